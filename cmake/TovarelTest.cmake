@@ -1,0 +1,24 @@
+# tovarel_add_test(NAME LABEL <unit|gui|player|e2e> SOURCES ... [LIBS ...] [ENV ...] [TIMEOUT s])
+# One GoogleTest executable, its tests discovered one by one and labelled.
+include(GoogleTest)
+function(tovarel_add_test name)
+  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  if(NOT T_LABEL)
+    set(T_LABEL unit)
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE TOVAREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                             TOVAREL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set(env ${T_ENV})
+  if(T_LABEL STREQUAL "gui")
+    list(APPEND env QT_QPA_PLATFORM=offscreen)
+  endif()
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
