@@ -2,12 +2,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace tov {
-
 // Round half to even, as the class library's Round does. The one rounding helper.
 inline int64_t Round(double v) {
-    double r = std::nearbyint(v);  // default FE_TONEAREST: ties to even
-    return static_cast<int64_t>(r);
+    return static_cast<int64_t>(std::nearbyint(v));  // FE_TONEAREST: ties to even
 }
-
-}  // namespace tov
