@@ -1,0 +1,5 @@
+#include <gtest/gtest.h>
+
+#include "TagVectors.h"
+
+std::vector<TTagVector> ActionTagVectors() { return {}; }
