@@ -3,6 +3,9 @@
 
 // Rows of the tag-vector table for shapes, buttons, fonts, texts, bitmaps, sounds, video and DoABC.
 std::vector<TTagVector> ShapeTagVectors();
+std::vector<TTagVector> SoundTagVectors();
+std::vector<TTagVector> BitmapTagVectors();
+std::vector<TTagVector> FontTagVectors();
 std::vector<TTagVector> MediaTagVectors();  // every group above
 
 // Bytes a record writes with its own WriteToStream, flushed.
