@@ -2,8 +2,10 @@
 
 #include "swf/BitmapTags.h"
 #include "swf/FontTextRecords.h"
+#include "swf/MorphShapes.h"
 #include "swf/ShapeRecords.h"
 #include "swf/SoundTags.h"
+#include "swf/VideoTags.h"
 
 std::unique_ptr<TSWFObject> CreateMediaTagByCode(uint16_t Code) {
     switch (Code) {
@@ -38,6 +40,11 @@ std::unique_ptr<TSWFObject> CreateMediaTagByCode(uint16_t Code) {
     case 33: return std::make_unique<TSWFDefineText2>();
     case 37: return std::make_unique<TSWFDefineEditText>();
     case 74: return std::make_unique<TSWFCSMTextSettings>();
+    // morph shapes and video
+    case 46: return std::make_unique<TSWFDefineMorphShape>();
+    case 84: return std::make_unique<TSWFDefineMorphShape2>();
+    case 60: return std::make_unique<TSWFDefineVideoStream>();
+    case 61: return std::make_unique<TSWFVideoFrame>();
     default: return nullptr;
     }
 }

@@ -6,6 +6,7 @@ std::vector<TTagVector> ShapeTagVectors();
 std::vector<TTagVector> SoundTagVectors();
 std::vector<TTagVector> BitmapTagVectors();
 std::vector<TTagVector> FontTagVectors();
+std::vector<TTagVector> MorphVideoTagVectors();
 std::vector<TTagVector> MediaTagVectors();  // every group above
 
 // Bytes a record writes with its own WriteToStream, flushed.
