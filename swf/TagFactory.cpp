@@ -2,6 +2,7 @@
 
 #include "swf/ControlTags.h"
 #include "swf/DisplayListTags.h"
+#include "swf/ActionRecords.h"
 #include "swf/MediaTagFactory.h"
 #include "swf/SpriteTags.h"
 
@@ -10,7 +11,10 @@ std::unique_ptr<TSWFObject> CreateTagByCode(uint16_t Code) {
         // display list
         case 0: return std::make_unique<TSWFEnd>();
         case 1: return std::make_unique<TSWFShowFrame>();
+        case 4: return std::make_unique<TSWFPlaceObject>();
         case 5: return std::make_unique<TSWFRemoveObject>();
+        case 26: return std::make_unique<TSWFPlaceObject2>();
+        case 70: return std::make_unique<TSWFPlaceObject3>();
         case 28: return std::make_unique<TSWFRemoveObject2>();
         // control tags
         case 9: return std::make_unique<TSWFSetBackgroundColor>();
@@ -28,6 +32,9 @@ std::unique_ptr<TSWFObject> CreateTagByCode(uint16_t Code) {
         case 76: return std::make_unique<TSWFSymbolClass>();
         case 77: return std::make_unique<TSWFMetadata>();
         case 78: return std::make_unique<TSWFDefineScalingGrid>();
+        // actions
+        case 12: return std::make_unique<TSWFDoAction>();
+        case 59: return std::make_unique<TSWFDoInitAction>();
         // sprite and data tags
         case 39: return std::make_unique<TSWFDefineSprite>();
         case 86: return std::make_unique<TSWFDefineSceneAndFrameLabelData>();
@@ -117,6 +124,11 @@ std::string TagName(uint16_t Code) {
 
 // Hands the reading settings to the tags that take them.
 static void PrepareForRead(TSWFObject& Tag, const TSWFReadSettings& S) {
+    if (auto* doAction = dynamic_cast<TSWFDoAction*>(&Tag)) doAction->ParseActions = S.ParseActions;
+    if (auto* place = dynamic_cast<TSWFPlaceObject2*>(&Tag)) {
+        place->ClipActionVersion = S.ClipActionVersion;
+        place->ParseActions = S.ParseActions;
+    }
     if (auto* sprite = dynamic_cast<TSWFDefineSprite*>(&Tag)) {
         sprite->ParseActions = S.ParseActions;
         sprite->ClipActionVersion = S.ClipActionVersion;
