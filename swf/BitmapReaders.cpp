@@ -56,11 +56,11 @@ static int HighestBit(uint32_t m) {
     return i;
 }
 
-static uint32_t QuadValue(const TRGBQuad& q) {
+static uint32_t QuadValue(const TBMPColor& q) {
     return uint32_t(q.Blue) | (uint32_t(q.Green) << 8) | (uint32_t(q.Red) << 16) | (uint32_t(q.Alpha) << 24);
 }
 
-static void SetQuadValue(TRGBQuad& q, uint32_t v) {
+static void SetQuadValue(TBMPColor& q, uint32_t v) {
     q.Blue = uint8_t(v);
     q.Green = uint8_t(v >> 8);
     q.Red = uint8_t(v >> 16);
@@ -68,6 +68,16 @@ static void SetQuadValue(TRGBQuad& q, uint32_t v) {
 }
 
 TBMPReader::TBMPReader() = default;
+
+TBMPReader::TBMPReader(const TBMPReader& s)
+    : Header(s.Header), TransparentIndex(s.TransparentIndex), RedBits(s.RedBits), GreenBits(s.GreenBits),
+      BlueBits(s.BlueBits), RedShift(s.RedShift), GreenShift(s.GreenShift), BlueShift(s.BlueShift),
+      FStride(s.FStride), FPadding(s.FPadding), FImageSize(s.FImageSize) {
+    std::copy(std::begin(s.Colors), std::end(s.Colors), Colors);
+    if (s.FBits) FOwn.assign(s.FBits, s.FBits + s.FImageSize);
+    FBits = FOwn.data();
+    for (uint8_t* row : s.FRows) FRows.push_back(FBits + (row - s.FBits));
+}
 
 static uint32_t MaskOf(int width, int shift) {
     if (width <= 0) return 0;
@@ -134,12 +144,12 @@ void TBMPReader::SetSize(uint8_t* memory, int width, int blueBits, int greenBits
         FRows[size_t(i)] = FBits + size_t(height < 0 ? absH - 1 - i : i) * FStride;
 }
 
-void TBMPReader::SetBitmapInfo(const TBitmapInfoHeader& h, const TRGBQuad* colors) {
+void TBMPReader::SetBitmapInfo(const TBitmapInfoHeader& h, const TBMPColor* colors) {
     Header = h;
     if (colors)
         std::copy(colors, colors + 256, Colors);
     else
-        std::fill(std::begin(Colors), std::end(Colors), TRGBQuad());
+        std::fill(std::begin(Colors), std::end(Colors), TBMPColor());
     int blue = 0, green = 0, red = 0;
     uint32_t rm = QuadValue(Colors[0]), gm = QuadValue(Colors[1]), bm = QuadValue(Colors[2]);
     if (Header.Compression == 1 || Header.Compression == 2) Header.Compression = (rm || gm || bm) ? 3 : 0;
@@ -202,7 +212,7 @@ void TBMPReader::LoadFromBytes(const uint8_t* d, size_t n) {
     uint32_t pixelOffset = LE32(d + 10);
     uint32_t hsize = LE32(d + 14);
     TBitmapInfoHeader h;
-    TRGBQuad colors[256];
+    TBMPColor colors[256];
     if (hsize == 12) {
         h.Width = LE16(d + 18);
         h.Height = int16_t(LE16(d + 20));
@@ -231,7 +241,7 @@ void TBMPReader::LoadFromBytes(const uint8_t* d, size_t n) {
         size_t count = h.BitCount <= 8 ? 256 : 3;
         for (size_t i = 0; i < count && table + 4 * i + 4 <= n; ++i) {
             const uint8_t* q = d + table + 4 * i;
-            colors[i] = TRGBQuad{q[0], q[1], q[2], q[3]};
+            colors[i] = TBMPColor{q[0], q[1], q[2], q[3]};
         }
     } else {
         throw EBmpError("Unsupported bitmap header");

@@ -28,7 +28,7 @@ struct TBitmapInfoHeader {
     uint32_t ClrUsed = 0, ClrImportant = 0;
 };
 
-struct TRGBQuad {
+struct TBMPColor {
     uint8_t Blue = 0, Green = 0, Red = 0, Alpha = 0;
 };
 
@@ -37,9 +37,11 @@ struct TRGBQuad {
 class TBMPReader {
 public:
     TBMPReader();
+    TBMPReader(const TBMPReader& source);  // a copy owns its pixels
+    TBMPReader& operator=(const TBMPReader&) = delete;
 
     TBitmapInfoHeader Header;
-    TRGBQuad Colors[256];
+    TBMPColor Colors[256];
     int TransparentIndex = -1;
 
     int Width() const { return Header.Width; }
@@ -59,7 +61,7 @@ public:
 
     // memory may be null (the reader owns its pixels); bit count 0 means 32 bits 8-8-8.
     void SetSize(uint8_t* memory, int width, int blueBits, int greenBits, int redBits, int bitCount, int height);
-    void SetBitmapInfo(const TBitmapInfoHeader& header, const TRGBQuad* colors);
+    void SetBitmapInfo(const TBitmapInfoHeader& header, const TBMPColor* colors);
     void CheckPaletteAlpha();
     void LoadFromFile(const std::string& fileName);
     void LoadFromBytes(const uint8_t* data, size_t size);

@@ -336,7 +336,7 @@ void TSWFADPCMEncoder::Encode(const int16_t* s, size_t frames) {
     }
 }
 
-static std::vector<int16_t> BytesToPCM16(const uint8_t* src, size_t n, bool is16Bit) {
+std::vector<int16_t> BytesToPCM16(const uint8_t* src, size_t n, bool is16Bit) {
     std::vector<int16_t> out;
     if (is16Bit) {
         out.resize(n / 2);

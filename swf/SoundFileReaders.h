@@ -174,7 +174,11 @@ public:
 
     // Streaming position inside the data chunk (bytes from DataOffset).
     uint32_t Position = 0;
-    void Rewind() { Position = 0; FCarry.clear(); }
+    void Rewind() {
+        Position = 0;
+        FBlockPos = 0;
+        FCarry.clear();
+    }
 
     // Block writers over the movie's bit writer.
     void WritePCMBlock(TBitsEngine& be, uint32_t byteCount, bool loop, int adpcmBits);
@@ -185,6 +189,7 @@ public:
 private:
     TSoundBytes FFile;
     std::vector<int16_t> FCarry;  // decoded samples kept for the next stream block
+    uint32_t FBlockPos = 0;       // next Microsoft ADPCM block to decode (bytes from DataOffset)
     void ReadWaveFormat();
     void ReadMPEGInfo(bool mp3File);
     void Clear();
@@ -192,11 +197,15 @@ private:
     void DecodeMSADPCMBlock(size_t offset, size_t size, std::vector<int16_t>& out) const;
 };
 
-// Encodes PCM bytes (8-bit unsigned or 16-bit little-endian) as SWF ADPCM.
-void EncodeSWFADPCM(TBitsEngine& be, const uint8_t* src, size_t byteCount, bool flush, bool codeSizeWritten,
+// Encodes PCM bytes (8-bit unsigned or 16-bit little-endian) as SWF ADPCM; every ADPCM
+// sound and stream block begins with its code size.
+void EncodeSWFADPCM(TBitsEngine& be, const uint8_t* src, size_t byteCount, bool flush, bool writeCodeSize,
                     bool stereo, bool is16Bit, int bits);
+void EncodeSWFADPCM16(TBitsEngine& be, const std::vector<int16_t>& samples, bool flush, bool writeCodeSize,
+                      bool stereo, int bits);
 
 // Linear resampling of interleaved 16-bit samples.
+std::vector<int16_t> BytesToPCM16(const uint8_t* src, size_t n, bool is16Bit);
 std::vector<int16_t> ResamplePCM16(const std::vector<int16_t>& in, int channels, uint32_t fromRate, uint32_t toRate);
 
 // The SWF rate code of an exact rate (5512/5513, 11025, 22050, 44100), or -1.

@@ -3,6 +3,7 @@
 #include "swf/ControlTags.h"
 #include "swf/DisplayListTags.h"
 #include "swf/ActionRecords.h"
+#include "swf/MediaTagFactory.h"
 #include "swf/SpriteTags.h"
 
 std::unique_ptr<TSWFObject> CreateTagByCode(uint16_t Code) {
@@ -42,7 +43,9 @@ std::unique_ptr<TSWFObject> CreateTagByCode(uint16_t Code) {
         // Shapes, morph shapes, buttons, fonts, texts, bitmaps, sounds, video and DoABC
         // register here beside their classes:
         // 2 6 7 8 10 11 13 14 15 17 18 19 20 21 22 23 32 33 34 35 36 37 45 46 48 60 61 62 73 74 75 82 83 84 88 89
-        default: break;
+        default:
+            if (auto media = CreateMediaTagByCode(Code)) return media;
+            break;
     }
     auto raw = std::make_unique<TSWFByteCodeTag>();
     raw->TagIDFrom = Code;
