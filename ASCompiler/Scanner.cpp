@@ -80,6 +80,8 @@ void TScanner::SetInput(std::string data) {
     FIncludes.clear();
     FCur = TSourceState();
     FCur.Data = std::move(data);
+    FLastToken = tkEOF;
+    FEndTerminated = false;
     Reset();
 }
 
@@ -309,11 +311,22 @@ int TScanner::ScanOperator(TTokenValue& value) {
 }
 
 int TScanner::Lex(TTokenValue& value) {
+    FLastToken = LexToken(value);
+    return FLastToken;
+}
+
+int TScanner::LexToken(TTokenValue& value) {
     for (;;) {
         PopFinished();
         int c = Peek(0);
-        if (c < 0)
-            return tkEOF;  // the position stays where the input ended
+        if (c < 0) {
+            // The end of the input ends the last statement; the position stays where the input ended.
+            if (!FEndTerminated && FLastToken != tkEOF && FLastToken != ';' && FLastToken != '}') {
+                FEndTerminated = true;
+                return ';';
+            }
+            return tkEOF;
+        }
         if (c == 0) {
             Advance(1);
             int dropped = Peek(0);

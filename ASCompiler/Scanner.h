@@ -30,6 +30,7 @@ public:
     static constexpr int MaxIncludeDepth = 64;
 
 private:
+    int LexToken(TTokenValue& value);
     int Peek(size_t k = 0) const;
     void Advance(size_t n);
     void PopFinished();
@@ -45,6 +46,8 @@ private:
     TSourceState FCur;
     TIncludeStack FIncludes;
     bool FAtLineStart = true;
+    int FLastToken = tkEOF;
+    bool FEndTerminated = false;
 };
 
 // The text between the quotes with the escapes \b \f \n \r \t \v replaced; any other escaped byte stands

@@ -48,49 +48,50 @@ struct TScanCase {
 const TScanCase ScanCases[] = {
     {"a+=1;", "303(a) 305/2 304(1) ;"},
     {"a>>>=b;", "303(a) 305/12 303(b) ;"},
-    {"a<<=b>>=c", "303(a) 305/10 303(b) 305/11 303(c)"},
+    {"a<<=b>>=c", "303(a) 305/10 303(b) 305/11 303(c) ;"},
     {"x<>y; x!=y;", "303(x) 316 303(y) ; 303(x) 316 303(y) ;"},
-    {"x and y or not z", "303(x) 309 303(y) 308 307 303(z)"},
-    {"a===b!==c", "303(a) 317 303(b) 318 303(c)"},
-    {"a add b eq c ne d gt e ge f lt g le h", "303(a) 325 303(b) 326 303(c) 329 303(d) 330 303(e) 331 303(f) 332 303(g) 333 303(h)"},
-    {"eval (x)", "267 ( 303(x) )"},
-    {"eval\n(x)", "267 ( 303(x) )"},
-    {"eval.x", "303(eval) . 303(x)"},
-    {"function get x()", "272 303(x) ( )"},
-    {"function\tset x(v)", "273 303(x) ( 303(v) )"},
-    {"function getX()", "271 303(getX) ( )"},
-    {"function get(x)", "271 303(get) ( 303(x) )"},
-    {"functions Function", "303(functions) 303(Function)"},
+    {"x and y or not z", "303(x) 309 303(y) 308 307 303(z) ;"},
+    {"a===b!==c", "303(a) 317 303(b) 318 303(c) ;"},
+    {"a add b eq c ne d gt e ge f lt g le h", "303(a) 325 303(b) 326 303(c) 329 303(d) 330 303(e) 331 303(f) 332 303(g) 333 303(h) ;"},
+    {"eval (x)", "267 ( 303(x) ) ;"},
+    {"eval\n(x)", "267 ( 303(x) ) ;"},
+    {"eval.x", "303(eval) . 303(x) ;"},
+    {"function get x()", "272 303(x) ( ) ;"},
+    {"function\tset x(v)", "273 303(x) ( 303(v) ) ;"},
+    {"function getX()", "271 303(getX) ( ) ;"},
+    {"function get(x)", "271 303(get) ( 303(x) ) ;"},
+    {"functions Function", "303(functions) 303(Function) ;"},
     {"0x1F;", "304(31) ;"},
     {"0XffffFFFF;", "304(-1) ;"},
     {"0x123456789;", "301 ;"},
     {"010;", "304(10) ;"},
     {"08;", "304(8) ;"},
-    {"08a", "301 303(a)"},
-    {"017a", "304(15) 303(a)"},
+    {"08a", "301 303(a) ;"},
+    {"017a", "304(15) 303(a) ;"},
     {"0;", "304(0) ;"},
     {".5;", "304(0.5) ;"},
     {"1.5e3;", "304(1500) ;"},
     {"2E-1;", "304(0.2) ;"},
     {"1.;", "304(1) . ;"},
-    {"5a", "5 303(a)"},
-    {"'it\\'s'", "302(it's)"},
-    {"\"a\\qb\\\\\"", "302(aqb\\)"},
-    {"\"tab\\there\"", "302(tab\there)"},
-    {"\"open", "\" 303(open)"},
-    {"a ? b:c", "303(a) ? 303(b) : 303(c)"},
-    {"a /* b */ c /* d", "303(a) 303(c)"},
-    {"a // b\nc", "303(a) 303(c)"},
-    {"//# listed\nx", "300(//# listed) 303(x)"},
-    {"a\fb", "303(a) \f 303(b)"},
-    {"a $b @", "303(a) $ 303(b) @"},
-    {"x # include \"y\"\n", "303(x) # 303(include) 302(y)"},
-    {"_a1 a_b", "303(_a1) 303(a_b)"},
-    {"in instanceof typeof", "277 319 294"},
-    // The end of the input ends numbers and comments.
-    {"x = 5", "303(x) = 304(5)"},
-    {"010", "304(10)"},
+    {"5a", "5 303(a) ;"},
+    {"'it\\'s'", "302(it's) ;"},
+    {"\"a\\qb\\\\\"", "302(aqb\\) ;"},
+    {"\"tab\\there\"", "302(tab\there) ;"},
+    {"\"open", "\" 303(open) ;"},
+    {"a ? b:c", "303(a) ? 303(b) : 303(c) ;"},
+    {"a /* b */ c /* d", "303(a) 303(c) ;"},
+    {"a // b\nc", "303(a) 303(c) ;"},
+    {"//# listed\nx", "300(//# listed) 303(x) ;"},
+    {"a\fb", "303(a) \f 303(b) ;"},
+    {"a $b @", "303(a) $ 303(b) @ ;"},
+    {"x # include \"y\"\n", "303(x) # 303(include) 302(y) ;"},
+    {"_a1 a_b", "303(_a1) 303(a_b) ;"},
+    {"in instanceof typeof", "277 319 294 ;"},
+    // The end of the input ends numbers, comments and the last statement.
+    {"x = 5", "303(x) = 304(5) ;"},
+    {"010", "304(10) ;"},
     {"x; // c", "303(x) ;"},
+    {"f() }", "303(f) ( ) }"},
 };
 
 class ScanTable : public ::testing::TestWithParam<TScanCase> {};
@@ -116,7 +117,7 @@ TEST(Scanner, StringKeepsLineBreakAndLinesGoOn) {
 TEST(Scanner, IncludeContinuesWithTheNextLine) {
     EXPECT_EQ(Dump("x=1;\n  #include \"b.as\"  \r\ny;\n", {{"b.as", "z=2;"}}),
               "303(x) = 304(1) ; 303(z) = 304(2) ; 303(y) ;");
-    EXPECT_EQ(Dump("#include 'b.as'\n", {{"b.as", "#include \"c.as\"\nq"}, {"c.as", "r"}}), "303(r) 303(q)");
+    EXPECT_EQ(Dump("#include 'b.as'\n", {{"b.as", "#include \"c.as\"\nq"}, {"c.as", "r"}}), "303(r) 303(q) ;");
 }
 
 TEST(Scanner, IncludeLineNumbersResume) {
@@ -134,7 +135,7 @@ TEST(Scanner, IncludeLineNumbersResume) {
 }
 
 TEST(Scanner, IncludeNeedsLineStartAndLineBreak) {
-    EXPECT_EQ(Dump("#include \"b.as\"", {{"b.as", "z"}}), "# 303(include) 302(b.as)");
+    EXPECT_EQ(Dump("#include \"b.as\"", {{"b.as", "z"}}), "# 303(include) 302(b.as) ;");
 }
 
 TEST(Scanner, SelfIncludeIsRefused) {
