@@ -1,5 +1,6 @@
 #include "ASCompiler/CompileContext.h"
 
+#include "ASCompiler/ActionCompiler.h"
 #include "ASCompiler/ActionEmit.h"
 #include "ASCompiler/CompileErrors.h"
 #include "swf/ActionRecords.h"
@@ -129,4 +130,9 @@ void TCompileContext::CompileButtonScript(TStream& source, TFlashButton& button)
 
 void TCompileContext::CompileClipScript(TStream& source, TFlashPlaceObject& placed) {
     throw EActionCompileError("Clip event scripts are not supported.");
+}
+
+void UseActionCompiler() {
+    TFlashMovie::SetDefaultCompileContextFactory(
+        [](TFlashMovie* movie) -> std::unique_ptr<TBaseCompileContext> { return std::make_unique<TCompileContext>(movie); });
 }

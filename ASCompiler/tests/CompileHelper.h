@@ -1,5 +1,5 @@
 #pragma once
-#include "ActionListing.h"
+#include "tools/asc/ActionListing.h"
 #include "ASCompiler/CompileContext.h"
 #include "ASCompiler/CompileErrors.h"
 #include "swf/FlashActionScript.h"
