@@ -232,7 +232,9 @@ TEST(ExifReader, OrientationRewrite) {
     size_t orient = c.TiffStart + c.OrientValueAt, date = c.TiffStart + c.ModDateAt;
     for (size_t i = 0; i < after.size(); ++i) {
         bool inOrient = i >= orient && i < orient + 2, inDate = i >= date && i < date + 20;
-        if (!inOrient && !inDate) EXPECT_EQ(after[i], before[i]) << "byte " << i;
+        if (!inOrient && !inDate) {
+            EXPECT_EQ(after[i], before[i]) << "byte " << i;
+        }
     }
     EXPECT_EQ(after[orient], 3);
     EXPECT_EQ(after[date + 19], 0);  // NUL ends the date text
