@@ -1,9 +1,7 @@
 #include "picturelist/core/AlbumFile.h"
 
-#include <fcntl.h>
 #include <iconv.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +9,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include "base/core/AtomicFile.h"
+#include "base/core/IntParse.h"
 #include "picturelist/core/ExifReader.h"
 #include "picturelist/core/PictDocument.h"
 
@@ -27,34 +27,7 @@ std::string HexUpper64(uint64_t v) {
     return b;
 }
 
-int64_t ParseHexPrefix(const std::string& s) {
-    uint64_t v = 0;
-    size_t i = 0;
-    if (!s.empty() && s[0] == '$') i = 1;
-    for (; i < s.size(); ++i) {
-        char c = s[i];
-        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-        if (d < 0) break;
-        v = v << 4 | uint64_t(d);
-    }
-    return int64_t(v);
-}
-
-int32_t ParseIntLoose(const std::string& s) {
-    size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
-    bool neg = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
-    if (i < s.size() && s[i] == '$') return int32_t(uint32_t(ParseHexPrefix(s.substr(i))));
-    if (i >= s.size()) return 0;
-    int64_t v = 0;
-    for (; i < s.size(); ++i) {
-        if (s[i] < '0' || s[i] > '9') return 0;
-        v = v * 10 + (s[i] - '0');
-        if (v > 0xFFFFFFFFll) return 0;
-    }
-    return int32_t(neg ? -v : v);
-}
+int32_t ParseIntLoose(const std::string& s) { return StrToIntDef(s, 0); }
 
 static bool StrictDecimal(const std::string& s, int32_t& out) {
     if (s.empty()) return false;
@@ -134,7 +107,7 @@ void PictInfoFromText(const std::string& line, TPictInfo& p) {
         }
     }
     auto dec = [&](int i) { return ParseIntLoose(f[i]); };
-    auto hex = [&](int i) { return int32_t(uint32_t(ParseHexPrefix(f[i]))); };
+    auto hex = [&](int i) { return HexToInt(f[i]); };
     auto cap = [](int32_t v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); };
     p.FileName = f[0];
     p.ThumbSize = uint32_t(hex(1));
@@ -157,7 +130,7 @@ void PictInfoFromText(const std::string& line, TPictInfo& p) {
     p.EditWidth = uint16_t(hex(19));
     p.EditHeight = uint16_t(hex(20));
     p.CropRect = TRect32{hex(21), hex(22), hex(23), hex(24)};
-    p.AccessCount = uint8_t(std::min<int64_t>(ParseHexPrefix(f[25]), 255));
+    p.AccessCount = uint8_t(std::min<uint32_t>(uint32_t(HexToInt(f[25])), 255));
     p.Exif.Orientation = uint8_t(hex(27));
     p.ToneText = f[28];
     p.EditText = f[29];
@@ -165,7 +138,7 @@ void PictInfoFromText(const std::string& line, TPictInfo& p) {
     p.Exif.Model = f[31];
     p.EditText2 = f[32];
     p.Comment = f[33];
-    p.Fingerprint = ParseHexPrefix(f[34]);
+    p.Fingerprint = HexToInt64(f[34]);
     p.RawText = f[35];
     p.Exif.ExifText = f[36];
 }
@@ -306,41 +279,6 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
     for (int s = 0; s < 32; s += 8) b.push_back(uint8_t(v >> s));
 }
 
-// Buffered writer over a file descriptor; remembers the first failure.
-struct TFileWriter {
-    int Fd = -1;
-    bool Ok = true;
-    uint64_t Written = 0;
-    std::vector<uint8_t> Buf;
-    size_t Limit = 8u << 20;
-    void Raw(const uint8_t* p, size_t n) {
-        while (Ok && n > 0) {
-            ssize_t w = ::write(Fd, p, n);
-            if (w <= 0) {
-                if (w < 0 && errno == EINTR) continue;
-                Ok = false;
-                return;
-            }
-            p += w;
-            n -= size_t(w);
-            Written += uint64_t(w);
-        }
-    }
-    void Flush() {
-        if (!Buf.empty()) Raw(Buf.data(), Buf.size());
-        Buf.clear();
-    }
-    void Add(const uint8_t* p, size_t n) {
-        if (Buf.size() + n > Limit) Flush();
-        if (n > Limit) {
-            Raw(p, n);
-            return;
-        }
-        Buf.insert(Buf.end(), p, p + n);
-    }
-    void Add(const std::vector<uint8_t>& v) { Add(v.data(), v.size()); }
-};
-
 void SectionHeader(std::vector<uint8_t>& b, const TPictList& l) {
     uint32_t withThumb = 0;
     uint64_t sum = 0;
@@ -353,14 +291,12 @@ void SectionHeader(std::vector<uint8_t>& b, const TPictList& l) {
     Put32(b, uint32_t(sum));
 }
 
-void SectionBlocks(TFileWriter& w, const TPictList& l) {
+void SectionBlocks(std::vector<uint8_t>& w, const TPictList& l) {
     for (const auto& p : l) {
         if (!p->HasThumb() || p->ThumbSize == 0) continue;
-        std::vector<uint8_t> h;
-        Put32(h, uint32_t(p->Id));
-        Put32(h, p->ThumbSize);
-        w.Add(h);
-        w.Add(p->Thumb.data(), p->Thumb.size());
+        Put32(w, uint32_t(p->Id));
+        Put32(w, p->ThumbSize);
+        w.insert(w.end(), p->Thumb.begin(), p->Thumb.end());
     }
 }
 
@@ -387,45 +323,31 @@ bool WriteListFile(TPicLS& doc, const std::string& path, const TCoverMaker& cove
     std::string body;
     for (const auto& l : lines) body += l + "\r\n";
 
-    std::string tmp = path + ".tmpXXXXXX";
-    int fd = mkstemp(tmp.data());
-    if (fd < 0) return fail("Cannot write the list file " + path + ": " + std::strerror(errno));
-    fchmod(fd, 0644);
-    TFileWriter w;
-    w.Fd = fd;
-    w.Raw(jpeg.data(), jpeg.size());
-    uint64_t C = w.Written;
-    uint64_t B = 0;
+    std::vector<uint8_t> file;
+    uint64_t bytes = jpeg.size() + body.size() + kAlbumTrailerSize + 24;
+    for (const TPictList* l : {&doc.Table.Picts, &doc.Folded})
+        for (const auto& p : *l) bytes += 8 + p->Thumb.size();
+    if (bytes >= 0xFFFFFFFFull) return fail("The list is too large to be written: " + path);
+    file.reserve(size_t(bytes));
+    file = jpeg;
+    uint64_t C = file.size();
     if (doc.Header.CacheThumbs != 1) {
-        std::vector<uint8_t> h;
-        SectionHeader(h, doc.Table.Picts);
-        SectionHeader(h, doc.Folded);
-        w.Add(h);
-        SectionBlocks(w, doc.Table.Picts);
-        SectionBlocks(w, doc.Folded);
-        w.Flush();
-        B = w.Written - C;
+        SectionHeader(file, doc.Table.Picts);
+        SectionHeader(file, doc.Folded);
+        SectionBlocks(file, doc.Table.Picts);
+        SectionBlocks(file, doc.Folded);
     }
-    w.Raw(reinterpret_cast<const uint8_t*>(body.data()), body.size());
-    std::vector<uint8_t> tr(256, 0);
-    tr.push_back(10);
-    for (char c : std::string("@@TVRL0400")) tr.push_back(uint8_t(c));
-    Put32(tr, uint32_t(C + B));
-    Put32(tr, uint32_t(body.size()));
-    Put32(tr, B ? uint32_t(C) : 0);
-    Put32(tr, uint32_t(B));
-    w.Raw(tr.data(), tr.size());
-    bool ok = w.Ok && C + B + body.size() < 0xFFFFFFFFull && ::fsync(fd) == 0;
-    int err = errno;
-    if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        return fail("Cannot write the list file " + path + ": " + std::strerror(err ? err : EIO));
-    }
+    uint64_t B = file.size() - C;
+    file.insert(file.end(), body.begin(), body.end());
+    file.resize(file.size() + 256, 0);
+    file.push_back(10);
+    for (char c : std::string("@@TVRL0400")) file.push_back(uint8_t(c));
+    Put32(file, uint32_t(C + B));
+    Put32(file, uint32_t(body.size()));
+    Put32(file, B ? uint32_t(C) : 0);
+    Put32(file, uint32_t(B));
+    std::string why;
+    if (!SaveFileAtomic(path, file.data(), file.size(), &why)) return fail("Cannot write the list file " + path + ": " + why);
     if (coverOut) *coverOut = std::move(jpeg);
     return true;
 }
@@ -487,7 +409,7 @@ void ParseHeaderLine(const std::string& line, TMasterKey& h) {
     h.SortMarked = (sw >> 1) & 1;
     h.SortAscend = uint8_t(ParseIntLoose(f[3]));
     h.MovieCount = ParseIntLoose(f[4]);
-    h.TotalSize = ParseHexPrefix(f[5]);
+    h.TotalSize = HexToInt64(f[5]);
     h.IdCounter = ParseIntLoose(f[6]);
     h.AlbumKind = uint8_t(ParseIntLoose(f[7]));
     h.CacheThumbs = uint8_t(ParseIntLoose(f[8]));
@@ -506,8 +428,8 @@ void ParseDriveLine(const std::string& line, TDriveData& d) {
     if (f.size() <= 3) return;
     d.Root = f[0];
     d.Label = f[1];
-    d.DriveType = int32_t(ParseHexPrefix(f[2]));
-    d.Serial = int32_t(uint32_t(ParseHexPrefix(f[3])));
+    d.DriveType = HexToInt(f[2]);
+    d.Serial = HexToInt(f[3]);
 }
 
 bool ParseHeadLines(const std::vector<std::string>& L, TMasterKey& h) {
@@ -561,7 +483,7 @@ int ParseListText(const std::vector<std::string>& L, TPicLS& doc, bool wantGroup
         g.KeyValue1 = ParseIntLoose(f[1]);
         g.KeyValue2 = ParseIntLoose(f[2]);
         g.Caption = f[3];
-        g.GroupKind = uint8_t(ParseHexPrefix(f[4]));
+        g.GroupKind = uint8_t(HexToInt(f[4]));
         g.First = run;
         g.Last = run + g.Count - 1;
         run += g.Count;

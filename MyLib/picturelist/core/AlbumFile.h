@@ -55,6 +55,5 @@ bool ReadListNames(const std::string& path, std::string& listName, std::string& 
 
 std::string HexUpper32(uint32_t v);
 std::string HexUpper64(uint64_t v);
-int64_t ParseHexPrefix(const std::string& s);   // stops at the first non-hex character; empty gives 0
-int32_t ParseIntLoose(const std::string& s);    // run-time integer reader: sign, decimal or "$" hex; bad gives 0
+int32_t ParseIntLoose(const std::string& s);  // the run-time integer reader; a bad number gives 0
 std::vector<std::string> SplitAt(const std::string& s, char sep);

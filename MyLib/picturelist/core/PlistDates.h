@@ -1,14 +1,15 @@
 #pragma once
-// Private stand-in for the date and file-time helpers of the base services, which the picture
-// lists need before those land; to be replaced by the base headers.
+// Date helpers of the picture lists over the base date records, and the file times of a path
+// (a stand-in until the base services carry file times).
 #include <cstdint>
 #include <string>
+
+#include "base/core/Dates.h"
 
 struct TPlDate {
     int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
 };
 
-// DOS date-time: year-1980 in bits 25-31, month 21-24, day 16-20, hour 11-15, minute 5-10, sec/2 0-4.
 uint32_t PlDateToDos(const TPlDate& d);
 bool PlDosToDate(uint32_t dos, TPlDate& d);  // false when the value is not a valid date
 TPlDate PlParseExifDate(const char* text, size_t len);  // fixed digit positions

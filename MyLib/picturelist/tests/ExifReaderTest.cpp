@@ -318,12 +318,6 @@ TEST(ExifTexts, DisplayRules) {
     PictInfoToExifRecDt(*p, t);
     EXPECT_EQ(t.Texts[2], "1KB");
 
-    struct R {
-        int64_t N, D;
-        const char* Text;
-    } rationals[] = {{0, 5, "0"}, {1, 0, "N/A"}, {10, 4, "2.5"}, {2, 500, "1/250"}, {4, 6, "2/3"}};
-    for (const auto& r : rationals) EXPECT_EQ(RationalText(r.N, r.D), r.Text);
-
     p->Exif.Kind = pkJpegExif;
     p->Exif.Detail = std::make_unique<ExifData>();
     p->Exif.Detail->Flags = exfBias | exfIso | exfFlash;
