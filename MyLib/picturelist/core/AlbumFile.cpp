@@ -146,8 +146,8 @@ void PictInfoFromText(const std::string& line, TPictInfo& p) {
 // ---- text body ----
 static std::string DriveLine(const TDriveData& d) {
     const char S = kSepList;
-    return Clean(d.Root, S) + S + Clean(d.Label, S) + S + HexUpper32(uint32_t(d.DriveType)) + S +
-           HexUpper32(uint32_t(d.Serial));
+    return Clean(d.Root, S) + S + Clean(d.VolumeLabel, S) + S + HexUpper32(uint32_t(d.DriveType)) + S +
+           HexUpper32(d.Serial);
 }
 
 static std::string StripTrailingSlash(std::string s) {
@@ -427,9 +427,9 @@ void ParseDriveLine(const std::string& line, TDriveData& d) {
     auto f = SplitAt(line, kSepList);
     if (f.size() <= 3) return;
     d.Root = f[0];
-    d.Label = f[1];
+    d.VolumeLabel = f[1];
     d.DriveType = HexToInt(f[2]);
-    d.Serial = HexToInt(f[3]);
+    d.Serial = uint32_t(HexToInt(f[3]));
 }
 
 bool ParseHeadLines(const std::vector<std::string>& L, TMasterKey& h) {

@@ -13,9 +13,9 @@
 // The drive a folder lies on (stand-in until the base services carry it).
 struct TDriveData {
     int32_t DriveType = 0;
-    int32_t Serial = 0;
+    uint32_t Serial = 0;
     std::string Root;
-    std::string Label;
+    std::string VolumeLabel;
 };
 #endif
 

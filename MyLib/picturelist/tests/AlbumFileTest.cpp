@@ -116,7 +116,7 @@ TEST(AlbumFile, Reads0400Golden) {
     EXPECT_EQ(h.Title, "Trip title");
     EXPECT_EQ(h.Drive1.Root, "/");
     EXPECT_EQ(h.Drive1.DriveType, 3);
-    EXPECT_EQ(uint32_t(h.Drive1.Serial), 0x12AB34CDu);
+    EXPECT_EQ(h.Drive1.Serial, 0x12AB34CDu);
     ASSERT_EQ(doc.Table.Dirs.size(), 2u);
     EXPECT_EQ(doc.Table.Dirs[1].Path, "/home/u/Pictures/Trip/day2/");
     ASSERT_EQ(doc.Groups.size(), 2u);
