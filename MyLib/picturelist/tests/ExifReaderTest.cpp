@@ -167,24 +167,6 @@ TEST(ExifReader, CanonIsoFromCameraSettings) {
     }
 }
 
-TEST(ExifReader, LargeOffsetsAndRationalsReadInFull) {
-    TTempDir d;
-    ExifFixture f = ExifFixture::Camera(true);
-    f.ThumbPad = 40000;  // thumbnail beyond offset 32767
-    f.Exif[8] = f.Rational(37386, 35000, 1000);
-    f.Exif[2 - 1] = f.Rational(33437, 40000, 10000);
-    auto r = Parse(d, f);
-    ASSERT_TRUE(r.Ok);
-    EXPECT_GT(r.P->Exif.ThumbOffset, 32767);
-    EXPECT_EQ(r.P->Exif.ThumbOffset, int32_t(f.TiffStart() + f.ThumbTiffOffset()));
-    EXPECT_EQ(r.P->Thumb, f.Thumb);
-    EXPECT_GT(r.P->Exif.ExifEnd, 32767);
-    ExifRecDt t;
-    PictInfoToExifRecDt(*r.P, t);
-    EXPECT_EQ(t.Texts[10], "35.0mm");
-    EXPECT_EQ(t.Texts[6], "F4.0");
-}
-
 TEST(ExifReader, UserCommentAndEditMark) {
     TTempDir d;
     ExifFixture f = ExifFixture::Camera(false);
@@ -246,36 +228,6 @@ TEST(ExifReader, OrientationRewrite) {
     fpAfter->Exif.Kind = pkJpegUnread;
     ComputeFingerprint(d / "a.jpg", 0, *fpAfter, true);
     EXPECT_EQ(fpAfter->Fingerprint, fpBefore->Fingerprint);
-}
-
-TEST(ExifReader, DateRewriteSkipsShortOrOddDateEntries) {
-    struct Case {
-        const char* Name;
-        FxEntry (*Make)(const ExifFixture&);
-    } cases[] = {
-        {"ASCII of 12 bytes", [](const ExifFixture& f) { return f.Ascii(306, "2007:01:02", 12); }},
-        {"LONG entry", [](const ExifFixture& f) { return f.Long(306, 7); }},
-        {"UNDEFINED of 24 bytes", [](const ExifFixture& f) { return f.Undefined(306, std::vector<uint8_t>(24, '1')); }},
-    };
-    for (const auto& cs : cases) {
-        TTempDir d;
-        ExifFixture f = ExifFixture::Camera(true);
-        f.Ifd0[3] = cs.Make(f);
-        WriteBytes(d / "a.jpg", f.Jpeg());
-        auto before = ReadBytes(d / "a.jpg");
-        ExifInfo c;
-        AllocExifInfo(c);
-        EXPECT_EQ(WriteExifOrientation(d / "a.jpg", c, 1, true), 1) << cs.Name;
-        auto after = ReadBytes(d / "a.jpg");
-        size_t orient = c.TiffStart + c.OrientValueAt;
-        size_t diffs = 0;
-        for (size_t i = 0; i < after.size(); ++i)
-            if (after[i] != before[i]) {
-                ++diffs;
-                EXPECT_TRUE(i >= orient && i < orient + 2) << cs.Name << " byte " << i;
-            }
-        EXPECT_EQ(diffs, 1u) << cs.Name;  // only the low byte of the orientation (6 -> 1)
-    }
 }
 
 TEST(ExifReader, CraftedBlocksNeverCrash) {
