@@ -417,7 +417,7 @@ void ParseHeaderLine(const std::string& line, TMasterKey& h) {
     h.Value10 = uint16_t(ParseIntLoose(f[10]));
     h.HeaderText = f[11];
     if (f.size() > 16)
-        for (int i = 0; i < 6; ++i) h.KindCounts[i] = ParseIntLoose(f[12 + i]);
+        for (size_t i = 0; i < 6 && 12 + i < f.size(); ++i) h.KindCounts[i] = ParseIntLoose(f[12 + i]);
     h.ViewPos = f.size() >= 19 ? ParseIntLoose(f[18]) : 0;
     int32_t cover = 0;
     h.CoverId = f.size() >= 20 && StrictDecimal(f[19], cover) ? cover : 0;
