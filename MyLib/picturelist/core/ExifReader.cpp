@@ -500,6 +500,7 @@ bool PlIsOnRemovableDrive(const std::string& path) {
 }
 
 int WriteExifOrientation(const std::string& path, ExifInfo& c, int value, bool force) {
+    if (c.Buffer.empty()) AllocExifInfo(c);
     ParseExif(path, c);
     if (c.OrientValueAt < 0) return 0;
     bool allowed = force || (c.Rec.MarkerVersion != 0 && c.Rec.Kind == pkJpegExif && !PlIsOnRemovableDrive(path));
