@@ -132,7 +132,17 @@ int Roundtrip(const std::string& in, const std::string& out) {
     TPicLS d;
     std::string err;
     if (!ReadListFile(d, in, &err)) return Fail(err.empty() ? "cannot read " + in : err);
-    if (!WriteListFile(d, out, nullptr, &err)) return Fail(err);
+    // the file keeps its own cover: the bytes before the thumbnails or the text
+    std::vector<std::string> lines;
+    TAlbumTrailer t;
+    ReadListTrailer(in, lines, t);
+    uint32_t coverEnd = t.SectionOffset && t.SectionOffset <= t.TextOffset ? t.SectionOffset : t.TextOffset;
+    std::vector<uint8_t> cover(coverEnd);
+    if (FILE* f = std::fopen(in.c_str(), "rb")) {
+        cover.resize(std::fread(cover.data(), 1, cover.size(), f));
+        std::fclose(f);
+    }
+    if (!WriteListFile(d, out, [&](TPicLS&) { return cover; }, &err)) return Fail(err);
     std::printf("%s: %zu pictures, %zu folded, written to %s\n", in.c_str(), d.Table.Picts.size(), d.Folded.size(), out.c_str());
     return 0;
 }

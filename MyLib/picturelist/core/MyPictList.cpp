@@ -9,6 +9,7 @@
 #include <set>
 
 #include "base/core/TextUtils.h"
+#include "picturelist/core/AlbumCover.h"
 #include "picturelist/core/ExifReader.h"
 #include "picturelist/core/PictSort.h"
 #include "picturelist/core/PlistDates.h"
@@ -185,6 +186,16 @@ void TMyPictList::WatchHeader() {
     lastCount_ = count;
 }
 
+TCoverMaker TMyPictList::Cover() {
+    if (CoverMaker) return CoverMaker;
+    return [this](TPicLS& d) {
+        bool changed = false;
+        auto jpeg = MakeAlbumCover(d, HeadMode, &changed);
+        if (changed) Changed = true;
+        return jpeg;
+    };
+}
+
 bool TMyPictList::SaveList() {
     std::string name = HeadMode ? "TVRL_@@Head" : Doc.Table.ListName;
     if (OnSaveCurAlbum) OnSaveCurAlbum(*this, name);
@@ -238,7 +249,7 @@ bool TMyPictList::WriteCurrentList(const std::string& nameIn) {
             Doc.Header.IdCounter = 0;
             ok = true;
         } else {
-            ok = WriteListFile(Doc, path, CoverMaker, &lastError_);
+            ok = WriteListFile(Doc, path, Cover(), &lastError_);
         }
         if (CleanUpOnSave && masterLoaded_) CleanCache();
     } else {
@@ -251,7 +262,7 @@ bool TMyPictList::WriteCurrentList(const std::string& nameIn) {
                 RemoveListFile(path);
                 code = mcRemoved;
                 ok = true;
-            } else if (WriteListFile(Doc, path, CoverMaker, &lastError_)) {
+            } else if (WriteListFile(Doc, path, Cover(), &lastError_)) {
                 FillPickedKeyData(Doc, path, key);
                 code = isNew ? mcNew : mcUpdated;
                 ok = true;
@@ -375,7 +386,7 @@ void TMyPictList::UpdateMasterEntry(int code, const std::string& path, TPickedKe
 bool TMyPictList::SaveMasterList() { return WriteCurrentList("_master"); }
 
 bool TMyPictList::SavePicLSAndRegister(TPicLS& doc, const std::string& path, bool registerIt) {
-    if (!WriteListFile(doc, path, CoverMaker, &lastError_)) return false;
+    if (!WriteListFile(doc, path, Cover(), &lastError_)) return false;
     if (registerIt) {
         TMyPictList* master = MasterList ? MasterList : (IsMaster() ? this : nullptr);
         if (master) {
@@ -493,9 +504,9 @@ int TMyPictList::MergeListFiles(const std::string& target, const std::string& so
     int pasted = t->PasteCount;
     std::string tmp = tempFolder_ + "@@merge.jpe";
     std::error_code ec;
-    bool ok = WriteListFile(*t, tmp, CoverMaker, &lastError_);
+    bool ok = WriteListFile(*t, tmp, Cover(), &lastError_);
     TPicLS back;
-    ok = ok && ReadListFile(back, tmp, &lastError_) && WriteListFile(back, target, CoverMaker, &lastError_);
+    ok = ok && ReadListFile(back, tmp, &lastError_) && WriteListFile(back, target, Cover(), &lastError_);
     fs::remove(tmp, ec);
     return ok ? pasted : 0;
 }

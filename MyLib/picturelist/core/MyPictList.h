@@ -43,7 +43,7 @@ public:
     std::function<void(TMyPictList&, const std::string&)> OnBeforeSaving;
     std::function<void(TMyPictList&, int, const std::string&, TPickedKeyData&)> OnMasterUpdated;
     std::function<void(TMyPictList&)> OnChangeHeader;
-    TCoverMaker CoverMaker;
+    TCoverMaker CoverMaker;  // unset: the cover is made from the cover picture and the album template
 
     // Album folders.
     void SetAlbumFolders(const std::string& baseName, const std::string& baseFolder, const std::string& listRoot,
@@ -100,6 +100,7 @@ private:
     int32_t lastCoverId_ = -2, lastCount_ = -1;
     std::string lastError_;
     void WatchHeader();
+    TCoverMaker Cover();
     void DeleteCacheOf(const std::string& cacheName);
 };
 
