@@ -1,6 +1,7 @@
 #include "base/core/Drives.h"
 #include "base/core/AtomicFile.h"
 #include "base/core/IntParse.h"
+#include "base/core/Paths.h"
 #include "base/core/TextUtils.h"
 #include <algorithm>
 #include <filesystem>
@@ -53,10 +54,7 @@ const std::set<std::string>& PseudoFsTypes() {
     return types;
 }
 
-std::string WithoutDelimiter(std::string s) {
-    while (s.size() > 1 && s.back() == '/') s.pop_back();
-    return s;
-}
+std::string WithoutDelimiter(std::string s) { return ExcludeTrailingPathDelimiter(std::move(s)); }
 
 // A block device node (or a fixture's stand-in), not a network source.
 bool IsDevicePath(const std::string& source) {

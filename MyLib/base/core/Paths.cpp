@@ -6,15 +6,19 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-std::string WithDelimiter(std::string s) {
+std::string IncludeTrailingPathDelimiter(std::string s) {
     if (!s.empty() && s.back() != '/') s += '/';
     return s;
 }
-std::string WithoutDelimiter(std::string s) {
+
+std::string ExcludeTrailingPathDelimiter(std::string s) {
     while (s.size() > 1 && s.back() == '/') s.pop_back();
     return s;
 }
+
+namespace {
+std::string WithDelimiter(std::string s) { return IncludeTrailingPathDelimiter(std::move(s)); }
+std::string WithoutDelimiter(std::string s) { return ExcludeTrailingPathDelimiter(std::move(s)); }
 }  // namespace
 
 bool ForceFolder(const std::string& path) {

@@ -4,6 +4,10 @@
 
 // Paths and names. The delimiter is "/"; the file name of a path is the text after its last "/".
 
+// path with one trailing "/" (an empty path stays empty), and without (the root stays "/").
+std::string IncludeTrailingPathDelimiter(std::string path);
+std::string ExcludeTrailingPathDelimiter(std::string path);
+
 // True when the folder (a trailing "/" ignored) exists or was created with its parents.
 bool ForceFolder(const std::string& path);
 // folder + "/" + name + "/" (one delimiter between); folder with its "/" when name is empty.

@@ -13,10 +13,7 @@ std::string Env(const char* name) {
     const char* v = std::getenv(name);
     return v ? v : "";
 }
-std::string WithDelimiter(std::string s) {
-    if (!s.empty() && s.back() != '/') s += '/';
-    return s;
-}
+std::string WithDelimiter(std::string s) { return IncludeTrailingPathDelimiter(std::move(s)); }
 }  // namespace
 
 std::string HomeFolder() {
