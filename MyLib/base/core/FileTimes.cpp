@@ -30,7 +30,16 @@ timespec ToTimespec(TDateTime dt) {
     return ts;
 }
 
-void NowDates(uint32_t& created, uint32_t& modified) { created = modified = DateTimeToDosDate(Now()); }
+// The DOS dates of times read, or of the current time when they could not be read.
+bool DosDatesOf(bool ok, const TFileTimes& t, uint32_t& created, uint32_t& modified) {
+    if (!ok) {
+        created = modified = DateTimeToDosDate(Now());
+        return false;
+    }
+    created = DateTimeToDosDate(t.Created);
+    modified = DateTimeToDosDate(t.Modified);
+    return true;
+}
 
 }  // namespace
 
@@ -64,13 +73,7 @@ bool WriteFileTimes(const std::string& path, const TFileTimes& times) {
 
 bool GetFileDates(const std::string& path, uint32_t& created, uint32_t& modified) {
     TFileTimes t;
-    if (!ReadFileTimes(path, t)) {
-        NowDates(created, modified);
-        return false;
-    }
-    created = DateTimeToDosDate(t.Created);
-    modified = DateTimeToDosDate(t.Modified);
-    return true;
+    return DosDatesOf(ReadFileTimes(path, t), t, created, modified);
 }
 
 uint32_t GetFileCreationDate(const std::string& path) {
@@ -83,24 +86,15 @@ bool GetFileDatesAndSize(const std::string& path, uint32_t& created, uint32_t& m
     struct stat st {};
     if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
         !StatTimes(AT_FDCWD, path.c_str(), 0, t, &size)) {
-        NowDates(created, modified);
         size = 0;
-        return false;
+        return DosDatesOf(false, t, created, modified);
     }
-    created = DateTimeToDosDate(t.Created);
-    modified = DateTimeToDosDate(t.Modified);
-    return true;
+    return DosDatesOf(true, t, created, modified);
 }
 
 bool GetHandleFileDates(int fd, uint32_t& created, uint32_t& modified) {
     TFileTimes t;
-    if (!ReadHandleFileTimes(fd, t)) {
-        NowDates(created, modified);
-        return false;
-    }
-    created = DateTimeToDosDate(t.Created);
-    modified = DateTimeToDosDate(t.Modified);
-    return true;
+    return DosDatesOf(ReadHandleFileTimes(fd, t), t, created, modified);
 }
 
 uint32_t GetFolderCreationDate(const std::string& folder) {

@@ -16,6 +16,20 @@ constexpr int kMaxPrecision = 1100;  // enough for the exact expansion of any do
 // `decimals` fraction digits of the mantissa (conv 'e').
 bool IsDecimalTie(double v, int decimals, char conv) {
     if (decimals + 1 > kMaxPrecision) return false;
+    if (conv == 'f') {
+        // A double's exact decimal fraction has as many digits as its lowest set bit is places below
+        // the point; a tie at `decimals` needs exactly decimals + 1 of them.
+        int exp;
+        double m = std::frexp(std::fabs(v), &exp);  // v = m * 2^exp, 0.5 <= m < 1
+        if (m == 0) return false;
+        uint64_t bits = static_cast<uint64_t>(std::ldexp(m, 53));
+        int lowest = exp - 53;
+        while ((bits & 1) == 0) {
+            bits >>= 1;
+            ++lowest;
+        }
+        if (-lowest != decimals + 1) return false;
+    }
     std::vector<char> buf(kMaxPrecision + 400);
     std::snprintf(buf.data(), buf.size(), conv == 'f' ? "%.*f" : "%.*e", kMaxPrecision, v);
     const char* dot = std::strchr(buf.data(), '.');
