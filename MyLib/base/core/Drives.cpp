@@ -49,7 +49,7 @@ const std::set<std::string>& PseudoFsTypes() {
     static const std::set<std::string> types = {
         "proc",      "sysfs",     "cgroup",     "cgroup2",  "devpts",     "mqueue",   "debugfs",
         "tracefs",   "securityfs", "pstore",    "bpf",      "autofs",     "configfs", "fusectl",
-        "hugetlbfs", "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs",     "devtmpfs", "overlay",
+        "hugetlbfs", "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs",     "devtmpfs",
         "squashfs",  "ramfs_ns",  "selinuxfs",  "fuse.portal", "fuse.gvfsd-fuse", "nfsd", "tmpfs_ns"};
     return types;
 }

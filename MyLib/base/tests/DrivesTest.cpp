@@ -25,6 +25,10 @@ TEST(Drives, MountInfoParsing) {
     EXPECT_EQ(mounts[0].FsType, "ext4");
     EXPECT_EQ(mounts[0].Source, "/dev/sda2");
     EXPECT_EQ(mounts[5].MountPoint, "/data/My Photos");
+    // a container's root file system is a drive like any other
+    auto root = ParseMountInfo("600 500 0:50 / / rw,relatime - overlay overlay rw,lowerdir=/l\n");
+    ASSERT_EQ(root.size(), 1u);
+    EXPECT_EQ(TDriveTable(root, "/nonexistent", "/nonexistent").DriveTypeOf("/"), DRIVE_FIXED);
 }
 
 TEST(Drives, TypesLabelsAndSerials) {
