@@ -435,7 +435,7 @@ void ParseDriveLine(const std::string& line, TDriveData& d) {
 bool ParseHeadLines(const std::vector<std::string>& L, TMasterKey& h) {
     if (L.size() <= 28) return false;
     h.BaseFolder = StripTrailingSlash(L[0]);
-    h.FixedDrive = !PlIsOnRemovableDrive(h.BaseFolder);
+    h.FixedDrive = IsOnFixedDrive(h.BaseFolder);
     h.CacheName = L[1];
     ParseHeaderLine(L[3], h);
     h.ListText = L[4];

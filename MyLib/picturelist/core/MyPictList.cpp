@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <set>
 
+#include "base/core/Paths.h"
 #include "base/core/TextUtils.h"
+#include "base/core/UserFolders.h"
 #include "picturelist/core/AlbumCover.h"
 #include "picturelist/core/ExifReader.h"
 #include "picturelist/core/PictSort.h"
@@ -44,52 +46,22 @@ bool IsDir(const std::string& p) {
 }
 }  // namespace
 
-// ---- path stand-ins ----
-bool PlForceFolder(const std::string& path) {
-    if (path.empty()) return false;
-    std::error_code ec;
-    fs::create_directories(path, ec);
-    return IsDir(path);
-}
-
-std::string PlLastPathName(const std::string& path) {
-    std::string p = WithoutSlash(path);
-    if (p.empty() || p == "/") return "_";
-    return ExtractFileName(p);
-}
-
-std::string PlMakeUniqueName(const std::string& folder, const std::string& base, const std::string& ext) {
-    std::string f = WithSlash(folder);
-    if (!Exists(f + base + ext)) return base;
-    for (int n = 1;; ++n) {
-        std::string c = base + "_" + std::to_string(n);
-        if (!Exists(f + c + ext)) return c;
-    }
-}
-
-std::string PlLocalAppData() {
-    const char* x = std::getenv("XDG_DATA_HOME");
-    if (x && *x) return WithSlash(x);
-    const char* h = std::getenv("HOME");
-    return WithSlash(std::string(h ? h : "/tmp") + "/.local/share");
-}
-
 // ---- album folders ----
 void TMyPictList::SetAlbumFolders(const std::string& baseName, const std::string& baseFolder,
                                   const std::string& listRoot, const std::string& albumName) {
     std::string name = baseName.empty() ? "tovarel" : baseName;
     std::string base = baseFolder;
-    if (base.empty() || !PlForceFolder(base)) base = PlLocalAppData();
+    if (base.empty() || !ForceFolder(base)) base = GetShellFolderPath("Local AppData");
     dataRoot_ = WithSlash(base) + name + "/";
     std::string cleaned = CleanName(albumName);
     albumName_ = cleaned.empty() ? "Album" : cleaned;
-    std::string albumRoot = !listRoot.empty() && PlForceFolder(listRoot) ? WithSlash(listRoot) : dataRoot_;
+    std::string albumRoot = !listRoot.empty() && ForceFolder(listRoot) ? WithSlash(listRoot) : dataRoot_;
     albumFolder_ = cleaned.empty() ? albumRoot : albumRoot + cleaned + "/";
-    PlForceFolder(albumFolder_);
+    ForceFolder(albumFolder_);
     std::string own = cleaned.empty() ? dataRoot_ : dataRoot_ + cleaned + "/";
     tempFolder_ = own + "_temp/";
-    PlForceFolder(tempFolder_);
-    if (PlForceFolder(own + "_cache/")) cacheRoot_ = own + "_cache/";
+    ForceFolder(tempFolder_);
+    if (ForceFolder(own + "_cache/")) cacheRoot_ = own + "_cache/";
     if (!MasterList) {
         std::string ln, sub;
         MakeListName(albumFolder_, ln, true, sub);
@@ -106,13 +78,13 @@ bool TMyPictList::MakeListName(const std::string& folder, std::string& listName,
         return true;
     }
     std::string drive = "_";
-    std::string n = CutAtLastDot(PlLastPathName(folder));
+    std::string n = CutAtLastDot(GetLastPathName(folder));
     if (!n.empty() && n.find_first_not_of("0123456789") == std::string::npos) n = "ALB_" + n;
     for (const char* r : kReserved)
         if (LowerAscii(n) == r) n += "_";
     n = CleanName(n);
     if (n.empty() || n == "_") n = drive;
-    listName = PlMakeUniqueName(albumFolder_, n, ".jpe");
+    listName = MakeUniqueName(albumFolder_, n, ".jpe");
     if (BrowseMode) {
         cacheSub.clear();
         return true;
@@ -129,17 +101,17 @@ bool TMyPictList::MakeListName(const std::string& folder, std::string& listName,
 void TMyPictList::UseListName(const std::string& name) {
     Doc.Table.ListName = name;
     Doc.Header.CacheName = name + "/";
-    PlForceFolder(cacheRoot_);
+    ForceFolder(cacheRoot_);
 }
 
 void TMyPictList::ForceListCacheFolder() {
     std::string f;
-    if (!Doc.Header.CacheName.empty() && CacheFolderOf(Doc.Header.CacheName, f)) PlForceFolder(f);
+    if (!Doc.Header.CacheName.empty() && CacheFolderOf(Doc.Header.CacheName, f)) ForceFolder(f);
 }
 
 std::string TMyPictList::MakeFreeListName(const std::string& folder) const {
-    std::string n = WithoutSlash(folder).empty() ? "@@workset" : PlLastPathName(folder);
-    return PlMakeUniqueName(albumFolder_, n, ".jpe");
+    std::string n = WithoutSlash(folder).empty() ? "@@workset" : GetLastPathName(folder);
+    return MakeUniqueName(albumFolder_, n, ".jpe");
 }
 
 std::string TMyPictList::GetListFilePath() const {

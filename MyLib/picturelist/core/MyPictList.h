@@ -103,9 +103,3 @@ private:
     TCoverMaker Cover();
     void DeleteCacheOf(const std::string& cacheName);
 };
-
-// Stand-ins for the path services of the base until they land.
-bool PlForceFolder(const std::string& path);
-std::string PlLastPathName(const std::string& path);
-std::string PlMakeUniqueName(const std::string& folder, const std::string& base, const std::string& ext);
-std::string PlLocalAppData();

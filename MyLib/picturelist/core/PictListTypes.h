@@ -6,18 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/core/Drives.h"
 #include "picturelist/core/PictInfo.h"
 
-#ifndef TOVAREL_HAVE_TDRIVEDATA
-#define TOVAREL_HAVE_TDRIVEDATA
-// The drive a folder lies on (stand-in until the base services carry it).
-struct TDriveData {
-    int32_t DriveType = 0;
-    uint32_t Serial = 0;
-    std::string Root;
-    std::string VolumeLabel;
-};
-#endif
 
 struct TDirMap {
     std::string Path;  // with trailing "/"

@@ -1,6 +1,5 @@
 #include "picturelist/core/PlistDates.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <ctime>
@@ -47,19 +46,6 @@ TPlDate PlNow() {
 }
 
 uint32_t PlNowDos() { return DateTimeToDosDate(Now()); }
-
-bool PlFileDates(const std::string& path, uint32_t& created, uint32_t& written) {
-    struct statx sx{};
-    if (statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_MTIME, &sx) != 0) {
-        created = written = PlNowDos();
-        return false;
-    }
-    int64_t m = sx.stx_mtime.tv_sec;
-    int64_t b = (sx.stx_mask & STATX_BTIME) ? int64_t(sx.stx_btime.tv_sec) : m;
-    created = DateTimeToDosDate(UnixToLocalDateTime(b));
-    written = DateTimeToDosDate(UnixToLocalDateTime(m));
-    return true;
-}
 
 int64_t PlFileSize(const std::string& path) {
     struct stat st{};
