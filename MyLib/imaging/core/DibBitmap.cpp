@@ -1,6 +1,9 @@
 #include "imaging/core/DibBitmap.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -45,6 +48,25 @@ inline uint32_t Pack(uint8_t c, uint32_t mask) {
 
 }  // namespace
 
+void TDibBitmap::TFree::operator()(uint8_t* p) const { std::free(p); }
+
+namespace {
+// Large pixel stores go on huge pages where the system offers them: first touching millions of
+// small pages costs more than decoding a photograph into them.
+uint8_t* AllocatePixels(size_t bytes) {
+    constexpr size_t kHuge = size_t(1) << 21;
+    void* p;
+    if (bytes >= 2 * kHuge) {
+        p = std::aligned_alloc(kHuge, (bytes + kHuge - 1) & ~(kHuge - 1));
+        if (p) ::madvise(p, bytes, MADV_HUGEPAGE);
+    } else {
+        p = std::malloc(bytes);
+    }
+    if (!p) throw std::bad_alloc();
+    return static_cast<uint8_t*>(p);
+}
+}  // namespace
+
 bool TDibBitmap::IsValidBitCount(int bits) {
     return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
@@ -61,9 +83,9 @@ void TDibBitmap::Allocate(int width, int height, int bitCount, bool fill) {
     size_t stride = StrideFor(width, bitCount);
     size_t bytes = stride * static_cast<size_t>(height);
     if (bytes > (size_t(1) << 33)) throw std::bad_alloc();
-    std::unique_ptr<uint8_t[]> bits;
+    std::unique_ptr<uint8_t[], TFree> bits;
     if (bytes) {
-        bits.reset(new uint8_t[bytes]);
+        bits.reset(AllocatePixels(bytes));
         if (fill) std::memset(bits.get(), 0xFF, bytes);
     }
     FBits = std::move(bits);
