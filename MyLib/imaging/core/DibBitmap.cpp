@@ -1,7 +1,5 @@
 #include "imaging/core/DibBitmap.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -50,23 +48,6 @@ inline uint32_t Pack(uint8_t c, uint32_t mask) {
 
 void TDibBitmap::TFree::operator()(uint8_t* p) const { std::free(p); }
 
-namespace {
-// Large pixel stores go on huge pages where the system offers them: first touching millions of
-// small pages costs more than decoding a photograph into them.
-uint8_t* AllocatePixels(size_t bytes) {
-    constexpr size_t kHuge = size_t(1) << 21;
-    void* p;
-    if (bytes >= 2 * kHuge) {
-        p = std::aligned_alloc(kHuge, (bytes + kHuge - 1) & ~(kHuge - 1));
-        if (p) ::madvise(p, bytes, MADV_HUGEPAGE);
-    } else {
-        p = std::malloc(bytes);
-    }
-    if (!p) throw std::bad_alloc();
-    return static_cast<uint8_t*>(p);
-}
-}  // namespace
-
 bool TDibBitmap::IsValidBitCount(int bits) {
     return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
@@ -85,7 +66,7 @@ void TDibBitmap::Allocate(int width, int height, int bitCount, bool fill) {
     if (bytes > (size_t(1) << 33)) throw std::bad_alloc();
     std::unique_ptr<uint8_t[], TFree> bits;
     if (bytes) {
-        bits.reset(AllocatePixels(bytes));
+        bits.reset(AllocateBlock(bytes));
         if (fill) std::memset(bits.get(), 0xFF, bytes);
     }
     FBits = std::move(bits);
