@@ -44,13 +44,13 @@ void TGraphic::StretchDraw(TDibBitmap& target, const TRect& r) const {
         Draw(target, r.Left, r.Top);
         return;
     }
-    // Render 1:1 over the target's own pixels, then sample nearest neighbour.
+    // Render 1:1, then sample nearest neighbour at pixel centres.
     TDibBitmap tmp(w, h, 24);
     Draw(tmp, 0, 0);
     for (int y = 0; y < th; ++y) {
-        int sy = static_cast<int>(static_cast<int64_t>(y) * h / th);
+        int sy = static_cast<int>((2 * static_cast<int64_t>(y) + 1) * h / (2 * static_cast<int64_t>(th)));
         for (int x = 0; x < tw; ++x) {
-            int sx = static_cast<int>(static_cast<int64_t>(x) * w / tw);
+            int sx = static_cast<int>((2 * static_cast<int64_t>(x) + 1) * w / (2 * static_cast<int64_t>(tw)));
             int px = r.Left + x, py = r.Top + y;
             if (px < 0 || py < 0 || px >= target.Width() || py >= target.Height()) continue;
             const uint8_t* s = tmp.ScanLine(sy) + 3 * sx;

@@ -34,3 +34,23 @@ inline bool ImgIntersectRects(const TRect& a, const TRect& b, TRect& out) {
     if (t <= btm) { out.Top = t; out.Bottom = btm; } else ok = false;
     return ok;
 }
+
+// Aspect fits and orientation codes used by the picture toolbox; stand-ins for the base
+// helpers of the same rules (FitSize, ShrunkSize, CoverCropSource, ComposeOrientation, ...).
+struct TImgSize {
+    int32_t W = 0;
+    int32_t H = 0;
+    bool operator==(const TImgSize&) const = default;
+};
+
+TImgSize ImgFitSize(int32_t w, int32_t h, int32_t W, int32_t H);
+TImgSize ImgShrunkSize(int32_t w, int32_t h, int32_t W, int32_t H);
+TRect ImgFitBoxCentered(int32_t w, int32_t h, int32_t W, int32_t H);
+TRect ImgFitBoxInRect(int32_t w, int32_t h, const TRect& r);
+TRect ImgFitBoxInSizeShrinkOnly(int32_t w, int32_t h, int32_t W, int32_t H);
+// Centred source crop with the proportions of W x H.
+TRect ImgCoverCropSource(int32_t w, int32_t h, int32_t W, int32_t H);
+
+// Program orientation codes 1..8 ("e", "h", "hv", "v", "vl", "l", "lv", "r").
+int ImgComposeOrientation(int a, int b);
+int ImgExifToOrientCode(int exif);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "TestPictures.h"
+#include "TestFiles.h"
 #include "imaging/core/Colors.h"
 #include "imaging/core/Picture.h"
 #include "imaging/core/PlugInSetup.h"
