@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "imaging/core/Resample.h"
+
 
 namespace {
 
@@ -278,6 +280,17 @@ void BlendScansInRect(const TBmpScan& a, const TBmpScan& b, TBmpScan& d, int lev
             uint8_t* pd = d.Pixel24(x, y);
             for (int c = 0; c < 3; ++c) pd[c] = static_cast<uint8_t>((pa[c] * (256 - L) + pb[c] * L) / 256);
         }
+}
+
+void StretchBlendBitmapRect(TDibBitmap* source, TDibBitmap* dest, const TRect& sourceRect, int level, TColor key,
+                            const TRect& destRect) {
+    if (!source || !dest || dest->BitCount() != 24 || destRect.Width() <= 0 || destRect.Height() <= 0) return;
+    const int w = destRect.Width(), h = destRect.Height();
+    TDibBitmap stretched(w, h, 24), under(w, h, 24), result(w, h, 24);
+    StretchBitmapRectNearest(source, &stretched, sourceRect, TRect{0, 0, w, h});
+    StretchBitmapRectNearest(dest, &under, destRect, TRect{0, 0, w, h});
+    BlendBitmapRectKeyed(&stretched, &under, &result, 0, 0, TRect{0, 0, w, h}, TRect{0, 0, w, h}, level, key);
+    StretchBitmapRectNearest(&result, dest, TRect{0, 0, w, h}, destRect);
 }
 
 // ---- masks and tints -----------------------------------------------------------------------

@@ -30,6 +30,9 @@ void ComposeScansLumaMask(TBmpScan& a, TBmpScan& b, TBmpScan& d, int level, TCol
 void BlendScanIntoRect(const TBmpScan& a, const TBmpScan& b, TBmpScan& d, int level, const TRect& rect);
 void BlendScansToRect(const TBmpScan& a, const TBmpScan& b, TBmpScan& d, const TRect& rect, int level);
 void BlendScansInRect(const TBmpScan& a, const TBmpScan& b, TBmpScan& d, int level, const TRect& rect);
+// The source rectangle stretched to the destination rectangle and blended over it keyed.
+void StretchBlendBitmapRect(TDibBitmap* source, TDibBitmap* dest, const TRect& sourceRect, int level, TColor key,
+                            const TRect& destRect);
 
 // Masks and tints.
 void ApplyMaskOverWhite(TBmpScan& p, TBmpScan& m, TBmpScan& d, bool maskPositive, bool skipFull, int x, int y,

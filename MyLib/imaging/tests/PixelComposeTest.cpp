@@ -209,3 +209,17 @@ TEST(PixelCompose, ClipRectToScans) {
     TRect off{10, 10, 12, 12};
     EXPECT_FALSE(ClipRectToScans(a, b, t, off));
 }
+
+TEST(PixelCompose, StretchBlendBitmapRectKeysTheStretchedSource) {
+    TDibBitmap src(2, 1, 24), dst(6, 2, 24);
+    src.SetPixelColor(0, 0, RGBToColor(200, 0, 0));
+    src.SetPixelColor(1, 0, ColorOf(kKey));
+    for (int x = 0; x < 6; ++x) dst.SetPixelColor(x, 1, RGBToColor(0, 0, 100));
+    StretchBlendBitmapRect(&src, &dst, TRect{0, 0, 2, 1}, 255, ColorOf(kKey), TRect{1, 1, 5, 2});
+    EXPECT_EQ(dst.PixelColor(1, 1), RGBToColor(200, 0, 0));
+    EXPECT_EQ(dst.PixelColor(2, 1), RGBToColor(200, 0, 0));
+    EXPECT_EQ(dst.PixelColor(3, 1), RGBToColor(0, 0, 100));  // key: the destination stays
+    EXPECT_EQ(dst.PixelColor(0, 1), RGBToColor(0, 0, 100));
+    StretchBlendBitmapRect(&src, &dst, TRect{0, 0, 2, 1}, 128, ColorOf(kKey), TRect{1, 1, 5, 2});
+    EXPECT_EQ(dst.PixelColor(1, 1), RGBToColor((128 * 200 + 127 * 200) / 255, 0, 0));
+}
