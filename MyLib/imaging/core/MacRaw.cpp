@@ -60,8 +60,13 @@ bool TRawModuleHandle::Load(const std::string& path, int& version) {
     } catch (...) {
         FRead = nullptr;
     }
-    if (!FRead) Unload();
-    return FRead != nullptr;
+    if (!FRead) {
+        Unload();
+        return false;
+    }
+    // The decoder keeps worker threads running inside it: a good module is never unmapped.
+    if (void* pin = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(pin);
+    return true;
 }
 
 void TRawModuleHandle::Unload() {
