@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "imaging/core/Resample.h"
 
@@ -108,9 +109,10 @@ bool KeyedPrologue(TDibBitmap* a, TDibBitmap* b, TDibBitmap* d, int x, int y, TR
     if (!a || !b || !d || a->BitCount() != 24 || b->BitCount() != 24 || d->BitCount() != 24) return false;
     if (!ClipComposeRects(*a, *b, *d, x, y, rectB, rectA, dest)) return false;
     if (dest.Width() <= 0 || dest.Height() <= 0) return false;
+    if (b == d && rectB.Left == dest.Left && rectB.Top == dest.Top) return true;  // already in place
     for (int j = 0; j < dest.Height(); ++j)
-        std::copy_n(b->ScanLine(rectB.Top + j) + 3 * rectB.Left, 3 * dest.Width(),
-                    d->ScanLine(dest.Top + j) + 3 * dest.Left);
+        std::memmove(d->ScanLine(dest.Top + j) + 3 * dest.Left, b->ScanLine(rectB.Top + j) + 3 * rectB.Left,
+                     3 * static_cast<size_t>(dest.Width()));
     return true;
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "imaging/core/PixelCompose.h"
 #include "imaging/core/Resample.h"
 
 void NineSliceRects(TRect out[9], int w, int h, int left, int top, int right, int bottom) {
@@ -80,6 +81,45 @@ void DrawBitmapThreeSliceH(TDibBitmap* skin, TDibBitmap* dest, const TRect& dest
     NineSliceRects(dst, destRect.Width(), destRect.Height(), leftCap, destRect.Height(), rightCap, 0);
     for (auto& r : dst) r = Moved(r, destRect.Left, destRect.Top);
     DrawGrid(s, d, src, dst, true);
+}
+
+void DrawSkinCornerKeyed(TDibBitmap* skin, TDibBitmap* work, TDibBitmap* target, int offsetX, int offsetY,
+                         TDibBitmap* background, TColor key, const TRect& targetRect, const TRect& skinRect) {
+    if (!skin || !target || !NonEmpty(skinRect)) return;
+    const int w = targetRect.Width(), h = targetRect.Height();
+    if (background && work && w > 0 && h > 0) {
+        if (work->Width() < w || work->Height() < h || work->BitCount() != 24) *work = TDibBitmap(w, h, 24);
+        TBmpScan bg, wk, tg;
+        AttachScanGraphic(bg, background);
+        AttachScanGraphic(wk, work);
+        AttachScanGraphic(tg, target);
+        CopyBlock(bg, targetRect.Left + offsetX, targetRect.Top + offsetY, wk, 0, 0, w, h);
+        CopyBitmapRectKeyed(skin, work, work, 0, 0, TRect{0, 0, w, h}, skinRect, key);
+        CopyBlock(wk, 0, 0, tg, targetRect.Left, targetRect.Top, w, h);
+    } else {
+        TBmpScan s, t;
+        AttachScanGraphic(s, skin);
+        AttachScanGraphic(t, target);
+        CopyBlock(s, skinRect.Left, skinRect.Top, t, targetRect.Left, targetRect.Top, skinRect.Width(), skinRect.Height());
+    }
+}
+
+void DrawSkinNineSliceKeyed(TDibBitmap* skin, TDibBitmap* work, TDibBitmap* target, bool cornersOnly, int offsetX,
+                            int offsetY, TDibBitmap* background, TColor key, int left, int top, int right, int bottom,
+                            const TRect& destRect) {
+    if (!skin || !target) return;
+    TRect src[9], dst[9];
+    NineSliceRects(src, skin->Width(), skin->Height(), left, top, right, bottom);
+    NineSliceRects(dst, destRect.Width(), destRect.Height(), left, top, right, bottom);
+    for (auto& r : dst) r = Moved(r, destRect.Left, destRect.Top);
+    for (int i = 0; i < 9; ++i) {
+        const bool corner = i == 0 || i == 2 || i == 6 || i == 8;
+        if (corner) {
+            if (work) DrawSkinCornerKeyed(skin, work, target, offsetX, offsetY, background, key, dst[i], src[i]);
+        } else if (!cornersOnly && NonEmpty(src[i]) && NonEmpty(dst[i])) {
+            StretchBitmapRectNearest(skin, target, src[i], dst[i]);
+        }
+    }
 }
 
 void DrawTransitionFrame(const TBmpScan& a, const TBmpScan& b, TBmpScan& dest, int kind, int progress, const TRect& rect) {

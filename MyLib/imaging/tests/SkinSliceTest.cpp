@@ -118,3 +118,25 @@ TEST(SkinSlice, DoorsTable) {
         EXPECT_EQ(At(u, 1, 1), (TRgb{9, 9, 9}));
     }
 }
+
+TEST(SkinSlice, KeyedCornersShowTheBackground) {
+    const TColor key = RGBToColor(255, 0, 255);
+    TDibBitmap skin(6, 6, 24), bg(20, 20, 24), target(10, 10, 24), work;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) skin.SetPixelColor(x, y, RGBToColor(10, 20, 30));
+    skin.SetPixelColor(0, 0, key);  // a rounded corner
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) bg.SetPixelColor(x, y, RGBToColor(x, y, 99));
+    DrawSkinNineSliceKeyed(&skin, &work, &target, false, 5, 7, &bg, key, 2, 2, 2, 2, TRect{0, 0, 10, 10});
+    EXPECT_EQ(target.PixelColor(0, 0), RGBToColor(5, 7, 99));  // background under it, moved by the offset
+    EXPECT_EQ(target.PixelColor(1, 0), RGBToColor(10, 20, 30));
+    EXPECT_EQ(target.PixelColor(5, 5), RGBToColor(10, 20, 30));  // centre stretched
+    TDibBitmap cornersOnly(10, 10, 24);
+    DrawSkinNineSliceKeyed(&skin, &work, &cornersOnly, true, 0, 0, &bg, key, 2, 2, 2, 2, TRect{0, 0, 10, 10});
+    EXPECT_EQ(cornersOnly.PixelColor(5, 5), clWhite);
+    EXPECT_EQ(cornersOnly.PixelColor(9, 9), RGBToColor(10, 20, 30));
+    // Without a background the skin rectangle is copied as it is, key and all.
+    TDibBitmap plain(4, 4, 24);
+    DrawSkinCornerKeyed(&skin, nullptr, &plain, 0, 0, nullptr, key, TRect{0, 0, 2, 2}, TRect{0, 0, 2, 2});
+    EXPECT_EQ(plain.PixelColor(0, 0), key);
+}
