@@ -192,6 +192,10 @@ void TSPIs::SetPlugInAbsolutePath(const std::string& path) {
     Search("*.spi");
 }
 
+void TSPIs::Loaded() {
+    if (AutoSearch) Search("*.spi");
+}
+
 void TSPIs::Search(const std::string& mask) {
     size_t slash = mask.find_last_of('/');
     if (slash != std::string::npos) {

@@ -70,6 +70,9 @@ TEST(SpiPlugins, SearchLoadsUsablePluginsAndSkipsTheRest) {
     // A second search of the same folder loads nothing new.
     s.Set.Search(dir.Path + "*.spi");
     EXPECT_EQ(s.Set.Count(), 2u);
+    s.Set.AutoSearch = true;
+    s.Set.Loaded();
+    EXPECT_EQ(s.Set.Count(), 2u);
 }
 
 TEST(SpiPlugins, CreateSpiRaisesForMissingFunction) {
