@@ -15,24 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Sets TZ for one test and puts the old value back.
-struct TZone {
-    std::string Old;
-    bool Had;
-    explicit TZone(const char* zone) {
-        const char* o = std::getenv("TZ");
-        Had = o != nullptr;
-        if (o) Old = o;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TZone() {
-        if (Had) setenv("TZ", Old.c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-};
-
 // A plug-in folder holding the scripted module as rawtvrl.so, and a component on it.
 struct TFakeRaw : TTempFolder {
     TMacRawDLL Raw{std::make_shared<TRawModuleHandle>()};

@@ -29,6 +29,7 @@ bool CarriesModule() {
 
 TEST(RawModule, BrokenModuleIsReplacedByTheCarriedOne) {
     if (!CarriesModule()) GTEST_SKIP() << "built without LibRaw";
+    TZone berlin("Europe/Berlin");
     TRealRaw r;
     WriteTestFile(r.Path + "plugIn/rawtvrl.so", std::string("MZ not an ELF file"));
     int notFound = 0;
@@ -43,6 +44,10 @@ TEST(RawModule, BrokenModuleIsReplacedByTheCarriedOne) {
     EXPECT_EQ(r.Raw.Status(), 0);
     EXPECT_EQ(info.CameraMaker, "Tovarel");
     EXPECT_EQ(info.CameraModel, "Test Cam");
+    // Shot at 14:00 summer time; the module answers 12:00 UTC and the record keeps 14:00.
+    TDateTime dt;
+    ASSERT_TRUE(r.Raw.PictureDate(dt));
+    EXPECT_EQ(DecodeDateTime(dt).Hour, 14);
 }
 
 TEST(RawModule, DngInfoThumbAndFullPicture) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -66,6 +67,24 @@ struct TTempFolder {
     ~TTempFolder() {
         std::error_code ec;
         std::filesystem::remove_all(Path, ec);
+    }
+};
+
+// Sets TZ for one test and puts the old value back.
+struct TZone {
+    std::string Old;
+    bool Had;
+    explicit TZone(const char* zone) {
+        const char* o = std::getenv("TZ");
+        Had = o != nullptr;
+        if (o) Old = o;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~TZone() {
+        if (Had) setenv("TZ", Old.c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
     }
 };
 
