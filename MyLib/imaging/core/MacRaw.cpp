@@ -14,7 +14,8 @@
 #include "base/core/Numbers.h"
 #include "imaging/core/BitmapConvert.h"
 #include "imaging/core/Graphic.h"
-#include "imaging/core/LocalFolders.h"
+#include "base/core/Paths.h"
+#include "base/core/UserFolders.h"
 #include "imaging/core/Picture.h"
 #include "imaging/core/PictureLoader.h"
 #include "imaging/core/PictureSave.h"
@@ -88,13 +89,13 @@ TMacRawDLL::TMacRawDLL(std::shared_ptr<TRawModuleHandle> module)
 TMacRawDLL::~TMacRawDLL() = default;
 
 void TMacRawDLL::SetRawPlugInFolder(const std::string& folder) {
-    FRawPlugInFolder = ImgWithSlash(folder.empty() ? ImgLocalDataFolder() : folder);
-    ImgForceFolder(FRawPlugInFolder);
+    FRawPlugInFolder = IncludeTrailingPathDelimiter(folder.empty() ? GetLocalAppDataFolder(ProgramFilePath()) : folder);
+    ForceFolder(FRawPlugInFolder);
 }
 
 void TMacRawDLL::SetCacheFolder(const std::string& folder) {
-    FCacheFolder = ImgWithSlash(folder);
-    if (!FCacheFolder.empty()) ImgForceFolder(FCacheFolder);
+    FCacheFolder = IncludeTrailingPathDelimiter(folder);
+    if (!FCacheFolder.empty()) ForceFolder(FCacheFolder);
 }
 
 void TMacRawDLL::SetRawMyQuality(uint8_t value) {
@@ -119,9 +120,9 @@ std::string TMacRawDLL::SettingsText() const {
 }
 
 std::string TMacRawDLL::ModulePath() const {
-    if (ImgFolderExists(FRawPlugInFolder)) return ImgWithSlash(FRawPlugInFolder) + RAW_MODULE_FILE;
-    std::string local = ImgLocalDataFolder();
-    ImgForceFolder(local);
+    if (GetPathKind(FRawPlugInFolder) == 2) return IncludeTrailingPathDelimiter(FRawPlugInFolder) + RAW_MODULE_FILE;
+    std::string local = GetLocalAppDataFolder(ProgramFilePath());
+    ForceFolder(local);
     return local + RAW_MODULE_FILE;
 }
 
@@ -228,8 +229,8 @@ std::unique_ptr<TRawStream> TMacRawDLL::RunModule(const std::string& fileName, T
             FStream->Position = 0;
             if (EnableAutoSave) {
                 try {
-                    const std::string folder = ImgFolderExists(AutoSaveFolder)
-                                                   ? ImgWithSlash(AutoSaveFolder)
+                    const std::string folder = GetPathKind(AutoSaveFolder) == 2
+                                                   ? IncludeTrailingPathDelimiter(AutoSaveFolder)
                                                    : fileName.substr(0, fileName.find_last_of('/') + 1);
                     std::string base = fileName.substr(fileName.find_last_of('/') + 1);
                     base = base.substr(0, base.find_last_of('.')) + ext;
@@ -249,9 +250,9 @@ std::unique_ptr<TRawStream> TMacRawDLL::RunModule(const std::string& fileName, T
 }
 
 void TMacRawDLL::SaveEmbeddedJpeg(const std::string& fileName) {
-    if (FJpegInfo[0] <= 0 || FJpegInfo[1] <= 0 || JpegPart.empty() || !ImgFolderExists(FCacheFolder)) return;
+    if (FJpegInfo[0] <= 0 || FJpegInfo[1] <= 0 || JpegPart.empty() || GetPathKind(FCacheFolder) != 2) return;
     const std::string target = FCacheFolder + JpegPart;
-    if (!ForcePutJpeg && ImgFileExists(target)) return;
+    if (!ForcePutJpeg && GetPathKind(target) == 1) return;
     std::vector<uint8_t> bytes;
     if (!ReadFileRange(fileName, FJpegInfo[0], FJpegInfo[1], bytes)) return;
     bytes[0] = 0xFF;
@@ -391,7 +392,7 @@ std::unique_ptr<TDibBitmap> TMacRawDLL::LoadRawBitmap(const std::string& fileNam
     std::unique_ptr<TDibBitmap> bitmap;
     if (mode == 0) bitmap = DecodeRaw(fileName, info, CROUT_THUMB);
     const std::string cache = info ? FCacheFolder + "raw_" + std::to_string(info->PictId) + ".jpg" : std::string();
-    if (!bitmap && info && mode != 2 && ImgFileExists(cache)) {
+    if (!bitmap && info && mode != 2 && GetPathKind(cache) == 1) {
         try {
             TPicture picture;
             picture.LoadFromFile(cache);
@@ -402,7 +403,7 @@ std::unique_ptr<TDibBitmap> TMacRawDLL::LoadRawBitmap(const std::string& fileNam
     }
     if (!bitmap) {
         bitmap = DecodeRaw(fileName, info, CROUT_TIFF);
-        if (SaveJPEGAfterDEP && bitmap && info && ImgFolderExists(FCacheFolder)) {
+        if (SaveJPEGAfterDEP && bitmap && info && GetPathKind(FCacheFolder) == 2) {
             const auto t0 = std::chrono::steady_clock::now();
             bool saved = TrySaveBitmapJpeg(cache, bitmap.get(), 95);
             FCacheSaveMs = MillisecondsSince(t0);
