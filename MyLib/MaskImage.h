@@ -1,6 +1,9 @@
 #pragma once
 // The picture toolbox: bitmaps, picture buffers, conversions, resampling, orientation, codecs,
-// loaders and savers, colour texts, picture-information lines, icons, regions, colour reduction.
+// loaders and savers, colour texts, picture-information lines, icons, regions, colour reduction,
+// composition, masks, alpha pictures, skins, plug-ins and the RAW module.
+#include "imaging/core/AlphaFrame.h"
+#include "imaging/core/AlphaImage.h"
 #include "imaging/core/BitmapConvert.h"
 #include "imaging/core/BmpCodec.h"
 #include "imaging/core/BmpScan.h"
@@ -14,6 +17,8 @@
 #include "imaging/core/IconEx.h"
 #include "imaging/core/ImagingGeometry.h"
 #include "imaging/core/JpegImage.h"
+#include "imaging/core/MacRaw.h"
+#include "imaging/core/MaskedStretch.h"
 #include "imaging/core/Orientation.h"
 #include "imaging/core/PictInfoLine.h"
 #include "imaging/core/PictRecordStandIn.h"
@@ -21,9 +26,14 @@
 #include "imaging/core/PictureLoader.h"
 #include "imaging/core/PictureReaders.h"
 #include "imaging/core/PictureSave.h"
+#include "imaging/core/PixelCompose.h"
+#include "imaging/core/PlugInSetup.h"
 #include "imaging/core/PngImage.h"
 #include "imaging/core/Region.h"
 #include "imaging/core/Resample.h"
 #include "imaging/core/Resources.h"
+#include "imaging/core/RubberBand.h"
 #include "imaging/core/ScanRecords.h"
+#include "imaging/core/SkinSlice.h"
+#include "imaging/core/SpiPlugins.h"
 #include "imaging/core/TiffImage.h"

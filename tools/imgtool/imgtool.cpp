@@ -8,13 +8,19 @@
 
 #include "MaskImage.h"
 
+// The plug-in and RAW subcommands live in their own files.
+int PluginsCommand(const std::vector<std::string>& args);
+int RawCommand(const std::vector<std::string>& args);
+
 namespace {
 
 int Usage() {
     std::fprintf(stderr,
                  "usage: imgtool info FILE...\n"
                  "       imgtool resize IN OUT --size WxH (--crop|--fit) [--quality Q] [--orient]\n"
-                 "       imgtool convert IN OUT\n");
+                 "       imgtool convert IN OUT\n"
+                 "       imgtool plugins DIR\n"
+                 "       imgtool raw FILE (--thumb|--full|--info) [--out FILE] [--module DIR]\n");
     return 2;
 }
 
@@ -115,6 +121,8 @@ int main(int argc, char** argv) {
         if (cmd == "info") return Info(args);
         if (cmd == "resize") return Resize(args);
         if (cmd == "convert") return Convert(args);
+        if (cmd == "plugins") return PluginsCommand(args);
+        if (cmd == "raw") return RawCommand(args);
     } catch (const std::exception& e) {
         return Fail(e.what());
     }

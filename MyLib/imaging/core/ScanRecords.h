@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "imaging/core/BmpScan.h"
+#include "imaging/core/MaskedStretch.h"
 #include "imaging/core/PictRecordStandIn.h"
 
 // The display texts of a picture's EXIF data (filled by the picture lists).
@@ -50,16 +51,7 @@ struct TRscBmp {
     std::array<TBmpScan, 5> Scans;
 };
 
-// A tile buffer for smooth drawing: the scan, the tile geometry, bytes and a 256-colour table.
-struct TMySepDIB {
-    TBmpScan Scan;
-    int32_t TileWidth = 0;
-    int32_t TileHeight = 0;
-    int32_t Columns = 0;
-    int32_t Rows = 0;
-    std::vector<uint8_t> Bytes;
-    std::array<TRGBQuad, 256> ColorTable{};
-};
+// The tile plan of smooth drawing, TMySepDIB, lives with the masked stretching routines.
 
 // Effect-cache load and save hooks of the picture view.
 using TEftCacheIO = std::function<void(void* sender, const std::string& fileName, const std::string& folder,

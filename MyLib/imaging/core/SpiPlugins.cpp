@@ -9,7 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "imaging/core/LocalFolders.h"
+#include "base/core/Paths.h"
+#include "base/core/UserFolders.h"
 #include "imaging/core/Picture.h"
 
 namespace fs = std::filesystem;
@@ -187,9 +188,13 @@ TSPIs* TSPIs::Current() { return gCurrentSet; }
 
 void TSPIs::SetPlugInAbsolutePath(const std::string& path) {
     if (!(SearchOptions & SpsSet(spsUseAbsolutePath)) || path.empty()) return;
-    FPlugInAbsolutePath = ImgWithSlash(path);
-    ImgForceFolder(FPlugInAbsolutePath);
+    FPlugInAbsolutePath = IncludeTrailingPathDelimiter(path);
+    ForceFolder(FPlugInAbsolutePath);
     Search("*.spi");
+}
+
+void TSPIs::Loaded() {
+    if (AutoSearch) Search("*.spi");
 }
 
 void TSPIs::Search(const std::string& mask) {
@@ -202,11 +207,11 @@ void TSPIs::Search(const std::string& mask) {
     // counterpart here.
     if ((SearchOptions & SpsSet(spsUseAbsolutePath)) && !FPlugInAbsolutePath.empty())
         SearchFolder(FPlugInAbsolutePath, mask);
-    if (SearchOptions & SpsSet(spsPluginDir)) SearchFolder(ImgWithSlash(ImgProgramFolder() + PluginDirectory), mask);
-    if (SearchOptions & SpsSet(spsAppDir)) SearchFolder(ImgProgramFolder(), mask);
+    if (SearchOptions & SpsSet(spsPluginDir)) SearchFolder(IncludeTrailingPathDelimiter(GetParentFolder(ProgramFilePath()) + PluginDirectory), mask);
+    if (SearchOptions & SpsSet(spsAppDir)) SearchFolder(GetParentFolder(ProgramFilePath()), mask);
     if (SearchOptions & SpsSet(spsCurrentDir)) {
         std::error_code ec;
-        SearchFolder(ImgWithSlash(fs::current_path(ec).string()), mask);
+        SearchFolder(IncludeTrailingPathDelimiter(fs::current_path(ec).string()), mask);
     }
 }
 
@@ -218,7 +223,7 @@ void TSPIs::SearchFolder(const std::string& folder, const std::string& mask) {
         if (!it->is_regular_file(fec)) continue;
         std::string name = it->path().filename().string();
         if (fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
-        std::string path = ImgWithSlash(folder) + name;
+        std::string path = IncludeTrailingPathDelimiter(folder) + name;
         std::error_code cec;
         fs::path full = fs::canonical(path, cec);
         if (IndexOf(path) >= 0 || (!cec && IndexOf(full.string()) >= 0)) continue;

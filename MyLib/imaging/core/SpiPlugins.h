@@ -154,6 +154,8 @@ public:
     const std::string& PlugInAbsolutePath() const { return FPlugInAbsolutePath; }
     void SetPlugInAbsolutePath(const std::string& path);
 
+    // Once the set is configured: searches "*.spi" when AutoSearch is set.
+    void Loaded();
     void Search(const std::string& mask);
     void SearchFolder(const std::string& folder, const std::string& mask);
     void Add(std::unique_ptr<TSPI> plugin);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "TestPictures.h"
+#include "TestFiles.h"
 #include "imaging/core/Colors.h"
 #include "imaging/core/Picture.h"
 #include "imaging/core/PlugInSetup.h"
@@ -69,6 +69,9 @@ TEST(SpiPlugins, SearchLoadsUsablePluginsAndSkipsTheRest) {
     EXPECT_NE(s.Set.Skipped()[1].find("windows.spi"), std::string::npos);
     // A second search of the same folder loads nothing new.
     s.Set.Search(dir.Path + "*.spi");
+    EXPECT_EQ(s.Set.Count(), 2u);
+    s.Set.AutoSearch = true;
+    s.Set.Loaded();
     EXPECT_EQ(s.Set.Count(), 2u);
 }
 

@@ -69,6 +69,7 @@ struct TPictInfo {
     std::vector<uint8_t> Thumb;  // empty = none
     uint32_t ThumbSize = 0;
     int32_t BitmapSlot = -1;  // run-time slot of the owning list; never stored
+    uint8_t LoadFailed = 0;   // run-time: no bitmap could be made for the picture; never stored
     int32_t EntryCount = 0;
     int32_t FileSize = 0;
     uint32_t ShotDate = 0;
