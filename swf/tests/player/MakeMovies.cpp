@@ -145,6 +145,25 @@ void ExportedSymbol(const std::string& Dir) {
     Save(*m, Dir, "exported_symbol", "b1\nbox frame\n");
 }
 
+// A click runs a mouse-down clip event that opens a popup; the frame loads variables from outside.
+void ClicksAndRequests(const std::string& Dir) {
+    auto m = NewMovie();
+    TFlashSprite* s = m->AddSprite();
+    TFlashPlaceObject* p = m->PlaceObject(s, 1);
+    TSWFClipActionRecord* down = p->AddClipAction(ClipEventBit(ceMouseDown));
+    TFlashActionScript onDown(m.get(), down);
+    TraceText(onDown, "down");
+    onDown.GetUrl("popup.html", "_blank");
+    TFlashActionScript& f = m->FrameActions();
+    TraceText(f, "started");
+    f.Push({std::string("http://example.com/vars.txt"), std::string("_root")});
+    f.GetURL2(true, true, 0);
+    f.Stop();
+    m->ShowFrame();
+    Save(*m, Dir, "clicks_requests",
+         "started\nrequest: http://example.com/vars.txt\ndown\npopup: /popup.html\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,5 +177,6 @@ int main(int argc, char** argv) {
     SpriteInit(dir);
     LabelGoto(dir);
     ExportedSymbol(dir);
+    ClicksAndRequests(dir);
     return 0;
 }
