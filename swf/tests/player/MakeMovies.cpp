@@ -77,6 +77,13 @@ void FrameActions(const std::string& Dir) {
     f2.Stop();
     m->ShowFrame();
     Save(*m, Dir, "frame_actions", "hello\n5\n0\n1\n2\nframe 2\n");
+    // The same movie embedded in a page.
+    std::ofstream(Dir + "/page.html")
+        << "<!doctype html>\n<html><head><meta charset=\"utf-8\"><title>movie</title></head>\n<body style=\"margin:0\">\n"
+           "<object width=\"200\" height=\"100\"><param name=\"movie\" value=\"frame_actions.swf\">"
+           "<embed src=\"frame_actions.swf\" width=\"200\" height=\"100\" type=\"application/x-shockwave-flash\"></object>\n"
+           "</body></html>\n";
+    std::ofstream(Dir + "/page.expect") << "hello\n5\n0\n1\n2\nframe 2\n";
 }
 
 void SpriteInit(const std::string& Dir) {
