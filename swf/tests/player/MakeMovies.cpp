@@ -152,6 +152,52 @@ void ExportedSymbol(const std::string& Dir) {
     Save(*m, Dir, "exported_symbol", "b1\nbox frame\n");
 }
 
+// Pushes clip.property.
+void PushProperty(TFlashActionScript& S, const std::string& Clip, const std::string& Property) {
+    S.PushValue(Clip);
+    S.GetVariable();
+    S.PushValue(Property);
+    S.GetMember();
+}
+
+// Placements read back by the emulator: name, matrix, filters, blend mode, colour transform.
+void Placements(const std::string& Dir) {
+    auto m = NewMovie();
+    TFlashSprite* s = m->AddSprite();
+    TFlashPlaceObject* shadowed = m->PlaceObject(s, 1);
+    shadowed->SetName("shadowed");
+    shadowed->ShadowFilter()->Distance = 3;
+    shadowed->SetBlendMode(3);
+    TFlashPlaceObject* moved = m->PlaceObject(s, 2);
+    moved->SetName("moved");
+    moved->SetScale(2, 0.5);
+    moved->SetPosition(30, 40);
+    moved->ColorTransform().SetAlphaMultTerm(128);
+    TFlashPlaceObject* turned = m->PlaceObject(s, 3);
+    turned->SetName("turned");
+    turned->SetRotate(90);  // the matrix turns counter-clockwise on the stage: the player reads -90
+    TFlashActionScript& f = m->FrameActions();
+    Trace(f, [&] { PushProperty(f, "shadowed", "_name"); });
+    Trace(f, [&] {
+        PushProperty(f, "shadowed", "filters");
+        f.PushValue(std::string("length"));
+        f.GetMember();
+    });
+    Trace(f, [&] {
+        PushProperty(f, "shadowed", "filters");
+        f.PushValue(int64_t(0));
+        f.GetMember();
+        f.PushValue(std::string("distance"));
+        f.GetMember();
+    });
+    Trace(f, [&] { PushProperty(f, "shadowed", "blendMode"); });
+    for (const char* p : {"_x", "_y", "_xscale", "_yscale", "_alpha"}) Trace(f, [&] { PushProperty(f, "moved", p); });
+    Trace(f, [&] { PushProperty(f, "turned", "_rotation"); });
+    f.Stop();
+    m->ShowFrame();
+    Save(*m, Dir, "placements", "shadowed\n1\n3\nmultiply\n30\n40\n200\n50\n50\n-90\n");
+}
+
 // A click runs a mouse-down clip event that opens a popup; the frame loads variables from outside.
 void ClicksAndRequests(const std::string& Dir) {
     auto m = NewMovie();
@@ -185,5 +231,6 @@ int main(int argc, char** argv) {
     LabelGoto(dir);
     ExportedSymbol(dir);
     ClicksAndRequests(dir);
+    Placements(dir);
     return 0;
 }
