@@ -198,6 +198,67 @@ void Placements(const std::string& Dir) {
     Save(*m, Dir, "placements", "shadowed\n1\n3\nmultiply\n30\n40\n200\n50\n50\n-90\n");
 }
 
+// Functions with registers, try/catch/finally, with and the constant pool, run by the emulator.
+void Functions(const std::string& Dir) {
+    auto m = NewMovie();
+    TFlashActionScript& f = m->FrameActions();
+    f.ConstantPool({"hi there"});
+    TSWFActionDefineFunction2* add = f.DefineFunction2("add", {}, 3);
+    add->AddParam("a", 1);
+    add->AddParam("b", 2);
+    add->SuppressThisFlag = add->SuppressArgumentsFlag = add->SuppressSuperFlag = true;
+    f.PushValue(int64_t(1), 4);
+    f.PushValue(int64_t(2), 4);
+    f.Add2();
+    f.Return();
+    f.SetMarker(add->EndMarker());
+    TSWFActionDefineFunction* twice = f.DefineFunction("twice", {"x"});
+    f.PushValue(std::string("x"));
+    f.GetVariable();
+    f.PushValue(std::string("x"));
+    f.GetVariable();
+    f.Add2();
+    f.Return();
+    f.SetMarker(twice->EndMarker());
+    Trace(f, [&] {
+        f.Push({int64_t(3), int64_t(2), int64_t(2), std::string("add")});
+        f.CallFunction();
+    });
+    Trace(f, [&] {
+        f.Push({int64_t(21), int64_t(1), std::string("twice")});
+        f.CallFunction();
+    });
+    TSWFActionTry* t = f.Try();
+    t->CatchBlockFlag = t->FinallyBlockFlag = true;
+    t->CatchName = "e";
+    f.PushValue(std::string("boom"));
+    f.Throw();
+    f.SetMarker(t->TryEndMarker());
+    Trace(f, [&] {
+        f.Push({std::string("caught "), std::string("e")});
+        f.GetVariable();
+        f.Add2();
+    });
+    f.SetMarker(t->CatchEndMarker());
+    TraceText(f, "finally");
+    f.SetMarker(t->FinallyEndMarker());
+    f.Push({std::string("o"), std::string("v"), int64_t(7), int64_t(1)});
+    f.InitObject();
+    f.SetVariable();
+    f.PushValue(std::string("o"));
+    f.GetVariable();
+    TSWFActionWith* w = f.With();
+    Trace(f, [&] {
+        f.PushValue(std::string("v"));
+        f.GetVariable();
+    });
+    f.SetMarker(w->EndMarker());
+    Trace(f, [&] { f.PushConstant(0); });
+    f.Stop();
+    m->ShowFrame();
+    Save(*m, Dir, "functions", "5\n42\ncaught boom\nfinally\n7\nhi there\n");
+}
+
 // A click runs a mouse-down clip event that opens a popup; the frame loads variables from outside.
 void ClicksAndRequests(const std::string& Dir) {
     auto m = NewMovie();
@@ -232,5 +293,6 @@ int main(int argc, char** argv) {
     ExportedSymbol(dir);
     ClicksAndRequests(dir);
     Placements(dir);
+    Functions(dir);
     return 0;
 }
