@@ -37,6 +37,8 @@ std::vector<uint8_t> Inflate(const std::vector<uint8_t>& In, size_t Expected) {
 
 void TSWFReader::LoadFromStream(TStream& Source) {
     Tags.clear();
+    if (Source.Remaining() > static_cast<int64_t>(kMaxMovieSize))
+        throw ESWFError("The file is too large for a movie");
     std::vector<uint8_t> all(static_cast<size_t>(Source.Remaining()));
     Source.ReadBuffer(all.data(), all.size());
     if (all.size() < 8) throw ESWFError("Not an SWF movie: the file is too short");
