@@ -23,6 +23,7 @@ public:
     int SwfVersion() const override;
 
     TFlashActionScript* CurrentActionScript() const;
+    void SetCurrentActionScript(TFlashActionScript* script) { FScript = script; }
     TConstantPool& CurrentConstantPool() const;
     int NewLabel() { return FLabel++; }
 
