@@ -35,8 +35,20 @@ public:
     void PopStatement() { FStatements.pop_back(); }
     const std::vector<TParseTreeNode*>& Statements() const { return FStatements; }
 
+    // Counts nested node generation; very deep trees (long operator chains) are refused, not followed
+    // down the machine stack.
+    class TNesting {
+    public:
+        TNesting(TCompileContext& ctx, const TParseTreeNode* node);
+        ~TNesting() { --FCtx.FDepth; }
+    private:
+        TCompileContext& FCtx;
+    };
+    static constexpr int MaxNesting = 1024;
+
 private:
     void Cleanup();
+    int FDepth = 0;
 
     std::vector<TParseTreeNode*> FStatements;
     int FLabel = 1;

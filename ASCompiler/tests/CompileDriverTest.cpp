@@ -180,4 +180,19 @@ TEST(CompileDriver, CodeThatPassesItsFieldsIsACompileError) {
     EXPECT_EQ(script.Actions().Count(), 0u);
 }
 
+TEST(CompileDriver, VeryDeepExpressionsAreRefused) {
+    std::string sum = "x = 1";
+    for (int i = 0; i < 200000; ++i) sum += "+1";
+    EXPECT_EQ(CompileListing(sum + ";"), "error: Expression nested too deeply in line 1");
+    std::string chain = "\ny = a";
+    for (int i = 0; i < 100000; ++i) chain += ".b";
+    EXPECT_EQ(CompileListing(chain + ";"), "error: Expression nested too deeply in line 2");
+    std::string parens = "z = " + std::string(3000, '(') + "1" + std::string(3000, ')') + ";";
+    EXPECT_EQ(CompileListing(parens), "error: Parse Error in line: 1 pos: 1025");
+    // Ordinary depth compiles.
+    std::string fine = "w = 0";
+    for (int i = 0; i < 500; ++i) fine += "+" + std::to_string(i);
+    EXPECT_EQ(CompileListing(fine + ";").rfind("error", 0), std::string::npos);
+}
+
 }  // namespace
