@@ -77,6 +77,13 @@ void FrameActions(const std::string& Dir) {
     f2.Stop();
     m->ShowFrame();
     Save(*m, Dir, "frame_actions", "hello\n5\n0\n1\n2\nframe 2\n");
+    // The same movie embedded in a page.
+    std::ofstream(Dir + "/page.html")
+        << "<!doctype html>\n<html><head><meta charset=\"utf-8\"><title>movie</title></head>\n<body style=\"margin:0\">\n"
+           "<object width=\"200\" height=\"100\"><param name=\"movie\" value=\"frame_actions.swf\">"
+           "<embed src=\"frame_actions.swf\" width=\"200\" height=\"100\" type=\"application/x-shockwave-flash\"></object>\n"
+           "</body></html>\n";
+    std::ofstream(Dir + "/page.expect") << "hello\n5\n0\n1\n2\nframe 2\n";
 }
 
 void SpriteInit(const std::string& Dir) {
@@ -145,6 +152,25 @@ void ExportedSymbol(const std::string& Dir) {
     Save(*m, Dir, "exported_symbol", "b1\nbox frame\n");
 }
 
+// A click runs a mouse-down clip event that opens a popup; the frame loads variables from outside.
+void ClicksAndRequests(const std::string& Dir) {
+    auto m = NewMovie();
+    TFlashSprite* s = m->AddSprite();
+    TFlashPlaceObject* p = m->PlaceObject(s, 1);
+    TSWFClipActionRecord* down = p->AddClipAction(ClipEventBit(ceMouseDown));
+    TFlashActionScript onDown(m.get(), down);
+    TraceText(onDown, "down");
+    onDown.GetUrl("popup.html", "_blank");
+    TFlashActionScript& f = m->FrameActions();
+    TraceText(f, "started");
+    f.Push({std::string("http://example.com/vars.txt"), std::string("_root")});
+    f.GetURL2(true, true, 0);
+    f.Stop();
+    m->ShowFrame();
+    Save(*m, Dir, "clicks_requests",
+         "started\nrequest: http://example.com/vars.txt\ndown\npopup: /popup.html\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,5 +184,6 @@ int main(int argc, char** argv) {
     SpriteInit(dir);
     LabelGoto(dir);
     ExportedSymbol(dir);
+    ClicksAndRequests(dir);
     return 0;
 }
