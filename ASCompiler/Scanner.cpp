@@ -321,7 +321,7 @@ int TScanner::LexToken(TTokenValue& value) {
         int c = Peek(0);
         if (c < 0) {
             // The end of the input ends the last statement; the position stays where the input ended.
-            if (!FEndTerminated && FLastToken != tkEOF && FLastToken != ';' && FLastToken != '}') {
+            if (!FEndTerminated && FLastToken != tkEOF && FLastToken != ';') {
                 FEndTerminated = true;
                 return ';';
             }

@@ -68,6 +68,8 @@ TEST(CompileDriver, EndOfInputEndsTheLastStatement) {
     EXPECT_EQ(CompileListing("x = 5"), "ConstantPool 'x'\nPush constant 0 'x', 5 (integer)\nSetVariable\n");
     EXPECT_EQ(CompileListing("x = 010"), "ConstantPool 'x'\nPush constant 0 'x', 10 (integer)\nSetVariable\n");
     EXPECT_EQ(CompileListing("x = 1;\n// c"), "ConstantPool 'x'\nPush constant 0 'x', 1 (integer)\nSetVariable\n");
+    EXPECT_EQ(CompileListing("x = {}"), "ConstantPool 'x'\nPush constant 0 'x', 0 (integer)\nInitObject\nSetVariable\n");
+    EXPECT_EQ(CompileListing("if (a) {}"), CompileListing("if (a) {}\n"));
 }
 
 TEST(CompileDriver, IncludesFromIncludePaths) {
