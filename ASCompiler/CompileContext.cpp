@@ -93,7 +93,15 @@ void TCompileContext::AddClassPath(const std::string& folder) {
 
 void TCompileContext::AddIncludePath(const std::string& folder) { TParseContext::AddIncludePath(folder); }
 
+TCompileContext::TNesting::TNesting(TCompileContext& ctx, const TParseTreeNode* node) : FCtx(ctx) {
+    if (++FCtx.FDepth > MaxNesting) {
+        --FCtx.FDepth;
+        throw EActionCompileError("Expression nested too deeply in line " + std::to_string(node->Pos.Line));
+    }
+}
+
 void TCompileContext::Cleanup() {
+    FDepth = 0;
     SetCurrentUnit(nullptr);
     ClearScopes();
     FStatements.clear();

@@ -23,6 +23,7 @@ public:
     int SwfVersion() const override;
 
     TFlashActionScript* CurrentActionScript() const;
+    void SetCurrentActionScript(TFlashActionScript* script) { FScript = script; }
     TConstantPool& CurrentConstantPool() const;
     int NewLabel() { return FLabel++; }
 
@@ -34,8 +35,20 @@ public:
     void PopStatement() { FStatements.pop_back(); }
     const std::vector<TParseTreeNode*>& Statements() const { return FStatements; }
 
+    // Counts nested node generation; very deep trees (long operator chains) are refused, not followed
+    // down the machine stack.
+    class TNesting {
+    public:
+        TNesting(TCompileContext& ctx, const TParseTreeNode* node);
+        ~TNesting() { --FCtx.FDepth; }
+    private:
+        TCompileContext& FCtx;
+    };
+    static constexpr int MaxNesting = 1024;
+
 private:
     void Cleanup();
+    int FDepth = 0;
 
     std::vector<TParseTreeNode*> FStatements;
     int FLabel = 1;

@@ -119,6 +119,7 @@ void TLvalueNode::EmitSet(TCompileContext& ctx) {
 }
 
 void TLvalueNode::Generate(TCompileContext& ctx) {
+    TCompileContext::TNesting nesting(ctx, this);
     ResolveMember(ctx);
     if (Form == lvName && HasFlag(nfResultUnused))
         return;
@@ -131,6 +132,7 @@ void TLvalueNode::Generate(TCompileContext& ctx) {
 }
 
 void TAssignNode::Generate(TCompileContext& ctx) {
+    TCompileContext::TNesting nesting(ctx, this);
     static const TActionCommand compound[] = {acAdd2, acSubtract, acMultiply, acDivide, acModulo,
                                               acBitAnd, acBitXor, acBitOr, acBitLShift, acBitRShift,
                                               acBitURShift};
@@ -168,6 +170,7 @@ void TAssignNode::Generate(TCompileContext& ctx) {
 }
 
 void TBinOpNode::Generate(TCompileContext& ctx) {
+    TCompileContext::TNesting nesting(ctx, this);
     if (Op == tkAndAnd || Op == tkOrOr) {
         Left->Generate(ctx);
         EmitCommand(ctx, acPushDuplicate);
@@ -221,6 +224,7 @@ void TBinOpNode::Generate(TCompileContext& ctx) {
 }
 
 void TUnOpNode::Generate(TCompileContext& ctx) {
+    TCompileContext::TNesting nesting(ctx, this);
     switch (Op) {
         case '-':
             EmitPushInt(ctx, 0);
@@ -261,6 +265,7 @@ void TUnOpNode::Generate(TCompileContext& ctx) {
 }
 
 void TExprListNode::Generate(TCompileContext& ctx) {
+    TCompileContext::TNesting nesting(ctx, this);
     if (HasFlag(nfSequence)) {
         for (size_t i = 0; i < Items.size(); ++i) {
             if (i + 1 < Items.size() || HasFlag(nfResultUnused))
@@ -286,6 +291,7 @@ void TExprListNode::Generate(TCompileContext& ctx) {
 }
 
 void TFuncCallNode::Generate(TCompileContext& ctx) {
+    TCompileContext::TNesting nesting(ctx, this);
     if (!Object && GenerateBuiltIn(ctx)) {
         PopIfUnused(ctx);
         return;

@@ -233,7 +233,7 @@ int TScanner::ScanNumber(TTokenValue& value) {
     bool decimal = j > 0 && next != 0 && !IsLetter(next) && !IsDigit(next);
     if (decimal) {
         std::string text = take(j);
-        if (text[0] == '.') text.insert(0, "0");
+        if (text[0] == '.') text = "0" + text;
         errno = 0;
         char* end = nullptr;
         double v = std::strtod(text.c_str(), &end);
@@ -321,7 +321,7 @@ int TScanner::LexToken(TTokenValue& value) {
         int c = Peek(0);
         if (c < 0) {
             // The end of the input ends the last statement; the position stays where the input ended.
-            if (!FEndTerminated && FLastToken != tkEOF && FLastToken != ';' && FLastToken != '}') {
+            if (!FEndTerminated && FLastToken != tkEOF && FLastToken != ';') {
                 FEndTerminated = true;
                 return ';';
             }

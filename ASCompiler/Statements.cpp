@@ -21,6 +21,7 @@ void TStmtListNode::Generate(TCompileContext& ctx) {
 
 // [c]; If T; [else]; Jump E; T: [then]; E:
 void TIfStmtNode::Generate(TCompileContext& ctx) {
+    TCompileContext::TNesting nesting(ctx, this);
     Cond->Generate(ctx);
     TSWFAction* toThen = EmitCommand(ctx, acIf);
     if (Else)

@@ -48,7 +48,7 @@ TEST(CompileDriver, FailedCompileLeavesTheListUnchanged) {
     EXPECT_EQ(script.Actions().Count(), 1u);
     // A good compile appends its own pool and code behind what was there.
     Compile(ctx, script, "x = 1;");
-    EXPECT_EQ(ListActions(script.Actions()), "Push s:'before'\nConstantPool 'x'\nPush c:0'x' i:1\nSetVariable\n");
+    EXPECT_EQ(ListCompiled(script.Actions()), "Push 'before' (string)\nConstantPool 'x'\nPush constant 0 'x', 1 (integer)\nSetVariable\n");
 }
 
 TEST(CompileDriver, ErrorTexts) {
@@ -65,9 +65,11 @@ TEST(CompileDriver, ErrorTexts) {
 }
 
 TEST(CompileDriver, EndOfInputEndsTheLastStatement) {
-    EXPECT_EQ(CompileListing("x = 5"), "ConstantPool 'x'\nPush c:0'x' i:5\nSetVariable\n");
-    EXPECT_EQ(CompileListing("x = 010"), "ConstantPool 'x'\nPush c:0'x' i:10\nSetVariable\n");
-    EXPECT_EQ(CompileListing("x = 1;\n// c"), "ConstantPool 'x'\nPush c:0'x' i:1\nSetVariable\n");
+    EXPECT_EQ(CompileListing("x = 5"), "ConstantPool 'x'\nPush constant 0 'x', 5 (integer)\nSetVariable\n");
+    EXPECT_EQ(CompileListing("x = 010"), "ConstantPool 'x'\nPush constant 0 'x', 10 (integer)\nSetVariable\n");
+    EXPECT_EQ(CompileListing("x = 1;\n// c"), "ConstantPool 'x'\nPush constant 0 'x', 1 (integer)\nSetVariable\n");
+    EXPECT_EQ(CompileListing("x = {}"), "ConstantPool 'x'\nPush constant 0 'x', 0 (integer)\nInitObject\nSetVariable\n");
+    EXPECT_EQ(CompileListing("if (a) {}"), CompileListing("if (a) {}\n"));
 }
 
 TEST(CompileDriver, IncludesFromIncludePaths) {
@@ -78,14 +80,14 @@ TEST(CompileDriver, IncludesFromIncludePaths) {
     ctx.AddIncludePath(dir.Dir() + "/sub");
     ctx.AddIncludePath(dir.Dir());
     EXPECT_EQ(CompileListing("x = 1;\n#include \"b.as\"\ny = 3;\n", &ctx),
-              "ConstantPool 'x' 'z' 'y'\nPush c:0'x' i:1\nSetVariable\nPush c:1'z' i:2\nSetVariable\n"
-              "Push c:2'y' i:3\nSetVariable\n");
+              "ConstantPool 'x', 'z', 'y'\nPush constant 0 'x', 1 (integer)\nSetVariable\nPush constant 1 'z', 2 (integer)\nSetVariable\n"
+              "Push constant 2 'y', 3 (integer)\nSetVariable\n");
     EXPECT_EQ(CompileListing("x = 1;\n#include 'bad.as'\n", &ctx), "error: Parse Error in file: \"bad.as\" line: 2 pos: 6");
     EXPECT_EQ(CompileListing("x = 1;\n#include \"b.as\"\ny = ;\n", &ctx), "error: Parse Error in line: 3 pos: 6");
     // Nothing of a failed compile is read by the next one.
-    EXPECT_EQ(CompileListing("k = 1;", &ctx), "ConstantPool 'k'\nPush c:0'k' i:1\nSetVariable\n");
+    EXPECT_EQ(CompileListing("k = 1;", &ctx), "ConstantPool 'k'\nPush constant 0 'k', 1 (integer)\nSetVariable\n");
     EXPECT_EQ(CompileListing("#include \"" + dir.Dir() + "/sub/b.as\"\n", &ctx),
-              "ConstantPool 'z'\nPush c:0'z' i:2\nSetVariable\n");
+              "ConstantPool 'z'\nPush constant 0 'z', 2 (integer)\nSetVariable\n");
 }
 
 TEST(CompileDriver, SelfIncludeIsAnError) {
@@ -97,7 +99,7 @@ TEST(CompileDriver, SelfIncludeIsAnError) {
     ctx.AddIncludePath(dir.Dir());
     EXPECT_EQ(CompileListing("#include \"a.as\"\n", &ctx), "error: Include file \"a.as\" includes itself.");
     EXPECT_EQ(CompileListing("#include \"self.as\"\n", &ctx), "error: Include file \"self.as\" includes itself.");
-    EXPECT_EQ(CompileListing("x = 2;", &ctx), "ConstantPool 'x'\nPush c:0'x' i:2\nSetVariable\n");
+    EXPECT_EQ(CompileListing("x = 2;", &ctx), "ConstantPool 'x'\nPush constant 0 'x', 2 (integer)\nSetVariable\n");
 }
 
 TEST(CompileDriver, ClassNamesMatchPlainCallsOnlyByExactCase) {
@@ -108,29 +110,40 @@ TEST(CompileDriver, ClassNamesMatchPlainCallsOnlyByExactCase) {
     ctx.AddClassPath(dir.Dir());
     // error() and color() are the script's own functions, not casts to Error and Color.
     EXPECT_EQ(CompileListing("error(\"x\"); v = color(1);", &ctx),
-              "ConstantPool 'x' 'error' 'v' 'color'\nPush c:0'x' i:1 c:1'error'\nCallFunction\nPop\n"
-              "Push c:2'v' i:1 i:1 c:3'color'\nCallFunction\nSetVariable\n");
+              "ConstantPool 'x', 'error', 'v', 'color'\nPush constant 0 'x', 1 (integer), constant 1 'error'\nCallFunction\nPop\n"
+              "Push constant 2 'v', 1 (integer), 1 (integer), constant 3 'color'\nCallFunction\nSetVariable\n");
     // Conversion functions stay calls; other classes are casts.
     EXPECT_EQ(CompileListing("b = Boolean(0); e = Error(\"m\", 2);", &ctx),
-              "ConstantPool 'b' 'Boolean' 'e' 'm' 'Error'\nPush c:0'b' i:0 i:1 c:1'Boolean'\nCallFunction\n"
-              "SetVariable\nPush c:2'e' i:2 c:3'm' i:2 c:4'Error'\nCallFunction\nSetVariable\n");
+              "ConstantPool 'b', 'Boolean', 'e', 'm', 'Error'\nPush constant 0 'b', 0 (integer), 1 (integer), constant 1 'Boolean'\nCallFunction\n"
+              "SetVariable\nPush constant 2 'e', 2 (integer), constant 3 'm', 2 (integer), constant 4 'Error'\nCallFunction\nSetVariable\n");
     EXPECT_EQ(CompileListing("m = MovieClip(x);", &ctx),
-              "ConstantPool 'm' '_global' 'MovieClip' 'x'\nPush c:0'm' c:1'_global'\nGetVariable\n"
-              "Push c:2'MovieClip'\nGetMember\nPush c:3'x'\nGetVariable\nCastOp\nSetVariable\n");
+              "ConstantPool 'm', '_global', 'MovieClip', 'x'\nPush constant 0 'm', constant 1 '_global'\nGetVariable\n"
+              "Push constant 2 'MovieClip'\nGetMember\nPush constant 3 'x'\nGetVariable\nCastOp\nSetVariable\n");
     EXPECT_EQ(CompileListing("p = flash.geom.Point(a, b);", &ctx),
               "error: Invalid cast operation in line 1\nRequires 1 parameter.");
     EXPECT_EQ(CompileListing("p = new flash.geom.Point(1, 2);", &ctx),
-              "ConstantPool 'p' 'flash' 'geom' 'Point'\nPush c:0'p' i:2 i:1 i:2 c:1'flash'\nGetVariable\n"
-              "Push c:2'geom'\nGetMember\nPush c:3'Point'\nNewMethod\nSetVariable\n");
+              "ConstantPool 'p', 'flash', 'geom', 'Point'\nPush constant 0 'p', 2 (integer), 1 (integer), 2 (integer), constant 1 'flash'\nGetVariable\n"
+              "Push constant 2 'geom'\nGetMember\nPush constant 3 'Point'\nNewMethod\nSetVariable\n");
 }
 
 TEST(CompileDriver, ConstantPoolIndexesPast255UseConstant16) {
     std::string src;
     for (int i = 0; i < 257; ++i) src += "v" + std::to_string(i) + " = 1;\n";
-    std::string listing = CompileListing(src + "v0 = v256;");
-    EXPECT_NE(listing.find("Push C:256'v256' i:1\n"), std::string::npos);
-    EXPECT_NE(listing.find("Push c:255'v255' i:1\n"), std::string::npos);
-    EXPECT_NE(listing.find("Push c:0'v0' C:256'v256'\n"), std::string::npos);
+    TCompileContext ctx(nullptr);
+    TFlashActionScript script(nullptr);
+    Compile(ctx, script, src + "v0 = v256;");
+    std::vector<std::pair<int, int>> constants;  // index, push type
+    for (size_t i = 0; i < script.Actions().Count(); ++i)
+        if (auto* p = dynamic_cast<TSWFActionPush*>(script.ActionAt(i)))
+            for (size_t k = 0; k < p->ValueCount(); ++k)
+                if (p->ValueInfo(k).ValueType >= 8)
+                    constants.emplace_back(static_cast<int>(std::get<int64_t>(p->Value(k))), p->ValueInfo(k).ValueType);
+    ASSERT_EQ(constants.size(), 259u);
+    EXPECT_EQ(constants[255], std::make_pair(255, 8));
+    EXPECT_EQ(constants[256], std::make_pair(256, 9));
+    EXPECT_EQ(constants[257], std::make_pair(0, 8));
+    EXPECT_EQ(constants[258], std::make_pair(256, 9));
+    EXPECT_NE(ListCompiled(script.Actions()).find("Push constant 0 'v0', constant 256 'v256'\n"), std::string::npos);
 }
 
 TEST(CompileDriver, LargePoolStopsPoolingBeforeItsSizeLimit) {
@@ -147,8 +160,8 @@ TEST(CompileDriver, LargePoolStopsPoolingBeforeItsSizeLimit) {
     for (const auto& s : pool->ConstantPool) bytes += s.size() + 1;
     EXPECT_LE(bytes, 65535u);
     EXPECT_GT(bytes, 60000u);
-    std::string listing = ListActions(script.Actions());
-    EXPECT_EQ(Count(listing, "s:'xxxx"), 70 - (pool->ConstantPool.size() - 1));
+    std::string listing = ListCompiled(script.Actions());
+    EXPECT_EQ(Count(listing, "' (string)"), 70 - (pool->ConstantPool.size() - 1));
     EXPECT_EQ(Count(listing, "SetMember"), 70u);
     // The last strings and the names after them keep their values.
     EXPECT_NE(listing.find("x1069'"), std::string::npos);
@@ -167,6 +180,21 @@ TEST(CompileDriver, CodeThatPassesItsFieldsIsACompileError) {
     for (int i = 0; i < 7000; ++i) longIf += "a = b;";
     EXPECT_THROW(Compile(ctx, script, longIf + "}"), EActionCompileError);
     EXPECT_EQ(script.Actions().Count(), 0u);
+}
+
+TEST(CompileDriver, VeryDeepExpressionsAreRefused) {
+    std::string sum = "x = 1";
+    for (int i = 0; i < 200000; ++i) sum += "+1";
+    EXPECT_EQ(CompileListing(sum + ";"), "error: Expression nested too deeply in line 1");
+    std::string chain = "\ny = a";
+    for (int i = 0; i < 100000; ++i) chain += ".b";
+    EXPECT_EQ(CompileListing(chain + ";"), "error: Expression nested too deeply in line 2");
+    std::string parens = "z = " + std::string(3000, '(') + "1" + std::string(3000, ')') + ";";
+    EXPECT_EQ(CompileListing(parens), "error: Parse Error in line: 1 pos: 1025");
+    // Ordinary depth compiles.
+    std::string fine = "w = 0";
+    for (int i = 0; i < 500; ++i) fine += "+" + std::to_string(i);
+    EXPECT_EQ(CompileListing(fine + ";").rfind("error", 0), std::string::npos);
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ const TScanCase ScanCases[] = {
     {"x = 5", "303(x) = 304(5) ;"},
     {"010", "304(10) ;"},
     {"x; // c", "303(x) ;"},
-    {"f() }", "303(f) ( ) }"},
+    {"f() }", "303(f) ( ) } ;"},
+    {"x = {}", "303(x) = { } ;"},
 };
 
 class ScanTable : public ::testing::TestWithParam<TScanCase> {};

@@ -1,7 +1,8 @@
 // asc [-I DIR]... [--classpath DIR]... [--version N] [-o OUT.swf] [--disasm] FILE.as
 #include "ASCompiler/ActionCompiler.h"
 #include "swf/FlashMovie.h"
-#include "tools/asc/ActionListing.h"
+#include "swf/ActionListing.h"
+#include "swf/SWFReader.h"
 
 #include <fstream>
 #include <iostream>
@@ -84,12 +85,19 @@ int main(int argc, char** argv) {
         std::cerr << input << ": " << movie.MessageText() << "\n";
         return 1;
     }
-    if (disasm)
-        std::cout << ListActions(movie.FrameActions().Actions());
     movie.ShowFrame();
     try {
         movie.MakeStream();
         movie.SaveToFile(output);
+        if (disasm) {
+            // Listed from the written movie, as swfdump --actions lists it.
+            TSWFReader reader;
+            reader.LoadFromFile(output);
+            for (auto& tag : reader.Tags)
+                if (auto* actions = dynamic_cast<TSWFDoAction*>(tag.get()))
+                    for (const std::string& line : ListActions(actions->Actions()))
+                        std::cout << line << "\n";
+        }
     } catch (const std::exception& e) {
         std::cerr << "asc: " << e.what() << "\n";
         return 1;

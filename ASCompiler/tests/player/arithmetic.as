@@ -1,0 +1,27 @@
+// Arithmetic with mixed types; each line reports one value.
+var E = flash.external.ExternalInterface;
+E.call("trace", "1+2 " + (1 + 2));
+E.call("trace", "'1'+2 " + ("1" + 2));
+E.call("trace", "1+'2' " + (1 + "2"));
+E.call("trace", "'3'*'4' " + ("3" * "4"));
+E.call("trace", "7%3 " + (7 % 3));
+E.call("trace", "-7%3 " + (-7 % 3));
+E.call("trace", "10/4 " + (10 / 4));
+E.call("trace", "2-'5' " + (2 - "5"));
+E.call("trace", "true+1 " + (true + 1));
+E.call("trace", "'a'+null " + ("a" + null));
+E.call("trace", "1+undefined " + (1 + undefined));
+E.call("trace", "hex+oct " + (0x10 + 010));
+E.call("trace", "~5 " + (~5));
+E.call("trace", "bits " + (5 & 3) + " " + (5 | 3) + " " + (5 ^ 3) + " " + (1 << 4) + " " + (-16 >> 2) + " " + (-1 >>> 28));
+x = 5; x += 2; x *= 3;
+E.call("trace", "compound " + x);
+E.call("trace", "post " + x++ + " " + x);
+i = 1; j = i++ + ++i;
+E.call("trace", "incs " + j + " " + i);
+E.call("trace", "comma " + (1, 2, 3));
+a = b = 7;
+E.call("trace", "chain " + a + b);
+E.call("trace", "precedence " + (2 + 3 * 4 - 10 / 5));
+E.call("trace", "double " + 2.5 + " int " + 2.0);
+E.call("trace", "ternary " + (x > 3 ? "big" : "small"));

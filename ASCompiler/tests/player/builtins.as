@@ -1,0 +1,28 @@
+// The built-in functions whose results a movie can see.
+var E = flash.external.ExternalInterface;
+E.call("trace", "length " + length("hello"));
+E.call("trace", "int " + int(3.7) + " " + int(-3.7));
+E.call("trace", "substring " + substring("hello", 2, 3));
+E.call("trace", "chr " + chr(65) + chr(98));
+E.call("trace", "ord " + ord("a"));
+E.call("trace", "Number " + (Number("12") + 1));
+E.call("trace", "String " + (String(12) + 1));
+t = getTimer();
+E.call("trace", "getTimer " + typeof t + " " + (t >= 0));
+E.call("trace", "random " + random(1));
+E.call("trace", "mb " + mbchr(66) + " " + mblength("abc") + " " + mbord("C"));
+E.call("trace", "Boolean " + Boolean(0) + " " + Boolean(1) + " " + Boolean(""));
+a = new Array(3);
+E.call("trace", "new Array " + a.length + " " + a[0]);
+b = new Array(4, 5);
+E.call("trace", "new Array list " + b.length + " " + b[1]);
+c = Array(6, 7);
+E.call("trace", "Array call " + c.length);
+d = new Object();
+d.p = 1;
+E.call("trace", "new Object " + d.p);
+s = new String("abc");
+E.call("trace", "method " + s.toUpperCase() + " " + s.charAt(1) + " " + s.length);
+E.call("trace", "Math " + Math.max(3, 9) + " " + Math.floor(2.7) + " " + Math.abs(-4));
+E.call("trace", "getProperty " + getProperty(_root, _name));
+E.call("trace", "statement value " + play());
