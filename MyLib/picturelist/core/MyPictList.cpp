@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -40,6 +41,8 @@ bool Exists(const std::string& p) {
     struct stat st{};
     return stat(p.c_str(), &st) == 0;
 }
+
+bool IsPicture(const TPictInfo& p) { return p.Exif.Kind != pkFolder && p.Exif.Kind != pkListEntry; }
 
 bool IsDir(const std::string& p) {
     struct stat st{};
@@ -670,4 +673,73 @@ bool TMyPictList::DiscardAlbum(bool selectAll) {
     }
     SetAlbumFolders(baseName_, baseFolder_, "", "_@@shell");
     return true;
+}
+
+// ---- folders into lists ----
+int TMyPictList::RemoveMissingFiles() {
+    auto& P = Doc.Table.Picts;
+    size_t before = P.size();
+    P.erase(std::remove_if(P.begin(), P.end(),
+                           [&](const UPictInfo& p) {
+                               return IsPicture(*p) && !Exists(GetPictFullPath(Doc.Table, *p));
+                           }),
+            P.end());
+    int removed = int(before - P.size());
+    if (removed) {
+        RecountDirs(Doc);
+        SortPicLS(Doc);
+    }
+    return removed;
+}
+
+int TMyPictList::UpdateListFromFolder(const std::string& listPath, const std::string& folder) {
+    if (Changed) SaveList();
+    std::string tmp = tempFolder_ + MakeUniqueName(tempFolder_, "@@tmpmrg", ".jpe") + ".jpe";
+    if (!SaveFolderAsListFile(tmp, folder, BrowseMode ? 1 : SearchDepth)) return 0;
+    int added = MergeListFiles(listPath, tmp, -1);
+    std::string ln, base, cache;
+    if (ReadListNames(tmp, ln, base, cache)) DeleteCacheOf(cache);
+    std::error_code ec;
+    fs::remove(tmp, ec);
+    if (added > 0 && LoadListFile(listPath)) RemoveMissingFiles();
+    return added;
+}
+
+int TMyPictList::AddPathsToList(const std::vector<std::string>& paths, int position) {
+    if (IsMaster()) return 0;
+    auto d = BuildFromPaths(paths, KnownPictExtensions(), SearchDepth);
+    if (d->Table.Picts.empty()) return 0;
+    if (!InsertDocument(std::move(d), position)) return 0;
+    return Doc.PasteCount;
+}
+
+int TMyPictList::AddFiles(const std::vector<std::string>& paths) {
+    if (paths.empty()) return 0;
+    bool onlyEntries = std::all_of(Doc.Table.Picts.begin(), Doc.Table.Picts.end(),
+                                   [](const UPictInfo& p) { return p->Exif.Kind == pkListEntry; });
+    if (onlyEntries) {
+        std::string first = paths[0];
+        std::string folder = IsDir(first) ? first : first.substr(0, first.find_last_of('/') + 1);
+        Doc = TPicLS();
+        UseListName(MakeFreeListName(folder));
+        Doc.Header.BaseFolder = WithoutSlash(folder);
+    }
+    int n = AddPathsToList(paths, -1);
+    if (n > 0) SaveList();
+    return n;
+}
+
+void TMyPictList::DeleteAllButHead() {
+    TMyPictList* m = MasterList ? MasterList : this;
+    std::vector<std::string> files;
+    for (const auto& p : m->Doc.Table.Picts)
+        if (p->FileName != "TVRL_@@Head.jpe") files.push_back(albumFolder_ + p->FileName);
+    for (const auto& f : files) {
+        RemoveListFile(f);
+        TPickedKeyData key;
+        m->UpdateMasterEntry(mcRemoved, f, key);
+    }
+    std::error_code ec;
+    if (!cacheRoot_.empty())
+        for (auto& e : fs::directory_iterator(cacheRoot_, ec)) fs::remove_all(e.path(), ec);
 }

@@ -102,6 +102,13 @@ public:
     bool SaveFolderAsListFile(const std::string& path, const std::string& folder, int depth);
     // Opens the list of that name and merges the table into it, or makes it from the table.
     bool OpenOrMakeList(TPIOTBL& table, const std::string& name);
+    // Scans the folder into a temporary list and merges it into the list file; the pictures added.
+    int UpdateListFromFolder(const std::string& listPath, const std::string& folder);
+    int RemoveMissingFiles();
+    int AddPathsToList(const std::vector<std::string>& paths, int position);
+    int AddFiles(const std::vector<std::string>& paths);
+    void DeleteAllButHead();
+    int SearchDepth = 15;
     // Deletes every list of the album (or all but the head list) and its cache and temporary folders.
     bool DiscardAlbum(bool selectAll);
 

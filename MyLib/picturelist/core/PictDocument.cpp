@@ -212,7 +212,7 @@ int ScanRec(TPIOTBL& t, const std::string& folder, const std::vector<std::string
         p->FileSize = int32_t(std::min<int64_t>(size, 0x7FFFFFFF));
         p->FileDate = written;
         p->Exif.Kind = GetPictKindByName(e.Name);
-        p->Id = t.IdBase + int32_t(t.Picts.size()) + 1;
+        p->Id = NextScanId(t.IdBase, int32_t(t.Picts.size()));
         t.Picts.push_back(std::move(p));
         ++own;
     }

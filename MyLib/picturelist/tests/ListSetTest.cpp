@@ -248,3 +248,28 @@ TEST(ListSet, SplitByFolderRegistersEachFolder) {
     EXPECT_TRUE(a.Entries().empty());
     EXPECT_EQ(a.List.AlbumName(), "_@@shell");
 }
+
+TEST(ListSet, UpdateFromFolderAndAddFiles) {
+    TAlbum a;
+    ASSERT_TRUE(a.Save(a.List, "Up", {"a.jpg", "b.jpg"}));
+    std::string folder = a.Dir / "pics/Up";
+    fs::remove(folder + "/b.jpg");
+    Touch(folder + "/c.jpg");
+    Touch(folder + "/d.jpg");
+    EXPECT_EQ(a.List.UpdateListFromFolder(a.Album("Up.jpe"), folder), 2);
+    std::vector<std::string> names;
+    for (const auto& p : a.List.Doc.Table.Picts) names.push_back(p->FileName);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.jpg", "c.jpg", "d.jpg"}));
+    for (auto& e : fs::directory_iterator(a.List.GetTempFolder())) ADD_FAILURE() << e.path();
+
+    TMyPictList fresh;
+    fresh.MasterList = &a.Master;
+    fresh.SetAlbumFolders("tovarel", a.Dir.Path, "", "Trip");
+    Touch(a.Dir / "drop/x.jpg");
+    Touch(a.Dir / "drop/y.jpg");
+    EXPECT_EQ(fresh.AddFiles({a.Dir / "drop/x.jpg", a.Dir / "drop/y.jpg"}), 2);
+    EXPECT_EQ(fresh.GetListName(), "drop");
+    EXPECT_TRUE(fs::exists(a.Album("drop.jpe")));
+    EXPECT_EQ(a.Entries().front(), "drop.jpe");
+}
