@@ -323,8 +323,7 @@ bool ParseExif(const std::string& path, ExifInfo& c) {
     int64_t len = PlFileSize(path);
     if (c.Rec.Kind != pkJpegUnread) {
         fileDates();
-        c.FileSize = len < 0 ? 0 : int32_t(len);
-        if (len < 0) c.Rec.ReadError = 1;
+        c.FileSize = len < 0 ? 0 : int32_t(len > 0x7FFFFFFF ? 0x7FFFFFFF : len);
         return false;
     }
     std::ifstream f(path, std::ios::binary);

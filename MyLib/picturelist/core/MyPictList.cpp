@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
 
 #include "base/core/Paths.h"
+#include "base/core/Drives.h"
 #include "base/core/TextUtils.h"
 #include "base/core/UserFolders.h"
 #include "picturelist/core/AlbumCover.h"
@@ -40,15 +42,38 @@ bool Exists(const std::string& p) {
     return stat(p.c_str(), &st) == 0;
 }
 
+bool IsPicture(const TPictInfo& p) { return p.Exif.Kind != pkFolder && p.Exif.Kind != pkListEntry; }
+
 bool IsDir(const std::string& p) {
     struct stat st{};
     return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 }  // namespace
 
+namespace {
+// Dates of records that were not read yet: EXIF for JPEG files, the file times for the rest.
+void CompleteDates(TPicLS& d) {
+    ExifInfo c;
+    AllocExifInfo(c);
+    for (auto& p : d.Table.Picts) {
+        std::string path = GetPictFullPath(d.Table, *p);
+        if (p->Exif.Kind == pkJpegUnread) ReadPictExifWith(c, path, *p, true, false);
+        else if (p->FileSize == 0) PlFileDates(path, p->ShotDate, p->FileDate);
+    }
+}
+
+void SetDriveOf(TMasterKey& h, const std::string& folder) {
+    h.FixedDrive = IsOnFixedDrive(folder);
+    TDriveData dd;
+    if (GetDriveData(folder, dd)) h.Drive1 = dd;
+}
+}  // namespace
+
 // ---- album folders ----
 void TMyPictList::SetAlbumFolders(const std::string& baseName, const std::string& baseFolder,
                                   const std::string& listRoot, const std::string& albumName) {
+    baseName_ = baseName;
+    baseFolder_ = baseFolder;
     std::string name = baseName.empty() ? "tovarel" : baseName;
     std::string base = baseFolder;
     if (base.empty() || !ForceFolder(base)) base = GetShellFolderPath("Local AppData");
@@ -487,8 +512,234 @@ bool TMyPictList::MakeListFromTable(TPIOTBL& table, const std::string& name) {
     auto d = BuildFromTable(table, 1);
     Doc = std::move(*d);
     Doc.Header.BaseFolder = WithoutSlash(Doc.Table.BaseFolder);
+    SetDriveOf(Doc.Header, Doc.Table.BaseFolder);
     UseListName(name);
     DeleteCacheOf(name);
     ForceListCacheFolder();
     return SaveList();
+}
+
+// ---- lists of folders ----
+int32_t& TMyPictList::MasterCounter() { return (MasterList ? MasterList->Doc : Doc).Header.IdCounter; }
+
+bool TMyPictList::OpenFolderAsList(const std::string& folder) {
+    if (!IsDir(folder)) return false;
+    Doc = TPicLS();
+    TMasterKey& h = Doc.Header;
+    h.BaseFolder = WithoutSlash(folder);
+    Doc.Table.BaseFolder = h.BaseFolder;
+    SetDriveOf(h, folder);
+    h.SortKey = 5;
+    h.SortMarked = 0;
+    h.SortGrouped = 1;
+    h.SortAscend = 1;
+    std::string ln, sub;
+    if (!MakeListName(WithSlash(folder), ln, false, sub)) return false;
+    Doc.Table.ListName = ln;
+    h.CacheName = sub;
+    ForceFolder(cacheRoot_);
+    int32_t& counter = MasterCounter();
+    counter += AddFolderEntries(Doc.Table, folder, KnownPictExtensions(), counter + 1);
+    SortPicLS(Doc);
+    CompleteDates(Doc);
+    ForceListCacheFolder();
+    Changed = true;
+    return SaveList();
+}
+
+int TMyPictList::SelectMissing() {
+    int n = 0;
+    for (auto& p : Doc.Table.Picts) {
+        p->Selected = p->EditText == kMissing ? 1 : 0;
+        n += p->Selected;
+    }
+    return n;
+}
+
+PPictInfo TMyPictList::RefreshTreeFolder(const std::string& folder, const std::string& listPath) {
+    if (!LoadListFile(listPath) && Doc.Table.Picts.empty()) return nullptr;
+    int32_t counter = MasterCounter();
+    PPictInfo first = MergeFolder(Doc, folder, counter);
+    MasterCounter() = counter;
+    SelectMissing();
+    Changed = true;
+    return first;
+}
+
+bool TMyPictList::OpenTreeFolder(const std::string& folder) {
+    if (!IsDir(folder)) return false;
+    std::string path;
+    if (FindMasterEntryByFolder(folder, &path) && Exists(path)) {
+        RefreshTreeFolder(folder, path);
+        Changed = true;
+        return true;
+    }
+    return OpenFolderAsList(folder);
+}
+
+bool TMyPictList::SaveFolderAsListFile(const std::string& path, const std::string& folder, int depth) {
+    auto d = BuildFromFolder(folder, KnownPictExtensions(), depth);
+    std::string name = Stem(path);
+    d->Table.ListName = name;
+    d->Table.CacheFolder = tempFolder_ + "__" + name + "/";
+    d->Header.CacheName = MakeUniqueName(cacheRoot_, "__" + name, "");
+    return WriteListFile(*d, path, Cover(), &lastError_);
+}
+
+int TMyPictList::SplitListByFolder(bool move) {
+    for (int i = int(Doc.Table.Picts.size()) - 1; i >= 0; --i)
+        if (Doc.Table.Picts[i]->Exif.Kind == pkListEntry) UnfoldEntry(Doc, i);
+    TSortSettings keep = SortSettingsOf(Doc.Header);
+    Doc.Header.SortKey = 5;
+    SortPicLS(Doc);
+    int saved = 0;
+    std::vector<std::string> folders;
+    for (const auto& d : Doc.Table.Dirs) folders.push_back(d.Path);
+    for (int i = int(folders.size()) - 1; i >= 0; --i) {
+        auto part = ExtractFolder(Doc, folders[i], move);
+        if (part->Table.Picts.empty()) continue;
+        std::string path;
+        std::string name;
+        if (FindMasterEntryByFolder(folders[i], &path) && Exists(path)) {
+            name = Stem(path);
+            part->Header.CacheName.clear();
+        } else {
+            std::string sub;
+            if (!MakeListName(folders[i], name, false, sub)) continue;
+            part->Header.CacheName = sub;
+            path = albumFolder_ + name + ".jpe";
+        }
+        part->Table.ListName = name;
+        part->Header.Title = name;
+        if (SavePicLSAndRegister(*part, path, true)) ++saved;
+    }
+    ApplySortSettings(Doc.Header, keep);
+    SortPicLS(Doc);
+    return saved;
+}
+
+bool TMyPictList::SaveFolderAsList(const std::string& folder) {
+    auto part = ExtractFolder(Doc, folder, false);
+    if (part->Table.Picts.empty()) return false;
+    std::string path, name, sub;
+    if (FindMasterEntryByFolder(folder, &path) && Exists(path)) {
+        name = Stem(path);
+    } else {
+        if (!MakeListName(folder, name, false, sub)) return false;
+        part->Header.CacheName = sub;
+        path = albumFolder_ + name + ".jpe";
+    }
+    part->Table.ListName = name;
+    part->Header.Title = name;
+    return SavePicLSAndRegister(*part, path, true);
+}
+
+bool TMyPictList::OpenOrMakeList(TPIOTBL& table, const std::string& name) {
+    std::string path = albumFolder_ + name + ".jpe";
+    if (!Exists(path)) return MakeListFromTable(table, name);
+    LoadListFile(path);
+    for (int i = int(Doc.Table.Picts.size()) - 1; i >= 0; --i)
+        if (Doc.Table.Picts[i]->Exif.Kind == pkListEntry) Doc.Table.Picts.erase(Doc.Table.Picts.begin() + i);
+    RecountDirs(Doc);
+    auto src = BuildFromTable(table, 0);
+    int r = MergePicLS(Doc, std::move(src), -1, false);
+    if (r == 1) {
+        Doc.Header.SortKey = 0;
+        Changed = true;
+        return SaveList();
+    }
+    return r == 2;
+}
+
+bool TMyPictList::DiscardAlbum(bool selectAll) {
+    TMyPictList* m = MasterList ? MasterList : this;
+    std::vector<std::string> files;
+    for (const auto& p : m->Doc.Table.Picts)
+        if (selectAll || p->FileName != "TVRL_@@Head.jpe") files.push_back(albumFolder_ + p->FileName);
+    for (const auto& f : files) {
+        RemoveListFile(f);
+        TPickedKeyData key;
+        m->UpdateMasterEntry(mcRemoved, f, key);
+    }
+    std::string own = WithoutSlash(cacheRoot_);
+    own = own.substr(0, own.find_last_of('/') + 1);
+    for (const char* sub : {"_cache", "_temp"}) {
+        std::string f = own + sub;
+        // a short path is never a folder of an album
+        if (f.size() > 20 && IsDir(f)) {
+            std::error_code ec;
+            fs::remove_all(f, ec);
+        }
+    }
+    SetAlbumFolders(baseName_, baseFolder_, "", "_@@shell");
+    return true;
+}
+
+// ---- folders into lists ----
+int TMyPictList::RemoveMissingFiles() {
+    auto& P = Doc.Table.Picts;
+    size_t before = P.size();
+    P.erase(std::remove_if(P.begin(), P.end(),
+                           [&](const UPictInfo& p) {
+                               return IsPicture(*p) && !Exists(GetPictFullPath(Doc.Table, *p));
+                           }),
+            P.end());
+    int removed = int(before - P.size());
+    if (removed) {
+        RecountDirs(Doc);
+        SortPicLS(Doc);
+    }
+    return removed;
+}
+
+int TMyPictList::UpdateListFromFolder(const std::string& listPath, const std::string& folder) {
+    if (Changed) SaveList();
+    std::string tmp = tempFolder_ + MakeUniqueName(tempFolder_, "@@tmpmrg", ".jpe") + ".jpe";
+    if (!SaveFolderAsListFile(tmp, folder, BrowseMode ? 1 : SearchDepth)) return 0;
+    int added = MergeListFiles(listPath, tmp, -1);
+    std::string ln, base, cache;
+    if (ReadListNames(tmp, ln, base, cache)) DeleteCacheOf(cache);
+    std::error_code ec;
+    fs::remove(tmp, ec);
+    if (added > 0 && LoadListFile(listPath)) RemoveMissingFiles();
+    return added;
+}
+
+int TMyPictList::AddPathsToList(const std::vector<std::string>& paths, int position) {
+    if (IsMaster()) return 0;
+    auto d = BuildFromPaths(paths, KnownPictExtensions(), SearchDepth);
+    if (d->Table.Picts.empty()) return 0;
+    if (!InsertDocument(std::move(d), position)) return 0;
+    return Doc.PasteCount;
+}
+
+int TMyPictList::AddFiles(const std::vector<std::string>& paths) {
+    if (paths.empty()) return 0;
+    bool onlyEntries = std::all_of(Doc.Table.Picts.begin(), Doc.Table.Picts.end(),
+                                   [](const UPictInfo& p) { return p->Exif.Kind == pkListEntry; });
+    if (onlyEntries) {
+        std::string first = paths[0];
+        std::string folder = IsDir(first) ? first : first.substr(0, first.find_last_of('/') + 1);
+        Doc = TPicLS();
+        UseListName(MakeFreeListName(folder));
+        Doc.Header.BaseFolder = WithoutSlash(folder);
+    }
+    int n = AddPathsToList(paths, -1);
+    if (n > 0) SaveList();
+    return n;
+}
+
+void TMyPictList::DeleteAllButHead() {
+    TMyPictList* m = MasterList ? MasterList : this;
+    std::vector<std::string> files;
+    for (const auto& p : m->Doc.Table.Picts)
+        if (p->FileName != "TVRL_@@Head.jpe") files.push_back(albumFolder_ + p->FileName);
+    for (const auto& f : files) {
+        RemoveListFile(f);
+        TPickedKeyData key;
+        m->UpdateMasterEntry(mcRemoved, f, key);
+    }
+    std::error_code ec;
+    if (!cacheRoot_.empty())
+        for (auto& e : fs::directory_iterator(cacheRoot_, ec)) fs::remove_all(e.path(), ec);
 }

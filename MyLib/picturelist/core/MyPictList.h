@@ -91,11 +91,32 @@ public:
     bool ReloadList();
     // A new list of the table's pictures, sorted by shooting date, saved under the name.
     bool MakeListFromTable(TPIOTBL& table, const std::string& name);
+    // Lists of folders of the folder tree.
+    int32_t& MasterCounter();
+    bool OpenTreeFolder(const std::string& folder);
+    bool OpenFolderAsList(const std::string& folder);
+    PPictInfo RefreshTreeFolder(const std::string& folder, const std::string& listPath);
+    int SelectMissing();
+    int SplitListByFolder(bool move);
+    bool SaveFolderAsList(const std::string& folder);
+    bool SaveFolderAsListFile(const std::string& path, const std::string& folder, int depth);
+    // Opens the list of that name and merges the table into it, or makes it from the table.
+    bool OpenOrMakeList(TPIOTBL& table, const std::string& name);
+    // Scans the folder into a temporary list and merges it into the list file; the pictures added.
+    int UpdateListFromFolder(const std::string& listPath, const std::string& folder);
+    int RemoveMissingFiles();
+    int AddPathsToList(const std::vector<std::string>& paths, int position);
+    int AddFiles(const std::vector<std::string>& paths);
+    void DeleteAllButHead();
+    int SearchDepth = 15;
+    // Deletes every list of the album (or all but the head list) and its cache and temporary folders.
+    bool DiscardAlbum(bool selectAll);
+
     // The cache folder of a cache name read from a file: one plain name strictly inside the cache root.
     bool CacheFolderOf(const std::string& cacheName, std::string& folder) const;
 
 private:
-    std::string albumName_, albumFolder_, tempFolder_, cacheRoot_, dataRoot_;
+    std::string albumName_, albumFolder_, tempFolder_, cacheRoot_, dataRoot_, baseName_, baseFolder_;
     bool masterLoaded_ = false;
     int32_t lastCoverId_ = -2, lastCount_ = -1;
     std::string lastError_;

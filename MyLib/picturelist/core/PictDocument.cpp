@@ -212,7 +212,7 @@ int ScanRec(TPIOTBL& t, const std::string& folder, const std::vector<std::string
         p->FileSize = int32_t(std::min<int64_t>(size, 0x7FFFFFFF));
         p->FileDate = written;
         p->Exif.Kind = GetPictKindByName(e.Name);
-        p->Id = t.IdBase + int32_t(t.Picts.size()) + 1;
+        p->Id = NextScanId(t.IdBase, int32_t(t.Picts.size()));
         t.Picts.push_back(std::move(p));
         ++own;
     }
@@ -614,28 +614,31 @@ int MergePicLS(TPicLS& target, std::unique_ptr<TPicLS> source, int position, boo
             if (caches) CopyCachedFiles(src.Table.CacheFolder, target.Table.CacheFolder, old, p.Id, IsMovieKind(p.Exif.Kind));
             return old;
         };
+        // each record is moved out of its slot before anything can fail, so it has one owner at every step
         std::map<int32_t, int32_t> foldedIds;
-        while (!src.Folded.empty()) {
-            UPictInfo p = std::move(src.Folded.front());
-            src.Folded.erase(src.Folded.begin());
+        for (auto& slot : src.Folded) {
+            UPictInfo p = std::move(slot);
             foldedIds[translate(*p)] = p->Id;
             target.Folded.push_back(std::move(p));
         }
-        ClearSelection(target.Table.Picts);
-        int inserted = 0;
-        while (!src.Table.Picts.empty()) {
-            UPictInfo p = std::move(src.Table.Picts.front());
-            src.Table.Picts.erase(src.Table.Picts.begin());
-            if (p->Exif.Kind == pkListEntry) {
-                auto it = foldedIds.find(p->Id);
-                p->Id = it != foldedIds.end() ? it->second : ++nextId;
+        TPictList batch;
+        batch.reserve(src.Table.Picts.size());
+        for (auto& slot : src.Table.Picts) {
+            UPictInfo p = std::move(slot);
+            batch.push_back(std::move(p));
+            TPictInfo& r = *batch.back();
+            if (r.Exif.Kind == pkListEntry) {
+                auto it = foldedIds.find(r.Id);
+                r.Id = it != foldedIds.end() ? it->second : ++nextId;
             } else {
-                translate(*p);
+                translate(r);
             }
-            p->Selected = 1;
-            target.Table.Picts.insert(target.Table.Picts.begin() + pos + inserted, std::move(p));
-            ++inserted;
+            r.Selected = 1;
         }
+        ClearSelection(target.Table.Picts);
+        int inserted = int(batch.size());
+        target.Table.Picts.insert(target.Table.Picts.begin() + pos, std::make_move_iterator(batch.begin()),
+                                  std::make_move_iterator(batch.end()));
         target.Table.IdBase = nextId;
         target.PasteStart = pos;
         target.PasteCount = inserted;

@@ -27,6 +27,8 @@ std::string WithSlash(std::string folder);
 std::string WithoutSlash(std::string folder);
 
 // Building
+// The id of the record found at a 0-based position of a scan: ids start at 1 (0 means none).
+inline int32_t NextScanId(int32_t idBase, int32_t position) { return idBase + position + 1; }
 int ScanFolder(TPIOTBL& t, const std::string& folder, const std::vector<std::string>& exts, int depth);
 int ScanFolderList(const std::vector<std::string>& folders, TPIOTBL& t, const std::vector<std::string>& exts, int depth);
 int AddPaths(TPIOTBL& t, TPictList& folded, const std::vector<std::string>& paths, const std::vector<std::string>& exts,

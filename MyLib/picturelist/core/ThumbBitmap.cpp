@@ -31,3 +31,9 @@ std::unique_ptr<TDibBitmap> OrientByInfo(const TDibBitmap* bitmap, TPictInfo& p,
     if (code < 2) return nullptr;
     return OrientBitmap(bitmap, code);
 }
+
+std::unique_ptr<TDibBitmap> LoadExifThumbBitmap(const std::string& path) {
+    TPictInfo p;
+    p.Thumb = LoadExifThumbnailBlock(path);
+    return ThumbToBitmap(p, 1 << 16, 1 << 16);
+}

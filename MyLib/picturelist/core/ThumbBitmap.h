@@ -10,3 +10,5 @@
 std::unique_ptr<TDibBitmap> ThumbToBitmap(const TPictInfo& p, int maxW, int maxH);
 // A new bitmap turned by the EXIF orientation composed with the user's rotation; nil when upright.
 std::unique_ptr<TDibBitmap> OrientByInfo(const TDibBitmap* bitmap, TPictInfo& p, const std::string& path);
+// The EXIF thumbnail of a file as a 24-bit bitmap; nil when it has none.
+std::unique_ptr<TDibBitmap> LoadExifThumbBitmap(const std::string& path);

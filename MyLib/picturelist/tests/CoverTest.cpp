@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "imaging/core/JpegImage.h"
 #include "imaging/core/PictureSave.h"
 #include "picturelist/core/AlbumCover.h"
@@ -92,4 +96,31 @@ TEST(AlbumCover, CoverOfTheCoverPicture) {
     doc.Header.CoverId = 2;
     EXPECT_NE(MakeAlbumCover(doc), jpeg);
     EXPECT_EQ(doc.Header.CoverId, 2);
+}
+
+TEST(ThumbBitmap, ExifThumbnailOfAFile) {
+    char t[] = "/tmp/tovarel_plXXXXXX";
+    std::string dir = std::string(mkdtemp(t)) + "/";
+    // a JPEG whose EXIF thumbnail is a real 64 x 48 picture
+    std::vector<uint8_t> thumb = Jpeg(64, 48);
+    std::vector<uint8_t> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 14, 0, 0, 0, 3, 0,
+                                 0x03, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0,
+                                 0x01, 0x02, 4, 0, 1, 0, 0, 0, 56, 0, 0, 0,
+                                 0x02, 0x02, 4, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) tiff[48 + i] = uint8_t(thumb.size() >> (8 * i));
+    tiff.insert(tiff.end(), thumb.begin(), thumb.end());
+    std::vector<uint8_t> f = {0xFF, 0xD8, 0xFF, 0xE1, uint8_t((tiff.size() + 8) >> 8), uint8_t(tiff.size() + 8), 'E', 'x', 'i', 'f', 0, 0};
+    f.insert(f.end(), tiff.begin(), tiff.end());
+    auto body = Jpeg(8, 8);
+    f.insert(f.end(), body.begin() + 2, body.end());
+    FILE* out = std::fopen((dir + "a.jpg").c_str(), "wb");
+    std::fwrite(f.data(), 1, f.size(), out);
+    std::fclose(out);
+    auto b = LoadExifThumbBitmap(dir + "a.jpg");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->Width(), 64);
+    EXPECT_EQ(b->Height(), 48);
+    EXPECT_FALSE(LoadExifThumbBitmap(dir + "none.jpg"));
+    std::remove((dir + "a.jpg").c_str());
+    rmdir(dir.c_str());
 }

@@ -192,3 +192,84 @@ TEST(ListSet, MergeListFilesAndInsert) {
     EXPECT_EQ(a.List.Doc.Header.SortKey, 0);
     EXPECT_EQ(a.List.Doc.Table.Picts.size(), 5u);
 }
+
+TEST(ListSet, TreeFolderOpensThenRefreshes) {
+    TAlbum a;
+    std::string folder = a.Dir / "tree/Holiday";
+    Touch(folder + "/a.jpg");
+    Touch(folder + "/b.jpg");
+    fs::create_directories(folder + "/sub");
+    ASSERT_TRUE(a.List.OpenTreeFolder(folder));
+    EXPECT_EQ(a.List.GetListName(), "Holiday");
+    ASSERT_EQ(a.Entries(), (std::vector<std::string>{"Holiday.jpe"}));
+    EXPECT_EQ(a.List.Doc.Table.Picts.size(), 3u);  // the sub-folder entry and two pictures
+    EXPECT_EQ(a.Master.Doc.Header.IdCounter, 3);
+    fs::remove(folder + "/b.jpg");
+    Touch(folder + "/c.jpg");
+    TMyPictList again;
+    again.MasterList = &a.Master;
+    again.SetAlbumFolders("tovarel", a.Dir.Path, "", "Trip");
+    ASSERT_TRUE(again.OpenTreeFolder(folder));
+    auto& P = again.Doc.Table.Picts;
+    ASSERT_EQ(P.size(), 4u);
+    int missing = 0;
+    for (const auto& p : P) {
+        if (p->FileName == "b.jpg") {
+            EXPECT_EQ(p->EditText, "\x19");
+            EXPECT_EQ(p->Selected, 1);
+            ++missing;
+        }
+        if (p->FileName == "c.jpg") EXPECT_EQ(p->Id, 4);
+    }
+    EXPECT_EQ(missing, 1);
+    EXPECT_EQ(a.Master.Doc.Header.IdCounter, 4);
+    EXPECT_EQ(a.Entries().size(), 1u);
+}
+
+TEST(ListSet, SplitByFolderRegistersEachFolder) {
+    TAlbum a;
+    Touch(a.Dir / "mix/x/1.jpg");
+    Touch(a.Dir / "mix/y/2.jpg");
+    Touch(a.Dir / "mix/y/3.jpg");
+    a.List.Doc = std::move(*BuildFromFolder(a.Dir / "mix", KnownPictExtensions(), 2));
+    a.List.UseListName("Mix");
+    EXPECT_EQ(a.List.SplitListByFolder(false), 2);
+    EXPECT_EQ(a.List.Doc.Table.Picts.size(), 3u);
+    EXPECT_TRUE(fs::exists(a.Album("x.jpe")));
+    EXPECT_TRUE(fs::exists(a.Album("y.jpe")));
+    TPicLS y;
+    ASSERT_TRUE(ReadListFile(y, a.Album("y.jpe")));
+    EXPECT_EQ(y.Table.Picts.size(), 2u);
+    EXPECT_EQ(a.Entries().size(), 2u);
+
+    EXPECT_TRUE(a.List.DiscardAlbum(true));
+    EXPECT_FALSE(fs::exists(a.Album("x.jpe")));
+    EXPECT_FALSE(fs::exists(a.Album("y.jpe")));
+    EXPECT_TRUE(a.Entries().empty());
+    EXPECT_EQ(a.List.AlbumName(), "_@@shell");
+}
+
+TEST(ListSet, UpdateFromFolderAndAddFiles) {
+    TAlbum a;
+    ASSERT_TRUE(a.Save(a.List, "Up", {"a.jpg", "b.jpg"}));
+    std::string folder = a.Dir / "pics/Up";
+    fs::remove(folder + "/b.jpg");
+    Touch(folder + "/c.jpg");
+    Touch(folder + "/d.jpg");
+    EXPECT_EQ(a.List.UpdateListFromFolder(a.Album("Up.jpe"), folder), 2);
+    std::vector<std::string> names;
+    for (const auto& p : a.List.Doc.Table.Picts) names.push_back(p->FileName);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.jpg", "c.jpg", "d.jpg"}));
+    for (auto& e : fs::directory_iterator(a.List.GetTempFolder())) ADD_FAILURE() << e.path();
+
+    TMyPictList fresh;
+    fresh.MasterList = &a.Master;
+    fresh.SetAlbumFolders("tovarel", a.Dir.Path, "", "Trip");
+    Touch(a.Dir / "drop/x.jpg");
+    Touch(a.Dir / "drop/y.jpg");
+    EXPECT_EQ(fresh.AddFiles({a.Dir / "drop/x.jpg", a.Dir / "drop/y.jpg"}), 2);
+    EXPECT_EQ(fresh.GetListName(), "drop");
+    EXPECT_TRUE(fs::exists(a.Album("drop.jpe")));
+    EXPECT_EQ(a.Entries().front(), "drop.jpe");
+}

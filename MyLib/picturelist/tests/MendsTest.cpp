@@ -195,9 +195,9 @@ const TMend kMends[] = {
          src->Table.Picts.push_back(Pict("q.jpg", 2, 7));  // outside the directory table
          src->Table.Picts.push_back(Pict("r.jpg", 3));
          EXPECT_EQ(MergePicLS(target, std::move(src), -1, false), 0);
-         // the target holds what was moved before the failure, each record owned once
-         ASSERT_EQ(target.Table.Picts.size(), 2u);
-         EXPECT_EQ(target.Table.Picts[1]->FileName, "p.jpg");
+         // every record had one owner at each step: the source's were freed once, the target's stay
+         ASSERT_EQ(target.Table.Picts.size(), 1u);
+         EXPECT_EQ(target.Table.Picts[0]->FileName, "a.jpg");
          target.Table.Picts.clear();
      }},
     {"a file name holding \":\" round-trips",
