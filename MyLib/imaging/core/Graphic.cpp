@@ -1,0 +1,75 @@
+#include "imaging/core/Graphic.h"
+
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
+
+#include "imaging/core/DibBitmap.h"
+
+std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
+    std::ifstream in(fileName, std::ios::binary | std::ios::ate);
+    if (!in) throw EImageError("Cannot open file \"" + fileName + "\"");
+    std::streamoff n = in.tellg();
+    if (n < 0) throw EImageError("Cannot read file \"" + fileName + "\"");
+    std::vector<uint8_t> data(static_cast<size_t>(n));
+    in.seekg(0);
+    if (n && !in.read(reinterpret_cast<char*>(data.data()), n))
+        throw EImageError("Cannot read file \"" + fileName + "\"");
+    return data;
+}
+
+void WriteWholeFile(const std::string& fileName, const uint8_t* data, size_t size) {
+    std::string tmp = fileName + ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) throw EImageError("Cannot create file \"" + fileName + "\"");
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        out.close();
+        if (!out) {
+            std::remove(tmp.c_str());
+            throw EImageError("Cannot write file \"" + fileName + "\"");
+        }
+    }
+    if (std::rename(tmp.c_str(), fileName.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        throw EImageError("Cannot write file \"" + fileName + "\"");
+    }
+}
+
+void TGraphic::StretchDraw(TDibBitmap& target, const TRect& r) const {
+    int w = Width(), h = Height();
+    int tw = r.Right - r.Left, th = r.Bottom - r.Top;
+    if (w <= 0 || h <= 0 || tw <= 0 || th <= 0) return;
+    if (tw == w && th == h) {
+        Draw(target, r.Left, r.Top);
+        return;
+    }
+    // Render 1:1, then sample nearest neighbour at pixel centres.
+    TDibBitmap tmp(w, h, 24);
+    Draw(tmp, 0, 0);
+    for (int y = 0; y < th; ++y) {
+        int sy = static_cast<int>((2 * static_cast<int64_t>(y) + 1) * h / (2 * static_cast<int64_t>(th)));
+        for (int x = 0; x < tw; ++x) {
+            int sx = static_cast<int>((2 * static_cast<int64_t>(x) + 1) * w / (2 * static_cast<int64_t>(tw)));
+            int px = r.Left + x, py = r.Top + y;
+            if (px < 0 || py < 0 || px >= target.Width() || py >= target.Height()) continue;
+            const uint8_t* s = tmp.ScanLine(sy) + 3 * sx;
+            target.SetPixelColor(px, py, s[2] | (s[1] << 8) | (s[0] << 16));
+        }
+    }
+}
+
+void TGraphic::SaveToMemory(std::vector<uint8_t>&) const {
+    throw EImageError("This picture kind cannot be saved");
+}
+
+void TGraphic::LoadFromFile(const std::string& fileName) {
+    std::vector<uint8_t> data = ReadWholeFile(fileName);
+    LoadFromMemory(data.data(), data.size());
+}
+
+void TGraphic::SaveToFile(const std::string& fileName) const {
+    std::vector<uint8_t> data;
+    SaveToMemory(data);
+    WriteWholeFile(fileName, data.data(), data.size());
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Abstract picture object: every decoded kind (bitmap, JPEG, PNG, GIF, icon, ...) is one of these.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/core/Errors.h"
+#include "imaging/core/ImagingGeometry.h"
+
+class TDibBitmap;
+
+// Raised by decoders and encoders for data they cannot handle.
+class EImageError : public ETovarelError {
+public:
+    explicit EImageError(const std::string& msg) : ETovarelError(msg) {}
+};
+
+class TGraphic {
+public:
+    virtual ~TGraphic() = default;
+
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    virtual bool Empty() const { return Width() <= 0 || Height() <= 0; }
+
+    bool Transparent() const { return FTransparent; }
+    virtual void SetTransparent(bool v) { FTransparent = v; }
+
+    // Draws the graphic 1:1 with its top-left at (x, y), clipped to the target, honouring transparency.
+    virtual void Draw(TDibBitmap& target, int x, int y) const = 0;
+    // Draws the graphic scaled into r (nearest neighbour, as a colour-on-colour stretch).
+    virtual void StretchDraw(TDibBitmap& target, const TRect& r) const;
+
+    // Replaces the content with decoded data; raises EImageError when the data cannot be read.
+    virtual void LoadFromMemory(const uint8_t* data, size_t size) = 0;
+    // Encodes the content; raises EImageError where the kind has no writer.
+    virtual void SaveToMemory(std::vector<uint8_t>& out) const;
+
+    void LoadFromFile(const std::string& fileName);
+    void SaveToFile(const std::string& fileName) const;
+
+protected:
+    bool FTransparent = false;
+};
+
+// Reads a whole file; raises EImageError when it cannot be opened or read.
+std::vector<uint8_t> ReadWholeFile(const std::string& fileName);
+// Writes a whole file through a temporary in the same folder; raises EImageError on failure.
+void WriteWholeFile(const std::string& fileName, const uint8_t* data, size_t size);

@@ -1,0 +1,26 @@
+#pragma once
+// Runs fn(begin, end) over [0, count) in bands on a few threads when the work is large enough.
+// Each band writes its own rows only, so the result does not depend on the split.
+#include <algorithm>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+template <typename Fn>
+void ParallelRows(int count, int64_t workPerRow, Fn&& fn) {
+    int64_t total = workPerRow * count;
+    unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+    int threads = static_cast<int>(std::min<int64_t>({static_cast<int64_t>(hw), 8, total / 200000 + 1, count}));
+    if (threads <= 1) {
+        fn(0, count);
+        return;
+    }
+    std::vector<std::jthread> pool;
+    pool.reserve(static_cast<size_t>(threads - 1));
+    int band = (count + threads - 1) / threads;
+    for (int t = 1; t < threads; ++t) {
+        int b = t * band, e = std::min(count, b + band);
+        if (b < e) pool.emplace_back([&fn, b, e] { fn(b, e); });
+    }
+    fn(0, std::min(count, band));
+}

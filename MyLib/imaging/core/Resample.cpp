@@ -1,0 +1,420 @@
+#include "imaging/core/Resample.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "base/core/Numbers.h"
+#include "imaging/core/BitmapConvert.h"
+#include "imaging/core/ParallelRows.h"
+
+namespace {
+
+// A 24-bit view of a source rectangle: row pointers into the source itself when it is 24-bit,
+// else into a private 24-bit copy.
+struct TView24 {
+    std::vector<const uint8_t*> Rows;
+    int W = 0;
+    int H = 0;
+    std::unique_ptr<TDibBitmap> Holder;
+};
+
+bool MakeView(const TDibBitmap& src, TRect r, TView24& v) {
+    TRect all{0, 0, src.Width(), src.Height()};
+    if (!ImgIntersectRects(r, all, r) || r.Width() <= 0 || r.Height() <= 0) return false;
+    v.W = r.Width();
+    v.H = r.Height();
+    v.Rows.resize(static_cast<size_t>(v.H));
+    if (src.BitCount() == 24) {
+        for (int y = 0; y < v.H; ++y) v.Rows[static_cast<size_t>(y)] = src.ScanLine(r.Top + y) + 3 * r.Left;
+        return true;
+    }
+    v.Holder = std::make_unique<TDibBitmap>(src.Width(), r.Height(), 24, TDibBitmap::NoFill);
+    for (int y = 0; y < v.H; ++y) {
+        src.RowTo24(r.Top + y, v.Holder->ScanLine(y));
+        v.Rows[static_cast<size_t>(y)] = v.Holder->ScanLine(y) + 3 * r.Left;
+    }
+    return true;
+}
+
+inline uint8_t ToByte(double v) {
+    int64_t r = Round(v);
+    return static_cast<uint8_t>(r < 0 ? 0 : (r > 255 ? 255 : r));
+}
+
+std::unique_ptr<TDibBitmap> CopyView(const TView24& v) {
+    auto out = std::make_unique<TDibBitmap>(v.W, v.H, 24, TDibBitmap::NoFill);
+    for (int y = 0; y < v.H; ++y) std::memcpy(out->ScanLine(y), v.Rows[static_cast<size_t>(y)], static_cast<size_t>(v.W) * 3);
+    return out;
+}
+
+// One destination column (or row) of the area average: the source pixels it covers and their overlaps.
+struct TSpans {
+    std::vector<int> Start, Count, Index;
+    std::vector<double> Weight;
+};
+
+TSpans AreaSpans(int srcLen, int dstLen, double e) {
+    TSpans s;
+    s.Start.resize(static_cast<size_t>(dstLen));
+    s.Count.resize(static_cast<size_t>(dstLen));
+    for (int j = 0; j < dstLen; ++j) {
+        double r = e * j, m = e * (j + 1) - 0.000001;
+        int first = static_cast<int>(std::floor(r)), last = static_cast<int>(std::floor(m));
+        first = std::max(first, 0);
+        last = std::min(last, srcLen - 1);
+        s.Start[static_cast<size_t>(j)] = static_cast<int>(s.Index.size());
+        for (int l = first; l <= last; ++l) {
+            s.Index.push_back(l);
+            s.Weight.push_back(std::min(l + 1.0, m) - std::max(static_cast<double>(l), r));
+        }
+        s.Count[static_cast<size_t>(j)] = static_cast<int>(s.Index.size()) - s.Start[static_cast<size_t>(j)];
+    }
+    return s;
+}
+
+std::unique_ptr<TDibBitmap> AreaAverage(const TView24& v, int W, int H) {
+    int w = v.W, h = v.H;
+    if (W == w && H == h) return CopyView(v);
+    double ey = static_cast<double>(h) / H, ex = static_cast<double>(w) / W;
+    const double D = static_cast<float>(static_cast<double>(static_cast<int64_t>(w) * h) / W / H);
+    TSpans cols = AreaSpans(w, W, ex), rows = AreaSpans(h, H, ey);
+    auto out = std::make_unique<TDibBitmap>(W, H, 24, TDibBitmap::NoFill);
+    int64_t perRow = static_cast<int64_t>(cols.Index.size()) * (rows.Index.size() / std::max(1, H) + 1);
+    ParallelRows(H, perRow, [&](int b, int e) {
+        for (int i = b; i < e; ++i) {
+            uint8_t* d = out->ScanLine(i);
+            int rs = rows.Start[static_cast<size_t>(i)], rc = rows.Count[static_cast<size_t>(i)];
+            for (int j = 0; j < W; ++j) {
+                int cs = cols.Start[static_cast<size_t>(j)], cc = cols.Count[static_cast<size_t>(j)];
+                double s0 = 0, s1 = 0, s2 = 0;
+                for (int k = rs; k < rs + rc; ++k) {
+                    const uint8_t* row = v.Rows[static_cast<size_t>(rows.Index[static_cast<size_t>(k)])];
+                    double wy = rows.Weight[static_cast<size_t>(k)];
+                    for (int l = cs; l < cs + cc; ++l) {
+                        double wgt = cols.Weight[static_cast<size_t>(l)] * wy;
+                        const uint8_t* p = row + 3 * cols.Index[static_cast<size_t>(l)];
+                        s0 += wgt * p[0];
+                        s1 += wgt * p[1];
+                        s2 += wgt * p[2];
+                    }
+                }
+                d[3 * j] = ToByte(s0 / D);
+                d[3 * j + 1] = ToByte(s1 / D);
+                d[3 * j + 2] = ToByte(s2 / D);
+            }
+        }
+    });
+    return out;
+}
+
+// Cells of the area-bilinear integral along one axis.
+struct TCells {
+    std::vector<int> Start, Count, Lo, Hi;
+    std::vector<double> Len, Ctr;
+};
+
+TCells BilinearCells(int srcLen, int dstLen, double s) {
+    TCells c;
+    c.Start.resize(static_cast<size_t>(dstLen));
+    c.Count.resize(static_cast<size_t>(dstLen));
+    for (int p = 0; p < dstLen; ++p) {
+        double a0 = p * s - 0.5, a1 = (p + 1) * s - 0.500001;
+        int first = static_cast<int>(std::floor(a0)), last = static_cast<int>(std::floor(a1));
+        c.Start[static_cast<size_t>(p)] = static_cast<int>(c.Lo.size());
+        for (int j = first; j <= last; ++j) {
+            double lo = std::max(static_cast<double>(j), a0), hi = std::min(j + 1.0, a1);
+            c.Lo.push_back(std::clamp(j, 0, srcLen - 1));
+            c.Hi.push_back(std::clamp(j + 1, 0, srcLen - 1));
+            c.Len.push_back(hi - lo);
+            c.Ctr.push_back((lo + hi) / 2 - j);
+        }
+        c.Count[static_cast<size_t>(p)] = static_cast<int>(c.Lo.size()) - c.Start[static_cast<size_t>(p)];
+    }
+    return c;
+}
+
+std::unique_ptr<TDibBitmap> AreaBilinear(const TView24& v, int W, int H) {
+    int w = v.W, h = v.H;
+    double sx = static_cast<double>(w) / W, sy = static_cast<double>(h) / H;
+    double D = static_cast<double>(w) * h / W / H;
+    TCells cx = BilinearCells(w, W, sx), cy = BilinearCells(h, H, sy);
+    auto out = std::make_unique<TDibBitmap>(W, H, 24, TDibBitmap::NoFill);
+    int64_t perRow = static_cast<int64_t>(cx.Lo.size()) * 4;
+    ParallelRows(H, perRow, [&](int b, int e) {
+        for (int p = b; p < e; ++p) {
+            uint8_t* d = out->ScanLine(p);
+            int ys = cy.Start[static_cast<size_t>(p)], yc = cy.Count[static_cast<size_t>(p)];
+            for (int c = 0; c < W; ++c) {
+                int xs = cx.Start[static_cast<size_t>(c)], xc = cx.Count[static_cast<size_t>(c)];
+                double sum[3] = {0, 0, 0};
+                for (int i = ys; i < ys + yc; ++i) {
+                    const uint8_t* r0 = v.Rows[static_cast<size_t>(cy.Lo[static_cast<size_t>(i)])];
+                    const uint8_t* r1 = v.Rows[static_cast<size_t>(cy.Hi[static_cast<size_t>(i)])];
+                    double wy = cy.Len[static_cast<size_t>(i)], ccy = cy.Ctr[static_cast<size_t>(i)];
+                    for (int j = xs; j < xs + xc; ++j) {
+                        int j0 = 3 * cx.Lo[static_cast<size_t>(j)], j1 = 3 * cx.Hi[static_cast<size_t>(j)];
+                        double wx = cx.Len[static_cast<size_t>(j)], ccx = cx.Ctr[static_cast<size_t>(j)];
+                        double wgt = wx * wy;
+                        for (int ch = 0; ch < 3; ++ch) {
+                            int p00 = r0[j0 + ch], p10 = r0[j1 + ch], p01 = r1[j0 + ch], p11 = r1[j1 + ch];
+                            int a = p00, bx = p10 - p00, by = p01 - p00, bxy = p00 + p11 - p10 - p01;
+                            sum[ch] += wgt * (a + bx * ccx + bxy * ccx * ccy + by * ccy);
+                        }
+                    }
+                }
+                d[3 * c] = ToByte(sum[0] / D);
+                d[3 * c + 1] = ToByte(sum[1] / D);
+                d[3 * c + 2] = ToByte(sum[2] / D);
+            }
+        }
+    });
+    return out;
+}
+
+std::unique_ptr<TDibBitmap> Bilinear(const TView24& v, int W, int H) {
+    int w = v.W, h = v.H;
+    if (W == w && H == h) return CopyView(v);
+    double sx = static_cast<double>(w) / W, sy = static_cast<double>(h) / H;
+    std::vector<int> x0(static_cast<size_t>(W)), x1(static_cast<size_t>(W));
+    std::vector<double> fxs(static_cast<size_t>(W));
+    for (int c = 0; c < W; ++c) {
+        double x = (c + 0.5) * sx - 0.5;
+        int ix = static_cast<int>(std::floor(x));
+        fxs[static_cast<size_t>(c)] = x - ix;
+        x0[static_cast<size_t>(c)] = 3 * std::clamp(ix, 0, w - 1);
+        x1[static_cast<size_t>(c)] = 3 * std::clamp(ix + 1, 0, w - 1);
+    }
+    auto out = std::make_unique<TDibBitmap>(W, H, 24, TDibBitmap::NoFill);
+    ParallelRows(H, static_cast<int64_t>(W) * 4, [&](int b, int e) {
+        for (int p = b; p < e; ++p) {
+            double y = (p + 0.5) * sy - 0.5;
+            int iy = static_cast<int>(std::floor(y));
+            double fy = y - iy;
+            const uint8_t* r0 = v.Rows[static_cast<size_t>(std::clamp(iy, 0, h - 1))];
+            const uint8_t* r1 = v.Rows[static_cast<size_t>(std::clamp(iy + 1, 0, h - 1))];
+            uint8_t* d = out->ScanLine(p);
+            for (int c = 0; c < W; ++c) {
+                int j0 = x0[static_cast<size_t>(c)], j1 = x1[static_cast<size_t>(c)];
+                double fx = fxs[static_cast<size_t>(c)];
+                for (int ch = 0; ch < 3; ++ch) {
+                    int p00 = r0[j0 + ch], p10 = r0[j1 + ch], p01 = r1[j0 + ch], p11 = r1[j1 + ch];
+                    int a = p00, bx = p10 - p00, by = p01 - p00, bxy = p00 + p11 - p10 - p01;
+                    d[3 * c + ch] = ToByte(a + bx * fx + bxy * fx * fy + by * fy);
+                }
+            }
+        }
+    });
+    return out;
+}
+
+std::unique_ptr<TDibBitmap> Resample(const TView24& v, int W, int H) {
+    if (W == v.W && H == v.H) return CopyView(v);
+    double sx = static_cast<double>(W) / v.W, sy = static_cast<double>(H) / v.H;
+    if (sx > 1 && sy > 1) return Bilinear(v, W, H);
+    if (sx >= 1 || sy >= 1) return AreaBilinear(v, W, H);
+    return AreaAverage(v, W, H);
+}
+
+bool Inside(const TBmpScan& s, int x, int y, int w, int h) {
+    return s.Bitmap && x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= s.Bitmap->Width() &&
+           y + h <= s.Bitmap->Height() && static_cast<size_t>(s.Bitmap->Height()) == s.Rows.size();
+}
+
+// 1:1 copy of the source area onto the destination area, clipped to both bitmaps.
+void CopyArea(const TBmpScan& src, TBmpScan& dst, int sx, int sy, int w, int h, int dx, int dy) {
+    if (!src.Bitmap || !dst.Bitmap) return;
+    int sw = static_cast<int>(src.Bitmap->Width()), sh = static_cast<int>(src.Rows.size());
+    int dw = static_cast<int>(dst.Bitmap->Width()), dh = static_cast<int>(dst.Rows.size());
+    for (int y = 0; y < h; ++y) {
+        int ys = sy + y, yd = dy + y;
+        if (ys < 0 || ys >= sh || yd < 0 || yd >= dh) continue;
+        int x0 = std::max({0, -sx, -dx}), x1 = std::min({w, sw - sx, dw - dx});
+        if (x0 < x1)
+            std::memmove(dst.Rows[static_cast<size_t>(yd)] + 3 * (dx + x0), src.Rows[static_cast<size_t>(ys)] + 3 * (sx + x0),
+                         static_cast<size_t>(x1 - x0) * 3);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<TDibBitmap> ResampleBitmapRect24(const TDibBitmap* source, const TRect& r, int W, int H) {
+    if (!source || W <= 0 || H <= 0) return nullptr;
+    TView24 v;
+    if (!MakeView(*source, r, v)) return nullptr;
+    return Resample(v, W, H);
+}
+
+std::unique_ptr<TDibBitmap> ResampleBitmap24(const TDibBitmap* source, int W, int H) {
+    if (!source) return nullptr;
+    return ResampleBitmapRect24(source, TRect{0, 0, source->Width(), source->Height()}, W, H);
+}
+
+std::unique_ptr<TDibBitmap> ResizeBitmapAreaAverage(const TDibBitmap* source, int W, int H) {
+    TView24 v;
+    if (!source || W <= 0 || H <= 0 || !MakeView(*source, TRect{0, 0, source->Width(), source->Height()}, v))
+        return nullptr;
+    return AreaAverage(v, W, H);
+}
+
+std::unique_ptr<TDibBitmap> ResizeBitmapAreaBilinear(const TDibBitmap* source, int W, int H) {
+    TView24 v;
+    if (!source || W <= 0 || H <= 0 || !MakeView(*source, TRect{0, 0, source->Width(), source->Height()}, v))
+        return nullptr;
+    return AreaBilinear(v, W, H);
+}
+
+std::unique_ptr<TDibBitmap> ResizeBitmapBilinear(const TDibBitmap* source, int W, int H) {
+    TView24 v;
+    if (!source || W <= 0 || H <= 0 || !MakeView(*source, TRect{0, 0, source->Width(), source->Height()}, v))
+        return nullptr;
+    return Bilinear(v, W, H);
+}
+
+std::unique_ptr<TDibBitmap> SizeBitmapCropOrFit(const TDibBitmap* source, int W, int H, bool crop) {
+    if (!source || source->Empty() || W <= 0 || H <= 0) return nullptr;
+    int w = source->Width(), h = source->Height();
+    if (crop) {
+        // The crop is read in place (no intermediate copy); a crop reaching past the picture by a
+        // rounding pixel is held to the picture so no blank edge is resampled in.
+        TRect c = ImgCoverCropSource(w, h, W, H);
+        return ResampleBitmapRect24(source, c, W, H);
+    }
+    TImgSize s = ImgShrunkSize(w, h, W, H);
+    return ResampleBitmap24(source, s.W, s.H);
+}
+
+std::unique_ptr<TDibBitmap> ShrinkBitmapToFit(const TDibBitmap* source, int W, int H) {
+    return SizeBitmapCropOrFit(source, W, H, false);
+}
+
+std::unique_ptr<TDibBitmap> FitBitmapToBox(const TDibBitmap* source, int W, int H, bool shrinkOnly) noexcept {
+    try {
+        if (!source || source->Empty()) return nullptr;
+        TImgSize s = shrinkOnly ? ImgShrunkSize(source->Width(), source->Height(), W, H)
+                                : ImgFitSize(source->Width(), source->Height(), W, H);
+        if (s.W <= 0 || s.H <= 0) return nullptr;
+        return ResampleBitmap24(source, s.W, s.H);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void ResizeScanAreaBilinear(const TBmpScan& src, TBmpScan& dst) {
+    if (dst.Width < 1 || dst.Height < 1 || src.Width < 1 || src.Height < 1) return;
+    if (!Inside(src, src.X, src.Y, src.Width, src.Height) || !Inside(dst, dst.X, dst.Y, dst.Width, dst.Height)) return;
+    if (src.Width == dst.Width && src.Height == dst.Height) {
+        CopyArea(src, dst, src.X, src.Y, src.Width, src.Height, dst.X, dst.Y);
+        return;
+    }
+    uint32_t xstep = static_cast<uint32_t>((static_cast<int64_t>(src.Width - 1) * 32768) / dst.Width);
+    uint32_t ystep = static_cast<uint32_t>((static_cast<int64_t>(src.Height - 1) * 32768) / dst.Height);
+    int lastX = src.X + src.Width - 1, lastY = src.Y + src.Height - 1;
+    std::vector<int> c0(static_cast<size_t>(dst.Width)), c1(static_cast<size_t>(dst.Width));
+    std::vector<uint32_t> fxs(static_cast<size_t>(dst.Width));
+    uint32_t xacc = 0;
+    for (int x = 0; x < dst.Width; ++x, xacc += xstep) {
+        int sc = src.X + static_cast<int>(xacc >> 15);
+        c0[static_cast<size_t>(x)] = 3 * sc;
+        c1[static_cast<size_t>(x)] = 3 * (sc + 1 <= lastX ? sc + 1 : sc);
+        fxs[static_cast<size_t>(x)] = xacc & 32767;
+    }
+    ParallelRows(dst.Height, static_cast<int64_t>(dst.Width), [&](int b, int e) {
+        for (int y = b; y < e; ++y) {
+            uint32_t yacc = ystep * static_cast<uint32_t>(y);
+            int sr = src.Y + static_cast<int>(yacc >> 15);
+            uint32_t fy = yacc & 32767;
+            const uint8_t* up = src.Rows[static_cast<size_t>(sr)];
+            const uint8_t* lo = src.Rows[static_cast<size_t>(sr + 1 <= lastY ? sr + 1 : sr)];
+            uint8_t* d = dst.Rows[static_cast<size_t>(dst.Y + y)] + 3 * dst.X;
+            for (int x = 0; x < dst.Width; ++x, d += 3) {
+                uint32_t fx = fxs[static_cast<size_t>(x)];
+                uint32_t w10 = (fx * (32768 - fy)) >> 15, w00 = (32768 - fy) - w10;
+                uint32_t w11 = (fx * fy) >> 15, w01 = fy - w11;
+                int a = c0[static_cast<size_t>(x)], bb = c1[static_cast<size_t>(x)];
+                for (int ch = 0; ch < 3; ++ch)
+                    d[ch] = static_cast<uint8_t>((w00 * up[a + ch] + w10 * up[bb + ch] + w01 * lo[a + ch] + w11 * lo[bb + ch]) >> 15);
+            }
+        }
+    });
+}
+
+void StretchScanRectNearest(const TBmpScan& src, TBmpScan& dst, const TRect& sr, const TRect& dr) {
+    int dw = dr.Width(), dh = dr.Height(), sw = sr.Width(), sh = sr.Height();
+    if (dw <= 0 || dh <= 0 || !src.Bitmap || !dst.Bitmap) return;
+    if (dw == sw && dh == sh) {
+        CopyArea(src, dst, sr.Left, sr.Top, sw, sh, dr.Left, dr.Top);
+        return;
+    }
+    int vl = std::max(0, src.Bounds.Left), vt = std::max(0, src.Bounds.Top);
+    int vr = std::min({src.Bounds.Right, src.Bitmap->Width()}), vb = std::min({src.Bounds.Bottom, static_cast<int>(src.Rows.size())});
+    int dmaxX = dst.Bitmap->Width(), dmaxY = static_cast<int>(dst.Rows.size());
+    double rx = static_cast<double>(sw) / dw, ry = static_cast<double>(sh) / dh;
+    std::vector<int> cols(static_cast<size_t>(dw));
+    for (int l = 0; l < dw; ++l) cols[static_cast<size_t>(l)] = static_cast<int>(Round(rx * l)) + sr.Left;
+    for (int i = 0; i < dh; ++i) {
+        int sy = static_cast<int>(Round(ry * i)) + sr.Top, dy = dr.Top + i;
+        if (sy < vt || sy >= vb || dy < 0 || dy >= dmaxY) continue;
+        const uint8_t* s = src.Rows[static_cast<size_t>(sy)];
+        uint8_t* d = dst.Rows[static_cast<size_t>(dy)];
+        for (int l = 0; l < dw; ++l) {
+            int sx = cols[static_cast<size_t>(l)], dx = dr.Left + l;
+            if (sx < vl || sx >= vr || dx < 0 || dx >= dmaxX) continue;
+            std::memcpy(d + 3 * dx, s + 3 * sx, 3);
+        }
+    }
+}
+
+void StretchScanRectBilinear(TBmpScan& src, TBmpScan& dst, const TRect& sr, const TRect& dr) {
+    TBmpScan savedS, savedD;
+    CopyScanArea(src, savedS);
+    CopyScanArea(dst, savedD);
+    // The rectangles are set unclipped; any that leaves its bitmap takes the clipped nearest road.
+    bool ok = Inside(src, sr.Left, sr.Top, sr.Width(), sr.Height()) && Inside(dst, dr.Left, dr.Top, dr.Width(), dr.Height());
+    if (ok) {
+        src.X = sr.Left; src.Y = sr.Top; src.Width = sr.Width(); src.Height = sr.Height();
+        dst.X = dr.Left; dst.Y = dr.Top; dst.Width = dr.Width(); dst.Height = dr.Height();
+        ResizeScanAreaBilinear(src, dst);
+    }
+    CopyScanArea(savedS, src);
+    CopyScanArea(savedD, dst);
+    if (!ok) StretchScanRectNearest(src, dst, sr, dr);
+}
+
+void StretchBitmapRectNearest(TDibBitmap* source, TDibBitmap* dest, const TRect& sourceRect, const TRect& destRect) {
+    if (!source || !dest || sourceRect.Left >= sourceRect.Right || sourceRect.Top >= sourceRect.Bottom) return;
+    if (source->BitCount() != 24 || dest->BitCount() != 24) return;
+    TBmpScan s, d;
+    AttachScanGraphic(s, source);
+    AttachScanGraphic(d, dest);
+    TRect sr, dr;
+    if (ImgIntersectRects(sourceRect, s.Bounds, sr) && ImgIntersectRects(destRect, d.Bounds, dr))
+        StretchScanRectNearest(s, d, sr, dr);
+}
+
+void StretchCopyBitmapRect(const TDibBitmap* source, TDibBitmap* dest, const TRect& sourceRect, const TRect& destRect) {
+    if (!source || !dest) return;
+    std::unique_ptr<TDibBitmap> part = CopyBitmapRectToNew(source, sourceRect);
+    if (part) part->StretchDraw(*dest, destRect);
+}
+
+std::unique_ptr<TDibBitmap> GraphicToThumbBitmap(const TGraphic* graphic, int W, int H) noexcept {
+    try {
+        if (!graphic || graphic->Width() <= 0 || graphic->Height() <= 0) return nullptr;
+        TRect box = ImgFitBoxInSizeShrinkOnly(graphic->Width(), graphic->Height(), W, H);
+        std::unique_ptr<TDibBitmap> b = NewBitmapOfDepth(box.Width(), box.Height(), 24);
+        if (!b || b->Empty()) return nullptr;
+        graphic->StretchDraw(*b, TRect{0, 0, box.Width(), box.Height()});
+        return b;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<TDibBitmap> GraphicToBitmapShrink(const TGraphic* graphic, const TRect& r) {
+    if (!graphic) return nullptr;
+    TImgSize s = ImgShrunkSize(graphic->Width(), graphic->Height(), r.Width(), r.Height());
+    std::unique_ptr<TDibBitmap> b = NewBitmapOfDepth(s.W, s.H, 24);
+    if (b) graphic->StretchDraw(*b, TRect{0, 0, s.W, s.H});
+    return b;
+}
