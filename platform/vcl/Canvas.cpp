@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/vcl/Graphic.h"
+#include "imaging/core/DibBitmap.h"
+#include "platform/vcl/DibImage.h"
 
 namespace {
 
@@ -512,14 +513,23 @@ int TCanvas::DrawText(const std::string& text, TRect& r, unsigned flags) {
   return top - r.Top + total;
 }
 
-void TCanvas::Draw(int x, int y, TGraphic* graphic) {
+void TCanvas::Draw(int x, int y, const TGraphic* graphic) {
   if (!graphic || graphic->Empty()) return;
-  graphic->Draw(*this, Bounds(x, y, graphic->Width(), graphic->Height()));
+  StretchDraw(Bounds(x, y, graphic->Width(), graphic->Height()), graphic);
 }
 
-void TCanvas::StretchDraw(const TRect& r, TGraphic* graphic) {
+void TCanvas::StretchDraw(const TRect& r, const TGraphic* graphic) {
   if (!graphic || graphic->Empty()) return;
-  graphic->Draw(*this, r);
+  if (auto* dib = dynamic_cast<const TDibBitmap*>(graphic)) {
+    const TDibImage view(*dib);
+    DrawImage(r, view.Image(), TRect{0, 0, dib->Width(), dib->Height()});
+    return;
+  }
+  // Other pictures draw themselves into a white 24-bit bitmap first.
+  TDibBitmap tmp(graphic->Width(), graphic->Height(), 24);
+  graphic->Draw(tmp, 0, 0);
+  const TDibImage view(tmp);
+  DrawImage(r, view.Image(), TRect{0, 0, tmp.Width(), tmp.Height()});
 }
 
 void TCanvas::DrawImage(const TRect& dest, const QImage& image, const TRect& src) {
@@ -553,6 +563,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& src) {
 }
 
 TColor TCanvas::Pixel(int x, int y) {
+  Painter();
   if (!FImage) return -1;
   const int dx = x + FOrigin.X, dy = y + FOrigin.Y;
   if (!FImage->valid(dx, dy)) return -1;

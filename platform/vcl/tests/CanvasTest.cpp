@@ -52,7 +52,7 @@ TEST(Canvas, LineToLeavesOutTheEndPoint) {
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x) n += s.At(x, y) == clBlack;
     EXPECT_EQ(n, std::max(std::abs(c.b.X - c.a.X), std::abs(c.b.Y - c.a.Y)));
-    EXPECT_EQ(s.canvas.PenPos(), c.b);
+    EXPECT_TRUE(SamePoint(s.canvas.PenPos(), c.b));
   }
 }
 
@@ -145,7 +145,7 @@ TEST(Canvas, TextOutFillsItsBoxWithASolidBrush) {
   for (int y = 5; y < 5 + e.cy; ++y)
     for (int x = 5; x < 5 + e.cx; ++x) ink += s.At(x, y) == clBlack;
   EXPECT_GT(ink, 5);
-  EXPECT_EQ(s.canvas.PenPos(), Point(5 + e.cx, 5));
+  EXPECT_TRUE(SamePoint(s.canvas.PenPos(), Point(5 + e.cx, 5)));
 }
 
 TEST(Canvas, DrawTextCalcRect) {
