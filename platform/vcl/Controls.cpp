@@ -11,8 +11,7 @@
 
 namespace {
 
-// A key event that has been through the hooks of the focused control; its parents only pass it on.
-thread_local const QEvent* KeyDispatched = nullptr;
+// Set while a key event with a character changed by a hook goes to the widget itself.
 thread_local bool ReplayingKey = false;
 
 TMouseButton ButtonOf(Qt::MouseButton b) {
@@ -364,8 +363,12 @@ bool TControl::DispatchQtEvent(QEvent* e, bool& callBase) {
     case QEvent::Wheel: {
       auto* we = static_cast<QWheelEvent*>(e);
       const QPoint g = we->globalPosition().toPoint();
-      if (DoMouseWheel(ShiftStateFromModifiers(we->modifiers(), we->buttons()), we->angleDelta().y(),
-                       {g.x(), g.y()})) {
+      const TShiftState s = ShiftStateFromModifiers(we->modifiers(), we->buttons());
+      bool handled = DoMouseWheel(s, we->angleDelta().y(), {g.x(), g.y()});
+      // Own-painted controls hand an unused wheel to their parents, as the system does.
+      for (TControl* c = FParent; !handled && own && c; c = c->FParent)
+        handled = c->DoMouseWheel(s, we->angleDelta().y(), {g.x(), g.y()});
+      if (handled || own) {
         we->accept();
         callBase = false;
         return true;
@@ -477,8 +480,7 @@ void TWinControl::DoExit() {
 
 bool TWinControl::DispatchKey(QKeyEvent* e, bool press, bool& callBase) {
   callBase = true;
-  if (ReplayingKey || KeyDispatched == e) return false;
-  KeyDispatched = e;
+  if (ReplayingKey) return false;
   const bool own = OwnPaint();
   std::uint16_t key = QtKeyToVirtualKey(e->key());
   const TShiftState shift = ShiftStateFromModifiers(e->modifiers());

@@ -167,6 +167,8 @@ protected:
   friend class TWinControl;
   void UpdateHintText();
   void ApplyVisible();
+  // Records visibility that Qt brought about by itself (a modal run).
+  void SetVisibleFlag(bool v) { FVisible = v; }
 
 private:
   QWidget* FWidget;

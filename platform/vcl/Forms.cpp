@@ -70,6 +70,7 @@ int TForm::ShowModal() {
   FModalResult = mrNone;
   FModal = true;
   PlaceOnShow();
+  SetVisibleFlag(true);
   if (OnShow) OnShow(this);
   exec();
   FModal = false;
