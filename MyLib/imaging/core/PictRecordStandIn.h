@@ -9,6 +9,12 @@
 #include "imaging/core/ImagingGeometry.h"
 
 struct TExifData {
+    int32_t ExposureNum = 0, ExposureDen = 0;
+    uint16_t FNumberNum = 0, FNumberDen = 0;
+    uint16_t FocalNum = 0, FocalDen = 0;
+    int16_t ExposureBiasNum = 0;
+    uint16_t IsoSpeed = 0;
+    uint16_t Flags = 0;
     std::string Comment;  // the EXIF user comment
 };
 
