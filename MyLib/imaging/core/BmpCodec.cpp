@@ -16,8 +16,8 @@ void Put32(std::vector<uint8_t>& o, uint32_t v) { Put16(o, v & 0xFFFF); Put16(o,
 
 [[noreturn]] void Bad(const char* what) { throw EImageError(std::string("Invalid bitmap: ") + what); }
 
-// Expands RLE8 / RLE4 data into a top-down image of the given row order.
-void DecodeRle(const uint8_t* p, const uint8_t* end, TDibBitmap& bmp, int bits, bool topDown) {
+// Expands RLE8 / RLE4 data; false when the data ends before its end-of-bitmap mark.
+bool DecodeRle(const uint8_t* p, const uint8_t* end, TDibBitmap& bmp, int bits, bool topDown) {
     int w = bmp.Width(), h = bmp.Height();
     int x = 0, y = 0;
     auto put = [&](int idx) {
@@ -38,17 +38,18 @@ void DecodeRle(const uint8_t* p, const uint8_t* end, TDibBitmap& bmp, int bits, 
         } else if (v == 0) {
             x = 0; ++y;
         } else if (v == 1) {
-            return;
+            return true;
         } else if (v == 2) {
-            if (p + 1 >= end) return;
+            if (p + 1 >= end) return false;
             x += p[0]; y += p[1]; p += 2;
         } else {
             size_t bytes = bits == 8 ? v : (v + 1) / 2;
-            if (static_cast<size_t>(end - p) < bytes) return;
+            if (static_cast<size_t>(end - p) < bytes) return false;
             for (int i = 0; i < v; ++i) put(bits == 8 ? p[i] : ((i & 1) ? (p[i / 2] & 15) : (p[i / 2] >> 4)));
             p += (bytes + 1) & ~size_t(1);
         }
     }
+    return y >= h;
 }
 
 // Reads an info header at data; the bits start at bitsOffset (relative to data) or, when it is 0,
@@ -120,7 +121,7 @@ std::unique_ptr<TDibBitmap> ParseDib(const uint8_t* data, size_t size, int heigh
     const uint8_t* src = data + bitsAt;
     if (rle) {
         std::memset(bmp->Bits(), 0, bmp->ByteSize());
-        DecodeRle(src, data + size, *bmp, bits, false);
+        if (!DecodeRle(src, data + size, *bmp, bits, false)) Bad("pixel data cut short");
         if (bitsEnd) *bitsEnd = size;
     } else {
         for (int64_t y = 0; y < h; ++y)

@@ -262,11 +262,13 @@ uint32_t TDibBitmap::TransparentColor() const {
 }
 
 void TDibBitmap::Draw(TDibBitmap& target, int x, int y) const {
+    DrawKeyed(target, x, y, FTransparent, FTransparent ? TransparentColor() : 0);
+}
+
+void TDibBitmap::DrawKeyed(TDibBitmap& target, int x, int y, bool keyed, uint32_t key) const {
     int x0 = std::max(0, x), y0 = std::max(0, y);
     int x1 = std::min(target.Width(), x + FWidth), y1 = std::min(target.Height(), y + FHeight);
     if (x0 >= x1 || y0 >= y1) return;
-    bool keyed = FTransparent;
-    uint32_t key = keyed ? TransparentColor() : 0;
     std::vector<uint8_t> line(static_cast<size_t>(FWidth) * 3 + 3);
     for (int ty = y0; ty < y1; ++ty) {
         RowTo24(ty - y, line.data());

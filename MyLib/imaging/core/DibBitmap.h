@@ -81,6 +81,8 @@ public:
     void SetTransparentColor(uint32_t color) { FTransColor = color; FHasTransColor = true; }
 
     void Draw(TDibBitmap& target, int x, int y) const override;
+    // Draws 1:1, skipping pixels of the key colour when keyed.
+    void DrawKeyed(TDibBitmap& target, int x, int y, bool keyed, uint32_t key) const;
     void LoadFromMemory(const uint8_t* data, size_t size) override;
     void SaveToMemory(std::vector<uint8_t>& out) const override;
 
