@@ -6,3 +6,8 @@
 inline int64_t Round(double v) {
     return static_cast<int64_t>(std::nearbyint(v));  // FE_TONEAREST: ties to even
 }
+
+// The same for a value computed in extended precision (no double rounding through double).
+inline int64_t Round(long double v) {
+    return static_cast<int64_t>(std::nearbyintl(v));
+}
