@@ -4,6 +4,7 @@
 #include <QPolygon>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "imaging/core/DibBitmap.h"
 #include "platform/vcl/DibImage.h"
@@ -525,8 +526,15 @@ void TCanvas::StretchDraw(const TRect& r, const TGraphic* graphic) {
     DrawImage(r, view.Image(), TRect{0, 0, dib->Width(), dib->Height()});
     return;
   }
-  // Other pictures draw themselves into a white 24-bit bitmap first.
+  // Other pictures draw themselves over a copy of what lies under them (white on a window canvas),
+  // so that transparent pictures and icons keep their background.
   TDibBitmap tmp(graphic->Width(), graphic->Height(), 24);
+  if (FImage && Painter()) {
+    const QRect under = ToQRect(r).translated(FOrigin.X, FOrigin.Y);
+    QImage part = FImage->copy(under).scaled(tmp.Width(), tmp.Height()).convertToFormat(QImage::Format_BGR888);
+    for (int y = 0; y < tmp.Height(); ++y)
+      std::memcpy(tmp.ScanLine(y), part.constScanLine(y), static_cast<size_t>(tmp.Width()) * 3);
+  }
   graphic->Draw(tmp, 0, 0);
   const TDibImage view(tmp);
   DrawImage(r, view.Image(), TRect{0, 0, tmp.Width(), tmp.Height()});
