@@ -115,7 +115,7 @@ void TControl::SetParent(TWinControl* parent) {
   const QRect g = FWidget->geometry();
   if (parent) {
     parent->InsertControl(this);
-    FWidget->setParent(parent->Widget());
+    FWidget->setParent(parent->ClientWidget());
     FWidget->setGeometry(g);
     FWidget->setVisible(FVisible);
     if (FAlign != alNone) parent->AlignControls();
@@ -123,6 +123,12 @@ void TControl::SetParent(TWinControl* parent) {
     FWidget->setParent(nullptr);
   }
   UpdateHintText();
+}
+
+void TControl::LinkParent(TWinControl* parent) {
+  if (FParent) FParent->RemoveControl(this);
+  FParent = parent;
+  if (parent) parent->InsertControl(this);
 }
 
 int TControl::Left() const { return FWidget->x(); }

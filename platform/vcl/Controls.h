@@ -167,6 +167,8 @@ protected:
   friend class TWinControl;
   void UpdateHintText();
   void ApplyVisible();
+  // Links the control to a parent whose Qt side places the widget itself (a page of a tab widget).
+  void LinkParent(TWinControl* parent);
   // Records visibility that Qt brought about by itself (a modal run).
   void SetVisibleFlag(bool v) { FVisible = v; }
 
@@ -205,6 +207,8 @@ public:
 
   HWND Handle() const { return FHandle; }
   bool HandleAllocated() const { return true; }
+  // The Qt widget that holds the child controls.
+  virtual QWidget* ClientWidget() const { return Widget(); }
   void SetFocus();
   bool Focused() const;
   bool CanFocus() const;

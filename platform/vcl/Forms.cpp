@@ -183,6 +183,22 @@ void TForm::SetActiveControl(TWinControl* c) {
   if (c) c->SetFocus();
 }
 
+void TForm::SetMenuBar(QWidget* bar) {
+  FMenuBar = bar;
+  if (bar) {
+    bar->setGeometry(0, 0, Width(), bar->sizeHint().height());
+    bar->show();
+  }
+  AlignControls();
+}
+
+void TForm::AdjustClientRect(TRect& r) const {
+  if (FMenuBar) {
+    FMenuBar->setGeometry(0, 0, Width(), FMenuBar->sizeHint().height());
+    r.Top += FMenuBar->height();
+  }
+}
+
 bool TForm::BroadcastTo(TWinControl* parent, std::uint16_t key, TShiftState shift) {
   for (int i = 0; i < parent->ControlCount(); ++i) {
     auto* w = dynamic_cast<TWinControl*>(parent->Controls(i));

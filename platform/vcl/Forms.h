@@ -49,6 +49,10 @@ public:
   void SetActiveControl(TWinControl* c);
   bool KeyPreview = false;
 
+  // The menu bar at the top; aligned controls start below it.
+  void SetMenuBar(QWidget* bar);
+  void AdjustClientRect(TRect& r) const override;
+
   // Offers a dialog key to the controls in order until one uses it.
   bool DialogKeyBroadcast(std::uint16_t key, TShiftState shift);
 
@@ -75,6 +79,7 @@ private:
   TPosition FPosition = poDesigned;
   TFormStyle FFormStyle = fsNormal;
   TFormBorderStyle FBorderStyle = bsSizeable;
+  QWidget* FMenuBar = nullptr;
 };
 
 class TApplication : public TComponent {
