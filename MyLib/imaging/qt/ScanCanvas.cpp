@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "imaging/core/MaskedStretch.h"
 #include "imaging/core/PixelCompose.h"
 #include "imaging/core/Resample.h"
 #include "imaging/core/SkinSlice.h"
@@ -118,6 +119,18 @@ void StretchScanRectToCanvas(const TBmpScan& scan, std::unique_ptr<TDibBitmap>& 
   if (!work || work->Width() != w || work->Height() < h) work = std::make_unique<TDibBitmap>(w, h + 2, 24);
   for (int y = 0; y < h; ++y) std::memcpy(work->ScanLine(y), scan.Pixel24(s.Left, s.Top + y), static_cast<size_t>(w) * 3);
   StretchDibToCanvas(*work, canvas, Rect(0, 0, w, h), dest);
+}
+
+bool DrawScanSmooth(const TBmpScan& scan, TCanvas& canvas, const TRect& rect, bool noSubsample, bool rotate,
+                    bool smooth) {
+  return DrawScanSmooth(scan, rect, noSubsample, rotate, smooth,
+                        [&canvas](const TDibBitmap& tile, const TRect& used, const TRect& dest) {
+                          const TCopyMode mode = canvas.CopyMode();
+                          canvas.SetCopyMode(cmSrcCopy);
+                          const TDibImage view(tile);
+                          canvas.DrawImage(dest, view.Image(), used);
+                          canvas.SetCopyMode(mode);
+                        });
 }
 
 void DrawSkinCornerKeyed(TDibBitmap* skin, TDibBitmap* work, TCanvas& target, int offX, int offY,

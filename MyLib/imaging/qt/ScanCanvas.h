@@ -29,6 +29,11 @@ void StretchDibToCanvas(const TDibBitmap& bitmap, TCanvas& canvas, const TRect& 
 void StretchScanRectToCanvas(const TBmpScan& scan, std::unique_ptr<TDibBitmap>& work, TCanvas& canvas,
                              const TRect& dest, const TRect& source);
 
+// Draws the picture smoothly into the rectangle in tiles (for printers); white tiles draw nothing.
+// Rotate draws a quarter-turned copy into the transposed rectangle. True when drawn.
+bool DrawScanSmooth(const TBmpScan& scan, TCanvas& canvas, const TRect& rect, bool noSubsample, bool rotate,
+                    bool smooth);
+
 void DrawSkinCornerKeyed(TDibBitmap* skin, TDibBitmap* work, TCanvas& target, int offX, int offY,
                          TCanvas* background, TColor key, const TRect& targetRect, const TRect& skinRect);
 void DrawSkinNineSliceKeyed(TDibBitmap* skin, TDibBitmap* work, TDibBitmap* target, bool cornersOnly, int offX,

@@ -216,6 +216,28 @@ TEST_F(Threads, AnExceptionOfASynchronisedCallReachesTheWorker) {
   EXPECT_TRUE(t.caught);
 }
 
+class TSelfFreeing : public TThread {
+public:
+  explicit TSelfFreeing(std::atomic<bool>& gone) : FGone(gone) { FreeOnTerminate = true; }
+  ~TSelfFreeing() override { FGone = true; }
+
+protected:
+  void Execute() override {}
+
+private:
+  std::atomic<bool>& FGone;
+};
+
+TEST_F(Threads, FreeOnTerminateDeletesOnTheGuiThread) {
+  std::atomic<bool> gone{false};
+  (new TSelfFreeing(gone))->Start();
+  for (int i = 0; i < 400 && !gone; ++i) {
+    app->ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_TRUE(gone);
+}
+
 TEST_F(Threads, SynchronisedCallsRunFromTheEventLoopToo) {
   std::atomic<bool> ran{false};
   std::jthread worker([&] { MainThreadQueue().Call([&] { ran = true; }); });

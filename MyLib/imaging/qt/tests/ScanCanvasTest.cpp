@@ -128,6 +128,34 @@ TEST(ScanCanvas, NineSliceKeyedCornersAndEdges) {
   EXPECT_EQ(target.PixelColor(15, 10), C(clRed));
 }
 
+TEST(ScanCanvas, SmoothTilesReachTheCanvas) {
+  TBitmap pic(40, 30, 24);  // white but for a red block
+  pic.Canvas().Brush().SetColor(clRed);
+  pic.Canvas().FillRect(Rect(10, 10, 30, 20));
+  pic.Dormant();
+  TBmpScan scan;
+  AttachScanGraphic(scan, &pic);
+  TBitmap target(100, 80, 24);
+  target.Canvas().Brush().SetColor(clBlack);
+  target.Canvas().FillRect(Rect(0, 0, 100, 80));
+  ASSERT_TRUE(DrawScanSmooth(scan, target.Canvas(), Rect(10, 10, 90, 70), false, false, false));
+  target.Dormant();
+  EXPECT_EQ(target.PixelColor(50, 40), C(clRed));    // the block, scaled 2x
+  EXPECT_EQ(target.PixelColor(12, 12), C(clWhite));  // picture's white
+  EXPECT_EQ(target.PixelColor(5, 5), C(clBlack));    // outside the rectangle
+  EXPECT_EQ(target.PixelColor(90, 70), C(clBlack));
+  // A white picture draws nothing at all.
+  TBitmap white(40, 30, 24);
+  TBmpScan ws;
+  AttachScanGraphic(ws, &white);
+  TBitmap untouched(100, 80, 24);
+  untouched.Canvas().Brush().SetColor(clBlack);
+  untouched.Canvas().FillRect(Rect(0, 0, 100, 80));
+  DrawScanSmooth(ws, untouched.Canvas(), Rect(10, 10, 90, 70), false, false, true);
+  untouched.Dormant();
+  EXPECT_EQ(untouched.PixelColor(50, 40), C(clBlack));
+}
+
 // A 4 x 4 icon, 24-bit with an AND mask that lets the left column through.
 std::vector<uint8_t> SmallIcon() {
   std::vector<uint8_t> f = {0, 0, 1, 0, 1, 0, 4, 4, 0, 0, 1, 0, 24, 0};
