@@ -61,6 +61,11 @@ TPageControl::TPageControl(TComponent* owner) : TVclHost<QTabWidget, TWinControl
   });
 }
 
+TPageControl::~TPageControl() {
+  // Pages that outlive the control forget it.
+  for (TTabSheet* p : FPages) p->FPageControl = nullptr;
+}
+
 void TPageControl::AddPage(TTabSheet* p) {
   FPages.push_back(p);
   Retab();

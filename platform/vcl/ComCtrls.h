@@ -30,6 +30,7 @@ protected:
   void TextChanged() override;
 
 private:
+  friend class TPageControl;
   TPageControl* FPageControl = nullptr;
   bool FTabVisible = true;
 };
@@ -37,6 +38,7 @@ private:
 class TPageControl : public TVclHost<QTabWidget, TWinControl> {
 public:
   explicit TPageControl(TComponent* owner);
+  ~TPageControl() override;
   int PageCount() const { return static_cast<int>(FPages.size()); }
   TTabSheet* Pages(int i) const { return FPages.at(static_cast<size_t>(i)); }
   TTabSheet* ActivePage() const;
