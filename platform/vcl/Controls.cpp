@@ -236,7 +236,12 @@ void TControl::Invalidate() {
 }
 
 void TControl::Repaint() {
-  if (!Destroying()) FWidget->repaint();
+  if (Destroying()) return;
+  // Qt refuses a repaint from inside a paint; the update comes right after it instead.
+  if (FPainting)
+    FWidget->update();
+  else
+    FWidget->repaint();
 }
 
 void TControl::Update() { QCoreApplication::sendPostedEvents(FWidget->window(), QEvent::UpdateRequest); }
@@ -271,7 +276,9 @@ void TControl::PaintNow(QPainter& painter) {
   c.Font().Assign(FFont);
   c.Brush().SetColor(FColor);
   c.Brush().SetStyle(bsSolid);
+  FPainting = true;
   Paint();
+  FPainting = false;
   c.AttachPainter(nullptr, QRect());
 }
 

@@ -190,6 +190,7 @@ private:
   bool FCaptured = false;
   bool FMouseInside = false;
   bool FPressedLeft = false;
+  bool FPainting = false;
   TSize FLastSize{-1, -1};
   std::unique_ptr<TCanvas> FCanvas;
   std::map<std::uint32_t, TMessageHandler> FHandlers;

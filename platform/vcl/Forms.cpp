@@ -222,6 +222,11 @@ TApplication::TApplication() : TComponent(nullptr), FTimeSource(std::make_unique
   Screen = TheScreen.get();
 }
 
+void TApplication::PrepareQt() {
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+}
+
 TApplication::~TApplication() {
   BeginDestroy();
   DestroyComponents();

@@ -86,6 +86,8 @@ class TApplication : public TComponent {
 public:
   // Needs a QApplication; becomes the global Application and makes the Screen.
   TApplication();
+  // Call before the QApplication is made: one device pixel per logical pixel, as the skins need.
+  static void PrepareQt();
   ~TApplication() override;
 
   const std::string& Title() const { return FTitle; }

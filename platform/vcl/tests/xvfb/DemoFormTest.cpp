@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
   RealDisplay = !qEnvironmentVariableIsEmpty("DISPLAY");
   // The label's default environment asks for offscreen; this test wants the X server when there is one.
   qputenv("QT_QPA_PLATFORM", RealDisplay ? "xcb" : "offscreen");
+  TApplication::PrepareQt();
   QApplication qapp(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
