@@ -411,13 +411,18 @@ bool TControl::DispatchQtEvent(QEvent* e, bool& callBase) {
       return false;
     case QEvent::FocusIn:
     case QEvent::FocusOut: {
+      // Focus that only follows the window or a pop-up is no change of control within the form.
       auto* fe = static_cast<QFocusEvent*>(e);
-      if (fe->reason() == Qt::ActiveWindowFocusReason || fe->reason() == Qt::PopupFocusReason) return false;
-      if (auto* w = dynamic_cast<TWinControl*>(this)) {
-        if (e->type() == QEvent::FocusIn)
-          w->DoEnter();
-        else
-          w->DoExit();
+      auto* w = dynamic_cast<TWinControl*>(this);
+      if (!w) return false;
+      TForm* f = GetParentForm(this);
+      if (e->type() == QEvent::FocusIn) {
+        if (f && f->FocusedHandle() == w->Handle()) return false;
+        if (f) f->SetFocusedHandle(w->Handle());
+        w->DoEnter();
+      } else if (fe->reason() != Qt::ActiveWindowFocusReason && fe->reason() != Qt::PopupFocusReason) {
+        if (f && f->FocusedHandle() == w->Handle()) f->SetFocusedHandle(0);
+        w->DoExit();
       }
       return false;
     }

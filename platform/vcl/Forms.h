@@ -49,6 +49,10 @@ public:
   void SetActiveControl(TWinControl* c);
   bool KeyPreview = false;
 
+  // The control that holds the focus within the form, kept while the window is inactive.
+  HWND FocusedHandle() const { return FFocused; }
+  void SetFocusedHandle(HWND h) { FFocused = h; }
+
   // The menu bar at the top; aligned controls start below it.
   void SetMenuBar(QWidget* bar);
   void AdjustClientRect(TRect& r) const override;
@@ -80,6 +84,7 @@ private:
   TFormStyle FFormStyle = fsNormal;
   TFormBorderStyle FBorderStyle = bsSizeable;
   QWidget* FMenuBar = nullptr;
+  HWND FFocused = 0;
 };
 
 class TApplication : public TComponent {

@@ -227,6 +227,47 @@ TEST_F(Hooks, PaintToDrawsOntoAnyCanvas) {
   EXPECT_EQ(QColorToColor(img.pixelColor(4, 6)), clWhite);
 }
 
+TEST_F(Hooks, FocusEnterExitAndMouseEnterLeave) {
+  TForm form(nullptr);
+  auto* a = new TEdit(&form);
+  a->SetParent(&form);
+  a->SetBounds(10, 10, 60, 20);
+  auto* b = new TEdit(&form);
+  b->SetParent(&form);
+  b->SetBounds(10, 40, 60, 20);
+  std::vector<std::string> focus, mouse;
+  a->OnEnter = [&](TObject*) { focus.push_back("enter a"); };
+  a->OnExit = [&](TObject*) { focus.push_back("exit a"); };
+  b->OnEnter = [&](TObject*) { focus.push_back("enter b"); };
+  b->OnExit = [&](TObject*) { focus.push_back("exit b"); };
+  a->OnMouseEnter = [&](TObject*) { mouse.push_back("in"); };
+  a->OnMouseLeave = [&](TObject*) { mouse.push_back("out"); };
+  int activations = 0;
+  form.OnActivate = [&](TObject*) { ++activations; };
+  Shown s(form);
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  EXPECT_GE(activations, 1);
+  a->SetFocus();
+  b->SetFocus();
+  a->SetFocus();
+  EXPECT_TRUE(a->Focused());
+  // The first focus on showing counts as entering; leaving the window and coming back does not.
+  EXPECT_EQ(focus, (std::vector<std::string>{"enter a", "exit a", "enter b", "exit b", "enter a"}));
+  focus.clear();
+  QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason), in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(a, &out);
+  QCoreApplication::sendEvent(a, &in);
+  EXPECT_TRUE(focus.empty());
+  mouse.clear();
+  QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+  QCoreApplication::sendEvent(a, &enter);
+  EXPECT_TRUE(a->MouseInClient());
+  QCoreApplication::sendEvent(a, &leave);
+  EXPECT_FALSE(a->MouseInClient());
+  EXPECT_EQ(mouse, (std::vector<std::string>{"in", "out"}));
+}
+
 using Dialogs = VclTest;
 
 // Enter reaches the default button and Escape the cancel button when the focused control leaves them.
