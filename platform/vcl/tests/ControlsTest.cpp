@@ -294,11 +294,11 @@ TEST_F(Dialogs, EnterAndEscapeReachDefaultAndCancel) {
     int clicks = 0;
     ok->OnClick = cancel->OnClick = [&](TObject*) { ++clicks; };
     form.SetBounds(0, 0, 120, 100);
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &form, [&] {
       edit->SetFocus();
       QTest::keyClick(edit, c.key);
     });
-    QTimer::singleShot(3000, [&] { form.SetModalResult(99); });
+    QTimer::singleShot(3000, &form, [&] { form.SetModalResult(99); });
     EXPECT_EQ(form.ShowModal(), c.expect);
     EXPECT_EQ(clicks, 1);
   }
@@ -309,10 +309,10 @@ TEST_F(Dialogs, EscapeWithoutCancelButtonKeepsTheFormOpen) {
   auto* edit = new TEdit(&form);
   edit->SetParent(&form);
   form.SetBounds(0, 0, 120, 100);
-  QTimer::singleShot(0, [&] {
+  QTimer::singleShot(0, &form, [&] {
     edit->SetFocus();
     QTest::keyClick(edit, Qt::Key_Escape);
-    QTimer::singleShot(50, [&] { form.SetModalResult(mrRetry); });
+    QTimer::singleShot(50, &form, [&] { form.SetModalResult(mrRetry); });
   });
   EXPECT_EQ(form.ShowModal(), mrRetry);
 }
@@ -320,7 +320,7 @@ TEST_F(Dialogs, EscapeWithoutCancelButtonKeepsTheFormOpen) {
 TEST_F(Dialogs, ClosingAModalFormAnswersCancel) {
   TForm form(nullptr);
   form.SetBounds(0, 0, 50, 50);
-  QTimer::singleShot(0, [&] { form.Close(); });
+  QTimer::singleShot(0, &form, [&] { form.Close(); });
   EXPECT_EQ(form.ShowModal(), mrCancel);
 }
 
@@ -328,7 +328,7 @@ TEST_F(Dialogs, CloseQueryCanRefuse) {
   TForm form(nullptr);
   int asked = 0;
   form.OnCloseQuery = [&](TObject*, bool& can) { can = ++asked > 1; };
-  QTimer::singleShot(0, [&] {
+  QTimer::singleShot(0, &form, [&] {
     form.Close();
     form.Close();
   });
