@@ -4,8 +4,10 @@
 #include <QPolygon>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
-#include "platform/vcl/Graphic.h"
+#include "imaging/core/DibBitmap.h"
+#include "platform/vcl/DibImage.h"
 
 namespace {
 
@@ -512,14 +514,30 @@ int TCanvas::DrawText(const std::string& text, TRect& r, unsigned flags) {
   return top - r.Top + total;
 }
 
-void TCanvas::Draw(int x, int y, TGraphic* graphic) {
+void TCanvas::Draw(int x, int y, const TGraphic* graphic) {
   if (!graphic || graphic->Empty()) return;
-  graphic->Draw(*this, Bounds(x, y, graphic->Width(), graphic->Height()));
+  StretchDraw(Bounds(x, y, graphic->Width(), graphic->Height()), graphic);
 }
 
-void TCanvas::StretchDraw(const TRect& r, TGraphic* graphic) {
+void TCanvas::StretchDraw(const TRect& r, const TGraphic* graphic) {
   if (!graphic || graphic->Empty()) return;
-  graphic->Draw(*this, r);
+  if (auto* dib = dynamic_cast<const TDibBitmap*>(graphic)) {
+    const TDibImage view(*dib);
+    DrawImage(r, view.Image(), TRect{0, 0, dib->Width(), dib->Height()});
+    return;
+  }
+  // Other pictures draw themselves over a copy of what lies under them (white on a window canvas),
+  // so that transparent pictures and icons keep their background.
+  TDibBitmap tmp(graphic->Width(), graphic->Height(), 24);
+  if (FImage && Painter()) {
+    const QRect under = ToQRect(r).translated(FOrigin.X, FOrigin.Y);
+    QImage part = FImage->copy(under).scaled(tmp.Width(), tmp.Height()).convertToFormat(QImage::Format_BGR888);
+    for (int y = 0; y < tmp.Height(); ++y)
+      std::memcpy(tmp.ScanLine(y), part.constScanLine(y), static_cast<size_t>(tmp.Width()) * 3);
+  }
+  graphic->Draw(tmp, 0, 0);
+  const TDibImage view(tmp);
+  DrawImage(r, view.Image(), TRect{0, 0, tmp.Width(), tmp.Height()});
 }
 
 void TCanvas::DrawImage(const TRect& dest, const QImage& image, const TRect& src) {
@@ -553,6 +571,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& src) {
 }
 
 TColor TCanvas::Pixel(int x, int y) {
+  Painter();
   if (!FImage) return -1;
   const int dx = x + FOrigin.X, dy = y + FOrigin.Y;
   if (!FImage->valid(dx, dy)) return -1;

@@ -13,6 +13,7 @@
 #include "platform/vcl/Types.h"
 
 class TGraphic;
+class TDibBitmap;
 
 // DrawText format flags.
 enum : unsigned {
@@ -73,8 +74,8 @@ public:
   int TextHeight(const std::string& text) { return TextExtent(text).cy; }
 
   // Pictures; the copy mode applies.
-  void Draw(int x, int y, TGraphic* graphic);
-  void StretchDraw(const TRect& r, TGraphic* graphic);
+  void Draw(int x, int y, const TGraphic* graphic);
+  void StretchDraw(const TRect& r, const TGraphic* graphic);
   void CopyRect(const TRect& dest, TCanvas& source, const TRect& src);
   // Nearest-neighbour stretch of part of an image (a bitmap's view) with the copy mode.
   void DrawImage(const TRect& dest, const QImage& image, const TRect& src);
@@ -93,7 +94,7 @@ public:
   TPoint Origin() const { return FOrigin; }
 
   // The painter in use; begins painting on the image when needed.
-  QPainter* Painter();
+  virtual QPainter* Painter();
   // Ends painting on the image, so that its memory may be read and written directly.
   void Release();
   // Uses a painter that someone else began (a widget's paint event); nullptr detaches it.

@@ -4,22 +4,23 @@
 #include <functional>
 #include <string>
 
+#include "imaging/core/Colors.h"
 #include "platform/vcl/Set.h"
 
 class QColor;
 class QFont;
 
-// Red in the low byte; system colours have the high byte set and index the fixed table.
-using TColor = std::int32_t;
+// TColor (red in the low byte) is the core tier's; system colours have the high byte set and
+// index the fixed table.
 
 constexpr TColor SysColor(int index) { return static_cast<TColor>(0x80000000u | static_cast<unsigned>(index)); }
 
-constexpr TColor clBlack = 0x000000, clMaroon = 0x000080, clGreen = 0x008000, clOlive = 0x008080,
+constexpr TColor clMaroon = 0x000080, clGreen = 0x008000, clOlive = 0x008080,
                  clNavy = 0x800000, clPurple = 0x800080, clTeal = 0x808000, clGray = 0x808080,
                  clSilver = 0xC0C0C0, clRed = 0x0000FF, clLime = 0x00FF00, clYellow = 0x00FFFF,
-                 clBlue = 0xFF0000, clFuchsia = 0xFF00FF, clAqua = 0xFFFF00, clWhite = 0xFFFFFF,
+                 clBlue = 0xFF0000, clFuchsia = 0xFF00FF, clAqua = 0xFFFF00,
                  clMoneyGreen = 0xC0DCC0, clSkyBlue = 0xF0CAA6, clCream = 0xF0FBFF, clMedGray = 0xA4A0A0,
-                 clNone = 0x1FFFFFFF, clDefault = 0x20000000;
+                 clDefault = 0x20000000;
 
 constexpr TColor clScrollBar = SysColor(0), clBackground = SysColor(1), clActiveCaption = SysColor(2),
                  clInactiveCaption = SysColor(3), clMenu = SysColor(4), clWindow = SysColor(5),
@@ -35,9 +36,6 @@ constexpr TColor clScrollBar = SysColor(0), clBackground = SysColor(1), clActive
 // A system colour resolved through the fixed table; other colours pass unchanged (the low 24 bits).
 TColor ColorToRGB(TColor c);
 constexpr TColor RGB(int r, int g, int b) { return (r & 255) | ((g & 255) << 8) | ((b & 255) << 16); }
-constexpr int GetRValue(TColor c) { return c & 255; }
-constexpr int GetGValue(TColor c) { return (c >> 8) & 255; }
-constexpr int GetBValue(TColor c) { return (c >> 16) & 255; }
 QColor ColorToQColor(TColor c);
 TColor QColorToColor(const QColor& c);
 

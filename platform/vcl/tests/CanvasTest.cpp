@@ -1,17 +1,23 @@
 // Canvas drawing read back from image memory: edges, lines, pen modes, text, stretching.
 #include <gtest/gtest.h>
 
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
+#include "platform/vcl/DibImage.h"
 
 namespace {
 
+// A bitmap to draw on; expectations read its pixels back from the bitmap's own memory.
 struct Surface {
-  explicit Surface(int w = 20, int h = 20, QImage::Format f = QImage::Format_BGR888) : img(w, h, f), canvas(&img) {
-    img.fill(Qt::white);
-  }
+  explicit Surface(int w = 20, int h = 20) : bmp(w, h, 24), canvas(bmp.Canvas()) {}
   TColor At(int x, int y) {
-    canvas.Release();
-    return QColorToColor(img.pixelColor(x, y));
+    bmp.Dormant();
+    return static_cast<TColor>(bmp.PixelColor(x, y));
+  }
+  // A copy of the pixels, for whole-picture comparisons.
+  QImage Snapshot() {
+    bmp.Dormant();
+    return TDibImage(bmp).Image().copy();
   }
   // Pixels of the given colour as a string of rows, for compact expectations.
   std::string Mask(TColor c, int w, int h) {
@@ -22,8 +28,8 @@ struct Surface {
     }
     return s;
   }
-  QImage img;
-  TCanvas canvas;
+  TBitmap bmp;
+  TCanvas& canvas;
 };
 
 TEST(Canvas, FillRectExcludesRightAndBottom) {
@@ -52,7 +58,7 @@ TEST(Canvas, LineToLeavesOutTheEndPoint) {
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x) n += s.At(x, y) == clBlack;
     EXPECT_EQ(n, std::max(std::abs(c.b.X - c.a.X), std::abs(c.b.Y - c.a.Y)));
-    EXPECT_EQ(s.canvas.PenPos(), c.b);
+    EXPECT_TRUE(SamePoint(s.canvas.PenPos(), c.b));
   }
 }
 
@@ -87,17 +93,15 @@ TEST(Canvas, NotModeTwiceRestores) {
   Surface s(12, 12);
   s.canvas.Brush().SetColor(RGB(10, 200, 30));
   s.canvas.FillRect(Rect(0, 0, 6, 12));
-  const QImage before = s.img.copy();
+  const QImage before = s.Snapshot();
   s.canvas.Brush().SetStyle(bsClear);
   s.canvas.Pen().SetMode(pmNot);
   s.canvas.Pen().SetStyle(psDot);
   s.canvas.Rectangle(1, 1, 10, 10);
-  s.canvas.Release();
-  EXPECT_NE(s.img, before);
+  EXPECT_NE(s.Snapshot(), before);
   EXPECT_EQ(s.At(1, 1), RGB(245, 55, 225));
   s.canvas.Rectangle(1, 1, 10, 10);
-  s.canvas.Release();
-  EXPECT_EQ(s.img, before);
+  EXPECT_EQ(s.Snapshot(), before);
 }
 
 TEST(Canvas, XorPenMode) {
@@ -145,7 +149,7 @@ TEST(Canvas, TextOutFillsItsBoxWithASolidBrush) {
   for (int y = 5; y < 5 + e.cy; ++y)
     for (int x = 5; x < 5 + e.cx; ++x) ink += s.At(x, y) == clBlack;
   EXPECT_GT(ink, 5);
-  EXPECT_EQ(s.canvas.PenPos(), Point(5 + e.cx, 5));
+  EXPECT_TRUE(SamePoint(s.canvas.PenPos(), Point(5 + e.cx, 5)));
 }
 
 TEST(Canvas, DrawTextCalcRect) {
@@ -191,9 +195,7 @@ TEST(Canvas, DrawTextAlignment) {
     TRect r = Rect(0, 0, 100, 40);
     a.canvas.DrawText("W", r, c.flags);
     b.canvas.TextOut(c.x, c.y, "W");
-    a.canvas.Release();
-    b.canvas.Release();
-    EXPECT_EQ(a.img, b.img) << c.flags;
+    EXPECT_EQ(a.Snapshot(), b.Snapshot()) << c.flags;
   }
 }
 
@@ -239,7 +241,8 @@ TEST(Canvas, CopyModes) {
                {cmWhiteness, clWhite}};
   for (const Case& c : cases) {
     Surface s(2, 2);
-    s.img.fill(QColor(0x55, 0x55, 0x55));
+    s.canvas.Brush().SetColor(RGB(0x55, 0x55, 0x55));
+    s.canvas.FillRect(Rect(0, 0, 2, 2));
     s.canvas.SetCopyMode(c.mode);
     s.canvas.DrawImage(Rect(0, 0, 1, 1), src, Rect(0, 0, 1, 1));
     EXPECT_EQ(s.At(0, 0), c.expect) << std::hex << c.mode;

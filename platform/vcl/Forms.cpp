@@ -1,0 +1,345 @@
+#include "platform/vcl/Forms.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QScreen>
+
+TApplication* Application = nullptr;
+TScreen* Screen = nullptr;
+
+namespace {
+std::unique_ptr<TScreen> TheScreen;
+}
+
+TMainThreadQueue& MainThreadQueue() {
+  if (Application) return Application->MainQueue();
+  static TMainThreadQueue fallback;
+  return fallback;
+}
+
+// ---- TForm
+
+TForm::TForm(TComponent* owner) : TVclHost<QDialog, TWinControl>(owner) {
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                 Qt::WindowCloseButtonHint);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::NoFocus);
+  TControl::SetVisible(false);
+}
+
+TForm::~TForm() {
+  if (OnDestroy && !Destroying()) OnDestroy(this);
+  if (Application && Application->MainForm() == this) Application->SetMainForm(nullptr);
+}
+
+void TForm::Paint() {
+  TCanvas& c = Canvas();
+  c.Brush().SetColor(Color());
+  c.FillRect(ClientRect());
+  if (OnPaint) OnPaint(this);
+}
+
+void TForm::TextChanged() { setWindowTitle(QString::fromStdString(Caption())); }
+
+void TForm::PlaceOnShow() {
+  if ((FPosition == poScreenCenter || FPosition == poDesktopCenter || FPosition == poMainFormCenter ||
+       FPosition == poOwnerFormCenter) &&
+      Screen) {
+    TRect area = Screen->WorkAreaRect();
+    if (FPosition == poMainFormCenter && Application && Application->MainForm() &&
+        Application->MainForm() != this)
+      area = Application->MainForm()->BoundsRect();
+    SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2, Width(),
+              Height());
+  }
+}
+
+void TForm::SetVisible(bool v) {
+  if (v && !isVisible()) PlaceOnShow();
+  TControl::SetVisible(v);
+  if (v) {
+    if (OnShow) OnShow(this);
+  } else if (OnHide) {
+    OnHide(this);
+  }
+}
+
+int TForm::ShowModal() {
+  FModalResult = mrNone;
+  FModal = true;
+  PlaceOnShow();
+  SetVisibleFlag(true);
+  if (OnShow) OnShow(this);
+  exec();
+  FModal = false;
+  TControl::SetVisible(false);
+  return FModalResult;
+}
+
+void TForm::done(int r) {
+  if (FModalResult == mrNone) FModalResult = r == QDialog::Rejected ? mrCancel : r;
+  QDialog::done(r);
+}
+
+void TForm::SetModalResult(TModalResult r) {
+  FModalResult = r;
+  if (r != mrNone && FModal) QDialog::done(r);
+}
+
+void TForm::Close() { QDialog::close(); }
+
+bool TForm::CloseQuery() {
+  bool can = true;
+  if (OnCloseQuery) OnCloseQuery(this, can);
+  return can;
+}
+
+void TForm::closeEvent(QCloseEvent* e) {
+  if (!CloseQuery()) {
+    e->ignore();
+    return;
+  }
+  TCloseAction action = caHide;
+  if (OnClose) OnClose(this, action);
+  if (action == caNone) {
+    e->ignore();
+    return;
+  }
+  if (FModal && FModalResult == mrNone) FModalResult = mrCancel;
+  e->accept();
+  TControl::SetVisible(false);
+  if (FModal) QDialog::done(FModalResult);
+  if (action == caFree) deleteLater();
+}
+
+void TForm::keyPressEvent(QKeyEvent* e) {
+  // The dialog keys went to the controls already; QDialog would reject on Escape by itself.
+  if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    e->accept();
+    return;
+  }
+  QDialog::keyPressEvent(e);
+}
+
+bool TForm::event(QEvent* e) {
+  if (!Destroying()) {
+    if (e->type() == QEvent::WindowActivate)
+      Activate();
+    else if (e->type() == QEvent::WindowDeactivate)
+      Deactivate();
+  }
+  return TVclHost<QDialog, TWinControl>::event(e);
+}
+
+void TForm::Activate() {
+  if (OnActivate) OnActivate(this);
+}
+
+void TForm::Deactivate() {
+  if (OnDeactivate) OnDeactivate(this);
+}
+
+bool TForm::Active() const { return isActiveWindow(); }
+
+void TForm::SetFormStyle(TFormStyle s) {
+  FFormStyle = s;
+  const bool vis = isVisible();
+  setWindowFlag(Qt::WindowStaysOnTopHint, s == fsStayOnTop);
+  if (vis) show();
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle s) {
+  FBorderStyle = s;
+  const bool vis = isVisible();
+  setWindowFlag(Qt::FramelessWindowHint, s == bsNone);
+  setWindowFlag(Qt::Tool, s == bsToolWindow || s == bsSizeToolWin);
+  if (vis) show();
+}
+
+TWindowState TForm::WindowState() const {
+  if (isMinimized()) return wsMinimized;
+  if (isMaximized()) return wsMaximized;
+  return wsNormal;
+}
+
+void TForm::SetWindowState(TWindowState s) {
+  if (s == wsMinimized)
+    setWindowState(Qt::WindowMinimized);
+  else if (s == wsMaximized)
+    setWindowState(Qt::WindowMaximized);
+  else
+    setWindowState(Qt::WindowNoState);
+}
+
+TWinControl* TForm::ActiveControl() const {
+  for (QWidget* w = focusWidget(); w; w = w->parentWidget())
+    if (auto* c = dynamic_cast<TWinControl*>(w)) return c;
+  return nullptr;
+}
+
+void TForm::SetActiveControl(TWinControl* c) {
+  if (c) c->SetFocus();
+}
+
+void TForm::SetMenuBar(QWidget* bar) {
+  FMenuBar = bar;
+  if (bar) {
+    bar->setGeometry(0, 0, Width(), bar->sizeHint().height());
+    bar->show();
+  }
+  AlignControls();
+}
+
+void TForm::AdjustClientRect(TRect& r) const {
+  if (FMenuBar) {
+    FMenuBar->setGeometry(0, 0, Width(), FMenuBar->sizeHint().height());
+    r.Top += FMenuBar->height();
+  }
+}
+
+bool TForm::BroadcastTo(TWinControl* parent, std::uint16_t key, TShiftState shift) {
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    auto* w = dynamic_cast<TWinControl*>(parent->Controls(i));
+    if (!w || !w->Visible() || !w->Enabled()) continue;
+    if (w->DialogKey(key, shift)) return true;
+    if (BroadcastTo(w, key, shift)) return true;
+  }
+  return false;
+}
+
+bool TForm::DialogKeyBroadcast(std::uint16_t key, TShiftState shift) {
+  if (DialogKey(key, shift)) return true;
+  return BroadcastTo(this, key, shift);
+}
+
+// ---- TApplication
+
+TApplication::TApplication() : TComponent(nullptr), FTimeSource(std::make_unique<TQtTimeSource>()) {
+  Application = this;
+  TheScreen = std::make_unique<TScreen>();
+  Screen = TheScreen.get();
+}
+
+void TApplication::PrepareQt() {
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+}
+
+TApplication::~TApplication() {
+  BeginDestroy();
+  DestroyComponents();
+  FQueue.RunPending();
+  if (Application == this) Application = nullptr;
+  Screen = nullptr;
+  TheScreen.reset();
+}
+
+void TApplication::SetTitle(const std::string& t) {
+  FTitle = t;
+  QGuiApplication::setApplicationDisplayName(QString::fromStdString(t));
+}
+
+void TApplication::ProcessMessages() {
+  if (FInProcess) return;
+  FInProcess = true;
+  try {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    FQueue.RunPending();
+  } catch (...) {
+    FInProcess = false;
+    throw;
+  }
+  FInProcess = false;
+}
+
+void TApplication::Run() {
+  if (FMainForm) FMainForm->Show();
+  if (!FTerminated) QApplication::exec();
+}
+
+void TApplication::Terminate() {
+  FTerminated = true;
+  QCoreApplication::quit();
+}
+
+std::string TApplication::ExeName() const { return QCoreApplication::applicationFilePath().toStdString(); }
+
+void TApplication::SetHint(const std::string& h) {
+  if (h == FHint) return;
+  FHint = h;
+  if (OnHint) OnHint(this);
+}
+
+void TApplication::SetTimeSource(std::unique_ptr<TTimeSource> source) {
+  if (source) FTimeSource = std::move(source);
+}
+
+// ---- TScreen
+
+TScreen::TScreen() = default;
+
+std::vector<std::string> TScreen::Fonts() const {
+  std::vector<std::string> out;
+  for (const QString& f : QFontDatabase::families()) out.push_back(f.toStdString());
+  return out;
+}
+
+TRect TScreen::WorkAreaRect() const {
+  QScreen* s = QGuiApplication::primaryScreen();
+  if (!s) return Rect(0, 0, 1024, 768);
+  const QRect r = s->availableGeometry();
+  return Bounds(r.x(), r.y(), r.width(), r.height());
+}
+
+int TScreen::Width() const {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().width() : 1024;
+}
+
+int TScreen::Height() const {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().height() : 768;
+}
+
+QCursor TScreen::CursorShape(TCursor c) const {
+  auto it = FCursors.find(c);
+  if (it != FCursors.end()) return it->second;
+  switch (c) {
+    case crNone: return QCursor(Qt::BlankCursor);
+    case crCross: return QCursor(Qt::CrossCursor);
+    case crIBeam: return QCursor(Qt::IBeamCursor);
+    case crSizeNESW: return QCursor(Qt::SizeBDiagCursor);
+    case crSizeNS: case crVSplit: return QCursor(Qt::SizeVerCursor);
+    case crSizeNWSE: return QCursor(Qt::SizeFDiagCursor);
+    case crSizeWE: case crHSplit: return QCursor(Qt::SizeHorCursor);
+    case crUpArrow: return QCursor(Qt::UpArrowCursor);
+    case crHourGlass: case crSQLWait: return QCursor(Qt::WaitCursor);
+    case crDrag: case crMultiDrag: return QCursor(Qt::DragCopyCursor);
+    case crNoDrop: case crNo: return QCursor(Qt::ForbiddenCursor);
+    case crAppStart: return QCursor(Qt::BusyCursor);
+    case crHelp: return QCursor(Qt::WhatsThisCursor);
+    case crHandPoint: return QCursor(Qt::PointingHandCursor);
+    case crSizeAll: return QCursor(Qt::SizeAllCursor);
+    default: return QCursor(Qt::ArrowCursor);
+  }
+}
+
+void TScreen::SetCursor(TCursor c) {
+  if (FCursor != crDefault) QGuiApplication::restoreOverrideCursor();
+  FCursor = c;
+  if (c != crDefault) QGuiApplication::setOverrideCursor(CursorShape(c));
+}
+
+TForm* TScreen::ActiveForm() const {
+  QWidget* w = QApplication::activeWindow();
+  return w ? dynamic_cast<TForm*>(w) : nullptr;
+}
+
+TPoint TScreen::CursorPos() const {
+  const QPoint p = QCursor::pos();
+  return {p.x(), p.y()};
+}
+
+void TScreen::SetCursorPos(TPoint p) { QCursor::setPos(p.X, p.Y); }

@@ -1,0 +1,158 @@
+#pragma once
+// Forms, the application object and the screen.
+#include <QCursor>
+#include <QDialog>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/MessageQueue.h"
+#include "platform/vcl/Timers.h"
+
+using TModalResult = int;
+constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6,
+                       mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10;
+
+enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
+                 poMainFormCenter, poOwnerFormCenter };
+enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+
+class TForm : public TVclHost<QDialog, TWinControl> {
+public:
+  explicit TForm(TComponent* owner);
+  ~TForm() override;
+
+  bool OwnPaint() const override { return true; }
+  TCanvas& Canvas() { return ControlCanvas(); }
+  void SetVisible(bool v) override;
+  int ShowModal();
+  void Close();
+  bool Modal() const { return FModal; }
+  TModalResult ModalResult() const { return FModalResult; }
+  // A non-zero result ends a modal run.
+  void SetModalResult(TModalResult r);
+  bool Active() const;
+  TPosition Position() const { return FPosition; }
+  void SetPosition(TPosition p) { FPosition = p; }
+  TFormStyle FormStyle() const { return FFormStyle; }
+  void SetFormStyle(TFormStyle s);
+  TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TFormBorderStyle s);
+  TWindowState WindowState() const;
+  void SetWindowState(TWindowState s);
+  TWinControl* ActiveControl() const;
+  void SetActiveControl(TWinControl* c);
+  bool KeyPreview = false;
+
+  // The control that holds the focus within the form, kept while the window is inactive.
+  HWND FocusedHandle() const { return FFocused; }
+  void SetFocusedHandle(HWND h) { FFocused = h; }
+
+  // The menu bar at the top; aligned controls start below it.
+  void SetMenuBar(QWidget* bar);
+  void AdjustClientRect(TRect& r) const override;
+
+  // Offers a dialog key to the controls in order until one uses it.
+  bool DialogKeyBroadcast(std::uint16_t key, TShiftState shift);
+
+  TNotifyEvent OnActivate, OnDeactivate, OnShow, OnHide, OnPaint, OnCreate, OnDestroy;
+  std::function<void(TObject* Sender, TCloseAction& Action)> OnClose;
+  std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
+
+protected:
+  void Paint() override;
+  void TextChanged() override;
+  virtual void Activate();
+  virtual void Deactivate();
+  virtual bool CloseQuery();
+  bool event(QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void done(int r) override;
+
+private:
+  bool BroadcastTo(TWinControl* parent, std::uint16_t key, TShiftState shift);
+  void PlaceOnShow();
+  TModalResult FModalResult = mrNone;
+  bool FModal = false;
+  TPosition FPosition = poDesigned;
+  TFormStyle FFormStyle = fsNormal;
+  TFormBorderStyle FBorderStyle = bsSizeable;
+  QWidget* FMenuBar = nullptr;
+  HWND FFocused = 0;
+};
+
+class TApplication : public TComponent {
+public:
+  // Needs a QApplication; becomes the global Application and makes the Screen.
+  TApplication();
+  // Call before the QApplication is made: one device pixel per logical pixel, as the skins need.
+  static void PrepareQt();
+  ~TApplication() override;
+
+  const std::string& Title() const { return FTitle; }
+  void SetTitle(const std::string& t);
+  // Runs pending events once; a nested call returns at once.
+  void ProcessMessages();
+  bool InProcessMessages() const { return FInProcess; }
+  void Run();
+  void Terminate();
+  bool Terminated() const { return FTerminated; }
+  TForm* MainForm() const { return FMainForm; }
+  void SetMainForm(TForm* f) { FMainForm = f; }
+  std::string ExeName() const;
+  const std::string& Hint() const { return FHint; }
+  void SetHint(const std::string& h);
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool v) { FShowHint = v; }
+  int HintPause() const { return FHintPause; }
+  void SetHintPause(int ms) { FHintPause = ms; }
+  TNotifyEvent OnHint;
+
+  TTimeSource& TimeSource() { return *FTimeSource; }
+  // Timers started afterwards use the new clock.
+  void SetTimeSource(std::unique_ptr<TTimeSource> source);
+  TMainThreadQueue& MainQueue() { return FQueue; }
+
+private:
+  std::string FTitle;
+  std::string FHint;
+  bool FShowHint = true;
+  int FHintPause = 500;
+  bool FInProcess = false;
+  bool FTerminated = false;
+  TForm* FMainForm = nullptr;
+  std::unique_ptr<TTimeSource> FTimeSource;
+  TMainThreadQueue FQueue;
+};
+
+class TScreen {
+public:
+  TScreen();
+  std::vector<std::string> Fonts() const;
+  TRect WorkAreaRect() const;
+  int Width() const;
+  int Height() const;
+  int PixelsPerInch() const { return 96; }
+  // The registry of cursors by number; the standard ones are built in.
+  QCursor CursorShape(TCursor c) const;
+  void SetCursorShape(TCursor c, const QCursor& shape) { FCursors[c] = shape; }
+  TCursor Cursor() const { return FCursor; }
+  // A cursor other than crDefault overrides every control's cursor.
+  void SetCursor(TCursor c);
+  TForm* ActiveForm() const;
+  TPoint CursorPos() const;
+  void SetCursorPos(TPoint p);
+
+private:
+  std::map<TCursor, QCursor> FCursors;
+  TCursor FCursor = crDefault;
+};
+
+extern TApplication* Application;
+extern TScreen* Screen;
