@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/core/Errors.h"
-#include "platform/vcl/Set.h"
+#include "base/core/Set.h"
 
 class EComponentError : public ETovarelError {
 public:

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "imaging/core/Colors.h"
-#include "platform/vcl/Set.h"
+#include "base/core/Set.h"
 
 class QColor;
 class QFont;
@@ -17,7 +17,7 @@ constexpr TColor SysColor(int index) { return static_cast<TColor>(0x80000000u | 
 
 constexpr TColor clMaroon = 0x000080, clGreen = 0x008000, clOlive = 0x008080,
                  clNavy = 0x800000, clPurple = 0x800080, clTeal = 0x808000, clGray = 0x808080,
-                 clSilver = 0xC0C0C0, clRed = 0x0000FF, clLime = 0x00FF00, clYellow = 0x00FFFF,
+                 clRed = 0x0000FF, clLime = 0x00FF00, clYellow = 0x00FFFF,
                  clBlue = 0xFF0000, clFuchsia = 0xFF00FF, clAqua = 0xFFFF00,
                  clMoneyGreen = 0xC0DCC0, clSkyBlue = 0xF0CAA6, clCream = 0xF0FBFF, clMedGray = 0xA4A0A0,
                  clDefault = 0x20000000;
@@ -51,8 +51,6 @@ protected:
   }
 };
 
-enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
-using TFontStyles = TSet<TFontStyle>;
 enum TFontPitch { fpDefault, fpVariable, fpFixed };
 
 // Screen resolution of the class library's font sizes: fixed at 96 pixels per inch.

@@ -103,16 +103,16 @@ TColor HexToColor(const std::string& text) {
 }
 
 int FontStyleToCode(TFontStyles s) {
-    bool b = s & fsBold, i = s & fsItalic;
+    bool b = s.Contains(fsBold), i = s.Contains(fsItalic);
     return b && i ? 3 : b ? 1 : i ? 2 : 0;
 }
 
 TFontStyles CodeToFontStyle(int code) {
     switch (code) {
-        case 1: return fsBold;
-        case 2: return fsItalic;
-        case 3: return fsBold | fsItalic;
-        default: return 0;
+        case 1: return {fsBold};
+        case 2: return {fsItalic};
+        case 3: return {fsBold, fsItalic};
+        default: return {};
     }
 }
 

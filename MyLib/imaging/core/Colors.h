@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/core/Errors.h"
+#include "base/core/Set.h"
 
 using TColor = int32_t;
 
@@ -36,14 +37,14 @@ std::string ColorToHex(TColor c);
 // Red, green, blue from digit pairs 1-2, 3-4, 5-6 of a text longer than 5 characters; else black.
 TColor HexToColor(const std::string& text);
 
-enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
-using TFontStyles = uint8_t;  // set of TFontStyle bits
+enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using TFontStyles = TSet<TFontStyle>;
 
 // A font as the core tier describes it (the widget layer maps it onto a real font).
 struct TFontSpec {
     std::string Name;
     int Size = 0;
-    TFontStyles Style = 0;
+    TFontStyles Style;
     TColor Color = clBlack;
 };
 

@@ -32,13 +32,13 @@ TEST(Colors, ChannelRoutines) {
 }
 
 TEST(Colors, FontText) {
-    TFontSpec f{"Arial", 12, fsBold | fsItalic | fsUnderline, 0x0000FF};
+    TFontSpec f{"Arial", 12, TFontStyles({fsBold, fsItalic, fsUnderline}), 0x0000FF};
     EXPECT_EQ(FontToText(f), "12|3|FF0000|Arial");
     TFontSpec back;
     TextToFont("12|3|FF0000|Arial", back);
     EXPECT_EQ(back.Name, "Arial");
     EXPECT_EQ(back.Size, 12);
-    EXPECT_EQ(back.Style, fsBold | fsItalic);
+    EXPECT_EQ(back.Style, TFontStyles({fsBold, fsItalic}));
     EXPECT_EQ(back.Color, 0x0000FF);
 
     std::string face;

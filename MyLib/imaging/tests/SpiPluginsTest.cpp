@@ -27,10 +27,10 @@ struct TPluginFolder : TTempFolder {
     }
 };
 
-struct TSet {
+struct TPluginSetFixture {
     TPictureFormats Formats;
     TSPIs Set;
-    TSet() {
+    TPluginSetFixture() {
         Set.SearchOptions = SpsSet(spsUseAbsolutePath);
         Set.AutoSearch = false;
         Set.Formats = &Formats;
@@ -55,7 +55,7 @@ std::vector<uint8_t> TstFile(uint8_t w, uint8_t h, uint8_t b, uint8_t g, uint8_t
 
 TEST(SpiPlugins, SearchLoadsUsablePluginsAndSkipsTheRest) {
     TPluginFolder dir;
-    TSet s;
+    TPluginSetFixture s;
     ASSERT_NO_THROW(s.Set.SetPlugInAbsolutePath(dir.Path.substr(0, dir.Path.size() - 1)));
     EXPECT_EQ(s.Set.PlugInAbsolutePath(), dir.Path);
     ASSERT_EQ(s.Set.Count(), 2u);
@@ -83,7 +83,7 @@ TEST(SpiPlugins, CreateSpiRaisesForMissingFunction) {
 
 TEST(SpiPlugins, ImportExtensionsAreRegistered) {
     TPluginFolder dir;
-    TSet s;
+    TPluginSetFixture s;
     s.Set.SetPlugInAbsolutePath(dir.Path);
     for (const char* ext : {".jpg", ".jpe", ".jpeg", ".jfif", ".JPG", ".tst"}) {
         const TPictureFormats::TEntry* e = s.Formats.Find(ext);
@@ -107,7 +107,7 @@ TEST(SpiPlugins, SecondSetRaises) {
 
 TEST(SpiPlugins, FindSpisPutsMatchingPluginsFirst) {
     TPluginFolder dir;
-    TSet s;
+    TPluginSetFixture s;
     s.Set.SetPlugInAbsolutePath(dir.Path);
     auto name = [](TSPI* p) { return fs::path(p->ModuleFileName()).filename().string(); };
     auto forTst = s.Set.FindSPIs("a/b.TST");
@@ -119,7 +119,7 @@ TEST(SpiPlugins, FindSpisPutsMatchingPluginsFirst) {
 
 TEST(SpiPlugins, JpegThroughPictureRegistryAndPreview) {
     TPluginFolder dir;
-    TSet s;
+    TPluginSetFixture s;
     s.Set.SetPlugInAbsolutePath(dir.Path);
     WriteTestFile(dir.Path + "big.jpg", MakeTestJpeg(960, 720, 200));
     TPicture pic;
@@ -141,7 +141,7 @@ TEST(SpiPlugins, JpegThroughPictureRegistryAndPreview) {
 
 TEST(SpiPlugins, MacBinaryHeaderIsTriedAt128) {
     TPluginFolder dir;
-    TSet s;
+    TPluginSetFixture s;
     s.Set.SetPlugInAbsolutePath(dir.Path);
     std::vector<uint8_t> data(128, 0);
     auto body = TstFile(3, 2, 10, 20, 30);
@@ -159,7 +159,7 @@ TEST(SpiPlugins, MacBinaryHeaderIsTriedAt128) {
 
 TEST(SpiPlugins, BmpTriesPlainReaderFirst) {
     TPluginFolder dir;
-    TSet s;
+    TPluginSetFixture s;
     s.Set.SetPlugInAbsolutePath(dir.Path);
     TDibBitmap b(4, 3, 24);
     b.SetPixelColor(1, 1, RGBToColor(1, 2, 3));
@@ -187,7 +187,7 @@ TEST(SpiPlugins, BmpTriesPlainReaderFirst) {
 
 TEST(SpiPlugins, ProgressPercentAndAbort) {
     TPluginFolder dir;
-    TSet s;
+    TPluginSetFixture s;
     s.Set.SetPlugInAbsolutePath(dir.Path);
     auto data = TstFile(2, 2, 1, 1, 1);
     std::vector<std::pair<TProgressStage, int>> seen;
