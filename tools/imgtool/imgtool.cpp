@@ -26,7 +26,7 @@ int Fail(const std::string& msg) {
 std::string KindText(const std::string& file, const TPictInfo& info) {
     const TPictureFormats::TEntry* e = TPictureFormats::Default().Find(LowerExt(file));
     std::string name = e ? e->Description : "unknown";
-    if (info.Kind == 3) name += ", EXIF";
+    if (info.Exif.Kind == 3) name += ", EXIF";
     return name;
 }
 
@@ -47,10 +47,10 @@ int Info(const std::vector<std::string>& files) {
         }
         if (!depth) depth = b->BitCount();
         TPictInfo info;
-        info.Kind = GetPictKindByName(f);
-        ReadPictExif(f, &info, true);
+        info.Exif.Kind = GetPictKindByName(f);
+        ReadPictExif(f, info, true);
         std::printf("%s: %dx%d, %d bits, %s, orientation %d\n", f.c_str(), b->Width(), b->Height(), depth,
-                    KindText(f, info).c_str(), info.ExifOrientation);
+                    KindText(f, info).c_str(), info.Exif.Orientation);
     }
     return status;
 }

@@ -7,3 +7,9 @@ class ETovarelError : public std::runtime_error {
 public:
     explicit ETovarelError(const std::string& msg) : std::runtime_error(msg) {}
 };
+
+// A text or value that does not convert (integer readers, date encoding).
+class EConvertError : public ETovarelError {
+public:
+    explicit EConvertError(const std::string& msg) : ETovarelError(msg) {}
+};

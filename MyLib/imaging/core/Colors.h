@@ -36,12 +36,6 @@ std::string ColorToHex(TColor c);
 // Red, green, blue from digit pairs 1-2, 3-4, 5-6 of a text longer than 5 characters; else black.
 TColor HexToColor(const std::string& text);
 
-// Raised for a font-text piece that is not an integer.
-class EConvertError : public ETovarelError {
-public:
-    explicit EConvertError(const std::string& msg) : ETovarelError(msg) {}
-};
-
 enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = uint8_t;  // set of TFontStyle bits
 

@@ -18,53 +18,53 @@ struct TField {
     bool Cap255;     // read back limited to at most 255
     int64_t (*Get)(const TPictInfo&);
     void (*Set)(TPictInfo&, int64_t);
-    std::string TPictInfo::*Text;
+    std::string& (*Text)(TPictInfo&);
 };
 
 #define NUM(member) \
     [](const TPictInfo& i) -> int64_t { return static_cast<int64_t>(i.member); }, \
     [](TPictInfo& i, int64_t v) { i.member = static_cast<decltype(i.member)>(v); }, nullptr
-#define TEXT(member) nullptr, nullptr, &TPictInfo::member
+#define TEXT(member) nullptr, nullptr, [](TPictInfo& i) -> std::string& { return i.member; }
 #define NONE nullptr, nullptr, nullptr
 
 const TField kFields[37] = {
     {fkText, 0, false, false, TEXT(FileName)},            // 0
     {fkHex, 32, false, false, NUM(ThumbSize)},            // 1
-    {fkDec, 16, false, false, NUM(FolderIndex)},          // 2
-    {fkDec, 32, true, false, NUM(PictId)},                // 3
-    {fkDec, 8, false, true, NUM(Kind)},                   // 4
+    {fkDec, 16, false, false, NUM(DirIndex)},          // 2
+    {fkDec, 32, true, false, NUM(Id)},                // 3
+    {fkDec, 8, false, true, NUM(Exif.Kind)},                   // 4
     {fkZeroDec, 0, false, false, NONE},                   // 5
-    {fkDec, 16, false, false, NUM(ImageWidth)},           // 6
-    {fkDec, 16, false, false, NUM(ImageHeight)},          // 7
+    {fkDec, 16, false, false, NUM(Exif.PixelWidth)},           // 6
+    {fkDec, 16, false, false, NUM(Exif.PixelHeight)},          // 7
     {fkHex, 32, false, false, NUM(FileSize)},             // 8
     {fkHex, 32, false, false, NUM(ShotDate)},             // 9
-    {fkHex, 32, false, false, NUM(ModifiedDate)},         // 10
+    {fkHex, 32, false, false, NUM(FileDate)},         // 10
     {fkDec, 8, false, true, NUM(Rating)},                 // 11
-    {fkText, 0, false, false, TEXT(KeywordText)},         // 12
-    {fkDec, 8, false, false, NUM(UserRotation)},          // 13
-    {fkDec, 32, true, false, NUM(EditValue)},             // 14
-    {fkDec, 16, false, false, NUM(AuxWord)},              // 15
-    {fkDec, 32, true, false, NUM(AuxValue)},              // 16
+    {fkText, 0, false, false, TEXT(Keyword)},         // 12
+    {fkDec, 8, false, false, NUM(Rotation)},          // 13
+    {fkDec, 32, true, false, NUM(RotAngle)},              // 14
+    {fkDec, 16, false, false, NUM(Extra1)},              // 15
+    {fkDec, 32, true, false, NUM(EntryCount)},              // 16
     {fkDec, 8, false, false, NUM(EditFlags)},             // 17
-    {fkDec, 16, false, false, NUM(EditWord)},             // 18
-    {fkHex, 16, false, false, NUM(CropBaseWidth)},        // 19
-    {fkHex, 16, false, false, NUM(CropBaseHeight)},       // 20
+    {fkDec, 16, false, false, NUM(EditValue)},             // 18
+    {fkHex, 16, false, false, NUM(EditWidth)},        // 19
+    {fkHex, 16, false, false, NUM(EditHeight)},       // 20
     {fkHex, 32, false, false, NUM(CropRect.Left)},        // 21
     {fkHex, 32, false, false, NUM(CropRect.Top)},         // 22
     {fkHex, 32, false, false, NUM(CropRect.Right)},       // 23
     {fkHex, 32, false, false, NUM(CropRect.Bottom)},      // 24
     {fkHex, 8, false, true, NUM(AccessCount)},            // 25
     {fkZeroHex, 0, false, false, NONE},                   // 26
-    {fkHex, 8, false, false, NUM(ExifOrientation)},       // 27
-    {fkText, 0, false, false, TEXT(EditText1)},           // 28
-    {fkText, 0, false, false, TEXT(EditText2)},           // 29
-    {fkText, 0, false, false, TEXT(CameraMaker)},         // 30
-    {fkText, 0, false, false, TEXT(CameraModel)},         // 31
-    {fkText, 0, false, false, TEXT(EditText3)},           // 32
-    {fkText, 0, false, false, TEXT(ExifText)},            // 33
+    {fkHex, 8, false, false, NUM(Exif.Orientation)},       // 27
+    {fkText, 0, false, false, TEXT(ToneText)},           // 28
+    {fkText, 0, false, false, TEXT(EditText)},           // 29
+    {fkText, 0, false, false, TEXT(Exif.Maker)},         // 30
+    {fkText, 0, false, false, TEXT(Exif.Model)},         // 31
+    {fkText, 0, false, false, TEXT(EditText2)},           // 32
+    {fkText, 0, false, false, TEXT(Comment)},            // 33
     {fkHex64, 64, false, false, NUM(Fingerprint)},        // 34
-    {fkText, 0, false, false, TEXT(AuxText)},             // 35
-    {fkText, 0, false, false, TEXT(ExifExtraText)},       // 36
+    {fkText, 0, false, false, TEXT(RawText)},             // 35
+    {fkText, 0, false, false, TEXT(Exif.ExifText)},       // 36
 };
 #undef NUM
 #undef TEXT
@@ -169,7 +169,7 @@ void PictInfoToText(TPictInfo& info, std::string& line) {
         if (f == 1) line += ':';
         else if (f > 1) line += PictInfoFieldSep;
         switch (fd.Kind) {
-            case fkText: line += EscapePictInfoText(info.*fd.Text, f == 0); break;
+            case fkText: line += EscapePictInfoText(fd.Text(info), f == 0); break;
             case fkZeroDec:
             case fkZeroHex: line += '0'; break;
             case fkDec: {
@@ -203,7 +203,7 @@ bool ParsePictInfoText(TPictInfo& info, const std::string& line, std::vector<std
         const std::string& s = work[static_cast<size_t>(f)];
         int64_t v = 0;
         switch (fd.Kind) {
-            case fkText: info.*fd.Text = UnescapePictInfoText(s); continue;
+            case fkText: fd.Text(info) = UnescapePictInfoText(s); continue;
             case fkZeroDec:
             case fkZeroHex: continue;
             case fkDec: v = ReadDec(s); break;
@@ -244,24 +244,16 @@ bool ApplyEditMarkerData(TPictInfo& info, const std::string& editData, std::vect
     std::vector<std::string>& f = workOut ? *workOut : local;
     SplitAtSep(editData, f);
     if (f.size() < 12) return false;
-    info.UserRotation = static_cast<uint8_t>(ReadDec(f[0]));
-    info.EditValue = static_cast<int32_t>(ReadDec(f[1]));
+    info.Rotation = static_cast<uint8_t>(ReadDec(f[0]));
+    info.RotAngle = static_cast<int32_t>(ReadDec(f[1]));
     info.EditFlags = static_cast<uint8_t>(ReadDec(f[2]));
-    info.EditWord = static_cast<uint16_t>(ReadDec(f[3]));
-    info.CropBaseWidth = static_cast<uint16_t>(ReadHex(f[4]));
-    info.CropBaseHeight = static_cast<uint16_t>(ReadHex(f[5]));
-    info.CropRect = TRect{static_cast<int32_t>(ReadHex(f[6])), static_cast<int32_t>(ReadHex(f[7])),
-                          static_cast<int32_t>(ReadHex(f[8])), static_cast<int32_t>(ReadHex(f[9]))};
-    info.EditText1 = f[10];
-    info.EditText2 = f[11];
-    info.EditText3 = f.size() > 12 ? f[12] : std::string();
+    info.EditValue = static_cast<int16_t>(ReadDec(f[3]));
+    info.EditWidth = static_cast<uint16_t>(ReadHex(f[4]));
+    info.EditHeight = static_cast<uint16_t>(ReadHex(f[5]));
+    info.CropRect = TRect32{static_cast<int32_t>(ReadHex(f[6])), static_cast<int32_t>(ReadHex(f[7])),
+                            static_cast<int32_t>(ReadHex(f[8])), static_cast<int32_t>(ReadHex(f[9]))};
+    info.ToneText = f[10];
+    info.EditText = f[11];
+    info.EditText2 = f.size() > 12 ? f[12] : std::string();
     return true;
-}
-
-void ReadEditMarkerInfo(TPictInfo& info) {
-    if (!info.ExifData) return;
-    std::string before, data;
-    int minor, major;
-    ParseEditMarker(info.ExifData->Comment, before, data, minor, major);
-    if (!data.empty()) ApplyEditMarkerData(info, data);
 }

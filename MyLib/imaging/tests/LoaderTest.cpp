@@ -181,13 +181,19 @@ TEST(PictureLoader, DamagedFixturesAreUnreadableWithoutCrash) {
 
 namespace {
 
-// Inserts an EXIF block holding only an Orientation tag after the SOI marker.
+// Inserts an EXIF block after the SOI marker: an Orientation tag and a small JPEG thumbnail in IFD1.
 std::vector<uint8_t> WithExifOrientation(const std::vector<uint8_t>& jpeg, int value) {
     std::vector<uint8_t> seg = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0,
                                 'I', 'I', 42, 0, 8, 0, 0, 0,                     // TIFF header, IFD at 8
                                 1, 0,                                            // one entry
                                 0x12, 0x01, 3, 0, 1, 0, 0, 0, static_cast<uint8_t>(value), 0, 0, 0,
-                                0, 0, 0, 0};                                     // no next IFD
+                                26, 0, 0, 0,                                     // IFD1 at 26
+                                3, 0,
+                                0x03, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0,        // Compression 6
+                                0x01, 0x02, 4, 0, 1, 0, 0, 0, 68, 0, 0, 0,       // thumbnail at 68
+                                0x02, 0x02, 4, 0, 1, 0, 0, 0, 4, 0, 0, 0,        // 4 bytes long
+                                0, 0, 0, 0,
+                                0xFF, 0xD8, 0xFF, 0xD9};
     size_t len = seg.size() - 2;
     seg[2] = static_cast<uint8_t>(len >> 8);
     seg[3] = static_cast<uint8_t>(len & 0xFF);
@@ -240,8 +246,8 @@ TEST(PictureLoader, ExifOrientationsComeOutUpright) {
         TPictInfo info;
         std::unique_ptr<TDibBitmap> b = LoadPictureByInfo(path, &info);
         ASSERT_TRUE(b) << c.value;
-        EXPECT_EQ(info.Kind, 3);
-        EXPECT_EQ(info.ExifOrientation, c.value);
+        EXPECT_EQ(info.Exif.Kind, 3);
+        EXPECT_EQ(info.Exif.Orientation, c.value);
         ASSERT_EQ(b->Width(), Wu) << c.value;
         ASSERT_EQ(b->Height(), Hu) << c.value;
         for (int by = 0; by < 2; ++by)
@@ -257,7 +263,8 @@ TEST(PictureLoader, FittedOrientedSwapsTheReportedSize) {
     EncodeJpeg(*PatternBitmap(64, 32), 90, jpeg);
     WriteBytes(dir + "/a.jpg", WithExifOrientation(jpeg, 6));
     TPictInfo info;
-    ReadPictExif(dir + "/a.jpg", &info, true);
+    info.Exif.Kind = pkJpegUnread;
+    ReadPictExif(dir + "/a.jpg", info, true);
     int W = 16, H = 16;
     auto b = LoadPictureFittedOriented(dir + "/a.jpg", &info, W, H);
     ASSERT_TRUE(b);
@@ -269,7 +276,7 @@ TEST(PictureLoader, FittedOrientedSwapsTheReportedSize) {
 
 TEST(PictureLoader, InfoThumbnailIsUprightJpeg) {
     TPictInfo info;
-    info.ExifOrientation = 8;
+    info.Exif.Orientation = 8;
     auto pic = PatternBitmap(320, 200);
     std::unique_ptr<TDibBitmap> t = MakeInfoThumbnail(pic.get(), &info);
     ASSERT_TRUE(t);

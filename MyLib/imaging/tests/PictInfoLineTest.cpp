@@ -31,26 +31,26 @@ std::vector<TVector> Vectors() {
                        S + "7D0" + S + "5DC" + S + "FF" + S + "0" + S + "6" + S + "e1" + S + "e2" + S + "NIKON" +
                        S + "D70" + S + "e3" + S + "exif" + S + "123456789ABCDEF0" + S + "aux" + S + "extra";
     return {
-        {"empty record", [](TPictInfo& i) { i.FileName = "a.jpg"; i.ExifOrientation = 0; i.UserRotation = 0; },
+        {"empty record", [](TPictInfo& i) { i.FileName = "a.jpg"; i.Exif.Orientation = 0; i.Rotation = 0; i.Rating = 0; },
          "a.jpg:0" + ZeroTail()},
         {"every field",
          [](TPictInfo& i) {
-             i.FileName = "dir/b c.jpg"; i.Thumb.assign(31, 1); i.ThumbSize = 31; i.FolderIndex = 65535;
-             i.PictId = -5; i.Kind = 3; i.ImageWidth = 4000; i.ImageHeight = 3000; i.FileSize = 0xABCDEF12;
-             i.ShotDate = 0x34DB6186; i.ModifiedDate = 1; i.Rating = 200; i.KeywordText = "key words";
-             i.UserRotation = 6; i.EditValue = -7; i.AuxWord = 9; i.AuxValue = 11; i.EditFlags = 8;
-             i.EditWord = 12; i.CropBaseWidth = 4000; i.CropBaseHeight = 3000; i.CropRect = TRect{-1, 0, 2000, 1500};
-             i.AccessCount = 255; i.ExifOrientation = 6; i.EditText1 = "e1"; i.EditText2 = "e2";
-             i.CameraMaker = "NIKON"; i.CameraModel = "D70"; i.EditText3 = "e3"; i.ExifText = "exif";
-             i.Fingerprint = 0x123456789ABCDEF0ull; i.AuxText = "aux"; i.ExifExtraText = "extra";
+             i.FileName = "dir/b c.jpg"; i.Thumb.assign(31, 1); i.ThumbSize = 31; i.DirIndex = 65535;
+             i.Id = -5; i.Exif.Kind = 3; i.Exif.PixelWidth = 4000; i.Exif.PixelHeight = 3000; i.FileSize = static_cast<int32_t>(0xABCDEF12);
+             i.ShotDate = 0x34DB6186; i.FileDate = 1; i.Rating = 200; i.Keyword = "key words";
+             i.Rotation = 6; i.RotAngle = -7; i.Extra1 = 9; i.EntryCount = 11; i.EditFlags = 8;
+             i.EditValue = 12; i.EditWidth = 4000; i.EditHeight = 3000; i.CropRect = TRect32{-1, 0, 2000, 1500};
+             i.AccessCount = 255; i.Exif.Orientation = 6; i.ToneText = "e1"; i.EditText = "e2";
+             i.Exif.Maker = "NIKON"; i.Exif.Model = "D70"; i.EditText2 = "e3"; i.Comment = "exif";
+             i.Fingerprint = 0x123456789ABCDEF0ll; i.RawText = "aux"; i.Exif.ExifText = "extra";
          },
          full},
         {"escaped texts",
          [](TPictInfo& i) {
-             i.FileName = "a:b.jpg"; i.ExifOrientation = 0; i.UserRotation = 0;
-             i.CameraMaker = "Maker" + S + "Co";
-             i.KeywordText = "line1\r\nline2";
-             i.ExifExtraText = "tail" + S + "x\x1B";
+             i.FileName = "a:b.jpg"; i.Exif.Orientation = 0; i.Rotation = 0; i.Rating = 0;
+             i.Exif.Maker = "Maker" + S + "Co";
+             i.Keyword = "line1\r\nline2";
+             i.Exif.ExifText = "tail" + S + "x\x1B";
          },
          ""},
     };
@@ -81,12 +81,12 @@ TEST(PictInfoLine, ReadsTheVectorsBack) {
         PictInfoToText(got, again);
         EXPECT_EQ(again, line) << v.Name;
         EXPECT_EQ(got.FileName, want.FileName) << v.Name;
-        EXPECT_EQ(got.CameraMaker, want.CameraMaker) << v.Name;
-        EXPECT_EQ(got.KeywordText, want.KeywordText) << v.Name;
-        EXPECT_EQ(got.ExifExtraText, want.ExifExtraText) << v.Name;
+        EXPECT_EQ(got.Exif.Maker, want.Exif.Maker) << v.Name;
+        EXPECT_EQ(got.Keyword, want.Keyword) << v.Name;
+        EXPECT_EQ(got.Exif.ExifText, want.Exif.ExifText) << v.Name;
         EXPECT_EQ(got.CropRect, want.CropRect) << v.Name;
         EXPECT_EQ(got.Fingerprint, want.Fingerprint) << v.Name;
-        EXPECT_EQ(got.PictId, want.PictId) << v.Name;
+        EXPECT_EQ(got.Id, want.Id) << v.Name;
         EXPECT_EQ(got.ThumbSize, want.ThumbSize) << v.Name;
     }
 }
@@ -94,10 +94,10 @@ TEST(PictInfoLine, ReadsTheVectorsBack) {
 TEST(PictInfoLine, SeparatorCrLfAndColonRoundTripOnOneLine) {
     TPictInfo info;
     info.FileName = "shots/12:30 a.jpg";
-    info.CameraMaker = "Maker" + S + "Co";
-    info.KeywordText = "one\rtwo\nthree";
+    info.Exif.Maker = "Maker" + S + "Co";
+    info.Keyword = "one\rtwo\nthree";
     info.EditText2 = "esc\x1B" "Ykept";
-    info.ExifExtraText = "last" + S;
+    info.Exif.ExifText = "last" + S;
     std::string line;
     PictInfoToText(info, line);
     EXPECT_EQ(line.find('\r'), std::string::npos);
@@ -109,21 +109,21 @@ TEST(PictInfoLine, SeparatorCrLfAndColonRoundTripOnOneLine) {
     TPictInfo back;
     ParsePictInfoText(back, line);
     EXPECT_EQ(back.FileName, info.FileName);
-    EXPECT_EQ(back.CameraMaker, info.CameraMaker);
-    EXPECT_EQ(back.KeywordText, info.KeywordText);
+    EXPECT_EQ(back.Exif.Maker, info.Exif.Maker);
+    EXPECT_EQ(back.Keyword, info.Keyword);
     EXPECT_EQ(back.EditText2, info.EditText2);
-    EXPECT_EQ(back.ExifExtraText, info.ExifExtraText);
-    EXPECT_EQ(back.ExifOrientation, 1);
+    EXPECT_EQ(back.Exif.ExifText, info.Exif.ExifText);
+    EXPECT_EQ(back.Exif.Orientation, 1);
 }
 
 TEST(PictInfoLine, OlderLinesReadAsBefore) {
     TPictInfo a;
-    a.Kind = 9;
+    a.Exif.Kind = 9;
     ParsePictInfoText(a, "a.jpg:10");
     EXPECT_EQ(a.FileName, "a.jpg");
     EXPECT_EQ(a.ThumbSize, 16u);
-    EXPECT_EQ(a.Kind, 0);
-    EXPECT_EQ(a.ExifOrientation, 0);
+    EXPECT_EQ(a.Exif.Kind, 0);
+    EXPECT_EQ(a.Exif.Orientation, 0);
 
     TPictInfo b;
     ParsePictInfoText(b, "abc.jpg");  // no colon: every field empty
@@ -135,12 +135,12 @@ TEST(PictInfoLine, OlderLinesReadAsBefore) {
     line += S + "tail" + S + "more";
     TPictInfo c;
     ParsePictInfoText(c, line);
-    EXPECT_EQ(c.FolderIndex, 70000 & 0xFFFF);
-    EXPECT_EQ(c.PictId, -12);
-    EXPECT_EQ(c.Kind, 255);
+    EXPECT_EQ(c.DirIndex, 70000 & 0xFFFF);
+    EXPECT_EQ(c.Id, -12);
+    EXPECT_EQ(c.Exif.Kind, 255);
     EXPECT_EQ(c.AccessCount, 255);
     EXPECT_EQ(c.Fingerprint, 0x1204u);
-    EXPECT_EQ(c.ExifExtraText, "tail" + S + "more");
+    EXPECT_EQ(c.Exif.ExifText, "tail" + S + "more");
 }
 
 TEST(PictInfoLine, EditMarker) {
@@ -162,18 +162,17 @@ TEST(PictInfoLine, EditMarker) {
     EXPECT_EQ(got, "");
 
     TPictInfo info;
-    info.EditText3 = "old";
-    info.ExifData = std::make_unique<TExifData>();
-    info.ExifData->Comment = "word@@TVRL0102" + data;
-    ReadEditMarkerInfo(info);
-    EXPECT_EQ(info.UserRotation, 6);
+    info.EditText2 = "old";
+    ParseEditMarker("word@@TVRL0102" + data, before, got, minor, major);
+    EXPECT_TRUE(ApplyEditMarkerData(info, got));
+    EXPECT_EQ(info.Rotation, 6);
     EXPECT_EQ(info.CropRect.Left, 10);
-    EXPECT_EQ(info.EditText2, "t2");
-    EXPECT_EQ(info.EditText3, "");
+    EXPECT_EQ(info.EditText, "t2");
+    EXPECT_EQ(info.EditText2, "");
 
     TPictInfo keep;
-    keep.UserRotation = 3;
+    keep.Rotation = 3;
     std::string eleven = data.substr(0, data.rfind('\x19'));
     EXPECT_FALSE(ApplyEditMarkerData(keep, eleven));
-    EXPECT_EQ(keep.UserRotation, 3);
+    EXPECT_EQ(keep.Rotation, 3);
 }

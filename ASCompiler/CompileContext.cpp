@@ -1,0 +1,138 @@
+#include "ASCompiler/CompileContext.h"
+
+#include "ASCompiler/ActionCompiler.h"
+#include "ASCompiler/ActionEmit.h"
+#include "ASCompiler/CompileErrors.h"
+#include "swf/ActionRecords.h"
+#include "swf/FlashActionScript.h"
+#include "swf/FlashMovie.h"
+
+namespace {
+
+std::string ReadAll(TStream& source) {
+    source.SetPosition(0);
+    std::string text(static_cast<size_t>(source.Size()), '\0');
+    if (!text.empty())
+        source.Read(text.data(), text.size());
+    return text;
+}
+
+// Writes the list once as the movie will and raises when a body length, a block size or a branch
+// offset does not fit its 16-bit field.
+void CheckFieldSizes(TSWFActionList& list) {
+    TMemoryStream probe;
+    TBitsEngine be(&probe);
+    std::vector<int64_t> start(list.Count() + 1);
+    for (size_t i = 0; i < list.Count(); ++i) {
+        start[i] = be.Position();
+        list[i]->WriteToStream(be);
+    }
+    start[list.Count()] = be.Position();
+    auto fail = [] { throw EActionCompileError("Compiled code too large: an action, a block or a jump passes 65535 bytes."); };
+    auto at = [](TSWFOffsetMarker* m) { return m ? m->WrittenPosition : -1; };
+    for (size_t i = 0; i < list.Count(); ++i) {
+        TSWFAction* a = list[i];
+        int64_t end = start[i + 1];
+        if (a->ActionCode >= 0x80 && a->ActionCode < 0xFE && end - start[i] - 3 > 0xFFFF)
+            fail();
+        auto size = [&](int64_t to, int64_t from) {
+            if (to >= 0 && to - from > 0xFFFF) fail();
+        };
+        if (auto* j = dynamic_cast<TSWFActionJump*>(a)) {
+            int64_t to = at(j->PeekBranchMarker());
+            if (to >= 0 && (to - end < -32768 || to - end > 32767)) fail();
+        } else if (auto* w = dynamic_cast<TSWFActionWith*>(a)) {
+            size(at(w->PeekEndMarker()), end);
+        } else if (auto* f = dynamic_cast<TSWFActionDefineFunction*>(a)) {
+            size(at(f->PeekEndMarker()), end);
+        } else if (auto* f2 = dynamic_cast<TSWFActionDefineFunction2*>(a)) {
+            size(at(f2->PeekEndMarker()), end);
+        } else if (auto* t = dynamic_cast<TSWFActionTry*>(a)) {
+            int64_t tryEnd = at(t->PeekMarker(0));
+            size(tryEnd, end);
+            int64_t blockStart = tryEnd;
+            if (t->CatchBlockFlag) {
+                size(at(t->PeekMarker(1)), tryEnd);
+                blockStart = at(t->PeekMarker(1));
+            }
+            if (t->FinallyBlockFlag)
+                size(at(t->PeekMarker(2)), blockStart);
+        }
+    }
+}
+
+}  // namespace
+
+TCompileContext::TCompileContext(TFlashMovie* movie) : TBaseCompileContext(movie) {
+    Scanner().OnEcho = [this](char c) {
+        if (Movie()) {
+            std::string text = c == '\n' ? "\r\n" : std::string(1, c);
+            MessageStream().Write(text.data(), text.size());
+        }
+    };
+}
+
+TCompileContext::~TCompileContext() = default;
+
+int TCompileContext::SwfVersion() const { return Movie() ? Movie()->Version() : 8; }
+
+TFlashActionScript* TCompileContext::CurrentActionScript() const {
+    AS_ASSERT("ActionCompiler", FScript);
+    return FScript;
+}
+
+TConstantPool& TCompileContext::CurrentConstantPool() const {
+    AS_ASSERT("ActionCompiler", CurrentUnit());
+    return CurrentUnit()->Pool;
+}
+
+void TCompileContext::AddClassPath(const std::string& folder) {
+    Classes().ScanClassPath(folder, "", SwfVersion(), Strings(),
+                            [this](const std::string& dir) { TParseContext::AddIncludePath(dir); });
+}
+
+void TCompileContext::AddIncludePath(const std::string& folder) { TParseContext::AddIncludePath(folder); }
+
+void TCompileContext::Cleanup() {
+    SetCurrentUnit(nullptr);
+    ClearScopes();
+    FStatements.clear();
+    FScript = nullptr;
+    Scanner().ClearIncludes();
+}
+
+void TCompileContext::CompileScript(TStream& source, TFlashActionScript& script) {
+    struct TGuard {
+        TCompileContext* Ctx;
+        ~TGuard() { Ctx->Cleanup(); }
+    } guard{this};
+    auto unit = std::make_unique<TCompileUnit>(TCompileUnit::tkScript, &script);
+    SetCurrentUnit(unit.get());
+    ParseSource(ReadAll(source));
+
+    // Compiled into a list of its own: a failed compile leaves the script's list as it was.
+    TSWFActionList compiled;
+    TFlashActionScript scratch(Movie(), &compiled);
+    FScript = &scratch;
+    AS_ASSERT("ActionCompiler", unit->Root);
+    unit->Root->Generate(*this);
+    EmitConstantPool(*this, acConstantPool, unit->Pool);
+    OptimizeActions(compiled);
+    CheckFieldSizes(compiled);
+    TSWFActionList& target = script.Actions();
+    while (!compiled.Empty())
+        target.Insert(target.Count(), compiled.Extract(0));
+}
+
+void TCompileContext::CompileButtonScript(TStream& source, TFlashButton& button) {
+    throw EActionCompileError("Button scripts are not supported.");
+}
+
+void TCompileContext::CompileClipScript(TStream& source, TFlashPlaceObject& placed) {
+    throw EActionCompileError("Clip event scripts are not supported.");
+}
+
+void UseActionCompiler() {
+    TFlashMovie::SetDefaultCompileContextFactory(
+        [](TFlashMovie* movie) -> std::unique_ptr<TBaseCompileContext> { return std::make_unique<TCompileContext>(movie); });
+}

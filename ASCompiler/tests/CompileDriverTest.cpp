@@ -1,0 +1,172 @@
+#include "CompileHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scratch folder of files, removed afterwards.
+class TFolder {
+public:
+    TFolder() {
+        Path = fs::temp_directory_path() / ("asc-test-" + std::to_string(::getpid()) + "-" + std::to_string(Counter++));
+        fs::create_directories(Path);
+    }
+    ~TFolder() { fs::remove_all(Path); }
+    void Write(const std::string& name, const std::string& text) {
+        fs::create_directories((Path / name).parent_path());
+        std::ofstream(Path / name, std::ios::binary) << text;
+    }
+    std::string Dir() const { return Path.string(); }
+    fs::path Path;
+    static inline int Counter = 0;
+};
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    return n;
+}
+
+void Compile(TCompileContext& ctx, TFlashActionScript& script, const std::string& src) {
+    TMemoryStream source(std::vector<uint8_t>(src.begin(), src.end()));
+    ctx.CompileScript(source, script);
+}
+
+TEST(CompileDriver, FailedCompileLeavesTheListUnchanged) {
+    TCompileContext ctx(nullptr);
+    TFlashActionScript script(nullptr);
+    script.PushValue(std::string("before"), 0);  // a later push would merge into it
+    EXPECT_THROW(Compile(ctx, script, "x = 1; function f() { y = 2; } length(a, b);"), EActionCompileError);
+    ASSERT_EQ(script.Actions().Count(), 1u);
+    EXPECT_EQ(dynamic_cast<TSWFActionPush*>(script.ActionAt(0))->ValueCount(), 1u);
+    EXPECT_THROW(Compile(ctx, script, "x = ;"), EActionCompileError);
+    EXPECT_EQ(script.Actions().Count(), 1u);
+    // A good compile appends its own pool and code behind what was there.
+    Compile(ctx, script, "x = 1;");
+    EXPECT_EQ(ListActions(script.Actions()), "Push s:'before'\nConstantPool 'x'\nPush c:0'x' i:1\nSetVariable\n");
+}
+
+TEST(CompileDriver, ErrorTexts) {
+    EXPECT_EQ(CompileListing(""), "error: Parse Error in line: 1 pos: 1");
+    EXPECT_EQ(CompileListing("a = 1;\nb = ;\n"), "error: Parse Error in line: 2 pos: 6");
+    EXPECT_EQ(CompileListing("#include \"missing.as\"\n"), "error: Include file \"missing.as\" not found.");
+    TCompileContext ctx(nullptr);
+    try {
+        ctx.AddIncludePath("/nope/nowhere");
+        FAIL();
+    } catch (const EActionCompileError& e) {
+        EXPECT_STREQ(e.what(), "Include path \"/nope/nowhere\" not found.");
+    }
+}
+
+TEST(CompileDriver, EndOfInputEndsTheLastStatement) {
+    EXPECT_EQ(CompileListing("x = 5"), "ConstantPool 'x'\nPush c:0'x' i:5\nSetVariable\n");
+    EXPECT_EQ(CompileListing("x = 010"), "ConstantPool 'x'\nPush c:0'x' i:10\nSetVariable\n");
+    EXPECT_EQ(CompileListing("x = 1;\n// c"), "ConstantPool 'x'\nPush c:0'x' i:1\nSetVariable\n");
+}
+
+TEST(CompileDriver, IncludesFromIncludePaths) {
+    TFolder dir;
+    dir.Write("sub/b.as", "z = 2;\n");
+    dir.Write("bad.as", "q = 1;\nw = ;\n");
+    TCompileContext ctx(nullptr);
+    ctx.AddIncludePath(dir.Dir() + "/sub");
+    ctx.AddIncludePath(dir.Dir());
+    EXPECT_EQ(CompileListing("x = 1;\n#include \"b.as\"\ny = 3;\n", &ctx),
+              "ConstantPool 'x' 'z' 'y'\nPush c:0'x' i:1\nSetVariable\nPush c:1'z' i:2\nSetVariable\n"
+              "Push c:2'y' i:3\nSetVariable\n");
+    EXPECT_EQ(CompileListing("x = 1;\n#include 'bad.as'\n", &ctx), "error: Parse Error in file: \"bad.as\" line: 2 pos: 6");
+    EXPECT_EQ(CompileListing("x = 1;\n#include \"b.as\"\ny = ;\n", &ctx), "error: Parse Error in line: 3 pos: 6");
+    // Nothing of a failed compile is read by the next one.
+    EXPECT_EQ(CompileListing("k = 1;", &ctx), "ConstantPool 'k'\nPush c:0'k' i:1\nSetVariable\n");
+    EXPECT_EQ(CompileListing("#include \"" + dir.Dir() + "/sub/b.as\"\n", &ctx),
+              "ConstantPool 'z'\nPush c:0'z' i:2\nSetVariable\n");
+}
+
+TEST(CompileDriver, SelfIncludeIsAnError) {
+    TFolder dir;
+    dir.Write("a.as", "a = 1;\n#include \"b.as\"\n");
+    dir.Write("b.as", "b = 1;\n#include \"a.as\"\n");
+    dir.Write("self.as", "#include \"self.as\"\n");
+    TCompileContext ctx(nullptr);
+    ctx.AddIncludePath(dir.Dir());
+    EXPECT_EQ(CompileListing("#include \"a.as\"\n", &ctx), "error: Include file \"a.as\" includes itself.");
+    EXPECT_EQ(CompileListing("#include \"self.as\"\n", &ctx), "error: Include file \"self.as\" includes itself.");
+    EXPECT_EQ(CompileListing("x = 2;", &ctx), "ConstantPool 'x'\nPush c:0'x' i:2\nSetVariable\n");
+}
+
+TEST(CompileDriver, ClassNamesMatchPlainCallsOnlyByExactCase) {
+    TFolder dir;
+    for (const char* f : {"Error.as", "Boolean.as", "Color.as", "MovieClip.as", "flash/geom/Point.as"})
+        dir.Write(f, "garbage that is never parsed {");
+    TCompileContext ctx(nullptr);
+    ctx.AddClassPath(dir.Dir());
+    // error() and color() are the script's own functions, not casts to Error and Color.
+    EXPECT_EQ(CompileListing("error(\"x\"); v = color(1);", &ctx),
+              "ConstantPool 'x' 'error' 'v' 'color'\nPush c:0'x' i:1 c:1'error'\nCallFunction\nPop\n"
+              "Push c:2'v' i:1 i:1 c:3'color'\nCallFunction\nSetVariable\n");
+    // Conversion functions stay calls; other classes are casts.
+    EXPECT_EQ(CompileListing("b = Boolean(0); e = Error(\"m\", 2);", &ctx),
+              "ConstantPool 'b' 'Boolean' 'e' 'm' 'Error'\nPush c:0'b' i:0 i:1 c:1'Boolean'\nCallFunction\n"
+              "SetVariable\nPush c:2'e' i:2 c:3'm' i:2 c:4'Error'\nCallFunction\nSetVariable\n");
+    EXPECT_EQ(CompileListing("m = MovieClip(x);", &ctx),
+              "ConstantPool 'm' '_global' 'MovieClip' 'x'\nPush c:0'm' c:1'_global'\nGetVariable\n"
+              "Push c:2'MovieClip'\nGetMember\nPush c:3'x'\nGetVariable\nCastOp\nSetVariable\n");
+    EXPECT_EQ(CompileListing("p = flash.geom.Point(a, b);", &ctx),
+              "error: Invalid cast operation in line 1\nRequires 1 parameter.");
+    EXPECT_EQ(CompileListing("p = new flash.geom.Point(1, 2);", &ctx),
+              "ConstantPool 'p' 'flash' 'geom' 'Point'\nPush c:0'p' i:2 i:1 i:2 c:1'flash'\nGetVariable\n"
+              "Push c:2'geom'\nGetMember\nPush c:3'Point'\nNewMethod\nSetVariable\n");
+}
+
+TEST(CompileDriver, ConstantPoolIndexesPast255UseConstant16) {
+    std::string src;
+    for (int i = 0; i < 257; ++i) src += "v" + std::to_string(i) + " = 1;\n";
+    std::string listing = CompileListing(src + "v0 = v256;");
+    EXPECT_NE(listing.find("Push C:256'v256' i:1\n"), std::string::npos);
+    EXPECT_NE(listing.find("Push c:255'v255' i:1\n"), std::string::npos);
+    EXPECT_NE(listing.find("Push c:0'v0' C:256'v256'\n"), std::string::npos);
+}
+
+TEST(CompileDriver, LargePoolStopsPoolingBeforeItsSizeLimit) {
+    // 70 strings of 1,000 bytes: a full pool would take 70,000 bytes.
+    std::string src;
+    for (int i = 0; i < 70; ++i)
+        src += "a[" + std::to_string(i) + "] = \"" + std::string(995, 'x') + std::to_string(1000 + i) + "\";\n";
+    TCompileContext ctx(nullptr);
+    TFlashActionScript script(nullptr);
+    Compile(ctx, script, src);
+    auto* pool = dynamic_cast<TSWFActionConstantPool*>(script.ActionAt(0));
+    ASSERT_TRUE(pool);
+    size_t bytes = 2;
+    for (const auto& s : pool->ConstantPool) bytes += s.size() + 1;
+    EXPECT_LE(bytes, 65535u);
+    EXPECT_GT(bytes, 60000u);
+    std::string listing = ListActions(script.Actions());
+    EXPECT_EQ(Count(listing, "s:'xxxx"), 70 - (pool->ConstantPool.size() - 1));
+    EXPECT_EQ(Count(listing, "SetMember"), 70u);
+    // The last strings and the names after them keep their values.
+    EXPECT_NE(listing.find("x1069'"), std::string::npos);
+}
+
+TEST(CompileDriver, CodeThatPassesItsFieldsIsACompileError) {
+    TCompileContext ctx(nullptr);
+    TFlashActionScript script(nullptr);
+    std::string huge(70000, 'q');
+    EXPECT_THROW(Compile(ctx, script, "s = \"" + huge + "\";"), EActionCompileError);
+    EXPECT_EQ(script.Actions().Count(), 0u);
+    std::string args;
+    for (int i = 0; i < 14000; ++i) args += (i ? ", " : "") + std::to_string(100000 + i);
+    EXPECT_THROW(Compile(ctx, script, "f(" + args + ");"), EActionCompileError);
+    std::string longIf = "if (c) {";
+    for (int i = 0; i < 7000; ++i) longIf += "a = b;";
+    EXPECT_THROW(Compile(ctx, script, longIf + "}"), EActionCompileError);
+    EXPECT_EQ(script.Actions().Count(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,5 @@
+intrinsic class Enumeration
+{
+	function hasMoreElements():Boolean;
+	function nextElement():Object;
+}

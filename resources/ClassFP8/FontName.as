@@ -1,0 +1,6 @@
+intrinsic class FontName
+{
+	static var SANS:String;
+	static var SERIF:String;
+	static var TYPEWRITER:String;
+}

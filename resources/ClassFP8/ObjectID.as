@@ -1,0 +1,5 @@
+intrinsic class ObjectID
+{
+	function ObjectID(value:Object);
+	function toString():String;
+}

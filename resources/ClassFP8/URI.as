@@ -1,0 +1,5 @@
+intrinsic class URI
+{
+	function URI(value:String);
+	function toString():String;
+}

@@ -1,0 +1,4 @@
+intrinsic class flash.filters.BitmapFilter
+{
+	function clone():flash.filters.BitmapFilter;
+}

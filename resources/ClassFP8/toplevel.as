@@ -1,0 +1,48 @@
+intrinsic class toplevel
+{
+	static var _global:Object;
+	static var _root:MovieClip;
+	static var _level0:MovieClip;
+	static var _parent:MovieClip;
+	static var _quality:String;
+	static var _focusrect:Boolean;
+	static var _soundbuftime:Number;
+	static var Infinity:Number;
+	static var NaN:Number;
+	static function escape(value:String):String;
+	static function unescape(value:String):String;
+	static function eval(expression:Object):Object;
+	static function getTimer():Number;
+	static function getURL(url:String, window:String, method:String):Void;
+	static function getVersion():String;
+	static function gotoAndPlay(frame:Object):Void;
+	static function gotoAndStop(frame:Object):Void;
+	static function nextFrame():Void;
+	static function prevFrame():Void;
+	static function play():Void;
+	static function stop():Void;
+	static function stopAllSounds():Void;
+	static function isFinite(value:Number):Boolean;
+	static function isNaN(value:Object):Boolean;
+	static function parseFloat(value:String):Number;
+	static function parseInt(value:String, radix:Number):Number;
+	static function loadMovie(url:String, target:Object, method:String):Void;
+	static function loadMovieNum(url:String, level:Number, method:String):Void;
+	static function loadVariables(url:String, target:Object, method:String):Void;
+	static function loadVariablesNum(url:String, level:Number, method:String):Void;
+	static function unloadMovie(target:Object):Void;
+	static function unloadMovieNum(level:Number):Void;
+	static function setInterval():Number;
+	static function clearInterval(id:Number):Void;
+	static function setTimeout():Number;
+	static function clearTimeout(id:Number):Void;
+	static function trace(value:Object):Void;
+	static function updateAfterEvent():Void;
+	static function fscommand(command:String, parameters:String):Void;
+	static function duplicateMovieClip(target:Object, name:String, depth:Number):Void;
+	static function removeMovieClip(target:Object):Void;
+	static function startDrag(target:Object, lock:Boolean, left:Number, top:Number, right:Number, bottom:Number):Void;
+	static function stopDrag():Void;
+	static function targetPath(target:Object):String;
+	static function ASSetPropFlags(obj:Object, props:Object, setFlags:Number, clearFlags:Number):Void;
+}

@@ -1,0 +1,50 @@
+#include "swf/MediaTagFactory.h"
+
+#include "swf/BitmapTags.h"
+#include "swf/FontTextRecords.h"
+#include "swf/MorphShapes.h"
+#include "swf/ShapeRecords.h"
+#include "swf/SoundTags.h"
+#include "swf/VideoTags.h"
+
+std::unique_ptr<TSWFObject> CreateMediaTagByCode(uint16_t Code) {
+    switch (Code) {
+    // shapes
+    case 2: return std::make_unique<TSWFDefineShape>();
+    case 22: return std::make_unique<TSWFDefineShape2>();
+    case 32: return std::make_unique<TSWFDefineShape3>();
+    case 83: return std::make_unique<TSWFDefineShape4>();
+    // bitmaps
+    case 6: return std::make_unique<TSWFDefineBits>();
+    case 8: return std::make_unique<TSWFJPEGTables>();
+    case 21: return std::make_unique<TSWFDefineBitsJPEG2>();
+    case 35: return std::make_unique<TSWFDefineBitsJPEG3>();
+    case 20: return std::make_unique<TSWFDefineBitsLossless>();
+    case 36: return std::make_unique<TSWFDefineBitsLossless2>();
+    // sounds
+    case 14: return std::make_unique<TSWFDefineSound>();
+    case 15: return std::make_unique<TSWFStartSound>();
+    case 89: return std::make_unique<TSWFStartSound2>();
+    case 18: return std::make_unique<TSWFSoundStreamHead>();
+    case 45: return std::make_unique<TSWFSoundStreamHead2>();
+    case 19: return std::make_unique<TSWFSoundStreamBlock>();
+    // fonts and texts
+    case 10: return std::make_unique<TSWFDefineFont>();
+    case 13: return std::make_unique<TSWFDefineFontInfo>();
+    case 62: return std::make_unique<TSWFDefineFontInfo2>();
+    case 48: return std::make_unique<TSWFDefineFont2>();
+    case 75: return std::make_unique<TSWFDefineFont3>();
+    case 73: return std::make_unique<TSWFDefineFontAlignZones>();
+    case 88: return std::make_unique<TSWFDefineFontName>();
+    case 11: return std::make_unique<TSWFDefineText>();
+    case 33: return std::make_unique<TSWFDefineText2>();
+    case 37: return std::make_unique<TSWFDefineEditText>();
+    case 74: return std::make_unique<TSWFCSMTextSettings>();
+    // morph shapes and video
+    case 46: return std::make_unique<TSWFDefineMorphShape>();
+    case 84: return std::make_unique<TSWFDefineMorphShape2>();
+    case 60: return std::make_unique<TSWFDefineVideoStream>();
+    case 61: return std::make_unique<TSWFVideoFrame>();
+    default: return nullptr;
+    }
+}
