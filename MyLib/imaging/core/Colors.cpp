@@ -1,10 +1,10 @@
 #include "imaging/core/Colors.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "base/core/IntParse.h"
 #include "base/core/Numbers.h"
 
 const char* const DefaultFontFace = "\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF";
@@ -63,43 +63,10 @@ std::string ColorToHex(TColor c) {
     return buf;
 }
 
-namespace {
-// Hexadecimal value up to the first non-hexadecimal character; empty gives 0.
-int HexPrefix(const std::string& s) {
-    int v = 0;
-    for (char ch : s) {
-        if (!std::isxdigit(static_cast<unsigned char>(ch))) break;
-        v = v * 16 + (std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0' : (std::toupper(ch) - 'A' + 10));
-    }
-    return v;
-}
-
-// The run-time library's integer conversion: blanks, a sign, decimal digits or '$' and hex digits.
-int StrToInt(const std::string& s) {
-    size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
-    bool neg = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
-    bool hex = i < s.size() && s[i] == '$';
-    if (hex) ++i;
-    size_t start = i;
-    int64_t v = 0;
-    for (; i < s.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int d = std::isdigit(c) ? c - '0' : (hex && std::isxdigit(c) ? std::toupper(c) - 'A' + 10 : -1);
-        if (d < 0) break;
-        v = v * (hex ? 16 : 10) + d;
-        if (v > 0xFFFFFFFFLL) break;
-    }
-    if (i == start || i != s.size() || v > 0x7FFFFFFFLL + (neg ? 1 : 0))
-        throw EConvertError("'" + s + "' is not a valid integer value");
-    return static_cast<int>(neg ? -v : v);
-}
-}  // namespace
 
 TColor HexToColor(const std::string& text) {
     if (text.size() <= 5) return clBlack;
-    return RGBToColor(HexPrefix(text.substr(0, 2)), HexPrefix(text.substr(2, 2)), HexPrefix(text.substr(4, 2)));
+    return RGBToColor(HexToInt(text.substr(0, 2)), HexToInt(text.substr(2, 2)), HexToInt(text.substr(4, 2)));
 }
 
 int FontStyleToCode(TFontStyles s) {

@@ -63,7 +63,7 @@ void TDibBitmap::Allocate(int width, int height, int bitCount, bool fill) {
     if (width < 0 || height < 0 || width > MaxSide || height > MaxSide) throw std::bad_alloc();
     size_t stride = StrideFor(width, bitCount);
     size_t bytes = stride * static_cast<size_t>(height);
-    if (bytes > (size_t(1) << 33)) throw std::bad_alloc();
+    if (bytes > (size_t(1) << 31)) throw std::bad_alloc();  // 2 GiB of pixels at most
     std::unique_ptr<uint8_t[], TFree> bits;
     if (bytes) {
         bits.reset(AllocateBlock(bytes));

@@ -42,7 +42,7 @@ const TField kFields[37] = {
     {fkDec, 8, false, true, NUM(Rating)},                 // 11
     {fkText, 0, false, false, TEXT(Keyword)},         // 12
     {fkDec, 8, false, false, NUM(Rotation)},          // 13
-    {fkDec, 32, true, false, NUM(RotAngle)},             // 14
+    {fkDec, 32, true, false, NUM(RotAngle)},              // 14
     {fkDec, 16, false, false, NUM(Extra1)},              // 15
     {fkDec, 32, true, false, NUM(EntryCount)},              // 16
     {fkDec, 8, false, false, NUM(EditFlags)},             // 17
@@ -169,7 +169,7 @@ void PictInfoToText(TPictInfo& info, std::string& line) {
         if (f == 1) line += ':';
         else if (f > 1) line += PictInfoFieldSep;
         switch (fd.Kind) {
-            case fkText: line += EscapePictInfoText(fd.Text(const_cast<TPictInfo&>(info)), f == 0); break;
+            case fkText: line += EscapePictInfoText(fd.Text(info), f == 0); break;
             case fkZeroDec:
             case fkZeroHex: line += '0'; break;
             case fkDec: {
@@ -247,21 +247,13 @@ bool ApplyEditMarkerData(TPictInfo& info, const std::string& editData, std::vect
     info.Rotation = static_cast<uint8_t>(ReadDec(f[0]));
     info.RotAngle = static_cast<int32_t>(ReadDec(f[1]));
     info.EditFlags = static_cast<uint8_t>(ReadDec(f[2]));
-    info.EditValue = static_cast<uint16_t>(ReadDec(f[3]));
+    info.EditValue = static_cast<int16_t>(ReadDec(f[3]));
     info.EditWidth = static_cast<uint16_t>(ReadHex(f[4]));
     info.EditHeight = static_cast<uint16_t>(ReadHex(f[5]));
     info.CropRect = TRect32{static_cast<int32_t>(ReadHex(f[6])), static_cast<int32_t>(ReadHex(f[7])),
-                          static_cast<int32_t>(ReadHex(f[8])), static_cast<int32_t>(ReadHex(f[9]))};
+                            static_cast<int32_t>(ReadHex(f[8])), static_cast<int32_t>(ReadHex(f[9]))};
     info.ToneText = f[10];
     info.EditText = f[11];
     info.EditText2 = f.size() > 12 ? f[12] : std::string();
     return true;
-}
-
-void ReadCommentEditMarker(TPictInfo& info) {
-    if (!info.Exif.Detail) return;
-    std::string before, data;
-    int minor, major;
-    ParseEditMarker(info.Exif.Detail->UserComment, before, data, minor, major);
-    if (!data.empty()) ApplyEditMarkerData(info, data);
 }

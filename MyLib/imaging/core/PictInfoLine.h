@@ -24,7 +24,7 @@ std::unique_ptr<TPictInfo> PictInfoFromText(const std::string& line, std::vector
 void ParseEditMarker(const std::string& comment, std::string& before, std::string& editData, int& minor, int& major);
 // true when the edit data has at least 12 fields (then stored), else false and the record unchanged.
 bool ApplyEditMarkerData(TPictInfo& info, const std::string& editData, std::vector<std::string>* work = nullptr);
-void ReadCommentEditMarker(TPictInfo& info);
+// ReadEditMarkerInfo (the record's marker note applied) lives with the EXIF reader.
 
 // The escaping of one text field (exposed for the tests and the album code).
 std::string EscapePictInfoText(const std::string& text, bool fileName);

@@ -217,6 +217,7 @@ std::unique_ptr<TDibBitmap> Bilinear(const TView24& v, int W, int H) {
 
 std::unique_ptr<TDibBitmap> Resample(const TView24& v, int W, int H) {
     if (W == v.W && H == v.H) return CopyView(v);
+    if (static_cast<int64_t>(W) > TDibBitmap::MaxSide || static_cast<int64_t>(H) > TDibBitmap::MaxSide) return nullptr;
     double sx = static_cast<double>(W) / v.W, sy = static_cast<double>(H) / v.H;
     if (sx > 1 && sy > 1) return Bilinear(v, W, H);
     if (sx >= 1 || sy >= 1) return AreaBilinear(v, W, H);
@@ -247,9 +248,13 @@ void CopyArea(const TBmpScan& src, TBmpScan& dst, int sx, int sy, int w, int h, 
 
 std::unique_ptr<TDibBitmap> ResampleBitmapRect24(const TDibBitmap* source, const TRect& r, int W, int H) {
     if (!source || W <= 0 || H <= 0) return nullptr;
-    TView24 v;
-    if (!MakeView(*source, r, v)) return nullptr;
-    return Resample(v, W, H);
+    try {
+        TView24 v;
+        if (!MakeView(*source, r, v)) return nullptr;
+        return Resample(v, W, H);
+    } catch (const std::bad_alloc&) {
+        return nullptr;  // the result or the working copy cannot be made
+    }
 }
 
 std::unique_ptr<TDibBitmap> ResampleBitmap24(const TDibBitmap* source, int W, int H) {

@@ -36,18 +36,18 @@ std::vector<TVector> Vectors() {
         {"every field",
          [](TPictInfo& i) {
              i.FileName = "dir/b c.jpg"; i.Thumb.assign(31, 1); i.ThumbSize = 31; i.DirIndex = 65535;
-             i.Id = -5; i.Exif.Kind = 3; i.Exif.PixelWidth = 4000; i.Exif.PixelHeight = 3000; i.FileSize = 0xABCDEF12;
+             i.Id = -5; i.Exif.Kind = 3; i.Exif.PixelWidth = 4000; i.Exif.PixelHeight = 3000; i.FileSize = static_cast<int32_t>(0xABCDEF12);
              i.ShotDate = 0x34DB6186; i.FileDate = 1; i.Rating = 200; i.Keyword = "key words";
              i.Rotation = 6; i.RotAngle = -7; i.Extra1 = 9; i.EntryCount = 11; i.EditFlags = 8;
              i.EditValue = 12; i.EditWidth = 4000; i.EditHeight = 3000; i.CropRect = TRect32{-1, 0, 2000, 1500};
              i.AccessCount = 255; i.Exif.Orientation = 6; i.ToneText = "e1"; i.EditText = "e2";
              i.Exif.Maker = "NIKON"; i.Exif.Model = "D70"; i.EditText2 = "e3"; i.Comment = "exif";
-             i.Fingerprint = 0x123456789ABCDEF0ull; i.RawText = "aux"; i.Exif.ExifText = "extra";
+             i.Fingerprint = 0x123456789ABCDEF0ll; i.RawText = "aux"; i.Exif.ExifText = "extra";
          },
          full},
         {"escaped texts",
          [](TPictInfo& i) {
-             i.FileName = "a:b.jpg"; i.Exif.Orientation = 0; i.Rotation = 0;
+             i.FileName = "a:b.jpg"; i.Exif.Orientation = 0; i.Rotation = 0; i.Rating = 0;
              i.Exif.Maker = "Maker" + S + "Co";
              i.Keyword = "line1\r\nline2";
              i.Exif.ExifText = "tail" + S + "x\x1B";
@@ -96,7 +96,7 @@ TEST(PictInfoLine, SeparatorCrLfAndColonRoundTripOnOneLine) {
     info.FileName = "shots/12:30 a.jpg";
     info.Exif.Maker = "Maker" + S + "Co";
     info.Keyword = "one\rtwo\nthree";
-    info.EditText = "esc\x1B" "Ykept";
+    info.EditText2 = "esc\x1B" "Ykept";
     info.Exif.ExifText = "last" + S;
     std::string line;
     PictInfoToText(info, line);
@@ -111,7 +111,7 @@ TEST(PictInfoLine, SeparatorCrLfAndColonRoundTripOnOneLine) {
     EXPECT_EQ(back.FileName, info.FileName);
     EXPECT_EQ(back.Exif.Maker, info.Exif.Maker);
     EXPECT_EQ(back.Keyword, info.Keyword);
-    EXPECT_EQ(back.EditText, info.EditText);
+    EXPECT_EQ(back.EditText2, info.EditText2);
     EXPECT_EQ(back.Exif.ExifText, info.Exif.ExifText);
     EXPECT_EQ(back.Exif.Orientation, 1);
 }
@@ -163,9 +163,8 @@ TEST(PictInfoLine, EditMarker) {
 
     TPictInfo info;
     info.EditText2 = "old";
-    info.Exif.Detail = std::make_unique<ExifData>();
-    info.Exif.Detail->UserComment = "word@@TVRL0102" + data;
-    ReadCommentEditMarker(info);
+    ParseEditMarker("word@@TVRL0102" + data, before, got, minor, major);
+    EXPECT_TRUE(ApplyEditMarkerData(info, got));
     EXPECT_EQ(info.Rotation, 6);
     EXPECT_EQ(info.CropRect.Left, 10);
     EXPECT_EQ(info.EditText, "t2");

@@ -97,6 +97,9 @@ TEST(Resample, EmptyOrMissingSourceIsNil) {
     auto b = PatternBitmap(4, 4);
     EXPECT_FALSE(ResampleBitmap24(b.get(), 0, 5));
     EXPECT_FALSE(FitBitmapToBox(nullptr, 5, 5, true));
+    // A result that cannot be made is nil, not an exception.
+    EXPECT_FALSE(ResampleBitmap24(b.get(), 200000, 10));
+    EXPECT_FALSE(SizeBitmapCropOrFit(b.get(), 60000, 60000, true));
 }
 
 TEST(Resample, CropOrFitSizes) {
