@@ -12,6 +12,7 @@ struct TTagVector {
     std::string Name;
     std::function<std::unique_ptr<TSWFObject>()> Make;
     TBytes Bytes;
+    uint8_t ReadClipVersion = 5;  // clip-action layout the reader is told
 };
 
 // Rows of the one table, grouped by topic; each file adds its group.

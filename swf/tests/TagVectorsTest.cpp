@@ -24,6 +24,7 @@ TEST_P(TagVectorTest, ReadsBackThroughTheFactory) {
     TMemoryStream ms(GetParam().Bytes);
     TBitsEngine be(&ms);
     TSWFReadSettings s;
+    s.ClipActionVersion = GetParam().ReadClipVersion;
     auto tag = ReadTag(be, s);
     ASSERT_TRUE(tag);
     EXPECT_EQ(ms.Remaining(), 0);

@@ -1,0 +1,80 @@
+// swfdump FILE.swf [--actions] [--check]: the header, one line per tag, optionally every action list.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "swf/ActionListing.h"
+#include "swf/DisplayListTags.h"
+#include "swf/SWFReader.h"
+#include "swf/SpriteTags.h"
+
+namespace {
+
+bool gActions = false;
+
+void PrintActions(const TSWFActionList& L, int Indent) {
+    for (auto& line : ListActions(L)) std::printf("%*s%s\n", Indent, "", line.c_str());
+}
+
+void PrintTags(TSWFObjectList& Tags, int Indent) {
+    for (auto& o : Tags) {
+        auto* tag = static_cast<TSWFObject*>(o.get());
+        uint16_t code = tag->TagID == TSWFByteCodeTag::kOwnCode ? static_cast<TSWFByteCodeTag*>(tag)->TagIDFrom : tag->TagID;
+        std::printf("%*s[%u] %s, %u bytes", Indent, "", code, TagName(code).c_str(), tag->BodySize);
+        int id = DefinedCharacter(*tag);
+        if (id >= 0) std::printf(", id %d", id);
+        std::printf("\n");
+        if (auto* s = dynamic_cast<TSWFDefineSprite*>(tag)) {
+            PrintTags(s->ControlTags, Indent + 2);
+        } else if (gActions) {
+            if (auto* d = dynamic_cast<TSWFDoAction*>(tag)) PrintActions(d->Actions(), Indent + 4);
+            if (auto* p = dynamic_cast<TSWFPlaceObject2*>(tag); p && p->PeekClipActions())
+                for (auto& r : p->PeekClipActions()->Records) {
+                    std::printf("%*sevents 0x%X%s\n", Indent + 4, "", r->EventFlags,
+                                (r->EventFlags & ClipEventBit(ceKeyPress)) ? (" key " + std::to_string(r->KeyCode)).c_str() : "");
+                    PrintActions(*r, Indent + 6);
+                }
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string file;
+    bool check = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--actions"))
+            gActions = true;
+        else if (!std::strcmp(argv[i], "--check"))
+            check = true;
+        else if (file.empty())
+            file = argv[i];
+        else {
+            std::fprintf(stderr, "usage: swfdump FILE.swf [--actions] [--check]\n");
+            return 2;
+        }
+    }
+    if (file.empty()) {
+        std::fprintf(stderr, "usage: swfdump FILE.swf [--actions] [--check]\n");
+        return 2;
+    }
+    TSWFReader r;
+    try {
+        r.LoadFromFile(file);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "swfdump: %s: %s\n", file.c_str(), e.what());
+        return 1;
+    }
+    std::printf("%s version %u, %dx%d px, %.2f fps, %u frames, %u bytes\n", r.Signature.c_str(), r.Version,
+                (r.FrameRect.XMax - r.FrameRect.XMin) / 20, (r.FrameRect.YMax - r.FrameRect.YMin) / 20,
+                WordFixedToFloat(r.FrameRate), r.FrameCount, r.FileLength);
+    PrintTags(r.Tags, 2);
+    if (check) {
+        auto problems = CheckDefinitionOrder(r.Tags);
+        for (auto& p : problems) std::printf("error: %s\n", p.c_str());
+        if (!problems.empty()) return 1;
+        std::printf("definition order: ok\n");
+    }
+    return 0;
+}
