@@ -3,6 +3,7 @@
 #include "base/core/Numbers.h"
 #include "swf/DisplayListTags.h"
 #include "swf/FlashPlaceObject.h"
+#include "swf/FlashSound.h"
 #include "swf/FlashSprite.h"
 
 namespace {
@@ -165,6 +166,12 @@ void TFlashMovie::MakeStream() {
         bg.Color.Assign(BackgroundColor());
         bg.WriteToStream(be);
     }
+    if (FStreamSound) {
+        V = std::max(V, FStreamSound->MinVersion());
+        TSWFSoundStreamHead2 head;
+        FStreamSound->FillStreamHead(head, FrameRate());
+        head.WriteToStream(be);
+    }
     if (FProtect) {
         TSWFProtect p;
         p.Password = FPassword;
@@ -177,7 +184,10 @@ void TFlashMovie::MakeStream() {
         V = std::max(V, o->MinVersion());
         if (o->LibraryLevel() == 0) {
             uint16_t code = static_cast<TSWFObject*>(o)->TagID;
-            if (code == 1) ++f;
+            if (code == 1) {
+                if (FStreamSound && FStreamSound->StartFrame <= FrameCount()) FStreamSound->WriteStreamBlock(be);
+                ++f;
+            }
             if (code == 4 || code == 26 || code == 70) placed = true;
         } else if (auto* p = dynamic_cast<TFlashPlaceObject*>(o)) {
             p->PlaceObjectTag().ClipActionVersion = static_cast<uint8_t>(V);

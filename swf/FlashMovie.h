@@ -108,6 +108,9 @@ public:
     TFlashText* AddDynamicTextW(const std::string& VarName, const std::string& Text, uint32_t Color,
                                 TFlashFont* Font, const TRect& R);
     TSWFExportAssets* ExportAssets(const std::string& Name, uint16_t CharacterId);
+    // The main timeline's stream sound, created (looping) on first request.
+    TFlashSound& StreamSound();
+    bool HasStreamSound() const { return FStreamSound != nullptr; }
     TFlashPlaceObject* PlaceObject(TFlashVisualObject* Obj, uint16_t Depth);
     TFlashSprite* AddSprite(TFlashVisualObject* Obj = nullptr);
     TFlashActionScript& FrameActions();
@@ -148,4 +151,5 @@ private:
     std::unique_ptr<TFlashFilterSettings> FFilterSettings;
     std::unique_ptr<TSWFFileAttributes> FFileAttributes;
     bool FCorrectImageFill = true;
+    std::unique_ptr<TFlashSound> FStreamSound;
 };

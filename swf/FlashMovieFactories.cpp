@@ -186,3 +186,11 @@ TFlashText* TFlashMovie::AddDynamicTextW(const std::string& VarName, const std::
                                          TFlashFont* Font, const TRect& R) {
     return Dynamic(*this, &Text, VarName, Text, Color, Font, R);
 }
+
+TFlashSound& TFlashMovie::StreamSound() {
+    if (!FStreamSound) {
+        FStreamSound = std::make_unique<TFlashSound>(this);
+        FStreamSound->Loop = true;
+    }
+    return *FStreamSound;
+}

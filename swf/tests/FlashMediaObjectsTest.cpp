@@ -8,6 +8,7 @@
 #include "swf/FlashButton.h"
 #include "swf/FlashImage.h"
 #include "swf/FlashShape.h"
+#include "swf/FlashSprite.h"
 #include "swf/FlashSound.h"
 #include "swf/FlashText.h"
 #include "swf/tests/BmpFixtures.h"
@@ -449,4 +450,31 @@ TEST(ButtonTags, TwoConditionRecordsCarryTheFirstLength) {
     TBytes w = Written(b);
     // id, flags, offset, end of records, then the first record: size 5
     EXPECT_EQ(ToHex(TBytes(w.begin() + 2, w.end())), "00 00 00 03 00 00 05 00 08 00 00 00 00 01 00 00");
+}
+
+TEST(FlashSound, MovieAndSpriteStreamSoundsWriteOneBlockPerFrame) {
+    soundfix::TMp3Spec spec;
+    spec.Frames = 40;
+    std::string path = soundfix::WriteTemp("movie-stream.mp3", soundfix::Mp3(spec));
+    TFlashMovie m(0, 0, 100, 100, 30, true);
+    m.StreamSound().LoadFromFile(path);
+    TFlashSprite* sprite = m.AddSprite();
+    sprite->StreamSound().LoadFromFile(path);
+    sprite->StreamSoundOn = true;
+    sprite->ShowFrame(2);
+    m.ShowFrame(3);
+    auto tags = MovieTags(m);
+    ASSERT_GE(tags.size(), 2u);
+    EXPECT_EQ(tags[0].Code, 45);
+    EXPECT_EQ(tags[0].Body[2] | (tags[0].Body[3] << 8), 1470);
+    int blocks = 0;
+    for (auto& t : tags) blocks += t.Code == 19;
+    EXPECT_EQ(blocks, 3);
+    const TTagSlice* sp = FindTag(tags, 39);
+    ASSERT_TRUE(sp);
+    auto inner = SplitTags(std::vector<uint8_t>(sp->Body.begin() + 4, sp->Body.end()));
+    int spriteBlocks = 0;
+    for (auto& t : inner) spriteBlocks += t.Code == 19;
+    EXPECT_EQ(inner[0].Code, 45);
+    EXPECT_EQ(spriteBlocks, 2);
 }
