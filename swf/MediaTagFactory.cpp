@@ -1,5 +1,6 @@
 #include "swf/MediaTagFactory.h"
 
+#include "swf/ABCRecords.h"
 #include "swf/BitmapTags.h"
 #include "swf/ButtonTags.h"
 #include "swf/FontTextRecords.h"
@@ -46,6 +47,7 @@ std::unique_ptr<TSWFObject> CreateMediaTagByCode(uint16_t Code) {
     case 84: return std::make_unique<TSWFDefineMorphShape2>();
     case 60: return std::make_unique<TSWFDefineVideoStream>();
     case 61: return std::make_unique<TSWFVideoFrame>();
+    case 82: return std::make_unique<TSWFDoABC>();
     // buttons
     case 7: return std::make_unique<TSWFDefineButton>();
     case 34: return std::make_unique<TSWFDefineButton2>();
