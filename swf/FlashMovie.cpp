@@ -3,6 +3,7 @@
 #include "base/core/Numbers.h"
 #include "swf/DisplayListTags.h"
 #include "swf/FlashPlaceObject.h"
+#include "swf/FlashPlaceVideo.h"
 #include "swf/FlashSound.h"
 #include "swf/FlashSprite.h"
 
@@ -185,6 +186,7 @@ void TFlashMovie::MakeStream() {
         if (o->LibraryLevel() == 0) {
             uint16_t code = static_cast<TSWFObject*>(o)->TagID;
             if (code == 1) {
+                for (auto& v : FPlacedVideos) v->WriteFrame(be, f);
                 if (FStreamSound && FStreamSound->StartFrame <= FrameCount()) FStreamSound->WriteStreamBlock(be);
                 ++f;
             }

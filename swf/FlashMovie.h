@@ -10,6 +10,7 @@
 #include "swf/FlashShape.h"
 
 class TFlashPlaceObject;
+class TFlashPlaceVideo;
 
 // Movie-wide defaults of a new drop shadow.
 struct TFlashFilterSettings {
@@ -111,6 +112,8 @@ public:
     // The main timeline's stream sound, created (looping) on first request.
     TFlashSound& StreamSound();
     bool HasStreamSound() const { return FStreamSound != nullptr; }
+    // Placed videos write one frame at every ShowFrame (nothing in the system adds any).
+    std::vector<std::unique_ptr<TFlashPlaceVideo>>& PlacedVideos() { return FPlacedVideos; }
     TFlashPlaceObject* PlaceObject(TFlashVisualObject* Obj, uint16_t Depth);
     TFlashSprite* AddSprite(TFlashVisualObject* Obj = nullptr);
     TFlashActionScript& FrameActions();
@@ -152,4 +155,5 @@ private:
     std::unique_ptr<TSWFFileAttributes> FFileAttributes;
     bool FCorrectImageFill = true;
     std::unique_ptr<TFlashSound> FStreamSound;
+    std::vector<std::unique_ptr<TFlashPlaceVideo>> FPlacedVideos;
 };
