@@ -8,6 +8,7 @@
 #include "swf/FlashPlaceObject.h"
 #include "swf/FlashSprite.h"
 #include "swf/SWFReader.h"
+#include "swf/SpriteTags.h"
 
 namespace {
 
@@ -181,6 +182,26 @@ TEST(FlashMovie, SavedPlainAndCompressedReadBackWithTheSameTags) {
     for (size_t i = 0; i < plain->Tags.size(); ++i)
         EXPECT_EQ(ToHex(Written(*plain->Tags[i])), ToHex(Written(*packed->Tags[i]))) << i;
     EXPECT_EQ(plain->FrameCount, 1);
+}
+
+TEST(FlashMovie, MoveResourceBringsDefinitionsToTheTargetFrame) {
+    auto m = Movie();
+    auto raw = [](uint16_t code) {
+        auto t = std::make_unique<TSWFByteCodeTag>();
+        t->TagIDFrom = code;
+        return t;
+    };
+    m->ShowFrame();                                   // 0
+    TFlashSprite* x = m->AddSprite();                 // 1
+    TSWFObject* bits = m->AddFlashObject(raw(6));     // 2
+    m->ShowFrame();                                   // 3
+    TSWFObject* sound = m->AddFlashObject(raw(14));   // 4
+    m->ShowFrame();                                   // 5
+    m->MoveResource(0, 1, 2);
+    auto& l = m->ObjectList();
+    EXPECT_EQ(l[1].get(), bits);
+    EXPECT_EQ(l[2].get(), sound);
+    EXPECT_EQ(l[3].get(), x);
 }
 
 TEST(FlashPlaceObject, WrittenAsPlaceObject2UnlessItNeedsPlaceObject3) {

@@ -176,4 +176,23 @@ TEST(SwfDump, CheckReportsUseBeforeDefinition) {
     EXPECT_EQ(SwfDump("").Status, 2);
 }
 
+// Nested sprites placed into one another: swfdump finds every definition ahead of its first use.
+TEST(SwfDump, NestedPlacementsKeepDefinitionsAhead) {
+    TTempDir d;
+    TFlashMovie m(0, 0, 10, 10, 12, true);
+    TFlashSprite* outer = m.AddSprite();
+    m.AddSprite();
+    TFlashSprite* inner = m.AddSprite();
+    TFlashSprite* leaf = m.AddSprite();
+    inner->PlaceObject(leaf, 1);
+    outer->PlaceObject(inner, 1);
+    m.PlaceObject(outer, 1);
+    m.ShowFrame();
+    m.MakeStream();
+    m.SaveToFile((d.P / "nested.swf").string());
+    TRun r = SwfDump((d.P / "nested.swf").string() + " --check");
+    EXPECT_EQ(r.Status, 0) << r.Output;
+    EXPECT_NE(r.Output.find("definition order: ok"), std::string::npos) << r.Output;
+}
+
 }  // namespace
