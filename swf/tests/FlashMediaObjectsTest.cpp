@@ -478,3 +478,43 @@ TEST(FlashSound, MovieAndSpriteStreamSoundsWriteOneBlockPerFrame) {
     EXPECT_EQ(inner[0].Code, 45);
     EXPECT_EQ(spriteBlocks, 2);
 }
+
+TEST(FlashSound, WaveFormatsAsWritten) {
+    struct {
+        const char* name;
+        std::vector<uint8_t> file;
+        int adpcmBits;
+        uint8_t flags;  // format, rate, 16-bit, stereo
+        size_t dataBytes;
+    } cases[] = {
+        {"8-bit 22 kHz mono to ADPCM", soundfix::Wave(soundfix::PcmFmt(1, 22050, 8), std::vector<uint8_t>(1000, 0x80)),
+         4, 0x1A, (2 + 22 + 999 * 4 + 7) / 8},
+        {"16-bit 11 kHz stereo raw", soundfix::PcmWave16(11025, 10, [](uint32_t i) { return int(i); }, 2), 0, 0x07, 40},
+        {"16-bit 44 kHz mono 2-bit", soundfix::PcmWave16(44100, 100, [](uint32_t) { return 5; }), 2, 0x1E,
+         (2 + 22 + 99 * 2 + 7) / 8},
+    };
+    for (auto& c : cases) {
+        TFlashMovie m = PixelMovie();
+        TFlashSound* s = m.AddSound(soundfix::WriteTemp("fmt.wav", c.file));
+        ASSERT_TRUE(s) << c.name;
+        s->SetADPCMBits(c.adpcmBits);
+        auto tags = MovieTags(m);
+        const TTagSlice* t = FindTag(tags, 14);
+        ASSERT_TRUE(t) << c.name;
+        EXPECT_EQ(t->Body[2], c.flags) << c.name;
+        EXPECT_EQ(t->Body.size() - 7, c.dataBytes) << c.name;
+    }
+}
+
+TEST(WaveReader, PcmBlocksNearTheEndFillWithZerosOrLoop) {
+    auto wav = soundfix::PcmWave16(11025, 4, [](uint32_t i) { return int(i + 1); });
+    for (bool loop : {false, true}) {
+        TWaveReader r(soundfix::WriteTemp("blk.wav", wav));
+        TMemoryStream ms;
+        TBitsEngine be(&ms);
+        r.WritePCMBlock(be, 6, loop, 0);
+        r.WritePCMBlock(be, 6, loop, 0);
+        EXPECT_EQ(ToHex(ms.Bytes()), loop ? "01 00 02 00 03 00 04 00 01 00 02 00" : "01 00 02 00 03 00 04 00 00 00 00 00")
+            << loop;
+    }
+}
