@@ -9,6 +9,7 @@
 #include "swf/FlashPlaceObject.h"
 #include "swf/FlashSprite.h"
 #include "swf/SWFReader.h"
+#include "swf/SpriteTags.h"
 
 namespace {
 
@@ -174,6 +175,34 @@ TEST(SwfDump, CheckReportsUseBeforeDefinition) {
     EXPECT_NE(r.Output.find("error: character 2 is used"), std::string::npos) << r.Output;
     EXPECT_EQ(SwfDump((d.P / "missing.swf").string()).Status, 1);
     EXPECT_EQ(SwfDump("").Status, 2);
+}
+
+TEST(SwfDump, ListsButtonConditionActions) {
+    TTempDir d;
+    TFlashMovie m(0, 0, 10, 10, 12, true);
+    m.AddSprite();
+    auto button = std::make_unique<TSWFByteCodeTag>();
+    button->TagIDFrom = 34;
+    TBytes body = Hex("02 00 00 0A 00 01 01 00 01 00 00 00 00 00 00 08 00 07 00");
+    button->AppendData(body.data(), body.size());
+    m.AddFlashObject(std::move(button));
+    m.MakeStream();
+    m.SaveToFile((d.P / "button.swf").string());
+    TRun r = SwfDump((d.P / "button.swf").string() + " --actions --check");
+    EXPECT_EQ(r.Status, 0) << r.Output;
+    EXPECT_NE(r.Output.find("[34] DefineButton2, 19 bytes, id 2"), std::string::npos) << r.Output;
+    EXPECT_NE(r.Output.find("conditions 0x0008\n        Stop"), std::string::npos) << r.Output;
+    // A button body cut short is reported, not a crash.
+    auto cut = std::make_unique<TSWFByteCodeTag>();
+    cut->TagIDFrom = 34;
+    TBytes bad = Hex("02 00 00 40 00");
+    cut->AppendData(bad.data(), bad.size());
+    TFlashMovie m2(0, 0, 10, 10, 12, true);
+    m2.AddFlashObject(std::move(cut));
+    m2.MakeStream();
+    m2.SaveToFile((d.P / "badbutton.swf").string());
+    TRun r2 = SwfDump((d.P / "badbutton.swf").string() + " --actions");
+    EXPECT_EQ(r2.Status, 1) << r2.Output;
 }
 
 // Nested sprites placed into one another: swfdump finds every definition ahead of its first use.
