@@ -3,6 +3,8 @@
 #include "base/core/Numbers.h"
 #include "swf/DisplayListTags.h"
 #include "swf/FlashPlaceObject.h"
+#include "swf/FlashPlaceVideo.h"
+#include "swf/FlashSound.h"
 #include "swf/FlashSprite.h"
 #include "swf/SpriteTags.h"
 
@@ -166,6 +168,12 @@ void TFlashMovie::MakeStream() {
         bg.Color.Assign(BackgroundColor());
         bg.WriteToStream(be);
     }
+    if (FStreamSound) {
+        V = std::max(V, FStreamSound->MinVersion());
+        TSWFSoundStreamHead2 head;
+        FStreamSound->FillStreamHead(head, FrameRate());
+        head.WriteToStream(be);
+    }
     if (FProtect) {
         TSWFProtect p;
         p.Password = FPassword;
@@ -178,7 +186,11 @@ void TFlashMovie::MakeStream() {
         V = std::max(V, o->MinVersion());
         if (o->LibraryLevel() == 0) {
             uint16_t code = static_cast<TSWFObject*>(o)->TagID;
-            if (code == 1) ++f;
+            if (code == 1) {
+                for (auto& v : FPlacedVideos) v->WriteFrame(be, f);
+                if (FStreamSound && FStreamSound->StartFrame <= FrameCount()) FStreamSound->WriteStreamBlock(be);
+                ++f;
+            }
             if (code == 4 || code == 26 || code == 70) placed = true;
         } else if (auto* p = dynamic_cast<TFlashPlaceObject*>(o)) {
             p->PlaceObjectTag().ClipActionVersion = static_cast<uint8_t>(V);

@@ -7,6 +7,7 @@
 #include "swf/ActionRecords.h"
 #include "swf/ControlTags.h"
 #include "swf/DisplayListTags.h"
+#include "swf/MediaTagFactory.h"
 #include "swf/SpriteTags.h"
 
 namespace {
@@ -103,6 +104,7 @@ std::vector<uint16_t> UsedCharacters(TSWFObject& Tag) {
     if (auto* e = dynamic_cast<TSWFExportAssets*>(&Tag); e && Tag.TagID == 56)
         for (auto& a : e->Assets) used.push_back(a.ID);
     if (auto* i = dynamic_cast<TSWFDoInitAction*>(&Tag)) used.push_back(i->SpriteID);
+    MediaTagReferences(Tag, used);
     if (auto* s = dynamic_cast<TSWFDefineSprite*>(&Tag))
         for (auto& o : s->ControlTags)
             if (o->LibraryLevel() == 0)
