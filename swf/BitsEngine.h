@@ -1,4 +1,5 @@
 #pragma once
+#include "base/core/Geometry.h"
 #include <cstdint>
 #include <string>
 
@@ -25,10 +26,7 @@ struct TSWFColorTransformRec {
     bool operator==(const TSWFColorTransformRec&) const = default;
 };
 
-// A system rectangle (Left, Top, Right, Bottom).
-struct TRect {
-    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
-};
+// TRect, the system rectangle (Left, Top, Right, Bottom), is the base geometry's.
 
 // Bit counts and fixed point.
 uint32_t BitsFor(uint32_t Value);
