@@ -1,7 +1,7 @@
 # tovarel_embed_resources(<target> NAME <resource name> FILE <path> [NAME ... FILE ...])
 # Compiles the files in as byte arrays registered under their names (LoadResourceStream and
-# friends in base/core/Resources.h). A library target passes the data on to whatever links it,
-# so the registration is never dropped by the linker.
+# friends in base/core/Resources.h). A library target passes the data on to every program that
+# links it, so the registration is never dropped by the linker.
 set(TOVAREL_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/EmbedResourceFile.cmake CACHE INTERNAL "")
 
 function(tovarel_embed_resources target)
@@ -35,6 +35,11 @@ function(tovarel_embed_resources target)
   if(type STREQUAL "EXECUTABLE")
     target_sources(${target} PRIVATE ${generated})
   else()
-    target_sources(${target} INTERFACE ${generated})
+    # The objects go on the link line of every program that links the library, never into an
+    # archive the linker could skip.
+    add_library(${target}_rsc OBJECT ${generated})
+    target_link_libraries(${target}_rsc PRIVATE tovarel_base)
+    target_link_libraries(${target} INTERFACE $<TARGET_OBJECTS:${target}_rsc>)
+    add_dependencies(${target} ${target}_rsc)
   endif()
 endfunction()

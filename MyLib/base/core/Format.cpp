@@ -16,6 +16,20 @@ constexpr int kMaxPrecision = 1100;  // enough for the exact expansion of any do
 // `decimals` fraction digits of the mantissa (conv 'e').
 bool IsDecimalTie(double v, int decimals, char conv) {
     if (decimals + 1 > kMaxPrecision) return false;
+    if (conv == 'f') {
+        // A double's exact decimal fraction has as many digits as its lowest set bit is places below
+        // the point; a tie at `decimals` needs exactly decimals + 1 of them.
+        int exp;
+        double m = std::frexp(std::fabs(v), &exp);  // v = m * 2^exp, 0.5 <= m < 1
+        if (m == 0) return false;
+        uint64_t bits = static_cast<uint64_t>(std::ldexp(m, 53));
+        int lowest = exp - 53;
+        while ((bits & 1) == 0) {
+            bits >>= 1;
+            ++lowest;
+        }
+        if (-lowest != decimals + 1) return false;
+    }
     std::vector<char> buf(kMaxPrecision + 400);
     std::snprintf(buf.data(), buf.size(), conv == 'f' ? "%.*f" : "%.*e", kMaxPrecision, v);
     const char* dot = std::strchr(buf.data(), '.');
@@ -29,15 +43,15 @@ bool IsDecimalTie(double v, int decimals, char conv) {
 
 // printf conversion with ties rounded away from zero.
 std::string PrintRounded(double v, int decimals, char conv) {
-    char spec[8] = {'%', '.', '*', conv, 0};
+    char pattern[8] = {'%', '.', '*', conv, 0};
     std::vector<char> buf(decimals + 420);
     if (std::isfinite(v) && IsDecimalTie(v, decimals, conv)) {
         const int old = std::fegetround();
         std::fesetround(v > 0 ? FE_UPWARD : FE_DOWNWARD);
-        std::snprintf(buf.data(), buf.size(), spec, decimals, v);
+        std::snprintf(buf.data(), buf.size(), pattern, decimals, v);
         std::fesetround(old);
     } else {
-        std::snprintf(buf.data(), buf.size(), spec, decimals, v);
+        std::snprintf(buf.data(), buf.size(), pattern, decimals, v);
     }
     return buf.data();
 }
@@ -131,7 +145,7 @@ std::string FloatToFixed(double v, int decimals) {
     if (decimals < 0) decimals = 0;
     if (decimals > 18) decimals = 18;
     std::string s = PrintRounded(v, decimals, 'f');
-    // no "-0.0": the class library drops the sign of a value that rounds to zero
+    // a value that rounds to zero is written without a sign ("0.0", never "-0.0")
     if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
     return s;
 }

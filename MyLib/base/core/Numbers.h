@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 
 // Round half to even, as the class library's Round does. The one rounding helper.
@@ -10,4 +11,10 @@ inline int64_t Round(double v) {
 // The same for a value computed in extended precision (no double rounding through double).
 inline int64_t Round(long double v) {
     return static_cast<int64_t>(std::nearbyintl(v));
+}
+
+// An integer is already whole.
+template <std::integral T>
+inline int64_t Round(T v) {
+    return static_cast<int64_t>(v);
 }

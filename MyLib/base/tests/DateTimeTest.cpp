@@ -71,5 +71,8 @@ TEST(DateTime, UnixSeconds) {
     EXPECT_EQ(DateTimeToUnix(EncodeDateTime(2001, 9, 9, 1, 46, 40, 0)), 1000000000);
     TDateTime now = Now();
     EXPECT_GT(now, EncodeDate(2020, 1, 1));
-    EXPECT_EQ(Date(), static_cast<double>(static_cast<int64_t>(now)));
+    TDateTime today = Date();
+    EXPECT_EQ(today, static_cast<double>(static_cast<int64_t>(today)));
+    EXPECT_LE(today, Now());
+    EXPECT_LT(now - today, 1.0 + 1e-3);
 }

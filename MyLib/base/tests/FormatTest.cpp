@@ -1,5 +1,6 @@
 #include "base/core/Format.h"
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST(DFormat, Conversions) {
     struct {
@@ -24,6 +25,11 @@ TEST(DFormat, Conversions) {
         {DFormat("%.2f", 2.675), "2.67"},  // likewise
         {DFormat("%.2f", 0.125), "0.13"},
         {DFormat("%.1f", -0.04), "0.0"},
+        {DFormat("%.0f", 2.5), "3"},
+        {DFormat("%.0f", -0.5), "-1"},
+        {DFormat("%.3f", 1.0625), "1.063"},
+        {DFormat("%.3f", 1.0624999999999998), "1.062"},
+        {DFormat("%.2f", 1e22), "10000000000000000000000.00"},
         {DFormat("%e", 1.5), "1.50000000000000E+000"},
         {DFormat("%.3e", -12345.0), "-1.23E+004"},
         {DFormat("%g", 0.5), "0.5"},
@@ -57,6 +63,15 @@ TEST(DFormat, WrongArgumentThrows) {
     EXPECT_THROW(DFormat("%.1f%%s"), EFormatError);  // the float has no argument
     // the error belongs to the project's family
     EXPECT_THROW(DFormat("%d", "x"), ETovarelError);
+}
+
+TEST(DFormat, LargeAndOddValues) {
+    EXPECT_EQ(DFormat("%.2f", 1e300).size(), 304u);
+    EXPECT_EQ(DFormat("%f", std::numeric_limits<double>::infinity()), "INF");
+    EXPECT_EQ(DFormat("%e", std::numeric_limits<double>::quiet_NaN()), "NAN");
+    EXPECT_EQ(DFormat("%.1f", 5e-324), "0.0");
+    EXPECT_EQ(DFormat("%d", uint64_t(18446744073709551615ull)), "18446744073709551615");
+    EXPECT_EQ(DFormat("%x", uint8_t(255)), "FF");
 }
 
 TEST(DFormat, ExtraArgumentsAreIgnored) {

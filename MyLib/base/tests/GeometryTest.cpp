@@ -188,3 +188,24 @@ TEST(PrintTiles, Table) {
         }
     }
 }
+
+TEST(PrintTiles, Drawing) {
+    TPrintTiles t;
+    CalcPrintTiles(210, 297, 100, 150, t);  // 2 x 1 upright, a bottom strip of one turned tile
+    TPrintTilesDrawing d = PrintTilesDrawing(210, 297, 100, 150, 10, 20, t);
+    EXPECT_EQ(d.Sheet, Rect(10, 20, 220, 317));
+    ASSERT_EQ(d.Lines.size(), 2u + 3u + 2u + 2u);
+    EXPECT_EQ(d.Lines[0], std::make_pair(Point(10, 20), Point(210, 20)));
+    EXPECT_EQ(d.Lines[1], std::make_pair(Point(10, 170), Point(210, 170)));
+    EXPECT_EQ(d.Lines[4], std::make_pair(Point(210, 20), Point(210, 170)));
+    EXPECT_EQ(d.Lines[5], std::make_pair(Point(10, 170), Point(160, 170)));  // strip rows are tile widths apart
+    EXPECT_EQ(d.Lines[6], std::make_pair(Point(10, 270), Point(160, 270)));
+    EXPECT_EQ(d.Lines[8], std::make_pair(Point(160, 170), Point(160, 270)));
+    EXPECT_EQ(d.Text, "");
+    t.Caption = "L";
+    t.WidthMM = 89;
+    t.HeightMM = 127;
+    t.WidthDots = 1051;
+    t.HeightDots = 1500;
+    EXPECT_EQ(PrintTilesDrawing(210, 297, 100, 150, 0, 0, t).Text, "L\r\n  89 x  127(mm)\r\n1051 x 1500(dot)");
+}

@@ -1,0 +1,207 @@
+#include "base/core/FileOps.h"
+#include "base/core/AtomicFile.h"
+#include "base/core/DateTime.h"
+#include "base/core/Format.h"
+#include "base/core/FileTimes.h"
+#include "base/core/Paths.h"
+#include "base/core/TextUtils.h"
+#include "base/core/UserFolders.h"
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Join(const std::string& folder, const std::string& name) {
+    return IncludeTrailingPathDelimiter(folder) + name;
+}
+
+// The entries of a folder in enumeration order ("." and ".." never appear).
+std::vector<fs::directory_entry> Entries(const std::string& folder) {
+    std::vector<fs::directory_entry> out;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) out.push_back(*it);
+    return out;
+}
+
+bool IsRealFolder(const fs::directory_entry& e) {
+    std::error_code ec;
+    return e.symlink_status(ec).type() == fs::file_type::directory;
+}
+
+bool IsRealFolder(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+template <class Accept>
+int FindFiles(std::vector<std::string>& list, const std::string& folder, int depth, const Accept& accept) {
+    if (depth < 1) return 0;
+    int count = 0;
+    std::vector<fs::directory_entry> entries = Entries(folder);
+    std::error_code ec;
+    for (const auto& e : entries)
+        if (e.is_directory(ec)) count += FindFiles(list, Join(folder, e.path().filename().string()), depth - 1, accept);
+    for (const auto& e : entries) {
+        std::string name = e.path().filename().string();
+        if (e.is_regular_file(ec) && accept(name)) {
+            list.push_back(Join(folder, name));
+            ++count;
+        }
+    }
+    return count;
+}
+
+// Percent-encoding of a path for a trash info file.
+std::string UrlEncodePath(const std::string& path) {
+    std::string out;
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') out += static_cast<char>(c);
+        else out += DFormat("%%%.2x", static_cast<int>(c));
+    }
+    return out;
+}
+
+}  // namespace
+
+int FindFilesByExt(std::vector<std::string>& list, const std::string& folder,
+                   const std::vector<std::string>& extensions, int depth) {
+    bool all = !extensions.empty() && extensions[0] == "*";
+    return FindFiles(list, folder, depth, [&](const std::string& name) {
+        if (all) return true;
+        std::string ext = LowerExtensionWithDot(name);
+        for (const std::string& e : extensions)
+            if (e == ext) return true;
+        return false;
+    });
+}
+
+int FindFilesByMask(std::vector<std::string>& list, const std::string& folder, const std::string& mask, int depth) {
+    std::string m = mask == "*.*" ? "*" : mask;
+    return FindFiles(list, folder, depth,
+                     [&](const std::string& name) { return fnmatch(m.c_str(), name.c_str(), FNM_CASEFOLD) == 0; });
+}
+
+int ListSubFolders(std::vector<std::string>& list, const std::string& folder, int depth) {
+    if (depth < 1) return 0;
+    int count = 0;
+    std::error_code ec;
+    for (const auto& e : Entries(folder)) {
+        if (!e.is_directory(ec)) continue;
+        std::string sub = Join(folder, e.path().filename().string());
+        list.push_back(sub);
+        ++count;
+        count += ListSubFolders(list, sub, depth - 1);
+    }
+    return count;
+}
+
+bool RecycleFile(const std::string& path, const void*) {
+    std::string p = ExcludeTrailingPathDelimiter(path);
+    struct stat st {};
+    if (p.empty() || lstat(p.c_str(), &st) != 0) return false;
+    std::error_code ec;
+    std::string abs = fs::absolute(p, ec).lexically_normal().string();
+    std::string trash = XdgDataHome() + "/Trash/";
+    if (!ForceFolder(trash + "files") || !ForceFolder(trash + "info")) return false;
+    std::string base = GetLastPathName(abs);
+    for (int n = 0; n < 10000; ++n) {
+        std::string name = n == 0 ? base : base + "." + std::to_string(n);
+        std::string info = trash + "info/" + name + ".trashinfo";
+        int fd = open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        TDateTimeParts t = DecodeDateTime(Now());
+        std::string text = "[Trash Info]\nPath=" + UrlEncodePath(abs) +
+                           DFormat("\nDeletionDate=%.4d-%.2d-%.2dT%.2d:%.2d:%.2d\n", t.Year, t.Month, t.Day, t.Hour,
+                                   t.Minute, t.Second);
+        bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        close(fd);
+        std::string target = trash + "files/" + name;
+        if (!written) {
+            unlink(info.c_str());
+            return false;
+        }
+        if (lstat(target.c_str(), &st) == 0) {  // the name is taken in the trash: try the next
+            unlink(info.c_str());
+            continue;
+        }
+        if (rename(abs.c_str(), target.c_str()) == 0) return true;
+        unlink(info.c_str());
+        return false;  // e.g. on another file system: neither moved nor deleted
+    }
+    return false;
+}
+
+bool DeleteOrRecycle(const std::string& path, const void* owner) {
+    if (owner) return RecycleFile(path, owner);
+    if (IsRealFolder(path)) return false;
+    return unlink(path.c_str()) == 0;
+}
+
+void DeleteTree(const std::string& folder, int depth, const TFileFilter& filter, const void* owner) {
+    if (depth < 1 || folder.empty() || !IsRealFolder(ExcludeTrailingPathDelimiter(folder))) return;
+    std::vector<fs::directory_entry> entries = Entries(folder);
+    for (const auto& e : entries)
+        if (IsRealFolder(e)) DeleteTree(Join(folder, e.path().filename().string()), depth - 1, filter, owner);
+    for (const auto& e : Entries(folder)) {
+        std::string path = Join(folder, e.path().filename().string());
+        if (filter && !filter(path)) continue;
+        if (IsRealFolder(e) && !owner) continue;
+        DeleteOrRecycle(path, owner);
+    }
+    if (!filter) rmdir(ExcludeTrailingPathDelimiter(folder).c_str());
+}
+
+void DeleteFolderTree(const std::string& folder, int depth) { DeleteTree(folder, depth, nullptr, nullptr); }
+
+bool DeleteFileOrFolder(const std::string& path) {
+    std::string p = ExcludeTrailingPathDelimiter(path);
+    if (IsRealFolder(p)) {
+        DeleteFolderTree(p, 20);
+        return !IsRealFolder(p);
+    }
+    return unlink(p.c_str()) == 0;
+}
+
+void DeleteFilesByExt(const std::string& folder, int depth, const std::string& extension) {
+    DeleteTree(folder, depth, [&](const std::string& p) { return LowerExtensionWithDot(p) == extension; }, nullptr);
+}
+
+void EmptyFolder(const std::string& folder) {
+    if (!IsRealFolder(ExcludeTrailingPathDelimiter(folder))) return;
+    for (const auto& e : Entries(folder)) {
+        std::string path = Join(folder, e.path().filename().string());
+        if (IsRealFolder(e)) DeleteTree(path, 15, nullptr, nullptr);
+        else unlink(path.c_str());
+    }
+}
+
+bool CopyFileKeepTimes(const std::string& source, const std::string& target) {
+    std::error_code ec;
+    if (!fs::is_regular_file(source, ec)) return false;
+    TFileTimes t;
+    bool haveTimes = ReadFileTimes(source, t);  // before the copy reads the source and moves its access time
+    if (!fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec) || ec) return false;
+    if (haveTimes) WriteFileTimes(target, t);
+    return true;
+}
+
+int CopyFolderFiles(const std::string& sourceFolder, const std::string& targetFolder) {
+    if (!ForceFolder(targetFolder)) return -1;
+    int count = 0;
+    for (const auto& e : Entries(sourceFolder)) {
+        std::string name = e.path().filename().string();
+        CopyFileKeepTimes(Join(sourceFolder, name), Join(targetFolder, name));
+        ++count;
+    }
+    return count;
+}

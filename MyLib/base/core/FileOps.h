@@ -1,0 +1,33 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+// Recursive file operations. Depth 1 is the folder itself, depth 0 does nothing. Deleting never
+// follows a symbolic link: a link is removed as an entry, whatever it points to.
+
+// Files of sub-folders first (in enumeration order), then the folder's own; extensions are lower
+// case with their dot, or a first element "*" for every file. The number of paths added.
+int FindFilesByExt(std::vector<std::string>& list, const std::string& folder,
+                   const std::vector<std::string>& extensions, int depth);
+// The same with a wildcard mask such as "*.jpg".
+int FindFilesByMask(std::vector<std::string>& list, const std::string& folder, const std::string& mask, int depth);
+// Every sub-folder down to depth levels, each before its own sub-folders.
+int ListSubFolders(std::vector<std::string>& list, const std::string& folder, int depth);
+
+// Moves a file or folder to the user's trash. False when it cannot (nothing is deleted then).
+bool RecycleFile(const std::string& path, const void* owner);
+// With an owner the trash, else deleted at once (a file or link; never a folder).
+bool DeleteOrRecycle(const std::string& path, const void* owner);
+using TFileFilter = std::function<bool(const std::string& path)>;
+void DeleteTree(const std::string& folder, int depth, const TFileFilter& filter, const void* owner);
+void DeleteFolderTree(const std::string& folder, int depth);
+bool DeleteFileOrFolder(const std::string& path);
+void DeleteFilesByExt(const std::string& folder, int depth, const std::string& extension);
+// Everything inside the folder goes; the folder stays.
+void EmptyFolder(const std::string& folder);
+
+// Copies over the target and gives it the source's times.
+bool CopyFileKeepTimes(const std::string& source, const std::string& target);
+// Every entry of the folder (not recursive); the number tried, or -1 when the target cannot be made.
+int CopyFolderFiles(const std::string& sourceFolder, const std::string& targetFolder);

@@ -1,0 +1,96 @@
+#include "TestFolder.h"
+#include "base/core/Drives.h"
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+const char* kMountInfo =
+    "22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n"
+    "23 22 0:5 / /proc rw - proc proc rw\n"
+    "24 22 0:20 / /sys rw shared:2 - sysfs sysfs rw\n"
+    "30 22 8:17 / /media/u/CAM rw,nosuid shared:9 - vfat /dev/sdb1 rw\n"
+    "31 22 0:40 / /mnt/s rw - cifs //srv/share rw\n"
+    "32 22 11:0 / /media/cd ro - iso9660 /dev/sr0 ro\n"
+    "33 22 0:41 / /tmp rw - tmpfs tmpfs rw\n"
+    "34 22 8:3 / /data/My\\040Photos rw - ext4 /dev/sda3 rw\n"
+    "35 22 8:33 / /mnt/stick rw - exfat /dev/sdc1 rw\n"
+    "broken line\n";
+}  // namespace
+
+TEST(Drives, MountInfoParsing) {
+    auto mounts = ParseMountInfo(kMountInfo);
+    ASSERT_EQ(mounts.size(), 7u);  // proc and sysfs left out, the broken line ignored
+    EXPECT_EQ(mounts[0].MountPoint, "/");
+    EXPECT_EQ(mounts[0].FsType, "ext4");
+    EXPECT_EQ(mounts[0].Source, "/dev/sda2");
+    EXPECT_EQ(mounts[5].MountPoint, "/data/My Photos");
+    // a container's root file system is a drive like any other
+    auto root = ParseMountInfo("600 500 0:50 / / rw,relatime - overlay overlay rw,lowerdir=/l\n");
+    ASSERT_EQ(root.size(), 1u);
+    EXPECT_EQ(TDriveTable(root, "/nonexistent", "/nonexistent").DriveTypeOf("/"), DRIVE_FIXED);
+}
+
+TEST(Drives, TypesLabelsAndSerials) {
+    TTestFolder dir;
+    // /sys/class/block: sdc1 is a partition of a removable disk
+    fs::create_directories(dir / "sys/sdc/sdc1");
+    dir.Write("sys/sdc/removable", "1\n");
+    fs::create_directory_symlink(dir / "sys/sdc/sdc1", dir / "sys/sdc1");
+    dir.Write("sys/sda/removable", "0\n");
+    // /dev with the disk links
+    dir.Write("dev/sda3", "");
+    dir.Write("dev/sdc1", "");
+    fs::create_directories(dir / "disk/by-label");
+    fs::create_directories(dir / "disk/by-uuid");
+    fs::create_symlink("../../dev/sda3", dir / "disk/by-label/My\\x20Pictures");
+    fs::create_symlink("../../dev/sda3", dir / "disk/by-uuid/0f3c9a2e-1111-2222-3333-444455556666");
+    fs::create_symlink("../../dev/sdc1", dir / "disk/by-uuid/1234-ABCD");
+    auto mounts = ParseMountInfo(kMountInfo);
+    for (auto& m : mounts)
+        if (m.Source == "/dev/sda3" || m.Source == "/dev/sdc1") m.Source = dir.Path() + "dev" + m.Source.substr(4);
+    TDriveTable t(mounts, dir / "sys", dir / "disk");
+    struct {
+        const char* root;
+        int32_t type;
+    } types[] = {{"/", DRIVE_FIXED},     {"/media/u/CAM/", DRIVE_REMOVABLE}, {"/mnt/s", DRIVE_REMOTE},
+                 {"/media/cd", DRIVE_CDROM}, {"/tmp/", DRIVE_RAMDISK},   {"/mnt/stick", DRIVE_REMOVABLE},
+                 {"/proc", DRIVE_NO_ROOT_DIR}, {"/data/My Photos", DRIVE_FIXED}};
+    for (auto& c : types) EXPECT_EQ(t.DriveTypeOf(c.root), c.type) << c.root;
+    std::string label;
+    uint32_t serial = 7;
+    EXPECT_TRUE(t.GetVolumeInfo("/data/My Photos/", label, serial));
+    EXPECT_EQ(label, "My Pictures");
+    EXPECT_EQ(serial, 0x0F3C9A2Eu);
+    EXPECT_TRUE(t.GetVolumeInfo("/mnt/stick", label, serial));
+    EXPECT_EQ(label, "");
+    EXPECT_EQ(serial, 0x1234ABCDu);
+    EXPECT_FALSE(t.GetVolumeInfo("/mnt/s", label, serial));
+    EXPECT_EQ(serial, 0u);
+    EXPECT_EQ(t.MountOf("/data/My Photos/2009/a.jpg")->MountPoint, "/data/My Photos");
+    EXPECT_EQ(t.MountOf("/data/My Photosx")->MountPoint, "/");
+    EXPECT_EQ(t.MountOf("/media/u/CAM")->MountPoint, "/media/u/CAM");
+    TDriveData e;
+    EXPECT_TRUE(t.ReadDriveEntry("/mnt/s", e));
+    EXPECT_EQ(e.Root, "/mnt/s/");
+    EXPECT_EQ(e.DriveType, DRIVE_REMOTE);
+    EXPECT_EQ(t.DriveRoots().front(), "/");
+    EXPECT_EQ(SerialFromUuid("1234-ABCD"), 0x1234ABCDu);
+    EXPECT_EQ(SerialFromUuid(""), 0u);
+}
+
+TEST(Drives, SystemDrives) {
+    TTestFolder dir;
+    std::string f = dir.Write("a.jpg", "x");
+    TDriveData d;
+    EXPECT_FALSE(GetDriveData(dir / "missing", d));
+    ASSERT_TRUE(GetDriveData(f, d));
+    EXPECT_EQ(d.Root.back(), '/');
+    EXPECT_EQ(f.compare(0, d.Root.size(), d.Root) == 0 || d.Root == "/", true);
+    TDriveData copy;
+    CopyDriveData(d, copy);
+    EXPECT_EQ(copy.Root, d.Root);
+    EXPECT_EQ(MapDriveToUnc("/mnt/s/a.jpg"), "/mnt/s/a.jpg");
+    EXPECT_TRUE(DriveReadyForPath(""));
+    EXPECT_TRUE(DriveReadyForPath("/x"));
+}
