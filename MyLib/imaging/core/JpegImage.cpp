@@ -36,6 +36,7 @@ void InitErr(TJpegErr& e) {
 }  // namespace
 
 void ReadJpegSize(const uint8_t* data, size_t size, int& width, int& height) {
+    if (!data || size < 4) Raise("no data");
     jpeg_decompress_struct cinfo;
     TJpegErr err;
     cinfo.err = &err.Pub;
@@ -45,7 +46,6 @@ void ReadJpegSize(const uint8_t* data, size_t size, int& width, int& height) {
         Raise(err.Msg);
     }
     jpeg_create_decompress(&cinfo);
-    if (!data || size < 4) Raise("no data");
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
     width = static_cast<int>(cinfo.image_width);

@@ -98,7 +98,7 @@ std::unique_ptr<TDibBitmap> RotateBitmapRight(const TDibBitmap* bitmap) { return
 
 int OrientCodeOfInfo(const TPictInfo* info) {
     if (!info) return 1;
-    return ImgComposeOrientation(ImgExifToOrientCode(info->ExifOrientation), info->UserRotation);
+    return ImgComposeOrientation(ImgExifToOrientCode(info->Exif.Orientation), info->Rotation);
 }
 
 bool OrientBitmapByInfo(std::unique_ptr<TDibBitmap>& bitmap, const TPictInfo* info, bool& swapped) {
@@ -115,11 +115,11 @@ bool OrientBitmapByInfo(std::unique_ptr<TDibBitmap>& bitmap, const TPictInfo* in
 bool SaveOrientationToExif(const std::string& fileName, TPictInfo& info, TExifContext& ctx, bool force) {
     int v = ImgExifToOrientCode(OrientCodeOfInfo(&info));
     ClearExifInfo(ctx);
-    if (info.Kind != 3) return false;
+    if (info.Exif.Kind != 3) return false;
     int r = WriteExifOrientation(fileName, ctx, v, force);
     if (r == 1) {
-        info.UserRotation = 1;
-        info.ExifOrientation = static_cast<uint8_t>(v);
+        info.Rotation = 1;
+        info.Exif.Orientation = static_cast<uint8_t>(v);
     }
     return r != 0;
 }

@@ -210,8 +210,8 @@ std::unique_ptr<TDibBitmap> LoadPictureFittedOriented(const std::string& fileNam
 
 std::unique_ptr<TDibBitmap> LoadPictureByInfo(const std::string& fileName, TPictInfo* info) {
     if (!info) return LoadPictureFileBitmap(fileName);
-    info->Kind = GetPictKindByName(fileName);
-    ReadPictExif(fileName, info, true);
+    info->Exif.Kind = GetPictKindByName(fileName);
+    ReadPictExif(fileName, *info, true);
     int W = 0, H = 0;
     return LoadPictureFittedOriented(fileName, info, W, H);
 }

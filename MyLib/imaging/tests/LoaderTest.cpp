@@ -176,3 +176,113 @@ TEST(PictureLoader, DamagedFixturesAreUnreadableWithoutCrash) {
         }
     }
 }
+
+namespace {
+
+// Inserts an EXIF block after the SOI marker: an Orientation tag and a small JPEG thumbnail in IFD1.
+std::vector<uint8_t> WithExifOrientation(const std::vector<uint8_t>& jpeg, int value) {
+    std::vector<uint8_t> seg = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0,
+                                'I', 'I', 42, 0, 8, 0, 0, 0,                     // TIFF header, IFD at 8
+                                1, 0,                                            // one entry
+                                0x12, 0x01, 3, 0, 1, 0, 0, 0, static_cast<uint8_t>(value), 0, 0, 0,
+                                26, 0, 0, 0,                                     // IFD1 at 26
+                                3, 0,
+                                0x03, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0,        // Compression 6
+                                0x01, 0x02, 4, 0, 1, 0, 0, 0, 68, 0, 0, 0,       // thumbnail at 68
+                                0x02, 0x02, 4, 0, 1, 0, 0, 0, 4, 0, 0, 0,        // 4 bytes long
+                                0, 0, 0, 0,
+                                0xFF, 0xD8, 0xFF, 0xD9};
+    size_t len = seg.size() - 2;
+    seg[2] = static_cast<uint8_t>(len >> 8);
+    seg[3] = static_cast<uint8_t>(len & 0xFF);
+    std::vector<uint8_t> out(jpeg.begin(), jpeg.begin() + 2);
+    out.insert(out.end(), seg.begin(), seg.end());
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
+// Upright picture: 3 x 2 blocks of 16 pixels, each block its own colour.
+const uint32_t kBlocks[2][3] = {{0x0000FF, 0x00FF00, 0xFF0000}, {0x00FFFF, 0xFF00FF, 0xFFFFFF}};
+
+}  // namespace
+
+TEST(PictureLoader, ExifOrientationsComeOutUpright) {
+    // The EXIF meaning of each value: which side of the upright picture the stored 0th row and
+    // 0th column show (t top, b bottom, l left, r right).
+    struct Case { int value; char row, col; };
+    const Case cases[] = {{1, 't', 'l'}, {2, 't', 'r'}, {3, 'b', 'r'}, {4, 'b', 'l'},
+                          {5, 'l', 't'}, {6, 'r', 't'}, {7, 'r', 'b'}, {8, 'l', 'b'}};
+    const int Wu = 48, Hu = 32;
+    std::string dir = ScratchDir("exif-orient");
+    for (const Case& c : cases) {
+        bool turned = c.row == 'l' || c.row == 'r';
+        int Ws = turned ? Hu : Wu, Hs = turned ? Wu : Hu;
+        TDibBitmap stored(Ws, Hs, 24);
+        for (int r = 0; r < Hs; ++r)
+            for (int k = 0; k < Ws; ++k) {
+                int x = 0, y = 0;
+                switch (c.row) {
+                    case 't': y = r; break;
+                    case 'b': y = Hu - 1 - r; break;
+                    case 'l': x = r; break;
+                    default: x = Wu - 1 - r; break;
+                }
+                switch (c.col) {
+                    case 'l': x = k; break;
+                    case 'r': x = Wu - 1 - k; break;
+                    case 't': y = k; break;
+                    default: y = Hu - 1 - k; break;
+                }
+                stored.SetPixelColor(k, r, kBlocks[y / 16][x / 16]);
+            }
+        std::vector<uint8_t> jpeg;
+        EncodeJpeg(stored, 95, jpeg);
+        std::string path = dir + "/o" + std::to_string(c.value) + ".jpg";
+        WriteBytes(path, WithExifOrientation(jpeg, c.value));
+        TPictInfo info;
+        std::unique_ptr<TDibBitmap> b = LoadPictureByInfo(path, &info);
+        ASSERT_TRUE(b) << c.value;
+        EXPECT_EQ(info.Exif.Kind, 3);
+        EXPECT_EQ(info.Exif.Orientation, c.value);
+        ASSERT_EQ(b->Width(), Wu) << c.value;
+        ASSERT_EQ(b->Height(), Hu) << c.value;
+        for (int by = 0; by < 2; ++by)
+            for (int bx = 0; bx < 3; ++bx)
+                EXPECT_TRUE(Near(b->PixelColor(bx * 16 + 8, by * 16 + 8), kBlocks[by][bx], 24))
+                    << "EXIF " << c.value << " block " << bx << "," << by;
+    }
+}
+
+TEST(PictureLoader, FittedOrientedSwapsTheReportedSize) {
+    std::string dir = ScratchDir("fitted-oriented");
+    std::vector<uint8_t> jpeg;
+    EncodeJpeg(*PatternBitmap(64, 32), 90, jpeg);
+    WriteBytes(dir + "/a.jpg", WithExifOrientation(jpeg, 6));
+    TPictInfo info;
+    info.Exif.Kind = pkJpegUnread;
+    ReadPictExif(dir + "/a.jpg", info, true);
+    int W = 16, H = 16;
+    auto b = LoadPictureFittedOriented(dir + "/a.jpg", &info, W, H);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->Width(), 8);
+    EXPECT_EQ(b->Height(), 16);
+    EXPECT_EQ(W, 32);
+    EXPECT_EQ(H, 64);
+}
+
+TEST(PictureLoader, InfoThumbnailIsUprightJpeg) {
+    TPictInfo info;
+    info.Exif.Orientation = 8;
+    auto pic = PatternBitmap(320, 200);
+    std::unique_ptr<TDibBitmap> t = MakeInfoThumbnail(pic.get(), &info);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->Width(), 100);
+    EXPECT_EQ(t->Height(), 160);
+    StoreInfoThumbnail(pic.get(), info);
+    ASSERT_FALSE(info.Thumb.empty());
+    EXPECT_EQ(info.ThumbSize, info.Thumb.size());
+    int w = 0, h = 0;
+    ReadJpegSize(info.Thumb.data(), info.Thumb.size(), w, h);
+    EXPECT_EQ(w, 100);
+    EXPECT_FALSE(MakeInfoThumbnail(nullptr, &info));
+}

@@ -51,7 +51,7 @@ TEST(Orientation, OtherDepthsKeepPaletteAndIndices) {
 
 TEST(Orientation, ByInfoTurnsOrKeepsTheSameBitmap) {
     TPictInfo info;
-    info.ExifOrientation = 6;
+    info.Exif.Orientation = 6;
     std::unique_ptr<TDibBitmap> b = BlueBitmap(3, 2, {0, 1, 2, 10, 11, 12});
     bool swapped = false;
     ASSERT_TRUE(OrientBitmapByInfo(b, &info, swapped));
@@ -59,7 +59,7 @@ TEST(Orientation, ByInfoTurnsOrKeepsTheSameBitmap) {
     EXPECT_EQ(b->Width(), 2);
     EXPECT_EQ(Blue(*b, 0, 0), 10);
 
-    info.ExifOrientation = 1;
+    info.Exif.Orientation = 1;
     TDibBitmap* before = b.get();
     swapped = false;
     OrientBitmapByInfo(b, &info, swapped);
@@ -67,16 +67,16 @@ TEST(Orientation, ByInfoTurnsOrKeepsTheSameBitmap) {
     EXPECT_FALSE(swapped);
 
     // EXIF 5 from a file plus a user turn composes through the program codes.
-    info.ExifOrientation = 5;
+    info.Exif.Orientation = 5;
     EXPECT_EQ(OrientCodeOfInfo(&info), 7);
     EXPECT_EQ(OrientCodeOfInfo(nullptr), 1);
 }
 
 TEST(Orientation, SaveOnNonJpegRecordChangesNothing) {
     TPictInfo info;
-    info.Kind = 255;
-    info.UserRotation = 6;
+    info.Exif.Kind = 255;
+    info.Rotation = 6;
     TExifContext ctx;
     EXPECT_FALSE(SaveOrientationToExif("/nonexistent/x.png", info, ctx, true));
-    EXPECT_EQ(info.UserRotation, 6);
+    EXPECT_EQ(info.Rotation, 6);
 }

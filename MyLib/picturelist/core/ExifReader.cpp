@@ -1,5 +1,7 @@
 #include "picturelist/core/ExifReader.h"
 
+#include "base/core/Drives.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -495,14 +497,11 @@ void ReadEditMarkerInfo(TPictInfo& p) {
     p.EditText2 = parts.size() > 12 ? parts[12] : std::string();
 }
 
-bool PlIsOnRemovableDrive(const std::string& path) {
-    return path.rfind("/media/", 0) == 0 || path.rfind("/run/media/", 0) == 0;
-}
-
 int WriteExifOrientation(const std::string& path, ExifInfo& c, int value, bool force) {
+    if (c.Buffer.empty()) AllocExifInfo(c);
     ParseExif(path, c);
     if (c.OrientValueAt < 0) return 0;
-    bool allowed = force || (c.Rec.MarkerVersion != 0 && c.Rec.Kind == pkJpegExif && !PlIsOnRemovableDrive(path));
+    bool allowed = force || (c.Rec.MarkerVersion != 0 && c.Rec.Kind == pkJpegExif && !IsOnRemovableDrive(path));
     if (!allowed) return 0;
     std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
     if (!f) return 0;

@@ -75,5 +75,3 @@ int WriteExifOrientation(const std::string& path, ExifInfo& c, int value, bool f
 std::string FormatExifDate(const TPlDate& d);
 std::string DosDateTimeText(uint32_t dos);  // "yyyy/mm/dd hh:nn:ss", "------" when invalid
 std::string DosTimeText(uint32_t dos);      // "hh:nn:ss", "------" when invalid
-// Stand-in for the base services' removable-drive test.
-bool PlIsOnRemovableDrive(const std::string& path);

@@ -1,8 +1,9 @@
 #include "picturelist/core/ExifTexts.h"
 
 #include <cstdio>
-#include <numeric>
 
+#include "base/core/Orientation.h"
+#include "base/core/TextUtils.h"
 #include "picturelist/core/ExifReader.h"
 
 namespace {
@@ -33,11 +34,6 @@ std::vector<std::string> SplitWords(const std::string& s) {
     return out;
 }
 
-std::string Fmt(const char* f, double v) {
-    char b[64];
-    std::snprintf(b, sizeof b, f, v);
-    return b;
-}
 }  // namespace
 
 const TExifWords& ExifWords() { return Words(); }
@@ -47,26 +43,6 @@ void ExifRecDt::Clear() {
     for (auto& s : Texts) s = "NA";
     Texts[15].clear();
     Kind = 0;
-}
-
-std::string RationalText(int64_t num, int64_t den) {
-    if (den == 0) return "N/A";
-    if (num == 0) return "0";
-    if (num >= den) return Fmt("%.1f", double(num) / double(den));
-    if (den % num == 0) return "1/" + std::to_string(den / num);
-    int64_t g = std::gcd(num, den);
-    return std::to_string(num / g) + "/" + std::to_string(den / g);
-}
-
-std::string RatioText(int64_t a, int64_t b) {
-    if (b == 0) return "N/A";
-    return Fmt("%.1f", double(a) / double(b));
-}
-
-int ExifToOrientCode(int v) {
-    if (v == 6) return 8;
-    if (v == 8) return 6;
-    return (v >= 1 && v <= 7) ? v : 1;
 }
 
 std::string ShortMakerName(const std::string& make) {

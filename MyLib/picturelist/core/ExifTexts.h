@@ -26,9 +26,6 @@ struct TExifWords {
 const TExifWords& ExifWords();
 void SetExifWords(const TExifWords& w);
 
-std::string RationalText(int64_t num, int64_t den);
-std::string RatioText(int64_t a, int64_t b);
-int ExifToOrientCode(int v);
 
 std::string ShortMakerName(const std::string& make);
 std::string ShortModelName(const std::string& model);

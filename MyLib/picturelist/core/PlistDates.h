@@ -1,20 +1,23 @@
 #pragma once
-// Private stand-in for the date and file-time helpers of the base services, which the picture
-// lists need before those land; to be replaced by the base headers.
+// Date helpers of the picture lists over the base date records and file times.
 #include <cstdint>
 #include <string>
+
+#include "base/core/Dates.h"
+#include "base/core/FileTimes.h"
 
 struct TPlDate {
     int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
 };
 
-// DOS date-time: year-1980 in bits 25-31, month 21-24, day 16-20, hour 11-15, minute 5-10, sec/2 0-4.
 uint32_t PlDateToDos(const TPlDate& d);
 bool PlDosToDate(uint32_t dos, TPlDate& d);  // false when the value is not a valid date
 TPlDate PlParseExifDate(const char* text, size_t len);  // fixed digit positions
 bool PlDateValid(const TPlDate& d);                     // year not 0, month 1..12, day 1..31
 uint32_t PlNowDos();
 TPlDate PlNow();
-// Creation (birth time, else modification) and last-write times as DOS date-times; false when unreadable.
-bool PlFileDates(const std::string& path, uint32_t& created, uint32_t& written);
+// Creation and last-write times as DOS date-times; false when unreadable.
+inline bool PlFileDates(const std::string& path, uint32_t& created, uint32_t& written) {
+    return GetFileDates(path, created, written);
+}
 int64_t PlFileSize(const std::string& path);  // -1 when unreadable

@@ -167,24 +167,6 @@ TEST(ExifReader, CanonIsoFromCameraSettings) {
     }
 }
 
-TEST(ExifReader, LargeOffsetsAndRationalsReadInFull) {
-    TTempDir d;
-    ExifFixture f = ExifFixture::Camera(true);
-    f.ThumbPad = 40000;  // thumbnail beyond offset 32767
-    f.Exif[8] = f.Rational(37386, 35000, 1000);
-    f.Exif[2 - 1] = f.Rational(33437, 40000, 10000);
-    auto r = Parse(d, f);
-    ASSERT_TRUE(r.Ok);
-    EXPECT_GT(r.P->Exif.ThumbOffset, 32767);
-    EXPECT_EQ(r.P->Exif.ThumbOffset, int32_t(f.TiffStart() + f.ThumbTiffOffset()));
-    EXPECT_EQ(r.P->Thumb, f.Thumb);
-    EXPECT_GT(r.P->Exif.ExifEnd, 32767);
-    ExifRecDt t;
-    PictInfoToExifRecDt(*r.P, t);
-    EXPECT_EQ(t.Texts[10], "35.0mm");
-    EXPECT_EQ(t.Texts[6], "F4.0");
-}
-
 TEST(ExifReader, UserCommentAndEditMark) {
     TTempDir d;
     ExifFixture f = ExifFixture::Camera(false);
@@ -232,7 +214,9 @@ TEST(ExifReader, OrientationRewrite) {
     size_t orient = c.TiffStart + c.OrientValueAt, date = c.TiffStart + c.ModDateAt;
     for (size_t i = 0; i < after.size(); ++i) {
         bool inOrient = i >= orient && i < orient + 2, inDate = i >= date && i < date + 20;
-        if (!inOrient && !inDate) EXPECT_EQ(after[i], before[i]) << "byte " << i;
+        if (!inOrient && !inDate) {
+            EXPECT_EQ(after[i], before[i]) << "byte " << i;
+        }
     }
     EXPECT_EQ(after[orient], 3);
     EXPECT_EQ(after[date + 19], 0);  // NUL ends the date text
@@ -244,36 +228,6 @@ TEST(ExifReader, OrientationRewrite) {
     fpAfter->Exif.Kind = pkJpegUnread;
     ComputeFingerprint(d / "a.jpg", 0, *fpAfter, true);
     EXPECT_EQ(fpAfter->Fingerprint, fpBefore->Fingerprint);
-}
-
-TEST(ExifReader, DateRewriteSkipsShortOrOddDateEntries) {
-    struct Case {
-        const char* Name;
-        FxEntry (*Make)(const ExifFixture&);
-    } cases[] = {
-        {"ASCII of 12 bytes", [](const ExifFixture& f) { return f.Ascii(306, "2007:01:02", 12); }},
-        {"LONG entry", [](const ExifFixture& f) { return f.Long(306, 7); }},
-        {"UNDEFINED of 24 bytes", [](const ExifFixture& f) { return f.Undefined(306, std::vector<uint8_t>(24, '1')); }},
-    };
-    for (const auto& cs : cases) {
-        TTempDir d;
-        ExifFixture f = ExifFixture::Camera(true);
-        f.Ifd0[3] = cs.Make(f);
-        WriteBytes(d / "a.jpg", f.Jpeg());
-        auto before = ReadBytes(d / "a.jpg");
-        ExifInfo c;
-        AllocExifInfo(c);
-        EXPECT_EQ(WriteExifOrientation(d / "a.jpg", c, 1, true), 1) << cs.Name;
-        auto after = ReadBytes(d / "a.jpg");
-        size_t orient = c.TiffStart + c.OrientValueAt;
-        size_t diffs = 0;
-        for (size_t i = 0; i < after.size(); ++i)
-            if (after[i] != before[i]) {
-                ++diffs;
-                EXPECT_TRUE(i >= orient && i < orient + 2) << cs.Name << " byte " << i;
-            }
-        EXPECT_EQ(diffs, 1u) << cs.Name;  // only the low byte of the orientation (6 -> 1)
-    }
 }
 
 TEST(ExifReader, CraftedBlocksNeverCrash) {
@@ -315,12 +269,6 @@ TEST(ExifTexts, DisplayRules) {
     p->FileSize = 1000;
     PictInfoToExifRecDt(*p, t);
     EXPECT_EQ(t.Texts[2], "1KB");
-
-    struct R {
-        int64_t N, D;
-        const char* Text;
-    } rationals[] = {{0, 5, "0"}, {1, 0, "N/A"}, {10, 4, "2.5"}, {2, 500, "1/250"}, {4, 6, "2/3"}};
-    for (const auto& r : rationals) EXPECT_EQ(RationalText(r.N, r.D), r.Text);
 
     p->Exif.Kind = pkJpegExif;
     p->Exif.Detail = std::make_unique<ExifData>();

@@ -1,0 +1,663 @@
+#include "picturelist/core/AlbumFile.h"
+
+#include <iconv.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <algorithm>
+#include <fstream>
+
+#include "base/core/AtomicFile.h"
+#include "base/core/IntParse.h"
+#include "picturelist/core/ExifReader.h"
+#include "picturelist/core/PictDocument.h"
+
+// ---- small text helpers ----
+std::string HexUpper32(uint32_t v) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%X", v);
+    return b;
+}
+
+std::string HexUpper64(uint64_t v) {
+    char b[24];
+    std::snprintf(b, sizeof b, "%llX", (unsigned long long)v);
+    return b;
+}
+
+int32_t ParseIntLoose(const std::string& s) { return StrToIntDef(s, 0); }
+
+static bool StrictDecimal(const std::string& s, int32_t& out) {
+    if (s.empty()) return false;
+    size_t i = s[0] == '-' ? 1 : 0;
+    if (i >= s.size()) return false;
+    int64_t v = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        v = v * 10 + (s[i] - '0');
+        if (v > 0x7FFFFFFF) return false;
+    }
+    out = int32_t(s[0] == '-' ? -v : v);
+    return true;
+}
+
+std::vector<std::string> SplitAt(const std::string& s, char sep) {
+    std::vector<std::string> out;
+    size_t a = 0;
+    for (;;) {
+        size_t b = s.find(sep, a);
+        if (b == std::string::npos) {
+            out.push_back(s.substr(a));
+            return out;
+        }
+        out.push_back(s.substr(a, b - a));
+        a = b + 1;
+    }
+}
+
+// Characters that would break a line or shift its fields become blanks.
+static std::string Clean(const std::string& s, char sep) {
+    std::string t = s;
+    for (char& c : t)
+        if (c == '\r' || c == '\n' || c == sep) c = ' ';
+    return t;
+}
+
+bool IsStorableFileName(const std::string& name) {
+    return !name.empty() && name.find_first_of(std::string("\r\n") + kSepField) == std::string::npos;
+}
+
+// ---- picture lines ----
+std::string PictInfoToText(TPictInfo& p) {
+    if (!p.HasThumb()) p.ThumbSize = 0;
+    else p.ThumbSize = uint32_t(p.Thumb.size());
+    const char S = kSepField;
+    auto d = [&](int64_t v) { return S + std::to_string(v); };
+    auto x = [&](int32_t v) { return S + HexUpper32(uint32_t(v)); };
+    auto t = [&](const std::string& v) { return S + Clean(v, S); };
+    std::string l = p.FileName + ":" + HexUpper32(p.ThumbSize);
+    l += d(p.DirIndex) + d(p.Id) + d(p.Exif.Kind) + d(0) + d(p.Exif.PixelWidth) + d(p.Exif.PixelHeight);
+    l += x(p.FileSize) + x(int32_t(p.ShotDate)) + x(int32_t(p.FileDate)) + d(p.Rating) + t(p.Keyword);
+    l += d(p.Rotation) + d(p.RotAngle) + d(p.Extra1) + d(p.EntryCount) + d(p.EditFlags) + d(p.EditValue);
+    l += x(p.EditWidth) + x(p.EditHeight) + x(p.CropRect.Left) + x(p.CropRect.Top) + x(p.CropRect.Right) +
+         x(p.CropRect.Bottom);
+    l += x(p.AccessCount) + x(0) + x(p.Exif.Orientation);
+    l += t(p.ToneText) + t(p.EditText) + t(p.Exif.Maker) + t(p.Exif.Model) + t(p.EditText2) + t(p.Comment);
+    l += S + HexUpper64(uint64_t(p.Fingerprint)) + t(p.RawText) + t(p.Exif.ExifText);
+    return l;
+}
+
+void PictInfoFromText(const std::string& line, TPictInfo& p) {
+    std::vector<std::string> f(37);
+    // The name ends at the last ":" before the first separator, so names may hold ":".
+    size_t firstSep = line.find(kSepField);
+    size_t colon = line.substr(0, firstSep).rfind(':');
+    if (colon == std::string::npos) {
+        f[0] = line;
+    } else {
+        f[0] = line.substr(0, colon);
+        size_t pos = colon + 1;
+        for (int i = 1; i < 37; ++i) {
+            size_t e = i == 36 ? std::string::npos : line.find(kSepField, pos);
+            f[i] = line.substr(pos, e == std::string::npos ? std::string::npos : e - pos);
+            if (e == std::string::npos) break;
+            pos = e + 1;
+        }
+    }
+    auto dec = [&](int i) { return ParseIntLoose(f[i]); };
+    auto hex = [&](int i) { return HexToInt(f[i]); };
+    auto cap = [](int32_t v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); };
+    p.FileName = f[0];
+    p.ThumbSize = uint32_t(hex(1));
+    p.DirIndex = uint16_t(dec(2));
+    p.Id = dec(3);
+    p.Exif.Kind = cap(dec(4));
+    p.Exif.PixelWidth = int16_t(dec(6));
+    p.Exif.PixelHeight = int16_t(dec(7));
+    p.FileSize = hex(8);
+    p.ShotDate = uint32_t(hex(9));
+    p.FileDate = uint32_t(hex(10));
+    p.Rating = cap(dec(11));
+    p.Keyword = f[12];
+    p.Rotation = uint8_t(dec(13));
+    p.RotAngle = dec(14);
+    p.Extra1 = int16_t(dec(15));
+    p.EntryCount = dec(16);
+    p.EditFlags = uint8_t(dec(17));
+    p.EditValue = int16_t(dec(18));
+    p.EditWidth = uint16_t(hex(19));
+    p.EditHeight = uint16_t(hex(20));
+    p.CropRect = TRect32{hex(21), hex(22), hex(23), hex(24)};
+    p.AccessCount = uint8_t(std::min<uint32_t>(uint32_t(HexToInt(f[25])), 255));
+    p.Exif.Orientation = uint8_t(hex(27));
+    p.ToneText = f[28];
+    p.EditText = f[29];
+    p.Exif.Maker = f[30];
+    p.Exif.Model = f[31];
+    p.EditText2 = f[32];
+    p.Comment = f[33];
+    p.Fingerprint = HexToInt64(f[34]);
+    p.RawText = f[35];
+    p.Exif.ExifText = f[36];
+}
+
+// ---- text body ----
+static std::string DriveLine(const TDriveData& d) {
+    const char S = kSepList;
+    return Clean(d.Root, S) + S + Clean(d.VolumeLabel, S) + S + HexUpper32(uint32_t(d.DriveType)) + S +
+           HexUpper32(d.Serial);
+}
+
+static std::string StripTrailingSlash(std::string s) {
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+bool BuildListText(TPicLS& doc, std::vector<std::string>& L, std::string* error) {
+    TMasterKey& h = doc.Header;
+    TPictList& A = doc.Table.Picts;
+    for (const TPictList* list : {&A, &doc.Folded})
+        for (const auto& p : *list)
+            if (!IsStorableFileName(p->FileName)) {
+                if (error) *error = "The file name cannot be stored in a list: \"" + Clean(p->FileName, kSepField) + "\"";
+                return false;
+            }
+    // counted at writing
+    h.MovieCount = 0;
+    h.KindCounts.fill(0);
+    h.TotalSize = 0;
+    for (auto& p : A) {
+        if (p->Exif.Kind == 0) p->Exif.Kind = GetPictKindByName(p->FileName);
+        uint8_t k = p->Exif.Kind;
+        if (k >= 64 && k <= 69) {
+            ++h.MovieCount;
+            ++h.KindCounts[k - 64];
+        }
+        h.TotalSize += p->FileSize;
+    }
+    if (A.empty()) h.IdCounter = 0;
+    h.Version = "0400";
+    const char S = kSepList;
+    auto n = [&](int64_t v) { return std::to_string(v); };
+    std::string head = "0400";
+    head += S + n(h.SortKey) + S + n((h.SortGrouped ? 1 : 0) | (h.SortMarked ? 2 : 0)) + S + n(h.SortAscend);
+    head += S + n(h.MovieCount) + S + HexUpper64(uint64_t(h.TotalSize)) + S + n(h.IdCounter) + S + n(h.AlbumKind);
+    head += S + n(h.CacheThumbs) + S + n(h.Value9) + S + n(h.Value10) + S + Clean(h.HeaderText, S);
+    for (int c : h.KindCounts) head += S + n(c);
+    head += S + n(h.ViewPos) + S + n(h.CoverId);
+
+    L.clear();
+    L.push_back(Clean(StripTrailingSlash(h.BaseFolder), '\r'));
+    L.push_back(Clean(h.CacheName, '\r'));
+    L.push_back(n(int64_t(doc.Table.Dirs.size())));
+    L.push_back(head);
+    L.push_back(Clean(h.ListText, '\r'));
+    L.push_back("OldGrpStr");
+    L.push_back(Clean(h.FolderNames, '\r'));
+    L.push_back(Clean(h.SourcePath, '\r'));
+    std::string title = h.Title.empty() ? StripTrailingSlash(h.CacheName) : h.Title;
+    L.push_back(Clean(title, '\r'));
+    L.push_back(Clean(h.Description, '\r'));
+    L.push_back(DriveLine(h.Drive1));
+    L.push_back(DriveLine(h.Drive2));
+    L.push_back("EOF_HEADER");
+    for (int i = 0; i < 15; ++i) L.push_back("");
+    for (const auto& d : doc.Table.Dirs) L.push_back(Clean(d.Path, kSepField) + kSepField + n(d.Count));
+    L.push_back("Sort Info");
+    L.push_back(n(int64_t(doc.Groups.size())));
+    for (const auto& g : doc.Groups)
+        L.push_back(n(g.Count) + S + n(g.KeyValue1) + S + n(g.KeyValue2) + S + Clean(g.Caption, S) + S +
+                    HexUpper32(g.GroupKind));
+    L.push_back("Pict Info");
+    L.push_back(n(int64_t(A.size())) + S + n(int64_t(doc.Folded.size())));
+    for (auto& p : A) L.push_back(PictInfoToText(*p));
+    L.push_back("");
+    for (auto& p : doc.Folded) L.push_back(PictInfoToText(*p));
+    L.push_back("0");
+    L.push_back("EOD");
+    return true;
+}
+
+std::vector<std::string> SplitTextLines(const std::string& body) {
+    std::vector<std::string> out;
+    size_t a = 0, n = body.size();
+    while (a < n) {
+        size_t b = a;
+        while (b < n && body[b] != '\r' && body[b] != '\n') ++b;
+        out.push_back(body.substr(a, b - a));
+        if (b < n && body[b] == '\r' && b + 1 < n && body[b + 1] == '\n') ++b;
+        a = b + 1;
+    }
+    return out;
+}
+
+static bool IsValidUtf8(const std::string& s) {
+    size_t i = 0, n = s.size();
+    while (i < n) {
+        unsigned char c = (unsigned char)s[i];
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + len > n) return false;
+        if (len == 2 && c < 0xC2) return false;
+        for (int k = 1; k < len; ++k)
+            if (((unsigned char)s[i + k] >> 6) != 2) return false;
+        i += len;
+    }
+    return true;
+}
+
+std::string AlbumTextToUtf8(const std::string& body) {
+    if (IsValidUtf8(body)) return body;
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd == (iconv_t)-1) return body;
+    std::string out;
+    out.resize(body.size() * 3 + 16);
+    char* in = const_cast<char*>(body.data());
+    size_t inLeft = body.size();
+    char* o = out.data();
+    size_t oLeft = out.size();
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &o, &oLeft) == (size_t)-1) {
+            if (errno == E2BIG) break;
+            // an undecodable byte is kept as a replacement mark and skipped
+            if (oLeft < 3) break;
+            *o++ = '?';
+            --oLeft;
+            ++in;
+            --inLeft;
+        }
+    }
+    iconv_close(cd);
+    out.resize(out.size() - oLeft);
+    return out;
+}
+
+// ---- writing ----
+namespace {
+void Put32(std::vector<uint8_t>& b, uint32_t v) {
+    for (int s = 0; s < 32; s += 8) b.push_back(uint8_t(v >> s));
+}
+
+void SectionHeader(std::vector<uint8_t>& b, const TPictList& l) {
+    uint32_t withThumb = 0;
+    uint64_t sum = 0;
+    for (const auto& p : l) {
+        if (p->ThumbSize != 0) ++withThumb;
+        sum += p->ThumbSize;
+    }
+    Put32(b, uint32_t(l.size()));
+    Put32(b, withThumb);
+    Put32(b, uint32_t(sum));
+}
+
+void SectionBlocks(std::vector<uint8_t>& w, const TPictList& l) {
+    for (const auto& p : l) {
+        if (!p->HasThumb() || p->ThumbSize == 0) continue;
+        Put32(w, uint32_t(p->Id));
+        Put32(w, p->ThumbSize);
+        w.insert(w.end(), p->Thumb.begin(), p->Thumb.end());
+    }
+}
+
+std::string FileStem(const std::string& path) {
+    std::string n = ExtractFileName(path);
+    size_t d = n.find_last_of('.');
+    return d == std::string::npos ? n : n.substr(0, d);
+}
+}  // namespace
+
+bool WriteListFile(TPicLS& doc, const std::string& path, const TCoverMaker& cover, std::string* error,
+                   std::vector<uint8_t>* coverOut) {
+    auto fail = [&](const std::string& m) {
+        if (error) *error = m;
+        return false;
+    };
+    if (FileStem(path).empty()) return fail("The list has no name.");
+    std::vector<std::string> lines;
+    if (!BuildListText(doc, lines, error)) return false;
+    std::vector<uint8_t> jpeg;
+    if (cover && FileStem(path) != "_master") jpeg = cover(doc);
+    if (jpeg.empty()) jpeg = MasterCoverJpeg();
+
+    std::string body;
+    for (const auto& l : lines) body += l + "\r\n";
+
+    std::vector<uint8_t> file;
+    uint64_t bytes = jpeg.size() + body.size() + kAlbumTrailerSize + 24;
+    for (const TPictList* l : {&doc.Table.Picts, &doc.Folded})
+        for (const auto& p : *l) bytes += 8 + p->Thumb.size();
+    if (bytes >= 0xFFFFFFFFull) return fail("The list is too large to be written: " + path);
+    file.reserve(size_t(bytes));
+    file = jpeg;
+    uint64_t C = file.size();
+    if (doc.Header.CacheThumbs != 1) {
+        SectionHeader(file, doc.Table.Picts);
+        SectionHeader(file, doc.Folded);
+        SectionBlocks(file, doc.Table.Picts);
+        SectionBlocks(file, doc.Folded);
+    }
+    uint64_t B = file.size() - C;
+    file.insert(file.end(), body.begin(), body.end());
+    file.resize(file.size() + 256, 0);
+    file.push_back(10);
+    for (char c : std::string("@@TVRL0400")) file.push_back(uint8_t(c));
+    Put32(file, uint32_t(C + B));
+    Put32(file, uint32_t(body.size()));
+    Put32(file, B ? uint32_t(C) : 0);
+    Put32(file, uint32_t(B));
+    std::string why;
+    if (!SaveFileAtomic(path, file.data(), file.size(), &why)) return fail("Cannot write the list file " + path + ": " + why);
+    if (coverOut) *coverOut = std::move(jpeg);
+    return true;
+}
+
+// ---- reading ----
+namespace {
+uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+bool ReadAt(std::ifstream& f, uint64_t at, void* dst, size_t n) {
+    f.clear();
+    f.seekg(std::streamoff(at));
+    f.read(static_cast<char*>(dst), std::streamsize(n));
+    return f && size_t(f.gcount()) == n;
+}
+}  // namespace
+
+int ReadListTrailer(const std::string& path, std::vector<std::string>& lines, TAlbumTrailer& t, std::string* error) {
+    auto fail = [&](int r, const std::string& m) {
+        if (error) *error = m;
+        return r;
+    };
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return fail(-1, "Cannot open " + path);
+    f.seekg(0, std::ios::end);
+    int64_t size = int64_t(f.tellg());
+    if (size < kAlbumTrailerSize) return fail(-1, "Not a list file (too short): " + path);
+    uint8_t tr[kAlbumTrailerSize];
+    if (!ReadAt(f, uint64_t(size - kAlbumTrailerSize), tr, sizeof tr)) return fail(-1, "Cannot read " + path);
+    t.Signature.assign(reinterpret_cast<const char*>(tr + 257), 10);
+    if (t.Signature.compare(0, 6, "@@TVRL") != 0) return fail(-1, "Not a list file (no mark): " + path);
+    int32_t v = 0;
+    if (!StrictDecimal(t.Signature.substr(6, 4), v)) return fail(-1, "Not a list file (bad version): " + path);
+    t.Version = v;
+    t.TextOffset = Le32(tr + 267);
+    t.TextLength = Le32(tr + 271);
+    t.SectionOffset = Le32(tr + 275);
+    t.SectionLength = Le32(tr + 279);
+    if (t.Version > kAlbumVersion) return fail(1, "The list file was made by a newer version (" + t.Signature.substr(6) + ")");
+    uint64_t bodyEnd = uint64_t(size - kAlbumTrailerSize);
+    if (t.TextLength == 0 || uint64_t(t.TextOffset) + t.TextLength > bodyEnd)
+        return fail(-1, "Damaged list file (text outside the file): " + path);
+    std::string body(t.TextLength, '\0');
+    if (!ReadAt(f, t.TextOffset, body.data(), body.size())) return fail(-1, "Cannot read " + path);
+    lines = SplitTextLines(AlbumTextToUtf8(body));
+    return 0;
+}
+
+namespace {
+void ParseHeaderLine(const std::string& line, TMasterKey& h) {
+    auto f = SplitAt(line, kSepList);
+    if (f.size() < 12) {
+        h.SortKey = 0;
+        return;
+    }
+    h.Version = f[0];
+    h.SortKey = uint16_t(ParseIntLoose(f[1]));
+    int sw = ParseIntLoose(f[2]);
+    h.SortGrouped = sw & 1;
+    h.SortMarked = (sw >> 1) & 1;
+    h.SortAscend = uint8_t(ParseIntLoose(f[3]));
+    h.MovieCount = ParseIntLoose(f[4]);
+    h.TotalSize = HexToInt64(f[5]);
+    h.IdCounter = ParseIntLoose(f[6]);
+    h.AlbumKind = uint8_t(ParseIntLoose(f[7]));
+    h.CacheThumbs = uint8_t(ParseIntLoose(f[8]));
+    h.Value9 = uint16_t(ParseIntLoose(f[9]));
+    h.Value10 = uint16_t(ParseIntLoose(f[10]));
+    h.HeaderText = f[11];
+    if (f.size() > 16)
+        for (size_t i = 0; i < 6 && 12 + i < f.size(); ++i) h.KindCounts[i] = ParseIntLoose(f[12 + i]);
+    h.ViewPos = f.size() >= 19 ? ParseIntLoose(f[18]) : 0;
+    int32_t cover = 0;
+    h.CoverId = f.size() >= 20 && StrictDecimal(f[19], cover) ? cover : 0;
+}
+
+void ParseDriveLine(const std::string& line, TDriveData& d) {
+    auto f = SplitAt(line, kSepList);
+    if (f.size() <= 3) return;
+    d.Root = f[0];
+    d.VolumeLabel = f[1];
+    d.DriveType = HexToInt(f[2]);
+    d.Serial = uint32_t(HexToInt(f[3]));
+}
+
+bool ParseHeadLines(const std::vector<std::string>& L, TMasterKey& h) {
+    if (L.size() <= 28) return false;
+    h.BaseFolder = StripTrailingSlash(L[0]);
+    h.FixedDrive = IsOnFixedDrive(h.BaseFolder);
+    h.CacheName = L[1];
+    ParseHeaderLine(L[3], h);
+    h.ListText = L[4];
+    h.FolderNames = L[6];
+    h.SourcePath = L[7];
+    h.Title = L[8];
+    h.Description = L[9];
+    ParseDriveLine(L[10], h.Drive1);
+    ParseDriveLine(L[11], h.Drive2);
+    return true;
+}
+
+// A count read from the file, bounded by the lines left.
+bool Count(const std::string& s, size_t left, size_t& out) {
+    int32_t v = ParseIntLoose(s);
+    if (v < 0 || size_t(v) > left) return false;
+    out = size_t(v);
+    return true;
+}
+}  // namespace
+
+int ParseListText(const std::vector<std::string>& L, TPicLS& doc, bool wantGroups, std::vector<std::string>* extra) {
+    TMasterKey h;
+    if (!ParseHeadLines(L, h)) return -1;
+    size_t D = 0;
+    if (!Count(L[2], L.size() - 28, D)) return -1;
+    std::vector<TDirMap> dirs;
+    for (size_t i = 0; i < D; ++i) {
+        auto f = SplitAt(L[28 + i], kSepField);
+        if (f.size() > 1) dirs.push_back(TDirMap{f[0], ParseIntLoose(f[1])});
+    }
+    size_t at = 29 + D;
+    if (at >= L.size()) return -1;
+    size_t G = 0;
+    if (!Count(L[at], L.size() - at - 1, G)) return -1;
+    ++at;
+    std::vector<TSortPict> groups;
+    int32_t run = 0;
+    for (size_t i = 0; i < G; ++i, ++at) {
+        if (!wantGroups) continue;
+        auto f = SplitAt(L[at], kSepList);
+        if (f.size() <= 4) continue;
+        TSortPict g;
+        g.Count = ParseIntLoose(f[0]);
+        g.KeyValue1 = ParseIntLoose(f[1]);
+        g.KeyValue2 = ParseIntLoose(f[2]);
+        g.Caption = f[3];
+        g.GroupKind = uint8_t(HexToInt(f[4]));
+        g.First = run;
+        g.Last = run + g.Count - 1;
+        run += g.Count;
+        groups.push_back(g);
+    }
+    ++at;  // "Pict Info"
+    if (at >= L.size()) return -1;
+    auto nm = SplitAt(L[at++], kSepList);
+    size_t N = 0, M = 0;
+    size_t left = L.size() - at;
+    if (!Count(nm[0], left, N)) return -1;
+    if (nm.size() > 1 && !Count(nm[1], left - N, M)) return -1;
+    if (N + M + (M > 0 ? 1 : 0) > left) return -1;
+    TPictList A, B;
+    A.reserve(N);
+    B.reserve(M);
+    int32_t maxId = 0;
+    auto readPict = [&](const std::string& line) {
+        auto p = NewPictInfo();
+        PictInfoFromText(line, *p);
+        if (p->Exif.Kind == 0 || p->Exif.Kind == 255) p->Exif.Kind = GetPictKindByName(p->FileName);
+        if (p->Id > maxId) maxId = p->Id;
+        return p;
+    };
+    for (size_t i = 0; i < N; ++i) A.push_back(readPict(L[at++]));
+    ++at;  // the empty line
+    for (size_t i = 0; i < M && at < L.size(); ++i) B.push_back(readPict(L[at++]));
+    if (h.Version == "0200") {
+        if (at < L.size()) {
+            auto f = SplitAt(L[at], kSepList);
+            ++at;
+            if (f.size() > 2) {
+                size_t n = 0;
+                if (Count(f[0], L.size() - at, n)) {
+                    std::string c;
+                    for (size_t i = 0; i < n; ++i) c += (i ? std::string(1, kSepLines) : "") + L[at + i];
+                    h.Comment = c;
+                }
+            }
+        }
+        h.ListText.clear();
+    } else if (h.Version == "0300") {
+        if (at < L.size()) h.Comment = L[at];
+    } else if (at < L.size()) {
+        int32_t e = ParseIntLoose(L[at]);
+        ++at;
+        if (extra && e > 0) {
+            size_t left2 = L.size() - at;
+            size_t n = std::min<size_t>(size_t(e), left2 >= 2 ? left2 - 2 : 0);
+            for (size_t i = 0; i < n; ++i) extra->push_back(L[at + i]);
+        }
+    }
+    doc.Header = h;
+    doc.Table.Dirs = std::move(dirs);
+    doc.Table.Picts = std::move(A);
+    doc.Folded = std::move(B);
+    if (wantGroups) doc.Groups = std::move(groups);
+    return maxId;
+}
+
+int ReadListText(const std::string& path, TPicLS& doc, TAlbumTrailer* trailer, std::string* error) {
+    std::vector<std::string> lines;
+    TAlbumTrailer t;
+    if (ReadListTrailer(path, lines, t, error) != 0) return -1;
+    int maxId = ParseListText(lines, doc, true);
+    if (maxId < 0) {
+        if (error) *error = "Damaged list file (bad text): " + path;
+        return -1;
+    }
+    if (t.Version < kAlbumVersion) {
+        for (auto& p : doc.Table.Picts) p->ToneText.clear();
+        for (auto& p : doc.Folded) p->ToneText.clear();
+    }
+    if (FileStem(path) == "_master") {
+        std::string folder = path.substr(0, path.find_last_of('/') + 1);
+        if (doc.Table.Dirs.empty()) doc.Table.Dirs.push_back(TDirMap{folder, 0});
+        else doc.Table.Dirs[0].Path = folder;
+    }
+    if (trailer) *trailer = t;
+    return maxId;
+}
+
+namespace {
+// Reads the blocks of one list; false at the first mismatch (the record at which it stopped loses its thumbnail).
+bool ReadBlocks(std::ifstream& f, uint64_t& at, uint64_t end, TPictList& l) {
+    for (auto& p : l) {
+        if (p->ThumbSize == 0) continue;
+        p->Thumb.clear();
+        uint8_t h[8];
+        if (at + 8 > end || !ReadAt(f, at, h, 8)) return false;
+        at += 8;
+        if (int32_t(Le32(h)) != p->Id || Le32(h + 4) != p->ThumbSize) return false;
+        if (at + p->ThumbSize > end) return false;
+        p->Thumb.resize(p->ThumbSize);
+        if (!ReadAt(f, at, p->Thumb.data(), p->ThumbSize)) {
+            p->Thumb.clear();
+            return false;
+        }
+        at += p->ThumbSize;
+    }
+    return true;
+}
+
+bool HeaderMatches(const uint8_t* h, const TPictList& l) {
+    std::vector<uint8_t> want;
+    SectionHeader(want, l);
+    return std::memcmp(h, want.data(), 12) == 0;
+}
+
+void ClearThumbs(TPictList& l) {
+    for (auto& p : l) p->Thumb.clear();
+}
+}  // namespace
+
+bool ReadListFile(TPicLS& doc, const std::string& path, std::string* error) {
+    struct stat st{};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (error) *error = "The list file does not exist: " + path;
+        return false;
+    }
+    TPicLS fresh;
+    TAlbumTrailer t;
+    int maxId = ReadListText(path, fresh, &t, error);
+    if (maxId < 0) return false;
+    fresh.FilePath = path;
+    fresh.Table.ListName = FileStem(path);
+    fresh.Table.BaseFolder = fresh.Header.BaseFolder;
+    ClearThumbs(fresh.Table.Picts);
+    ClearThumbs(fresh.Folded);
+    uint64_t fileSize = uint64_t(st.st_size);
+    if (maxId > 0 && t.SectionOffset > 0 && t.SectionLength > 0 &&
+        uint64_t(t.SectionOffset) + t.SectionLength <= fileSize) {
+        std::ifstream f(path, std::ios::binary);
+        uint64_t at = t.SectionOffset, end = uint64_t(t.SectionOffset) + t.SectionLength;
+        uint8_t h[24];
+        if (end - at >= 24 && ReadAt(f, at, h, 24) && HeaderMatches(h, fresh.Table.Picts) &&
+            HeaderMatches(h + 12, fresh.Folded)) {
+            at += 24;
+            if (ReadBlocks(f, at, end, fresh.Table.Picts)) ReadBlocks(f, at, end, fresh.Folded);
+        }
+    }
+    // records without a thumbnail block say so
+    for (TPictList* l : {&fresh.Table.Picts, &fresh.Folded})
+        for (auto& p : *l)
+            if (!p->HasThumb()) p->ThumbSize = 0;
+    doc = std::move(fresh);
+    return true;
+}
+
+bool ReadListHeader(const std::string& path, TMasterKey& header, int& n, int& m) {
+    std::vector<std::string> L;
+    TAlbumTrailer t;
+    if (ReadListTrailer(path, L, t) != 0) return false;
+    TMasterKey h;
+    if (!ParseHeadLines(L, h)) return false;
+    size_t D = 0, G = 0;
+    if (!Count(L[2], L.size() - 28, D)) return false;
+    size_t at = 29 + D;
+    if (at >= L.size() || !Count(L[at], L.size() - at - 1, G)) return false;
+    at += 1 + G + 1;
+    if (at >= L.size()) return false;
+    auto nm = SplitAt(L[at], kSepList);
+    n = ParseIntLoose(nm[0]);
+    m = nm.size() > 1 ? ParseIntLoose(nm[1]) : 0;
+    header = h;
+    return true;
+}
+
+bool ReadListNames(const std::string& path, std::string& listName, std::string& baseFolder, std::string& cacheName) {
+    std::vector<std::string> L;
+    TAlbumTrailer t;
+    if (ReadListTrailer(path, L, t) != 0 || L.size() < 2) return false;
+    listName = FileStem(path);
+    baseFolder = StripTrailingSlash(L[0]);
+    cacheName = L[1];
+    return true;
+}

@@ -1,0 +1,673 @@
+#include "picturelist/core/MyPictList.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "base/core/Paths.h"
+#include "base/core/Drives.h"
+#include "base/core/TextUtils.h"
+#include "base/core/UserFolders.h"
+#include "picturelist/core/AlbumCover.h"
+#include "picturelist/core/ExifReader.h"
+#include "picturelist/core/PictSort.h"
+#include "picturelist/core/PlistDates.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const char* kReserved[] = {"_clip", "_frame", "_mask", "_master", "_skin", "_temp"};
+const char* kBadChars = "\\/:;*?\"<>|.";
+const std::string kMissing(1, kSepField);
+const std::string kMasterCaption = "プロジェクト一覧";
+
+std::string CleanName(const std::string& s) {
+    std::string t = TrimCharBothEnds(s, ' ');
+    return TranslateChars(t, kBadChars, std::string(std::strlen(kBadChars), '_'));
+}
+
+std::string Stem(const std::string& path) {
+    std::string n = ExtractFileName(path);
+    size_t d = n.find_last_of('.');
+    return d == std::string::npos ? n : n.substr(0, d);
+}
+
+bool Exists(const std::string& p) {
+    struct stat st{};
+    return stat(p.c_str(), &st) == 0;
+}
+
+bool IsDir(const std::string& p) {
+    struct stat st{};
+    return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+}  // namespace
+
+namespace {
+// Dates of records that were not read yet: EXIF for JPEG files, the file times for the rest.
+void CompleteDates(TPicLS& d) {
+    ExifInfo c;
+    AllocExifInfo(c);
+    for (auto& p : d.Table.Picts) {
+        std::string path = GetPictFullPath(d.Table, *p);
+        if (p->Exif.Kind == pkJpegUnread) ReadPictExifWith(c, path, *p, true, false);
+        else if (p->FileSize == 0) PlFileDates(path, p->ShotDate, p->FileDate);
+    }
+}
+
+void SetDriveOf(TMasterKey& h, const std::string& folder) {
+    h.FixedDrive = IsOnFixedDrive(folder);
+    TDriveData dd;
+    if (GetDriveData(folder, dd)) h.Drive1 = dd;
+}
+}  // namespace
+
+// ---- album folders ----
+void TMyPictList::SetAlbumFolders(const std::string& baseName, const std::string& baseFolder,
+                                  const std::string& listRoot, const std::string& albumName) {
+    baseName_ = baseName;
+    baseFolder_ = baseFolder;
+    std::string name = baseName.empty() ? "tovarel" : baseName;
+    std::string base = baseFolder;
+    if (base.empty() || !ForceFolder(base)) base = GetShellFolderPath("Local AppData");
+    dataRoot_ = WithSlash(base) + name + "/";
+    std::string cleaned = CleanName(albumName);
+    albumName_ = cleaned.empty() ? "Album" : cleaned;
+    std::string albumRoot = !listRoot.empty() && ForceFolder(listRoot) ? WithSlash(listRoot) : dataRoot_;
+    albumFolder_ = cleaned.empty() ? albumRoot : albumRoot + cleaned + "/";
+    ForceFolder(albumFolder_);
+    std::string own = cleaned.empty() ? dataRoot_ : dataRoot_ + cleaned + "/";
+    tempFolder_ = own + "_temp/";
+    ForceFolder(tempFolder_);
+    if (ForceFolder(own + "_cache/")) cacheRoot_ = own + "_cache/";
+    if (!MasterList) {
+        std::string ln, sub;
+        MakeListName(albumFolder_, ln, true, sub);
+        Doc.Table.ListName = ln;
+        Doc.Header.CacheName = sub;
+    }
+}
+
+bool TMyPictList::MakeListName(const std::string& folder, std::string& listName, bool master, std::string& cacheSub) {
+    if (folder.empty() || albumFolder_.empty()) return false;
+    if (master) {
+        listName = "_master";
+        cacheSub = "_master/";
+        return true;
+    }
+    std::string drive = "_";
+    std::string n = CutAtLastDot(GetLastPathName(folder));
+    if (!n.empty() && n.find_first_not_of("0123456789") == std::string::npos) n = "ALB_" + n;
+    for (const char* r : kReserved)
+        if (LowerAscii(n) == r) n += "_";
+    n = CleanName(n);
+    if (n.empty() || n == "_") n = drive;
+    listName = MakeUniqueName(albumFolder_, n, ".jpe");
+    if (BrowseMode) {
+        cacheSub.clear();
+        return true;
+    }
+    std::string stale;
+    if (CacheFolderOf(listName, stale) && IsDir(stale)) {
+        std::error_code ec;
+        fs::remove_all(stale, ec);
+    }
+    cacheSub = listName + "/";
+    return true;
+}
+
+void TMyPictList::UseListName(const std::string& name) {
+    Doc.Table.ListName = name;
+    Doc.Header.CacheName = name + "/";
+    ForceFolder(cacheRoot_);
+}
+
+void TMyPictList::ForceListCacheFolder() {
+    std::string f;
+    if (!Doc.Header.CacheName.empty() && CacheFolderOf(Doc.Header.CacheName, f)) ForceFolder(f);
+}
+
+std::string TMyPictList::MakeFreeListName(const std::string& folder) const {
+    std::string n = WithoutSlash(folder).empty() ? "@@workset" : GetLastPathName(folder);
+    return MakeUniqueName(albumFolder_, n, ".jpe");
+}
+
+std::string TMyPictList::GetListFilePath() const {
+    return Doc.Table.ListName.empty() ? std::string() : albumFolder_ + Doc.Table.ListName + ".jpe";
+}
+
+std::string TMyPictList::GetListCacheFolder() const {
+    std::string f;
+    return CacheFolderOf(Doc.Header.CacheName, f) ? WithSlash(f) : std::string();
+}
+
+std::string TMyPictList::GetDir(int i) const {
+    return i >= 0 && size_t(i) < Doc.Table.Dirs.size() ? Doc.Table.Dirs[i].Path : std::string();
+}
+
+bool TMyPictList::CacheFolderOf(const std::string& cacheName, std::string& folder) const {
+    if (cacheRoot_.empty()) return false;
+    std::string n = cacheName;
+    if (!n.empty() && (n.back() == '/' || n.back() == '\\')) n.pop_back();
+    if (n.empty() || n == "." || n == ".." || n.find_first_of(std::string("/\\\0", 3)) != std::string::npos) return false;
+    std::error_code ec;
+    fs::path root = fs::weakly_canonical(fs::path(WithoutSlash(cacheRoot_)), ec);
+    if (ec) return false;
+    fs::path child = fs::weakly_canonical(root / n, ec);
+    if (ec || child.parent_path() != root) return false;
+    folder = child.string();
+    return true;
+}
+
+void TMyPictList::DeleteCacheOf(const std::string& cacheName) {
+    std::string f;
+    if (!CacheFolderOf(cacheName, f)) return;
+    std::error_code ec;
+    fs::remove_all(f, ec);
+}
+
+// ---- saving and loading ----
+void TMyPictList::WatchHeader() {
+    int32_t cover = Doc.Table.Picts.empty() ? -1 : Doc.Header.CoverId ? Doc.Header.CoverId : Doc.Table.Picts[0]->Id;
+    int32_t count = int32_t(Doc.Table.Picts.size());
+    bool had = lastCount_ >= 0;
+    if (had && (cover != lastCoverId_ || count != lastCount_) && OnChangeHeader) OnChangeHeader(*this);
+    lastCoverId_ = cover;
+    lastCount_ = count;
+}
+
+TCoverMaker TMyPictList::Cover() {
+    if (CoverMaker) return CoverMaker;
+    return [this](TPicLS& d) {
+        bool changed = false;
+        auto jpeg = MakeAlbumCover(d, HeadMode, &changed);
+        if (changed) Changed = true;
+        return jpeg;
+    };
+}
+
+bool TMyPictList::SaveList() {
+    std::string name = HeadMode ? "TVRL_@@Head" : Doc.Table.ListName;
+    if (OnSaveCurAlbum) OnSaveCurAlbum(*this, name);
+    return WriteCurrentList(name);
+}
+
+void TMyPictList::FillPickedKeyData(const TPicLS& doc, const std::string& path, TPickedKeyData& key) const {
+    const TMasterKey& h = doc.Header;
+    key.SourcePath = h.SourcePath;
+    key.ListPath = path;
+    key.BaseFolder = h.BaseFolder;
+    key.Title = h.Title;
+    key.Description = h.Description;
+    key.Drive1 = h.Drive1;
+    key.Drive2 = h.Drive2;
+    key.AlbumKind = h.AlbumKind;
+    key.DriveCode = h.AlbumKind == 128 ? uint8_t((h.Drive2.DriveType & 0x7F) | 0x80) : uint8_t(h.Drive1.DriveType & 0x7F);
+    key.DriveIcon = h.Value9;
+    key.Value10 = h.Value10;
+    key.HeaderText = h.HeaderText;
+    key.CacheName = h.CacheName;
+}
+
+bool TMyPictList::WriteCurrentList(const std::string& nameIn) {
+    std::string name = nameIn;
+    lastError_.clear();
+    Doc.Table.ListName = name;
+    if (name == "TVRL_@@Head" && !HeadMode) {
+        std::string ln, sub;
+        if (MakeListName(WithSlash(Doc.Header.BaseFolder), ln, false, sub)) {
+            name = ln;
+            UseListName(ln);
+            Doc.Header.CacheName = sub;
+            Doc.Header.Title = ln;
+            ForceListCacheFolder();
+            Changed = true;
+        }
+    }
+    bool skip = SkipSave;
+    SkipSave = false;
+    if (skip) return false;
+    std::string path = albumFolder_ + name + ".jpe";
+    Doc.FilePath = path;
+    if (OnBeforeSaving) OnBeforeSaving(*this, path);
+    bool ok = false;
+    if (name == "_master") {
+        Doc.Header.CacheThumbs = 0;
+        if (Doc.Table.Picts.empty()) {
+            // a master list that has become empty goes; the lists themselves are cleaned only after a load
+            RemoveListFile(path);
+            Doc.Header.IdCounter = 0;
+            ok = true;
+        } else {
+            ok = WriteListFile(Doc, path, Cover(), &lastError_);
+        }
+        if (CleanUpOnSave && masterLoaded_) CleanCache();
+    } else {
+        bool isNew = !Exists(path);
+        if (isNew || Doc.Header.AlbumKind != 128) {
+            TPickedKeyData key;
+            int code = 0;
+            if (Doc.Table.Picts.empty()) {
+                // only a list that has become empty is removed
+                RemoveListFile(path);
+                code = mcRemoved;
+                ok = true;
+            } else if (WriteListFile(Doc, path, Cover(), &lastError_)) {
+                FillPickedKeyData(Doc, path, key);
+                code = isNew ? mcNew : mcUpdated;
+                ok = true;
+            }
+            if (code) {
+                if (OnMasterUpdated) OnMasterUpdated(*this, code, path, key);
+                else if (MasterList) MasterList->UpdateMasterEntry(code, path, key);
+            }
+        } else {
+            ok = true;
+        }
+    }
+    if (ok) Changed = false;
+    WatchHeader();
+    return ok;
+}
+
+bool TMyPictList::LoadListFile(const std::string& path) {
+    TPicLS doc;
+    std::string err;
+    bool read = ReadListFile(doc, path, &err);
+    if (Stem(path) == "_master") masterLoaded_ = read;
+    if (!read) {
+        lastError_ = err;
+        return false;
+    }
+    Doc = std::move(doc);
+    std::string f;
+    Doc.Table.CacheFolder = CacheFolderOf(Doc.Header.CacheName, f) ? WithSlash(f) : std::string();
+    Changed = false;
+    lastCount_ = -1;
+    ForceListCacheFolder();
+    WatchHeader();
+    return !Doc.Table.Picts.empty();
+}
+
+bool TMyPictList::OpenListByName(const std::string& name) { return LoadListFile(albumFolder_ + name + ".jpe"); }
+
+bool TMyPictList::OpenMasterList() {
+    std::string p = albumFolder_ + "_master.jpe";
+    if (Exists(p) && LoadListFile(p)) return true;
+    Doc = TPicLS();
+    Doc.Table.ListName = "_master";
+    Doc.Header.CacheName = "_master/";
+    return true;
+}
+
+int TMyPictList::RemoveListFile(const std::string& path) {
+    if (!IsDir(albumFolder_)) return 0;
+    std::string ln, base, cache;
+    if (ReadListNames(path, ln, base, cache)) DeleteCacheOf(cache);
+    std::error_code ec;
+    std::string ini = WithSlash(path.substr(0, path.find_last_of('/') + 1)) + Stem(path) + ".ini";
+    fs::remove(ini, ec);
+    fs::remove(path, ec);
+    return 1;
+}
+
+void TMyPictList::UpdateMasterEntry(int code, const std::string& path, TPickedKeyData& key) {
+    TPicLS& m = Doc;
+    std::string file = ExtractFileName(path);
+    key.ResultId = -1;
+    if (code == mcUpdated || code == mcNew) {
+        std::string base = WithoutSlash(key.BaseFolder);
+        int32_t largest = 0;
+        int found = -1;
+        for (size_t i = 0; i < m.Table.Picts.size(); ++i) {
+            largest = std::max(largest, m.Table.Picts[i]->Id);
+            if (found < 0 && m.Table.Picts[i]->FileName == file) found = int(i);
+        }
+        if (found >= 0) {
+            TPictInfo& e = *m.Table.Picts[found];
+            e.EditText = base;
+            e.EditWidth = key.DriveCode;
+            e.EditHeight = key.DriveIcon;
+            e.Exif.ExifText.clear();
+            key.ResultId = e.Id;
+            key.Index = found;
+        } else {
+            auto e = NewPictInfo();
+            e->FileName = file;
+            e->ShotDate = PlNowDos();
+            e->DirIndex = 0;
+            e->Id = largest + 1;
+            m.Table.IdBase = largest + 2;
+            e->EditText = base;
+            e->EditWidth = key.DriveCode;
+            e->EditHeight = key.DriveIcon;
+            e->Exif.Model = key.Title.empty() ? Stem(file) : key.Title;
+            e->Comment = key.Description;
+            e->Exif.Kind = pkListEntry;
+            key.ResultId = e->Id;
+            key.Index = 0;
+            m.Table.Picts.insert(m.Table.Picts.begin(), std::move(e));
+            if (m.Table.Dirs.empty()) m.Table.Dirs.push_back(TDirMap{albumFolder_, 1});
+            else ++m.Table.Dirs[0].Count;
+            if (m.Groups.empty()) {
+                TSortPict g;
+                g.Caption = kMasterCaption;
+                g.GroupKind = 0;
+                g.Count = int32_t(m.Table.Picts.size());
+                m.Groups.push_back(g);
+            } else {
+                ++m.Groups[0].Count;
+            }
+        }
+    } else if (code == mcRemoved) {
+        for (size_t i = 0; i < m.Table.Picts.size(); ++i)
+            if (m.Table.Picts[i]->FileName == file) {
+                m.Table.Picts.erase(m.Table.Picts.begin() + i);
+                if (!m.Table.Dirs.empty() && --m.Table.Dirs[0].Count <= 0) m.Table.Dirs.erase(m.Table.Dirs.begin());
+                if (!m.Groups.empty() && m.Groups[0].Count > 0) --m.Groups[0].Count;
+                break;
+            }
+        key.ResultId = -1;
+    }
+    RecountGroups(m.Groups);
+    if (IsMaster()) SaveMasterList();
+}
+
+bool TMyPictList::SaveMasterList() { return WriteCurrentList("_master"); }
+
+bool TMyPictList::SavePicLSAndRegister(TPicLS& doc, const std::string& path, bool registerIt) {
+    if (!WriteListFile(doc, path, Cover(), &lastError_)) return false;
+    if (registerIt) {
+        TMyPictList* master = MasterList ? MasterList : (IsMaster() ? this : nullptr);
+        if (master) {
+            TPickedKeyData key;
+            FillPickedKeyData(doc, path, key);
+            master->UpdateMasterEntry(mcNew, path, key);
+        }
+    }
+    return true;
+}
+
+void TMyPictList::RefreshListEntries() {
+    auto& P = Doc.Table.Picts;
+    for (int i = int(P.size()) - 1; i >= 0; --i) {
+        TMasterKey h;
+        int n = 0, m = 0;
+        std::string folder = Doc.Table.Dirs.empty() ? albumFolder_ : Doc.Table.Dirs[0].Path;
+        if (ReadListHeader(WithSlash(folder) + P[i]->FileName, h, n, m)) {
+            P[i]->EditText = h.BaseFolder;
+            P[i]->Exif.Model = h.Title;
+            P[i]->Comment = h.Description;
+            P[i]->EditWidth = uint16_t((h.Drive1.DriveType & 0x7F) | (h.AlbumKind == 128 ? 0x80 : 0));
+            P[i]->EntryCount = n;
+        } else {
+            P.erase(P.begin() + i);
+            if (!Doc.Table.Dirs.empty()) --Doc.Table.Dirs[0].Count;
+        }
+    }
+}
+
+void TMyPictList::SortMasterByDate() {
+    Doc.Header.SortKey = 2;
+    SortPicLS(Doc);
+    Doc.Header.SortKey = 0;
+    if (!Doc.Groups.empty()) Doc.Groups[0].Caption = kMasterCaption;
+}
+
+void TMyPictList::CleanCache() {
+    // only a master list read from its file in this run can tell which lists are orphans
+    if (!masterLoaded_) return;
+    std::set<std::string> entries;
+    for (const auto& p : Doc.Table.Picts) entries.insert(p->FileName);
+    std::error_code ec;
+    std::vector<std::string> orphans;
+    for (fs::directory_iterator it(albumFolder_, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string n = it->path().filename().string();
+        if (!it->is_regular_file(ec) || LowerAscii(ExtractFileExt(n)) != ".jpe" || n == "_master.jpe") continue;
+        if (!entries.count(n)) orphans.push_back(it->path().string());
+    }
+    for (const auto& o : orphans) RemoveListFile(o);
+    std::vector<std::string> caches;
+    for (fs::directory_iterator it(cacheRoot_, ec), end; !cacheRoot_.empty() && !ec && it != end; it.increment(ec)) {
+        std::string n = it->path().filename().string();
+        if (!it->is_directory(ec) || n == "_master") continue;
+        if (!entries.count(n + ".jpe")) caches.push_back(n);
+    }
+    for (const auto& c : caches) DeleteCacheOf(c);
+}
+
+bool TMyPictList::SaveListAs(const std::string& nameIn) {
+    std::string name = SafeFileName(nameIn);
+    if (name.empty()) return false;
+    Doc.Table.ListName = name;
+    Doc.Header.Title = name;
+    Doc.Header.CacheName = name + "/";
+    ForceListCacheFolder();
+    return WriteCurrentList(name);
+}
+
+PPictInfo TMyPictList::FindMasterEntryByFolder(const std::string& folder, std::string* path) const {
+    const TMyPictList* m = MasterList ? MasterList : this;
+    std::string f = WithoutSlash(folder);
+    for (const auto& p : m->Doc.Table.Picts)
+        if (p->EditText == f && p->FileName != "TVRL_@@Head.jpe") {
+            if (path) *path = m->albumFolder_ + p->FileName;
+            return p.get();
+        }
+    return nullptr;
+}
+
+// ---- pasting and merging ----
+bool TMyPictList::ReloadList() {
+    Changed = false;
+    std::string p = GetListFilePath();
+    Doc = TPicLS();
+    return LoadListFile(p);
+}
+
+bool TMyPictList::InsertDocument(std::unique_ptr<TPicLS> source, int position) {
+    if (IsMaster()) {
+        lastError_ = "Contradict:InsertAlbumMSL is called for master.jpe";
+        return false;
+    }
+    Doc.Header.SortKey = 0;
+    Doc.Table.CacheFolder = GetListCacheFolder();
+    if (source) {
+        std::string f;
+        if (CacheFolderOf(source->Header.CacheName, f)) source->Table.CacheFolder = WithSlash(f);
+        else source->Table.CacheFolder.clear();
+    }
+    int r = MergePicLS(Doc, std::move(source), position, true);
+    if (r == 0) ReloadList();
+    Changed = true;
+    return r == 1;
+}
+
+int TMyPictList::MergeListFiles(const std::string& target, const std::string& source, int position) {
+    auto t = ReadPicLSFile(target);
+    auto s = ReadPicLSFile(source);
+    if (!t || !s) return 0;
+    std::string f;
+    t->Table.CacheFolder = CacheFolderOf(t->Header.CacheName, f) ? WithSlash(f) : std::string();
+    s->Table.CacheFolder = CacheFolderOf(s->Header.CacheName, f) ? WithSlash(f) : std::string();
+    if (MergePicLS(*t, std::move(s), position, true) != 1) return 0;
+    int pasted = t->PasteCount;
+    std::string tmp = tempFolder_ + "@@merge.jpe";
+    std::error_code ec;
+    bool ok = WriteListFile(*t, tmp, Cover(), &lastError_);
+    TPicLS back;
+    ok = ok && ReadListFile(back, tmp, &lastError_) && WriteListFile(back, target, Cover(), &lastError_);
+    fs::remove(tmp, ec);
+    return ok ? pasted : 0;
+}
+
+bool TMyPictList::MakeListFromTable(TPIOTBL& table, const std::string& name) {
+    auto d = BuildFromTable(table, 1);
+    Doc = std::move(*d);
+    Doc.Header.BaseFolder = WithoutSlash(Doc.Table.BaseFolder);
+    SetDriveOf(Doc.Header, Doc.Table.BaseFolder);
+    UseListName(name);
+    DeleteCacheOf(name);
+    ForceListCacheFolder();
+    return SaveList();
+}
+
+// ---- lists of folders ----
+int32_t& TMyPictList::MasterCounter() { return (MasterList ? MasterList->Doc : Doc).Header.IdCounter; }
+
+bool TMyPictList::OpenFolderAsList(const std::string& folder) {
+    if (!IsDir(folder)) return false;
+    Doc = TPicLS();
+    TMasterKey& h = Doc.Header;
+    h.BaseFolder = WithoutSlash(folder);
+    Doc.Table.BaseFolder = h.BaseFolder;
+    SetDriveOf(h, folder);
+    h.SortKey = 5;
+    h.SortMarked = 0;
+    h.SortGrouped = 1;
+    h.SortAscend = 1;
+    std::string ln, sub;
+    if (!MakeListName(WithSlash(folder), ln, false, sub)) return false;
+    Doc.Table.ListName = ln;
+    h.CacheName = sub;
+    ForceFolder(cacheRoot_);
+    int32_t& counter = MasterCounter();
+    counter += AddFolderEntries(Doc.Table, folder, KnownPictExtensions(), counter + 1);
+    SortPicLS(Doc);
+    CompleteDates(Doc);
+    ForceListCacheFolder();
+    Changed = true;
+    return SaveList();
+}
+
+int TMyPictList::SelectMissing() {
+    int n = 0;
+    for (auto& p : Doc.Table.Picts) {
+        p->Selected = p->EditText == kMissing ? 1 : 0;
+        n += p->Selected;
+    }
+    return n;
+}
+
+PPictInfo TMyPictList::RefreshTreeFolder(const std::string& folder, const std::string& listPath) {
+    if (!LoadListFile(listPath) && Doc.Table.Picts.empty()) return nullptr;
+    int32_t counter = MasterCounter();
+    PPictInfo first = MergeFolder(Doc, folder, counter);
+    MasterCounter() = counter;
+    SelectMissing();
+    Changed = true;
+    return first;
+}
+
+bool TMyPictList::OpenTreeFolder(const std::string& folder) {
+    if (!IsDir(folder)) return false;
+    std::string path;
+    if (FindMasterEntryByFolder(folder, &path) && Exists(path)) {
+        RefreshTreeFolder(folder, path);
+        Changed = true;
+        return true;
+    }
+    return OpenFolderAsList(folder);
+}
+
+bool TMyPictList::SaveFolderAsListFile(const std::string& path, const std::string& folder, int depth) {
+    auto d = BuildFromFolder(folder, KnownPictExtensions(), depth);
+    std::string name = Stem(path);
+    d->Table.ListName = name;
+    d->Table.CacheFolder = tempFolder_ + "__" + name + "/";
+    d->Header.CacheName = MakeUniqueName(cacheRoot_, "__" + name, "");
+    return WriteListFile(*d, path, Cover(), &lastError_);
+}
+
+int TMyPictList::SplitListByFolder(bool move) {
+    for (int i = int(Doc.Table.Picts.size()) - 1; i >= 0; --i)
+        if (Doc.Table.Picts[i]->Exif.Kind == pkListEntry) UnfoldEntry(Doc, i);
+    TSortSettings keep = SortSettingsOf(Doc.Header);
+    Doc.Header.SortKey = 5;
+    SortPicLS(Doc);
+    int saved = 0;
+    std::vector<std::string> folders;
+    for (const auto& d : Doc.Table.Dirs) folders.push_back(d.Path);
+    for (int i = int(folders.size()) - 1; i >= 0; --i) {
+        auto part = ExtractFolder(Doc, folders[i], move);
+        if (part->Table.Picts.empty()) continue;
+        std::string path;
+        std::string name;
+        if (FindMasterEntryByFolder(folders[i], &path) && Exists(path)) {
+            name = Stem(path);
+            part->Header.CacheName.clear();
+        } else {
+            std::string sub;
+            if (!MakeListName(folders[i], name, false, sub)) continue;
+            part->Header.CacheName = sub;
+            path = albumFolder_ + name + ".jpe";
+        }
+        part->Table.ListName = name;
+        part->Header.Title = name;
+        if (SavePicLSAndRegister(*part, path, true)) ++saved;
+    }
+    ApplySortSettings(Doc.Header, keep);
+    SortPicLS(Doc);
+    return saved;
+}
+
+bool TMyPictList::SaveFolderAsList(const std::string& folder) {
+    auto part = ExtractFolder(Doc, folder, false);
+    if (part->Table.Picts.empty()) return false;
+    std::string path, name, sub;
+    if (FindMasterEntryByFolder(folder, &path) && Exists(path)) {
+        name = Stem(path);
+    } else {
+        if (!MakeListName(folder, name, false, sub)) return false;
+        part->Header.CacheName = sub;
+        path = albumFolder_ + name + ".jpe";
+    }
+    part->Table.ListName = name;
+    part->Header.Title = name;
+    return SavePicLSAndRegister(*part, path, true);
+}
+
+bool TMyPictList::OpenOrMakeList(TPIOTBL& table, const std::string& name) {
+    std::string path = albumFolder_ + name + ".jpe";
+    if (!Exists(path)) return MakeListFromTable(table, name);
+    LoadListFile(path);
+    for (int i = int(Doc.Table.Picts.size()) - 1; i >= 0; --i)
+        if (Doc.Table.Picts[i]->Exif.Kind == pkListEntry) Doc.Table.Picts.erase(Doc.Table.Picts.begin() + i);
+    RecountDirs(Doc);
+    auto src = BuildFromTable(table, 0);
+    int r = MergePicLS(Doc, std::move(src), -1, false);
+    if (r == 1) {
+        Doc.Header.SortKey = 0;
+        Changed = true;
+        return SaveList();
+    }
+    return r == 2;
+}
+
+bool TMyPictList::DiscardAlbum(bool selectAll) {
+    TMyPictList* m = MasterList ? MasterList : this;
+    std::vector<std::string> files;
+    for (const auto& p : m->Doc.Table.Picts)
+        if (selectAll || p->FileName != "TVRL_@@Head.jpe") files.push_back(albumFolder_ + p->FileName);
+    for (const auto& f : files) {
+        RemoveListFile(f);
+        TPickedKeyData key;
+        m->UpdateMasterEntry(mcRemoved, f, key);
+    }
+    std::string own = WithoutSlash(cacheRoot_);
+    own = own.substr(0, own.find_last_of('/') + 1);
+    for (const char* sub : {"_cache", "_temp"}) {
+        std::string f = own + sub;
+        // a short path is never a folder of an album
+        if (f.size() > 20 && IsDir(f)) {
+            std::error_code ec;
+            fs::remove_all(f, ec);
+        }
+    }
+    SetAlbumFolders(baseName_, baseFolder_, "", "_@@shell");
+    return true;
+}

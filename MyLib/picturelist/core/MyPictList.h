@@ -1,0 +1,119 @@
+#pragma once
+// The data object of a thumbnail list: its album folders, the current list set and the master list.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "picturelist/core/AlbumFile.h"
+#include "picturelist/core/PictDocument.h"
+
+// The key of a saved list, handed to the master list.
+struct TPickedKeyData {
+    std::string SourcePath;
+    std::string ListPath;
+    std::string BaseFolder;
+    std::string Title;
+    std::string Description;
+    TDriveData Drive1, Drive2;
+    uint8_t AlbumKind = 0;
+    uint8_t DriveCode = 0;
+    uint16_t DriveIcon = 0;
+    uint16_t Value10 = 0;
+    std::string HeaderText;
+    int32_t ResultId = -1;
+    std::string CacheName;
+    int32_t Index = -1;
+};
+
+enum TMasterCode { mcUpdated = 1, mcNew = 2, mcRemoved = 3 };
+
+class TMyPictList {
+public:
+    TPicLS Doc;
+    // the list object of the album's master list; nullptr when this list is its own master
+    TMyPictList* MasterList = nullptr;
+    bool BrowseMode = false;
+    bool HeadMode = false;
+    bool SkipSave = false;
+    bool Changed = false;
+    bool CleanUpOnSave = false;
+
+    std::function<void(TMyPictList&, std::string&)> OnSaveCurAlbum;
+    std::function<void(TMyPictList&, const std::string&)> OnBeforeSaving;
+    std::function<void(TMyPictList&, int, const std::string&, TPickedKeyData&)> OnMasterUpdated;
+    std::function<void(TMyPictList&)> OnChangeHeader;
+    TCoverMaker CoverMaker;  // unset: the cover is made from the cover picture and the album template
+
+    // Album folders.
+    void SetAlbumFolders(const std::string& baseName, const std::string& baseFolder, const std::string& listRoot,
+                         const std::string& albumName);
+    void SelectAlbum(const std::string& albumName) { SetAlbumFolders("", "", "", albumName); }
+    bool MakeListName(const std::string& folder, std::string& listName, bool master, std::string& cacheSub);
+    void UseListName(const std::string& name);
+    void ForceListCacheFolder();
+    std::string MakeFreeListName(const std::string& folder) const;
+
+    const std::string& AlbumName() const { return albumName_; }
+    const std::string& GetAlbumFolder() const { return albumFolder_; }
+    const std::string& GetCacheRoot() const { return cacheRoot_; }
+    const std::string& GetTempFolder() const { return tempFolder_; }
+    const std::string& GetDataRoot() const { return dataRoot_; }
+    const std::string& GetListName() const { return Doc.Table.ListName; }
+    std::string GetListFilePath() const;
+    std::string GetListCacheFolder() const;
+    std::string GetDir(int i) const;
+    bool IsMaster() const { return Doc.Table.ListName == "_master"; }
+    // True only when "_master.jpe" was read in this run; nothing is cleaned otherwise.
+    bool MasterLoaded() const { return masterLoaded_; }
+    const std::string& LastError() const { return lastError_; }
+
+    // List sets.
+    bool SaveList();
+    bool WriteCurrentList(const std::string& name);
+    bool LoadListFile(const std::string& path);
+    bool OpenListByName(const std::string& name);
+    bool OpenMasterList();
+    int RemoveListFile(const std::string& path);
+    void UpdateMasterEntry(int code, const std::string& path, TPickedKeyData& key);
+    bool SaveMasterList();
+    bool SavePicLSAndRegister(TPicLS& doc, const std::string& path, bool registerIt);
+    void RefreshListEntries();
+    void SortMasterByDate();
+    void CleanCache();
+    bool SaveListAs(const std::string& name);
+    PPictInfo FindMasterEntryByFolder(const std::string& folder, std::string* path = nullptr) const;
+    void FillPickedKeyData(const TPicLS& doc, const std::string& path, TPickedKeyData& key) const;
+
+    // Pasting and merging.
+    bool InsertDocument(std::unique_ptr<TPicLS> source, int position);
+    int MergeListFiles(const std::string& target, const std::string& source, int position);
+    bool ReloadList();
+    // A new list of the table's pictures, sorted by shooting date, saved under the name.
+    bool MakeListFromTable(TPIOTBL& table, const std::string& name);
+    // Lists of folders of the folder tree.
+    int32_t& MasterCounter();
+    bool OpenTreeFolder(const std::string& folder);
+    bool OpenFolderAsList(const std::string& folder);
+    PPictInfo RefreshTreeFolder(const std::string& folder, const std::string& listPath);
+    int SelectMissing();
+    int SplitListByFolder(bool move);
+    bool SaveFolderAsList(const std::string& folder);
+    bool SaveFolderAsListFile(const std::string& path, const std::string& folder, int depth);
+    // Opens the list of that name and merges the table into it, or makes it from the table.
+    bool OpenOrMakeList(TPIOTBL& table, const std::string& name);
+    // Deletes every list of the album (or all but the head list) and its cache and temporary folders.
+    bool DiscardAlbum(bool selectAll);
+
+    // The cache folder of a cache name read from a file: one plain name strictly inside the cache root.
+    bool CacheFolderOf(const std::string& cacheName, std::string& folder) const;
+
+private:
+    std::string albumName_, albumFolder_, tempFolder_, cacheRoot_, dataRoot_, baseName_, baseFolder_;
+    bool masterLoaded_ = false;
+    int32_t lastCoverId_ = -2, lastCount_ = -1;
+    std::string lastError_;
+    void WatchHeader();
+    TCoverMaker Cover();
+    void DeleteCacheOf(const std::string& cacheName);
+};

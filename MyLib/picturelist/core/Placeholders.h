@@ -1,0 +1,23 @@
+#pragma once
+// The built-in pictures of the lists: placeholders, the master cover and the album templates.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "imaging/core/DibBitmap.h"
+
+struct TRscBmp {
+    std::unique_ptr<TDibBitmap> NoPhoto, ListEntry, Folder, Raw, TvFrame;
+    std::array<std::unique_ptr<TDibBitmap>, 3> Movie;
+    std::vector<uint8_t> MasterCover;  // stored as JPEG
+    std::array<std::unique_ptr<TDibBitmap>, 3> AlbumTemplates;
+};
+
+// The program's set, loaded on first use.
+TRscBmp& Placeholders();
+void LoadPlaceholders(TRscBmp& r);
+void FreePlaceholders(TRscBmp& r);
+// Recuts the three album templates from a picture.
+void SetAlbumImage(TRscBmp& r, const TDibBitmap& picture);
+// The album picture the templates are cut from (our own drawing).
+std::unique_ptr<TDibBitmap> MakeAlbumPicture();

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ExifFixture.h"
+#include "picturelist/core/MyPictList.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+void Touch(const std::string& path, size_t size = 10) {
+    fs::create_directories(fs::path(path).parent_path());
+    WriteBytes(path, std::vector<uint8_t>(size, 'x'));
+}
+
+// An album "Trip" below a temporary data folder with its master list and one list object.
+struct TAlbum {
+    TTempDir Dir;
+    TMyPictList Master;
+    TMyPictList List;
+    TAlbum() {
+        Master.SetAlbumFolders("tovarel", Dir.Path, "", "Trip");
+        Master.OpenMasterList();
+        List.MasterList = &Master;
+        List.SetAlbumFolders("tovarel", Dir.Path, "", "Trip");
+    }
+    std::string Album(const std::string& n = "") const { return Master.GetAlbumFolder() + n; }
+    // a list of the pictures of a folder, named and saved
+    bool Save(TMyPictList& l, const std::string& name, const std::vector<std::string>& files) {
+        for (const auto& f : files) Touch(Dir / ("pics/" + name + "/" + f));
+        auto d = BuildFromFolder(Dir / ("pics/" + name), KnownPictExtensions(), 1);
+        l.Doc = std::move(*d);
+        l.UseListName(name);
+        l.ForceListCacheFolder();
+        return l.SaveList();
+    }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> n;
+        for (const auto& p : Master.Doc.Table.Picts) n.push_back(p->FileName);
+        return n;
+    }
+};
+}  // namespace
+
+TEST(ListSet, AlbumFolderNames) {
+    TTempDir d;
+    TMyPictList l;
+    l.SetAlbumFolders("tovarel", d.Path, "", " a.b ");
+    EXPECT_EQ(l.GetAlbumFolder(), d / "tovarel/a_b/");
+    EXPECT_EQ(l.GetTempFolder(), d / "tovarel/a_b/_temp/");
+    EXPECT_EQ(l.GetCacheRoot(), d / "tovarel/a_b/_cache/");
+    EXPECT_EQ(l.GetListName(), "_master");
+    EXPECT_TRUE(fs::is_directory(l.GetCacheRoot()));
+    TMyPictList e;
+    e.SetAlbumFolders("tovarel", d.Path, "", "  ");
+    EXPECT_EQ(e.GetAlbumFolder(), d / "tovarel/");
+    EXPECT_EQ(e.AlbumName(), "Album");
+}
+
+TEST(ListSet, ListNamesFromFolders) {
+    TAlbum a;
+    struct Case {
+        const char* Folder;
+        const char* Name;
+    } cases[] = {{"/x/2009", "ALB_2009"}, {"/x/_Temp", "_Temp_"}, {"/x/Photos", "Photos"},
+                 {"/x/my.trip.d", "my_trip"}, {"/", "_"}};
+    for (const auto& c : cases) {
+        std::string n, sub;
+        ASSERT_TRUE(a.List.MakeListName(c.Folder, n, false, sub));
+        EXPECT_EQ(n, c.Name) << c.Folder;
+        EXPECT_EQ(sub, n + "/");
+    }
+    Touch(a.Album("Photos.jpe"));
+    std::string n, sub;
+    a.List.MakeListName("/y/Photos", n, false, sub);
+    EXPECT_EQ(n, "Photos_1");
+    a.List.BrowseMode = true;
+    a.List.MakeListName("/y/Other", n, false, sub);
+    EXPECT_EQ(sub, "");
+}
+
+TEST(ListSet, SaveRegistersAndEmptyListRemoves) {
+    TAlbum a;
+    ASSERT_TRUE(a.Save(a.List, "Photos", {"a.jpg", "b.jpg"}));
+    EXPECT_TRUE(fs::exists(a.Album("Photos.jpe")));
+    EXPECT_TRUE(fs::exists(a.Album("_master.jpe")));
+    ASSERT_EQ(a.Entries(), (std::vector<std::string>{"Photos.jpe"}));
+    const TPictInfo& e = *a.Master.Doc.Table.Picts[0];
+    EXPECT_EQ(e.Id, 1);
+    EXPECT_EQ(e.Exif.Model, "Photos");
+    EXPECT_EQ(e.EditText, a.Dir / "pics/Photos");
+    // the master list on disk holds the entry
+    TMyPictList again;
+    again.SetAlbumFolders("tovarel", a.Dir.Path, "", "Trip");
+    ASSERT_TRUE(again.OpenMasterList());
+    EXPECT_TRUE(again.MasterLoaded());
+    ASSERT_EQ(again.Doc.Table.Picts.size(), 1u);
+
+    // saved again: updated, not added
+    ASSERT_TRUE(a.List.SaveList());
+    EXPECT_EQ(a.Entries().size(), 1u);
+
+    // a list that has become empty goes with its cache, side file and entry
+    Touch(a.Album("Photos.ini"));
+    std::string cache = a.List.GetListCacheFolder();
+    ASSERT_TRUE(fs::is_directory(cache));
+    a.List.Doc.Table.Picts.clear();
+    a.List.SaveList();
+    EXPECT_FALSE(fs::exists(a.Album("Photos.jpe")));
+    EXPECT_FALSE(fs::exists(a.Album("Photos.ini")));
+    EXPECT_FALSE(fs::exists(cache));
+    EXPECT_TRUE(a.Entries().empty());
+}
+
+TEST(ListSet, RenameOnSaveAndSaveAs) {
+    TAlbum a;
+    ASSERT_TRUE(a.Save(a.List, "A", {"a.jpg"}));
+    a.List.OnSaveCurAlbum = [](TMyPictList&, std::string& name) {
+        if (name == "A") name = "B";
+    };
+    ASSERT_TRUE(a.List.SaveList());
+    EXPECT_TRUE(fs::exists(a.Album("B.jpe")));
+    EXPECT_EQ(a.Entries(), (std::vector<std::string>{"B.jpe", "A.jpe"}));
+    EXPECT_EQ(a.Master.Doc.Table.Picts[0]->Id, 2);
+    a.List.OnSaveCurAlbum = nullptr;
+    ASSERT_TRUE(a.List.SaveListAs("a/b:c"));
+    EXPECT_TRUE(fs::exists(a.Album("a_b_c.jpe")));
+    EXPECT_EQ(a.Entries().front(), "a_b_c.jpe");
+    EXPECT_EQ(a.Master.Doc.Table.Picts[0]->Exif.Model, "a_b_c");
+    std::string path;
+    EXPECT_NE(a.List.FindMasterEntryByFolder(a.Dir / "pics/A/", &path), nullptr);
+}
+
+TEST(ListSet, CleanCacheRemovesOrphansAfterALoad) {
+    TAlbum a;
+    ASSERT_TRUE(a.Save(a.List, "Keep", {"k.jpg"}));
+    TMyPictList other;
+    other.SetAlbumFolders("tovarel", a.Dir.Path, "", "Trip");
+    other.MasterList = nullptr;
+    ASSERT_TRUE(a.Save(other, "Orphan", {"o.jpg"}));  // not registered: no master list given
+    fs::create_directories(a.Master.GetCacheRoot() + "Orphan");
+    ASSERT_TRUE(fs::exists(a.Album("Orphan.jpe")));
+    // the master list of this run was never loaded: nothing is cleaned
+    a.Master.CleanCache();
+    EXPECT_TRUE(fs::exists(a.Album("Orphan.jpe")));
+
+    TMyPictList loaded;
+    loaded.SetAlbumFolders("tovarel", a.Dir.Path, "", "Trip");
+    ASSERT_TRUE(loaded.OpenMasterList());
+    ASSERT_TRUE(loaded.MasterLoaded());
+    loaded.CleanCache();
+    EXPECT_FALSE(fs::exists(a.Album("Orphan.jpe")));
+    EXPECT_FALSE(fs::exists(a.Master.GetCacheRoot() + "Orphan"));
+    EXPECT_TRUE(fs::exists(a.Album("Keep.jpe")));
+    EXPECT_TRUE(fs::exists(a.Master.GetCacheRoot() + "Keep"));
+    EXPECT_TRUE(fs::exists(a.Album("_master.jpe")));
+}
+
+TEST(ListSet, RefreshEntriesDropsUnreadableFiles) {
+    TAlbum a;
+    ASSERT_TRUE(a.Save(a.List, "One", {"a.jpg"}));
+    TMyPictList second;
+    second.MasterList = &a.Master;
+    second.SetAlbumFolders("tovarel", a.Dir.Path, "", "Trip");
+    ASSERT_TRUE(a.Save(second, "Two", {"b.jpg", "c.jpg"}));
+    second.Doc.Header.Title = "Second";
+    ASSERT_TRUE(second.SaveList());
+    WriteBytes(a.Album("One.jpe"), {1, 2, 3});
+    a.Master.RefreshListEntries();
+    ASSERT_EQ(a.Entries(), (std::vector<std::string>{"Two.jpe"}));
+    EXPECT_EQ(a.Master.Doc.Table.Picts[0]->Exif.Model, "Second");
+    EXPECT_EQ(a.Master.Doc.Table.Picts[0]->EntryCount, 2);
+}
+
+TEST(ListSet, MergeListFilesAndInsert) {
+    TAlbum a;
+    ASSERT_TRUE(a.Save(a.List, "T", {"a.jpg", "b.jpg"}));
+    TMyPictList s;
+    s.SetAlbumFolders("tovarel", a.Dir.Path, "", "Trip");
+    s.MasterList = &a.Master;
+    ASSERT_TRUE(a.Save(s, "S", {"p.jpg", "q.jpg", "r.jpg"}));
+    EXPECT_EQ(a.List.MergeListFiles(a.Album("T.jpe"), a.Album("S.jpe"), -1), 3);
+    TPicLS back;
+    ASSERT_TRUE(ReadListFile(back, a.Album("T.jpe")));
+    EXPECT_EQ(back.Table.Picts.size(), 5u);
+    EXPECT_FALSE(fs::exists(a.List.GetTempFolder() + "@@merge.jpe"));
+    EXPECT_EQ(a.List.MergeListFiles(a.Album("T.jpe"), a.Album("missing.jpe"), -1), 0);
+
+    auto paste = BuildFromFolder(a.Dir / "pics/S", KnownPictExtensions(), 1);
+    a.List.Doc.Header.SortKey = 6;
+    ASSERT_TRUE(a.List.InsertDocument(std::move(paste), 0));
+    EXPECT_EQ(a.List.Doc.Header.SortKey, 0);
+    EXPECT_EQ(a.List.Doc.Table.Picts.size(), 5u);
+}
+
+TEST(ListSet, TreeFolderOpensThenRefreshes) {
+    TAlbum a;
+    std::string folder = a.Dir / "tree/Holiday";
+    Touch(folder + "/a.jpg");
+    Touch(folder + "/b.jpg");
+    fs::create_directories(folder + "/sub");
+    ASSERT_TRUE(a.List.OpenTreeFolder(folder));
+    EXPECT_EQ(a.List.GetListName(), "Holiday");
+    ASSERT_EQ(a.Entries(), (std::vector<std::string>{"Holiday.jpe"}));
+    EXPECT_EQ(a.List.Doc.Table.Picts.size(), 3u);  // the sub-folder entry and two pictures
+    EXPECT_EQ(a.Master.Doc.Header.IdCounter, 3);
+    fs::remove(folder + "/b.jpg");
+    Touch(folder + "/c.jpg");
+    TMyPictList again;
+    again.MasterList = &a.Master;
+    again.SetAlbumFolders("tovarel", a.Dir.Path, "", "Trip");
+    ASSERT_TRUE(again.OpenTreeFolder(folder));
+    auto& P = again.Doc.Table.Picts;
+    ASSERT_EQ(P.size(), 4u);
+    int missing = 0;
+    for (const auto& p : P) {
+        if (p->FileName == "b.jpg") {
+            EXPECT_EQ(p->EditText, "\x19");
+            EXPECT_EQ(p->Selected, 1);
+            ++missing;
+        }
+        if (p->FileName == "c.jpg") EXPECT_EQ(p->Id, 4);
+    }
+    EXPECT_EQ(missing, 1);
+    EXPECT_EQ(a.Master.Doc.Header.IdCounter, 4);
+    EXPECT_EQ(a.Entries().size(), 1u);
+}
+
+TEST(ListSet, SplitByFolderRegistersEachFolder) {
+    TAlbum a;
+    Touch(a.Dir / "mix/x/1.jpg");
+    Touch(a.Dir / "mix/y/2.jpg");
+    Touch(a.Dir / "mix/y/3.jpg");
+    a.List.Doc = std::move(*BuildFromFolder(a.Dir / "mix", KnownPictExtensions(), 2));
+    a.List.UseListName("Mix");
+    EXPECT_EQ(a.List.SplitListByFolder(false), 2);
+    EXPECT_EQ(a.List.Doc.Table.Picts.size(), 3u);
+    EXPECT_TRUE(fs::exists(a.Album("x.jpe")));
+    EXPECT_TRUE(fs::exists(a.Album("y.jpe")));
+    TPicLS y;
+    ASSERT_TRUE(ReadListFile(y, a.Album("y.jpe")));
+    EXPECT_EQ(y.Table.Picts.size(), 2u);
+    EXPECT_EQ(a.Entries().size(), 2u);
+
+    EXPECT_TRUE(a.List.DiscardAlbum(true));
+    EXPECT_FALSE(fs::exists(a.Album("x.jpe")));
+    EXPECT_FALSE(fs::exists(a.Album("y.jpe")));
+    EXPECT_TRUE(a.Entries().empty());
+    EXPECT_EQ(a.List.AlbumName(), "_@@shell");
+}
