@@ -5,7 +5,12 @@
 #include <new>
 
 #include "base/core/Numbers.h"
+#include "imaging/core/ColorQuantize.h"
+#include "imaging/core/JpegImage.h"
 #include "imaging/core/Picture.h"
+#include "imaging/core/PngImage.h"
+#include "imaging/core/Resources.h"
+#include "imaging/core/GifImage.h"
 
 std::unique_ptr<TDibBitmap> NewBitmapOfDepth(int width, int height, int bits) {
     try {
@@ -67,6 +72,29 @@ std::unique_ptr<TDibBitmap> CopyBitmapRectToNew(const TDibBitmap* bitmap, const 
 }
 
 int GetBitmapBitCount(const TDibBitmap* bitmap) { return bitmap ? bitmap->BitCount() : 0; }
+
+std::unique_ptr<TDibBitmap> JpegToBitmap24(const TJPEGImage* jpeg) {
+    if (!jpeg || jpeg->Width() <= 0 || jpeg->Height() <= 0) return nullptr;
+    return GraphicToBitmap24(jpeg);
+}
+
+std::unique_ptr<TDibBitmap> LoadGifResourceBitmap(const std::string& name) {
+    TResourceData d = TResourceTable::Program().Get(name);
+    TGifImage gif;
+    gif.LoadFromMemory(d.Data, d.Size);
+    std::unique_ptr<TDibBitmap> b = GraphicToBitmap24(&gif);
+    // Glyph GIFs hold few colours: the 8-bit copy keeps them exactly.
+    std::unique_ptr<TDibBitmap> b8 = MedianCutBitmap8(*b, 8);
+    return b8 ? std::move(b8) : std::move(b);
+}
+
+std::unique_ptr<TPngImage> LoadPngResource(const std::string& name) {
+    TResourceData d = TResourceTable::Program().Get(name);
+    auto png = std::make_unique<TPngImage>();
+    png->LoadFromMemory(d.Data, d.Size);
+    if (png->Width() <= 0 || png->Height() <= 0) return nullptr;
+    return png;
+}
 
 bool ReplaceBitmapColor(TDibBitmap* bitmap, TColor from, TColor to) {
     if (!bitmap || bitmap->BitCount() != 24) return false;

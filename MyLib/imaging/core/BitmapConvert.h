@@ -1,6 +1,7 @@
 #pragma once
 // Bitmap creation, 24-bit copies of graphics and whole-bitmap colour passes.
 #include <memory>
+#include <string>
 
 #include "imaging/core/BmpScan.h"
 #include "imaging/core/Colors.h"
@@ -23,6 +24,14 @@ std::unique_ptr<TDibBitmap> CloneBitmap(const TDibBitmap* bitmap);
 // 1:1 copy of r (parts outside the bitmap stay white); nil on any failure.
 std::unique_ptr<TDibBitmap> CopyBitmapRectToNew(const TDibBitmap* bitmap, const TRect& r) noexcept;
 int GetBitmapBitCount(const TDibBitmap* bitmap);
+class TJPEGImage;
+class TPngImage;
+// nil for nil or a JPEG without positive size; else its decoded picture as a 24-bit bitmap.
+std::unique_ptr<TDibBitmap> JpegToBitmap24(const TJPEGImage* jpeg);
+// The named resource read as a GIF and drawn on a new 8-bit bitmap; raises EResNotFound.
+std::unique_ptr<TDibBitmap> LoadGifResourceBitmap(const std::string& name);
+// The named resource as a PNG picture with its alpha; nil when it decodes empty; raises EResNotFound.
+std::unique_ptr<TPngImage> LoadPngResource(const std::string& name);
 
 bool ReplaceBitmapColor(TDibBitmap* bitmap, TColor from, TColor to);
 void ReplaceScanColor(const TBmpScan& source, TBmpScan& target, TColor from, TColor to);

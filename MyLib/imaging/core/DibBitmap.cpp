@@ -1,6 +1,7 @@
 #include "imaging/core/DibBitmap.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -45,6 +46,8 @@ inline uint32_t Pack(uint8_t c, uint32_t mask) {
 
 }  // namespace
 
+void TDibBitmap::TFree::operator()(uint8_t* p) const { std::free(p); }
+
 bool TDibBitmap::IsValidBitCount(int bits) {
     return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
@@ -61,9 +64,9 @@ void TDibBitmap::Allocate(int width, int height, int bitCount, bool fill) {
     size_t stride = StrideFor(width, bitCount);
     size_t bytes = stride * static_cast<size_t>(height);
     if (bytes > (size_t(1) << 33)) throw std::bad_alloc();
-    std::unique_ptr<uint8_t[]> bits;
+    std::unique_ptr<uint8_t[], TFree> bits;
     if (bytes) {
-        bits.reset(new uint8_t[bytes]);
+        bits.reset(AllocateBlock(bytes));
         if (fill) std::memset(bits.get(), 0xFF, bytes);
     }
     FBits = std::move(bits);

@@ -95,7 +95,10 @@ private:
     int FHeight = 0;
     int FBitCount = 24;
     size_t FStride = 0;
-    std::unique_ptr<uint8_t[]> FBits;
+    struct TFree {
+        void operator()(uint8_t* p) const;
+    };
+    std::unique_ptr<uint8_t[], TFree> FBits;
     std::vector<TRGBQuad> FPalette;
     uint32_t FMasks[3] = {0, 0, 0};
     uint32_t FTransColor = 0;

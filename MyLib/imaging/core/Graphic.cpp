@@ -1,10 +1,63 @@
 #include "imaging/core/Graphic.h"
 
-#include <cstdio>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+
 #include "imaging/core/DibBitmap.h"
+
+uint8_t* AllocateBlock(size_t bytes) {
+    constexpr size_t kHuge = size_t(1) << 21;
+    void* p;
+    if (bytes >= 2 * kHuge) {
+        p = std::aligned_alloc(kHuge, (bytes + kHuge - 1) & ~(kHuge - 1));
+        if (p) ::madvise(p, bytes, MADV_HUGEPAGE);
+    } else {
+        p = std::malloc(bytes ? bytes : 1);
+    }
+    if (!p) throw std::bad_alloc();
+    return static_cast<uint8_t*>(p);
+}
+
+TFileData::TFileData(const std::string& fileName) {
+    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw EImageError("Cannot open file \"" + fileName + "\"");
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw EImageError("Cannot read file \"" + fileName + "\"");
+    }
+    size_t cap = static_cast<size_t>(st.st_size);
+    try {
+        FData = AllocateBlock(cap);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    // A file that shrinks meanwhile is read as far as it goes.
+    while (FSize < cap) {
+        ssize_t n = ::read(fd, FData + FSize, cap - FSize);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            std::free(FData);
+            FData = nullptr;
+            throw EImageError("Cannot read file \"" + fileName + "\"");
+        }
+        if (n == 0) break;
+        FSize += static_cast<size_t>(n);
+    }
+    ::close(fd);
+}
+
+TFileData::~TFileData() { std::free(FData); }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary | std::ios::ate);

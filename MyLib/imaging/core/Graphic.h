@@ -45,6 +45,25 @@ protected:
     bool FTransparent = false;
 };
 
+// A block from malloc (release with std::free); large blocks go on huge pages where the system
+// offers them: first touching millions of small pages costs more than decoding a photograph.
+uint8_t* AllocateBlock(size_t bytes);
+
+// A whole file read into memory; raises EImageError when it cannot be opened or read.
+class TFileData {
+public:
+    explicit TFileData(const std::string& fileName);
+    ~TFileData();
+    TFileData(const TFileData&) = delete;
+    TFileData& operator=(const TFileData&) = delete;
+    const uint8_t* Data() const { return FData; }
+    size_t Size() const { return FSize; }
+
+private:
+    uint8_t* FData = nullptr;
+    size_t FSize = 0;
+};
+
 // Reads a whole file; raises EImageError when it cannot be opened or read.
 std::vector<uint8_t> ReadWholeFile(const std::string& fileName);
 // Writes a whole file through a temporary in the same folder; raises EImageError on failure.

@@ -111,7 +111,11 @@ void TIconEx::BuildIcon(bool readDirectory) const {
         } catch (const EImageError&) {
             throw EIconExError("Cannot Create XorBitmap");
         }
-        if (!alpha) colour->SetBitCount(32);
+        if (!alpha) {
+            colour->SetBitCount(32);
+            for (int y = 0; y < colour->Height(); ++y)
+                for (int x = 0; x < colour->Width(); ++x) colour->ScanLine(y)[4 * x + 3] = 255;
+        }
         alpha = true;
         mask.assign(static_cast<size_t>(colour->Width()) * colour->Height(), 0);
     } else {

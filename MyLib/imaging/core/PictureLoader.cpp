@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <typeinfo>
+
 #include "imaging/core/BitmapConvert.h"
 #include "imaging/core/BmpCodec.h"
 #include "imaging/core/GifImage.h"
@@ -73,12 +75,14 @@ std::unique_ptr<TDibBitmap> JpegStreamToBitmap(const uint8_t* data, size_t size)
 std::unique_ptr<TDibBitmap> LoadPictureViaPicture(const std::string& fileName) noexcept {
     try {
         if (!FileExists(fileName)) return nullptr;
-        TPicture p;
-        p.LoadFromFile(fileName);
-        if (!p.Graphic() || p.Width() <= 0 || p.Height() <= 0) return nullptr;
-        // A JPEG decodes straight into its own bitmap; no second copy is needed.
-        if (auto* j = dynamic_cast<TJPEGImage*>(p.Graphic())) return DecodeJpeg(j->Data().data(), j->Data().size());
-        return GraphicToBitmap24(p.Graphic());
+        std::unique_ptr<TGraphic> g = TPictureFormats::Default().Create(LowerExt(fileName));
+        if (!g) return nullptr;
+        TFileData file(fileName);
+        // The built-in JPEG kind decodes straight from the mapped file into its bitmap.
+        if (typeid(*g) == typeid(TJPEGImage)) return DecodeJpeg(file.Data(), file.Size());
+        g->LoadFromMemory(file.Data(), file.Size());
+        if (g->Width() <= 0 || g->Height() <= 0) return nullptr;
+        return GraphicToBitmap24(g.get());
     } catch (...) {
         return nullptr;
     }
@@ -138,12 +142,12 @@ std::unique_ptr<TDibBitmap> LoadPictureFileBitmap(const std::string& fileName) n
 namespace {
 // A JPEG decoded at the smallest DCT scale that still covers the fitted box.
 std::unique_ptr<TDibBitmap> LoadJpegFitted(const std::string& fileName, int& W, int& H) {
-    std::vector<uint8_t> data = ReadWholeFile(fileName);
+    TFileData data(fileName);
     int fw = 0, fh = 0;
-    ReadJpegSize(data.data(), data.size(), fw, fh);
+    ReadJpegSize(data.Data(), data.Size(), fw, fh);
     TRect box = ImgFitBoxInSizeShrinkOnly(fw, fh, W, H);
     int denom = JpegScaleFor(fw, fh, box.Width(), box.Height());
-    std::unique_ptr<TDibBitmap> b = DecodeJpeg(data.data(), data.size(), denom);
+    std::unique_ptr<TDibBitmap> b = DecodeJpeg(data.Data(), data.Size(), denom);
     W = fw;
     H = fh;
     if (b->Width() == box.Width() && b->Height() == box.Height()) return b;

@@ -82,27 +82,34 @@ std::unique_ptr<TDibBitmap> AreaAverage(const TView24& v, int W, int H) {
     auto out = std::make_unique<TDibBitmap>(W, H, 24, TDibBitmap::NoFill);
     int64_t perRow = static_cast<int64_t>(cols.Index.size()) * (rows.Index.size() / std::max(1, H) + 1);
     ParallelRows(H, perRow, [&](int b, int e) {
+        // All sums of a destination row grow together, one source row at a time; each sum still
+        // adds its terms row by row and column by column, so the result is that of the plain loops.
+        std::vector<double> acc(static_cast<size_t>(W) * 3);
         for (int i = b; i < e; ++i) {
-            uint8_t* d = out->ScanLine(i);
+            std::fill(acc.begin(), acc.end(), 0.0);
             int rs = rows.Start[static_cast<size_t>(i)], rc = rows.Count[static_cast<size_t>(i)];
-            for (int j = 0; j < W; ++j) {
-                int cs = cols.Start[static_cast<size_t>(j)], cc = cols.Count[static_cast<size_t>(j)];
-                double s0 = 0, s1 = 0, s2 = 0;
-                for (int k = rs; k < rs + rc; ++k) {
-                    const uint8_t* row = v.Rows[static_cast<size_t>(rows.Index[static_cast<size_t>(k)])];
-                    double wy = rows.Weight[static_cast<size_t>(k)];
-                    for (int l = cs; l < cs + cc; ++l) {
-                        double wgt = cols.Weight[static_cast<size_t>(l)] * wy;
-                        const uint8_t* p = row + 3 * cols.Index[static_cast<size_t>(l)];
+            for (int k = rs; k < rs + rc; ++k) {
+                const uint8_t* row = v.Rows[static_cast<size_t>(rows.Index[static_cast<size_t>(k)])];
+                double wy = rows.Weight[static_cast<size_t>(k)];
+                double* a = acc.data();
+                for (int j = 0; j < W; ++j, a += 3) {
+                    int cs = cols.Start[static_cast<size_t>(j)], cc = cols.Count[static_cast<size_t>(j)];
+                    const double* wx = cols.Weight.data() + cs;
+                    const uint8_t* p = row + 3 * cols.Index[static_cast<size_t>(cs)];
+                    double s0 = a[0], s1 = a[1], s2 = a[2];
+                    for (int l = 0; l < cc; ++l, p += 3) {
+                        double wgt = wx[l] * wy;
                         s0 += wgt * p[0];
                         s1 += wgt * p[1];
                         s2 += wgt * p[2];
                     }
+                    a[0] = s0;
+                    a[1] = s1;
+                    a[2] = s2;
                 }
-                d[3 * j] = ToByte(s0 / D);
-                d[3 * j + 1] = ToByte(s1 / D);
-                d[3 * j + 2] = ToByte(s2 / D);
             }
+            uint8_t* d = out->ScanLine(i);
+            for (size_t c = 0; c < acc.size(); ++c) d[c] = ToByte(acc[c] / D);
         }
     });
     return out;

@@ -171,7 +171,9 @@ TEST(PictureLoader, DamagedFixturesAreUnreadableWithoutCrash) {
                 std::string path = dir + "/huge" + ext;
                 WriteBytes(path, d);
                 std::unique_ptr<TDibBitmap> b = LoadPictureFileBitmap(path);  // must not crash
-                if (b) EXPECT_LE(static_cast<int64_t>(b->Width()) * b->Height(), int64_t(1) << 28);
+                if (b) {
+                    EXPECT_LE(static_cast<int64_t>(b->Width()) * b->Height(), int64_t(1) << 28);
+                }
             }
         }
     }
@@ -195,9 +197,11 @@ std::vector<uint8_t> WithExifOrientation(const std::vector<uint8_t>& jpeg, int v
     size_t len = seg.size() - 2;
     seg[2] = static_cast<uint8_t>(len >> 8);
     seg[3] = static_cast<uint8_t>(len & 0xFF);
-    std::vector<uint8_t> out(jpeg.begin(), jpeg.begin() + 2);
-    out.insert(out.end(), seg.begin(), seg.end());
-    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    std::vector<uint8_t> out(2 + seg.size() + jpeg.size() - 2);
+    out[0] = 0xFF;
+    out[1] = 0xD8;
+    std::copy(seg.begin(), seg.end(), out.begin() + 2);
+    std::copy(jpeg.begin() + 2, jpeg.end(), out.begin() + 2 + static_cast<long>(seg.size()));
     return out;
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// The picture-information line of album files: field 0 the file name, ":", then fields 1 to 36
+// each led by character 25 (0x19); and the edit data a companion viewer leaves after a marker
+// in a picture's EXIF comment.
+//
+// Texts holding 0x19, CR, LF or the escape byte itself (and a file name holding ":") are written
+// with the escape byte 0x1B followed by the character plus 0x40; a line without such characters
+// is written exactly as before and any older line reads back unchanged.
+#include <string>
+#include <vector>
+
+#include "imaging/core/PictRecordStandIn.h"
+
+constexpr char PictInfoFieldSep = '\x19';
+constexpr char PictInfoEscape = '\x1B';
+extern const char* const EditMarker;  // "@@TVRL"
+
+// Writes the line; the record's ThumbSize becomes 0 when it has no thumbnail.
+void PictInfoToText(TPictInfo& info, std::string& line);
+// Fills the record from the line (the fields it carries; missing fields 0 or empty); true.
+bool ParsePictInfoText(TPictInfo& info, const std::string& line, std::vector<std::string>* work = nullptr);
+std::unique_ptr<TPictInfo> PictInfoFromText(const std::string& line, std::vector<std::string>* work = nullptr);
+
+void ParseEditMarker(const std::string& comment, std::string& before, std::string& editData, int& minor, int& major);
+// true when the edit data has at least 12 fields (then stored), else false and the record unchanged.
+bool ApplyEditMarkerData(TPictInfo& info, const std::string& editData, std::vector<std::string>* work = nullptr);
+void ReadCommentEditMarker(TPictInfo& info);
+
+// The escaping of one text field (exposed for the tests and the album code).
+std::string EscapePictInfoText(const std::string& text, bool fileName);
+std::string UnescapePictInfoText(const std::string& text);
