@@ -344,6 +344,9 @@ int TBMPReader::CountColors() {
                 Colors[next] = Colors[i];
                 ++next;
             }
+        // The transparent entry moves with its colour (or goes when no pixel uses it).
+        if (TransparentIndex >= 0 && TransparentIndex < entries)
+            TransparentIndex = used[TransparentIndex] ? remap[TransparentIndex] : -1;
         for (int y = 0; y < h; ++y) {
             uint8_t* row = FRows[size_t(y)];
             for (int x = 0; x < w; ++x) {

@@ -3,7 +3,10 @@
 #include "base/core/Numbers.h"
 #include "swf/DisplayListTags.h"
 #include "swf/FlashPlaceObject.h"
+#include "swf/FlashPlaceVideo.h"
+#include "swf/FlashSound.h"
 #include "swf/FlashSprite.h"
+#include "swf/SpriteTags.h"
 
 namespace {
 TCompileContextFactory& DefaultFactory() {
@@ -165,6 +168,12 @@ void TFlashMovie::MakeStream() {
         bg.Color.Assign(BackgroundColor());
         bg.WriteToStream(be);
     }
+    if (FStreamSound) {
+        V = std::max(V, FStreamSound->MinVersion());
+        TSWFSoundStreamHead2 head;
+        FStreamSound->FillStreamHead(head, FrameRate());
+        head.WriteToStream(be);
+    }
     if (FProtect) {
         TSWFProtect p;
         p.Password = FPassword;
@@ -177,7 +186,11 @@ void TFlashMovie::MakeStream() {
         V = std::max(V, o->MinVersion());
         if (o->LibraryLevel() == 0) {
             uint16_t code = static_cast<TSWFObject*>(o)->TagID;
-            if (code == 1) ++f;
+            if (code == 1) {
+                for (auto& v : FPlacedVideos) v->WriteFrame(be, f);
+                if (FStreamSound && FStreamSound->StartFrame <= FrameCount()) FStreamSound->WriteStreamBlock(be);
+                ++f;
+            }
             if (code == 4 || code == 26 || code == 70) placed = true;
         } else if (auto* p = dynamic_cast<TFlashPlaceObject*>(o)) {
             p->PlaceObjectTag().ClipActionVersion = static_cast<uint8_t>(V);
@@ -211,7 +224,9 @@ void TFlashMovie::MoveResource(int ToFrame, int StartFrame, int EndFrame) {
     if (first >= lastIdx) return;
     auto isResource = [](const TBasedSWFObject* o) {
         if (o->LibraryLevel() == 0) {
-            switch (static_cast<const TSWFObject*>(o)->TagID) {
+            auto* t = static_cast<const TSWFObject*>(o);
+            auto* raw = dynamic_cast<const TSWFByteCodeTag*>(t);
+            switch (raw ? raw->TagIDFrom : t->TagID) {
                 case 6: case 8: case 21: case 35: case 20: case 36: case 10: case 48: case 75: case 14: return true;
                 default: return false;
             }

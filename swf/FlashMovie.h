@@ -7,8 +7,10 @@
 #include "swf/ControlTags.h"
 #include "swf/FlashActionScript.h"
 #include "swf/FlashObjects.h"
+#include "swf/FlashShape.h"
 
 class TFlashPlaceObject;
+class TFlashPlaceVideo;
 
 // Movie-wide defaults of a new drop shadow.
 struct TFlashFilterSettings {
@@ -77,7 +79,41 @@ public:
         Obj->SetCharacterId(FNextId++);
         return AddFlashObject(std::move(Obj));
     }
+    // Characters of shapes, bitmaps, sounds, fonts, texts and buttons (FlashMovieFactories.cpp).
+    TFlashButton* AddButton(bool TrackAsMenu = false, bool Advanced = true);
+    TFlashFont* AddFont();
+    TFlashFont* AddFont(const std::string& Name, bool Bold, bool Italic, int Size);
+    TFlashImage* AddImage(const std::string& FileName = "");
+    // Nothing when an MP3's rate cannot be carried: the message text tells why.
+    TFlashSound* AddSound(const std::string& FileName);
+    TFlashShape* AddShape(TFlashShape* Shape = nullptr);
+    TFlashShape* AddLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+    TFlashShape* AddRectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+    TFlashShape* AddRectangleRect(const TRect& R) { return AddRectangle(R.Left, R.Top, R.Right, R.Bottom); }
+    TFlashShape* AddRoundRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Radius);
+    TFlashShape* AddRoundRectRect(const TRect& R, int32_t Radius) {
+        return AddRoundRect(R.Left, R.Top, R.Right, R.Bottom, Radius);
+    }
+    TFlashShape* AddEllipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+    TFlashShape* AddCircle(int32_t X, int32_t Y, int32_t R) { return AddEllipse(X - R, Y - R, X + R, Y + R); }
+    TFlashShape* AddDiamond(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+    TFlashShape* AddPolygon(const std::vector<TFlashPoint>& Points);
+    TFlashShape* AddPolyline(const std::vector<TFlashPoint>& Points);
+    TFlashShape* AddStar(int32_t X, int32_t Y, int32_t R1, int32_t R2, int N, bool Curved);
+    TFlashText* AddText(const std::string& Text, uint32_t Color, TFlashFont* Font, const TRect& R);
+    TFlashText* AddTextW(const std::string& Text, uint32_t Color, TFlashFont* Font, const TRect& R);
+    TFlashText* AddTextWAt(const std::string& Text, uint32_t Color, TFlashFont* Font, int32_t X, int32_t Y,
+                           uint8_t Align);
+    TFlashText* AddDynamicText(const std::string& VarName, const std::string& Text, uint32_t Color,
+                               TFlashFont* Font, const TRect& R);
+    TFlashText* AddDynamicTextW(const std::string& VarName, const std::string& Text, uint32_t Color,
+                                TFlashFont* Font, const TRect& R);
     TSWFExportAssets* ExportAssets(const std::string& Name, uint16_t CharacterId);
+    // The main timeline's stream sound, created (looping) on first request.
+    TFlashSound& StreamSound();
+    bool HasStreamSound() const { return FStreamSound != nullptr; }
+    // Placed videos write one frame at every ShowFrame (nothing in the system adds any).
+    std::vector<std::unique_ptr<TFlashPlaceVideo>>& PlacedVideos() { return FPlacedVideos; }
     TFlashPlaceObject* PlaceObject(TFlashVisualObject* Obj, uint16_t Depth);
     TFlashSprite* AddSprite(TFlashVisualObject* Obj = nullptr);
     TFlashActionScript& FrameActions();
@@ -118,4 +154,6 @@ private:
     std::unique_ptr<TFlashFilterSettings> FFilterSettings;
     std::unique_ptr<TSWFFileAttributes> FFileAttributes;
     bool FCorrectImageFill = true;
+    std::unique_ptr<TFlashSound> FStreamSound;
+    std::vector<std::unique_ptr<TFlashPlaceVideo>> FPlacedVideos;
 };

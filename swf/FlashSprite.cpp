@@ -1,6 +1,7 @@
 #include "swf/FlashSprite.h"
 
 #include "swf/DisplayListTags.h"
+#include "swf/FlashSound.h"
 #include "swf/FlashMovie.h"
 #include "swf/FlashPlaceObject.h"
 
@@ -78,9 +79,20 @@ void TFlashSprite::WriteToStream(TBitsEngine& BE) {
     TBitsEngine inner(&body);
     inner.WriteWord(FTag.SpriteID);
     inner.WriteWord(FTag.FrameCount);
+    bool stream = StreamSoundOn && FStreamSound;
+    if (stream) {
+        TSWFSoundStreamHead2 head;
+        FStreamSound->FillStreamHead(head, FOwner ? FOwner->FrameRate() : 12);
+        head.WriteToStream(inner);
+    }
+    int f = 0;
     for (auto& o : FTag.ControlTags) {
         if (auto* p = dynamic_cast<TFlashPlaceObject*>(o.get()); p && FOwner)
             p->PlaceObjectTag().ClipActionVersion = FOwner->Version();
+        if (o->LibraryLevel() == 0 && static_cast<TSWFObject*>(o.get())->TagID == 1) {
+            if (stream && f >= FStreamSound->StartFrame) FStreamSound->WriteStreamBlock(inner);
+            ++f;
+        }
         o->WriteToStream(inner);
     }
     inner.FlushLastByte();
@@ -100,4 +112,9 @@ void TFlashSprite::WriteToStream(TBitsEngine& BE) {
 void TFlashSprite::CollectReferences(std::vector<TFlashObject*>& Out) const {
     for (auto& o : FTag.ControlTags)
         if (o->LibraryLevel() == 1) static_cast<TFlashObject*>(o.get())->CollectReferences(Out);
+}
+
+TFlashSound& TFlashSprite::StreamSound() {
+    if (!FStreamSound) FStreamSound = std::make_unique<TFlashSound>(FOwner);
+    return *FStreamSound;
 }

@@ -9,6 +9,8 @@
 class TFlashPlaceObject;
 
 // A character with a timeline of its own.
+class TFlashSound;
+
 class TFlashSprite : public TFlashVisualObject {
 public:
     explicit TFlashSprite(TFlashMovie* Owner);
@@ -27,6 +29,9 @@ public:
     TFlashActionScript& FrameActions();
     TFlashActionScript& InitActions();
     bool HasInitActions() const { return FInitActions != nullptr; }
+    // The sprite's stream sound (not looping), written only while StreamSoundOn is set.
+    TFlashSound& StreamSound();
+    bool StreamSoundOn = false;
     template <class T>
     T* AddTag(std::unique_ptr<T> Obj) {
         T* p = Obj.get();
@@ -48,4 +53,5 @@ private:
     int FCurrentFrame = -1;
     int FMaxDepth = 0;
     int FInsertPosition = -1;
+    std::unique_ptr<TFlashSound> FStreamSound;
 };

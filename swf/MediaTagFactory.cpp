@@ -1,6 +1,8 @@
 #include "swf/MediaTagFactory.h"
 
+#include "swf/ABCRecords.h"
 #include "swf/BitmapTags.h"
+#include "swf/ButtonTags.h"
 #include "swf/FontTextRecords.h"
 #include "swf/MorphShapes.h"
 #include "swf/ShapeRecords.h"
@@ -45,6 +47,37 @@ std::unique_ptr<TSWFObject> CreateMediaTagByCode(uint16_t Code) {
     case 84: return std::make_unique<TSWFDefineMorphShape2>();
     case 60: return std::make_unique<TSWFDefineVideoStream>();
     case 61: return std::make_unique<TSWFVideoFrame>();
+    case 82: return std::make_unique<TSWFDoABC>();
+    // buttons
+    case 7: return std::make_unique<TSWFDefineButton>();
+    case 34: return std::make_unique<TSWFDefineButton2>();
+    case 23: return std::make_unique<TSWFDefineButtonCxform>();
+    case 17: return std::make_unique<TSWFDefineButtonSound>();
     default: return nullptr;
+    }
+}
+
+static void FillReferences(const TSWFFillStyleList& fills, std::vector<uint16_t>& used) {
+    for (auto& f : fills)
+        if (auto* i = dynamic_cast<const TSWFImageFill*>(f.get()); i && i->ImageID != 0xFFFF) used.push_back(i->ImageID);
+}
+
+void MediaTagReferences(TSWFObject& Tag, std::vector<uint16_t>& Used) {
+    if (auto* s = dynamic_cast<TSWFDefineShape*>(&Tag)) {
+        FillReferences(s->FillStyles(), Used);
+        for (auto& r : s->Records())
+            if (auto* sc = dynamic_cast<TSWFStyleChangeRecord*>(r.get()); sc && sc->HasNewFillStyles())
+                FillReferences(sc->NewFillStyles(), Used);
+    } else if (auto* t = dynamic_cast<TSWFDefineText*>(&Tag)) {
+        for (auto& r : t->TextRecords)
+            if (r.StyleFlagsHasFont) Used.push_back(r.FontId());
+    } else if (auto* e = dynamic_cast<TSWFDefineEditText*>(&Tag)) {
+        if (e->HasFont) Used.push_back(e->FontId);
+    } else if (auto* b = dynamic_cast<TSWFBasedButton*>(&Tag)) {
+        for (auto& r : b->Records) Used.push_back(r->CharacterId);
+    } else if (auto* bs = dynamic_cast<TSWFDefineButtonSound*>(&Tag)) {
+        Used.push_back(bs->ButtonId);
+    } else if (auto* ss = dynamic_cast<TSWFStartSound*>(&Tag); ss && Tag.TagID == 15) {
+        Used.push_back(ss->SoundId);
     }
 }

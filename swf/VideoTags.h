@@ -47,6 +47,7 @@ struct TFLVTagEntry {
 // What the video placement reads of an FLV: its frames, its audio tags and their sound header.
 class TFLVData {
 public:
+    std::vector<uint8_t> File;  // the FLV bytes the entries point into
     std::vector<TFLVTagEntry> VideoFrames;
     std::unique_ptr<std::vector<TFLVTagEntry>> AudioTags;
     size_t FrameCount() const { return VideoFrames.size(); }

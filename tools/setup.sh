@@ -14,6 +14,7 @@ packages=(
   xvfb xauth chromium nodejs npm
   fonts-dejavu fonts-ipafont fonts-noto-cjk
   imagemagick xdg-utils
+  libmp3lame0
 )
 
 missing=()

@@ -4,6 +4,8 @@
 #include "swf/BitmapTags.h"
 #include "swf/FontTextRecords.h"
 #include "swf/SoundTags.h"
+#include "swf/SWFReader.h"
+#include "swf/ShapeRecords.h"
 
 namespace {
 template <class T, class F>
@@ -229,4 +231,26 @@ TEST(FontRecords, EditTextWritesWideTextFirstAndAssignKeepsItsOwn) {
     copy.Assign(t);
     b = Written(copy);
     EXPECT_EQ(ToHex(TBytes(b.end() - 2, b.end())), "78 00");
+}
+
+TEST(MediaReferences, DefinitionOrderSeesBitmapFillsFontsAndButtonRecords) {
+    TSWFObjectList tags;
+    auto shape = std::make_unique<TSWFDefineShape3>();
+    shape->ShapeId = 2;
+    auto fill = std::make_unique<TSWFImageFill>();
+    fill->ImageID = 1;
+    shape->FillStyles().push_back(std::move(fill));
+    tags.push_back(std::move(shape));
+    auto bits = std::make_unique<TSWFDefineBitsLossless>();
+    bits->CharacterId = 1;
+    tags.push_back(std::move(bits));
+    auto text = std::make_unique<TSWFDefineEditText>();
+    text->CharacterId = 3;
+    text->HasFont = true;
+    text->FontId = 9;
+    tags.push_back(std::move(text));
+    auto problems = CheckDefinitionOrder(tags);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("character 1 "), std::string::npos);
+    EXPECT_NE(problems[1].find("character 9 "), std::string::npos);
 }

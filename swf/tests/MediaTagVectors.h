@@ -7,6 +7,7 @@ std::vector<TTagVector> SoundTagVectors();
 std::vector<TTagVector> BitmapTagVectors();
 std::vector<TTagVector> FontTagVectors();
 std::vector<TTagVector> MorphVideoTagVectors();
+std::vector<TTagVector> ABCTagVectors();
 std::vector<TTagVector> MediaTagVectors();  // every group above
 
 // Bytes a record writes with its own WriteToStream, flushed.

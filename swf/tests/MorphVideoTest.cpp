@@ -3,6 +3,8 @@
 #include "MediaTagVectors.h"
 #include "swf/MorphShapes.h"
 #include "swf/VideoTags.h"
+#include "MovieTagWalk.h"
+#include "swf/FlashPlaceVideo.h"
 
 std::vector<TTagVector> MorphVideoTagVectors() {
     std::vector<TTagVector> v;
@@ -95,4 +97,25 @@ TEST(MorphShapes, Morph2TurnsFirstKindLineStylesIntoSecondKind) {
     ASSERT_TRUE(dynamic_cast<TSWFMorphLineStyle2*>(m2.MorphLineStyles[0].get()));
     EXPECT_EQ(m2.MorphLineStyles[0]->StartWidth, 20);
     EXPECT_EQ(m2.StartEdgeBounds.XMax(), 10);
+}
+
+TEST(PlacedVideo, OneVideoFramePerTimelineFrameLooping) {
+    TFLVData flv;
+    flv.File = {0xA0, 0xA1, 0xB0};
+    flv.VideoFrames = {{0, 2}, {2, 1}};
+    TFlashMovie m(0, 0, 100, 100, 12, true);
+    auto v = std::make_unique<TFlashPlaceVideo>(&m, 1, 7, &flv);
+    m.PlacedVideos().push_back(std::move(v));
+    m.ShowFrame(3);
+    auto tags = MovieTags(m);
+    std::vector<uint16_t> codes;
+    for (auto& t : tags) codes.push_back(t.Code);
+    EXPECT_EQ(codes, (std::vector<uint16_t>{61, 26, 1, 61, 26, 1, 61, 26, 1, 0}));
+    EXPECT_EQ(ToHex(tags[0].Body), "07 00 00 00 A0 A1");
+    EXPECT_EQ(ToHex(tags[3].Body), "07 00 01 00 B0");
+    EXPECT_EQ(tags[4].Body[0] & 0x11, 0x11);  // move and ratio
+    EXPECT_EQ(ToHex(tags[6].Body), "07 00 00 00 A0 A1");
+    m.PlacedVideos()[0]->Loop = false;
+    tags = MovieTags(m);
+    EXPECT_EQ(tags[6].Code, 1);  // the video has ended
 }
