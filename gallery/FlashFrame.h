@@ -11,6 +11,7 @@
 #include "picturelist/core/PictListTypes.h"
 
 class TDibBitmap;
+class TFlashFont;
 class TFlashMovie;
 class TFlashSound;
 class TNeoASPack;
@@ -104,6 +105,12 @@ public:
     TLayoutRect FrThumb, FrImg;
     int PopMenuWd = 0, PopMenuMaskedWd = 0, PopIdWd = 0;
     TGalleryLayout Layout;
+    // The movie's fonts and click sound during a build.
+    TFlashFont* TextFont = nullptr;
+    TFlashFont* MovieFont = nullptr;
+    TFlashFont* TitleFont = nullptr;
+    TFlashFont* MemoFont = nullptr;
+    TFlashSound* TickSound = nullptr;
     // Decodes made by the last resize pass (the tests and the tool count them).
     int DecodeCount = 0;
 
@@ -134,6 +141,7 @@ private:
     bool EmbedMusic(TFlashMovie& movie);
     bool CopyMusic();
     bool SaveMovie(TFlashMovie& movie);
+    void AddMovieFonts(TFlashMovie& movie);
 
     int FSWFPS = 30;
     std::string FActionFile;

@@ -7,7 +7,7 @@
 #include "gallery/FlashFrame.h"
 #include "gallery/GalleryStage.h"
 #include "gallery/MoviePictures.h"
-#include "gallery/MovieShapeStandIn.h"
+#include "swf/FlashShape.h"
 #include "swf/BitsEngine.h"
 #include "swf/DisplayListTags.h"
 #include "swf/FlashImage.h"
@@ -42,7 +42,7 @@ void TGalleryStage::MeasureText(const std::string& face, int size, bool bold, co
 }
 
 TFlashShape* TGalleryStage::Rect(int l, int t, int r, int b, uint32_t rgba) {
-    TFlashShape* s = GAddRectangle(M, l, t, r, b);
+    TFlashShape* s = M.AddRectangle(l, t, r, b);
     s->SetSolidColor(rgba);
     return s;
 }
@@ -90,32 +90,32 @@ void TGalleryStage::AddGlyph(TFlashSprite* s, int glyph, int W, int H) {
     };
     switch (glyph) {
         case 0:
-            at(fill(GAddRectangle(M, 7, 2, 8, 4)), 2, 9, 7);
-            at(fill(GAddPolygon(M, {{6, 2}, {3, 2}, {3, 0}, {0, 3}, {3, 6}, {3, 4}, {6, 4}})), 3, 9, 7);
+            at(fill(M.AddRectangle(7, 2, 8, 4)), 2, 9, 7);
+            at(fill(M.AddPolygon({{6, 2}, {3, 2}, {3, 0}, {0, 3}, {3, 6}, {3, 4}, {6, 4}})), 3, 9, 7);
             break;
         case 1:
-            at(fill(GAddRectangle(M, 0, 2, 1, 4)), 2, 9, 7);
-            at(fill(GAddPolygon(M, {{2, 2}, {5, 2}, {5, 0}, {8, 3}, {5, 6}, {5, 4}, {2, 4}})), 3, 9, 7);
+            at(fill(M.AddRectangle(0, 2, 1, 4)), 2, 9, 7);
+            at(fill(M.AddPolygon({{2, 2}, {5, 2}, {5, 0}, {8, 3}, {5, 6}, {5, 4}, {2, 4}})), 3, 9, 7);
             break;
-        case 2: at(fill(GAddPolygon(M, {{0, 0}, {5, 3}, {0, 6}})), 2, 6, 7); break;
+        case 2: at(fill(M.AddPolygon({{0, 0}, {5, 3}, {0, 6}})), 2, 6, 7); break;
         case 3:
-            at(fill(GAddRectangle(M, 0, 0, 2, 6)), 2, 6, 7);
-            at(fill(GAddRectangle(M, 3, 0, 5, 6)), 3, 6, 7);
+            at(fill(M.AddRectangle(0, 0, 2, 6)), 2, 6, 7);
+            at(fill(M.AddRectangle(3, 0, 5, 6)), 3, 6, 7);
             break;
         case 4: {
             int d = 2;
-            for (int x : {2, 6, 10}) s->PlaceObject(fill(GAddRectangle(M, x, 6, x + 2, 8)), d++);
-            s->PlaceObject(hair(GAddLine(M, 2, 12, 13, 12)), d);
+            for (int x : {2, 6, 10}) s->PlaceObject(fill(M.AddRectangle(x, 6, x + 2, 8)), d++);
+            s->PlaceObject(hair(M.AddLine(2, 12, 13, 12)), d);
             break;
         }
         case 5:
-            s->PlaceObject(hair(GAddPolyline(M, {{12, 3}, {12, 10}, {3, 10}})), 2);
-            s->PlaceObject(fill(GAddPolygon(M, {{6, 7}, {3, 10}, {6, 13}})), 3);
+            s->PlaceObject(hair(M.AddPolyline({{12, 3}, {12, 10}, {3, 10}})), 2);
+            s->PlaceObject(fill(M.AddPolygon({{6, 7}, {3, 10}, {6, 13}})), 3);
             break;
         case 6: {
             TFlashSprite* x = M.AddSprite();
-            TFlashShape* a = GAddLine(M, 2, 2, 10, 10);
-            TFlashShape* b = GAddLine(M, 2, 10, 10, 2);
+            TFlashShape* a = M.AddLine(2, 2, 10, 10);
+            TFlashShape* b = M.AddLine(2, 10, 10, 2);
             a->SetLineStyle(2, White);
             b->SetLineStyle(2, White);
             x->PlaceObject(a, 1);
@@ -127,13 +127,13 @@ void TGalleryStage::AddGlyph(TFlashSprite* s, int glyph, int W, int H) {
             int d = 2;
             for (int i = 0; i < 3; ++i)
                 for (int j = 0; j < 3; ++j)
-                    s->PlaceObject(fill(GAddRectangle(M, 2 + 4 * i, 2 + 4 * j, 4 + 4 * i, 4 + 4 * j)), d++);
+                    s->PlaceObject(fill(M.AddRectangle(2 + 4 * i, 2 + 4 * j, 4 + 4 * i, 4 + 4 * j)), d++);
             break;
         }
-        case 8: at(fill(GAddRectangle(M, 0, 0, 5, 6)), 2, 6, 7); break;
+        case 8: at(fill(M.AddRectangle(0, 0, 5, 6)), 2, 6, 7); break;
         case 10:
-            at(hair(GAddRectangle(M, 0, 0, 11, 10)), 2, 12, 9);
-            at(fill(GAddRectangle(M, 1, 3, 10, 9)), 3, 12, 9);
+            at(hair(M.AddRectangle(0, 0, 11, 10)), 2, 12, 9);
+            at(fill(M.AddRectangle(1, 3, 10, 9)), 3, 12, 9);
             break;
         case 11:
         case 20:
@@ -141,7 +141,7 @@ void TGalleryStage::AddGlyph(TFlashSprite* s, int glyph, int W, int H) {
             const char* name = glyph == 11 ? "PNG_LINK0" : glyph == 20 ? "PNG_SPEAKER100" : "PNG_SPEAKER0";
             int w = 0, h = 0;
             if (TFlashImage* img = AddPngResourceImage(M, name, w, h)) {
-                TFlashShape* pic = GAddRectangle(M, 0, 0, w, h);
+                TFlashShape* pic = M.AddRectangle(0, 0, w, h);
                 pic->SetImageFill(img, 1);
                 at(pic, 2, w, h);
             }
@@ -153,7 +153,7 @@ void TGalleryStage::AddGlyph(TFlashSprite* s, int glyph, int W, int H) {
 
 TFlashSprite* TGalleryStage::MakeCtrlButton(int W, int glyph, int H) {
     TFlashSprite* s = M.AddSprite();
-    TFlashShape* base = GAddRoundRect(M, 0, 0, W, H, 1);
+    TFlashShape* base = M.AddRoundRect(0, 0, W, H, 1);
     base->SetSolidColor(MakeSWFRGBA(20, 20, 20, 80));
     s->PlaceObject(base, 1);
     AddGlyph(s, glyph, W, H);
@@ -162,13 +162,13 @@ TFlashSprite* TGalleryStage::MakeCtrlButton(int W, int glyph, int H) {
 
 TFlashSprite* TGalleryStage::MakeBigButton(int kind) {
     TFlashSprite* s = M.AddSprite();
-    TFlashShape* base = GAddRoundRect(M, 0, 0, 22, 22, 1);
+    TFlashShape* base = M.AddRoundRect(0, 0, 22, 22, 1);
     base->SetSolidColor(MakeSWFRGBA(20, 20, 20, 80));
     s->PlaceObject(base, 1);
     if (kind == 3) {
         TFlashSprite* x = M.AddSprite();
         for (auto [a, b, c, d, depth] : {std::array<int, 5>{5, 5, 14, 14, 1}, std::array<int, 5>{5, 14, 14, 5, 2}}) {
-            TFlashShape* l = GAddLine(M, a, b, c, d);
+            TFlashShape* l = M.AddLine(a, b, c, d);
             l->SetLineStyle(5, White);
             x->PlaceObject(l, depth);
         }
@@ -183,7 +183,7 @@ TFlashSprite* TGalleryStage::MakeBigButton(int kind) {
         for (auto& p : arrow) p.X = 18 - p.X;
         bar = {17, 6, 18, 14};
     }
-    TFlashShape* a = GAddPolygon(M, arrow);
+    TFlashShape* a = M.AddPolygon(arrow);
     a->SetSolidColor(White);
     TFlashShape* r = Rect(bar.Left, bar.Top, bar.Right, bar.Bottom, White);
     for (auto [shape, depth] : {std::pair<TFlashShape*, int>{r, 2}, {a, 3}}) {
@@ -198,7 +198,7 @@ TFlashSprite* TGalleryStage::MakeChevronButton(uint32_t rgba, bool right) {
     std::vector<TFlashPoint> pts{{-3, -4}, {2, 0}, {-3, 4}};
     if (!right)
         for (auto& p : pts) p.X = -p.X;
-    TFlashShape* c = GAddPolyline(M, pts);
+    TFlashShape* c = M.AddPolyline(pts);
     c->SetLineStyle(1, ReplaceSWFAlpha(rgba, 255));
     TFlashSprite* s = SpriteWith(c, 0, 0);
     s->PlaceObject(Rect(-3, -4, 3, 4, MakeSWFRGBA(0, 0, 0, 0)), 2);
@@ -209,7 +209,7 @@ TFlashSprite* TGalleryStage::MakeArrowButton(uint32_t rgba, bool right) {
     std::vector<TFlashPoint> pts{{-3, -4}, {2, 0}, {-3, 4}};
     if (!right)
         for (auto& p : pts) p.X = -p.X;
-    TFlashShape* c = GAddPolygon(M, pts);
+    TFlashShape* c = M.AddPolygon(pts);
     c->SetSolidColor(ReplaceSWFAlpha(rgba, 128));
     c->SetLineStyle(1, ReplaceSWFAlpha(rgba, 255));
     return SpriteWith(c, 0, 0);
@@ -226,7 +226,7 @@ TFlashSprite* TGalleryStage::MakeSlider(int L, int t, int kx, int ky, uint32_t t
     if (L > t) bp->SetScale(0.001, 1);
     else bp->SetScale(1, 0.001);
     int cx = L > t ? 0 : L / 2, cy = L > t ? t / 2 + 1 : 0;
-    TFlashShape* k = GAddRoundRect(M, cx - kx, cy - ky, cx + kx, cy + ky, 4);
+    TFlashShape* k = M.AddRoundRect(cx - kx, cy - ky, cx + kx, cy + ky, 4);
     k->SetRadialGradient(White, knob, 35, 35);
     k->SetLineStyle(1, Black);
     s->PlaceObject(SpriteWith(k, 0, 0), 3)->SetName("knob");
@@ -315,7 +315,7 @@ TNumberMenu TGalleryStage::MakeNumberMenu(int n, bool slim, int a) {
         TFlashSprite* item = M.AddSprite();
         item->PlaceObject(Rect(0, 0, itemW, itemH, MakeSWFRGBA(255, 0, 0, 0)), 1);
         const int x0 = k > 9 ? -1 : -3;
-        TFlashShape* line = GAddLine(M, x0, itemH - 2, x0 + w - 2, itemH - 2);
+        TFlashShape* line = M.AddLine(x0, itemH - 2, x0 + w - 2, itemH - 2);
         line->SetLineStyle(1, ColorToSWFRGBA(h.ColorNumText, 255));
         item->ShowFrame();
         item->PlaceObject(line, 3);

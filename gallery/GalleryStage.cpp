@@ -2,10 +2,11 @@
 #include "gallery/GalleryStage.h"
 
 #include "gallery/FlashFrame.h"
-#include "gallery/MovieShapeStandIn.h"
+#include "swf/FlashShape.h"
 #include "swf/BitsEngine.h"
 #include "swf/FlashActionScript.h"
 #include "swf/FlashImage.h"
+#include "swf/FlashText.h"
 
 namespace {
 
@@ -124,8 +125,14 @@ void TGalleryStage::AddControllerBar() {
 }
 
 void TGalleryStage::AddTitle() {
-    // The title text needs the movie's text characters; its holder keeps the name and the place.
     TFlashSprite* s = M.AddSprite();
+    if (F.TitleFont) {
+        std::string text = F.FlashHeader.SWFTitle;
+        if (!text.empty() && (F.TitleFont->Bold || F.TitleFont->Italic)) text += " ";
+        F.TitleFont->AddWideChars(text);
+        TFlashText* t = M.AddTextWAt(text, ColorToSWFRGBA(F.FontHeader.Color, 255), F.TitleFont, 0, 0, 0);
+        s->PlaceObject(t, 1);
+    }
     TFlashPlaceObject* p = Place(s);
     p->SetTranslate(F.Layout.TitleX, F.Layout.TitleY - 3);
     p->SetName("SWFTITLE");
@@ -160,11 +167,11 @@ void TGalleryStage::MakeShapeMasks() {
     for (int n = 0; n < 5; ++n) {
         TFlashShape* s = nullptr;
         switch (n) {
-            case 0: s = GAddRectangle(M, -50, -50, 50, 50); break;
-            case 1: s = GAddRoundRect(M, -50, -50, 50, 50, 15); break;
-            case 2: s = GAddCircle(M, 0, 0, 50); break;
-            case 3: s = GAddDiamond(M, -50, -50, 50, 50); break;
-            default: s = GAddStar(M, 0, 0, 50, 20, 5); break;
+            case 0: s = M.AddRectangle(-50, -50, 50, 50); break;
+            case 1: s = M.AddRoundRect(-50, -50, 50, 50, 15); break;
+            case 2: s = M.AddCircle(0, 0, 50); break;
+            case 3: s = M.AddDiamond(-50, -50, 50, 50); break;
+            default: s = M.AddStar(0, 0, 50, 20, 5, false); break;
         }
         s->SetSolidColor(red);
         TFlashSprite* sprite = SpriteWith(s, 0, 0);
@@ -177,11 +184,11 @@ void TGalleryStage::AddMemoBox() {
     MeasureText(F.FontMemo.Name, F.FontMemo.Size, F.FontMemo.Bold, "F10.5  1/4000sec  4000.0mm", tw, th);
     const int bw = tw + 6, bh = th * 6 + 8;
     TFlashSprite* s = M.AddSprite();
-    TFlashShape* box = GAddRoundRect(M, 0, 0, bw, bh, 4);
+    TFlashShape* box = M.AddRoundRect(0, 0, bw, bh, 4);
     box->SetLinearGradient(MakeSWFRGBA(40, 40, 40, 255), MakeSWFRGBA(40, 40, 240, 64), 90);
     box->SetLineStyle(2, ColorToSWFRGBA(F.FlashHeader.ColorFrame, 160));
     s->PlaceObject(box, 1);
-    TFlashShape* drag = GAddRoundRect(M, 0, 0, bw, bh, 4);
+    TFlashShape* drag = M.AddRoundRect(0, 0, bw, bh, 4);
     drag->SetSolidColor(MakeSWFRGBA(0, 50, 0, 1));
     s->PlaceObject(SpriteWith(drag, 0, 0), 2)->SetName("DRAGGER");
     // The text field needs the movie's text characters; its holder keeps the name.
@@ -198,7 +205,7 @@ void TGalleryStage::AddHintBox() {
     int tw = 0, th = 0;
     MeasureText(F.FontMemo.Name, F.FontMemo.Size, F.FontMemo.Bold, "スライドショー", tw, th);
     TFlashSprite* s = M.AddSprite();
-    TFlashShape* box = GAddRoundRect(M, 0, 0, tw + 6, th + 6, 4);
+    TFlashShape* box = M.AddRoundRect(0, 0, tw + 6, th + 6, 4);
     box->SetLinearGradient(MakeSWFRGBA(50, 50, 50, 64), MakeSWFRGBA(255, 204, 0, 144), 90);
     s->PlaceObject(box, 1);
     s->PlaceObject(M.AddSprite(), 2);
@@ -210,7 +217,7 @@ void TGalleryStage::AddHintBox() {
 
 TFlashSprite* TGalleryStage::AddPictureSprite(TFlashImage* image, bool centred) {
     const int w = image->GetWidth(), h = image->GetHeight();
-    TFlashShape* pic = GAddRectangle(M, 0, 0, w, h);
+    TFlashShape* pic = M.AddRectangle(0, 0, w, h);
     pic->SetImageFill(image, 1);
     return SpriteWith(pic, centred ? -(w / 2) : 0, centred ? -(h / 2) : 0);
 }

@@ -4,6 +4,7 @@
 
 #include "ASCompiler/CompileContext.h"
 #include "base/core/FileOps.h"
+#include "base/core/Numbers.h"
 #include "base/core/Paths.h"
 #include "gallery/FlashFrame.h"
 #include "gallery/GalleryStage.h"
@@ -12,6 +13,8 @@
 #include "swf/BitsEngine.h"
 #include "swf/FlashImage.h"
 #include "swf/FlashMovie.h"
+#include "swf/FlashSound.h"
+#include "swf/FlashText.h"
 
 namespace fs = std::filesystem;
 
@@ -51,7 +54,7 @@ bool TFlashFrame::MakeFlash() {
         movie->SetVersion(8);
         if (ProtectOn) movie->SetPassword(ProtectPasswd);
         movie->BackgroundColor().SetRGB(ColorToSWFRGBA(FlashHeader.ColorStage, 255));
-        // The movie fonts and the click sound wait for the movie writer's font and sound characters.
+        AddMovieFonts(*movie);
         TGalleryStage stage(*this, *movie);
 
         stage.AddPreloader();
@@ -101,8 +104,25 @@ bool TFlashFrame::MakeFlash() {
     ImgNameLS.clear();
     PhotoExifLS.clear();
     MusicLS.clear();
+    TextFont = MovieFont = TitleFont = MemoFont = nullptr;
+    TickSound = nullptr;
     Busy = false;
     return result;
+}
+
+void TFlashFrame::AddMovieFonts(TFlashMovie& movie) {
+    TextFont = movie.AddFont(Font.Name, Font.Bold, Font.Italic, Font.Size);
+    MovieFont = movie.AddFont(Font.Name, Font.Bold, Font.Italic, Font.Size);
+    TitleFont = movie.AddFont(FontHeader.Name, FontHeader.Bold, FontHeader.Italic,
+                              static_cast<int>(Round(FontHeader.Size * 26 / 19.0)));
+    MemoFont = movie.AddFont(FontMemo.Name, FontMemo.Bold, FontMemo.Italic, FontMemo.Size);
+    TickSound = nullptr;
+    std::error_code ec;
+    const std::string tick = RscFolder + TickSndFile;
+    if (!TickSndFile.empty() && fs::is_regular_file(tick, ec)) {
+        TickSound = movie.AddSound(tick);
+        if (TickSound) movie.ExportAssets("SWFTICK_1", TickSound->GetCharacterId());
+    }
 }
 
 bool TFlashFrame::EmbedPictures(TFlashMovie& movie) {
