@@ -1,0 +1,115 @@
+#include "gallery/FlashFrame.h"
+
+#include <filesystem>
+
+#include "base/core/AtomicFile.h"
+#include "base/core/Numbers.h"
+#include "base/core/Paths.h"
+#include "base/core/TextUtils.h"
+#include "gallery/ClassPack.h"
+#include "swf/SystemFonts.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
+    std::string content;
+    if (!ReadWholeFile(path, content)) return false;
+    lines = TextToLines(content);
+    return true;
+}
+
+}  // namespace
+
+TFlashFrame::TFlashFrame() = default;
+TFlashFrame::~TFlashFrame() = default;
+
+void TFlashFrame::SetSWFStyleById(int v) {
+    SWFStyle = v >= 0 && v <= 6 ? static_cast<TSWFStyle>(v) : TSWFStyle::CSTHUMB_LEFT;
+}
+
+void TFlashFrame::SetActionFile(const std::string& fileName) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fileName, ec)) return;
+    std::vector<std::string> lines;
+    if (!ReadLines(fileName, lines)) return;
+    FActionFile = fileName;
+    ActionScript = std::move(lines);
+}
+
+void TFlashFrame::SetURLFile(const std::string& fileName) {
+    FURLFile = fileName;
+    std::error_code ec;
+    if (!fs::is_regular_file(fileName, ec)) return;
+    std::vector<std::string> lines;
+    if (ReadLines(fileName, lines)) UrlLS = std::move(lines);
+}
+
+void TFlashFrame::SetSecurityFile(const std::string& path) {
+    if (!path.empty()) ForceFolder(GetParentFolder(path));
+    FSecurityFile = path;
+}
+
+void TFlashFrame::SetPictureList(TPIOTBL* list) {
+    PictureList = list;
+    if (list) FlashHeader.ImgNum = static_cast<int>(list->Picts.size());
+}
+
+void TFlashFrame::SetMusicList(const std::vector<std::string>* list) {
+    MusicLS.clear();
+    if (!list) return;
+    std::error_code ec;
+    for (const std::string& f : *list)
+        if (fs::is_regular_file(f, ec)) MusicLS.push_back(f);
+}
+
+void TFlashFrame::ExtractClassPath(const std::string& root, bool force) {
+    if (!ASPack) return;
+    ASPack->Extract(root, force);
+    ClassPath = ASPack->ClassPath;
+}
+
+void TFlashFrame::Fail(int code, const std::string& text) {
+    if (ErrorCode != 0) return;
+    ErrorCode = code;
+    ErrorText = text;
+}
+
+void TFlashFrame::ProcessMessages() {
+    if (FPumping || !OnProcessMessages) return;
+    FPumping = true;
+    try {
+        OnProcessMessages();
+    } catch (...) {
+        FPumping = false;
+        throw;
+    }
+    FPumping = false;
+}
+
+void TFlashFrame::MeasureTitle(int& width, int& height) const {
+    width = height = 0;
+    if (!FlashHeader.SWFTitleOn || FlashHeader.SWFTitle.empty()) return;
+    const int size = static_cast<int>(Round(FontHeader.Size * 16 / 18.0));
+    TSystemFont font(MakeFontDescription(FontHeader.Name, FontHeader.Bold, FontHeader.Italic, false, 1));
+    if (!font.IsOpen()) return;
+    int w = 0, h = 0;
+    font.TextExtent(Utf8ToCodePoints(FlashHeader.SWFTitle), w, h);
+    width = static_cast<int>(Round(w * size / 1024.0));
+    height = static_cast<int>(Round(h * size / 1024.0));
+}
+
+void TFlashFrame::LayoutMovie() {
+    TLayoutInput in;
+    in.Header = &FlashHeader;
+    in.Style = SWFStyle;
+    in.NumMenuFlags = NumMenuFlags;
+    MeasureTitle(in.TitleWd, in.TitleHt);
+    in.HasCredit = CreditON && !Credit.empty();
+    Layout = ComputeGalleryLayout(in);
+    FlashHeader.CellWd = Layout.CellWd;
+    FlashHeader.CellHt = Layout.CellHt;
+    FrThumb = Layout.FrThumb;
+    FrImg = Layout.FrImg;
+}

@@ -1,0 +1,151 @@
+#pragma once
+// The gallery builder component: options, events, error state and the entry points of the
+// resize pass, the movie build, the page and the trust file.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gallery/FlashOptions.h"
+#include "gallery/GalleryLayout.h"
+#include "picturelist/core/PictListTypes.h"
+
+class TDibBitmap;
+class TFlashFont;
+class TFlashMovie;
+class TFlashSound;
+class TNeoASPack;
+
+// Result codes of the passes.
+enum : int {
+    feNone = 0,
+    feStopped = 1,
+    feNoPictures = 10,
+    feFileMissing = 11,
+    fePictureUnreadable = 12,
+    feFolder = 13,
+    feWriteFailed = 14,
+    feScriptFailed = 15,
+};
+
+class TFlashFrame {
+public:
+    TFlashFrame();
+    ~TFlashFrame();
+    TFlashFrame(const TFlashFrame&) = delete;
+    TFlashFrame& operator=(const TFlashFrame&) = delete;
+
+    // Events; the first argument is the sender.
+    std::function<void(TFlashFrame*, int ct, int total, const TDibBitmap* obmp, const TDibBitmap* tbmp, bool& stop)>
+        OnResizeImage;
+    std::function<void(TFlashFrame*, TPictInfo& pinfo, int id, std::string& outDir, std::string& outName)> OnGetOutName;
+    std::function<void(TFlashFrame*, const std::string& fileName, TPictInfo& pinfo, int id,
+                       std::unique_ptr<TDibBitmap>& bmp)>
+        OnFlashLoadImage;
+    std::function<void(TFlashFrame*, int ct, int total)> OnFlashSaveImage;
+    // Lets pending events through during the long passes; guarded against re-entry.
+    std::function<void()> OnProcessMessages;
+
+    // Published options.
+    std::vector<std::string> ActionScript;
+    std::vector<std::string> UrlLS;
+    bool SaveTmpScript = false;
+    int StageWidth = 1340, StageHeight = 640;
+    std::string SWFFileName = "flash.swf";
+    std::string RscFolder;
+    std::string ClassPath;
+    TFrameFont Font{"Century Gothic", 12, false, false, 0};
+    TFrameFont FontHeader{"Rage Italic LET", 28, false, false, 0xFFFFFF};
+    TFrameFont FontMemo{"ＭＳ ゴシック", 10, false, false, 0xFFFFFF};
+    TFlashHeader FlashHeader;
+    TResizeHeader ResizeHeader;
+    bool ExecSWFOnMake = false;
+    bool MaskMainArea = false;
+    bool ThumbOnTop = false;
+    TSWFStyle SWFStyle = TSWFStyle::CSTHUMB_BOTTOM;
+    bool IsTemplate = false;
+    bool CreditON = false;
+    std::string Credit;
+    std::string CreditURL;
+    bool ProtectOn = false;
+    bool CommentOn = false;
+    bool FileNameOnCmt = true;
+    std::string ProtectPasswd;
+    bool EigoOn = true;
+    TNeoASPack* ASPack = nullptr;
+    int FadeSpeed = 10;
+    // Threads of the resize pass; 0 takes the machine's cores.
+    int ResizeThreads = 0;
+
+    int SWFPS() const { return FSWFPS; }
+    void SetSWFPS(int v) { FSWFPS = v < 0 ? 1 : v; }
+    int SWFStyleById() const { return static_cast<int>(SWFStyle); }
+    void SetSWFStyleById(int v);
+    const std::string& ActionFile() const { return FActionFile; }
+    void SetActionFile(const std::string& fileName);
+    const std::string& URLFile() const { return FURLFile; }
+    void SetURLFile(const std::string& fileName);
+    const std::string& SecurityFile() const { return FSecurityFile; }
+    void SetSecurityFile(const std::string& path);
+
+    // Public state.
+    TPIOTBL* PictureList = nullptr;
+    int ErrorCode = 0;
+    std::string ErrorText;
+    bool StopRequest = false;
+    bool Busy = false;
+    std::string TickSndFile;
+    std::string PhotoInfoFile = "PhotoInfo.txt";
+
+    // Working data of one build.
+    std::vector<std::string> OrgNameLS, ImgNameLS, PhotoExifLS, LinkLS, CmtLS, PhotoInfoLS, MusicLS;
+    bool LinkEnabled = false;
+    bool BigExitOn = false;
+    TSWFNumHeader NumMenuFlags = 0;
+    TLayoutRect FrThumb, FrImg;
+    int PopMenuWd = 0, PopMenuMaskedWd = 0, PopIdWd = 0;
+    TGalleryLayout Layout;
+    // The movie's fonts and click sound during a build.
+    TFlashFont* TextFont = nullptr;
+    TFlashFont* MovieFont = nullptr;
+    TFlashFont* TitleFont = nullptr;
+    TFlashFont* MemoFont = nullptr;
+    TFlashSound* TickSound = nullptr;
+    // Decodes made by the last resize pass (the tests and the tool count them).
+    int DecodeCount = 0;
+
+    // Entry points.
+    void SetPictureList(TPIOTBL* list);
+    void SetMusicList(const std::vector<std::string>* list);
+    bool ResizePictures(bool force, int flag2);
+    void LoadPhotoInfo();
+    bool MakeFlash();
+    void AddToTrustFile(const std::string& moviePath);
+    void ExtractClassPath(const std::string& root, bool force);
+    std::vector<std::string> MakeScript();
+    bool MakeHtml();
+    // Fills the layout from the options and the picture count (the build's first steps).
+    void LayoutMovie();
+    // Title extent in pixels at the layout's measuring size (0, 0 without a title).
+    void MeasureTitle(int& width, int& height) const;
+
+    // Sets the error unless one is set already.
+    void Fail(int code, const std::string& text);
+
+private:
+    friend class TGalleryStage;
+    void ProcessMessages();
+    bool CompileMovieScript(TFlashMovie& movie);
+    bool EmbedPictures(TFlashMovie& movie);
+    bool CopyPictures();
+    bool EmbedMusic(TFlashMovie& movie);
+    bool CopyMusic();
+    bool SaveMovie(TFlashMovie& movie);
+    void AddMovieFonts(TFlashMovie& movie);
+
+    int FSWFPS = 30;
+    std::string FActionFile;
+    std::string FURLFile;
+    std::string FSecurityFile;
+    bool FPumping = false;
+};

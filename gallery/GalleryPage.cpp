@@ -1,0 +1,137 @@
+#include "gallery/GalleryPage.h"
+
+#include <filesystem>
+
+#include "base/core/AtomicFile.h"
+#include "base/core/Paths.h"
+#include "base/core/TextUtils.h"
+#include "gallery/FlashFrame.h"
+#include "picturelist/core/PictInfo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool MatchAt(const std::string& s, size_t pos, const char* key) {
+    for (size_t i = 0; key[i]; ++i)
+        if (pos + i >= s.size() || Lower(s[pos + i]) != Lower(key[i])) return false;
+    return true;
+}
+
+bool IsTitleLine(const std::string& line) {
+    for (size_t i = 0; i < line.size(); ++i)
+        if (MatchAt(line, i, "<title")) return true;
+    return false;
+}
+
+std::string BaseNameOf(const std::string& path) {
+    std::string name = ExtractFileName(path);
+    size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string ChangeExt(const std::string& path, const std::string& ext) {
+    size_t slash = path.rfind('/');
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ext;
+    return path.substr(0, dot) + ext;
+}
+
+}  // namespace
+
+std::string HtmlEscape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string PercentEncode(const std::string& text) {
+    static const char* d = "0123456789ABCDEF";
+    std::string out;
+    for (char c : text) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-' || u == '.' ||
+            u == '_' || u == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += d[u >> 4];
+            out += d[u & 15];
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> FillPageTemplate(const std::vector<std::string>& lines, const std::string& baseName,
+                                          int width, int height) {
+    const std::string titleName = HtmlEscape(baseName), urlName = PercentEncode(baseName);
+    const std::pair<const char*, std::string> sizes[] = {{"800A", std::to_string(width)},
+                                                         {"600A", std::to_string(height)},
+                                                         {"800F", std::to_string(width + 10)},
+                                                         {"600F", std::to_string(height + 10)}};
+    std::vector<std::string> out;
+    out.reserve(lines.size());
+    for (const std::string& line : lines) {
+        const bool title = IsTitleLine(line);
+        std::string r;
+        for (size_t i = 0; i < line.size();) {
+            if (MatchAt(line, i, "tovarel123")) {
+                r += title ? titleName : urlName;
+                i += 10;
+                continue;
+            }
+            bool hit = false;
+            for (const auto& [key, value] : sizes)
+                if (MatchAt(line, i, key)) {
+                    r += value;
+                    i += 4;
+                    hit = true;
+                    break;
+                }
+            if (!hit) r += line[i++];
+        }
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+bool TFlashFrame::MakeHtml() {
+    if (UrlLS.empty()) return true;
+    const std::string page = ChangeExt(SWFFileName, ".html");
+    std::string text;
+    for (const std::string& l : FillPageTemplate(UrlLS, BaseNameOf(SWFFileName), Layout.Width, Layout.Height))
+        text += l + "\r\n";
+    if (!SaveFileAtomic(page, text)) {
+        Fail(feWriteFailed, page);
+        return false;
+    }
+    return true;
+}
+
+void TFlashFrame::AddToTrustFile(const std::string& moviePath) {
+    std::error_code ec;
+    if (FSecurityFile.empty() || !fs::is_regular_file(moviePath, ec)) return;
+    std::vector<std::string> lines;
+    if (fs::exists(FSecurityFile, ec)) {
+        std::string content;
+        // A file that cannot be read is left as it is rather than overwritten.
+        if (!ReadWholeFile(FSecurityFile, content)) return;
+        lines = TextToLines(content);
+    }
+    RemoveMissingFiles(lines);
+    AddToRecentList(lines, moviePath, 0);
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";
+    SaveFileAtomic(FSecurityFile, text);
+}

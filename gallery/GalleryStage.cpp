@@ -1,0 +1,223 @@
+// The stage objects of the gallery movie, placed by one depth counter in the order of the build.
+#include "gallery/GalleryStage.h"
+
+#include "gallery/FlashFrame.h"
+#include "swf/FlashShape.h"
+#include "swf/BitsEngine.h"
+#include "swf/FlashActionScript.h"
+#include "swf/FlashImage.h"
+#include "swf/FlashText.h"
+
+namespace {
+
+bool HasNumBand(TSWFNumHeader f) { return InSet(f, CSN_THUMBHEAD) || InSet(f, CSN_THUMBNUM); }
+
+}  // namespace
+
+TGalleryStage::TGalleryStage(TFlashFrame& frame, TFlashMovie& movie) : F(frame), M(movie) {}
+
+TFlashPlaceObject* TGalleryStage::Place(TFlashVisualObject* obj) { return M.PlaceObject(obj, FDepth++); }
+
+void TGalleryStage::AddDebugRect(const TLayoutRect& r, uint32_t rgba) {
+    Place(Rect(r.Left, r.Top, r.Right, r.Bottom, rgba))->SetTranslate(0, 0);
+}
+
+void TGalleryStage::AddPreloader() {
+    const int W = F.Layout.Width, H = F.Layout.Height;
+    const uint32_t text = ColorToSWFRGBA(F.FlashHeader.ColorText, 255), bar = ColorToSWFRGBA(F.FlashHeader.ColorText, 128);
+    TFlashPlaceObject* p = Place(MakeLoadingBar(140, text, bar, 5));
+    p->SetTranslate((W - 140) / 2, (H - 5) / 2);
+    p->SetName("InitProg");
+}
+
+void TGalleryStage::AddThumbnailBand() {
+    const TFlashHeader& h = F.FlashHeader;
+    const TGalleryLayout& L = F.Layout;
+    const int X0 = F.FrThumb.Left + L.PadX, Y0 = F.FrThumb.Top + L.PadY;
+    const uint32_t bandColor = h.UseStageColorInThumb ? h.ColorStage : h.ColorThumb;
+    TFlashSprite* band = M.AddSprite();
+    TFlashPlaceObject* bp = band->PlaceObject(SpriteWith(Rect(0, 0, L.BandW, L.BandH, ColorToSWFRGBA(bandColor, 0)), 0, 0), 3);
+    bp->SetPosition(-h.ThumbWd / 2, -h.ThumbHt / 2);
+    bp->SetName("thumbband");
+
+    TFlashPlaceObject* mask =
+        Place(Rect(-L.PadX, -L.PadY, L.BandW, L.BandH + L.PadY - (3 * L.PadY) / 10, MakeSWFRGBA(32, 0, 0, 255)));
+    mask->SetPosition(X0, Y0 - L.PadY);
+    mask->SetClipDepth(FDepth);
+    mask->SetName("thumbmask");
+    TFlashPlaceObject* mac = Place(band);
+    mac->SetTranslate(X0 + h.ThumbWd / 2 + L.PadX / 2, Y0 + h.ThumbHt / 2);
+    mac->SetName("macthumb");
+
+    if (HasNumBand(F.NumMenuFlags)) {
+        int barHt = 0;
+        TFlashPlaceObject* top = Place(MakeThumbMenuBar(L.BandW - L.PadX, barHt));
+        const int dy = h.ThumbScaleOn ? 25 : h.ThumbHt <= 90 ? 21 : 23;
+        top->SetPosition(X0, F.FrThumb.Top - dy);
+        top->SetName("mnTop");
+        const bool slim = InSet(F.NumMenuFlags, CSN_THUMBHEAD) && InSet(F.NumMenuFlags, CSN_SLIMBOT);
+        TNumberMenu menu = MakeNumberMenu(h.ImgNum, slim, L.BandW - L.PadX);
+        TFlashPlaceObject* base = Place(menu.Sprite);
+        base->SetPosition(X0, F.FrThumb.Bottom);
+        base->SetName("mnBase");
+        F.FlashHeader.MenuWd = menu.ItemWd;
+        F.FlashHeader.MenuMaskedWd = menu.VisibleWd;
+    }
+    if (F.MaskMainArea)
+        AddDebugRect({F.FrThumb.Left, F.FrThumb.Top, F.FrThumb.Right, F.FrThumb.Bottom}, MakeSWFRGBA(0, 0, 255, 80));
+
+    TFlashSprite* cell = MakePictureCell(h.ThumbWd, h.ThumbHt, ColorToSWFRGBA(h.ColorFrame, 255), true, h.FramedThumb, false);
+    cell->PlaceObject(MakeProgressBar(80, MakeSWFRGBA(128, 128, 128, 160), 5), 4)->SetTranslate(20 - h.ThumbWd / 2, 50 - h.ThumbHt / 2);
+    cell->PlaceObject(M.AddSprite(), 6)->SetTranslate(40 - h.ThumbWd / 2, 36 - h.ThumbHt / 2);
+    M.ExportAssets("thumb", cell->GetCharacterId());
+}
+
+void TGalleryStage::AddPhotoBase() {
+    const TFlashHeader& h = F.FlashHeader;
+    TFlashSprite* cell = MakePictureCell(h.PhotoWd, h.PhotoHt, ColorToSWFRGBA(h.ColorFrame, 255), false, true, true);
+    TFlashPlaceObject* p = Place(cell);
+    p->SetTranslate(F.FrImg.Left + h.PhotoWd / 2 + 7, F.FrImg.Top + h.PhotoHt / 2 + 7);
+    p->SetName("PBASE");
+    SetDropShadow(p);
+    if (F.MaskMainArea)
+        AddDebugRect({F.FrImg.Left, F.FrImg.Top, F.FrImg.Right, F.FrImg.Bottom}, MakeSWFRGBA(0, 128, 0, 80));
+}
+
+void TGalleryStage::AddBigButtons() {
+    const int y = (F.FrImg.Top + F.FrImg.Bottom) / 2;
+    TFlashPlaceObject* prev = Place(MakeBigButton(1));
+    prev->SetTranslate(0, y);
+    prev->SetName("BIGPREV");
+    SetDropShadow(prev);
+    TFlashPlaceObject* next = Place(MakeBigButton(2));
+    next->SetTranslate(F.Layout.Width - 22, y);
+    next->SetName("BIGNEXT");
+    SetDropShadow(next);
+    if (F.SWFStyle == TSWFStyle::CSTHUMB_BACK) AddBigExit();
+}
+
+void TGalleryStage::AddBigExit() {
+    TFlashPlaceObject* p = Place(MakeBigButton(3));
+    p->SetTranslate(F.Layout.Width - 22, 20);
+    p->SetName("BIGEXIT");
+    SetDropShadow(p);
+    F.BigExitOn = true;
+}
+
+void TGalleryStage::AddControllerBar() {
+    const TFlashHeader& h = F.FlashHeader;
+    const int width = CtrlBarWidth(h.VCTRLSet, !F.MusicLS.empty(), F.SWFStyle == TSWFStyle::CSTHUMB_BACK);
+    TFlashSprite* bar = BuildCtrlBar(width, h.VCTRLSet, 22);
+    F.PopIdWd = F.FrImg.Right - F.FrImg.Left - width;
+    if (F.PopIdWd > 40) {
+        TNumberMenu menu = MakeNumberMenu(h.ImgNum, false, F.PopIdWd);
+        TFlashPlaceObject* pop = bar->PlaceObject(menu.Sprite, 100);
+        pop->SetTranslate(width, 22 - menu.ItemHt);
+        pop->SetName("POPID");
+        F.PopMenuWd = menu.ItemWd;
+        F.PopMenuMaskedWd = menu.VisibleWd;
+    }
+    TFlashPlaceObject* p = Place(bar);
+    const bool onImage = h.VCTRLPosType == TVCTRLPOSTYPE::CVCTR_BOTIMG;
+    p->SetTranslate(F.FrImg.Left, onImage ? F.FrImg.Bottom - 22 : F.FrImg.Bottom);
+    p->SetName("VCTRL");
+    SetDropShadow(p);
+}
+
+void TGalleryStage::AddTitle() {
+    TFlashSprite* s = M.AddSprite();
+    if (F.TitleFont) {
+        std::string text = F.FlashHeader.SWFTitle;
+        if (!text.empty() && (F.TitleFont->Bold || F.TitleFont->Italic)) text += " ";
+        F.TitleFont->AddWideChars(text);
+        TFlashText* t = M.AddTextWAt(text, ColorToSWFRGBA(F.FontHeader.Color, 255), F.TitleFont, 0, 0, 0);
+        s->PlaceObject(t, 1);
+    }
+    TFlashPlaceObject* p = Place(s);
+    p->SetTranslate(F.Layout.TitleX, F.Layout.TitleY - 3);
+    p->SetName("SWFTITLE");
+    SetDropShadow(p);
+}
+
+void TGalleryStage::AddImageProgress() {
+    TFlashPlaceObject* p = Place(MakeProgressBar(100, MakeSWFRGBA(171, 187, 213, 160), 5));
+    p->SetTranslate(F.FrImg.Right - 105, F.FrImg.Bottom + 1);
+    p->SetName("PROGIMG");
+}
+
+void TGalleryStage::AddCredit() {
+    int w = 0, h = 0;
+    MeasureText(F.FontMemo.Name, 12, F.FontMemo.Bold, F.Credit, w, h);
+    TFlashSprite* s = M.AddSprite();
+    s->PlaceObject(Rect(0, 0, std::max(w, 1), std::max(h, 1), MakeSWFRGBA(0, 0, 0, 0)), 1);
+    TFlashPlaceObject* p = Place(s);
+    p->SetTranslate(10, F.Layout.Height - h - 3);
+    p->SetName("CREDIT");
+    SetDropShadow(p);
+}
+
+void TGalleryStage::MakeCommonMask() {
+    TFlashPlaceObject* p = Place(SpriteWith(Rect(0, 0, 100, 100, MakeSWFRGBA(10, 200, 10, 128)), 0, 0));
+    p->SetTranslate(0, 0);
+    p->SetName("COMMASK");
+}
+
+void TGalleryStage::MakeShapeMasks() {
+    const uint32_t red = MakeSWFRGBA(255, 0, 0, 128);
+    for (int n = 0; n < 5; ++n) {
+        TFlashShape* s = nullptr;
+        switch (n) {
+            case 0: s = M.AddRectangle(-50, -50, 50, 50); break;
+            case 1: s = M.AddRoundRect(-50, -50, 50, 50, 15); break;
+            case 2: s = M.AddCircle(0, 0, 50); break;
+            case 3: s = M.AddDiamond(-50, -50, 50, 50); break;
+            default: s = M.AddStar(0, 0, 50, 20, 5, false); break;
+        }
+        s->SetSolidColor(red);
+        TFlashSprite* sprite = SpriteWith(s, 0, 0);
+        M.ExportAssets("MYMASK" + std::to_string(n), sprite->GetCharacterId());
+    }
+}
+
+void TGalleryStage::AddMemoBox() {
+    int tw = 0, th = 0;
+    MeasureText(F.FontMemo.Name, F.FontMemo.Size, F.FontMemo.Bold, "F10.5  1/4000sec  4000.0mm", tw, th);
+    const int bw = tw + 6, bh = th * 6 + 8;
+    TFlashSprite* s = M.AddSprite();
+    TFlashShape* box = M.AddRoundRect(0, 0, bw, bh, 4);
+    box->SetLinearGradient(MakeSWFRGBA(40, 40, 40, 255), MakeSWFRGBA(40, 40, 240, 64), 90);
+    box->SetLineStyle(2, ColorToSWFRGBA(F.FlashHeader.ColorFrame, 160));
+    s->PlaceObject(box, 1);
+    TFlashShape* drag = M.AddRoundRect(0, 0, bw, bh, 4);
+    drag->SetSolidColor(MakeSWFRGBA(0, 50, 0, 1));
+    s->PlaceObject(SpriteWith(drag, 0, 0), 2)->SetName("DRAGGER");
+    // The text field needs the movie's text characters; its holder keeps the name.
+    s->PlaceObject(M.AddSprite(), 3)->SetTranslate(3, 5);
+    TFlashPlaceObject* exit = PlaceCtrl(s, MakeCtrlButton(15, 6, 15), 4, bw - 13, 1, 0.8, 0, "EXIT");
+    exit->ColorTransform().SetAlphaAddTerm(-51);
+    TFlashPlaceObject* p = Place(s);
+    p->SetPosition(F.FrImg.Right - bw - 4, F.FrImg.Bottom - bh - 20);
+    p->SetName("MemoImg");
+    SetDropShadow(p);
+}
+
+void TGalleryStage::AddHintBox() {
+    int tw = 0, th = 0;
+    MeasureText(F.FontMemo.Name, F.FontMemo.Size, F.FontMemo.Bold, "スライドショー", tw, th);
+    TFlashSprite* s = M.AddSprite();
+    TFlashShape* box = M.AddRoundRect(0, 0, tw + 6, th + 6, 4);
+    box->SetLinearGradient(MakeSWFRGBA(50, 50, 50, 64), MakeSWFRGBA(255, 204, 0, 144), 90);
+    s->PlaceObject(box, 1);
+    s->PlaceObject(M.AddSprite(), 2);
+    TFlashPlaceObject* p = Place(s);
+    p->SetPosition(0, 0);
+    p->SetName("HintBox");
+    SetDropShadow(p);
+}
+
+TFlashSprite* TGalleryStage::AddPictureSprite(TFlashImage* image, bool centred) {
+    const int w = image->GetWidth(), h = image->GetHeight();
+    TFlashShape* pic = M.AddRectangle(0, 0, w, h);
+    pic->SetImageFill(image, 1);
+    return SpriteWith(pic, centred ? -(w / 2) : 0, centred ? -(h / 2) : 0);
+}

@@ -1,0 +1,208 @@
+// The movie build: two frames (preloader, gallery), pictures and music, the compiled script, the save.
+#include <cstdio>
+#include <filesystem>
+
+#include "ASCompiler/CompileContext.h"
+#include "base/core/FileOps.h"
+#include "base/core/Numbers.h"
+#include "base/core/Paths.h"
+#include "gallery/FlashFrame.h"
+#include "gallery/GalleryStage.h"
+#include "gallery/MoviePictures.h"
+#include "picturelist/core/PictInfo.h"
+#include "swf/BitsEngine.h"
+#include "swf/FlashImage.h"
+#include "swf/FlashMovie.h"
+#include "swf/FlashSound.h"
+#include "swf/FlashText.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Local pages have the whole movie at once; the per-frame check waits for function support in the compiler.
+const char* const LoaderScript =
+    "Stage.scaleMode = \"noScale\";\n"
+    "stop();\n"
+    "var FTotalBytes:Number = this.getBytesTotal();\n"
+    "var FLoadedPct:Number = Math.round(100 * this.getBytesLoaded() / FTotalBytes);\n"
+    "if (FLoadedPct >= 100) {\n"
+    "    InitProg._visible = false;\n"
+    "    nextFrame();\n"
+    "}\n"
+    "InitProg.bar._xscale = FLoadedPct;\n";
+
+}  // namespace
+
+bool TFlashFrame::MakeFlash() {
+    ErrorCode = 0;
+    ErrorText.clear();
+    BigExitOn = false;
+    PopIdWd = PopMenuWd = PopMenuMaskedWd = 0;
+    Busy = true;
+    bool result = false;
+    std::unique_ptr<TFlashMovie> movie;
+    try {
+        LoadPhotoInfo();
+        NumMenuFlags = FlashHeader.UseNumHeader;
+        if (static_cast<size_t>(FlashHeader.COLNUM) * FlashHeader.ROWNUM >= OrgNameLS.size()) NumMenuFlags = 0;
+        LayoutMovie();
+        movie = std::make_unique<TFlashMovie>(0, 0, Layout.Width, Layout.Height, FSWFPS, true);
+        movie->SetCompileContextFactory(
+            [](TFlashMovie* m) -> std::unique_ptr<TBaseCompileContext> { return std::make_unique<TCompileContext>(m); });
+        movie->SetCompressed(true);
+        movie->SetVersion(8);
+        if (ProtectOn) movie->SetPassword(ProtectPasswd);
+        movie->BackgroundColor().SetRGB(ColorToSWFRGBA(FlashHeader.ColorStage, 255));
+        AddMovieFonts(*movie);
+        TGalleryStage stage(*this, *movie);
+
+        stage.AddPreloader();
+        if (!movie->FrameActions().CompileText(LoaderScript)) Fail(feScriptFailed, movie->MessageText());
+        movie->ShowFrame();
+
+        const bool only = SWFStyle == TSWFStyle::CSTHUMB_ONLY;
+        if (only) {
+            stage.AddThumbnailBand();
+        } else if (ThumbOnTop) {
+            stage.AddPhotoBase();
+            stage.AddThumbnailBand();
+        } else {
+            stage.AddThumbnailBand();
+            stage.AddPhotoBase();
+        }
+        if (!only) {
+            const bool big = InSet(FlashHeader.ImgCTRLSet, SIM_BIGCTRL), bar = InSet(FlashHeader.ImgCTRLSet, SIM_VCTRL);
+            if (big) stage.AddBigButtons();
+            if (bar) stage.AddControllerBar();
+            if (!big && !bar && SWFStyle == TSWFStyle::CSTHUMB_BACK) stage.AddBigExit();
+        }
+        if (FlashHeader.SWFTitleOn) stage.AddTitle();
+        stage.AddImageProgress();
+        if (CreditON && !Credit.empty()) stage.AddCredit();
+        stage.MakeCommonMask();
+        stage.MakeShapeMasks();
+        if (!only) stage.AddMemoBox();
+        stage.AddHintBox();
+
+        if (FlashHeader.ImageSavedInSWF) EmbedPictures(*movie);
+        else CopyPictures();
+        if (!only && FlashHeader.MusicOn) {
+            if (FlashHeader.SoundSavedInSWF) EmbedMusic(*movie);
+            else CopyMusic();
+        }
+        CompileMovieScript(*movie);
+        movie->ShowFrame();
+        const bool saved = SaveMovie(*movie);
+        if (saved) MakeHtml();
+        result = saved && ErrorCode == 0;
+    } catch (const std::exception& e) {
+        Fail(feWriteFailed, SWFFileName + ": " + e.what());
+        result = false;
+    }
+    OrgNameLS.clear();
+    ImgNameLS.clear();
+    PhotoExifLS.clear();
+    MusicLS.clear();
+    TextFont = MovieFont = TitleFont = MemoFont = nullptr;
+    TickSound = nullptr;
+    Busy = false;
+    return result;
+}
+
+void TFlashFrame::AddMovieFonts(TFlashMovie& movie) {
+    TextFont = movie.AddFont(Font.Name, Font.Bold, Font.Italic, Font.Size);
+    MovieFont = movie.AddFont(Font.Name, Font.Bold, Font.Italic, Font.Size);
+    TitleFont = movie.AddFont(FontHeader.Name, FontHeader.Bold, FontHeader.Italic,
+                              static_cast<int>(Round(FontHeader.Size * 26 / 19.0)));
+    MemoFont = movie.AddFont(FontMemo.Name, FontMemo.Bold, FontMemo.Italic, FontMemo.Size);
+    TickSound = nullptr;
+    std::error_code ec;
+    const std::string tick = RscFolder + TickSndFile;
+    if (!TickSndFile.empty() && fs::is_regular_file(tick, ec)) {
+        TickSound = movie.AddSound(tick);
+        if (TickSound) movie.ExportAssets("SWFTICK_1", TickSound->GetCharacterId());
+    }
+}
+
+bool TFlashFrame::EmbedPictures(TFlashMovie& movie) {
+    TGalleryStage stage(*this, movie);
+    const bool only = SWFStyle == TSWFStyle::CSTHUMB_ONLY;
+    const std::string cache = FlashHeader.CacheFolder();
+    for (size_t i = 0; i < ImgNameLS.size(); ++i) {
+        if (OnFlashSaveImage) OnFlashSaveImage(this, static_cast<int>(i + 1), FlashHeader.ImgNum);
+        ProcessMessages();
+        const std::string n = std::to_string(i);
+        int w = 0, h = 0;
+        const std::string thumb = cache + "thumb/" + ImgNameLS[i];
+        TFlashImage* t = AddPictureFile(movie, thumb, w, h);
+        if (!t) {
+            Fail(fePictureUnreadable, thumb);
+            return false;
+        }
+        movie.ExportAssets("LnkThumb" + n, stage.AddPictureSprite(t, true)->GetCharacterId());
+        if (only) continue;
+        const std::string photo = cache + "photo/" + ImgNameLS[i];
+        TFlashImage* p = AddPictureFile(movie, photo, w, h);
+        if (!p) {
+            Fail(fePictureUnreadable, photo);
+            return false;
+        }
+        movie.ExportAssets("LnkPhoto" + n, stage.AddPictureSprite(p, false)->GetCharacterId());
+    }
+    return true;
+}
+
+bool TFlashFrame::CopyPictures() {
+    const std::string out = FlashHeader.ImageFolder(), cache = FlashHeader.CacheFolder();
+    const bool thumbs = SWFStyle != TSWFStyle::CSTHUMB_NONE, photos = SWFStyle != TSWFStyle::CSTHUMB_ONLY;
+    if (thumbs && !ForceFolder(out + "thumb/")) return Fail(feFolder, out + "thumb/"), false;
+    if (photos && !ForceFolder(out + "photo/")) return Fail(feFolder, out + "photo/"), false;
+    for (size_t i = 0; i < ImgNameLS.size(); ++i) {
+        if (OnFlashSaveImage) OnFlashSaveImage(this, static_cast<int>(i + 1), FlashHeader.ImgNum);
+        ProcessMessages();
+        for (auto [on, sub] : {std::pair<bool, const char*>{thumbs, "thumb/"}, {photos, "photo/"}}) {
+            if (!on) continue;
+            const std::string target = out + sub + ImgNameLS[i];
+            if (!CopyFileKeepTimes(cache + sub + ImgNameLS[i], target)) {
+                Fail(feWriteFailed, target);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool TFlashFrame::EmbedMusic(TFlashMovie& movie) {
+    // Event sounds wait for the movie writer's sound characters: the music is copied instead.
+    const std::string note = "music kept beside the movie: sounds cannot be embedded yet\n";
+    movie.MessageStream().SetPosition(movie.MessageStream().Size());
+    movie.MessageStream().Write(note.data(), note.size());
+    return CopyMusic();
+}
+
+bool TFlashFrame::CopyMusic() {
+    if (MusicLS.empty()) return true;
+    const std::string dir = FlashHeader.ImageFolder() + "music/";
+    if (!ForceFolder(dir)) return Fail(feFolder, dir), false;
+    for (const std::string& f : MusicLS) {
+        const std::string target = dir + ExtractFileName(f);
+        if (!CopyFileKeepTimes(f, target)) {
+            Fail(feWriteFailed, target);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TFlashFrame::SaveMovie(TFlashMovie& movie) {
+    // The stream's save writes a temporary file and renames it: a failed save keeps the old movie.
+    try {
+        movie.MakeStream();
+        movie.SaveToFile(SWFFileName);
+    } catch (const std::exception& e) {
+        Fail(feWriteFailed, SWFFileName);
+        return false;
+    }
+    return true;
+}

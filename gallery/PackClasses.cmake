@@ -1,0 +1,16 @@
+# Packs the class declarations below ROOT/ClassFP8 into one text bundle OUT: per file a line with
+# its relative path ("\" delimited), its lines, and an end line of 0x19 "_EOF"; lines end in CR LF.
+file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/ClassFP8/*.as)
+list(SORT files)
+string(ASCII 25 eof)
+file(WRITE ${OUT} "")
+foreach(f IN LISTS files)
+  file(READ ${ROOT}/${f} content)
+  string(REPLACE "\r\n" "\n" content "${content}")
+  if(NOT content MATCHES "\n$")
+    string(APPEND content "\n")
+  endif()
+  string(REPLACE "\n" "\r\n" content "${content}")
+  string(REPLACE "/" "\\" rel "${f}")
+  file(APPEND ${OUT} "${rel}\r\n${content}${eof}_EOF\r\n")
+endforeach()

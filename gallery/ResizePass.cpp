@@ -1,0 +1,292 @@
+// The resize pass: photos and thumbnails into the cache, originals beside the movie, "PhotoInfo.txt".
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "base/core/AtomicFile.h"
+#include "base/core/FileOps.h"
+#include "base/core/Paths.h"
+#include "base/core/TextUtils.h"
+#include "gallery/FlashFrame.h"
+#include "gallery/PhotoInfo.h"
+#include "gallery/ResizeStamps.h"
+#include "imaging/core/PictureLoader.h"
+#include "imaging/core/PictureSave.h"
+#include "imaging/core/Resample.h"
+#include "picturelist/core/ExifTexts.h"
+#include "picturelist/core/PictDocument.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TResizeJob {
+    TPictInfo* Rec = nullptr;
+    int Index = 0;
+    std::string Path, OutName, PhotoPath, ThumbPath;
+    std::string PhotoStamp, ThumbStamp;
+    bool NeedPhoto = false, NeedThumb = false;
+    // Results.
+    bool LoadFailed = false;
+    bool Decoded = false;
+    std::unique_ptr<TDibBitmap> Photo, Thumb;
+};
+
+// Files directly in folder whose base name is one of stems.
+void DeleteByStems(const std::string& folder, const std::set<std::string>& stems) {
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        if (stems.count(FileStem(it->path().filename().string()))) fs::remove(it->path(), ec);
+    }
+}
+
+std::set<std::string> PreviousOutputStems(const std::string& infoFile) {
+    std::set<std::string> stems;
+    std::string content;
+    if (!ReadWholeFile(infoFile, content)) return stems;
+    std::vector<std::string> f;
+    for (const std::string& line : TextToLines(content))
+        if (SplitPhotoInfoLine(line, f)) {
+            std::string name = UnescapeInfoField(f[1]);
+            if (!name.empty() && name.find('/') == std::string::npos) stems.insert(FileStem(name));
+        }
+    return stems;
+}
+
+}  // namespace
+
+bool TFlashFrame::ResizePictures(bool force, int flag2) {
+    ErrorCode = 0;
+    ErrorText.clear();
+    StopRequest = false;
+    Busy = false;
+    DecodeCount = 0;
+    if (!PictureList || PictureList->Picts.empty()) {
+        Fail(feNoPictures, "");
+        return false;
+    }
+    const TFlashHeader& h = FlashHeader;
+    const std::string cache = h.CacheFolder();
+    std::string photoDir = cache + "photo/";
+    const std::string thumbDir = ResizeHeader.ThumbEnabled ? cache + "thumb/" : "";
+    const bool openOrg = InSet(h.VCTRLSet, SVBT_OPEN);
+    const std::string orgDir = openOrg ? h.ImageFolder() + "original/" : "";
+    PhotoInfoFile = cache + "PhotoInfo.txt";
+
+    for (const std::string& dir : {photoDir, thumbDir, orgDir}) {
+        if (!dir.empty() && !ForceFolder(dir)) {
+            Fail(feFolder, dir);
+            return false;
+        }
+    }
+    TResizeStamps stamps(cache + "ResizeStamps.txt");
+    const bool wipe = force || flag2 != 0;
+    if (wipe) {
+        DeleteFilesByExt(photoDir, 1, ".jpg");
+        if (!thumbDir.empty()) DeleteFilesByExt(thumbDir, 1, ".jpg");
+        // Only the originals this program put there for the previous gallery.
+        if (!orgDir.empty()) DeleteByStems(orgDir, PreviousOutputStems(PhotoInfoFile));
+        stamps.Clear();
+    }
+    PhotoInfoLS.clear();
+    bool result = true;
+    Busy = true;
+
+    // Names, originals and what is to be made, in list order, up to the first missing file.
+    std::vector<TResizeJob> jobs;
+    std::string missing;
+    const TPictList& picts = PictureList->Picts;
+    for (size_t i = 0; i < picts.size(); ++i) {
+        TPictInfo& rec = *picts[i];
+        std::string path = GetPictFullPath(*PictureList, rec);
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec)) {
+            missing = path;
+            break;
+        }
+        TResizeJob job;
+        job.Rec = &rec;
+        job.Index = static_cast<int>(i);
+        job.Path = path;
+        job.OutName = std::to_string(rec.Id) + ".jpg";
+        if (OnGetOutName) OnGetOutName(this, rec, static_cast<int>(i), photoDir, job.OutName);
+        if (openOrg) {
+            std::string org = orgDir + FileStem(job.OutName) + ExtractFileExt(path);
+            if (wipe || !fs::exists(org, ec)) {
+                if (!CopyFileKeepTimes(path, org)) Fail(feWriteFailed, org);
+            }
+        }
+        const std::string source = SourceStamp(path, rec);
+        job.PhotoPath = IncludeTrailingPathDelimiter(photoDir) + job.OutName;
+        job.PhotoStamp = MakeSizeStamp(h.PhotoWd, h.PhotoHt, ResizeHeader.OverFitPhoto, ResizeHeader.Quality) + source;
+        job.NeedPhoto = wipe || !fs::exists(job.PhotoPath, ec) || stamps.Get(job.PhotoPath) != job.PhotoStamp;
+        if (!thumbDir.empty()) {
+            job.ThumbPath = thumbDir + job.OutName;
+            job.ThumbStamp = MakeSizeStamp(h.ThumbWd, h.ThumbHt, ResizeHeader.OverFitThumb, ResizeHeader.Quality) + source;
+            job.NeedThumb = wipe || !fs::exists(job.ThumbPath, ec) || stamps.Get(job.ThumbPath) != job.ThumbStamp;
+        }
+        jobs.push_back(std::move(job));
+    }
+
+    // Decoding and resizing in parallel; reports and stops strictly in list order.
+    auto work = [&](TResizeJob& job) {
+        if (!job.NeedPhoto && !job.NeedThumb) return;
+        std::unique_ptr<TDibBitmap> bmp;
+        if (OnFlashLoadImage) OnFlashLoadImage(this, job.Path, *job.Rec, job.Index, bmp);
+        if (!bmp) {
+            try {
+                // Decoded at twice the largest box: enough for the resampling, far cheaper than full size.
+                int box = 2 * std::max({h.PhotoWd, h.PhotoHt, h.ThumbWd, h.ThumbHt});
+                int W = box, H = box;
+                bmp = LoadPictureFittedOriented(job.Path, job.Rec, W, H);
+            } catch (...) {
+                bmp.reset();
+            }
+        }
+        job.Decoded = true;
+        if (!bmp) {
+            job.LoadFailed = true;
+            return;
+        }
+        auto make = [&](int w, int hh, bool crop, const std::string& file) -> std::unique_ptr<TDibBitmap> {
+            try {
+                auto out = SizeBitmapCropOrFit(bmp.get(), w, hh, crop);
+                if (out && SaveBitmapJpeg(file, out.get(), ResizeHeader.Quality)) return out;
+            } catch (...) {
+            }
+            return nullptr;
+        };
+        if (job.NeedPhoto) job.Photo = make(h.PhotoWd, h.PhotoHt, ResizeHeader.OverFitPhoto, job.PhotoPath);
+        if (job.NeedThumb) job.Thumb = make(h.ThumbWd, h.ThumbHt, ResizeHeader.OverFitThumb, job.ThumbPath);
+    };
+
+    const int threads = OnFlashLoadImage ? 1
+                        : ResizeThreads > 0 ? ResizeThreads
+                                            : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    std::mutex mx;
+    std::condition_variable cv;
+    size_t next = 0, reported = 0;
+    std::vector<char> done(jobs.size(), 0);
+    bool quit = false;
+    std::vector<std::jthread> pool;
+    if (threads > 1) {
+        for (int t = 0; t < threads; ++t)
+            pool.emplace_back([&] {
+                for (;;) {
+                    size_t j;
+                    {
+                        std::unique_lock lk(mx);
+                        // Never more than one picture per thread ahead of the reports.
+                        cv.wait(lk, [&] { return quit || next >= jobs.size() || next < reported + threads; });
+                        if (quit || next >= jobs.size()) return;
+                        j = next++;
+                    }
+                    work(jobs[j]);
+                    {
+                        std::lock_guard lk(mx);
+                        done[j] = 1;
+                    }
+                    cv.notify_all();
+                }
+            });
+    }
+
+    int ct = 0;
+    for (size_t j = 0; j < jobs.size(); ++j) {
+        if (StopRequest) {
+            Fail(feStopped, "");
+            result = false;
+            break;
+        }
+        if (ErrorCode != 0) {
+            result = false;
+            break;
+        }
+        ++ct;
+        ProcessMessages();
+        TResizeJob& job = jobs[j];
+        if (threads > 1) {
+            std::unique_lock lk(mx);
+            cv.wait(lk, [&] { return done[j] != 0; });
+        } else {
+            work(job);
+        }
+        if (job.Decoded) ++DecodeCount;
+        if (job.LoadFailed) {
+            Fail(fePictureUnreadable, job.Path);
+        } else {
+            if (job.Photo) stamps.Set(job.PhotoPath, job.PhotoStamp);
+            if (job.Thumb) stamps.Set(job.ThumbPath, job.ThumbStamp);
+            std::string link, comment;
+            SplitLinkAndComment(job.Rec->Comment, link, comment);
+            std::string exif = GetPictExifText(job.Path, *job.Rec, "\n");
+            PhotoInfoLS.push_back(MakePhotoInfoLine(job.Rec->FileName, job.OutName, exif, link, comment));
+            if (OnResizeImage)
+                OnResizeImage(this, ct, static_cast<int>(picts.size()), job.Photo.get(), job.Thumb.get(), StopRequest);
+        }
+        ProcessMessages();
+        job.Photo.reset();
+        job.Thumb.reset();
+        {
+            std::lock_guard lk(mx);
+            reported = j + 1;
+        }
+        cv.notify_all();
+    }
+    {
+        std::lock_guard lk(mx);
+        quit = true;
+    }
+    cv.notify_all();
+    pool.clear();
+    // The stamps of what was made stay valid even when the pass fails later.
+    stamps.Save();
+
+    if (ErrorCode != 0) result = false;
+    if (result && !missing.empty()) {
+        Fail(feFileMissing, missing);
+        result = false;
+    }
+    if (result) {
+        std::string text;
+        for (const std::string& line : PhotoInfoLS) text += line + "\r\n";
+        if (!SaveFileAtomic(PhotoInfoFile, text)) {
+            Fail(feWriteFailed, PhotoInfoFile);
+            result = false;
+        }
+    }
+    Busy = false;
+    return result;
+}
+
+void TFlashFrame::LoadPhotoInfo() {
+    std::string content;
+    std::error_code ec;
+    if (!fs::is_regular_file(PhotoInfoFile, ec) || !ReadWholeFile(PhotoInfoFile, content)) {
+        LinkEnabled = false;
+        return;
+    }
+    OrgNameLS.clear();
+    ImgNameLS.clear();
+    PhotoExifLS.clear();
+    LinkLS.clear();
+    CmtLS.clear();
+    std::vector<std::string> f;
+    for (const std::string& line : TextToLines(content)) {
+        if (!SplitPhotoInfoLine(line, f)) continue;
+        OrgNameLS.push_back(f[0]);
+        ImgNameLS.push_back(UnescapeInfoField(f[1]));
+        PhotoExifLS.push_back(f[2]);
+        LinkLS.push_back(f[3]);
+        CmtLS.push_back(f[4]);
+    }
+    LinkEnabled = false;
+    for (const std::string& l : LinkLS)
+        if (!l.empty()) LinkEnabled = true;
+    if (LinkEnabled) Include(FlashHeader.VCTRLSet, SVBT_LINK);
+    else Exclude(FlashHeader.VCTRLSet, SVBT_LINK);
+}

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "GalleryFixtures.h"
+#include "gallery/FlashFrame.h"
+#include "swf/ControlTags.h"
+#include "swf/DisplayListTags.h"
+#include "swf/SWFReader.h"
+#include "swf/SpriteTags.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TMovieFacts {
+    std::string Signature;
+    int Version = 0, Frames = 0, Width = 0, Height = 0;
+    std::vector<std::string> Placed;  // main-timeline names in place order
+    std::vector<int> Depths;
+    std::vector<std::string> Exports;
+    int DoActions = 0;
+    std::vector<size_t> ActionCounts;  // per DoAction tag
+};
+
+TMovieFacts ReadMovie(const std::string& path) {
+    TMovieFacts m;
+    TSWFReader r;
+    r.LoadFromFile(path);
+    m.Signature = r.Signature;
+    m.Version = r.Version;
+    m.Frames = r.FrameCount;
+    m.Width = (r.FrameRect.XMax - r.FrameRect.XMin) / 20;
+    m.Height = (r.FrameRect.YMax - r.FrameRect.YMin) / 20;
+    for (auto& o : r.Tags) {
+        if (auto* p = dynamic_cast<TSWFPlaceObject2*>(o.get())) {
+            m.Placed.push_back(p->Name);
+            m.Depths.push_back(p->Depth);
+        } else if (auto* e = dynamic_cast<TSWFExportAssets*>(o.get())) {
+            for (auto& a : e->Assets) m.Exports.push_back(a.Name);
+        } else if (auto* d = dynamic_cast<TSWFDoAction*>(o.get())) {
+            ++m.DoActions;
+            m.ActionCounts.push_back(d->Actions().Count());
+        }
+    }
+    return m;
+}
+
+bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+
+struct TGallery {
+    TGalleryTemp Tmp;
+    std::string Pics, Out, Cache;
+    std::unique_ptr<TPIOTBL> List;
+    TFlashFrame F;
+    explicit TGallery(const std::string& name, int count, int w = 400, int h = 300) : Tmp(name) {
+        Pics = Tmp.Path + "pics/";
+        fs::create_directories(Pics);
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i) {
+            names.push_back("p" + std::to_string(i) + ".jpg");
+            WriteTestJpeg(Pics + names.back(), w, h, i);
+        }
+        List = MakePictureList(Pics, names);
+        Out = Tmp.Path + "out/";
+        Cache = Tmp.Path + "cache/";
+        F.FlashHeader.SetImageFolder(Out);
+        F.FlashHeader.SetCacheFolder(Cache);
+        F.FlashHeader.SWFTitleOn = false;
+        F.SWFFileName = Out + "Flash.swf";
+        F.ActionScript = {"stop();"};
+        F.UrlLS = {"<TITLE>tovarel123.swf</TITLE>", "<EMBED src=\"tovarel123.swf\" width=\"800A\" height=\"600A\">"};
+        F.SetPictureList(List.get());
+    }
+    bool Build() { return F.ResizePictures(false, 0) && F.MakeFlash(); }
+};
+
+}  // namespace
+
+TEST(GalleryBuild, DefaultMovieLayoutPlaceOrderAndExports) {
+    TGallery g("default", 13);
+    ASSERT_TRUE(g.Build()) << g.F.ErrorCode << " " << g.F.ErrorText;
+    TMovieFacts m = ReadMovie(g.F.SWFFileName);
+    EXPECT_EQ(m.Signature, "CWS");
+    EXPECT_EQ(m.Version, 8);
+    EXPECT_EQ(m.Frames, 2);
+    EXPECT_EQ(m.Width, 664);
+    EXPECT_EQ(m.Height, 970);
+    const std::vector<std::string> order{"InitProg", "thumbmask", "macthumb", "mnTop",   "mnBase",  "PBASE",  "BIGPREV",
+                                         "BIGNEXT",  "VCTRL",     "PROGIMG",  "COMMASK", "MemoImg", "HintBox"};
+    EXPECT_EQ(m.Placed, order);
+    for (size_t i = 0; i < m.Depths.size(); ++i) EXPECT_EQ(m.Depths[i], static_cast<int>(i + 1));
+    for (const char* e : {"thumb", "MYMASK0", "MYMASK4"}) EXPECT_TRUE(Has(m.Exports, e)) << e;
+    EXPECT_FALSE(Has(m.Exports, "LnkThumb0"));
+    EXPECT_EQ(m.DoActions, 2);
+    for (int i = 0; i < 13; ++i) {
+        const std::string n = std::to_string(i + 1) + ".jpg";
+        EXPECT_TRUE(fs::exists(g.Out + "photo/" + n)) << n;
+        EXPECT_TRUE(fs::exists(g.Out + "thumb/" + n)) << n;
+        EXPECT_TRUE(fs::exists(g.Out + "original/" + n)) << n;
+    }
+    EXPECT_EQ(ReadFileText(g.Out + "Flash.html"),
+              "<TITLE>Flash.swf</TITLE>\r\n<EMBED src=\"Flash.swf\" width=\"664\" height=\"970\">\r\n");
+    // The movie's definitions stand before their use.
+    const std::string cmd = std::string(TOVAREL_BIN_DIR) + "/swfdump --check '" + g.F.SWFFileName + "' >/dev/null";
+    if (fs::exists(std::string(TOVAREL_BIN_DIR) + "/swfdump")) EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+TEST(GalleryBuild, EmbeddedPicturesAndStyles) {
+    TGallery g("embed", 3);
+    g.F.FlashHeader.ImageSavedInSWF = true;
+    ASSERT_TRUE(g.Build()) << g.F.ErrorText;
+    TMovieFacts m = ReadMovie(g.F.SWFFileName);
+    for (const char* e : {"LnkThumb0", "LnkPhoto0", "LnkThumb2", "LnkPhoto2"}) EXPECT_TRUE(Has(m.Exports, e)) << e;
+    EXPECT_FALSE(fs::exists(g.Out + "photo"));
+    EXPECT_FALSE(Has(m.Placed, "mnTop"));  // 3 pictures fit one page
+
+    g.F.SWFStyle = TSWFStyle::CSTHUMB_ONLY;
+    ASSERT_TRUE(g.F.MakeFlash());
+    m = ReadMovie(g.F.SWFFileName);
+    for (const char* n : {"PBASE", "VCTRL", "BIGPREV", "MemoImg"}) EXPECT_FALSE(Has(m.Placed, n)) << n;
+    EXPECT_TRUE(Has(m.Exports, "LnkThumb0"));
+    EXPECT_FALSE(Has(m.Exports, "LnkPhoto0"));
+
+    g.F.SWFStyle = TSWFStyle::CSTHUMB_BACK;
+    g.F.FlashHeader.ImgCTRLSet = 0;
+    g.F.SaveTmpScript = true;
+    ASSERT_TRUE(g.F.MakeFlash());
+    m = ReadMovie(g.F.SWFFileName);
+    EXPECT_TRUE(Has(m.Placed, "BIGEXIT"));
+    EXPECT_NE(ReadFileText(g.Cache + "tmpscript.as").find("var FBigExit_ON :Boolean=true;"), std::string::npos);
+}
+
+TEST(GalleryResize, SizesReuseAndRemakesOnlyWhatChanged) {
+    TGallery g("resize", 4, 800, 600);
+    g.F.FlashHeader.PhotoWd = 200;
+    g.F.FlashHeader.PhotoHt = 100;
+    g.F.ResizeHeader.OverFitPhoto = true;
+    ASSERT_TRUE(g.F.ResizePictures(false, 0)) << g.F.ErrorText;
+    EXPECT_EQ(g.F.DecodeCount, 4);
+    int w = 0, h = 0;
+    ASSERT_TRUE(PictureSize(g.Cache + "photo/1.jpg", w, h));
+    EXPECT_EQ(w, 200);
+    EXPECT_EQ(h, 100);
+    ASSERT_TRUE(PictureSize(g.Cache + "thumb/1.jpg", w, h));
+    EXPECT_EQ(w, 120);
+    EXPECT_EQ(h, 85);
+    std::string info = ReadFileText(g.Cache + "PhotoInfo.txt");
+    EXPECT_EQ(std::count(info.begin(), info.end(), '\n'), 4);
+
+    ASSERT_TRUE(g.F.ResizePictures(false, 0));
+    EXPECT_EQ(g.F.DecodeCount, 0);
+
+    const auto thumbTime = fs::last_write_time(g.Cache + "thumb/2.jpg");
+    g.F.FlashHeader.PhotoWd = 160;
+    ASSERT_TRUE(g.F.ResizePictures(false, 0));
+    EXPECT_EQ(g.F.DecodeCount, 4);
+    ASSERT_TRUE(PictureSize(g.Cache + "photo/2.jpg", w, h));
+    EXPECT_EQ(w, 160);
+    EXPECT_EQ(fs::last_write_time(g.Cache + "thumb/2.jpg"), thumbTime);
+
+    g.List->Picts[2]->CropRect = {10, 10, 300, 200};
+    ASSERT_TRUE(g.F.ResizePictures(false, 0));
+    EXPECT_EQ(g.F.DecodeCount, 1);
+}
+
+TEST(GalleryResize, StopMissingAndUnreadablePictures) {
+    TGallery g("fail", 3);
+    g.F.ResizeThreads = 1;
+    g.F.OnResizeImage = [](TFlashFrame*, int ct, int, const TDibBitmap*, const TDibBitmap*, bool& stop) {
+        if (ct == 1) stop = true;
+    };
+    EXPECT_FALSE(g.F.ResizePictures(false, 0));
+    EXPECT_EQ(g.F.ErrorCode, feStopped);
+    EXPECT_TRUE(fs::exists(g.Cache + "photo/1.jpg"));
+    EXPECT_FALSE(fs::exists(g.Cache + "photo/2.jpg"));
+    EXPECT_FALSE(fs::exists(g.Cache + "PhotoInfo.txt"));
+    g.F.OnResizeImage = nullptr;
+
+    std::ofstream(g.Pics + "p2.jpg", std::ios::trunc) << "not a picture";
+    EXPECT_FALSE(g.F.ResizePictures(false, 0));
+    EXPECT_EQ(g.F.ErrorCode, fePictureUnreadable);
+    EXPECT_EQ(g.F.ErrorText, g.Pics + "p2.jpg");
+
+    fs::remove(g.Pics + "p1.jpg");
+    EXPECT_FALSE(g.F.ResizePictures(false, 0));
+    EXPECT_EQ(g.F.ErrorCode, feFileMissing);
+    EXPECT_EQ(g.F.ErrorText, g.Pics + "p1.jpg");
+}
+
+TEST(GalleryBuild, MendedFailures) {
+    {  // a name with placeholder letters and markup characters
+        TGallery g("name", 2);
+        g.F.SWFFileName = g.Out + "a800a&#b.swf";
+        ASSERT_TRUE(g.Build()) << g.F.ErrorText;
+        EXPECT_EQ(ReadFileText(g.Out + "a800a&#b.html"),
+                  "<TITLE>a800a&amp;#b.swf</TITLE>\r\n<EMBED src=\"a800a%26%23b.swf\" width=\"664\" height=\"920\">\r\n");
+    }
+    {  // a comment with a quote, a typed \n and a CR compiles and keeps what was typed
+        TGallery g("comment", 2);
+        g.List->Picts[0]->Comment = std::string("\x17") + "say \"hi\" \\n done\r";
+        g.F.SaveTmpScript = true;
+        ASSERT_TRUE(g.Build()) << g.F.ErrorCode << " " << g.F.ErrorText;
+        EXPECT_NE(ReadFileText(g.Cache + "tmpscript.as").find("FCmtLS[0]=\"say \\\"hi\\\" \\\\n done\\r\";"),
+                  std::string::npos);
+    }
+    {  // a framework that does not compile fails the build; the movie is kept without it
+        TGallery g("badscript", 2);
+        g.F.ActionScript = {"function (;"};
+        EXPECT_FALSE(g.Build());
+        EXPECT_EQ(g.F.ErrorCode, feScriptFailed);
+        EXPECT_FALSE(g.F.ErrorText.empty());
+        ASSERT_TRUE(fs::exists(g.F.SWFFileName));
+        TMovieFacts m = ReadMovie(g.F.SWFFileName);
+        ASSERT_FALSE(m.ActionCounts.empty());
+        EXPECT_GT(m.ActionCounts.front(), 1u);  // the loader script
+        EXPECT_TRUE(m.DoActions == 1 || m.ActionCounts.back() <= 1);
+    }
+    {  // a trust file that cannot be read is kept
+        TGallery g("trust", 1);
+        std::ofstream(g.Out + "m.swf") << "x";
+        fs::create_directories(g.Tmp.Path + "elsewhere");
+        fs::create_symlink(g.Tmp.Path + "elsewhere", g.Tmp.Path + "Tovarel.cfg");
+        g.F.SetSecurityFile(g.Tmp.Path + "Tovarel.cfg");
+        g.F.AddToTrustFile(g.Out + "m.swf");
+        EXPECT_TRUE(fs::is_symlink(g.Tmp.Path + "Tovarel.cfg"));
+    }
+    {  // originals keep their format; with Force only the program's own originals go
+        TGallery g("png", 1);
+        WriteTestPng(g.Pics + "q.png", 64, 48);
+        auto p = std::make_unique<TPictInfo>();
+        p->FileName = "q.png";
+        p->Id = 9;
+        g.List->Picts.push_back(std::move(p));
+        g.F.SetPictureList(g.List.get());
+        g.F.SaveTmpScript = true;
+        ASSERT_TRUE(g.Build()) << g.F.ErrorText;
+        EXPECT_TRUE(fs::exists(g.Out + "original/9.png"));
+        EXPECT_FALSE(fs::exists(g.Out + "original/9.jpg"));
+        EXPECT_NE(ReadFileText(g.Cache + "tmpscript.as").find("FOpenOrg[1]=\"9.png\";"), std::string::npos);
+        std::ofstream(g.Out + "original/holiday.jpg") << "mine";
+        ASSERT_TRUE(g.F.ResizePictures(true, 0));
+        EXPECT_TRUE(fs::exists(g.Out + "original/holiday.jpg"));
+        EXPECT_TRUE(fs::exists(g.Out + "original/9.png"));
+    }
+    {  // a movie that cannot be written: false, code 14, no page
+        TGallery g("unwritable", 1);
+        fs::create_directories(g.Out + "Flash.swf");
+        EXPECT_FALSE(g.Build());
+        EXPECT_EQ(g.F.ErrorCode, feWriteFailed);
+        EXPECT_FALSE(fs::exists(g.Out + "Flash.html"));
+    }
+    {  // a picture that cannot be embedded: code 12 with its path, the movie still saved
+        TGallery g("noembed", 2);
+        g.F.FlashHeader.ImageSavedInSWF = true;
+        ASSERT_TRUE(g.F.ResizePictures(false, 0));
+        std::ofstream(g.Cache + "photo/2.jpg", std::ios::trunc) << "broken";
+        EXPECT_FALSE(g.F.MakeFlash());
+        EXPECT_EQ(g.F.ErrorCode, fePictureUnreadable);
+        EXPECT_EQ(g.F.ErrorText, g.Cache + "photo/2.jpg");
+        EXPECT_TRUE(fs::exists(g.F.SWFFileName));
+    }
+    {  // a picture that cannot be copied beside the movie: code 14 with its path
+        TGallery g("copy", 1);
+        ASSERT_TRUE(g.F.ResizePictures(false, 0));
+        fs::create_directories(g.Out + "photo/1.jpg/blocked");
+        EXPECT_FALSE(g.F.MakeFlash());
+        EXPECT_EQ(g.F.ErrorCode, feWriteFailed);
+        EXPECT_EQ(g.F.ErrorText, g.Out + "photo/1.jpg");
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Pictures, folders and lists the gallery tests build on (no movie headers here).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "picturelist/core/PictListTypes.h"
+
+// A fresh folder below the temporary folder, removed with the object; Path ends in "/".
+struct TGalleryTemp {
+    std::string Path;
+    explicit TGalleryTemp(const std::string& name);
+    ~TGalleryTemp();
+};
+
+// A JPEG of w x h with a gradient that depends on seed.
+void WriteTestJpeg(const std::string& path, int w, int h, int seed, int quality = 85);
+void WriteTestPng(const std::string& path, int w, int h);
+// Width and height of a JPEG or PNG file; false when it does not decode.
+bool PictureSize(const std::string& path, int& w, int& h);
+
+// A picture list of the files (all in one folder), ids from 1.
+std::unique_ptr<TPIOTBL> MakePictureList(const std::string& folder, const std::vector<std::string>& names);
+
+std::string ReadFileText(const std::string& path);

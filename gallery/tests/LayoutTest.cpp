@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "gallery/FlashFrame.h"
+#include "gallery/GalleryStage.h"
+
+namespace {
+
+struct TLayoutCase {
+    TSWFStyle Style;
+    int Pictures;
+    int W, H;
+    TLayoutRect FrImg, FrThumb;
+};
+
+void Prepare(TFlashFrame& f, TSWFStyle style, int pictures) {
+    f.FlashHeader.SWFTitleOn = false;
+    f.SWFStyle = style;
+    f.FlashHeader.ImgNum = pictures;
+    f.NumMenuFlags = f.FlashHeader.COLNUM * f.FlashHeader.ROWNUM >= pictures ? 0 : f.FlashHeader.UseNumHeader;
+}
+
+}  // namespace
+
+TEST(GalleryLayout, StylesWithoutTitle) {
+    const TLayoutCase cases[] = {
+        {TSWFStyle::CSTHUMB_BOTTOM, 13, 664, 970, {5, 5, 659, 499}, {110, 529, 554, 945}},
+        {TSWFStyle::CSTHUMB_BOTTOM, 12, 664, 920, {5, 5, 659, 499}, {110, 504, 554, 920}},
+        {TSWFStyle::CSTHUMB_TOP, 12, 664, 920, {5, 424, 659, 918}, {110, 5, 554, 421}},
+        {TSWFStyle::CSTHUMB_LEFT, 12, 1111, 501, {452, 5, 1106, 499}, {5, 45, 449, 461}},
+        {TSWFStyle::CSTHUMB_RIGHT, 12, 1111, 501, {5, 5, 659, 499}, {662, 45, 1106, 461}},
+        {TSWFStyle::CSTHUMB_BACK, 12, 664, 501, {5, 5, 659, 499}, {110, 45, 554, 461}},
+        {TSWFStyle::CSTHUMB_NONE, 12, 664, 501, {5, 5, 659, 499}, {5, 5, 659, 501}},
+        {TSWFStyle::CSTHUMB_ONLY, 12, 454, 421, {5, 5, 449, 421}, {5, 5, 449, 421}},
+    };
+    for (const TLayoutCase& c : cases) {
+        TFlashFrame f;
+        Prepare(f, c.Style, c.Pictures);
+        f.LayoutMovie();
+        SCOPED_TRACE(static_cast<int>(c.Style));
+        EXPECT_EQ(f.Layout.Width, c.W);
+        EXPECT_EQ(f.Layout.Height, c.H);
+        EXPECT_EQ(f.FrImg, c.FrImg);
+        EXPECT_EQ(f.FrThumb, c.FrThumb);
+    }
+}
+
+TEST(GalleryLayout, CellsAndPaddingOfTheDefaults) {
+    TFlashFrame f;
+    Prepare(f, TSWFStyle::CSTHUMB_BOTTOM, 13);
+    f.LayoutMovie();
+    EXPECT_EQ(f.Layout.CellWd, 144);
+    EXPECT_EQ(f.Layout.CellHt, 102);
+    EXPECT_EQ(f.FlashHeader.CellWd, 144);  // written back
+    EXPECT_EQ(f.Layout.PadX, 12);
+    EXPECT_EQ(f.Layout.PadY, 8);  // 10 does not fit: 102 < 2 x 10 + 85
+    EXPECT_EQ(f.Layout.BandW, 432);
+    EXPECT_EQ(f.Layout.BandH, 408);
+}
+
+TEST(GalleryLayout, FixedCellsNarrowerThanThePadding) {
+    for (auto [cell, pad] : {std::pair{125, 2}, {118, -1}, {144, 12}}) {
+        TFlashFrame f;
+        Prepare(f, TSWFStyle::CSTHUMB_BOTTOM, 12);
+        f.FlashHeader.CellAutoAdjust = false;
+        f.FlashHeader.CellWd = cell;
+        f.LayoutMovie();
+        EXPECT_EQ(f.Layout.PadX, pad) << cell;
+    }
+}
+
+TEST(GalleryLayout, TitleMovesEveryEdgeBelowIt) {
+    TFlashFrame plain, titled;
+    Prepare(plain, TSWFStyle::CSTHUMB_BOTTOM, 13);
+    Prepare(titled, TSWFStyle::CSTHUMB_BOTTOM, 13);
+    titled.FlashHeader.SWFTitleOn = true;
+    plain.LayoutMovie();
+    titled.LayoutMovie();
+    int tw = 0, th = 0;
+    titled.MeasureTitle(tw, th);
+    ASSERT_GT(th, 0) << "no font for the title";
+    EXPECT_EQ(titled.Layout.Height, plain.Layout.Height + th);
+    EXPECT_EQ(titled.Layout.Width, plain.Layout.Width);
+    EXPECT_EQ(titled.FrImg.Top, plain.FrImg.Top + th);
+    EXPECT_EQ(titled.FrImg.Bottom, plain.FrImg.Bottom + th);
+    EXPECT_EQ(titled.FrThumb.Top, plain.FrThumb.Top + th);
+    EXPECT_EQ(titled.FrThumb.Bottom, plain.FrThumb.Bottom + th);
+    EXPECT_EQ(titled.Layout.TitleX, 5);
+    EXPECT_EQ(titled.Layout.TitleY, 5);
+}
+
+TEST(GalleryLayout, CreditAddsTwelveOnlyWithText) {
+    TFlashFrame f;
+    Prepare(f, TSWFStyle::CSTHUMB_BOTTOM, 12);
+    f.CreditON = true;
+    f.LayoutMovie();
+    EXPECT_EQ(f.Layout.Height, 920);
+    f.Credit = "by me";
+    f.LayoutMovie();
+    EXPECT_EQ(f.Layout.Height, 932);
+}
+
+TEST(GalleryControls, ControllerBarWidths) {
+    const uint16_t all = 511, noLink = 511 & ~(1 << SVBT_LINK);
+    struct {
+        uint16_t Set;
+        bool Music, Back;
+        int Width;
+    } cases[] = {
+        {0, false, false, 3},      {noLink, false, false, 133}, {all, false, false, 153},
+        {all, true, false, 218},   {all, true, true, 238},      {1 << SVBT_MUSIC, false, false, 3},
+    };
+    for (auto& c : cases) EXPECT_EQ(CtrlBarWidth(c.Set, c.Music, c.Back), c.Width) << c.Set;
+}
+
+TEST(GalleryControls, NumberItemSpacing) {
+    for (auto [n, w] : {std::pair{99, 21}, {100, 22}, {999, 22}, {1000, 24}}) EXPECT_EQ(NumberItemWidth(n), w) << n;
+}
+
+TEST(GalleryOptions, SettersAndDefaults) {
+    TFlashFrame f;
+    for (int v : {7, -1}) {
+        f.SetSWFStyleById(v);
+        EXPECT_EQ(f.SWFStyleById(), 2);
+    }
+    f.SetSWFStyleById(6);
+    EXPECT_EQ(f.SWFStyle, TSWFStyle::CSTHUMB_ONLY);
+    f.SetSWFPS(-5);
+    EXPECT_EQ(f.SWFPS(), 1);
+    f.SetSWFPS(0);
+    EXPECT_EQ(f.SWFPS(), 0);
+    f.ActionScript = {"keep();"};
+    f.SetActionFile("/nonexistent/framework.as");
+    EXPECT_EQ(f.ActionFile(), "");
+    EXPECT_EQ(f.ActionScript, std::vector<std::string>{"keep();"});
+    EXPECT_EQ(f.FlashHeader.VCTRLSet, 511);
+    EXPECT_EQ(f.FlashHeader.UseNumHeader, 6);
+    EXPECT_EQ(f.FlashHeader.ImgCTRLSet, 3);
+    f.FlashHeader.ImgNum = 4;
+    f.SetPictureList(nullptr);
+    EXPECT_EQ(f.FlashHeader.ImgNum, 4);
+}
+
+TEST(GalleryOptions, AssignSkipsCellsMenusAndNumberColours) {
+    TFlashHeader a, b;
+    b.SWFTitle = "x";
+    b.PhotoWd = 800;
+    b.CellWd = 1;
+    b.CellAutoAdjust = false;
+    b.ColorNumMenu = 5;
+    b.AlphaNumMenu = 6;
+    b.MenuWd = 7;
+    a.Assign(b);
+    EXPECT_EQ(a.SWFTitle, "x");
+    EXPECT_EQ(a.PhotoWd, 800);
+    EXPECT_EQ(a.CellWd, 130);
+    EXPECT_TRUE(a.CellAutoAdjust);
+    EXPECT_EQ(a.ColorNumMenu, 0u);
+    EXPECT_EQ(a.AlphaNumMenu, 255);
+    EXPECT_EQ(a.MenuWd, 20);
+}

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "GalleryFixtures.h"
+#include "base/core/Resources.h"
+#include "gallery/FlashFrame.h"
+#include "gallery/GalleryPage.h"
+#include "gallery/MovieScript.h"
+#include "gallery/PhotoInfo.h"
+
+namespace {
+
+// Compares with the golden file; GALLERY_UPDATE_GOLDEN=1 rewrites it instead.
+void ExpectGolden(const std::string& name, const std::string& text) {
+    const std::string path = std::string(GALLERY_GOLDEN_DIR) + "/" + name;
+    if (std::getenv("GALLERY_UPDATE_GOLDEN")) {
+        std::ofstream(path, std::ios::binary) << text;
+        return;
+    }
+    EXPECT_EQ(text, ReadFileText(path)) << "golden " << name;
+}
+
+std::string Joined(const std::vector<std::string>& lines, const char* end) {
+    std::string t;
+    for (const std::string& l : lines) t += l + end;
+    return t;
+}
+
+}  // namespace
+
+TEST(PhotoInfo, LinkAndCommentFromTheRecordText) {
+    struct {
+        const char* Text;
+        const char* Link;
+        const char* Comment;
+    } cases[] = {
+        {"http://a.b\x17l1\x05l2", "http://a.b", "l1\nl2"},
+        {"http\x17x", "", "x"},
+        {"ftp://x\x17", "", ""},
+        {"file:///p", "file:///p", ""},
+        {"  https://q  \x17   ", "https://q", "   "},
+        {"a\x17http://in-comment\x17tail", "", "tail"},
+    };
+    for (auto& c : cases) {
+        std::string link, comment;
+        SplitLinkAndComment(c.Text, link, comment);
+        EXPECT_EQ(link, c.Link) << c.Text;
+        EXPECT_EQ(comment, c.Comment) << c.Text;
+    }
+}
+
+TEST(PhotoInfo, FieldEscapesKeepTypedTextApartFromLineBreaks) {
+    const std::string raw = "typed \\n, real\nbreak, cr\r, sep\x17 end";
+    const std::string line = MakePhotoInfoLine("a.jpg", "1.jpg", "F2.8\n1/60", "", raw);
+    EXPECT_EQ(line, "a.jpg\x17" "1.jpg\x17" "F2.8\\n1/60\x17\x17" "typed \\\\n, real\\nbreak, cr\\r, sep\\x17 end\x17");
+    std::vector<std::string> f;
+    ASSERT_TRUE(SplitPhotoInfoLine(line, f));
+    EXPECT_EQ(f.size(), 6u);  // the line ends with the separator
+    EXPECT_EQ(UnescapeInfoField(f[4]), raw);
+    EXPECT_FALSE(SplitPhotoInfoLine("a\x17" "b\x17" "c\x17" "d", f));
+}
+
+TEST(MovieScript, LiteralEscaping) {
+    // From the information file: its escapes pass, a quote and bare control characters are escaped.
+    EXPECT_EQ(ScriptTextFromInfo("a\"b\\\\c\\nd\\r\\x17"), "a\\\"b\\\\c\\nd\\r\\x17");
+    EXPECT_EQ(ScriptTextFromInfo("lone \\ q"), "lone \\\\ q");
+    EXPECT_EQ(ScriptTextFromInfo(std::string("t\tz\x01")), "t\\tz\\x01");
+    EXPECT_EQ(ScriptText("C:\\new \"x\"\n"), "C:\\\\new \\\"x\\\"\\n");
+}
+
+TEST(MovieScript, ThumbStyleScaleModeAndEmptyArrays) {
+    struct {
+        int Style, Cols, Rows;
+        const char* Line;
+    } styles[] = {{5, 3, 4, "var FThumbStyle:Number = 3;"}, {5, 4, 3, "var FThumbStyle:Number = 4;"},
+                  {2, 4, 3, "var FThumbStyle:Number = 2;"}};
+    for (auto& c : styles) {
+        TFlashFrame f;
+        f.FlashHeader.ThumbStyle = c.Style;
+        f.FlashHeader.COLNUM = c.Cols;
+        f.FlashHeader.ROWNUM = c.Rows;
+        auto s = f.MakeScript();
+        EXPECT_NE(std::find(s.begin(), s.end(), c.Line), s.end()) << c.Line;
+        EXPECT_EQ(std::find(s.begin(), s.end(), "var FadeSpeed:Number = 10;"), s.end());
+    }
+    TFlashFrame t;
+    t.FlashHeader.NoScaled = true;
+    t.IsTemplate = true;
+    EXPECT_EQ(t.MakeScript()[1], "Stage.scaleMode = \"showAll\";");
+    t.IsTemplate = false;
+    auto s = t.MakeScript();
+    EXPECT_EQ(s[1], "Stage.scaleMode = \"noScale\";");
+    EXPECT_EQ(s[2], "Stage.align = \"\";");
+}
+
+TEST(MovieScript, GoldenScript) {
+    TGalleryTemp tmp("script");
+    TFlashFrame f;
+    f.FlashHeader.SWFTitleOn = false;
+    f.FlashHeader.ImgNum = 2;
+    f.FlashHeader.SetImageFolder(tmp.Path);
+    std::filesystem::create_directories(tmp.Path + "original");
+    std::ofstream(tmp.Path + "original/2.png");  // only picture 2 has an original (a PNG)
+    f.NumMenuFlags = 0;
+    f.LayoutMovie();
+    f.OrgNameLS = {"IMG_0001.JPG", "say \"cheese\".png"};
+    f.ImgNameLS = {"1.jpg", "2.jpg"};
+    f.PhotoExifLS = {"F2.8  1/60sec\\n2026/12/15", ""};
+    f.LinkLS = {"", "file:///C:\\\\new"};
+    f.CmtLS = {"typed \\\\n, a quote \" and a CR\\r", "line1\\nline2"};
+    f.MusicLS = {"/music/song one.mp3"};
+    f.ActionScript = {"// framework", "stop();"};
+    ExpectGolden("script-two-pictures.as", Joined(f.MakeScript(), "\n"));
+}
+
+TEST(GalleryPage, GoldenPageAndPlaceholders) {
+    const std::vector<std::string> tmpl = LoadResourceLines("SWFURL_E");
+    ASSERT_EQ(tmpl.size(), 32u);
+    ExpectGolden("MyTrip.html", Joined(FillPageTemplate(tmpl, "MyTrip", 812, 660), "\r\n"));
+    auto lower = FillPageTemplate({"<td width=\"800f\" height=\"600a\">"}, "x", 812, 660);
+    EXPECT_EQ(lower[0], "<td width=\"822\" height=\"660\">");
+}
+
+TEST(GalleryPage, NamesAreInsertedOnceAndEscaped) {
+    auto lines = FillPageTemplate({"<TITLE>tovarel123.swf</TITLE>", "<EMBED src=\"tovarel123.swf\" width=\"800A\">",
+                                   "<PARAM name=\"movie\" value=\"tovarel123.swf\">"},
+                                  "a800a&#b", 700, 500);
+    EXPECT_EQ(lines[0], "<TITLE>a800a&amp;#b.swf</TITLE>");
+    EXPECT_EQ(lines[1], "<EMBED src=\"a800a%26%23b.swf\" width=\"700\">");
+    EXPECT_EQ(lines[2], "<PARAM name=\"movie\" value=\"a800a%26%23b.swf\">");
+    auto trip = FillPageTemplate({"<TITLE>tovarel123.swf</TITLE>"}, "trip600F", 1, 2);
+    EXPECT_EQ(trip[0], "<TITLE>trip600F.swf</TITLE>");
+}
+
+TEST(GalleryPage, TrustFileKeepsOneEntryPerMovieAndDropsMissingOnes) {
+    TGalleryTemp tmp("trust");
+    const std::string a = tmp.Path + "a.swf", b = tmp.Path + "b.swf", trust = tmp.Path + "sec/Tovarel.cfg";
+    std::ofstream(a) << "x";
+    std::ofstream(b) << "x";
+    TFlashFrame f;
+    f.SetSecurityFile(trust);
+    std::ofstream(trust) << a << "\r\n" << b << "\r\n" << tmp.Path << "gone.swf\r\n";
+    f.AddToTrustFile(b);
+    EXPECT_EQ(ReadFileText(trust), b + "\r\n" + a + "\r\n");
+    f.AddToTrustFile(b);
+    EXPECT_EQ(ReadFileText(trust), b + "\r\n" + a + "\r\n");
+}

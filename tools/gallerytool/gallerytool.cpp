@@ -1,0 +1,196 @@
+// gallerytool build (--pictures DIR | --album FILE.jpe) --out DIR [--pref FILE.pref] [--cache DIR] [--embed]
+// Makes a gallery the way the main window does: options from a project's .pref (defaults without
+// one), the resize pass, the movie with its page, and the trust-file entry.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/core/MacIni.h"
+#include "base/core/Paths.h"
+#include "base/core/Resources.h"
+#include "gallery/ClassPack.h"
+#include "gallery/FlashFrame.h"
+#include "picturelist/core/AlbumFile.h"
+#include "picturelist/core/PictInfo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: gallerytool build (--pictures DIR | --album FILE.jpe) --out DIR [--pref FILE.pref] "
+                 "[--cache DIR] [--embed]\n");
+    return 2;
+}
+
+// Six hex digits, red first; black for anything shorter.
+uint32_t ColorText(const std::string& t, uint32_t def) {
+    if (t.size() < 6) return def;
+    auto hex = [&](size_t i) { return static_cast<uint8_t>(std::strtoul(t.substr(i, 2).c_str(), nullptr, 16)); };
+    return RGBColor(hex(0), hex(2), hex(4));
+}
+
+void SetBit(uint16_t& set, int bit, bool on) { on ? Include(set, bit) : Exclude(set, bit); }
+void SetBit8(uint8_t& set, int bit, bool on) { on ? Include(set, bit) : Exclude(set, bit); }
+
+// The main window's copy of the project and common settings into the builder.
+void SetFlashParams(TFlashFrame& f, const TMacIni& ini) {
+    const std::string F = "Flash", C = "ComPref";
+    TFlashHeader& h = f.FlashHeader;
+    f.FadeSpeed = std::clamp(ini.ReadInteger(F, "FadeSpeed", 10), 10, 40);
+    f.EigoOn = true;
+    f.CreditON = ini.ReadBool(C, "CreditOn", false);
+    f.Credit = ini.ReadString(C, "Credit", "");
+    f.CreditURL = ini.ReadString(C, "CreditURL", "");
+    f.SetSWFPS(ini.ReadInteger(C, "FrameRate", 30));
+    f.ThumbOnTop = ini.ReadBool(C, "ThumbOnTop", false);
+    f.FileNameOnCmt = ini.ReadBool(C, "FileNameOnCmt", true);
+    f.ResizeHeader.Quality = static_cast<uint8_t>(std::clamp(ini.ReadInteger("System", "ImageQuality", 60), 1, 100));
+    h.SWFTitle = ini.ReadString(F, "FlashTitle", "Photo Gallery");
+    h.SWFTitleOn = ini.ReadBool(F, "FlashTitleOn", true);
+    f.SetSWFStyleById(ini.ReadInteger(F, "SWFStyleById", 4));
+    h.ROWNUM = ini.ReadInteger(F, "ROWNUM", 3);
+    h.COLNUM = ini.ReadInteger(F, "COLNUM", 4);
+    h.PhotoWd = ini.ReadInteger(F, "PhotoWd", 640);
+    h.PhotoHt = ini.ReadInteger(F, "PhotoHt", 480);
+    h.ThumbWd = ini.ReadInteger(F, "ThumbWd", 160);
+    h.ThumbHt = ini.ReadInteger(F, "ThumbHt", 120);
+    h.ThumbStyle = ini.ReadInteger(F, "ThumbStyle", 5);
+    int effect = ini.ReadInteger(F, "SlideEffect", 7);
+    h.EffectNo = effect == 7 ? 99 : effect;
+    h.NoScaled = !ini.ReadBool(F, "ShowAll", true);
+    f.ResizeHeader.OverFitPhoto = ini.ReadBool(F, "OverFitPhoto", false);
+    h.ColorStage = ColorText(ini.ReadString(F, "ColorStage", "FFFFFF"), 0xFFFFFF);
+    h.ColorShadow = ColorText(ini.ReadString(F, "ColorShadow", "000000"), 0);
+    h.ColorNumMenu = ColorText(ini.ReadString(F, "ColorNumMenu", "000000"), 0);
+    h.MusicOn = ini.ReadBool(F, "MusicON", true);
+    h.SlidePlayOn = ini.ReadBool(F, "AutoPlay", false);
+    h.SlideIntervalTime = std::max(1, ini.ReadInteger(F, "SlideIntervalTime", 2) + 1) * 1000;
+    h.ImageSavedInSWF = ini.ReadBool(C, "ImageSavedInSWF", true);
+    h.SoundSavedInSWF = ini.ReadBool(C, "SoundSavedInSWF", true);
+    h.ThumbSeqBtn = ini.ReadBool(C, "ThumbSeqBtn", false);
+    h.VInfoOn = ini.ReadBool(C, "VInfoOn", true);
+    h.FramedThumb = ini.ReadBool(C, "FrameThumb", true);
+    h.ThumbBrightOn = ini.ReadBool(C, "ThumbBrightOn", true);
+    h.ThumbScaleOn = ini.ReadBool(C, "ThumbZoomOn", true);
+    h.ThumbSliderOn = ini.ReadBool(C, "ThumbSliderOn", true);
+    SetBit8(h.ImgCTRLSet, SIM_VCTRL, ini.ReadBool(C, "ImgCtrlOn", true));
+    SetBit8(h.ImgCTRLSet, SIM_BIGCTRL, ini.ReadBool(C, "BigCtrlOn", true));
+    h.VCTRLPosType = ini.ReadBool(C, "UseVCTRLBot", false) ? TVCTRLPOSTYPE::CVCTR_BOTIMG : TVCTRLPOSTYPE::CVCTRL_UNDERIMG;
+    h.UseNumHeader = ini.ReadBool(C, "UseNumMenu", true)
+                         ? (1 << CSN_THUMBNUM) | (1 << CSN_IMGNUM)
+                         : (1 << CSN_THUMBHEAD) | (1 << CSN_IMGNUM) | (1 << CSN_SLIMBOT);
+    SetBit(h.VCTRLSet, SVBT_MUSIC, h.MusicOn);
+    SetBit(h.VCTRLSet, SVBT_OPEN, ini.ReadBool(C, "LinkToOriginal", false));
+    SetBit(h.VCTRLSet, SVBT_INFO, ini.ReadBool(C, "UseInfoBtn", true));
+}
+
+std::unique_ptr<TPIOTBL> FolderList(const std::string& folder) {
+    auto t = std::make_unique<TPIOTBL>();
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string ext = LowerAscii(it->path().extension().string());
+        if (ext == ".jpg" || ext == ".jpeg" || ext == ".png" || ext == ".gif" || ext == ".bmp" || ext == ".tif" ||
+            ext == ".tiff")
+            names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    t->Dirs.push_back(TDirMap{IncludeTrailingPathDelimiter(folder), static_cast<int32_t>(names.size())});
+    int32_t id = 1;
+    for (const std::string& n : names) {
+        auto p = std::make_unique<TPictInfo>();
+        p->FileName = n;
+        p->Id = id++;
+        t->Picts.push_back(std::move(p));
+    }
+    return t;
+}
+
+std::string TrustFile() {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return "";
+    return std::string(home) + "/.macromedia/Flash_Player/#Security/FlashPlayerTrust/Tovarel.cfg";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || std::strcmp(argv[1], "build") != 0) return Usage();
+    std::string pictures, album, out, pref, cache;
+    bool embed = false;
+    for (int i = 2; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) return false;
+            into = argv[++i];
+            return true;
+        };
+        if (a == "--pictures" ? !value(pictures)
+            : a == "--album"  ? !value(album)
+            : a == "--out"    ? !value(out)
+            : a == "--pref"   ? !value(pref)
+            : a == "--cache"  ? !value(cache)
+            : a == "--embed"  ? (embed = true, false)
+                              : true)
+            return Usage();
+    }
+    if (out.empty() || pictures.empty() == album.empty()) return Usage();
+    out = IncludeTrailingPathDelimiter(fs::absolute(out).lexically_normal().string());
+    if (cache.empty()) cache = out + "_cache/";
+
+    std::unique_ptr<TPIOTBL> list;
+    std::unique_ptr<TPicLS> doc;
+    if (!pictures.empty()) {
+        list = FolderList(pictures);
+    } else {
+        doc = std::make_unique<TPicLS>();
+        std::string error;
+        if (!ReadListFile(*doc, album, &error)) {
+            std::fprintf(stderr, "gallerytool: %s: %s\n", album.c_str(), error.c_str());
+            return 1;
+        }
+    }
+    TPIOTBL* table = list ? list.get() : &doc->Table;
+
+    TFlashFrame f;
+    if (!pref.empty()) {
+        if (!fs::is_regular_file(pref)) {
+            std::fprintf(stderr, "gallerytool: %s: no such file\n", pref.c_str());
+            return 1;
+        }
+        TMacIni ini(pref);
+        SetFlashParams(f, ini);
+    }
+    if (embed) f.FlashHeader.ImageSavedInSWF = true;
+    f.FlashHeader.SetImageFolder(out);
+    f.FlashHeader.SetCacheFolder(cache);
+    f.SWFFileName = out + "Flash.swf";
+    f.ActionScript = LoadResourceLines("FRAMEWORK_AS");
+    f.UrlLS = LoadResourceLines("SWFURL_E");
+    TNeoASPack pack;
+    f.ASPack = &pack;
+    f.ExtractClassPath(cache, false);
+    f.SetSecurityFile(TrustFile());
+    f.SetMusicList(nullptr);
+    f.SetPictureList(table);
+    f.OnResizeImage = [](TFlashFrame*, int ct, int total, const TDibBitmap*, const TDibBitmap*, bool&) {
+        std::printf("picture %d/%d\n", ct, total);
+        std::fflush(stdout);
+    };
+    bool ok = f.ResizePictures(false, 0);
+    if (ok) {
+        ok = f.MakeFlash();
+        if (ok) f.AddToTrustFile(f.SWFFileName);
+    }
+    std::printf("decoded %d\n", f.DecodeCount);
+    if (f.ErrorCode != 0) std::fprintf(stderr, "gallerytool: error %d: %s\n", f.ErrorCode, f.ErrorText.c_str());
+    else std::printf("%s\n", f.SWFFileName.c_str());
+    return f.ErrorCode;
+}
