@@ -139,9 +139,8 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
         if (OnFlashLoadImage) OnFlashLoadImage(this, job.Path, *job.Rec, job.Index, bmp);
         if (!bmp) {
             try {
-                // Decoded at twice the largest box: enough for the resampling, far cheaper than full size.
-                int box = 2 * std::max({h.PhotoWd, h.PhotoHt, h.ThumbWd, h.ThumbHt});
-                int W = box, H = box;
+                // Full-size decode: the resamplers fix the output pixels, so no scaled decoding here.
+                int W = 0, H = 0;
                 bmp = LoadPictureFittedOriented(job.Path, job.Rec, W, H);
             } catch (...) {
                 bmp.reset();
