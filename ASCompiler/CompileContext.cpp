@@ -19,45 +19,15 @@ std::string ReadAll(TStream& source) {
 
 // Writes the list once as the movie will and raises when a body length, a block size or a branch
 // offset does not fit its 16-bit field.
+// Written once into a scratch stream: the writer raises on any length, size or offset that its
+// field cannot hold, which makes the script a compile error.
 void CheckFieldSizes(TSWFActionList& list) {
     TMemoryStream probe;
     TBitsEngine be(&probe);
-    std::vector<int64_t> start(list.Count() + 1);
-    for (size_t i = 0; i < list.Count(); ++i) {
-        start[i] = be.Position();
-        list[i]->WriteToStream(be);
-    }
-    start[list.Count()] = be.Position();
-    auto fail = [] { throw EActionCompileError("Compiled code too large: an action, a block or a jump passes 65535 bytes."); };
-    auto at = [](TSWFOffsetMarker* m) { return m ? m->WrittenPosition : -1; };
-    for (size_t i = 0; i < list.Count(); ++i) {
-        TSWFAction* a = list[i];
-        int64_t end = start[i + 1];
-        if (a->ActionCode >= 0x80 && a->ActionCode < 0xFE && end - start[i] - 3 > 0xFFFF)
-            fail();
-        auto size = [&](int64_t to, int64_t from) {
-            if (to >= 0 && to - from > 0xFFFF) fail();
-        };
-        if (auto* j = dynamic_cast<TSWFActionJump*>(a)) {
-            int64_t to = at(j->PeekBranchMarker());
-            if (to >= 0 && (to - end < -32768 || to - end > 32767)) fail();
-        } else if (auto* w = dynamic_cast<TSWFActionWith*>(a)) {
-            size(at(w->PeekEndMarker()), end);
-        } else if (auto* f = dynamic_cast<TSWFActionDefineFunction*>(a)) {
-            size(at(f->PeekEndMarker()), end);
-        } else if (auto* f2 = dynamic_cast<TSWFActionDefineFunction2*>(a)) {
-            size(at(f2->PeekEndMarker()), end);
-        } else if (auto* t = dynamic_cast<TSWFActionTry*>(a)) {
-            int64_t tryEnd = at(t->PeekMarker(0));
-            size(tryEnd, end);
-            int64_t blockStart = tryEnd;
-            if (t->CatchBlockFlag) {
-                size(at(t->PeekMarker(1)), tryEnd);
-                blockStart = at(t->PeekMarker(1));
-            }
-            if (t->FinallyBlockFlag)
-                size(at(t->PeekMarker(2)), blockStart);
-        }
+    try {
+        for (size_t i = 0; i < list.Count(); ++i) list[i]->WriteToStream(be);
+    } catch (const ESWFError&) {
+        throw EActionCompileError("Compiled code too large: an action, a block or a jump passes 65535 bytes.");
     }
 }
 

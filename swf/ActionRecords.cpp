@@ -77,12 +77,22 @@ void TSWFAction::WriteToStream(TBitsEngine& BE) {
     TBitsEngine inner(&body);
     WriteActionBody(inner);
     inner.FlushLastByte();
+    if (body.Size() > 0xFFFF) throw ESWFError("Action body too large");
     BodySize = static_cast<uint16_t>(body.Size());
     BE.WriteWord(BodySize);
     if (body.Size()) BE.BitsStream->Write(body.Memory(), body.Bytes().size());
 }
 
 // ---- markers
+
+namespace {
+// A resolved offset or size that its field cannot hold is an error, never a cut value.
+void CheckFieldRange(int64_t value, int width, bool isSigned) {
+    if (width >= 4) return;
+    bool fits = isSigned ? value >= -32768 && value <= 32767 : value >= 0 && value <= 0xFFFF;
+    if (!fits) throw ESWFError(isSigned ? "Branch offset out of range" : "Block size out of range");
+}
+}  // namespace
 
 void TSWFOffsetMarker::Assign(const TSWFAction& Source) {
     TSWFAction::Assign(Source);
@@ -101,15 +111,18 @@ void TSWFOffsetMarker::WriteActionBody(TBitsEngine& BE) {
     TStream& s = *BE.BitsStream;
     int64_t here = s.Position();
     s.SetPosition(PatchPosition);
+    CheckFieldRange(WrittenPosition - Origin, FieldWidth, SignedField);
     WriteLE(s, WrittenPosition - Origin, FieldWidth);
     s.SetPosition(here);
     PatchPending = false;
 }
 
-void TSWFOffsetMarker::ResolveField(TBitsEngine& Body, int64_t FieldPos, int64_t FieldOrigin) {
+void TSWFOffsetMarker::ResolveField(TBitsEngine& Body, int64_t FieldPos, int64_t FieldOrigin, bool isSigned) {
     int64_t value = 0;
+    SignedField = isSigned;
     if (isBeforeBranch) {
         if (WrittenPosition >= 0) value = WrittenPosition - (FieldPos + FieldWidth);
+        CheckFieldRange(value, FieldWidth, isSigned);
     } else {
         PatchPosition = FieldPos;
         Origin = FieldOrigin;
@@ -135,14 +148,14 @@ void TSWFBranchAction::WriteToStream(TBitsEngine& BE) {
 }
 
 void TSWFBranchAction::WriteField(TBitsEngine& Body, bool Explicit, int32_t Value, TSWFOffsetMarker* M,
-                                  int64_t Origin) {
+                                  int64_t Origin, bool isSigned) {
     Body.FlushLastByte();
     int64_t field = StartPosition + 3 + Body.Position();
     if (Explicit || !M || !M->Enabled) {
         Body.WriteWord(static_cast<uint16_t>(Explicit ? Value : 0));
         return;
     }
-    M->ResolveField(Body, field, Origin < 0 ? field + M->FieldWidth : Origin);
+    M->ResolveField(Body, field, Origin < 0 ? field + M->FieldWidth : Origin, isSigned);
 }
 
 void TSWFActionJump::Assign(const TSWFAction& Source) {

@@ -150,6 +150,7 @@ public:
     int64_t Origin = 0;         // position the value counts from (forward marker)
     int64_t WrittenPosition = -1;  // where the marker itself was written
     bool PatchPending = false;
+    bool SignedField = false;   // a branch offset (SI16) rather than a size (UI16)
     TSWFAction* Creator = nullptr;  // the action that owns it until it is placed
 
     void Assign(const TSWFAction& Source) override;
@@ -157,7 +158,7 @@ public:
     void ReadData(TBitsEngine&) override {}
     void WriteActionBody(TBitsEngine& BE) override;
     // Registers a forward field (placeholder written by the caller) or answers a backward value.
-    void ResolveField(TBitsEngine& Body, int64_t FieldPos, int64_t FieldOrigin);
+    void ResolveField(TBitsEngine& Body, int64_t FieldPos, int64_t FieldOrigin, bool isSigned = false);
 };
 
 // A Try block end marker; counts from the end marker of the block before it.
@@ -206,7 +207,8 @@ public:
 
 protected:
     // Writes a UI16 field from an explicit value or from a marker (Origin -1: the field's end).
-    void WriteField(TBitsEngine& Body, bool Explicit, int32_t Value, TSWFOffsetMarker* M, int64_t Origin = -1);
+    void WriteField(TBitsEngine& Body, bool Explicit, int32_t Value, TSWFOffsetMarker* M, int64_t Origin = -1,
+                    bool isSigned = false);
 };
 
 class TSWFActionGotoFrame : public TSWFAction {
@@ -402,7 +404,7 @@ public:
     int MinVersion() const override { return 4; }
     void Assign(const TSWFAction& Source) override;
     void ReadData(TBitsEngine& BE) override { SetBranchOffset(static_cast<int16_t>(BE.ReadWord())); }
-    void WriteActionBody(TBitsEngine& BE) override { WriteField(BE, OffsetSet, BranchOffset, FMarker.Get()); }
+    void WriteActionBody(TBitsEngine& BE) override { WriteField(BE, OffsetSet, BranchOffset, FMarker.Get(), -1, true); }
     std::unique_ptr<TSWFOffsetMarker> TakeMarker(TSWFOffsetMarker* M) override { return FMarker.Take(M); }
 
 private:

@@ -382,3 +382,67 @@ TEST(Actions, MarkerOwnership) {
 }
 
 }  // namespace
+
+// Offsets and sizes that their 16-bit fields cannot hold raise instead of being cut.
+TEST(Actions, FieldsThatDoNotFitRaise) {
+    const std::string big(30000, 'x');
+    struct Case {
+        const char* name;
+        std::function<void(TFlashActionScript&)> fill;
+        bool raises;
+    };
+    const Case cases[] = {
+        {"forward jump within range",
+         [&](TFlashActionScript& s) {
+             TSWFActionJump* j = s.Jump();
+             s.PushValue(big);
+             s.SetMarker(j->BranchMarker());
+         },
+         false},
+        {"forward jump past 32767 bytes",
+         [&](TFlashActionScript& s) {
+             TSWFActionJump* j = s.Jump();
+             s.PushValue(big);
+             s.Pop();
+             s.PushValue(big);
+             s.SetMarker(j->BranchMarker());
+         },
+         true},
+        {"backward jump past 32768 bytes",
+         [&](TFlashActionScript& s) {
+             TSWFOffsetMarker* m = s.SetMarker();
+             s.PushValue(big);
+             s.Pop();
+             s.PushValue(big);
+             s.Pop();
+             s.Jump()->SetBranchMarker(m);
+         },
+         true},
+        {"function body past 65535 bytes",
+         [&](TFlashActionScript& s) {
+             TSWFActionDefineFunction* f = s.DefineFunction("f", {});
+             for (int i = 0; i < 3; ++i) {
+                 s.PushValue(big);
+                 s.Pop();
+             }
+             s.SetMarker(f->EndMarker());
+         },
+         true},
+        {"one action body past 65535 bytes",
+         [&](TFlashActionScript& s) {
+             s.PushValue(big);
+             s.PushValue(big);
+             s.PushValue(big);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        TSWFActionList list;
+        TFlashActionScript s(nullptr, &list);
+        c.fill(s);
+        if (c.raises)
+            EXPECT_THROW(WrittenList(list), ESWFError) << c.name;
+        else
+            EXPECT_NO_THROW(WrittenList(list)) << c.name;
+    }
+}
