@@ -144,6 +144,12 @@ TSWFOffsetMarker* EndMarkerOf(TSWFAction* a) {
     return nullptr;
 }
 
+const std::string& FunctionName(TSWFAction* a) {
+    if (auto* f2 = dynamic_cast<TSWFActionDefineFunction2*>(a))
+        return f2->FunctionName;
+    return static_cast<TSWFActionDefineFunction*>(a)->FunctionName;
+}
+
 }  // namespace
 
 void OptimizeActions(TSWFActionList& list) {
@@ -156,15 +162,23 @@ void OptimizeActions(TSWFActionList& list) {
                 ++insert;
                 continue;
             }
-            if (!IsFunction(a) || insert >= i)
+            if (!IsFunction(a))
                 continue;
             int e = list.IndexOf(EndMarkerOf(a));
             if (e < static_cast<int>(i))
                 continue;
+            // Only named declarations of the script itself move; function values and the functions
+            // inside a function body stay where they are.
+            if (insert >= i || FunctionName(a).empty()) {
+                i = static_cast<size_t>(e);
+                continue;
+            }
             if (static_cast<size_t>(e) + 1 < list.Count()) {
                 uint8_t next = list[e + 1]->ActionCode;
-                if (next == 0x3C || next == 0x4F)
+                if (next == 0x3C || next == 0x4F) {
+                    i = static_cast<size_t>(e);
                     continue;
+                }
             }
             for (size_t k = i; k <= static_cast<size_t>(e); ++k)
                 list.Insert(insert++, list.Extract(k));

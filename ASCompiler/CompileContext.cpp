@@ -3,6 +3,7 @@
 #include "ASCompiler/ActionCompiler.h"
 #include "ASCompiler/ActionEmit.h"
 #include "ASCompiler/CompileErrors.h"
+#include "ASCompiler/Declarations.h"
 #include "swf/ActionRecords.h"
 #include "swf/FlashActionScript.h"
 #include "swf/FlashMovie.h"
@@ -75,8 +76,25 @@ void TCompileContext::Cleanup() {
     SetCurrentUnit(nullptr);
     ClearScopes();
     FStatements.clear();
+    FFrameWaits.clear();
     FScript = nullptr;
     Scanner().ClearIncludes();
+}
+
+// Counts the actions of each body; markers have no bytes and are not counted.
+void TCompileContext::SetSkipCounts(TSWFActionList& list) {
+    for (const TFrameWait& w : FFrameWaits) {
+        int from = list.IndexOf(w.Wait), to = list.IndexOf(w.End);
+        AS_ASSERT("ActionCompiler", from >= 0 && to > from);
+        int count = 0;
+        for (int i = from + 1; i < to; ++i)
+            if (list[i]->ActionCode != 0xFF)
+                ++count;
+        if (count > 255)
+            throw EActionCompileError("ActionWaitForFrame: invalid SkipCount parameter.");
+        w.Wait->SkipCount = static_cast<uint8_t>(count);
+    }
+    FFrameWaits.clear();
 }
 
 void TCompileContext::CompileScript(TStream& source, TFlashActionScript& script) {
@@ -96,6 +114,7 @@ void TCompileContext::CompileScript(TStream& source, TFlashActionScript& script)
     unit->Root->Generate(*this);
     EmitConstantPool(*this, acConstantPool, unit->Pool);
     OptimizeActions(compiled);
+    SetSkipCounts(compiled);
     CheckFieldSizes(compiled);
     TSWFActionList& target = script.Actions();
     while (!compiled.Empty())
@@ -106,8 +125,24 @@ void TCompileContext::CompileButtonScript(TStream& source, TFlashButton& button)
     throw EActionCompileError("Button scripts are not supported.");
 }
 
+// Each onClipEvent handler compiles into a clip action record of its own; other statements have
+// no list to go to.
 void TCompileContext::CompileClipScript(TStream& source, TFlashPlaceObject& placed) {
-    throw EActionCompileError("Clip event scripts are not supported.");
+    struct TGuard {
+        TCompileContext* Ctx;
+        ~TGuard() { Ctx->Cleanup(); }
+    } guard{this};
+    auto unit = std::make_unique<TCompileUnit>(TCompileUnit::tkPlaceObject, &placed);
+    SetCurrentUnit(unit.get());
+    ParseSource(ReadAll(source));
+    auto* root = dynamic_cast<TProgramNode*>(unit->Root);
+    AS_ASSERT("ActionCompiler", root);
+    for (TParseTreeNode* item : root->Items) {
+        auto* handler = dynamic_cast<TProgramNode*>(item);
+        if ((!handler || !handler->Events) && !dynamic_cast<TNullStmtNode*>(item) && !dynamic_cast<TListingStmtNode*>(item))
+            throw EActionCompileError("Statement outside an event handler in line " + std::to_string(item->Pos.Line));
+    }
+    root->Generate(*this);
 }
 
 void UseActionCompiler() {

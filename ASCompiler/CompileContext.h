@@ -7,6 +7,8 @@
 #include <vector>
 
 class TSWFActionList;
+class TSWFActionWaitForFrame;
+class TSWFOffsetMarker;
 
 // The compiler's side of a movie: every script of the movie compiles through its one context.
 class TCompileContext : public TBaseCompileContext, public TParseContext {
@@ -23,6 +25,7 @@ public:
     int SwfVersion() const override;
 
     TFlashActionScript* CurrentActionScript() const;
+    TFlashActionScript* CurrentActionScriptOrNone() const { return FScript; }
     void SetCurrentActionScript(TFlashActionScript* script) { FScript = script; }
     TConstantPool& CurrentConstantPool() const;
     int NewLabel() { return FLabel++; }
@@ -34,6 +37,21 @@ public:
     void PushStatement(TParseTreeNode* node) { FStatements.push_back(node); }
     void PopStatement() { FStatements.pop_back(); }
     const std::vector<TParseTreeNode*>& Statements() const { return FStatements; }
+    // An empty statement stack for a function body, the outer one back afterwards.
+    class TStatementStackSave {
+    public:
+        explicit TStatementStackSave(TCompileContext& ctx) : FCtx(ctx), FSaved(std::move(ctx.FStatements)) {
+            ctx.FStatements.clear();
+        }
+        ~TStatementStackSave() { FCtx.FStatements = std::move(FSaved); }
+    private:
+        TCompileContext& FCtx;
+        std::vector<TParseTreeNode*> FSaved;
+    };
+
+    // A WaitForFrame and the marker after its body; the skip count is set once the post-pass has run.
+    void AddFrameWait(TSWFActionWaitForFrame* wait, TSWFOffsetMarker* end) { FFrameWaits.push_back({wait, end}); }
+    void SetSkipCounts(TSWFActionList& list);
 
     // Counts nested node generation; very deep trees (long operator chains) are refused, not followed
     // down the machine stack.
@@ -51,6 +69,11 @@ private:
     int FDepth = 0;
 
     std::vector<TParseTreeNode*> FStatements;
+    struct TFrameWait {
+        TSWFActionWaitForFrame* Wait;
+        TSWFOffsetMarker* End;
+    };
+    std::vector<TFrameWait> FFrameWaits;
     int FLabel = 1;
     TFlashActionScript* FScript = nullptr;
 };

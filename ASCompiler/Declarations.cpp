@@ -3,6 +3,11 @@
 #include "ASCompiler/ActionEmit.h"
 #include "ASCompiler/CompileContext.h"
 #include "ASCompiler/CompileErrors.h"
+#include "swf/ActionRecords.h"
+#include "swf/FlashActionScript.h"
+#include "swf/FlashPlaceObject.h"
+
+#include <algorithm>
 
 TVarDeclNode::TVarDeclNode(TParseContext& ctx, TStrId name, TStrId type, TParseTreeNode* value)
     : TParseTreeNode(ctx), Value(value) {
@@ -59,6 +64,38 @@ TFuncDefNode::TFuncDefNode(TParseContext& ctx, TStrId name, TArgDeclListNode* pa
     AS_ASSERT("ActionCompiler", FuncScope && FuncScope->Kind == skFunction);
 }
 
+// DefineFunction2 with the scope's registers; a named one defines itself by name when it runs, an
+// anonymous one leaves the function on the stack.
+void TFuncDefNode::Generate(TCompileContext& ctx) {
+    TCompileContext::TNesting nesting(ctx, this);
+    const bool member = HasFlag(nfClassMember);
+    if (member)
+        FuncScope->UseSpecial(snThis);
+    const int count = FuncScope->AllocateRegisters(ctx.Options() & TCompileContext::ooLocalsInRegisters);
+    if (count > 255)
+        throw EActionCompileError("Too many registers in line " + std::to_string(Pos.Line));
+    auto* f = ctx.CurrentActionScript()->DefineFunction2(member ? std::string() : ctx.Strings().GetString(Name), {},
+                                                         static_cast<uint8_t>(count));
+    if (Params)
+        for (TArgDeclNode* a : Params->Items)
+            f->AddParam(ctx.Strings().GetString(a->Entry->Name), static_cast<uint8_t>(std::max(a->Entry->Register, 0)));
+    auto uses = [&](TSpecialName s) { return FuncScope->SpecialEntry[s] != nullptr; };
+    f->PreloadThisFlag = uses(snThis);
+    f->SuppressThisFlag = !uses(snThis);
+    f->PreloadArgumentsFlag = uses(snArguments);
+    f->SuppressArgumentsFlag = !uses(snArguments);
+    f->PreloadSuperFlag = uses(snSuper);
+    f->SuppressSuperFlag = !uses(snSuper);
+    {
+        // break and continue do not reach out of a function body.
+        TCompileContext::TStatementStackSave own(ctx);
+        if (Body)
+            Body->Generate(ctx);
+    }
+    ctx.NewLabel();
+    ctx.CurrentActionScript()->SetMarker(f->EndMarker(), false);
+}
+
 void TFuncDefNode::SetMemberAttributes(uint8_t bits) {
     AS_ASSERT("ActionCompiler", MemberEntry);
     MemberEntry->Attributes |= bits;
@@ -69,17 +106,93 @@ TProgramNode::TProgramNode(TParseContext& ctx, TParseTreeNode* first) : TParseTr
     Add(first);
 }
 
-void TProgramNode::SetEventList(TEventListNode* events, int kind, const TSourcePos& pos) {
+namespace {
+
+const char* const ButtonEventNames[] = {"rollOver", "rollOut", "press", "release", "dragOver",
+                                        "dragOut", "releaseOutside", "menuDragOver", "menuDragOut"};
+const char* const ClipEventNames[] = {"keyUp", "keyDown", "mouseUp", "mouseDown", "mouseMove", "unload", "enterFrame",
+                                      "load", "dragOver", "rollOut", "rollOver", "releaseOutside", "release",
+                                      "press", "initialize", "data", "construct", "keyPress", "dragOut"};
+
+template <size_t N>
+int EventIndex(const char* const (&names)[N], const std::string& name) {
+    for (size_t i = 0; i < N; ++i)
+        if (name == names[i])
+            return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace
+
+int KeyCode(const std::string& name) {
+    if (name.size() == 1)
+        return static_cast<unsigned char>(name[0]);
+    static const std::pair<const char*, int> codes[] = {
+        {"<Enter>", 13}, {"<Up>", 14}, {"<Down>", 15}, {"<Left>", 1}, {"<Right>", 2}, {"<PageUp>", 16},
+        {"<PageDown>", 17}, {"Key.BACKSPACE", 8}, {"Key.CAPSLOCK", 20}, {"Key.CONTROL", 17},
+        {"Key.DELETEKEY", 46}, {"Key.DOWN", 40}, {"Key.END", 35}, {"Key.ENTER", 13}, {"Key.ESCAPE", 27},
+        {"Key.HOME", 36}, {"Key.INSERT", 45}, {"Key.LEFT", 37}, {"Key.PGDN", 34}, {"Key.PGUP", 33},
+        {"Key.RIGHT", 39}, {"Key.SHIFT", 16}, {"Key.SPACE", 32}, {"Key.TAB", 9}, {"Key.UP", 38}};
+    for (const auto& [text, code] : codes)
+        if (name == text)
+            return code;
+    return 0;
+}
+
+void TProgramNode::SetEventList(TParseContext& ctx, TEventListNode* events, int kind, const TSourcePos& pos) {
     Events = events;
     HandlerKind = kind;
     HandlerPos = pos;
+    const TStringTable& strings = ctx.Strings();
+    for (TPairNode* pair : events->Items) {
+        const std::string& name = strings.GetString(static_cast<TStrNode*>(pair->First)->Id);
+        const std::string line = " in line " + std::to_string(pos.Line);
+        if (HandlerKind == 0) {
+            int bit = EventIndex(ButtonEventNames, name);
+            if (bit < 0)
+                throw EActionCompileError("Unknown button event: " + name + line);
+            ButtonEvents |= uint16_t(1u << bit);
+        } else {
+            int bit = EventIndex(ClipEventNames, name);
+            if (bit < 0)
+                throw EActionCompileError("Unknown clip event: " + name + line);
+            ClipEvents |= 1u << bit;
+        }
+        if (pair->Second) {
+            HandlerKind = 2;
+            KeyName = strings.GetString(static_cast<TStrNode*>(pair->Second)->Id);
+            break;
+        }
+    }
 }
 
 void TProgramNode::Generate(TCompileContext& ctx) {
-    if (Events)
-        throw EActionCompileError("Unsupported statement in line " + std::to_string(HandlerPos.Line));
+    if (!Events) {
+        for (TParseTreeNode* item : Items)
+            item->Generate(ctx);
+        return;
+    }
+    // A handler compiles into a list of its own: a clip action record of the placed object.
+    TCompileUnit* unit = ctx.CurrentUnit();
+    if (HandlerKind == 0 || !unit || unit->TargetKind != TCompileUnit::tkPlaceObject)
+        throw EActionCompileError("Invalid event handler type in line " + std::to_string(HandlerPos.Line));
+    auto* placed = static_cast<TFlashPlaceObject*>(unit->Target);
+    TSWFClipActionRecord* record = placed->AddClipAction(HandlerKind == 1 ? ClipEvents : 0);
+    if (HandlerKind == 2)
+        record->SetKeyCode(static_cast<uint8_t>(KeyCode(KeyName)));
+    TFlashActionScript script(ctx.Movie(), record);
+    TFlashActionScript* outer = ctx.CurrentActionScriptOrNone();
+    ctx.SetCurrentActionScript(&script);
+    struct TRestore {
+        TCompileContext& Ctx;
+        TFlashActionScript* Outer;
+        ~TRestore() { Ctx.SetCurrentActionScript(Outer); }
+    } restore{ctx, outer};
     for (TParseTreeNode* item : Items)
         item->Generate(ctx);
+    EmitConstantPool(ctx, acConstantPool, unit->Pool);
+    OptimizeActions(*record);
+    ctx.SetSkipCounts(*record);
 }
 
 TImportNode::TImportNode(TParseContext& ctx, TCompoundName* name, bool package)
@@ -110,7 +223,20 @@ TImportNode::TImportNode(TParseContext& ctx, TCompoundName* name, bool package)
         scope->AddAlias(ctx.Strings().Intern(ctx.Strings().GetString(cls->Name).substr(prefix.size())), cls);
 }
 
+namespace {
+
+// A class scope lives as long as its class file's unit; a script's unit is freed after its compile.
+void RequireClassFile(TParseContext& ctx, TCompoundName* name, const char* what) {
+    TCompileUnit* unit = ctx.CurrentUnit();
+    if (!unit || unit->TargetKind != TCompileUnit::tkNone)
+        throw EActionCompileError(std::string(what) + " " + ctx.Strings().GetString(name->FullName()) +
+                                  " must be declared in a class file, line " + std::to_string(name->Pos.Line));
+}
+
+}  // namespace
+
 void BeginClass(TParseContext& ctx, TCompoundName* name, TCompoundName* super) {
+    RequireClassFile(ctx, name, "Class");
     TIdentTable* outer = ctx.CurrentScope();
     TClassInfo* superInfo = nullptr;
     if (super) {
@@ -122,11 +248,18 @@ void BeginClass(TParseContext& ctx, TCompoundName* name, TCompoundName* super) {
     TIdentTable* scope = ctx.PushScope(skClass);
     scope->SetClassName(name);
     cls->ClassScope = scope;
-    if (superInfo)
+    if (superInfo) {
+        // A superclass chain that comes back to the class would make every lookup endless.
+        for (TBaseIdentTable* s = superInfo->ClassScope; s; s = s->SuperScope)
+            if (s == scope)
+                throw EActionCompileError("Class " + ctx.Strings().GetString(name->FullName()) +
+                                          " is its own superclass.");
         scope->SuperScope = superInfo->ClassScope;
+    }
 }
 
 void BeginInterface(TParseContext& ctx, TCompoundName* name) {
+    RequireClassFile(ctx, name, "Interface");
     ctx.Classes().FindOrAddClass(name->FullName());
     // The method signatures are parsed into a scope of their own and dropped.
     ctx.PushScope(skFunction);

@@ -36,6 +36,7 @@ class TFuncDefNode : public TStmtNode {
 public:
     TFuncDefNode(TParseContext& ctx, TStrId name, TArgDeclListNode* params, TStrId type, TParseTreeNode* body);
     void SetMemberAttributes(uint8_t bits);
+    void Generate(TCompileContext& ctx) override;
     TStrId Name;
     TArgDeclListNode* Params;
     TStrId Type;
@@ -56,11 +57,14 @@ class TProgramNode : public TParseTreeNode {
 public:
     TProgramNode(TParseContext& ctx, TParseTreeNode* first);
     void Add(TParseTreeNode* item) { if (item) Items.push_back(item); }
-    void SetEventList(TEventListNode* events, int kind, const TSourcePos& pos);
+    void SetEventList(TParseContext& ctx, TEventListNode* events, int kind, const TSourcePos& pos);
     void Generate(TCompileContext& ctx) override;
 
     TEventListNode* Events = nullptr;
     int HandlerKind = 0;  // 0 button, 1 clip event, 2 key press
+    uint16_t ButtonEvents = 0;
+    uint32_t ClipEvents = 0;
+    std::string KeyName;
     TSourcePos HandlerPos;
     std::vector<TParseTreeNode*> Items;
     TIdentTable* Scope;
@@ -106,6 +110,9 @@ public:
     TCompoundName* Name;
     bool Package;
 };
+
+// The code of a key name of a key-press handler; 0 for names not known.
+int KeyCode(const std::string& name);
 
 // The mid-rule steps of class and interface declarations.
 void BeginClass(TParseContext& ctx, TCompoundName* name, TCompoundName* super);

@@ -102,6 +102,33 @@ void TLvalueNode::EmitReference(TCompileContext& ctx) {
     }
 }
 
+// The reference once for the write and once for the read, the object and index evaluated once:
+// [o]; Dup; [i]; Store(0); Swap; reg(0) leaves o i o i.
+void TLvalueNode::EmitReferenceTwice(TCompileContext& ctx) {
+    switch (Form) {
+        case lvName:
+            EmitReference(ctx);
+            EmitReference(ctx);
+            break;
+        case lvEval:
+            Member->Generate(ctx);
+            EmitCommand(ctx, acPushDuplicate);
+            break;
+        case lvMember:
+        case lvIndex:
+            Object->Generate(ctx);
+            EmitCommand(ctx, acPushDuplicate);
+            if (Form == lvMember)
+                EmitPushId(ctx, WrittenName());
+            else
+                Member->Generate(ctx);
+            EmitRegisterAction(ctx, acStoreRegister, TIdentTable::TempRegister);
+            EmitCommand(ctx, acStackSwap);
+            EmitRegisterAction(ctx, acPushRegister, TIdentTable::TempRegister);
+            break;
+    }
+}
+
 void TLvalueNode::EmitGet(TCompileContext& ctx) {
     if (IsRegisterLocal())
         EmitRegisterAction(ctx, acPushRegister, Entry->Register);
@@ -138,10 +165,9 @@ void TAssignNode::Generate(TCompileContext& ctx) {
                                               acBitURShift};
     bool used = !HasFlag(nfResultUnused);
     Target->ResolveMember(ctx);
-    Target->EmitReference(ctx);
     if (Op == tkInc || Op == tkDec) {
         bool postfix = HasFlag(nfPostfix);
-        Target->EmitReference(ctx);
+        Target->EmitReferenceTwice(ctx);
         Target->EmitGet(ctx);
         if (used && postfix)
             EmitRegisterAction(ctx, acStoreRegister, TIdentTable::TempRegister);
@@ -155,11 +181,12 @@ void TAssignNode::Generate(TCompileContext& ctx) {
     }
     if (Op != Plain) {
         AS_ASSERT("ActionCompiler", Op >= 2 && Op <= 12);
-        Target->EmitReference(ctx);
+        Target->EmitReferenceTwice(ctx);
         Target->EmitGet(ctx);
         Value->Generate(ctx);
         EmitCommand(ctx, compound[Op - 2]);
     } else {
+        Target->EmitReference(ctx);
         Value->Generate(ctx);
     }
     if (used)
@@ -251,6 +278,12 @@ void TUnOpNode::Generate(TCompileContext& ctx) {
             break;
         case kwDelete:
             if (auto* lv = dynamic_cast<TLvalueNode*>(Operand)) {
+                lv->ResolveMember(ctx);
+                if (lv->IsRegisterLocal()) {
+                    // a register local cannot be deleted
+                    EmitPushBool(ctx, false);
+                    break;
+                }
                 lv->SetFlag(nfReference);
                 lv->Generate(ctx);
                 EmitCommand(ctx, lv->Object ? acDelete : acDelete2);

@@ -106,6 +106,7 @@ public:
 
     void Generate(TCompileContext& ctx) override;
     void EmitReference(TCompileContext& ctx);
+    void EmitReferenceTwice(TCompileContext& ctx);
     void EmitGet(TCompileContext& ctx);
     void EmitSet(TCompileContext& ctx);
     void ResolveMember(TCompileContext& ctx);

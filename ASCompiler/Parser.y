@@ -103,7 +103,6 @@ items
 
 item
     : statement
-    | function_declaration
     | class_declaration
     | interface_declaration
     | handler
@@ -112,19 +111,19 @@ item
 
 handler
     : mark ON '(' events ')' '{' items '}' {
-          As<TProgramNode>($7)->SetEventList(As<TEventListNode>($4), 0, $1->Pos);
+          As<TProgramNode>($7)->SetEventList(ctx, As<TEventListNode>($4), 0, $1->Pos);
           ctx.PopScope();
           $$ = $7;
       }
     | mark ONCLIPEVENT '(' events ')' '{' items '}' {
-          As<TProgramNode>($7)->SetEventList(As<TEventListNode>($4), 1, $1->Pos);
+          As<TProgramNode>($7)->SetEventList(ctx, As<TEventListNode>($4), 1, $1->Pos);
           ctx.PopScope();
           $$ = $7;
       }
     | mark ON '(' KEYPRESS STRING ')' '{' items '}' {
           auto* key = ctx.NewNode<TPairNode>(ctx.NewNode<TStrNode>(ctx.Strings().Intern("keyPress")),
                                              ctx.NewNode<TStrNode>($5));
-          As<TProgramNode>($8)->SetEventList(ctx.NewNode<TEventListNode>(key), 2, $1->Pos);
+          As<TProgramNode>($8)->SetEventList(ctx, ctx.NewNode<TEventListNode>(key), 2, $1->Pos);
           ctx.PopScope();
           $$ = $8;
       }
@@ -160,6 +159,9 @@ function_declaration
           AS_ASSERT("ActionCompiler", f->MemberEntry);
           f->MemberEntry->Type = $7;
           f->MemberEntry->Attributes |= iaFunction;
+          // Defined by name when it runs: a function declared in a function is reached by name too.
+          if (ctx.CurrentScope()->Kind == skFunction)
+              f->MemberEntry->Register = -1;
           $$ = f;
       }
     | FUNCTION_GET IDENTIFIER declare_getter '(' ')' type_annotation function_body {
@@ -234,6 +236,7 @@ statement
     | tell_target_statement
     | try_statement
     | throw_statement
+    | function_declaration
     | LISTING_LINE { $$ = ctx.NewNode<TListingStmtNode>($1); }
     ;
 
@@ -296,6 +299,14 @@ simple
 
 new_expression
     : NEW call {
+          // new X().m() would construct X().m: refused, (new X()).m() says what is meant
+          for (TParseTreeNode* o = As<TFuncCallNode>($2)->Object; o;) {
+              if (dynamic_cast<TFuncCallNode*>(o))
+                  throw EActionCompileError("Write (new X()).m() for a call on a new object in line " +
+                                            std::to_string($2->Pos.Line));
+              auto* lv = dynamic_cast<TLvalueNode*>(o);
+              o = lv ? lv->Object : nullptr;
+          }
           $2->SetFlag(nfNewCall);
           As<TFuncCallNode>($2)->MarkNewClass(ctx);
           $$ = $2;

@@ -1,6 +1,9 @@
 #pragma once
 #include "ASCompiler/ParseTree.h"
 
+class TSWFAction;
+class TSWFOffsetMarker;
+
 // Statement nodes. The parser builds every one of them; those whose code is not written yet raise
 // a compile error naming the line when they generate.
 class TStmtNode : public TParseTreeNode {
@@ -45,6 +48,7 @@ public:
         : TStmtNode(ctx), Expr(expr), Body(body) {}
     TParseTreeNode* Expr;  // none for default
     TParseTreeNode* Body;
+    TSWFOffsetMarker* Marker = nullptr;
 };
 
 class TSwitchCaseListNode : public TStmtNode {
@@ -54,10 +58,20 @@ public:
     std::vector<TSwitchCaseNode*> Items;
 };
 
-class TSwitchStmtNode : public TStmtNode {
+// Loops and switches collect the jumps of their breaks; all land on the statement's end.
+class TBreakableNode : public TStmtNode {
+public:
+    using TStmtNode::TStmtNode;
+    void AddBreak(TSWFAction* jump) { Breaks.push_back(jump); }
+    void PlaceBreaks(TCompileContext& ctx);
+    std::vector<TSWFAction*> Breaks;
+};
+
+class TSwitchStmtNode : public TBreakableNode {
 public:
     TSwitchStmtNode(TParseContext& ctx, TParseTreeNode* expr, TSwitchCaseListNode* cases)
-        : TStmtNode(ctx), Expr(expr), Cases(cases) {}
+        : TBreakableNode(ctx), Expr(expr), Cases(cases) {}
+    void Generate(TCompileContext& ctx) override;
     TParseTreeNode* Expr;
     TSwitchCaseListNode* Cases;
 };
@@ -65,21 +79,25 @@ public:
 class TWaitForFrameNode : public TStmtNode {
 public:
     TWaitForFrameNode(TParseContext& ctx, double frame, TParseTreeNode* body) : TStmtNode(ctx), Frame(frame), Body(body) {}
+    void Generate(TCompileContext& ctx) override;
     double Frame;
     TParseTreeNode* Body;
 };
 
-class TLoopStmtNode : public TStmtNode {
+class TLoopStmtNode : public TBreakableNode {
 public:
-    TLoopStmtNode(TParseContext& ctx, TParseTreeNode* cond, TParseTreeNode* body) : TStmtNode(ctx), Cond(cond), Body(body) {}
+    TLoopStmtNode(TParseContext& ctx, TParseTreeNode* cond, TParseTreeNode* body) : TBreakableNode(ctx), Cond(cond), Body(body) {}
+    void Generate(TCompileContext& ctx) override;
     TParseTreeNode* Cond;
     TParseTreeNode* Body;
+    TSWFOffsetMarker* ContinueTarget = nullptr;  // placed before the body, so continue jumps back
 };
 
 class TForStmtNode : public TLoopStmtNode {
 public:
     TForStmtNode(TParseContext& ctx, TParseTreeNode* init, TParseTreeNode* cond, TParseTreeNode* step)
         : TLoopStmtNode(ctx, cond, nullptr), Init(init), Step(step) {}
+    void Generate(TCompileContext& ctx) override;
     TParseTreeNode* Init;
     TParseTreeNode* Step;
 };
@@ -87,6 +105,8 @@ public:
 class TForInStmtNode : public TLoopStmtNode {
 public:
     TForInStmtNode(TParseContext& ctx, TStrId name, TParseTreeNode* object);
+    void Generate(TCompileContext& ctx) override;
+    TStrId Name;
     TIdentInfo* Var;
     TParseTreeNode* Object;
 };
@@ -94,22 +114,26 @@ public:
 class TBreakStmtNode : public TStmtNode {
 public:
     using TStmtNode::TStmtNode;
+    void Generate(TCompileContext& ctx) override;
 };
 
 class TContinueStmtNode : public TStmtNode {
 public:
     using TStmtNode::TStmtNode;
+    void Generate(TCompileContext& ctx) override;
 };
 
 class TReturnStmtNode : public TStmtNode {
 public:
     TReturnStmtNode(TParseContext& ctx, TParseTreeNode* value) : TStmtNode(ctx), Value(value) {}
+    void Generate(TCompileContext& ctx) override;
     TParseTreeNode* Value;
 };
 
 class TWithStmtNode : public TStmtNode {
 public:
     TWithStmtNode(TParseContext& ctx, TParseTreeNode* object, TParseTreeNode* body) : TStmtNode(ctx), Object(object), Body(body) {}
+    void Generate(TCompileContext& ctx) override;
     TParseTreeNode* Object;
     TParseTreeNode* Body;
 };
@@ -117,6 +141,7 @@ public:
 class TSetTargetNode : public TStmtNode {
 public:
     TSetTargetNode(TParseContext& ctx, TParseTreeNode* target, TParseTreeNode* body) : TStmtNode(ctx), Target(target), Body(body) {}
+    void Generate(TCompileContext& ctx) override;
     TParseTreeNode* Target;
     TParseTreeNode* Body;
 };
@@ -133,6 +158,7 @@ class TTryStmtNode : public TStmtNode {
 public:
     TTryStmtNode(TParseContext& ctx, TParseTreeNode* body, TCatchNode* katch, TParseTreeNode* fin)
         : TStmtNode(ctx), Body(body), Catch(katch), Finally(fin) {}
+    void Generate(TCompileContext& ctx) override;
     TParseTreeNode* Body;
     TCatchNode* Catch;
     TParseTreeNode* Finally;
@@ -141,5 +167,6 @@ public:
 class TThrowStmtNode : public TStmtNode {
 public:
     TThrowStmtNode(TParseContext& ctx, TParseTreeNode* value) : TStmtNode(ctx), Value(value) {}
+    void Generate(TCompileContext& ctx) override;
     TParseTreeNode* Value;
 };

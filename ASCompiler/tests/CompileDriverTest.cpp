@@ -197,4 +197,32 @@ TEST(CompileDriver, VeryDeepExpressionsAreRefused) {
     EXPECT_EQ(CompileListing(fine + ";").rfind("error", 0), std::string::npos);
 }
 
+// A class file parsed in a unit of its own, as the class compilation parses it.
+std::string ParseClassFile(TCompileContext& ctx, TCompileUnit& unit, const std::string& src) {
+    ctx.SetCurrentUnit(&unit);
+    try {
+        ctx.ParseSource(src);
+    } catch (const ETovarelError& e) {
+        ctx.ClearScopes();
+        return e.what();
+    }
+    ctx.ClearScopes();
+    return "";
+}
+
+TEST(ClassFiles, ASuperclassChainBackToTheClassIsAnError) {
+    TFolder dir;
+    dir.Write("A.as", "");
+    dir.Write("B.as", "");
+    TCompileContext ctx(nullptr);
+    ctx.AddClassPath(dir.Dir());
+    TCompileUnit a, b;
+    EXPECT_EQ(ParseClassFile(ctx, a, "class A extends A { function A() {} }"), "Class A is its own superclass.");
+    TCompileContext ctx2(nullptr);
+    ctx2.AddClassPath(dir.Dir());
+    TCompileUnit a2, b2;
+    EXPECT_EQ(ParseClassFile(ctx2, a2, "class A { function f() {} }"), "");
+    EXPECT_EQ(ParseClassFile(ctx2, b2, "class B extends A { function g() { f(); } }"), "");
+}
+
 }  // namespace

@@ -69,6 +69,7 @@ TEST_P(GoldenTable, MatchesListings) {
 
 INSTANTIATE_TEST_SUITE_P(Compiler, GoldenTable,
                          ::testing::Values("expressions", "properties", "paths", "operators", "calls", "builtins",
-                                           "pool"));
+                                           "pool", "statements", "functions", "assignments", "declarations",
+                                           "handlers"));
 
 }  // namespace

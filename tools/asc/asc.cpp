@@ -1,6 +1,9 @@
-// asc [-I DIR]... [--classpath DIR]... [--version N] [-o OUT.swf] [--disasm] FILE.as
+// asc [-I DIR]... [--classpath DIR]... [--version N] [-o OUT.swf] [--clip NAME=FILE.as]... [--disasm] FILE.as
 #include "ASCompiler/ActionCompiler.h"
 #include "swf/FlashMovie.h"
+#include "swf/FlashPlaceObject.h"
+#include "swf/FlashSprite.h"
+#include "swf/SWFStream.h"
 #include "swf/ActionListing.h"
 #include "swf/SWFReader.h"
 
@@ -13,24 +16,29 @@
 namespace {
 
 int Usage() {
-    std::cerr << "usage: asc [-I DIR]... [--classpath DIR]... [--version N] [-o OUT.swf] [--disasm] FILE.as\n";
+    std::cerr << "usage: asc [-I DIR]... [--classpath DIR]... [--version N] [-o OUT.swf] [--clip NAME=FILE.as]... [--disasm] FILE.as\n";
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> includes, classPaths;
+    std::vector<std::string> includes, classPaths, clips;
     std::string input, output;
     int version = 8;
     bool disasm = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (a == "-I" || a == "--classpath" || a == "--version" || a == "-o") {
+        if (a == "-I" || a == "--classpath" || a == "--version" || a == "-o" || a == "--clip") {
             const char* v = value();
             if (!v) return Usage();
             if (a == "-I") includes.push_back(v);
+            else if (a == "--clip") {
+                std::string c = v;
+                if (c.find('=') == std::string::npos || c.find('=') == 0) return Usage();
+                clips.push_back(c);
+            }
             else if (a == "--classpath") classPaths.push_back(v);
             else if (a == "-o") output = v;
             else {
@@ -80,6 +88,28 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";
         return 1;
+    }
+    // Each clip: an empty sprite placed under its name, its onClipEvent handlers on the placement.
+    uint16_t depth = 1;
+    for (const std::string& c : clips) {
+        std::string name = c.substr(0, c.find('=')), file = c.substr(c.find('=') + 1);
+        std::ifstream clipIn(file, std::ios::binary);
+        if (!clipIn) {
+            std::cerr << "asc: cannot read " << file << "\n";
+            return 1;
+        }
+        std::stringstream clipText;
+        clipText << clipIn.rdbuf();
+        std::string body = clipText.str();
+        TFlashPlaceObject* placed = movie.PlaceObject(movie.AddSprite(), depth++);
+        placed->SetName(name);
+        try {
+            TMemoryStream source(std::vector<uint8_t>(body.begin(), body.end()));
+            movie.CompileContext().CompileClipScript(source, *placed);
+        } catch (const std::exception& e) {
+            std::cerr << file << ": " << e.what() << "\n";
+            return 1;
+        }
     }
     if (!movie.FrameActions().CompileText(text.str())) {
         std::cerr << input << ": " << movie.MessageText() << "\n";

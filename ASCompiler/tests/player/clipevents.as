@@ -1,0 +1,2 @@
+// The frame script of the movie that places the clip "ball" with its handlers.
+flash.external.ExternalInterface.call("trace", "frame " + typeof (ball));
