@@ -4,6 +4,7 @@
 #include "swf/DisplayListTags.h"
 #include "swf/FlashPlaceObject.h"
 #include "swf/FlashSprite.h"
+#include "swf/SpriteTags.h"
 
 namespace {
 TCompileContextFactory& DefaultFactory() {
@@ -211,7 +212,9 @@ void TFlashMovie::MoveResource(int ToFrame, int StartFrame, int EndFrame) {
     if (first >= lastIdx) return;
     auto isResource = [](const TBasedSWFObject* o) {
         if (o->LibraryLevel() == 0) {
-            switch (static_cast<const TSWFObject*>(o)->TagID) {
+            auto* t = static_cast<const TSWFObject*>(o);
+            auto* raw = dynamic_cast<const TSWFByteCodeTag*>(t);
+            switch (raw ? raw->TagIDFrom : t->TagID) {
                 case 6: case 8: case 21: case 35: case 20: case 36: case 10: case 48: case 75: case 14: return true;
                 default: return false;
             }

@@ -13,7 +13,7 @@ namespace {
 constexpr uint32_t kMaxMovieSize = 512u << 20;
 
 std::vector<uint8_t> Inflate(const std::vector<uint8_t>& In, size_t Expected) {
-    std::vector<uint8_t> out(Expected);
+    std::vector<uint8_t> out(Expected + 1);  // one more byte tells a longer stream
     z_stream z{};
     if (inflateInit(&z) != Z_OK) throw ESWFError("Cannot decompress the movie");
     z.next_in = const_cast<Bytef*>(In.data());
@@ -25,9 +25,11 @@ std::vector<uint8_t> Inflate(const std::vector<uint8_t>& In, size_t Expected) {
     inflateEnd(&z);
     if (rc == Z_DATA_ERROR || rc == Z_MEM_ERROR || rc == Z_NEED_DICT)
         throw ESWFError("The compressed movie data is damaged");
-    if (rc != Z_STREAM_END && got < Expected)
+    if (got > Expected) throw ESWFError("The compressed movie holds more data than its header says");
+    if (rc != Z_STREAM_END)
         throw ESWFError("The movie is truncated: " + std::to_string(Expected + 8) + " bytes expected, " +
-                        std::to_string(got + 8) + " found after decompression");
+                        std::to_string(got + 8) + " found after decompression" +
+                        (got == Expected ? " (the compressed stream has no end)" : ""));
     out.resize(got);
     return out;
 }

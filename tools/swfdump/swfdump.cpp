@@ -1,4 +1,5 @@
 // swfdump FILE.swf [--actions] [--check]: the header, one line per tag, optionally every action list.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,10 +11,56 @@
 
 namespace {
 
+using TBytes = std::vector<uint8_t>;
 bool gActions = false;
 
 void PrintActions(const TSWFActionList& L, int Indent) {
     for (auto& line : ListActions(L)) std::printf("%*s%s\n", Indent, "", line.c_str());
+}
+
+// The body of a tag as it is written.
+TBytes TagBody(TSWFObject& Tag) {
+    TMemoryStream ms;
+    TBitsEngine be(&ms);
+    Tag.WriteToStream(be);
+    const TBytes& b = ms.Bytes();
+    size_t at = (b.size() >= 2 && ((b[0] | (b[1] << 8)) & 0x3F) == 0x3F) ? 6 : 2;
+    return TBytes(b.begin() + static_cast<ptrdiff_t>(std::min(at, b.size())), b.end());
+}
+
+// Button actions, read from the written body so any button class is listed.
+void PrintButtonActions(TSWFObject& Tag, uint16_t Code, int Indent) {
+    TMemoryStream ms(TagBody(Tag));
+    TBitsEngine be(&ms);
+    be.ReadWord();  // button id
+    if (Code == 7) {
+        while (uint8_t flags = be.ReadByte()) {
+            (void)flags;
+            be.ReadWord();
+            be.ReadWord();
+            be.ReadMatrix();
+        }
+        TSWFActionList l;
+        ReadActionList(be, l, ms.Remaining());
+        PrintActions(l, Indent);
+        return;
+    }
+    be.ReadByte();
+    int64_t fieldStart = ms.Position();
+    uint16_t offset = be.ReadWord();
+    if (!offset) return;
+    ms.SetPosition(fieldStart + offset);
+    for (;;) {
+        int64_t start = ms.Position();
+        uint16_t size = be.ReadWord();
+        uint16_t cond = be.ReadWord();
+        std::printf("%*sconditions 0x%04X\n", Indent, "", cond);
+        TSWFActionList l;
+        ReadActionList(be, l, size ? size - 4 : ms.Remaining());
+        PrintActions(l, Indent + 2);
+        if (!size) break;
+        ms.SetPosition(start + size);
+    }
 }
 
 void PrintTags(TSWFObjectList& Tags, int Indent) {
@@ -28,6 +75,7 @@ void PrintTags(TSWFObjectList& Tags, int Indent) {
             PrintTags(s->ControlTags, Indent + 2);
         } else if (gActions) {
             if (auto* d = dynamic_cast<TSWFDoAction*>(tag)) PrintActions(d->Actions(), Indent + 4);
+            if (code == 7 || code == 34) PrintButtonActions(*tag, code, Indent + 4);
             if (auto* p = dynamic_cast<TSWFPlaceObject2*>(tag); p && p->PeekClipActions())
                 for (auto& r : p->PeekClipActions()->Records) {
                     std::printf("%*sevents 0x%X%s\n", Indent + 4, "", r->EventFlags,
@@ -66,6 +114,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "swfdump: %s: %s\n", file.c_str(), e.what());
         return 1;
     }
+    try {
     std::printf("%s version %u, %dx%d px, %.2f fps, %u frames, %u bytes\n", r.Signature.c_str(), r.Version,
                 (r.FrameRect.XMax - r.FrameRect.XMin) / 20, (r.FrameRect.YMax - r.FrameRect.YMin) / 20,
                 WordFixedToFloat(r.FrameRate), r.FrameCount, r.FileLength);
@@ -75,6 +124,11 @@ int main(int argc, char** argv) {
         for (auto& p : problems) std::printf("error: %s\n", p.c_str());
         if (!problems.empty()) return 1;
         std::printf("definition order: ok\n");
+    }
+    } catch (const std::exception& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "swfdump: %s: %s\n", file.c_str(), e.what());
+        return 1;
     }
     return 0;
 }
