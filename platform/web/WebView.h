@@ -8,9 +8,6 @@
 
 class QWebEngineProfile;
 
-// Registers the view's local scheme; call before the QApplication is made.
-void RegisterWebViewScheme();
-
 class TWebView : public QWebEngineView {
 public:
   explicit TWebView(QWidget* parent = nullptr);
@@ -24,8 +21,9 @@ public:
   // in the emulator). False when the file does not exist.
   bool Navigate(const std::string& path);
   // The local file behind an address of the view, empty for other addresses.
-  static std::string LocalPathOf(const QUrl& url);
-  static QUrl AddressOf(const std::string& path);
+  std::string LocalPathOf(const QUrl& url) const;
+  QUrl AddressOf(const std::string& path) const;
+  QString EmulatorBase() const;
 
   // Before the view goes to an address; set cancel to stay.
   std::function<void(const std::string& url, bool& cancel)> OnBeforeNavigate2;

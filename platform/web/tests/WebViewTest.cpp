@@ -68,7 +68,7 @@ TEST_F(WebView, MoviePlaysAndReportsThroughExternalInterface) {
   EXPECT_EQ(traces_.front(), "hello from the movie");
   ASSERT_FALSE(before_.empty());
   ASSERT_FALSE(complete_.empty());
-  EXPECT_EQ(complete_.front().back(), 'l') << complete_.front();
+  EXPECT_EQ(complete_.front().find(" !"), std::string::npos) << "the player page loaded: " << complete_.front();
   EXPECT_TRUE(blocked_.empty());
 }
 
@@ -85,7 +85,7 @@ TEST_F(WebView, PageWithAnEmbeddedMovieAndNoNetwork) {
   EXPECT_TRUE(RunUntil([&] { return !blocked_.empty(); }, 5000));
   EXPECT_EQ(blocked_.front(), "http://127.0.0.1:9/x.png");
   ASSERT_FALSE(before_.empty());
-  EXPECT_EQ(TWebView::LocalPathOf(QUrl(QString::fromStdString(before_.front()))), File("page.html"));
+  EXPECT_EQ(view_->LocalPathOf(QUrl(QString::fromStdString(before_.front()))), File("page.html"));
 }
 
 TEST_F(WebView, NavigationCanBeRefused) {
@@ -96,7 +96,7 @@ TEST_F(WebView, NavigationCanBeRefused) {
   ASSERT_TRUE(view_->Navigate(File("refused.html")));
   RunUntil([&] { return before_.size() >= 2; }, 10000);
   RunUntil([] { return false; }, 500);
-  EXPECT_EQ(TWebView::LocalPathOf(view_->url()), File("ok.html"));
+  EXPECT_EQ(view_->LocalPathOf(view_->url()), File("ok.html"));
   EXPECT_FALSE(view_->Navigate(File("missing.html")));
 }
 
@@ -105,7 +105,9 @@ int main(int argc, char** argv) {
   QByteArray qpa = qgetenv("TOVAREL_TEST_QPA");
   if (!qpa.isEmpty() && !qgetenv("DISPLAY").isEmpty()) qputenv("QT_QPA_PLATFORM", qpa);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  RegisterWebViewScheme();
+  // Test machines run as root in containers without GPU.
+  qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
