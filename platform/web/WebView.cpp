@@ -12,7 +12,6 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
-#include <QWebEngineUrlRequestJob>
 #include <QHash>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -60,9 +59,9 @@ QByteArray PlayerPage(const QUrl& movie, const QString& emulatorBase) {
 
 // Serves the local files, the emulator and the player page on the loopback interface, below a
 // random prefix that only this view knows.
-class TWebView::TSchemeHandler : public QObject {
+class TWebView::TLocalServer : public QObject {
 public:
-  TSchemeHandler() {
+  TLocalServer() {
     FToken = QUuid::createUuid().toString(QUuid::Id128);
     FServer.listen(QHostAddress::LocalHost, 0);
     connect(&FServer, &QTcpServer::newConnection, this, [this] {
@@ -148,7 +147,7 @@ private:
   QHash<QTcpSocket*, QByteArray> FPending;
 };
 
-// Refuses every address outside the view's own scheme: no network.
+// Refuses every address but the view's own server: no network.
 class TWebView::TInterceptor : public QWebEngineUrlRequestInterceptor {
 public:
   explicit TInterceptor(TWebView* view) : FView(view) {}
@@ -190,7 +189,7 @@ private:
 TWebView::TWebView(QWidget* parent)
     : QWebEngineView(parent),
       FProfile(std::make_unique<QWebEngineProfile>()),
-      FHandler(std::make_unique<TSchemeHandler>()),
+      FHandler(std::make_unique<TLocalServer>()),
       FInterceptor(std::make_unique<TInterceptor>(this)) {
   FHandler->FView = this;
   FProfile->setUrlRequestInterceptor(FInterceptor.get());

@@ -36,9 +36,9 @@ public:
 
 private:
   class TPage;
-  class TSchemeHandler;
+  class TLocalServer;
   class TInterceptor;
   std::unique_ptr<QWebEngineProfile> FProfile;
-  std::unique_ptr<TSchemeHandler> FHandler;
+  std::unique_ptr<TLocalServer> FHandler;
   std::unique_ptr<TInterceptor> FInterceptor;
 };
