@@ -1,0 +1,19 @@
+#pragma once
+// The message boxes on Qt: a Yes/No confirmation and a plain box, button texts in the current
+// user-interface language.
+#include <QWidget>
+
+#include "base/core/MessageBoxes.h"
+
+class TQtMessageBoxes : public IMessageBoxes {
+public:
+  explicit TQtMessageBoxes(QWidget* parent = nullptr) : FParent(parent) {}
+  bool Confirm(const std::string& text) override;
+  void Show(const std::string& text) override;
+
+private:
+  QWidget* FParent;
+};
+
+// Message text with CR line breaks as Qt shows it.
+QString MessageBoxText(const std::string& text);

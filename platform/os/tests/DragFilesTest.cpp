@@ -1,0 +1,48 @@
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include "platform/os/DragFiles.h"
+
+TEST(DragFiles, FilesTravelAsFileUrls) {
+  QTemporaryDir dir;
+  std::string a = dir.filePath("a b.jpg").toStdString(), c = dir.filePath("c#1.jpg").toStdString();
+  QFile(QString::fromStdString(a)).open(QIODevice::WriteOnly);
+  QFile(QString::fromStdString(c)).open(QIODevice::WriteOnly);
+  TDropSourceEx source;
+  source.DSFileName = {a, c};
+  auto data = source.BuildDragData();
+  ASSERT_TRUE(data);
+  ASSERT_EQ(data->urls().size(), 2);
+  EXPECT_EQ(data->urls()[0].scheme(), "file");
+  EXPECT_EQ(GetDroppedFiles(data.get()), (std::vector<std::string>{a, c}));
+}
+
+TEST(DragFiles, NoDragForNoneTooManyOrMissingFiles) {
+  QTemporaryDir dir;
+  std::string a = dir.filePath("a.jpg").toStdString();
+  QFile(QString::fromStdString(a)).open(QIODevice::WriteOnly);
+  std::vector<std::vector<std::string>> lists = {
+      {}, std::vector<std::string>(1025, a), {a, dir.filePath("missing.jpg").toStdString()}};
+  QWidget window;
+  for (const auto& list : lists) {
+    TDropSourceEx source;
+    source.DSFileName = list;
+    int dropped = 0;
+    source.OnDropped = [&](TDropSourceEx*) { ++dropped; };
+    EXPECT_FALSE(source.BuildDragData()) << list.size();
+    source.DoDrag(&window);
+    EXPECT_EQ(dropped, 0) << list.size();
+  }
+  TDropSourceEx source;
+  source.DSFileName = std::vector<std::string>(1024, a);
+  EXPECT_TRUE(source.BuildDragData());
+}
+
+TEST(DragFiles, DroppedAddressesThatAreNoFilesAreSkipped) {
+  QMimeData data;
+  data.setUrls({QUrl("https://example.org/x.jpg"), QUrl::fromLocalFile("/pics/x.jpg")});
+  EXPECT_EQ(GetDroppedFiles(&data), (std::vector<std::string>{"/pics/x.jpg"}));
+  EXPECT_TRUE(GetDroppedFiles(nullptr).empty());
+}

@@ -1,0 +1,246 @@
+#include "platform/web/WebView.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMimeDatabase>
+#include <QUrlQuery>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QHash>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUuid>
+
+namespace {
+
+const QString kEmulatorPrefix = QStringLiteral("/__emulator__/");
+const QString kPlayerPath = QStringLiteral("/__player__.html");
+const QString kTracePrefix = QStringLiteral("tovarel-trace:");
+
+std::string& EmulatorFolderSetting() {
+  static std::string folder = TOVAREL_EMULATOR_DIR;
+  return folder;
+}
+
+QByteArray EmulatorConfigScript(const QString& emulatorBase) {
+  QJsonObject config{{"splashScreen", false},
+                     {"unmuteOverlay", "hidden"},
+                     {"preferredRenderer", "canvas"},
+                     {"autoplay", "on"},
+                     {"letterbox", "off"},
+                     {"allowScriptAccess", true},
+                     {"warnOnUnsupportedContent", false},
+                     {"contextMenu", "off"},
+                     {"publicPath", emulatorBase},
+                     {"logLevel", "error"}};
+  return "<script>window.trace=(...a)=>console.log('" + kTracePrefix.toUtf8() +
+         "'+a.map(String).join(' '));window.RufflePlayer=window.RufflePlayer||{};window.RufflePlayer.config=" +
+         QJsonDocument(config).toJson(QJsonDocument::Compact) + ";</script><script src=\"" + emulatorBase.toUtf8() +
+         "ruffle.js\"></script>";
+}
+
+QByteArray PlayerPage(const QUrl& movie, const QString& emulatorBase) {
+  return "<!doctype html><html><head><meta charset=\"utf-8\"><style>html,body{margin:0;height:100%;background:#fff}"
+         "ruffle-player{width:100%;height:100%;display:block}</style>" +
+         EmulatorConfigScript(emulatorBase) +
+         "</head><body><script>const p=window.RufflePlayer.newest().createPlayer();document.body.appendChild(p);"
+         "p.ruffle().load({url:" +
+         QJsonDocument(QJsonObject{{"u", movie.toString()}}).toJson(QJsonDocument::Compact).mid(5).chopped(1) +
+         ",allowScriptAccess:true});</script></body></html>";
+}
+
+}  // namespace
+
+// Serves the local files, the emulator and the player page on the loopback interface, below a
+// random prefix that only this view knows.
+class TWebView::TLocalServer : public QObject {
+public:
+  TLocalServer() {
+    FToken = QUuid::createUuid().toString(QUuid::Id128);
+    FServer.listen(QHostAddress::LocalHost, 0);
+    connect(&FServer, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* s = FServer.nextPendingConnection()) {
+        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        connect(s, &QTcpSocket::readyRead, s, [this, s] {
+          QByteArray& request = FPending[s];
+          request += s->readAll();
+          if (!request.contains("\r\n\r\n")) return;
+          QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
+          FPending.remove(s);
+          QByteArray body, type;
+          int status = words.size() >= 2 && words[0] == "GET" ? Serve(QUrl(QString::fromUtf8(words[1])), body, type) : 405;
+          s->write("HTTP/1.1 " + QByteArray::number(status) + (status == 200 ? " OK" : " Error") +
+                   "\r\nContent-Type: " + type + "\r\nContent-Length: " + QByteArray::number(body.size()) +
+                   "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + body);
+          s->disconnectFromHost();
+        });
+      }
+    });
+  }
+  QUrl Base() const {
+    QUrl u;
+    u.setScheme("http");
+    u.setHost("127.0.0.1");
+    u.setPort(FServer.serverPort());
+    u.setPath("/" + FToken);
+    return u;
+  }
+  bool Owns(const QUrl& url) const {
+    return url.scheme() == "http" && url.host() == "127.0.0.1" && url.port() == FServer.serverPort();
+  }
+  // The path below the prefix, or a null text for a foreign address.
+  QString Inner(const QUrl& url) const {
+    QString p = url.path(QUrl::FullyDecoded), prefix = "/" + FToken;
+    if (!Owns(url) || !p.startsWith(prefix + "/")) return {};
+    return p.mid(prefix.size());
+  }
+
+private:
+  int Serve(const QUrl& relative, QByteArray& body, QByteArray& type) {
+    const QString path = Inner(QUrl("http://127.0.0.1:" + QString::number(FServer.serverPort())).resolved(relative));
+    if (path.isNull()) return 403;
+    if (path == kPlayerPath) {
+      QString movie = QUrlQuery(relative).queryItemValue("movie", QUrl::FullyDecoded);
+      body = PlayerPage(FView->AddressOf(movie.toStdString()), FView->EmulatorBase());
+      type = "text/html";
+      return 200;
+    }
+    QString file;
+    if (path.startsWith(kEmulatorPrefix)) {
+      QString name = path.mid(kEmulatorPrefix.size());
+      if (name.contains("..")) return 403;
+      file = QString::fromStdString(EmulatorFolder()) + "/" + name;
+    } else {
+      file = path;
+    }
+    QFile f(file);
+    if (file.isEmpty() || !QFileInfo(file).isFile() || !f.open(QIODevice::ReadOnly)) return 404;
+    body = f.readAll();
+    QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix == "wasm") type = "application/wasm";
+    else if (suffix == "swf") type = "application/x-shockwave-flash";
+    else if (suffix == "js") type = "text/javascript";
+    else type = QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchExtension).name().toUtf8();
+    if (suffix == "html" || suffix == "htm") {
+      // Movies embedded in a page play in the emulator.
+      qsizetype head = body.indexOf("<head");
+      qsizetype close = head >= 0 ? body.indexOf('>', head) : -1;
+      if (close >= 0) body.insert(close + 1, EmulatorConfigScript(FView->EmulatorBase()));
+      else body.prepend(EmulatorConfigScript(FView->EmulatorBase()));
+      type = "text/html; charset=utf-8";
+    }
+    return 200;
+  }
+
+public:
+  TWebView* FView = nullptr;
+
+private:
+  QTcpServer FServer;
+  QString FToken;
+  QHash<QTcpSocket*, QByteArray> FPending;
+};
+
+// Refuses every address but the view's own server: no network.
+class TWebView::TInterceptor : public QWebEngineUrlRequestInterceptor {
+public:
+  explicit TInterceptor(TWebView* view) : FView(view) {}
+  void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+    const QString scheme = info.requestUrl().scheme();
+    if (FView->FHandler->Owns(info.requestUrl()) || scheme == "data" || scheme == "blob") return;
+    info.block(true);
+    QString url = info.requestUrl().toString();
+    QMetaObject::invokeMethod(FView, [view = FView, url] {
+      if (view->OnBlockedRequest) view->OnBlockedRequest(url.toStdString());
+    }, Qt::QueuedConnection);
+  }
+
+private:
+  TWebView* FView;
+};
+
+class TWebView::TPage : public QWebEnginePage {
+public:
+  TPage(QWebEngineProfile* profile, TWebView* view) : QWebEnginePage(profile, view), FView(view) {}
+
+protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+    if (!isMainFrame) return true;
+    bool cancel = false;
+    if (FView->OnBeforeNavigate2) FView->OnBeforeNavigate2(url.toString().toStdString(), cancel);
+    return !cancel;
+  }
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override {
+    if (message.startsWith(kTracePrefix) && FView->OnMovieTrace)
+      FView->OnMovieTrace(message.mid(kTracePrefix.size()).toStdString());
+  }
+  QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }  // no pop-ups
+
+private:
+  TWebView* FView;
+};
+
+TWebView::TWebView(QWidget* parent)
+    : QWebEngineView(parent),
+      FProfile(std::make_unique<QWebEngineProfile>()),
+      FHandler(std::make_unique<TLocalServer>()),
+      FInterceptor(std::make_unique<TInterceptor>(this)) {
+  FHandler->FView = this;
+  FProfile->setUrlRequestInterceptor(FInterceptor.get());
+  auto* page = new TPage(FProfile.get(), this);
+  QWebEngineSettings* s = page->settings();
+  s->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+  s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+  s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+  setPage(page);
+  connect(this, &QWebEngineView::urlChanged, this, [this](const QUrl& u) {
+    if (OnNavigateComplete2) OnNavigateComplete2(u.toString().toStdString());
+  });
+  connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
+    if (OnDocumentComplete) OnDocumentComplete(url().toString().toStdString(), ok);
+  });
+}
+
+TWebView::~TWebView() {
+  // The page goes before its profile.
+  delete page();
+}
+
+void TWebView::SetEmulatorFolder(const std::string& folder) { EmulatorFolderSetting() = folder; }
+std::string TWebView::EmulatorFolder() { return EmulatorFolderSetting(); }
+
+QString TWebView::EmulatorBase() const { return FHandler->Base().path() + kEmulatorPrefix; }
+
+QUrl TWebView::AddressOf(const std::string& path) const {
+  QUrl u = FHandler->Base();
+  u.setPath(u.path() + QFileInfo(QString::fromStdString(path)).absoluteFilePath());
+  return u;
+}
+
+std::string TWebView::LocalPathOf(const QUrl& url) const {
+  QString p = FHandler->Inner(url);
+  if (p.isNull() || p.startsWith(kEmulatorPrefix) || p == kPlayerPath) return {};
+  return p.toStdString();
+}
+
+bool TWebView::Navigate(const std::string& path) {
+  QFileInfo info(QString::fromStdString(path));
+  if (!info.isFile()) return false;
+  if (info.suffix().compare("swf", Qt::CaseInsensitive) == 0) {
+    QUrl player = FHandler->Base();
+    player.setPath(player.path() + kPlayerPath);
+    QUrlQuery q;
+    q.addQueryItem("movie", QString(QUrl::toPercentEncoding(info.absoluteFilePath())));
+    player.setQuery(q);
+    load(player);
+  } else {
+    load(AddressOf(path));
+  }
+  return true;
+}

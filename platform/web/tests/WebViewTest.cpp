@@ -1,0 +1,114 @@
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "platform/web/WebView.h"
+#include "swf/FlashMovie.h"
+
+namespace {
+
+// A movie whose first frame calls ExternalInterface.call("trace", text).
+void WriteTraceMovie(const std::string& path, const std::string& text) {
+  TFlashMovie m(0, 0, 200, 100, 12, true);
+  m.SetCompressed(false);
+  m.SetVersion(8);
+  m.BackgroundColor().SetRGB(0xFFFFFF);
+  TFlashActionScript& s = m.FrameActions();
+  s.PushValue(text);
+  s.Push({std::string("trace"), int64_t(2), std::string("flash")});
+  s.GetVariable();
+  s.PushValue(std::string("external"));
+  s.GetMember();
+  s.PushValue(std::string("ExternalInterface"));
+  s.GetMember();
+  s.PushValue(std::string("call"));
+  s.CallMethod();
+  s.Pop();
+  s.Stop();
+  m.ShowFrame();
+  m.MakeStream();
+  m.SaveToFile(path);
+}
+
+bool RunUntil(const std::function<bool()>& done, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+class WebView : public ::testing::Test {
+protected:
+  void SetUp() override {
+    view_ = std::make_unique<TWebView>();
+    view_->resize(240, 140);
+    view_->show();
+    view_->OnMovieTrace = [this](const std::string& t) { traces_.push_back(t); };
+    view_->OnBeforeNavigate2 = [this](const std::string& url, bool& cancel) {
+      before_.push_back(url);
+      cancel = url.find("refused") != std::string::npos;
+    };
+    view_->OnDocumentComplete = [this](const std::string& url, bool ok) { complete_.push_back(url + (ok ? "" : " !")); };
+    view_->OnBlockedRequest = [this](const std::string& url) { blocked_.push_back(url); };
+  }
+  std::string File(const std::string& name) { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
+  QTemporaryDir dir_;
+  std::unique_ptr<TWebView> view_;
+  std::vector<std::string> traces_, before_, complete_, blocked_;
+};
+
+}  // namespace
+
+TEST_F(WebView, MoviePlaysAndReportsThroughExternalInterface) {
+  WriteTraceMovie(File("a movie.swf"), "hello from the movie");
+  ASSERT_TRUE(view_->Navigate(File("a movie.swf")));
+  ASSERT_TRUE(RunUntil([&] { return !traces_.empty(); }, 90000)) << "no trace";
+  EXPECT_EQ(traces_.front(), "hello from the movie");
+  ASSERT_FALSE(before_.empty());
+  ASSERT_FALSE(complete_.empty());
+  EXPECT_EQ(complete_.front().find(" !"), std::string::npos) << "the player page loaded: " << complete_.front();
+  EXPECT_TRUE(blocked_.empty());
+}
+
+TEST_F(WebView, PageWithAnEmbeddedMovieAndNoNetwork) {
+  WriteTraceMovie(File("m.swf"), "embedded");
+  std::ofstream(File("page.html"))
+      << "<!doctype html><html><head><meta charset=\"utf-8\"></head><body>"
+         "<img src=\"http://127.0.0.1:9/x.png\">"
+         "<embed src=\"m.swf\" width=\"200\" height=\"100\" type=\"application/x-shockwave-flash\">"
+         "</body></html>";
+  ASSERT_TRUE(view_->Navigate(File("page.html")));
+  ASSERT_TRUE(RunUntil([&] { return !traces_.empty(); }, 90000)) << "no trace";
+  EXPECT_EQ(traces_.front(), "embedded");
+  EXPECT_TRUE(RunUntil([&] { return !blocked_.empty(); }, 5000));
+  EXPECT_EQ(blocked_.front(), "http://127.0.0.1:9/x.png");
+  ASSERT_FALSE(before_.empty());
+  EXPECT_EQ(view_->LocalPathOf(QUrl(QString::fromStdString(before_.front()))), File("page.html"));
+}
+
+TEST_F(WebView, NavigationCanBeRefused) {
+  std::ofstream(File("refused.html")) << "<html><body>no</body></html>";
+  std::ofstream(File("ok.html")) << "<html><body>yes</body></html>";
+  ASSERT_TRUE(view_->Navigate(File("ok.html")));
+  ASSERT_TRUE(RunUntil([&] { return !complete_.empty(); }, 30000));
+  ASSERT_TRUE(view_->Navigate(File("refused.html")));
+  RunUntil([&] { return before_.size() >= 2; }, 10000);
+  RunUntil([] { return false; }, 500);
+  EXPECT_EQ(view_->LocalPathOf(view_->url()), File("ok.html"));
+  EXPECT_FALSE(view_->Navigate(File("missing.html")));
+}
+
+int main(int argc, char** argv) {
+  // The test's own platform choice (a real X server when it runs under Xvfb).
+  QByteArray qpa = qgetenv("TOVAREL_TEST_QPA");
+  if (!qpa.isEmpty() && !qgetenv("DISPLAY").isEmpty()) qputenv("QT_QPA_PLATFORM", qpa);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Test machines run as root in containers without GPU.
+  qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
