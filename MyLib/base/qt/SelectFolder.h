@@ -2,7 +2,7 @@
 // TSelectFolder: asks for a folder; a chosen link is followed to its target.
 #include <string>
 
-#include "platform/vcl/Set.h"
+#include "base/core/Set.h"
 
 enum TSelectFolderOption { sfoUseNewStyle, sfoUseInitialFolder };
 using TSelectFolderOptions = TSet<TSelectFolderOption>;
