@@ -31,7 +31,7 @@
 #include "imaging/core/PngImage.h"
 #include "imaging/core/Region.h"
 #include "imaging/core/Resample.h"
-#include "imaging/core/Resources.h"
+#include "base/core/Resources.h"
 #include "imaging/core/RubberBand.h"
 #include "imaging/core/ScanRecords.h"
 #include "imaging/core/SkinSlice.h"

@@ -21,6 +21,15 @@ struct TResourceRegistrar {
 };
 bool ResourceExists(std::string_view name);
 
+// The carried bytes themselves, without a copy (names compare without regard to case).
+struct TResourceData {
+    const uint8_t* Data = nullptr;
+    size_t Size = 0;
+};
+bool FindResource(std::string_view name, TResourceData& out);
+// Raises EResNotFound when absent.
+TResourceData GetResource(std::string_view name);
+
 // A copy of the resource, or nullptr when absent.
 std::unique_ptr<std::vector<uint8_t>> LoadResourceStream(std::string_view name);
 // A copy of the resource; raises EResNotFound when absent.

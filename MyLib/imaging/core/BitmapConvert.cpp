@@ -9,7 +9,7 @@
 #include "imaging/core/JpegImage.h"
 #include "imaging/core/Picture.h"
 #include "imaging/core/PngImage.h"
-#include "imaging/core/Resources.h"
+#include "base/core/Resources.h"
 #include "imaging/core/GifImage.h"
 
 std::unique_ptr<TDibBitmap> NewBitmapOfDepth(int width, int height, int bits) {
@@ -79,7 +79,7 @@ std::unique_ptr<TDibBitmap> JpegToBitmap24(const TJPEGImage* jpeg) {
 }
 
 std::unique_ptr<TDibBitmap> LoadGifResourceBitmap(const std::string& name) {
-    TResourceData d = TResourceTable::Program().Get(name);
+    TResourceData d = GetResource(name);
     TGifImage gif;
     gif.LoadFromMemory(d.Data, d.Size);
     std::unique_ptr<TDibBitmap> b = GraphicToBitmap24(&gif);
@@ -89,7 +89,7 @@ std::unique_ptr<TDibBitmap> LoadGifResourceBitmap(const std::string& name) {
 }
 
 std::unique_ptr<TPngImage> LoadPngResource(const std::string& name) {
-    TResourceData d = TResourceTable::Program().Get(name);
+    TResourceData d = GetResource(name);
     auto png = std::make_unique<TPngImage>();
     png->LoadFromMemory(d.Data, d.Size);
     if (png->Width() <= 0 || png->Height() <= 0) return nullptr;

@@ -20,7 +20,7 @@
 #include "imaging/core/PictureLoader.h"
 #include "imaging/core/PictureSave.h"
 #include "imaging/core/PlugInSetup.h"
-#include "imaging/core/Resources.h"
+#include "base/core/Resources.h"
 
 namespace {
 
@@ -147,8 +147,8 @@ void TMacRaw::LoadRawModule() {
     if (ModuleLoaded()) return;
     const std::string path = ModulePath();
     try {
-        RegisterPlugInResources(TResourceTable::Program());
-        TResourceData r = TResourceTable::Program().Get("RAWDLL_RSC");
+        RegisterPlugInResources();
+        TResourceData r = GetResource("RAWDLL_RSC");
         WriteWholeFile(path, r.Data, r.Size);
         FNotFound = !LoadModule(path);
     } catch (const std::exception&) {

@@ -14,7 +14,7 @@
 #include "imaging/core/PictureReaders.h"
 #include "imaging/core/PictureSave.h"
 #include "imaging/core/Resample.h"
-#include "imaging/core/Resources.h"
+#include "base/core/Resources.h"
 #include "imaging/core/TiffImage.h"
 
 namespace {
@@ -44,12 +44,12 @@ std::unique_ptr<TDibBitmap> LoadStreamBitmapByExt(const uint8_t* data, size_t si
 }
 
 std::unique_ptr<TDibBitmap> LoadResourceBitmap(const std::string& name, const std::string& ext) {
-    TResourceData d = TResourceTable::Program().Get(name);
+    TResourceData d = GetResource(name);
     return LoadStreamBitmapByExt(d.Data, d.Size, ext);
 }
 
 std::unique_ptr<TJPEGImage> LoadResourceJpeg(const std::string& name) {
-    TResourceData d = TResourceTable::Program().Get(name);
+    TResourceData d = GetResource(name);
     auto j = std::make_unique<TJPEGImage>();
     j->LoadFromMemory(d.Data, d.Size);
     return j;

@@ -2,11 +2,10 @@
 // TNeoSetupPlugIn: decides the per-user plug-in folder and writes the carried files into it.
 #include <string>
 
-class TResourceTable;
 
 // Adds the carried plug-in files and the RAW module ("IFJPEG_SPI", "IFMINI_JPG", "MINI_JPG",
 // "RAWDLL_RSC") to the table; the module only when the build carries one.
-void RegisterPlugInResources(TResourceTable& table);
+void RegisterPlugInResources();
 
 // When the file does not exist, writes the carried resource there (EResNotFound when unknown).
 void WriteResourceFileIfAbsent(const std::string& resourceName, const std::string& fileName);

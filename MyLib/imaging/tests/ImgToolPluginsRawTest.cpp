@@ -8,7 +8,7 @@
 #include "DngFixture.h"
 #include "TestFiles.h"
 #include "imaging/core/PlugInSetup.h"
-#include "imaging/core/Resources.h"
+#include "base/core/Resources.h"
 
 namespace fs = std::filesystem;
 
@@ -54,9 +54,9 @@ TEST(ImgToolPlugins, ListsLoadedPluginsAndSkipsBrokenOnes) {
 
 TEST(ImgToolRaw, DecodesAMadeDng) {
     if (!HaveTool()) GTEST_SKIP() << "imgtool not built";
-    RegisterPlugInResources(TResourceTable::Program());
+    RegisterPlugInResources();
     TResourceData rsc;
-    if (!TResourceTable::Program().Find("RAWDLL_RSC", rsc)) GTEST_SKIP() << "built without LibRaw";
+    if (!FindResource("RAWDLL_RSC", rsc)) GTEST_SKIP() << "built without LibRaw";
     TTempFolder dir("toolraw");
     TDngSpec spec;
     spec.Orientation = 3;

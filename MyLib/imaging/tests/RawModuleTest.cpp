@@ -7,7 +7,7 @@
 #include "TestFiles.h"
 #include "imaging/core/MacRaw.h"
 #include "imaging/core/PlugInSetup.h"
-#include "imaging/core/Resources.h"
+#include "base/core/Resources.h"
 
 namespace fs = std::filesystem;
 
@@ -21,9 +21,9 @@ struct TRealRaw : TTempFolder {
 };
 
 bool CarriesModule() {
-    RegisterPlugInResources(TResourceTable::Program());
+    RegisterPlugInResources();
     TResourceData r;
-    return TResourceTable::Program().Find("RAWDLL_RSC", r) && r.Size > 0;
+    return FindResource("RAWDLL_RSC", r) && r.Size > 0;
 }
 }  // namespace
 

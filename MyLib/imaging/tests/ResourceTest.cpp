@@ -4,14 +4,14 @@
 #include "imaging/core/BmpScan.h"
 #include "imaging/core/PictureLoader.h"
 #include "imaging/core/PngImage.h"
-#include "imaging/core/Resources.h"
+#include "base/core/Resources.h"
 #include "Fixtures.h"
 
 TEST(Resources, CarriedPicturesLoadByName) {
     static const std::vector<uint8_t> png = ReadBytes(FixturePath("p.png"));
     static const std::vector<uint8_t> gif = ReadBytes(FixturePath("p.gif"));
-    TResourceTable::Program().Add("TEST_SKIN", png.data(), png.size());
-    TResourceTable::Program().Add("TEST_GLYPH", gif.data(), gif.size());
+    RegisterResource("TEST_SKIN", png.data(), png.size());
+    RegisterResource("TEST_GLYPH", gif.data(), gif.size());
 
     std::unique_ptr<TDibBitmap> b = LoadResourceBitmap("test_skin", ".png");
     ASSERT_TRUE(b);
