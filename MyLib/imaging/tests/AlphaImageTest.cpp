@@ -105,7 +105,7 @@ TEST(AlphaImage, CraftedJpaHeadersAreUnreadable) {
     for (const auto& c : cases) {
         TJpaSpec spec;
         std::vector<uint8_t> probe(JpaHeaderSize, 0);
-        c.Change(spec, probe);  // changes of the spec first, the bytes are patched below
+        c.Change(spec, probe);  // field changes first; byte patches follow on the made file
         std::vector<uint8_t> bytes = MakeJpa(spec);
         c.Change(spec, bytes);
         WriteTestFile(dir.Path + "bad.jpa", bytes);
