@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/core/AspectFit.h"
+#include "base/core/FitRects.h"
 #include "base/core/Numbers.h"
 
 namespace {

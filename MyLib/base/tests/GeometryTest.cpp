@@ -1,4 +1,4 @@
-#include "base/core/AspectFit.h"
+#include "base/core/FitRects.h"
 #include "base/core/DigitSizes.h"
 #include "base/core/Geometry.h"
 #include "base/core/PrintTiles.h"

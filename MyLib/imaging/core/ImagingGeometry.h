@@ -3,7 +3,7 @@
 // routines under the names the toolbox calls them by.
 #include <cstdint>
 
-#include "base/core/AspectFit.h"
+#include "base/core/FitRects.h"
 #include "base/core/Geometry.h"
 #include "base/core/Orientation.h"
 

@@ -1,4 +1,4 @@
-#include "base/core/AspectFit.h"
+#include "base/core/FitRects.h"
 #include "base/core/Numbers.h"
 #include <algorithm>
 #include <cmath>
