@@ -122,17 +122,21 @@ void TCompileContext::CompileScript(TStream& source, TFlashActionScript& script)
 }
 
 void TCompileContext::CompileButtonScript(TStream& source, TFlashButton& button) {
-    throw EActionCompileError("Button scripts are not supported.");
+    CompileHandlers(source, TCompileUnit::tkButton, &button);
 }
 
-// Each onClipEvent handler compiles into a clip action record of its own; other statements have
-// no list to go to.
 void TCompileContext::CompileClipScript(TStream& source, TFlashPlaceObject& placed) {
+    CompileHandlers(source, TCompileUnit::tkPlaceObject, &placed);
+}
+
+// Each handler compiles into a list of its own on the target (a condition list of a button, a clip
+// action record of a placed sprite); other statements have no list to go to.
+void TCompileContext::CompileHandlers(TStream& source, int targetKind, void* target) {
     struct TGuard {
         TCompileContext* Ctx;
         ~TGuard() { Ctx->Cleanup(); }
     } guard{this};
-    auto unit = std::make_unique<TCompileUnit>(TCompileUnit::tkPlaceObject, &placed);
+    auto unit = std::make_unique<TCompileUnit>(static_cast<TCompileUnit::TTargetKind>(targetKind), target);
     SetCurrentUnit(unit.get());
     ParseSource(ReadAll(source));
     auto* root = dynamic_cast<TProgramNode*>(unit->Root);
