@@ -50,6 +50,11 @@ function word(s) {
 }
 say("switch strings " + word("a") + " " + word("b") + " " + word("c") + " " + word("z"));
 
+function parity(n) {
+    switch (n % 2) { case 0: return "even"; default: return "odd"; }
+}
+say("switch return " + parity(4) + " " + parity(7));
+
 function nestedSwitch(a, b) {
     var r = "";
     switch (a) {
