@@ -1,4 +1,7 @@
 // The handlers of the button "go".
+on (rollOver) {
+    flash.external.ExternalInterface.call("trace", "button rollOver " + presses);
+}
 on (press) {
     presses++;
     flash.external.ExternalInterface.call("trace", "button press " + presses);
