@@ -81,11 +81,17 @@ void TCompileContext::Cleanup() {
     Scanner().ClearIncludes();
 }
 
-// Counts the actions of each body; markers have no bytes and are not counted.
+// Counts the actions of each body in the list; markers have no bytes and are not counted. Waits of
+// other lists (a handler around a nested one) stay for their own list.
 void TCompileContext::SetSkipCounts(TSWFActionList& list) {
+    std::vector<TFrameWait> others;
     for (const TFrameWait& w : FFrameWaits) {
         int from = list.IndexOf(w.Wait), to = list.IndexOf(w.End);
-        AS_ASSERT("ActionCompiler", from >= 0 && to > from);
+        if (from < 0) {
+            others.push_back(w);
+            continue;
+        }
+        AS_ASSERT("ActionCompiler", to > from);
         int count = 0;
         for (int i = from + 1; i < to; ++i)
             if (list[i]->ActionCode != 0xFF)
@@ -94,7 +100,7 @@ void TCompileContext::SetSkipCounts(TSWFActionList& list) {
             throw EActionCompileError("ActionWaitForFrame: invalid SkipCount parameter.");
         w.Wait->SkipCount = static_cast<uint8_t>(count);
     }
-    FFrameWaits.clear();
+    FFrameWaits = std::move(others);
 }
 
 void TCompileContext::CompileScript(TStream& source, TFlashActionScript& script) {
