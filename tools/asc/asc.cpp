@@ -168,6 +168,10 @@ int main(int argc, char** argv) {
             std::cerr << movie.MessageText();
             return 1;
         }
+        if (sound->SampleCount == 0) {
+            std::cerr << "asc: no sound in " << file << "\n";
+            return 1;
+        }
         movie.ExportAssets(name, sound->GetCharacterId());
     }
     if (!movie.FrameActions().CompileText(text)) {
