@@ -14,6 +14,7 @@
 #include "base/core/TextUtils.h"
 #include "base/core/UserFolders.h"
 #include "picturelist/core/AlbumCover.h"
+#include "picturelist/core/DriveIcons.h"
 #include "picturelist/core/ExifReader.h"
 #include "picturelist/core/PictSort.h"
 #include "picturelist/core/PlistDates.h"
@@ -187,7 +188,7 @@ TCoverMaker TMyPictList::Cover() {
     if (CoverMaker) return CoverMaker;
     return [this](TPicLS& d) {
         bool changed = false;
-        auto jpeg = MakeAlbumCover(d, HeadMode, &changed);
+        auto jpeg = MakeAlbumCover(d, HeadMode, &changed, FontName);
         if (changed) Changed = true;
         return jpeg;
     };
@@ -287,6 +288,7 @@ bool TMyPictList::LoadListFile(const std::string& path) {
         return false;
     }
     Doc = std::move(doc);
+    if (IsMaster()) RefreshMasterDriveIcons();
     std::string f;
     Doc.Table.CacheFolder = CacheFolderOf(Doc.Header.CacheName, f) ? WithSlash(f) : std::string();
     Changed = false;
@@ -294,6 +296,24 @@ bool TMyPictList::LoadListFile(const std::string& path) {
     ForceListCacheFolder();
     WatchHeader();
     return !Doc.Table.Picts.empty();
+}
+
+const std::vector<TDeviceIcon>& TMyPictList::KeptIcons() const {
+    static const std::vector<TDeviceIcon> kNone;
+    return DeviceIcons ? *DeviceIcons : kNone;
+}
+
+int TMyPictList::DriveIconOf(const std::string& folder) const {
+    if (Drives) return RemovableDriveIcon(folder, *Drives, KeptIcons());
+    return RemovableDriveIcon(folder, TDriveTable(), KeptIcons());
+}
+
+void TMyPictList::RefreshMasterDriveIcons() {
+    bool any = std::any_of(Doc.Table.Picts.begin(), Doc.Table.Picts.end(),
+                           [](const UPictInfo& e) { return (e->EditWidth & 0x7F) == DRIVE_REMOVABLE; });
+    if (!any) return;
+    if (Drives) RefreshDriveIcons(Doc, *Drives, KeptIcons());
+    else RefreshDriveIcons(Doc, TDriveTable(), KeptIcons());
 }
 
 bool TMyPictList::OpenListByName(const std::string& name) { return LoadListFile(albumFolder_ + name + ".jpe"); }
@@ -323,6 +343,10 @@ void TMyPictList::UpdateMasterEntry(int code, const std::string& path, TPickedKe
     std::string file = ExtractFileName(path);
     key.ResultId = -1;
     if (code == mcUpdated || code == mcNew) {
+        if ((key.DriveCode & 0x7F) == DRIVE_REMOVABLE) {
+            int n = DriveIconOf(key.BaseFolder);
+            if (n >= 0) key.DriveIcon = uint16_t(n);
+        }
         std::string base = WithoutSlash(key.BaseFolder);
         int32_t largest = 0;
         int found = -1;

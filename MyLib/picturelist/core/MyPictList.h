@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/core/ProtectedFolders.h"
+#include "picturelist/core/AlbumCover.h"
 #include "picturelist/core/AlbumFile.h"
 #include "picturelist/core/PictDocument.h"
 
@@ -44,6 +46,11 @@ public:
     std::function<void(TMyPictList&, int, const std::string&, TPickedKeyData&)> OnMasterUpdated;
     std::function<void(TMyPictList&)> OnChangeHeader;
     TCoverMaker CoverMaker;  // unset: the cover is made from the cover picture and the album template
+    std::string FontName = kListFontName;  // the face the cover's picture count is drawn in
+    // Drives and the icon numbers kept per drive for master entries on removable drives; unset:
+    // the system's drives and no kept numbers.
+    const TDriveTable* Drives = nullptr;
+    const std::vector<TDeviceIcon>* DeviceIcons = nullptr;
 
     // Album folders.
     void SetAlbumFolders(const std::string& baseName, const std::string& baseFolder, const std::string& listRoot,
@@ -123,4 +130,7 @@ private:
     void WatchHeader();
     TCoverMaker Cover();
     void DeleteCacheOf(const std::string& cacheName);
+    const std::vector<TDeviceIcon>& KeptIcons() const;
+    int DriveIconOf(const std::string& folder) const;
+    void RefreshMasterDriveIcons();
 };
