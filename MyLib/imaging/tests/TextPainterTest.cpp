@@ -72,9 +72,13 @@ TEST(TextPainter, AlignsInsideItsRectangle) {
         // vertically centred: the line box sits in the middle of r
         EXPECT_LE(std::abs((line.Top - r.Top) - (r.Bottom - line.Bottom)), 1);
         int mid = (ink.Box.Left + ink.Box.Right) / 2;
-        if (c.Align == TTextAlign::Left) EXPECT_LT(ink.Box.Left, r.Left + 4);
-        if (c.Align == TTextAlign::Right) EXPECT_GT(ink.Box.Right, r.Right - 4);
-        if (c.Align == TTextAlign::Center) EXPECT_NEAR(mid, (r.Left + r.Right) / 2, 3);
+        if (c.Align == TTextAlign::Left) {
+            EXPECT_LT(ink.Box.Left, r.Left + 4);
+        } else if (c.Align == TTextAlign::Right) {
+            EXPECT_GT(ink.Box.Right, r.Right - 4);
+        } else {
+            EXPECT_NEAR(mid, (r.Left + r.Right) / 2, 3);
+        }
     }
 }
 

@@ -60,6 +60,12 @@ public:
     void UseListName(const std::string& name);
     void ForceListCacheFolder();
     std::string MakeFreeListName(const std::string& folder) const;
+    // A free list name from the list's first directory.
+    std::string NewListNameFromFirstDir() const;
+    // Takes the other list's master list and its album, cache and temporary folders.
+    void ShareAlbumFrom(const TMyPictList& other);
+    // nullptr makes the list its own master.
+    void SetMasterEntry(TMyPictList* master) { MasterList = master; }
 
     const std::string& AlbumName() const { return albumName_; }
     const std::string& GetAlbumFolder() const { return albumFolder_; }
@@ -90,17 +96,36 @@ public:
     void CleanCache();
     bool SaveListAs(const std::string& name);
     PPictInfo FindMasterEntryByFolder(const std::string& folder, std::string* path = nullptr) const;
+    // The entry of the list of that name becomes the saved position; its index or -1.
+    int SelectListEntry(const std::string& listName);
+    // A new thumbnail for a record of the list; the list is marked changed.
+    bool SetEntryThumbnail(TPictInfo& record, const TDibBitmap& bitmap);
     void FillPickedKeyData(const TPicLS& doc, const std::string& path, TPickedKeyData& key) const;
 
     // Pasting and merging.
     bool InsertDocument(std::unique_ptr<TPicLS> source, int position);
     int MergeListFiles(const std::string& target, const std::string& source, int position);
     bool ReloadList();
+    // Pastes the pictures of the paths at the position; false when none were found or on failure.
+    bool InsertPaths(const std::vector<std::string>& paths, int position);
+    // The table's pictures, sorted by the key, go to the front of the list with new ids and their
+    // groups in at the group position; false for an empty table.
+    bool InsertTable(TPIOTBL& table, int groupPosition, int sortKey);
     // A new list of the table's pictures, sorted by shooting date, saved under the name.
     bool MakeListFromTable(TPIOTBL& table, const std::string& name);
     // Lists of folders of the folder tree.
     int32_t& MasterCounter();
     bool OpenTreeFolder(const std::string& folder);
+    // Merges a folder into the list (through the folder's own list when the album has one); the
+    // first new record.
+    PPictInfo AddTreeFolder(const std::string& folder);
+    // AddTreeFolder for every directory of the list; the number of new records.
+    int RescanFolders();
+    // Opens the first folder, adds the others; the index of the record named file, else of the
+    // first picture (-1 when there is none).
+    int OpenFolders(const std::vector<std::string>& folders, const std::string& file);
+    // A new list of the pictures of the folders (one level), saved under the name.
+    bool MakeListFromFolders(const std::vector<std::string>& folders, const std::string& name);
     bool OpenFolderAsList(const std::string& folder);
     PPictInfo RefreshTreeFolder(const std::string& folder, const std::string& listPath);
     int SelectMissing();
