@@ -134,6 +134,10 @@ public:
     bool SaveFolderAsListFile(const std::string& path, const std::string& folder, int depth);
     // Opens the list of that name and merges the table into it, or makes it from the table.
     bool OpenOrMakeList(TPIOTBL& table, const std::string& name);
+    bool OpenOrCreateList(const std::string& name) {
+        TPIOTBL empty;
+        return OpenOrMakeList(empty, name);
+    }
     // Scans the folder into a temporary list and merges it into the list file; the pictures added.
     int UpdateListFromFolder(const std::string& listPath, const std::string& folder);
     int RemoveMissingFiles();

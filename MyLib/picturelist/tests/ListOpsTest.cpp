@@ -192,3 +192,30 @@ TEST(ListOps, InsertPathsPastesAndTurnsSortingOff) {
     EXPECT_FALSE(a.List.InsertPaths({a.Dir / "pics/none.txt"}, 0));
     EXPECT_EQ(a.List.Doc.Table.Picts.size(), 3u);
 }
+
+TEST(ListOps, OpenOrMakeListMergesIntoAnExistingList) {
+    TAlbum a;
+    ASSERT_TRUE(a.Save(a.List, "P", {"a.jpg"}));
+    std::string more = a.Folder("More", {"b.jpg", "c.jpg"});
+    TPIOTBL table;
+    ScanFolderList({more}, table, KnownPictExtensions(), 1);
+    TMyPictList l;
+    l.MasterList = &a.Master;
+    l.SetAlbumFolders("tovarel", a.Dir.Path, "", "Trip");
+    ASSERT_TRUE(l.OpenOrMakeList(table, "P"));
+    EXPECT_EQ(l.Doc.Header.SortKey, 0);
+    TPicLS back;
+    ASSERT_TRUE(ReadListFile(back, a.Album("P.jpe")));
+    EXPECT_EQ(back.Table.Picts.size(), 3u);
+    ExpectSound(back);
+    // a name without a file makes the list from the table
+    TPIOTBL again;
+    ScanFolderList({more}, again, KnownPictExtensions(), 1);
+    ASSERT_TRUE(l.OpenOrMakeList(again, "Fresh"));
+    ASSERT_TRUE(ReadListFile(back, a.Album("Fresh.jpe")));
+    EXPECT_EQ(back.Table.Picts.size(), 2u);
+    EXPECT_EQ(a.Entries().size(), 2u);
+    // nothing to add leaves the list as it is
+    EXPECT_TRUE(l.OpenOrCreateList("P"));
+    EXPECT_EQ(l.Doc.Table.Picts.size(), 3u);
+}
