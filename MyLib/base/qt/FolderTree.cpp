@@ -345,6 +345,7 @@ void TMyShell::BuildTree() {
   ClearPickedNode();
   FTree->clear();
   FLastCurrent = nullptr;
+  ++FTreeGeneration;
   const TNames& names = NodeNames();
   std::string desktop = WithoutDelimiter(GetDesktopFolder());
   std::string documents = WithoutDelimiter(GetPersonalFolder());
@@ -411,6 +412,7 @@ void TMyShell::FreeTree() {
   ClearPickedNode();
   FTree->clear();
   FLastCurrent = nullptr;
+  ++FTreeGeneration;
   FRoot = FDocuments = FComputer = FPlaces = FEntireNetwork = nullptr;
   FNetRoot.clear();
   FNetEnumerated = false;
@@ -534,7 +536,7 @@ TTreeNode* TMyShell::FindFromStartNode(TTreeNode* start, const std::vector<std::
 }
 
 TTreeNode* TMyShell::GotoFolder(const std::string& path) {
-  if (FNetThread || !FRoot) return nullptr;
+  if (FNetThread || !FRoot || FWalking) return nullptr;
   std::string target = WithoutDelimiter(path);
   if (target.empty() || !QFileInfo(QString::fromStdString(target)).isDir()) return nullptr;
   if (IncludeTrailingPathDelimiter(target) == GetDesktopFolder()) {
@@ -550,19 +552,29 @@ TTreeNode* TMyShell::GotoFolder(const std::string& path) {
   TTreeNode* start = StartNodeFor(target, levels);
   if (!start) return nullptr;
   TTreeNode* last = nullptr;
+  const uint64_t generation = FTreeGeneration;
+  // The owner's handlers run on the way; a walk of theirs is refused, a rebuilt tree ends this one.
+  FWalking = true;
+  struct TWalkEnd {
+    bool& Flag;
+    ~TWalkEnd() { Flag = false; }
+  } walkEnd{FWalking};
   for (size_t i = 0; i < levels.size(); ++i) {
     size_t matched = 0;
     TTreeNode* node = FindFromStartNode(start, levels, matched);
     if (!node || node == last) break;
     SelectNode(node);
+    if (generation != FTreeGeneration) return nullptr;
     node->setExpanded(true);
+    if (generation != FTreeGeneration) return nullptr;
     QCoreApplication::processEvents();
-    if (!FRoot) return nullptr;  // the tree went while events ran
+    if (generation != FTreeGeneration) return nullptr;
     last = node;
     if (matched == levels.size()) break;
   }
   if (last) {
     SelectNode(last);
+    if (generation != FTreeGeneration) return nullptr;
     last->setExpanded(true);
   }
   return last;

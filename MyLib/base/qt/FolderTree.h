@@ -212,6 +212,8 @@ private:
   bool FMakeTreeOnInit = true;
   bool FTreeBuilt = false;
   bool FSuppressEvents = false;
+  bool FWalking = false;
+  uint64_t FTreeGeneration = 0;
   TTreeNode* FRoot = nullptr;
   TTreeNode* FDocuments = nullptr;
   TTreeNode* FComputer = nullptr;

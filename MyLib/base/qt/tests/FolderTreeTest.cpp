@@ -100,6 +100,20 @@ TEST_F(FolderTree, GotoFolderOfTheDesktopOrAMissingFolder) {
   EXPECT_TRUE(selected.empty()) << "a node without a folder reports nothing";
 }
 
+TEST_F(FolderTree, AHandlerThatRebuildsTheTreeEndsTheWalk) {
+  TMyShell shell;
+  int events = 0;
+  shell.OnSelectFolder = [&](TMyShell* sender, const std::string&, TTreeNode*) {
+    ++events;
+    EXPECT_EQ(sender->GotoFolder(docs_ + "/e"), nullptr) << "no walk inside a walk";
+    if (events == 1) sender->MakeTree();
+  };
+  EXPECT_EQ(shell.GotoFolder(docs_ + "/a/b/c"), nullptr);
+  EXPECT_EQ(events, 1);
+  shell.OnSelectFolder = nullptr;
+  EXPECT_TRUE(shell.GotoFolder(docs_ + "/a/b/c")) << "the rebuilt tree serves";
+}
+
 TEST_F(FolderTree, AFolderOutsideTheUserFoldersIsFoundBelowItsDrive) {
   QTemporaryDir other;
   QDir(other.path()).mkpath("x/y");
