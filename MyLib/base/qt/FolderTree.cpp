@@ -17,6 +17,7 @@
 #include "base/qt/NetIcons.h"
 #include "base/qt/NetPlaces.h"
 #include "imaging/core/BlendScan.h"
+#include "imaging/qt/CanvasPaint.h"
 #include "platform/vcl/DibImage.h"
 
 namespace {
@@ -824,11 +825,53 @@ void TMyShell::PaintBand() {
   }
 }
 
-void TMyShell::paintEvent(QPaintEvent*) {
+void TMyShell::AttachBackground(const TDibBitmap* bitmap, TPoint offset) {
+  FBackground = bitmap;
+  FBackgroundOffset = offset;
+  ShareBackground();
+  update();
+}
+
+void TMyShell::SetDrawFrameType(T3DFrameType sides) {
+  FDrawFrameType = sides;
+  update();
+}
+
+void TMyShell::UpdateSkin() {
+  update();
+  if (!FSkinServices) return;
+  if (FSkins) FSkinServices->ApplySkinToChildren(this, FSkins);
+  FSkinServices->RefreshSkinnedControls(this);
+}
+
+void TMyShell::ShareBackground() {
+  if (!FBackground || !FSkinServices) return;
+  FSkinServices->ShareBackgroundWithChildren(this, FBackground, FBackgroundOffset);
+  FSkinServices->ShareBackgroundWithIcons(this, FBackground, FBackgroundOffset);
+}
+
+void TMyShell::PaintFrame(QPainter& painter) {
+  if (FBackground && !FBackground->Empty()) {
+    TDibImage view(*FBackground);
+    painter.drawImage(QPoint(0, 0), view.Image(),
+                      QRect(x() + FBackgroundOffset.X, y() + FBackgroundOffset.Y, width(), height()));
+    TCanvas canvas;
+    canvas.AttachPainter(&painter, rect());
+    Draw3DFrameSides(canvas, Rect(0, 0, width(), height()), FDrawFrameType);
+    canvas.AttachPainter(nullptr, QRect());
+  }
   PaintBand();
-  if (!FBandBuffer.Bitmap) return;
+  if (FBandBuffer.Bitmap) painter.drawImage(0, 0, TDibImage::Writable(*FBandBuffer.Bitmap));
+}
+
+void TMyShell::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.drawImage(0, 0, TDibImage::Writable(*FBandBuffer.Bitmap));
+  PaintFrame(p);
+}
+
+void TMyShell::moveEvent(QMoveEvent*) {
+  ShareBackground();
+  if (FBackground) update();
 }
 
 bool TMyShell::eventFilter(QObject* watched, QEvent* event) {
@@ -840,6 +883,7 @@ bool TMyShell::eventFilter(QObject* watched, QEvent* event) {
 void TMyShell::resizeEvent(QResizeEvent*) {
   FTree->setGeometry(13, 0, std::max(0, width() - 13), height());
   PrepareBand();
+  ShareBackground();
 }
 
 void TMyShell::mousePressEvent(QMouseEvent* event) {

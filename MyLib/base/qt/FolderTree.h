@@ -16,6 +16,7 @@
 #include "base/core/Drives.h"
 #include "base/core/Set.h"
 #include "base/qt/NetThread.h"
+#include "base/qt/SkinServices.h"
 #include "imaging/core/BmpScan.h"
 #include "imaging/core/Colors.h"
 
@@ -137,6 +138,16 @@ public:
   // Replaces the children of target by copies of the children of source (and theirs).
   void CopySubtree(std::vector<TNetResource>& source, TTreeNode* target);
 
+  // A background (a part of a bigger bitmap at the control's position plus offset) and skins;
+  // nothing uses them unless attached.
+  void SetSkinServices(ISkinServices* services) { FSkinServices = services; }
+  void AttachBackground(const TDibBitmap* bitmap, TPoint offset);
+  void AttachSkins(const TMainRsc* skins) { FSkins = skins; }
+  T3DFrameType DrawFrameType() const { return FDrawFrameType; }
+  void SetDrawFrameType(T3DFrameType sides);
+  // Repaints the frame, skins the child controls and refreshes them.
+  void UpdateSkin();
+
   // The band: a click at (x, y) of this control toggles the item beside it.
   void BandClick(int x, int y);
   // Item drawing, used by the inner tree.
@@ -162,6 +173,7 @@ protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -197,6 +209,8 @@ private:
   void EnumerateServer(TTreeNode* node);
   void StopProgress();
 
+  void ShareBackground();
+  void PaintFrame(QPainter& painter);
   void PrepareBand();
   void PaintBand();
 
@@ -237,6 +251,12 @@ private:
   uint64_t FNetSerial = 0;
   QTimer FProgressTimer;
   qint64 FProgressStart = 0;
+
+  ISkinServices* FSkinServices = nullptr;
+  const TDibBitmap* FBackground = nullptr;
+  TPoint FBackgroundOffset;
+  const TMainRsc* FSkins = nullptr;
+  T3DFrameType FDrawFrameType = 0;
 
   TBmpScan FItemBuffer;
   TBmpScan FBandBuffer;

@@ -158,3 +158,68 @@ TEST_F(FolderTreeDraw, WithLinesTheTreeDrawsItsOwnItems) {
   EXPECT_NE(view->grab().toImage().pixel(view->width() - 3, re.center().y()), qRgb(205, 205, 255));
   EXPECT_EQ(PixelAt(&shell, QPoint(6, view->mapTo(&shell, re.center()).y())), qRgb(0, 0, 255)) << "the band stays";
 }
+
+namespace {
+
+class TRecordingSkins : public ISkinServices {
+public:
+  void ShareBackgroundWithChildren(QWidget* parent, const TDibBitmap* cell, TPoint offset) override {
+    Calls.push_back("children " + Where(parent, cell, offset));
+  }
+  void ShareBackgroundWithIcons(QWidget* parent, const TDibBitmap* cell, TPoint offset) override {
+    Calls.push_back("icons " + Where(parent, cell, offset));
+  }
+  void ApplySkinToChildren(QWidget* container, const TMainRsc* skins) override {
+    Calls.push_back(std::string("apply") + (skins == Skins && container == Expected ? "" : " wrong"));
+  }
+  void RefreshSkinnedControls(QWidget* parent) override {
+    Calls.push_back(std::string("refresh") + (parent == Expected ? "" : " wrong"));
+  }
+  std::string Where(QWidget* parent, const TDibBitmap* cell, TPoint offset) {
+    return std::to_string(offset.X) + "," + std::to_string(offset.Y) + (parent == Expected && cell == Cell ? "" : " wrong");
+  }
+  std::vector<std::string> Calls;
+  QWidget* Expected = nullptr;
+  const TDibBitmap* Cell = nullptr;
+  const TMainRsc* Skins = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FolderTreeDraw, AnAttachedBackgroundIsSharedAndPaintedBehindTheFrame) {
+  QWidget parent;
+  parent.resize(400, 400);
+  TMyShell shell(&parent);
+  shell.setGeometry(30, 40, 200, 150);
+  parent.show();
+  TRecordingSkins skins;
+  skins.Expected = &shell;
+  shell.SetSkinServices(&skins);
+  shell.UpdateSkin();
+  shell.resize(210, 150);
+  EXPECT_EQ(skins.Calls, std::vector<std::string>{"refresh"}) << "no background, no skins: nothing shared or applied";
+  TDibBitmap back(400, 400, 24);
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 400; ++x) {
+      uint8_t* p = back.ScanLine(y) + 3 * x;
+      p[0] = static_cast<uint8_t>(x / 2), p[1] = static_cast<uint8_t>(y / 2), p[2] = 77;
+    }
+  skins.Cell = &back;
+  skins.Calls.clear();
+  shell.AttachBackground(&back, Point(5, 6));
+  shell.move(31, 40);
+  auto fake = reinterpret_cast<const TMainRsc*>(&skins);
+  skins.Skins = fake;
+  shell.AttachSkins(fake);
+  shell.UpdateSkin();
+  EXPECT_EQ(skins.Calls, (std::vector<std::string>{"children 5,6", "icons 5,6", "children 5,6", "icons 5,6",
+                                                   "apply", "refresh"}));
+  // The part of the background at the control's place plus the offset, under the frame's sides.
+  shell.Tree().hide();
+  shell.SetDrawFrameType(Frame3DSet(c3dfTop));
+  QImage image = shell.grab().toImage();
+  const int x = 100, y = 80, bx = 31 + 5 + x, by = 40 + 6 + y;
+  EXPECT_EQ(image.pixel(x, y), qRgb(77, by / 2, bx / 2));
+  EXPECT_NE(image.pixel(x, 0), qRgb(77, (40 + 6) / 2, bx / 2)) << "the top side is drawn";
+  EXPECT_EQ(image.pixel(x, 149), qRgb(77, (40 + 6 + 149) / 2, bx / 2)) << "the bottom side is not";
+}
