@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <fstream>
@@ -171,6 +173,23 @@ protected:
   }
   void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override {
     if (FOwner->ShowLines()) QTreeWidget::drawBranches(painter, rect, index);
+  }
+  // Ctrl and Shift add to the selection only as the multi-select style allows.
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override {
+    QItemSelectionModel::SelectionFlags flags = QTreeWidget::selectionCommand(index, event);
+    if (selectionMode() != ExtendedSelection) return flags;
+    Qt::KeyboardModifiers mods = QGuiApplication::keyboardModifiers();
+    if (event && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+                  event->type() == QEvent::MouseMove))
+      mods = static_cast<const QMouseEvent*>(event)->modifiers();
+    else if (event && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
+      mods = static_cast<const QKeyEvent*>(event)->modifiers();
+    TMultiSelectStyles style = FOwner->MultiSelectStyle();
+    bool refused = ((mods & Qt::ShiftModifier) && !style.Contains(msShiftSelect)) ||
+                   ((mods & Qt::ControlModifier) && !style.Contains(msControlSelect));
+    if (refused && index.isValid() && flags != QItemSelectionModel::NoUpdate)
+      return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    return flags;
   }
   void mousePressEvent(QMouseEvent* e) override {
     QPoint at = e->position().toPoint();

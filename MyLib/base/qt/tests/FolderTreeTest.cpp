@@ -165,6 +165,47 @@ TEST_F(FolderTree, CtrlClickAddsToTheSelectionAndReportsAMultiSelect) {
   EXPECT_EQ(single.size() + multi.size(), 2u);
 }
 
+TEST_F(FolderTree, TheMultiSelectStyleDecidesWhichKeysAddToTheSelection) {
+  TMyShell shell;
+  shell.resize(300, 400);
+  shell.show();
+  Documents(shell)->setExpanded(true);
+  QWidget* view = shell.Tree().viewport();
+  TTreeNode* a = Child(Documents(shell), "a");
+  TTreeNode* e = Child(Documents(shell), "e");
+  auto click = [&](TTreeNode* n, Qt::KeyboardModifiers mods) {
+    QRect r = shell.Tree().visualItemRect(n);
+    QTest::mouseClick(view, Qt::LeftButton, mods, QPoint(r.right() - 10, r.center().y()));
+  };
+  EXPECT_EQ(shell.MultiSelectStyle(), TMultiSelectStyles{msControlSelect});
+  struct {
+    TMultiSelectStyles style;
+    Qt::KeyboardModifiers mods;
+    bool adds;
+  } cases[] = {
+      {{msControlSelect}, Qt::ControlModifier, true},
+      {{msControlSelect}, Qt::ShiftModifier, false},
+      {{msShiftSelect}, Qt::ControlModifier, false},
+      {{msShiftSelect}, Qt::ShiftModifier, true},  // the range from e up to a
+  };
+  for (const auto& c : cases) {
+    shell.SetMultiSelectStyle(c.style);
+    click(e, Qt::NoModifier);
+    click(a, c.mods);
+    EXPECT_EQ(e->isSelected(), c.adds) << c.mods;
+    EXPECT_EQ(shell.SelectCount() > 1, c.adds) << c.mods;
+    EXPECT_TRUE(a->isSelected());
+  }
+  shell.SetMultiSelect(false);
+  shell.SetMultiSelectStyle({msControlSelect});
+  click(e, Qt::NoModifier);
+  click(a, Qt::ControlModifier);
+  EXPECT_EQ(shell.SelectCount(), 1);
+  QPoint band = view->mapTo(&shell, shell.Tree().visualItemRect(e).center());
+  shell.BandClick(5, band.y());
+  EXPECT_EQ(shell.SelectCount(), 1) << "the band adds nothing without multi-select";
+}
+
 TEST_F(FolderTree, TheBandTogglesItemsInASelectionOfSeveral) {
   TMyShell shell;
   shell.resize(300, 400);
