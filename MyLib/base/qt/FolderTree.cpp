@@ -1,7 +1,6 @@
 #include "base/qt/FolderTree.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -18,9 +17,6 @@
 #include "base/core/UserFolders.h"
 #include "base/qt/NetIcons.h"
 #include "base/qt/NetPlaces.h"
-#include "imaging/core/BlendScan.h"
-#include "imaging/qt/CanvasPaint.h"
-#include "platform/vcl/DibImage.h"
 
 namespace {
 
@@ -92,25 +88,6 @@ std::vector<std::string> LevelsBelow(const std::string& path, const std::string&
     pos = end + 1;
   }
   return names;
-}
-
-QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-
-int NodeLevel(TTreeNode* node) {
-  int level = 0;
-  for (TTreeNode* p = node->parent(); p; p = p->parent()) ++level;
-  return level;
-}
-
-int NetKindIcon(uint8_t kind) {
-  switch (kind) {
-    case nkProvider: return niProvider;
-    case nkDomain: return niDomain;
-    case nkServer: return niServer;
-    case nkPrinterShare: return niCdRom;
-    case nkDiskShare: return niNetDrive;
-    default: return niFolder;
-  }
 }
 
 }  // namespace
@@ -200,7 +177,7 @@ protected:
     if (item && left && FOwner->TreeChanging(item)) return e->accept();
     Input([&] { QTreeWidget::mousePressEvent(e); });
     // A click on the label opens the item.
-    if (item && left && e->position().x() >= NodeLevel(item) * indentation() + 18) item->setExpanded(true);
+    if (item && left && e->position().x() >= TMyShell::NodeLevel(item) * indentation() + 18) item->setExpanded(true);
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     if (FOwner->NetworkBusy()) return e->accept();
@@ -285,6 +262,12 @@ QTreeWidget& TMyShell::Tree() { return *FTree; }
 
 TNodeEntry* TMyShell::Entry(TTreeNode* node) const {
   return node && node->type() == kNodeType ? &static_cast<TShellNode*>(node)->Entry : nullptr;
+}
+
+int TMyShell::NodeLevel(TTreeNode* node) {
+  int level = 0;
+  for (TTreeNode* p = node->parent(); p; p = p->parent()) ++level;
+  return level;
 }
 
 bool TMyShell::IsPlaceholder(TTreeNode* node) {
@@ -702,235 +685,3 @@ bool TMyShell::SaveHistory(const std::string& file) const {
   return SaveFileAtomic(file, text);
 }
 
-// The network.
-
-bool TMyShell::RefreshNetwork() {
-  if (FNetThread || !FEntireNetwork) return false;
-  FNetRoot.clear();
-  FNetEnumerated = false;
-  DeleteChildren(FEntireNetwork);
-  return StartNetThread(nrRoot, nullptr, FEntireNetwork, "");
-}
-
-bool TMyShell::StartNetThread(TNetRequest kind, TNetResource* source, TTreeNode* target, const std::string& path) {
-  if (FNetThread) return false;
-  FNetRequest = kind;
-  FNetSource = source;
-  FNetTarget = target;
-  FNetPath = path;
-  if (FNetProgress) FNetProgress->SetRange(0, 50);
-  FProgressStart = QDateTime::currentMSecsSinceEpoch();
-  FProgressTimer.start();
-  std::unique_ptr<TNetResource> container;
-  int depth = 1;
-  if (kind == nrDomain && source) {
-    container = std::make_unique<TNetResource>(TNetResource{source->Kind, source->Name, source->Path, {}});
-  } else if (!path.empty()) {
-    depth = 2;  // the providers with their domains
-  }
-  uint64_t serial = ++FNetSerial;
-  FNetThread = std::make_unique<TNetThread>(FProvider, std::move(container), depth, this,
-                                            [this, serial](std::vector<TNetResource> found) {
-                                              if (FNetThread && serial == FNetSerial) NetThreadDone(std::move(found));
-                                            });
-  return true;
-}
-
-void TMyShell::NetThreadDone(std::vector<TNetResource> found) {
-  FNetThread.reset();
-  StopProgress();
-  if (FNetRequest == nrRoot) {
-    FNetRoot = std::move(found);
-    FNetEnumerated = true;
-    if (FEntireNetwork) {
-      CopySubtree(FNetRoot, FEntireNetwork);
-      if (FNetPath.empty()) {
-        SelectNode(FEntireNetwork);
-        FEntireNetwork->setExpanded(true);
-      } else {
-        QString name = QString::fromStdString(FNetPath);
-        for (int i = 0; i < FEntireNetwork->childCount(); ++i)
-          if (TTreeNode* n = FEntireNetwork->child(i); n->text(0) == name) {
-            SelectNode(n);
-            if (n->childCount() > 0) n->setExpanded(true);
-            break;
-          }
-      }
-    }
-  } else if (FNetSource && FNetTarget) {
-    FNetSource->Children = std::move(found);
-    CopySubtree(FNetSource->Children, FNetTarget);
-    FNetTarget->setExpanded(true);
-  }
-  FNetSource = nullptr;
-  FNetTarget = nullptr;
-  if (OnNetworkDone) OnNetworkDone(this);
-}
-
-void TMyShell::EnumerateServer(TTreeNode* node) {
-  TNodeEntry* e = Entry(node);
-  if (!e || !e->Mirror) return;
-  if (FProvider) {
-    TNetResource server{e->Mirror->Kind, e->Mirror->Name, e->Mirror->Path, {}};
-    e->Mirror->Children = FProvider->Enumerate(&server, 1, std::stop_token());
-  }
-  CopySubtree(e->Mirror->Children, node);
-}
-
-void TMyShell::CopySubtree(std::vector<TNetResource>& source, TTreeNode* target) {
-  if (!target) return;
-  DeleteChildren(target);
-  for (TNetResource& r : source) {
-    bool opens = r.Kind == nkProvider || r.Kind == nkDomain || r.Kind == nkServer || r.Kind == nkDiskShare;
-    TTreeNode* n = AddNode(target, r.Name, r.Kind, r.Path, NetKindIcon(r.Kind), opens && r.Children.empty());
-    Entry(n)->Mirror = &r;
-    if (!r.Children.empty()) CopySubtree(r.Children, n);
-  }
-}
-
-void TMyShell::StopProgress() {
-  FProgressTimer.stop();
-  if (FNetProgress) FNetProgress->SetVisible(false);
-}
-
-// Drawing: each item is drawn into a buffer, tinted when selected; the band holds a check box per
-// visible item.
-
-void TMyShell::DrawItem(QPainter& painter, const QRect& rect, TTreeNode* node) {
-  if (!node || rect.width() <= 0 || rect.height() <= 0) return;
-  ResizeScan(FItemBuffer, rect.width(), rect.height(), 24);
-  if (!FItemBuffer.Bitmap) return;
-  QImage image = TDibImage::Writable(*FItemBuffer.Bitmap);
-  image.fill(ToQColor(ColorBase));
-  {
-    QPainter p(&image);
-    const int h = rect.height();
-    const int x = NodeLevel(node) * FTree->indentation() + 2;
-    if (node->childCount() > 0) p.drawImage(x, (h - 8) / 2, node->isExpanded() ? FCollapseGlyph : FExpandGlyph);
-    int icon = IconIndex(node);
-    if (icon >= 0 && icon < static_cast<int>(FIcons.size())) p.drawPixmap(x + 16, 0, FIcons[static_cast<size_t>(icon)]);
-    p.setFont(FTree->font());
-    p.setPen(ToQColor(ColorFont));
-    const int textHeight = p.fontMetrics().boundingRect("~_").height();
-    p.drawText(QRect(x + 36, (h - textHeight) / 2, rect.width(), textHeight), Qt::AlignLeft | Qt::AlignTop,
-               node->text(0));
-  }
-  if (node->isSelected()) BlendScanToColor(FItemBuffer, ColorAlpha, static_cast<uint32_t>(ColorInvert));
-  painter.drawImage(rect.topLeft(), image);
-}
-
-void TMyShell::PrepareBand() {
-  if (height() > 0) ResizeScan(FBandBuffer, BandWidth, height(), 24);
-}
-
-void TMyShell::PaintBand() {
-  PrepareBand();
-  if (!FBandBuffer.Bitmap) return;
-  QImage image = TDibImage::Writable(*FBandBuffer.Bitmap);
-  QPainter p(&image);
-  p.fillRect(image.rect(), ToQColor(ColorBand));
-  p.setPen(Qt::black);
-  p.drawRect(0, 0, BandWidth - 1, image.height() - 1);
-  if (!FTree) return;
-  QWidget* view = FTree->viewport();
-  for (TTreeNode* item = FTree->itemAt(0, 0); item; item = FTree->itemBelow(item)) {
-    QRect r = FTree->visualItemRect(item);
-    if (r.top() > view->height()) break;
-    int top = view->mapTo(this, r.topLeft()).y() + (r.height() - 10) / 2;
-    p.setPen(Qt::black);
-    p.setBrush(Qt::white);
-    p.drawRect(2, top, 9, 9);
-    if (item->isSelected()) p.fillRect(4, top + 2, 6, 6, ToQColor(ColorChecker));
-  }
-}
-
-void TMyShell::AttachBackground(const TDibBitmap* bitmap, TPoint offset) {
-  FBackground = bitmap;
-  FBackgroundOffset = offset;
-  ShareBackground();
-  update();
-}
-
-void TMyShell::SetDrawFrameType(T3DFrameType sides) {
-  FDrawFrameType = sides;
-  update();
-}
-
-void TMyShell::UpdateSkin() {
-  update();
-  if (!FSkinServices) return;
-  if (FSkins) FSkinServices->ApplySkinToChildren(this, FSkins);
-  FSkinServices->RefreshSkinnedControls(this);
-}
-
-void TMyShell::ShareBackground() {
-  if (!FBackground || !FSkinServices) return;
-  FSkinServices->ShareBackgroundWithChildren(this, FBackground, FBackgroundOffset);
-  FSkinServices->ShareBackgroundWithIcons(this, FBackground, FBackgroundOffset);
-}
-
-void TMyShell::PaintFrame(QPainter& painter) {
-  if (FBackground && !FBackground->Empty()) {
-    TDibImage view(*FBackground);
-    painter.drawImage(QPoint(0, 0), view.Image(),
-                      QRect(x() + FBackgroundOffset.X, y() + FBackgroundOffset.Y, width(), height()));
-    TCanvas canvas;
-    canvas.AttachPainter(&painter, rect());
-    Draw3DFrameSides(canvas, Rect(0, 0, width(), height()), FDrawFrameType);
-    canvas.AttachPainter(nullptr, QRect());
-  }
-  PaintBand();
-  if (FBandBuffer.Bitmap) painter.drawImage(0, 0, TDibImage::Writable(*FBandBuffer.Bitmap));
-}
-
-void TMyShell::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  PaintFrame(p);
-}
-
-void TMyShell::moveEvent(QMoveEvent*) {
-  ShareBackground();
-  if (FBackground) update();
-}
-
-bool TMyShell::eventFilter(QObject* watched, QEvent* event) {
-  // The band follows every repaint of the tree (scrolling, opening, selection).
-  if (watched == FTree->viewport() && event->type() == QEvent::Paint) update(0, 0, BandWidth, height());
-  return QWidget::eventFilter(watched, event);
-}
-
-void TMyShell::resizeEvent(QResizeEvent*) {
-  FTree->setGeometry(13, 0, std::max(0, width() - 13), height());
-  PrepareBand();
-  ShareBackground();
-}
-
-void TMyShell::mousePressEvent(QMouseEvent* event) {
-  QPoint at = event->position().toPoint();
-  if (OnMouseDown) OnMouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
-  if (event->button() == Qt::LeftButton) BandClick(at.x(), at.y());
-  QWidget::mousePressEvent(event);
-}
-
-void TMyShell::BandClick(int x, int y) {
-  if (x < 0 || x >= BandWidth || y < 0 || y >= height() || FNetThread) return;
-  QPoint at = FTree->viewport()->mapFrom(this, QPoint(x + 20, y));
-  TTreeNode* node = FTree->itemAt(at);
-  if (!node || !Entry(node)) return;
-  int count = SelectCount();
-  bool saved = FSuppressEvents;
-  FSuppressEvents = true;  // reported below
-  if (node->isSelected()) {
-    if (count > 1) node->setSelected(false);
-  } else if (count > 0 && FMultiSelect) {
-    node->setSelected(true);
-  }
-  FSuppressEvents = saved;
-  if (node->isSelected()) {
-    QCoreApplication::processEvents();
-    ReportSelection(node);
-  } else if (OnMultiDeSelect) {
-    OnMultiDeSelect(this, NodePath(node), node);
-  }
-  update(0, 0, BandWidth, height());
-}

@@ -109,6 +109,7 @@ public:
   int IconIndex(TTreeNode* node) const;
   const std::vector<QPixmap>& Icons() const { return FIcons; }
   static bool IsPlaceholder(TTreeNode* node);
+  static int NodeLevel(TTreeNode* node);
 
   const std::string& Folder() const { return FFolder; }
   // Opens the folder when it exists; false when no node was found for it.
