@@ -47,6 +47,17 @@ TEST_F(FolderTree, TopNodesHoldTheDocumentsAndTheirFirstLevel) {
   EXPECT_EQ(e->childCount(), 0) << "e has none: no placeholder";
 }
 
+TEST_F(FolderTree, NodeNamesFollowTheUsersLanguage) {
+  qputenv("LC_ALL", "ja_JP.UTF-8");
+  TMyShell shell;
+  TTreeNode* root = Root(shell);
+  EXPECT_EQ(root->text(0).toStdString(), "デスクトップ");
+  std::vector<std::string> names;
+  for (int i = 0; i < root->childCount(); ++i) names.push_back(root->child(i)->text(0).toStdString());
+  EXPECT_EQ(names, (std::vector<std::string>{"マイドキュメント", "マイコンピュータ", "マイネットワーク"}));
+  EXPECT_EQ(shell.EntireNetworkNode()->text(0).toStdString(), "ネットワーク全体");
+}
+
 TEST_F(FolderTree, LevelsAreFilledWhenOpened) {
   TMyShell shell;
   TTreeNode* a = Child(Documents(shell), "a");
