@@ -194,10 +194,9 @@ bool TFlashFrame::CopyPictures() {
 bool TFlashFrame::EmbedMusic(TFlashMovie& movie) {
     for (size_t i = 0; i < MusicLS.size(); ++i) {
         TFlashSound* sound = nullptr;
-        std::string why = "not a PCM, ADPCM or MP3 sound";
         try {
             if (IsCarriedSound(MusicLS[i])) sound = movie.AddSound(MusicLS[i]);
-            else Note(movie, MusicLS[i] + ": " + why);
+            else Note(movie, MusicLS[i] + ": not a PCM, ADPCM or MP3 sound");
         } catch (const std::exception& e) {
             Note(movie, MusicLS[i] + ": " + e.what());
         }

@@ -57,6 +57,13 @@ TMovieFacts ReadMovie(const std::string& path) {
     return m;
 }
 
+// The movie's definitions stand before their use (exports included).
+void ExpectDefinitionsBeforeUse(const std::string& movie) {
+    const std::string swfdump = std::string(TOVAREL_BIN_DIR) + "/swfdump";
+    if (!fs::exists(swfdump)) return;
+    EXPECT_EQ(std::system((swfdump + " --check '" + movie + "' >/dev/null").c_str()), 0) << movie;
+}
+
 bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
 
 struct TGallery {
@@ -112,9 +119,7 @@ TEST(GalleryBuild, DefaultMovieLayoutPlaceOrderAndExports) {
     }
     EXPECT_EQ(ReadFileText(g.Out + "Flash.html"),
               "<TITLE>Flash.swf</TITLE>\r\n<EMBED src=\"Flash.swf\" width=\"664\" height=\"970\">\r\n");
-    // The movie's definitions stand before their use.
-    const std::string cmd = std::string(TOVAREL_BIN_DIR) + "/swfdump --check '" + g.F.SWFFileName + "' >/dev/null";
-    if (fs::exists(std::string(TOVAREL_BIN_DIR) + "/swfdump")) EXPECT_EQ(std::system(cmd.c_str()), 0);
+    ExpectDefinitionsBeforeUse(g.F.SWFFileName);
 }
 
 TEST(GalleryBuild, EmbeddedPicturesAndStyles) {
@@ -317,6 +322,7 @@ TEST(GalleryBuild, MusicEmbeddedOrCopiedBesideTheMovie) {
     EXPECT_TRUE(Has(m.Exports, "SWFMusic1"));
     EXPECT_FALSE(Has(m.Exports, "SWFMusic2"));  // not a sound: left out
     EXPECT_EQ(m.SoundFormats, (std::vector<int>{1, 2}));  // PCM goes in as ADPCM, MP3 as it is
+    ExpectDefinitionsBeforeUse(g.F.SWFFileName);
     const std::string script = ReadFileText(g.Cache + "tmpscript.as");
     EXPECT_NE(script.find("var FMusicNum:Number = 3;"), std::string::npos);
     EXPECT_NE(script.find("FMusicName[2]=\"c.wav\";"), std::string::npos);
