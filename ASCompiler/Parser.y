@@ -564,7 +564,7 @@ implements_opt
 
 dotted_names
     : dotted_name { $$ = ctx.NewNode<TClassImplListNode>(As<TCompoundName>($1)); }
-    | dotted_names ',' dotted_name { As<TClassImplListNode>($1)->Add(As<TCompoundName>($3)); $$ = $1; }
+    | dotted_names ',' dotted_name { As<TClassImplListNode>($1)->Add(ctx, As<TCompoundName>($3)); $$ = $1; }
     ;
 
 members

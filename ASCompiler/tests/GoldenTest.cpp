@@ -1,5 +1,5 @@
 // Disassembly of compiled snippets against the golden tables in tests/golden.
-#include "CompileHelper.h"
+#include "ClassHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,7 @@ TEST_P(GoldenTable, MatchesListings) {
     ASSERT_FALSE(cases.empty()) << path;
     bool update = std::getenv("TOVAREL_UPDATE_GOLDEN") != nullptr;
     for (auto& c : cases) {
-        std::string got = Trimmed(CompileListing(c.Source));
+        std::string got = Trimmed(CompileGolden(c.Source));
         if (update)
             c.Listing = got;
         else
@@ -70,6 +70,6 @@ TEST_P(GoldenTable, MatchesListings) {
 INSTANTIATE_TEST_SUITE_P(Compiler, GoldenTable,
                          ::testing::Values("expressions", "properties", "paths", "operators", "calls", "builtins",
                                            "pool", "statements", "functions", "assignments", "declarations",
-                                           "handlers"));
+                                           "handlers", "classes", "interfaces"));
 
 }  // namespace
