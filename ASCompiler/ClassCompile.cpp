@@ -219,6 +219,13 @@ TFuncDefNode* TClassBodyNode::TakeConstructor(TStrId name) {
     return nullptr;
 }
 
+TStrId MemberDeclName(TParseContext& ctx, TStrId name) {
+    TIdentTable* scope = ctx.CurrentScope();
+    if (scope && scope->Kind == skClass && scope->ClassName && scope->ClassName->LastPart() == name)
+        return TStringTable::EmptyId;
+    return name;
+}
+
 void TClassImplListNode::Add(TParseContext& ctx, TCompoundName* n) {
     Items.push_back(FullClassName(ctx, n, "Interface"));
 }
@@ -240,11 +247,7 @@ TClassImplNode::TClassImplNode(TParseContext& ctx, TCompoundName* name, TCompoun
     if (Super)
         Super = FullClassName(ctx, Super, "Superclass");
     Constructor = Body->TakeConstructor(Name->LastPart());
-    if (Constructor) {
-        // The class's own name reaches the class, not a member of that name.
-        if (Constructor->MemberEntry)
-            Constructor->MemberEntry->Name = TStringTable::EmptyId;
-    } else {
+    if (!Constructor) {
         ctx.PushScope(skFunction);
         Constructor = ctx.NewNode<TFuncDefNode>(TStringTable::EmptyId, ctx.NewNode<TArgDeclListNode>(nullptr),
                                                 TStringTable::EmptyId, nullptr);

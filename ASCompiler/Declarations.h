@@ -143,5 +143,7 @@ int KeyCode(const std::string& name);
 // The mid-rule steps of class and interface declarations.
 void BeginClass(TParseContext& ctx, TCompoundName* name, TCompoundName* super);
 void BeginInterface(TParseContext& ctx, TCompoundName* name);
+// The name a function declares in its scope: none for a class's constructor, whose name reaches the class.
+TStrId MemberDeclName(TParseContext& ctx, TStrId name);
 // Sets the superclass scope of a class scope; a chain back to the scope is an error.
 void LinkClassScope(TStringTable& strings, TIdentTable* scope, TIdentTable* superScope);

@@ -82,7 +82,10 @@ TLvalueNode::TLvalueNode(TParseContext& ctx, TStrId name, TIdentTable* scope)
     Member = ctx.NewNode<TStrNode>(name);
     if (name == TStringTable::ThisId || name == TStringTable::SuperId || name == TStringTable::ArgumentsId) {
         Resolved = true;
-        scope->UseSpecial(name == TStringTable::ThisId ? snThis : name == TStringTable::SuperId ? snSuper : snArguments);
+        TSpecialName which = name == TStringTable::ThisId ? snThis : name == TStringTable::SuperId ? snSuper : snArguments;
+        scope->UseSpecial(which);
+        // Read from the register DefineFunction2 preloads it into: the player makes no variable of it then.
+        Entry = scope->SpecialEntry[which];
         return;
     }
     // Plain names reach classes by their exact spelling only.
