@@ -25,12 +25,16 @@ const char* const LoaderScript =
     "Stage.scaleMode = \"noScale\";\n"
     "stop();\n"
     "var FTotalBytes:Number = this.getBytesTotal();\n"
-    "var FLoadedPct:Number = Math.round(100 * this.getBytesLoaded() / FTotalBytes);\n"
-    "if (FLoadedPct >= 100) {\n"
-    "    InitProg._visible = false;\n"
-    "    nextFrame();\n"
-    "}\n"
-    "InitProg.bar._xscale = FLoadedPct;\n";
+    "var FLoadedPct:Number = 0;\n"
+    "onEnterFrame = function () {\n"
+    "    FLoadedPct = Math.round(100 * _root.getBytesLoaded() / FTotalBytes);\n"
+    "    if (FLoadedPct >= 100) {\n"
+    "        delete onEnterFrame;\n"
+    "        InitProg._visible = false;\n"
+    "        nextFrame();\n"
+    "    }\n"
+    "    InitProg.bar._xscale = FLoadedPct;\n"
+    "};\n";
 
 }  // namespace
 
