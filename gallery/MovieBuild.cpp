@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Local pages have the whole movie at once; the per-frame check waits for function support in the compiler.
+// Frame 1: checks on every frame until the movie is loaded and the gallery frame is reached.
 const char* const LoaderScript =
     "Stage.scaleMode = \"noScale\";\n"
     "stop();\n"
@@ -29,9 +29,11 @@ const char* const LoaderScript =
     "onEnterFrame = function () {\n"
     "    FLoadedPct = Math.round(100 * _root.getBytesLoaded() / FTotalBytes);\n"
     "    if (FLoadedPct >= 100) {\n"
-    "        delete onEnterFrame;\n"
-    "        InitProg._visible = false;\n"
     "        nextFrame();\n"
+    "        if (_root._currentframe > 1) {\n"
+    "            delete onEnterFrame;\n"
+    "            InitProg._visible = false;\n"
+    "        }\n"
     "    }\n"
     "    InitProg.bar._xscale = FLoadedPct;\n"
     "};\n";

@@ -60,8 +60,9 @@ var FHintEnglish:Boolean = FEigoOn;
 var LangVars:LoadVars = new LoadVars();
 LangVars.onLoad = function (ok) {
     if (ok) {
-        if (LangVars.Gengo == "1") FHintEnglish = false;
-        else if (LangVars.Gengo == "2") FHintEnglish = true;
+        var g = parseInt(LangVars.Gengo);
+        if (g == 1) FHintEnglish = false;
+        else if (g == 2) FHintEnglish = true;
     }
     Report("lang " + (FHintEnglish ? "en" : "ja"));
 };
@@ -552,31 +553,30 @@ function MakeCell(i) {
     FCells[i] = cell;
     if (FillCell(cell, i)) FThumbLoaded[i] = true;
     cell.onRollOver = function () {
-        if (FThumbBrightOn) this.BlendLayer._visible = true;
-        this.swapDepths(macthumb.getNextHighestDepth());
+        if (FThumbBrightOn) cell.BlendLayer._visible = true;
+        cell.swapDepths(macthumb.getNextHighestDepth());
         if (FThumbScaleOn) {
-            var c = this;
-            RunTask("zoom" + c.FNo, (function () {
-                c._xscale = Ease(c._xscale, 120, 6);
-                if (c._xscale >= 119) c._xscale = 120;
-                c._yscale = c._xscale;
-                return c._xscale == 120;
+            RunTask("zoom" + i, (function () {
+                cell._xscale = Ease(cell._xscale, 120, 6);
+                if (cell._xscale >= 119) cell._xscale = 120;
+                cell._yscale = cell._xscale;
+                return cell._xscale == 120;
             }));
         }
-        Report("over thumb " + this.FNo);
+        Report("over thumb " + i);
     };
     cell.onRollOut = cell.onDragOut = (function () {
-        StopTask("zoom" + this.FNo);
-        this._xscale = 100;
-        this._yscale = 100;
-        this.BlendLayer._visible = false;
+        StopTask("zoom" + i);
+        cell._xscale = 100;
+        cell._yscale = 100;
+        cell.BlendLayer._visible = false;
     });
     cell.onRelease = function () {
-        StopTask("zoom" + this.FNo);
-        this._xscale = 100;
-        this._yscale = 100;
-        this.BlendLayer._visible = false;
-        SelectPicture(this.FNo);
+        StopTask("zoom" + i);
+        cell._xscale = 100;
+        cell._yscale = 100;
+        cell.BlendLayer._visible = false;
+        SelectPicture(i);
     };
     return cell;
 }
@@ -824,10 +824,10 @@ function SetSliderKnob(page, pages) {
 }
 if (Slider != undefined) {
     Slider.knob.onPress = function () {
-        var ky = this._y;
-        this.startDrag(false, 0, ky, SliderLength(), ky);
+        var ky = Slider.knob._y;
+        Slider.knob.startDrag(false, 0, ky, SliderLength(), ky);
         if (IsTableStyle()) {
-            var knob = this;
+            var knob = Slider.knob;
             RunTask("slider", (function () {
                 var v = BandStart() - FBandExtent * knob._x / SliderLength();
                 StopTask("band");
@@ -838,9 +838,9 @@ if (Slider != undefined) {
         }
     };
     Slider.knob.onRelease = Slider.knob.onReleaseOutside = (function () {
-        this.stopDrag();
+        Slider.knob.stopDrag();
         StopTask("slider");
-        if (!IsTableStyle()) ShowPage(Math.min(FPageCount - 1, Math.floor(FPageCount * this._x / SliderLength())), false);
+        if (!IsTableStyle()) ShowPage(Math.min(FPageCount - 1, Math.floor(FPageCount * Slider.knob._x / SliderLength())), false);
     });
 }
 
@@ -923,29 +923,32 @@ function ShowPopup(menu, i) {
     }));
     Report("popup " + i);
 }
+// Item of a number menu standing for picture no.
+function MenuItemHandlers(menu, band, item, no) {
+    item.gotoAndStop(1);
+    item.onRollOver = function () {
+        for (var j = 1; j <= FImgNum; j++) band["mnItem" + j].gotoAndStop(1);
+        item.gotoAndStop(2);
+        Report("menu item " + (no + 1));
+        ShowPopup(menu, no);
+    };
+    item.onRollOut = item.onDragOut = (function () {
+        item.gotoAndStop(1);
+        HidePopup();
+    });
+    item.onPress = function () {
+        HidePopup();
+        ShowImage(no);
+        if (FSWFStyle == 4) ShowThumbs(false);
+    };
+}
 function SetupNumberMenu(menu, itemWd, maskedWd) {
     if (menu == undefined) return;
     var band = menu.mnBand;
     for (var k = 1; k <= FImgNum; k++) {
         var item = band["mnItem" + k];
         if (item == undefined) continue;
-        item.FNo = k - 1;
-        item.gotoAndStop(1);
-        item.onRollOver = function () {
-            for (var j = 1; j <= FImgNum; j++) band["mnItem" + j].gotoAndStop(1);
-            this.gotoAndStop(2);
-            Report("menu item " + (this.FNo + 1));
-            ShowPopup(menu, this.FNo);
-        };
-        item.onRollOut = item.onDragOut = (function () {
-            this.gotoAndStop(1);
-            HidePopup();
-        });
-        item.onPress = function () {
-            HidePopup();
-            ShowImage(this.FNo);
-            if (FSWFStyle == 4) ShowThumbs(false);
-        };
+        MenuItemHandlers(menu, band, item, k - 1);
     }
     var x0 = band._x;
     var minX = x0 + maskedWd - itemWd * FImgNum;
@@ -1069,12 +1072,12 @@ BIGEXIT.onRelease = function () { ReturnToThumbs(); };
 if (VCTRL.SOUNDVOL != undefined) {
     var knob = VCTRL.SOUNDVOL.knob;
     knob.onPress = function () {
-        var ky = this._y;
-        this.startDrag(false, 0, ky, VCTRL.SOUNDVOL.base._width, ky);
+        var ky = VCTRL.SOUNDVOL.knob._y;
+        VCTRL.SOUNDVOL.knob.startDrag(false, 0, ky, VCTRL.SOUNDVOL.base._width, ky);
         RunTask("volume", (function () { ApplyVolume(); return false; }));
     };
     knob.onRelease = knob.onReleaseOutside = (function () {
-        this.stopDrag();
+        VCTRL.SOUNDVOL.knob.stopDrag();
         StopTask("volume");
         ApplyVolume();
     });
