@@ -21,19 +21,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Frame 1: waits on every frame until the whole movie is loaded, then goes on to the gallery.
+// Frame 1: checks on every frame until the movie is loaded and the gallery frame is reached.
 const char* const LoaderScript =
     "Stage.scaleMode = \"noScale\";\n"
     "stop();\n"
     "var FTotalBytes:Number = this.getBytesTotal();\n"
-    "this.onEnterFrame = function() {\n"
-    "    var pct:Number = Math.round(100 * this.getBytesLoaded() / FTotalBytes);\n"
-    "    if (pct >= 100) {\n"
-    "        InitProg._visible = false;\n"
-    "        delete this.onEnterFrame;\n"
+    "var FLoadedPct:Number = 0;\n"
+    "onEnterFrame = function () {\n"
+    "    FLoadedPct = Math.round(100 * _root.getBytesLoaded() / FTotalBytes);\n"
+    "    if (FLoadedPct >= 100) {\n"
     "        nextFrame();\n"
+    "        if (_root._currentframe > 1) {\n"
+    "            delete onEnterFrame;\n"
+    "            InitProg._visible = false;\n"
+    "        }\n"
     "    }\n"
-    "    InitProg.bar._xscale = pct;\n"
+    "    InitProg.bar._xscale = FLoadedPct;\n"
     "};\n";
 
 // The formats an event sound carries; anything else would be written as noise or nothing.

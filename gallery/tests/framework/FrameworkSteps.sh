@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Builds each gallery of the table with gallerytool and plays it in the emulator through its steps.
+# Table lines: "gallery NAME album|pictures COUNT [embed]" starts a gallery, "pref SECTION KEY=VALUE"
+# sets one of its project settings; "movie NAME FILE.as [asc options]" starts a movie that asc compiles
+# from the declarations FILE.as and the framework; every other line is a step of run-swf --steps.
+# FRAMEWORK_ONLY=NAME plays one gallery only.
+set -euo pipefail
+bin=$1
+table=$2
+src=$(cd "$(dirname "$0")/../../.." && pwd)
+work=$(mktemp -d /tmp/gallery-framework.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+names=()
+current=""
+while IFS= read -r line || [[ -n $line ]]; do
+  read -r -a w <<<"$line" || true
+  case ${w[0]:-} in
+    gallery)
+      current=${w[1]}
+      names+=("$current")
+      mkdir -p "$work/$current"
+      echo "${w[2]} ${w[3]} ${w[4]:-}" >"$work/$current/source"
+      : >"$work/$current/steps"
+      printf '[Flash]\n' >"$work/$current/Flash.ini"
+      printf '[ComPref]\n' >"$work/$current/ComPref.ini"
+      ;;
+    movie)
+      current=${w[1]}
+      names+=("$current")
+      mkdir -p "$work/$current"
+      echo "movie" >"$work/$current/source"
+      printf '%s\n' "${w[@]:2}" >"$work/$current/asc"
+      : >"$work/$current/steps"
+      ;;
+    pref)
+      echo "${w[2]}" >>"$work/$current/${w[1]}.ini"
+      ;;
+    *)
+      [[ -n $current ]] && printf '%s\n' "$line" >>"$work/$current/steps"
+      ;;
+  esac
+done <"$table"
+
+failed=0
+for name in "${names[@]}"; do
+  [[ -n ${FRAMEWORK_ONLY:-} && $FRAMEWORK_ONLY != "$name" ]] && continue
+  g=$work/$name
+  read -r kind count embed <"$g/source" || true
+  if [[ $kind == movie ]]; then
+    mapfile -t a <"$g/asc"
+    here=$(dirname "$table")
+    opts=()
+    for o in "${a[@]:1}"; do [[ $o == *=*.as ]] && o=${o%%=*}=$here/${o#*=}; opts+=("$o"); done
+    mkdir -p "$g/out"
+    cat "$here/${a[0]}" "$src/resources/rsc/framework.as" >"$g/movie.as"
+    if ! "$bin/asc" "${opts[@]}" -o "$g/out/Flash.swf" "$g/movie.as" >"$g/build.log" 2>&1; then
+      echo "$name: asc failed"; cat "$g/build.log"; failed=1; continue
+    fi
+  else
+    cat "$g/Flash.ini" "$g/ComPref.ini" >"$g/project.pref"
+    mkdir -p "$g/pics"
+    args=(--out "$g/out" --pref "$g/project.pref")
+    if [[ $kind == album ]]; then
+      "$bin/framework_album" "$g/pics" "$count" "$g/album.jpe"
+      args+=(--album "$g/album.jpe")
+    else
+      "$bin/gallery_fixture_pictures" "$g/pics" "$count"
+      args+=(--pictures "$g/pics")
+    fi
+    [[ $embed == embed ]] && args+=(--embed)
+    if ! HOME=$g "$bin/gallerytool" build "${args[@]}" >"$g/build.log" 2>&1; then
+      echo "$name: gallerytool failed"; cat "$g/build.log"; failed=1; continue
+    fi
+  fi
+  echo "== $name"
+  if ! "$src/tools/player/run-swf" "$g/out/Flash.swf" --vars testhook=1 --steps "$g/steps" --timeout 900 >"$g/trace.log"; then
+    echo "$name: failed; the movie reported:"; sed 's/^/  /' "$g/trace.log"; failed=1
+  fi
+done
+exit $failed
