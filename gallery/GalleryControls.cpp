@@ -132,14 +132,27 @@ TNumberMenu TGalleryStage::MakeNumberMenu(int n, bool slim, int a) {
         MeasureFlashText("777", F.MovieFont, w, th);
     }
     const int iw = NumberItemWidth(n);
+    // Every item shows the same invisible area and one of two underlines.
+    const int areaW = static_cast<int>(Round(1.4 * w)), areaH = static_cast<int>(Round(1.2 * th));
+    TFlashShape* area = Rect(0, 0, areaW, areaH, MakeSWFRGBA(255, 0, 0, 0));
+    TFlashShape* lines[2] = {nullptr, nullptr};
+    auto underline = [&](int k) {
+        const int x0 = k > 9 ? -1 : -3;
+        TFlashShape*& l = lines[k > 9];
+        if (!l) {
+            l = M.AddLine(x0, areaH - 2, x0 + w - 2, areaH - 2);
+            l->SetLineStyle(1, ColorToSWFRGBA(h.ColorNumText, 255));
+        }
+        return l;
+    };
     TFlashSprite* band = M.AddSprite();
     for (int k = 1; k <= n; ++k) {
-        TFlashPlaceObject* p = band->PlaceObject(MakeNumberItem(k, w, th), static_cast<uint16_t>(k + 10));
+        TFlashPlaceObject* p = band->PlaceObject(MakeNumberItem(k, area, underline(k)), static_cast<uint16_t>(k + 10));
         p->SetPosition((k - 1) * iw, 0);
         p->SetName("mnItem" + std::to_string(k));
     }
     menu.ItemWd = iw;
-    menu.ItemHt = slim ? 2 : static_cast<int>(Round(1.2 * th));
+    menu.ItemHt = slim ? 2 : areaH;
     menu.VisibleWd = a - 26;
     TFlashSprite* s = M.AddSprite();
     TFlashPlaceObject* bg = s->PlaceObject(Rect(0, 0, a, menu.ItemHt, ColorToSWFRGBA(h.ColorNumMenu, h.AlphaNumMenu)), 3);

@@ -61,7 +61,8 @@ public:
     TFlashSprite* MakeLoadingText(const std::string& text, uint32_t rgba, TFlashFont* font);
     TFlashSprite* MakeLoadingBar(int W, const std::string& text, TFlashFont* font, uint32_t textRgba, uint32_t barRgba,
                                  int H);
-    TFlashSprite* MakeNumberItem(int k, int w, int h);
+    // Item k of a number menu over the menu's shared hit area and underline.
+    TFlashSprite* MakeNumberItem(int k, TFlashShape* area, TFlashShape* underline);
     // A read-only multi-line text of the memo font without initial text.
     TFlashText* MakeLineText(int w, int h, uint8_t align);
 

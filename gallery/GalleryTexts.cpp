@@ -48,18 +48,14 @@ TFlashSprite* TGalleryStage::MakeLoadingBar(int W, const std::string& text, TFla
     return s;
 }
 
-TFlashSprite* TGalleryStage::MakeNumberItem(int k, int w, int h) {
-    const uint32_t color = ColorToSWFRGBA(F.FlashHeader.ColorNumText, 255);
-    const int iw = static_cast<int>(Round(1.4 * w)), ih = static_cast<int>(Round(1.2 * h));
+TFlashSprite* TGalleryStage::MakeNumberItem(int k, TFlashShape* area, TFlashShape* underline) {
     TFlashSprite* item = M.AddSprite();
-    item->PlaceObject(Rect(0, 0, iw, ih, MakeSWFRGBA(255, 0, 0, 0)), 1);
-    if (F.MovieFont) item->PlaceObject(StaticTextAt(std::to_string(k), color, F.MovieFont, 0, 0), 2);
+    item->PlaceObject(area, 1);
+    if (F.MovieFont)
+        item->PlaceObject(StaticTextAt(std::to_string(k), ColorToSWFRGBA(F.FlashHeader.ColorNumText, 255), F.MovieFont, 0, 0), 2);
     item->FrameActions().Stop();
     item->ShowFrame();
-    const int x0 = k > 9 ? -1 : -3;
-    TFlashShape* line = M.AddLine(x0, ih - 2, x0 + w - 2, ih - 2);
-    line->SetLineStyle(1, color);
-    item->PlaceObject(line, 3);
+    item->PlaceObject(underline, 3);
     item->FrameActions().Stop();
     item->ShowFrame();
     return item;

@@ -403,6 +403,7 @@ TEST(GalleryControlsMovie, NumberItemsShowTheirNumbersAndStop) {
     const TMovieIndex& m = *g.Movie;
     const auto fonts = m.Fonts();
     for (const char* menu : {"mnBase/mnBand", "VCTRL/POPID/mnBand"}) {
+        std::map<int, int> lineLeft, lineWidth;
         for (int k : {1, 9, 10, 13}) {
             const std::string path = std::string(menu) + "/mnItem" + std::to_string(k);
             auto item = m.Find(path);
@@ -425,11 +426,19 @@ TEST(GalleryControlsMovie, NumberItemsShowTheirNumbersAndStop) {
             auto line = m.AtDepth(item->Id, 3);
             ASSERT_TRUE(line) << path;
             EXPECT_EQ(line->Frame, 1) << "the underline comes with frame 2";
+            auto* underline = m.As<TSWFDefineShape>(line->Id);
+            ASSERT_NE(underline, nullptr);
+            lineLeft[k] = underline->ShapeBounds.XMin();
+            lineWidth[k] = underline->ShapeBounds.XMax() - underline->ShapeBounds.XMin();
             size_t stops = 0;
             for (auto& o : sprite->ControlTags) stops += static_cast<TSWFObject*>(o.get())->TagID == 12;
             EXPECT_EQ(stops, 2u) << path;
         }
         EXPECT_FALSE(m.Find(std::string(menu) + "/mnItem14"));
+        // Two-digit numbers have their underline 2 pixels further right, of the same length.
+        EXPECT_EQ(lineLeft[1], lineLeft[9]);
+        EXPECT_EQ(lineLeft[10] - lineLeft[1], 2 * 20);
+        EXPECT_EQ(lineWidth[13], lineWidth[1]);
     }
 }
 
