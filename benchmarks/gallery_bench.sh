@@ -32,11 +32,18 @@ PY
 for k in 0 1 2 3; do cjpeg -quality 90 "$work/base$k.ppm" > "$work/base$k.jpg"; done
 for i in $(seq 1 "$count"); do cp "$work/base$((i % 4)).jpg" "$work/pics/$(printf 'IMG_%04d.jpg' "$i")"; done
 
-seconds() { local s=$(date +%s.%N); "$@" >/dev/null 2>&1 || true; echo "$(date +%s.%N) - $s" | bc; }
-t_tov=$(seconds "$tool" build --pictures "$work/pics" --out "$work/tov")
-t_fg=$(seconds fgallery -j "$(nproc)" "$work/pics" "$work/fg")
-t_ig=$(seconds sh -c "cp -r '$work/pics' '$work/ig' && igal2 -d '$work/ig'")
-echo "pictures: $count of 4000x3000"
-echo "gallerytool: ${t_tov}s"
-echo "fgallery:    ${t_fg}s  (ratio $(echo "scale=2; $t_fg / $t_tov" | bc))"
-echo "igal2:       ${t_ig}s  (ratio $(echo "scale=2; $t_ig / $t_tov" | bc))"
+# Wall-clock seconds; the processor seconds (user + system) go to $work/cpu.
+seconds() {
+  local s=$(date +%s.%N)
+  /usr/bin/time -f "%U %S" -o "$work/cpu" "$@" >/dev/null 2>&1 || true
+  echo "$(date +%s.%N) - $s" | bc
+}
+cpu() { awk '{ printf "%.1f", $1 + $2 }' "$work/cpu"; }
+t_tov=$(seconds "$tool" build --pictures "$work/pics" --out "$work/tov"); c_tov=$(cpu)
+t_fg=$(seconds fgallery -j "$(nproc)" "$work/pics" "$work/fg"); c_fg=$(cpu)
+cp -r "$work/pics" "$work/ig"
+t_ig=$(seconds igal2 -d "$work/ig"); c_ig=$(cpu)
+echo "pictures: $count of 4000x3000, $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg)"
+echo "gallerytool: ${t_tov}s  (cpu ${c_tov}s)"
+echo "fgallery:    ${t_fg}s  (cpu ${c_fg}s)  ratio $(echo "scale=2; $t_fg / $t_tov" | bc)"
+echo "igal2:       ${t_ig}s  (cpu ${c_ig}s)  ratio $(echo "scale=2; $t_ig / $t_tov" | bc)"

@@ -14,11 +14,17 @@ function(tovarel_add_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_definitions(${name} PRIVATE TOVAREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              TOVAREL_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  set(env ${T_ENV})
+  # The label's default comes first so that an entry of the caller overrides it.
+  set(env "")
   if(T_LABEL STREQUAL "gui")
     list(APPEND env QT_QPA_PLATFORM=offscreen)
   endif()
+  list(APPEND env ${T_ENV})
+  # Environment through a launcher: a list in the discovered tests' properties keeps only its first entry.
+  if(env)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
+  endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}"
+    PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -43,6 +43,9 @@ public:
                        std::unique_ptr<TDibBitmap>& bmp)>
         OnFlashLoadImage;
     std::function<void(TFlashFrame*, int ct, int total)> OnFlashSaveImage;
+    // With ExecSWFOnMake, called with the saved movie's path at the end of a build (the app opens it
+    // with the desktop's handler).
+    std::function<void(TFlashFrame*, const std::string& fileName)> OnOpenMovie;
     // Lets pending events through during the long passes; guarded against re-entry.
     std::function<void()> OnProcessMessages;
 

@@ -15,22 +15,39 @@
 #include "swf/FlashMovie.h"
 #include "swf/FlashSound.h"
 #include "swf/FlashText.h"
+#include "swf/SoundFileReaders.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Local pages have the whole movie at once; the per-frame check waits for function support in the compiler.
+// Frame 1: waits on every frame until the whole movie is loaded, then goes on to the gallery.
 const char* const LoaderScript =
     "Stage.scaleMode = \"noScale\";\n"
     "stop();\n"
     "var FTotalBytes:Number = this.getBytesTotal();\n"
-    "var FLoadedPct:Number = Math.round(100 * this.getBytesLoaded() / FTotalBytes);\n"
-    "if (FLoadedPct >= 100) {\n"
-    "    InitProg._visible = false;\n"
-    "    nextFrame();\n"
-    "}\n"
-    "InitProg.bar._xscale = FLoadedPct;\n";
+    "this.onEnterFrame = function() {\n"
+    "    var pct:Number = Math.round(100 * this.getBytesLoaded() / FTotalBytes);\n"
+    "    if (pct >= 100) {\n"
+    "        InitProg._visible = false;\n"
+    "        delete this.onEnterFrame;\n"
+    "        nextFrame();\n"
+    "    }\n"
+    "    InitProg.bar._xscale = pct;\n"
+    "};\n";
+
+// The formats an event sound carries; anything else would be written as noise or nothing.
+bool IsCarriedSound(const std::string& fileName) {
+    TWaveReader r(fileName);
+    const uint16_t f = r.FormatCode;
+    return r.HasData() && r.SampleRate != 0 && (f == 1 || f == 2 || f == 0x55 || f == 0x150);
+}
+
+void Note(TFlashMovie& movie, const std::string& text) {
+    const std::string line = text + "\n";
+    movie.MessageStream().SetPosition(movie.MessageStream().Size());
+    movie.MessageStream().Write(line.data(), line.size());
+}
 
 }  // namespace
 
@@ -95,6 +112,7 @@ bool TFlashFrame::MakeFlash() {
         movie->ShowFrame();
         const bool saved = SaveMovie(*movie);
         if (saved) MakeHtml();
+        if (saved && ExecSWFOnMake && OnOpenMovie) OnOpenMovie(this, SWFFileName);
         result = saved && ErrorCode == 0;
     } catch (const std::exception& e) {
         Fail(feWriteFailed, SWFFileName + ": " + e.what());
@@ -174,11 +192,18 @@ bool TFlashFrame::CopyPictures() {
 }
 
 bool TFlashFrame::EmbedMusic(TFlashMovie& movie) {
-    // Event sounds wait for the movie writer's sound characters: the music is copied instead.
-    const std::string note = "music kept beside the movie: sounds cannot be embedded yet\n";
-    movie.MessageStream().SetPosition(movie.MessageStream().Size());
-    movie.MessageStream().Write(note.data(), note.size());
-    return CopyMusic();
+    for (size_t i = 0; i < MusicLS.size(); ++i) {
+        TFlashSound* sound = nullptr;
+        try {
+            if (IsCarriedSound(MusicLS[i])) sound = movie.AddSound(MusicLS[i]);
+            else Note(movie, MusicLS[i] + ": not a PCM, ADPCM or MP3 sound");
+        } catch (const std::exception& e) {
+            Note(movie, MusicLS[i] + ": " + e.what());
+        }
+        // A refused file is left out; its name stays in the script's list.
+        if (sound) movie.ExportAssets("SWFMusic" + std::to_string(i), sound->GetCharacterId());
+    }
+    return true;
 }
 
 bool TFlashFrame::CopyMusic() {

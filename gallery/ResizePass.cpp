@@ -13,6 +13,7 @@
 #include "gallery/FlashFrame.h"
 #include "gallery/PhotoInfo.h"
 #include "gallery/ResizeStamps.h"
+#include "imaging/core/ParallelRows.h"
 #include "imaging/core/PictureLoader.h"
 #include "imaging/core/PictureSave.h"
 #include "imaging/core/Resample.h"
@@ -26,10 +27,11 @@ namespace {
 struct TResizeJob {
     TPictInfo* Rec = nullptr;
     int Index = 0;
-    std::string Path, OutName, PhotoPath, ThumbPath;
+    std::string Path, OutName, PhotoPath, ThumbPath, OrgPath;
     std::string PhotoStamp, ThumbStamp;
-    bool NeedPhoto = false, NeedThumb = false;
+    bool NeedPhoto = false, NeedThumb = false, NeedOrg = false;
     // Results.
+    bool OrgFailed = false;
     bool LoadFailed = false;
     bool Decoded = false;
     std::unique_ptr<TDibBitmap> Photo, Thumb;
@@ -115,10 +117,8 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
         job.OutName = std::to_string(rec.Id) + ".jpg";
         if (OnGetOutName) OnGetOutName(this, rec, static_cast<int>(i), photoDir, job.OutName);
         if (openOrg) {
-            std::string org = orgDir + FileStem(job.OutName) + ExtractFileExt(path);
-            if (wipe || !fs::exists(org, ec)) {
-                if (!CopyFileKeepTimes(path, org)) Fail(feWriteFailed, org);
-            }
+            job.OrgPath = orgDir + FileStem(job.OutName) + ExtractFileExt(path);
+            job.NeedOrg = wipe || !fs::exists(job.OrgPath, ec);
         }
         const std::string source = SourceStamp(path, rec);
         job.PhotoPath = IncludeTrailingPathDelimiter(photoDir) + job.OutName;
@@ -134,6 +134,10 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
 
     // Decoding and resizing in parallel; reports and stops strictly in list order.
     auto work = [&](TResizeJob& job) {
+        if (job.NeedOrg && !CopyFileKeepTimes(job.Path, job.OrgPath)) {
+            job.OrgFailed = true;
+            return;
+        }
         if (!job.NeedPhoto && !job.NeedThumb) return;
         std::unique_ptr<TDibBitmap> bmp;
         if (OnFlashLoadImage) OnFlashLoadImage(this, job.Path, *job.Rec, job.Index, bmp);
@@ -175,6 +179,8 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
     if (threads > 1) {
         for (int t = 0; t < threads; ++t)
             pool.emplace_back([&] {
+                // One picture per worker: the resamplers stay on the worker's own core.
+                TSerialRows serial;
                 for (;;) {
                     size_t j;
                     {
@@ -215,7 +221,9 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
             work(job);
         }
         if (job.Decoded) ++DecodeCount;
-        if (job.LoadFailed) {
+        if (job.OrgFailed) {
+            Fail(feWriteFailed, job.OrgPath);
+        } else if (job.LoadFailed) {
             Fail(fePictureUnreadable, job.Path);
         } else {
             if (job.Photo) stamps.Set(job.PhotoPath, job.PhotoStamp);

@@ -6,11 +6,15 @@
 #include <map>
 
 #include "GalleryFixtures.h"
+#include "Golden.h"
 #include "gallery/FlashFrame.h"
+#include "swf/ActionListing.h"
 #include "swf/ControlTags.h"
 #include "swf/DisplayListTags.h"
 #include "swf/SWFReader.h"
+#include "swf/SoundTags.h"
 #include "swf/SpriteTags.h"
+#include "swf/tests/SoundFixtures.h"
 
 namespace fs = std::filesystem;
 
@@ -24,6 +28,8 @@ struct TMovieFacts {
     std::vector<std::string> Exports;
     int DoActions = 0;
     std::vector<size_t> ActionCounts;  // per DoAction tag
+    std::vector<std::string> FirstActions;  // listing of the first DoAction
+    std::vector<int> SoundFormats;          // per DefineSound tag
 };
 
 TMovieFacts ReadMovie(const std::string& path) {
@@ -42,11 +48,20 @@ TMovieFacts ReadMovie(const std::string& path) {
         } else if (auto* e = dynamic_cast<TSWFExportAssets*>(o.get())) {
             for (auto& a : e->Assets) m.Exports.push_back(a.Name);
         } else if (auto* d = dynamic_cast<TSWFDoAction*>(o.get())) {
-            ++m.DoActions;
+            if (m.DoActions++ == 0) m.FirstActions = ListActions(d->Actions());
             m.ActionCounts.push_back(d->Actions().Count());
+        } else if (auto* snd = dynamic_cast<TSWFDefineSound*>(o.get())) {
+            m.SoundFormats.push_back(snd->SoundFormat);
         }
     }
     return m;
+}
+
+// The movie's definitions stand before their use (exports included).
+void ExpectDefinitionsBeforeUse(const std::string& movie) {
+    const std::string swfdump = std::string(TOVAREL_BIN_DIR) + "/swfdump";
+    if (!fs::exists(swfdump)) return;
+    EXPECT_EQ(std::system((swfdump + " --check '" + movie + "' >/dev/null").c_str()), 0) << movie;
 }
 
 bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
@@ -104,9 +119,7 @@ TEST(GalleryBuild, DefaultMovieLayoutPlaceOrderAndExports) {
     }
     EXPECT_EQ(ReadFileText(g.Out + "Flash.html"),
               "<TITLE>Flash.swf</TITLE>\r\n<EMBED src=\"Flash.swf\" width=\"664\" height=\"970\">\r\n");
-    // The movie's definitions stand before their use.
-    const std::string cmd = std::string(TOVAREL_BIN_DIR) + "/swfdump --check '" + g.F.SWFFileName + "' >/dev/null";
-    if (fs::exists(std::string(TOVAREL_BIN_DIR) + "/swfdump")) EXPECT_EQ(std::system(cmd.c_str()), 0);
+    ExpectDefinitionsBeforeUse(g.F.SWFFileName);
 }
 
 TEST(GalleryBuild, EmbeddedPicturesAndStyles) {
@@ -271,4 +284,96 @@ TEST(GalleryBuild, MendedFailures) {
         EXPECT_EQ(g.F.ErrorCode, feWriteFailed);
         EXPECT_EQ(g.F.ErrorText, g.Out + "photo/1.jpg");
     }
+}
+
+namespace {
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+TEST(GalleryBuild, PreloaderWaitsOnEveryFrameForTheWholeMovie) {
+    TGallery g("preload", 1);
+    ASSERT_TRUE(g.Build()) << g.F.ErrorText;
+    TMovieFacts m = ReadMovie(g.F.SWFFileName);
+    std::string listing;
+    for (const std::string& l : m.FirstActions) listing += l + "\n";
+    ExpectGolden("preloader-actions.txt", listing);
+}
+
+TEST(GalleryBuild, MusicEmbeddedOrCopiedBesideTheMovie) {
+    TGallery g("music", 2);
+    const std::string wav = g.Tmp.Path + "a.wav", mp3 = g.Tmp.Path + "b.mp3", junk = g.Tmp.Path + "c.wav";
+    WriteBytes(wav, soundfix::PcmWave16(22050, 2205, [](uint32_t i) { return static_cast<int>(i * 37 % 2000) - 1000; }));
+    WriteBytes(mp3, soundfix::Mp3(soundfix::TMp3Spec{}));
+    std::ofstream(junk) << "not a sound";
+    const std::vector<std::string> music{wav, mp3, junk};
+    for (const std::string& f : music) fs::last_write_time(f, fs::last_write_time(f) - std::chrono::hours(30));
+    g.F.FlashHeader.MusicOn = true;
+    g.F.FlashHeader.SoundSavedInSWF = true;
+    g.F.SaveTmpScript = true;
+    g.F.SetMusicList(&music);
+    ASSERT_TRUE(g.Build()) << g.F.ErrorCode << " " << g.F.ErrorText;
+    TMovieFacts m = ReadMovie(g.F.SWFFileName);
+    EXPECT_TRUE(Has(m.Exports, "SWFMusic0"));
+    EXPECT_TRUE(Has(m.Exports, "SWFMusic1"));
+    EXPECT_FALSE(Has(m.Exports, "SWFMusic2"));  // not a sound: left out
+    EXPECT_EQ(m.SoundFormats, (std::vector<int>{1, 2}));  // PCM goes in as ADPCM, MP3 as it is
+    ExpectDefinitionsBeforeUse(g.F.SWFFileName);
+    const std::string script = ReadFileText(g.Cache + "tmpscript.as");
+    EXPECT_NE(script.find("var FMusicNum:Number = 3;"), std::string::npos);
+    EXPECT_NE(script.find("FMusicName[2]=\"c.wav\";"), std::string::npos);
+    EXPECT_FALSE(fs::exists(g.Out + "music"));
+
+    // Not embedded: copied with their times; the movie carries no sound.
+    g.F.FlashHeader.SoundSavedInSWF = false;
+    g.F.SetMusicList(&music);  // each build empties the list
+    ASSERT_TRUE(g.F.MakeFlash()) << g.F.ErrorText;
+    m = ReadMovie(g.F.SWFFileName);
+    EXPECT_TRUE(m.SoundFormats.empty());
+    EXPECT_FALSE(Has(m.Exports, "SWFMusic0"));
+    for (const std::string& f : music) {
+        const std::string copy = g.Out + "music/" + fs::path(f).filename().string();
+        EXPECT_EQ(ReadFileText(copy), ReadFileText(f)) << copy;
+        const auto kept = fs::last_write_time(copy) - fs::last_write_time(f);
+        EXPECT_LT(std::chrono::abs(kept), std::chrono::seconds(1)) << copy;  // the times kept to the second
+    }
+
+    // Thumbnails only: no music at all.
+    fs::remove_all(g.Out + "music");
+    g.F.SWFStyle = TSWFStyle::CSTHUMB_ONLY;
+    g.F.SetMusicList(&music);
+    ASSERT_TRUE(g.F.MakeFlash());
+    EXPECT_FALSE(fs::exists(g.Out + "music"));
+
+    // A copy that cannot be written fails the build with its path.
+    g.F.SWFStyle = TSWFStyle::CSTHUMB_BOTTOM;
+    fs::create_directories(g.Out + "music/b.mp3/blocked");
+    g.F.SetMusicList(&music);
+    EXPECT_FALSE(g.F.MakeFlash());
+    EXPECT_EQ(g.F.ErrorCode, feWriteFailed);
+    EXPECT_EQ(g.F.ErrorText, g.Out + "music/b.mp3");
+}
+
+TEST(GalleryBuild, OpensTheSavedMovieOnlyWhenAsked) {
+    TGallery g("open", 1);
+    std::vector<std::string> opened;
+    bool pageWritten = false;
+    g.F.OnOpenMovie = [&](TFlashFrame*, const std::string& f) {
+        opened.push_back(f);
+        pageWritten = fs::exists(g.Out + "Flash.html");
+    };
+    ASSERT_TRUE(g.Build()) << g.F.ErrorText;
+    EXPECT_TRUE(opened.empty());
+    g.F.ExecSWFOnMake = true;
+    ASSERT_TRUE(g.F.MakeFlash());
+    EXPECT_EQ(opened, std::vector<std::string>{g.F.SWFFileName});
+    EXPECT_TRUE(pageWritten);
+    fs::remove(g.F.SWFFileName);
+    fs::create_directories(g.F.SWFFileName);  // cannot be written
+    EXPECT_FALSE(g.F.MakeFlash());
+    EXPECT_EQ(opened.size(), 1u);
 }

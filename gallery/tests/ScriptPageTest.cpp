@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "GalleryFixtures.h"
+#include "Golden.h"
 #include "base/core/Resources.h"
 #include "gallery/FlashFrame.h"
 #include "gallery/GalleryPage.h"
@@ -12,16 +13,6 @@
 #include "gallery/PhotoInfo.h"
 
 namespace {
-
-// Compares with the golden file; GALLERY_UPDATE_GOLDEN=1 rewrites it instead.
-void ExpectGolden(const std::string& name, const std::string& text) {
-    const std::string path = std::string(GALLERY_GOLDEN_DIR) + "/" + name;
-    if (std::getenv("GALLERY_UPDATE_GOLDEN")) {
-        std::ofstream(path, std::ios::binary) << text;
-        return;
-    }
-    EXPECT_EQ(text, ReadFileText(path)) << "golden " << name;
-}
 
 std::string Joined(const std::vector<std::string>& lines, const char* end) {
     std::string t;

@@ -46,7 +46,7 @@ inline uint32_t Pack(uint8_t c, uint32_t mask) {
 
 }  // namespace
 
-void TDibBitmap::TFree::operator()(uint8_t* p) const { std::free(p); }
+void TDibBitmap::TFree::operator()(uint8_t* p) const { ReleaseBlock(p); }
 
 bool TDibBitmap::IsValidBitCount(int bits) {
     return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;

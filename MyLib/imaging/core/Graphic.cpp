@@ -8,15 +8,64 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <fstream>
 #include <new>
 
 #include "imaging/core/DibBitmap.h"
 
+namespace {
+
+constexpr size_t kHuge = size_t(1) << 21;
+
+// Large blocks freed on this thread, kept for the next request that fits one with little to spare: a pass
+// that decodes one photograph after another then reuses pages already faulted in and zeroed.
+struct TSpareBlocks {
+    static constexpr int Slots = 2;
+    void* P[Slots] = {nullptr, nullptr};
+    size_t Size[Slots] = {0, 0};
+    // Blocks freed after the thread's own objects are gone (static bitmaps) go straight back.
+    bool Gone = false;
+    ~TSpareBlocks() {
+        for (void*& p : P) {
+            std::free(p);
+            p = nullptr;
+        }
+        Gone = true;
+    }
+    void* Take(size_t bytes) {
+        if (Gone) return nullptr;
+        for (int i = 0; i < Slots; ++i)
+            if (P[i] && Size[i] >= bytes && Size[i] - bytes <= 4 * kHuge) {
+                void* p = P[i];
+                P[i] = nullptr;
+                return p;
+            }
+        return nullptr;
+    }
+    void Keep(void* p, size_t size) {
+        if (Gone) {
+            std::free(p);
+            return;
+        }
+        // An empty slot, else the one of the smallest block.
+        int slot = 0;
+        for (int i = 1; i < Slots; ++i)
+            if (P[slot] && (!P[i] || Size[i] < Size[slot])) slot = i;
+        std::free(P[slot]);
+        P[slot] = p;
+        Size[slot] = size;
+    }
+};
+thread_local TSpareBlocks Spares;
+
+}  // namespace
+
 uint8_t* AllocateBlock(size_t bytes) {
-    constexpr size_t kHuge = size_t(1) << 21;
     void* p;
     if (bytes >= 2 * kHuge) {
+        p = Spares.Take(bytes);
+        if (p) return static_cast<uint8_t*>(p);
         p = std::aligned_alloc(kHuge, (bytes + kHuge - 1) & ~(kHuge - 1));
         if (p) ::madvise(p, bytes, MADV_HUGEPAGE);
     } else {
@@ -24,6 +73,13 @@ uint8_t* AllocateBlock(size_t bytes) {
     }
     if (!p) throw std::bad_alloc();
     return static_cast<uint8_t*>(p);
+}
+
+void ReleaseBlock(uint8_t* p) {
+    if (!p) return;
+    const size_t size = ::malloc_usable_size(p);
+    if (size >= 2 * kHuge) Spares.Keep(p, size);
+    else std::free(p);
 }
 
 TFileData::TFileData(const std::string& fileName) {
@@ -47,7 +103,7 @@ TFileData::TFileData(const std::string& fileName) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
-            std::free(FData);
+            ReleaseBlock(FData);
             FData = nullptr;
             throw EImageError("Cannot read file \"" + fileName + "\"");
         }
@@ -57,7 +113,7 @@ TFileData::TFileData(const std::string& fileName) {
     ::close(fd);
 }
 
-TFileData::~TFileData() { std::free(FData); }
+TFileData::~TFileData() { ReleaseBlock(FData); }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary | std::ios::ate);

@@ -45,9 +45,11 @@ protected:
     bool FTransparent = false;
 };
 
-// A block from malloc (release with std::free); large blocks go on huge pages where the system
-// offers them: first touching millions of small pages costs more than decoding a photograph.
+// A block from malloc, released with ReleaseBlock (or std::free); large blocks go on huge pages
+// where the system offers them: first touching millions of small pages costs more than decoding
+// a photograph. ReleaseBlock keeps the last large blocks of the thread for reuse.
 uint8_t* AllocateBlock(size_t bytes);
+void ReleaseBlock(uint8_t* p);
 
 // A whole file read into memory; raises EImageError when it cannot be opened or read.
 class TFileData {

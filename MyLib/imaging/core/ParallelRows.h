@@ -6,8 +6,29 @@
 #include <thread>
 #include <vector>
 
+// While one lives, ParallelRows on this thread runs on the thread itself (for workers that
+// already take one picture each).
+class TSerialRows {
+public:
+    TSerialRows() : FWas(On()) { On() = true; }
+    ~TSerialRows() { On() = FWas; }
+    TSerialRows(const TSerialRows&) = delete;
+    TSerialRows& operator=(const TSerialRows&) = delete;
+    static bool& On() {
+        static thread_local bool on = false;
+        return on;
+    }
+
+private:
+    bool FWas;
+};
+
 template <typename Fn>
 void ParallelRows(int count, int64_t workPerRow, Fn&& fn) {
+    if (TSerialRows::On()) {
+        fn(0, count);
+        return;
+    }
     int64_t total = workPerRow * count;
     unsigned hw = std::max(1u, std::thread::hardware_concurrency());
     int threads = static_cast<int>(std::min<int64_t>({static_cast<int64_t>(hw), 8, total / 200000 + 1, count}));

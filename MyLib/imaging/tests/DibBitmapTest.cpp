@@ -88,3 +88,24 @@ TEST(DibBitmap, DrawCompositesKeyedBitmapOverTarget) {
     EXPECT_EQ(dst.PixelColor(1, 0), 0x0000FFu);
     EXPECT_EQ(dst.PixelColor(2, 0), 0x111111u);
 }
+
+TEST(DibBitmap, LargeBlocksAreReusedOnlyWhenTheyFit) {
+    const size_t mb = size_t(1) << 20;
+    const void* first = nullptr;
+    {
+        TDibBitmap a(2000, 1500, 24, TDibBitmap::NoFill);  // about 9 MB
+        first = a.Bits();
+    }
+    TDibBitmap same(2000, 1500, 24, TDibBitmap::NoFill);
+    EXPECT_EQ(static_cast<const void*>(same.Bits()), first);  // the freed block comes back
+    uint8_t* small = AllocateBlock(8 * mb);
+    ReleaseBlock(small);
+    // A larger request never gets the smaller spare; a much smaller one does not hold a big block.
+    uint8_t* big = AllocateBlock(32 * mb);
+    EXPECT_NE(big, small);
+    big[32 * mb - 1] = 1;
+    ReleaseBlock(big);
+    uint8_t* tiny = AllocateBlock(5 * mb);
+    EXPECT_NE(tiny, big);
+    ReleaseBlock(tiny);
+}
