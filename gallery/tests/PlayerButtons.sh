@@ -2,14 +2,9 @@
 # Builds a small gallery with a credit line and clicks it in the emulator: its address must open
 # in a new window, through the button's release action.
 set -euo pipefail
-bin=$1
-src=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d /tmp/gallery-buttons.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/pics"
-"$bin/gallery_fixture_pictures" "$work/pics" 3
+source "$(dirname "$0")/PlayerFixture.sh" "$1"
 printf '[ComPref]\nImageSavedInSWF=0\nCreditOn=1\nCredit=Made by us\nCreditURL=credit.html\n' >"$work/p.pref"
-HOME=$work "$bin/gallerytool" build --pictures "$work/pics" --out "$work/out" --pref "$work/p.pref" >/dev/null
+make_gallery 3 --pref "$work/p.pref"
 echo "<p>credit</p>" >"$work/out/credit.html"
 # The movie's height from the page; the credit sits 3 pixels above the bottom, 10 from the left.
 height=$(grep -o '<EMBED [^>]*height="[0-9]*"' "$work/out/Flash.html" | grep -o 'height="[0-9]*"' | tr -dc 0-9)
