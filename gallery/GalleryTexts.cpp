@@ -30,8 +30,10 @@ TFlashSprite* TGalleryStage::MakeLoadingText(const std::string& text, uint32_t r
     const std::string base = text.empty() ? "Now Loading" : text;
     TFlashSprite* s = M.AddSprite();
     for (int k = 1; k <= 4; ++k) {
-        TFlashPlaceObject* p = s->PlaceObject(StaticTextAt(base + std::string(k - 1, '.'), rgba, font, 0, 0), 1);
-        if (k > 1) p->SetMove(true);
+        if (font) {
+            TFlashPlaceObject* p = s->PlaceObject(StaticTextAt(base + std::string(k - 1, '.'), rgba, font, 0, 0), 1);
+            if (k > 1) p->SetMove(true);
+        }
         s->ShowFrame(10);
     }
     return s;
