@@ -81,11 +81,17 @@ void TCompileContext::Cleanup() {
     Scanner().ClearIncludes();
 }
 
-// Counts the actions of each body; markers have no bytes and are not counted.
+// Counts the actions of each body in the list; markers have no bytes and are not counted. Waits of
+// other lists (a handler around a nested one) stay for their own list.
 void TCompileContext::SetSkipCounts(TSWFActionList& list) {
+    std::vector<TFrameWait> others;
     for (const TFrameWait& w : FFrameWaits) {
         int from = list.IndexOf(w.Wait), to = list.IndexOf(w.End);
-        AS_ASSERT("ActionCompiler", from >= 0 && to > from);
+        if (from < 0) {
+            others.push_back(w);
+            continue;
+        }
+        AS_ASSERT("ActionCompiler", to > from);
         int count = 0;
         for (int i = from + 1; i < to; ++i)
             if (list[i]->ActionCode != 0xFF)
@@ -94,7 +100,7 @@ void TCompileContext::SetSkipCounts(TSWFActionList& list) {
             throw EActionCompileError("ActionWaitForFrame: invalid SkipCount parameter.");
         w.Wait->SkipCount = static_cast<uint8_t>(count);
     }
-    FFrameWaits.clear();
+    FFrameWaits = std::move(others);
 }
 
 void TCompileContext::CompileScript(TStream& source, TFlashActionScript& script) {
@@ -122,17 +128,21 @@ void TCompileContext::CompileScript(TStream& source, TFlashActionScript& script)
 }
 
 void TCompileContext::CompileButtonScript(TStream& source, TFlashButton& button) {
-    throw EActionCompileError("Button scripts are not supported.");
+    CompileHandlers(source, TCompileUnit::tkButton, &button);
 }
 
-// Each onClipEvent handler compiles into a clip action record of its own; other statements have
-// no list to go to.
 void TCompileContext::CompileClipScript(TStream& source, TFlashPlaceObject& placed) {
+    CompileHandlers(source, TCompileUnit::tkPlaceObject, &placed);
+}
+
+// Each handler compiles into a list of its own on the target (a condition list of a button, a clip
+// action record of a placed sprite); other statements have no list to go to.
+void TCompileContext::CompileHandlers(TStream& source, int targetKind, void* target) {
     struct TGuard {
         TCompileContext* Ctx;
         ~TGuard() { Ctx->Cleanup(); }
     } guard{this};
-    auto unit = std::make_unique<TCompileUnit>(TCompileUnit::tkPlaceObject, &placed);
+    auto unit = std::make_unique<TCompileUnit>(static_cast<TCompileUnit::TTargetKind>(targetKind), target);
     SetCurrentUnit(unit.get());
     ParseSource(ReadAll(source));
     auto* root = dynamic_cast<TProgramNode*>(unit->Root);

@@ -65,6 +65,7 @@ public:
     static constexpr int MaxNesting = 1024;
 
 private:
+    void CompileHandlers(TStream& source, int targetKind, void* target);
     void Cleanup();
     int FDepth = 0;
 

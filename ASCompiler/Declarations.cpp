@@ -3,6 +3,7 @@
 #include "ASCompiler/ActionEmit.h"
 #include "ASCompiler/CompileContext.h"
 #include "ASCompiler/CompileErrors.h"
+#include "ASCompiler/EventHandlers.h"
 #include "swf/ActionRecords.h"
 #include "swf/FlashActionScript.h"
 #include "swf/FlashPlaceObject.h"
@@ -172,15 +173,9 @@ void TProgramNode::Generate(TCompileContext& ctx) {
             item->Generate(ctx);
         return;
     }
-    // A handler compiles into a list of its own: a clip action record of the placed object.
-    TCompileUnit* unit = ctx.CurrentUnit();
-    if (HandlerKind == 0 || !unit || unit->TargetKind != TCompileUnit::tkPlaceObject)
-        throw EActionCompileError("Invalid event handler type in line " + std::to_string(HandlerPos.Line));
-    auto* placed = static_cast<TFlashPlaceObject*>(unit->Target);
-    TSWFClipActionRecord* record = placed->AddClipAction(HandlerKind == 1 ? ClipEvents : 0);
-    if (HandlerKind == 2)
-        record->SetKeyCode(static_cast<uint8_t>(KeyCode(KeyName)));
-    TFlashActionScript script(ctx.Movie(), record);
+    // A handler compiles into a list of its own on the button or the placed object.
+    TSWFActionList& list = SelectEventTarget(ctx, *this);
+    TFlashActionScript script(ctx.Movie(), &list);
     TFlashActionScript* outer = ctx.CurrentActionScriptOrNone();
     ctx.SetCurrentActionScript(&script);
     struct TRestore {
@@ -190,9 +185,9 @@ void TProgramNode::Generate(TCompileContext& ctx) {
     } restore{ctx, outer};
     for (TParseTreeNode* item : Items)
         item->Generate(ctx);
-    EmitConstantPool(ctx, acConstantPool, unit->Pool);
-    OptimizeActions(*record);
-    ctx.SetSkipCounts(*record);
+    EmitConstantPool(ctx, acConstantPool, ctx.CurrentUnit()->Pool);
+    OptimizeActions(list);
+    ctx.SetSkipCounts(list);
 }
 
 TImportNode::TImportNode(TParseContext& ctx, TCompoundName* name, bool package)

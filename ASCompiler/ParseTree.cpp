@@ -81,9 +81,9 @@ TLvalueNode::TLvalueNode(TParseContext& ctx, TStrId name, TIdentTable* scope)
     : TParseTreeNode(ctx), Form(lvName), Scope(scope) {
     Member = ctx.NewNode<TStrNode>(name);
     if (name == TStringTable::ThisId || name == TStringTable::SuperId || name == TStringTable::ArgumentsId) {
+        // Declared in the scope by the use: a function's preloaded register is found below.
         Resolved = true;
         scope->UseSpecial(name == TStringTable::ThisId ? snThis : name == TStringTable::SuperId ? snSuper : snArguments);
-        return;
     }
     // Plain names reach classes by their exact spelling only.
     Entry = scope->Lookup(name, lfExactClass);

@@ -40,6 +40,15 @@ void ExitUnless(TCompileContext& ctx, TBreakableNode* loop, TParseTreeNode* cond
     loop->AddBreak(EmitCommand(ctx, acIf));
 }
 
+// D: null; Equals2; Not; If D: drops the names of a for-in up to and including its null.
+void DropNames(TCompileContext& ctx) {
+    TSWFOffsetMarker* drop = PlaceBackTarget(ctx);
+    EmitPushNull(ctx);
+    EmitCommand(ctx, acEquals2);
+    EmitCommand(ctx, acNot);
+    JumpBack(ctx, acIf, drop);
+}
+
 void GenerateOpt(TCompileContext& ctx, TParseTreeNode* node) {
     if (node)
         node->Generate(ctx);
@@ -197,11 +206,7 @@ void TForInStmtNode::Generate(TCompileContext& ctx) {
     GenerateOpt(ctx, Body);
     JumpBack(ctx, acJump, ContinueTarget);
     PlaceBreaks(ctx);
-    TSWFOffsetMarker* drop = PlaceBackTarget(ctx);
-    EmitPushNull(ctx);
-    EmitCommand(ctx, acEquals2);
-    EmitCommand(ctx, acNot);
-    JumpBack(ctx, acIf, drop);
+    DropNames(ctx);
 }
 
 void TBreakStmtNode::Generate(TCompileContext& ctx) {
@@ -227,11 +232,32 @@ void TContinueStmtNode::Generate(TCompileContext& ctx) {
     throw EActionCompileError("continue outside a loop" + InLine(this));
 }
 
+// Switches and for-in loops around the return keep values on the stack: with any of them the result
+// waits in the temporary register while they are dropped, innermost first.
 void TReturnStmtNode::Generate(TCompileContext& ctx) {
     if (Value)
         Value->Generate(ctx);
     else
         EmitPushUndefined(ctx);
+    const auto& stack = ctx.Statements();
+    bool saved = false;
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        const bool forIn = dynamic_cast<TForInStmtNode*>(*it) != nullptr;
+        if (!forIn && !dynamic_cast<TSwitchStmtNode*>(*it))
+            continue;
+        if (!saved) {
+            EmitRegisterAction(ctx, acStoreRegister, TIdentTable::TempRegister);
+            EmitCommand(ctx, acPop);
+            saved = true;
+        }
+        if (forIn) {
+            DropNames(ctx);
+        } else {
+            EmitCommand(ctx, acPop);
+        }
+    }
+    if (saved)
+        EmitRegisterAction(ctx, acPushRegister, TIdentTable::TempRegister);
     EmitCommand(ctx, acReturn);
 }
 

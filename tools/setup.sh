@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth chromium nodejs npm
   fonts-dejavu fonts-ipafont fonts-noto-cjk
-  imagemagick xdg-utils
+  imagemagick xdg-utils libxcb1-dev
   libmp3lame0
 )
 

@@ -3,7 +3,11 @@
 #include "ASCompiler/CompileErrors.h"
 #include "swf/ActionListing.h"
 #include "swf/BitsEngine.h"
+#include "swf/ButtonTags.h"
 #include "swf/FlashActionScript.h"
+#include "swf/FlashButton.h"
+
+#include <cstdio>
 
 #include <string>
 
@@ -48,4 +52,32 @@ inline std::string CompileListing(const std::string& src, TCompileContext* share
         return std::string("error: ") + e.what();
     }
     return ListCompiled(script.Actions());
+}
+
+// Compiles on() handlers into a button (no movie) and lists each condition record: its two condition
+// bytes as the DefineButton2 tag carries them, then its actions; or the error text.
+inline std::string CompileButtonListing(const std::string& src) {
+    TCompileContext ctx(nullptr);
+    TFlashButton button(nullptr);
+    TMemoryStream source(std::vector<uint8_t>(src.begin(), src.end()));
+    try {
+        ctx.CompileButtonScript(source, button);
+    } catch (const ETovarelError& e) {
+        return std::string("error: ") + e.what();
+    }
+    auto& tag = dynamic_cast<TSWFDefineButton2&>(button.ButtonTag());
+    TMemoryStream body;
+    TBitsEngine writer(&body);
+    tag.WriteTagBody(writer);
+    const std::vector<uint8_t>& b = body.Bytes();
+    auto word = [&](size_t at) { return size_t(b.at(at) | (b.at(at + 1) << 8)); };
+    std::string out;
+    size_t at = word(3) ? 3 + word(3) : b.size();
+    for (auto& cond : tag.CondActions) {
+        char head[40];
+        std::snprintf(head, sizeof head, "conditions %02X %02X\n", b.at(at + 2), b.at(at + 3));
+        out += head + ListCompiled(*cond);
+        at += word(at);
+    }
+    return out;
 }

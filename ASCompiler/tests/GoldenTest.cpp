@@ -57,7 +57,9 @@ TEST_P(GoldenTable, MatchesListings) {
     ASSERT_FALSE(cases.empty()) << path;
     bool update = std::getenv("TOVAREL_UPDATE_GOLDEN") != nullptr;
     for (auto& c : cases) {
-        std::string got = Trimmed(CompileListing(c.Source));
+        // The buttons table compiles on() handlers into a button, the others frame scripts.
+        const bool button = std::string(GetParam()) == "buttons";
+        std::string got = Trimmed(button ? CompileButtonListing(c.Source) : CompileListing(c.Source));
         if (update)
             c.Listing = got;
         else
@@ -70,6 +72,6 @@ TEST_P(GoldenTable, MatchesListings) {
 INSTANTIATE_TEST_SUITE_P(Compiler, GoldenTable,
                          ::testing::Values("expressions", "properties", "paths", "operators", "calls", "builtins",
                                            "pool", "statements", "functions", "assignments", "declarations",
-                                           "handlers"));
+                                           "handlers", "buttons"));
 
 }  // namespace

@@ -204,6 +204,16 @@ TEST(GalleryResize, StopMissingAndUnreadablePictures) {
     EXPECT_EQ(g.F.ErrorText, g.Pics + "p1.jpg");
 }
 
+TEST(GalleryResize, OriginalThatCannotBeCopiedFailsThePass) {
+    TGallery g("orgcopy", 3);
+    fs::create_directories(g.Out + "original/2.jpg/blocked");
+    EXPECT_FALSE(g.F.ResizePictures(true, 0));
+    EXPECT_EQ(g.F.ErrorCode, feWriteFailed);
+    EXPECT_EQ(g.F.ErrorText, g.Out + "original/2.jpg");
+    EXPECT_FALSE(fs::exists(g.Cache + "PhotoInfo.txt"));
+    EXPECT_TRUE(fs::exists(g.Out + "original/1.jpg"));
+}
+
 TEST(GalleryBuild, MendedFailures) {
     {  // a name with placeholder letters and markup characters
         TGallery g("name", 2);

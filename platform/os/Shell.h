@@ -15,3 +15,30 @@ bool ShowInExplorer(const std::string& path);
 bool ExploreFolder(const std::string& path);
 // The freedesktop call alone; false when no file manager answers it.
 bool ShowItemsInFileManager(const std::vector<std::string>& paths);
+
+// Finds the window of a started program where the desktop tells which process owns a window.
+class IProgramWindowFinder {
+public:
+  virtual ~IProgramWindowFinder() = default;
+  // The first visible top-level window without owner that belongs to the process, or 0.
+  virtual unsigned long long FindProgramWindow(long long pid) = 0;
+};
+
+// X11: the windows of the window manager's client list (else the root's children) by their
+// _NET_WM_PID. Finds nothing without an X display (Wayland-only, offscreen) or for programs
+// that do not set the property.
+class TX11WindowFinder : public IProgramWindowFinder {
+public:
+  unsigned long long FindProgramWindow(long long pid) override;
+  // True when an X display answers.
+  static bool Available();
+};
+
+// Starts the program (argument vector, not waiting) and looks for its window until it shows,
+// the program ends or timeoutMs pass; 0 when none was found or finder is nullptr.
+unsigned long long RunAndFindWindow(const std::string& program, const std::vector<std::string>& arguments,
+                                    IProgramWindowFinder* finder, int timeoutMs = 10000);
+// Opens a folder in the file manager (the freedesktop call, else xdg-open); false for a path
+// that is no folder or when nothing could be started. The file manager is often another
+// process already running, so its window is not looked for.
+bool OpenInExplorer(const std::string& folder);

@@ -1,5 +1,11 @@
-// asc [-I DIR]... [--classpath DIR]... [--version N] [-o OUT.swf] [--clip NAME=FILE.as]... [--disasm] FILE.as
+// asc [-I DIR]... [--classpath DIR]... [--version N] [-o OUT.swf] [--clip NAME=FILE.as]... [--button NAME=FILE.as]...
+//     [--symbol NAME]... [--sound NAME=FILE.mp3]... [--disasm] FILE.as
+// Buttons are 100 x 40 rectangles in a row from (10, 10), 110 pixels apart; a symbol is an exported
+// sprite holding a 20 x 20 rectangle; a sound is an exported sound.
 #include "ASCompiler/ActionCompiler.h"
+#include "swf/ButtonTags.h"
+#include "swf/FlashButton.h"
+#include "swf/FlashSound.h"
 #include "swf/FlashMovie.h"
 #include "swf/FlashPlaceObject.h"
 #include "swf/FlashSprite.h"
@@ -16,28 +22,54 @@
 namespace {
 
 int Usage() {
-    std::cerr << "usage: asc [-I DIR]... [--classpath DIR]... [--version N] [-o OUT.swf] [--clip NAME=FILE.as]... [--disasm] FILE.as\n";
+    std::cerr << "usage: asc [-I DIR]... [--classpath DIR]... [--version N] [-o OUT.swf] [--clip NAME=FILE.as]...\n"
+                 "           [--button NAME=FILE.as]... [--symbol NAME]... [--sound NAME=FILE.mp3]... [--disasm] FILE.as\n";
     return 2;
+}
+
+bool ReadText(const std::string& file, std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::cerr << "asc: cannot read " << file << "\n";
+        return false;
+    }
+    std::stringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+// NAME=FILE with both parts present.
+bool SplitPair(const std::string& pair, std::string& name, std::string& file) {
+    size_t eq = pair.find('=');
+    if (eq == std::string::npos || eq == 0 || eq + 1 == pair.size()) return false;
+    name = pair.substr(0, eq);
+    file = pair.substr(eq + 1);
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> includes, classPaths, clips;
+    std::vector<std::string> includes, classPaths, clips, buttons, symbols, sounds;
     std::string input, output;
     int version = 8;
     bool disasm = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (a == "-I" || a == "--classpath" || a == "--version" || a == "-o" || a == "--clip") {
+        if (a == "-I" || a == "--classpath" || a == "--version" || a == "-o" || a == "--clip" || a == "--button" ||
+            a == "--symbol" || a == "--sound") {
             const char* v = value();
             if (!v) return Usage();
+            std::string name, file;
             if (a == "-I") includes.push_back(v);
-            else if (a == "--clip") {
-                std::string c = v;
-                if (c.find('=') == std::string::npos || c.find('=') == 0) return Usage();
-                clips.push_back(c);
+            else if (a == "--clip" || a == "--button" || a == "--sound") {
+                if (!SplitPair(v, name, file)) return Usage();
+                (a == "--clip" ? clips : a == "--button" ? buttons : sounds).push_back(v);
+            } else if (a == "--symbol") {
+                if (!*v) return Usage();
+                symbols.push_back(v);
             }
             else if (a == "--classpath") classPaths.push_back(v);
             else if (a == "-o") output = v;
@@ -69,13 +101,8 @@ int main(int argc, char** argv) {
         if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) output.erase(dot);
         output += ".swf";
     }
-    std::ifstream in(input, std::ios::binary);
-    if (!in) {
-        std::cerr << "asc: cannot read " << input << "\n";
-        return 1;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (!ReadText(input, text)) return 1;
 
     UseActionCompiler();
     TFlashMovie movie(0, 0, 550, 400, 12, true);
@@ -90,28 +117,64 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Each clip: an empty sprite placed under its name, its onClipEvent handlers on the placement.
+    // Each button: a rectangle in every state, placed under its name, its on() handlers on the button.
     uint16_t depth = 1;
-    for (const std::string& c : clips) {
-        std::string name = c.substr(0, c.find('=')), file = c.substr(c.find('=') + 1);
-        std::ifstream clipIn(file, std::ios::binary);
-        if (!clipIn) {
-            std::cerr << "asc: cannot read " << file << "\n";
-            return 1;
-        }
-        std::stringstream clipText;
-        clipText << clipIn.rdbuf();
-        std::string body = clipText.str();
-        TFlashPlaceObject* placed = movie.PlaceObject(movie.AddSprite(), depth++);
-        placed->SetName(name);
-        try {
+    int row = 0;
+    for (const auto* list : {&clips, &buttons}) {
+        for (const std::string& pair : *list) {
+            std::string name, file, body;
+            SplitPair(pair, name, file);
+            if (!ReadText(file, body)) return 1;
             TMemoryStream source(std::vector<uint8_t>(body.begin(), body.end()));
-            movie.CompileContext().CompileClipScript(source, *placed);
+            try {
+                if (list == &clips) {
+                    TFlashPlaceObject* placed = movie.PlaceObject(movie.AddSprite(), depth++);
+                    placed->SetName(name);
+                    movie.CompileContext().CompileClipScript(source, *placed);
+                } else {
+                    const int32_t x = 10 + 110 * row++;
+                    TFlashShape* face = movie.AddRectangle(x, 10, x + 100, 50);
+                    face->SetSolidColor(0xFF3060C0);
+                    TFlashButton* button = movie.AddButton();
+                    button->AddRecord(face, TSWFButtonRecord::StateUp | TSWFButtonRecord::StateOver |
+                                                TSWFButtonRecord::StateDown | TSWFButtonRecord::StateHitTest, 1);
+                    movie.CompileContext().CompileButtonScript(source, *button);
+                    movie.PlaceObject(button, depth++)->SetName(name);
+                }
+            } catch (const std::exception& e) {
+                std::cerr << file << ": " << e.what() << "\n";
+                return 1;
+            }
+        }
+    }
+    for (const std::string& name : symbols) {
+        TFlashShape* face = movie.AddRectangle(0, 0, 20, 20);
+        face->SetSolidColor(0xFFC03030);
+        TFlashSprite* sprite = movie.AddSprite(face);
+        sprite->ShowFrame();
+        movie.ExportAssets(name, sprite->GetCharacterId());
+    }
+    for (const std::string& pair : sounds) {
+        std::string name, file;
+        SplitPair(pair, name, file);
+        TFlashSound* sound = nullptr;
+        try {
+            sound = movie.AddSound(file);
         } catch (const std::exception& e) {
             std::cerr << file << ": " << e.what() << "\n";
             return 1;
         }
+        if (!sound) {
+            std::cerr << movie.MessageText();
+            return 1;
+        }
+        if (sound->SampleCount == 0) {
+            std::cerr << "asc: no sound in " << file << "\n";
+            return 1;
+        }
+        movie.ExportAssets(name, sound->GetCharacterId());
     }
-    if (!movie.FrameActions().CompileText(text.str())) {
+    if (!movie.FrameActions().CompileText(text)) {
         std::cerr << input << ": " << movie.MessageText() << "\n";
         return 1;
     }

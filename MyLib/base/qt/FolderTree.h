@@ -1,17 +1,24 @@
 #pragma once
 // TMyShell: the folder pane. The desktop, the documents, the computer with its mounts and the
 // network; folder levels are filled when they are opened; the network is enumerated on a worker.
+// A band along the left edge holds one check box per visible item for selecting several folders.
+#include <QPixmap>
 #include <QProgressBar>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include <QTreeWidget>
-#include <QWidget>
-
+#include "base/core/Drives.h"
+#include "base/core/Set.h"
 #include "base/qt/NetThread.h"
+#include "base/qt/SkinServices.h"
+#include "imaging/core/BmpScan.h"
+#include "imaging/core/Colors.h"
 
 // What the tree needs of a progress bar while the network is enumerated.
 class INetProgress {
@@ -39,28 +46,85 @@ enum TNodeKind : uint8_t { nkFolder = 1, nkSpecial = 2, nkCopied = 10 };
 struct TNodeEntry {
   uint8_t Kind = nkFolder;
   int32_t Id = 0;
+  TNetResource* Mirror = nullptr;  // the enumerated resource a network node copies
   std::string Path;
 };
 
+enum TMultiSelectStyle { msControlSelect, msShiftSelect, msVisibleOnly, msSiblingOnly };
+using TMultiSelectStyles = TSet<TMultiSelectStyle>;
+
 class TMyShell;
+class TShellTree;
 using TTreeNode = QTreeWidgetItem;
 using TOnMSHSelectFolder = std::function<void(TMyShell* Sender, const std::string& SelFolder, TTreeNode* Node)>;
 
+// The caption of a drive in the tree: "label (root)", the type name standing in for an empty
+// label of removable, CD and floppy drives; other types add the type name.
+std::string DriveCaption(const TDriveData& drive);
+// Drive-type names 0 to 7 in the user's language.
+std::string DriveTypeName(int32_t driveType);
+int DriveIcon(int32_t driveType);
+
 class TMyShell : public QWidget {
 public:
-  explicit TMyShell(QWidget* parent = nullptr, bool makeTreeOnInit = true);
+  static constexpr int BandWidth = 14;
+
+  // drives: the mounts shown under the computer (nullptr: the system's).
+  explicit TMyShell(QWidget* parent = nullptr, bool makeTreeOnInit = true, const TDriveTable* drives = nullptr);
   ~TMyShell() override;
 
-  // Builds the top nodes (MakeTreeOnInit does it at creation).
-  void MakeTree();
+  // Builds the nodes; renewNetwork also lists the network again. Nothing while the network is enumerated.
+  void MakeTree(bool renewNetwork = false);
   // Stops a running network enumeration and removes every node.
   void FreeTree();
-  QTreeWidget& Tree() { return *FTree; }
+  // Opens each level down to the folder and selects it; nullptr for the desktop (the root is
+  // selected) and for a missing folder.
+  TTreeNode* GotoFolder(const std::string& path);
+  // Selects the nodes of all the folders, without selection events.
+  void SelectFolders(const std::vector<std::string>& list);
+  void ClearSelection();
+  void ExpandAll(TTreeNode* node, bool expand);
+  // Remembers the node at a point of the inner tree, and its path.
+  void PickNodeAt(int x, int y);
+  void ClearPickedNode();
+  TTreeNode* PickedNode() const { return FPickedNode; }
+  const std::string& PickedPath() const { return FPickedPath; }
+
+  void AddHistory(const std::string& path);
+  std::string HistoryOlder();
+  std::string HistoryNewer();
+  const std::vector<std::string>& History() const { return FHistory; }
+  int HistoryPosition() const { return FHistoryPos; }
+  // One folder a line; loaded only when the file exists.
+  bool LoadHistory(const std::string& file);
+  bool SaveHistory(const std::string& file) const;
+
+  // Gives each child holding a path and no Id the Id of the first named item matching its text.
+  void AssignSubFolderIds(TTreeNode* node, const std::vector<std::pair<std::string, int32_t>>& list);
+
+  QTreeWidget& Tree();
   TNodeEntry* Entry(TTreeNode* node) const;
+  // The folder of a node: its path, the desktop folder for the root.
+  std::string NodePath(TTreeNode* node) const;
+  int IconIndex(TTreeNode* node) const;
+  const std::vector<QPixmap>& Icons() const { return FIcons; }
+  static bool IsPlaceholder(TTreeNode* node);
+  static int NodeLevel(TTreeNode* node);
 
   const std::string& Folder() const { return FFolder; }
-  // Opens and selects the node of a folder below one of the top nodes; false when none holds it.
+  // Opens the folder when it exists; false when no node was found for it.
   bool SetFolder(const std::string& path);
+  const std::string& InitialFolder() const { return FInitialFolder; }
+  void SetInitialFolder(const std::string& path) { FInitialFolder = path; }
+  bool MultiSelect() const { return FMultiSelect; }
+  void SetMultiSelect(bool value);
+  TMultiSelectStyles MultiSelectStyle() const { return FMultiSelectStyle; }
+  void SetMultiSelectStyle(TMultiSelectStyles value) { FMultiSelectStyle = value; }
+  bool ShowLines() const { return FShowLines; }
+  void SetShowLines(bool value);
+  bool MakeTreeOnInit() const { return FMakeTreeOnInit; }
+  void SetMakeTreeOnInit(bool value);
+  int SelectCount() const;
 
   // The network: no provider finds nothing.
   void SetNetworkProvider(INetworkProvider* provider) { FProvider = provider; }
@@ -69,34 +133,132 @@ public:
   bool RefreshNetwork();
   bool NetworkBusy() const { return FNetThread != nullptr; }
   TTreeNode* EntireNetworkNode() const { return FEntireNetwork; }
+  TTreeNode* PlacesNode() const { return FPlaces; }
+  // The network as enumerated so far: the providers.
+  std::vector<TNetResource>& NetRoot() { return FNetRoot; }
+  // Replaces the children of target by copies of the children of source (and theirs).
+  void CopySubtree(std::vector<TNetResource>& source, TTreeNode* target);
 
+  // A background (a part of a bigger bitmap at the control's position plus offset) and skins;
+  // nothing uses them unless attached.
+  void SetSkinServices(ISkinServices* services) { FSkinServices = services; }
+  void AttachBackground(const TDibBitmap* bitmap, TPoint offset);
+  void AttachSkins(const TMainRsc* skins) { FSkins = skins; }
+  T3DFrameType DrawFrameType() const { return FDrawFrameType; }
+  void SetDrawFrameType(T3DFrameType sides);
+  // Repaints the frame, skins the child controls and refreshes them.
+  void UpdateSkin();
+
+  // The band: a click at (x, y) of this control toggles the item beside it.
+  void BandClick(int x, int y);
+  // Item drawing, used by the inner tree.
+  void DrawItem(QPainter& painter, const QRect& rect, TTreeNode* node);
+
+  TColor ColorChecker = 0xFF0000;
+  TColor ColorBand = 0x808080;
+  TColor ColorBase = 0xFFFFFF;
+  TColor ColorFont = 0x000000;
+  TColor ColorInvert = 0xFF0000;
   int ColorAlpha = 50;
-  uint32_t ColorInvert = 0xFF0000;
   int MaxHist = 16;
-  std::vector<std::string> History;
+  // Set by the owner while it opens a folder from the history.
+  bool HistoryLock = false;
   TOnMSHSelectFolder OnSelectFolder;
+  TOnMSHSelectFolder OnMultiSelect;
+  TOnMSHSelectFolder OnMultiDeSelect;
+  // Presses on the control and on the inner tree (in the inner tree's coordinates).
+  std::function<void(TMyShell* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)> OnMouseDown;
   std::function<void(TMyShell* Sender)> OnNetworkDone;
 
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-  TTreeNode* AddNode(TTreeNode* parent, const std::string& text, uint8_t kind, const std::string& path,
+  friend class TShellTree;
+  enum TNetRequest { nrRoot = 16, nrDomain = 17 };
+
+  TTreeNode* AddNode(TTreeNode* parent, const std::string& text, uint8_t kind, const std::string& path, int icon,
                      bool placeholder);
-  static bool IsPlaceholder(TTreeNode* node);
-  // Fills a node holding a placeholder; the count of sub-folders.
-  int FillNode(TTreeNode* node);
-  void Changed(TTreeNode* node);
-  static void DeleteChildren(TTreeNode* node);
-  void AddMounts(TTreeNode* computer);
-  void NetworkDone(std::vector<TNetResource> found);
-  void AddNetNodes(TTreeNode* parent, const std::vector<TNetResource>& list);
+  void BuildTree();
+  // Adds the sub-folders of folder below node (reusing children of the same path); the count.
+  int AddSubFolders(TTreeNode* node, bool placeholders, int depth, const std::string& folder);
+  // Fills a folder or special node holding a placeholder (or nothing) one level.
+  void FillFolderNode(TTreeNode* node);
+  void RemovePlaceholder(TTreeNode* node);
+  void AddDrives(TTreeNode* computer);
+  void AddNetHoodNodes(TTreeNode* parent);
+  void DeleteChildren(TTreeNode* node);
+
+  void TreeCurrentChanged(TTreeNode* node);
+  void TreeSelectionChanged();
+  // False when the expansion is refused.
+  bool TreeExpanding(TTreeNode* node);
+  void ReportSelection(TTreeNode* node);
+  void SelectNode(TTreeNode* node);
+  // True when the click was taken (a domain starting its enumeration).
+  bool TreeChanging(TTreeNode* node);
+
+  TTreeNode* StartNodeFor(const std::string& path, std::vector<std::string>& levels);
+  TTreeNode* FindFromStartNode(TTreeNode* start, const std::vector<std::string>& levels, size_t& matched);
+
+  bool StartNetThread(TNetRequest kind, TNetResource* source, TTreeNode* target, const std::string& path);
+  void NetThreadDone(std::vector<TNetResource> found);
+  void EnumerateServer(TTreeNode* node);
   void StopProgress();
 
-  QTreeWidget* FTree;
-  std::vector<std::unique_ptr<TNodeEntry>> FEntries;
-  std::string FFolder;
+  void ShareBackground();
+  void PaintFrame(QPainter& painter);
+  void PrepareBand();
+  void PaintBand();
+
+  TShellTree* FTree;
+  const TDriveTable* FDrives;
+  std::unique_ptr<TDriveTable> FOwnDrives;
+  std::vector<QPixmap> FIcons;
+  QImage FExpandGlyph, FCollapseGlyph;
+  std::string FFolder, FInitialFolder;
+  bool FMultiSelect = true;
+  TMultiSelectStyles FMultiSelectStyle{msControlSelect};
+  bool FShowLines = false;
+  bool FMakeTreeOnInit = true;
+  bool FTreeBuilt = false;
+  bool FSuppressEvents = false;
+  bool FWalking = false;
+  uint64_t FTreeGeneration = 0;
+  TTreeNode* FRoot = nullptr;
+  TTreeNode* FDocuments = nullptr;
+  TTreeNode* FComputer = nullptr;
+  TTreeNode* FPlaces = nullptr;
   TTreeNode* FEntireNetwork = nullptr;
+  TTreeNode* FPickedNode = nullptr;
+  TTreeNode* FLastCurrent = nullptr;
+  std::string FPickedPath;
+  std::vector<std::string> FHistory;
+  int FHistoryPos = -1;
+
   INetworkProvider* FProvider = nullptr;
   INetProgress* FNetProgress = nullptr;
+  std::vector<TNetResource> FNetRoot;
+  bool FNetEnumerated = false;
   std::unique_ptr<TNetThread> FNetThread;
+  TNetRequest FNetRequest = nrRoot;
+  TNetResource* FNetSource = nullptr;
+  TTreeNode* FNetTarget = nullptr;
+  std::string FNetPath;
+  uint64_t FNetSerial = 0;
   QTimer FProgressTimer;
   qint64 FProgressStart = 0;
+
+  ISkinServices* FSkinServices = nullptr;
+  const TDibBitmap* FBackground = nullptr;
+  TPoint FBackgroundOffset;
+  const TMainRsc* FSkins = nullptr;
+  T3DFrameType FDrawFrameType = 0;
+
+  TBmpScan FItemBuffer;
+  TBmpScan FBandBuffer;
 };

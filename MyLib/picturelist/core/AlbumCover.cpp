@@ -6,6 +6,7 @@
 #include "imaging/core/ImagingGeometry.h"
 #include "imaging/core/PictureSave.h"
 #include "imaging/core/Resample.h"
+#include "imaging/core/TextPainter.h"
 #include "picturelist/core/AlbumFile.h"
 #include "picturelist/core/PictDocument.h"
 #include "picturelist/core/Placeholders.h"
@@ -32,38 +33,71 @@ std::unique_ptr<TDibBitmap> Copy(const TDibBitmap* b) {
 }
 }  // namespace
 
-std::vector<uint8_t> MakeAlbumCover(TPicLS& doc, bool headMode, bool* changed) {
+const char* const kListFontName = "\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF";
+
+int CoverPictureCount(const TPicLS& doc) {
+    int n = int(doc.Table.Picts.size() + doc.Folded.size());
+    for (const auto& p : doc.Table.Picts)
+        if (p && p->Exif.Kind == pkListEntry) --n;
+    return n;
+}
+
+void DrawCoverCount(TDibBitmap& cover, int count, const std::string& faceName, bool headMode) {
+    int w = cover.Width(), h = cover.Height();
+    TRect r{int32_t(Round(0.1 * w)), int32_t(Round(0.75 * h)), int32_t(Round(0.9 * w)), int32_t(Round(0.95 * h))};
+    int height = (r.Top - r.Bottom) * 7 / 10;  // negative: a character height in pixels
+    TTextPainter font(faceName, -height);
+    if (!font.IsOpen()) return;
+    std::string text = std::to_string(count);
+    font.DrawShadowInRect(cover, r, text, 0x22D0E8, 0x000000, TTextAlign::Right);  // RGB(232, 208, 34)
+    if (headMode) font.DrawInRect(cover, r, text, 0x0000FF, TTextAlign::Right);
+}
+
+std::unique_ptr<TDibBitmap> MakeAlbumCoverBitmap(TPicLS& doc, bool headMode, bool* changed,
+                                                 const std::string& faceName) {
     TPictList& A = doc.Table.Picts;
-    if (A.empty()) return MasterCoverJpeg();
-    try {
-        TRscBmp& rs = Placeholders();
-        int idx = -1;
-        FindPictById(A, doc.Header.CoverId, &idx);
-        if (doc.Header.CoverId == 0 || idx < 0) {
-            if (doc.Header.CoverId != 0 && changed) *changed = true;
-            doc.Header.CoverId = 0;
-            idx = 0;
-        }
-        TPictInfo& p = *A[idx];
-        std::unique_ptr<TDibBitmap> thumb = ThumbToBitmap(p, 160, 160);
-        if (!thumb && IsMovieKind(p.Exif.Kind)) thumb = Copy(rs.TvFrame.get());
-        if (thumb && p.Exif.Kind == pkListEntry) {
-            if (PPictInfo inner = FindPictById(doc.Folded, p.Id)) {
-                if (auto t2 = ThumbToBitmap(*inner, 160, 160)) {
-                    TRect area{34, 56, 89, 99};
-                    TRect crop = ImgCoverCropSource(t2->Width(), t2->Height(), area.Width(), area.Height());
-                    auto part = ResampleBitmapRect24(t2.get(), crop, area.Width(), area.Height());
-                    if (part) StretchInto(*part, *thumb, area);
-                }
+    if (A.empty()) return nullptr;
+    TRscBmp& rs = Placeholders();
+    int idx = -1;
+    FindPictById(A, doc.Header.CoverId, &idx);
+    if (doc.Header.CoverId == 0 || idx < 0) {
+        if (doc.Header.CoverId != 0 && changed) *changed = true;
+        doc.Header.CoverId = 0;
+        idx = 0;
+    }
+    TPictInfo& p = *A[idx];
+    std::unique_ptr<TDibBitmap> thumb = ThumbToBitmap(p, 160, 160);
+    if (!thumb && IsMovieKind(p.Exif.Kind)) thumb = Copy(rs.TvFrame.get());
+    if (thumb && p.Exif.Kind == pkListEntry) {
+        if (PPictInfo inner = FindPictById(doc.Folded, p.Id)) {
+            if (auto t2 = ThumbToBitmap(*inner, 160, 160)) {
+                TRect area{34, 56, 89, 99};
+                TRect crop = ImgCoverCropSource(t2->Width(), t2->Height(), area.Width(), area.Height());
+                auto part = ResampleBitmapRect24(t2.get(), crop, area.Width(), area.Height());
+                if (part) StretchInto(*part, *thumb, area);
             }
         }
-        if (!thumb) thumb = Copy(rs.NoPhoto.get());
-        int row = doc.Header.AlbumKind == 128 || headMode ? 2 : doc.Header.BaseFolder.empty() ? 1 : 0;
-        auto cover = Copy(rs.AlbumTemplates[row].get());
-        if (!cover || !thumb) return MasterCoverJpeg();
-        int W = cover->Width(), H = cover->Height();
-        TRect box{int32_t(Round(0.1 * W)), int32_t(Round(0.3 * H)), int32_t(Round(0.95 * W)), int32_t(Round(0.95 * H))};
-        StretchInto(*thumb, *cover, ImgFitBoxInRect(thumb->Width(), thumb->Height(), box));
+    }
+    if (!thumb) thumb = Copy(rs.NoPhoto.get());
+    int row = doc.Header.AlbumKind == 128 || headMode ? 2 : doc.Header.BaseFolder.empty() ? 1 : 0;
+    auto cover = Copy(rs.AlbumTemplates[row].get());
+    if (!cover || !thumb) return nullptr;
+    int W = cover->Width(), H = cover->Height();
+    TRect box{int32_t(Round(0.1 * W)), int32_t(Round(0.3 * H)), int32_t(Round(0.95 * W)), int32_t(Round(0.95 * H))};
+    StretchInto(*thumb, *cover, ImgFitBoxInRect(thumb->Width(), thumb->Height(), box));
+    DrawCoverCount(*cover, CoverPictureCount(doc), faceName, headMode);
+    if (headMode) {
+        auto half = ResampleBitmap24(cover.get(), std::max(1, W / 2), std::max(1, H / 2));
+        if (half) cover = std::move(half);
+    }
+    return cover;
+}
+
+std::vector<uint8_t> MakeAlbumCover(TPicLS& doc, bool headMode, bool* changed, const std::string& faceName) {
+    if (doc.Table.Picts.empty()) return MasterCoverJpeg();
+    try {
+        auto cover = MakeAlbumCoverBitmap(doc, headMode, changed, faceName);
+        if (!cover) return MasterCoverJpeg();
         std::vector<uint8_t> jpeg = BitmapToJpegBlock(cover.get(), 90);
         return jpeg.empty() ? MasterCoverJpeg() : jpeg;
     } catch (const std::exception&) {

@@ -14,6 +14,8 @@
 #include "base/core/TextUtils.h"
 #include "base/core/UserFolders.h"
 #include "picturelist/core/AlbumCover.h"
+#include "picturelist/core/DriveIcons.h"
+#include "imaging/core/PictureSave.h"
 #include "picturelist/core/ExifReader.h"
 #include "picturelist/core/PictSort.h"
 #include "picturelist/core/PlistDates.h"
@@ -139,6 +141,15 @@ std::string TMyPictList::MakeFreeListName(const std::string& folder) const {
     return MakeUniqueName(albumFolder_, n, ".jpe");
 }
 
+std::string TMyPictList::NewListNameFromFirstDir() const { return MakeFreeListName(GetDir(0)); }
+
+void TMyPictList::ShareAlbumFrom(const TMyPictList& other) {
+    MasterList = other.MasterList ? other.MasterList : const_cast<TMyPictList*>(&other);
+    albumFolder_ = other.albumFolder_;
+    cacheRoot_ = other.cacheRoot_;
+    tempFolder_ = other.tempFolder_;
+}
+
 std::string TMyPictList::GetListFilePath() const {
     return Doc.Table.ListName.empty() ? std::string() : albumFolder_ + Doc.Table.ListName + ".jpe";
 }
@@ -187,7 +198,7 @@ TCoverMaker TMyPictList::Cover() {
     if (CoverMaker) return CoverMaker;
     return [this](TPicLS& d) {
         bool changed = false;
-        auto jpeg = MakeAlbumCover(d, HeadMode, &changed);
+        auto jpeg = MakeAlbumCover(d, HeadMode, &changed, FontName);
         if (changed) Changed = true;
         return jpeg;
     };
@@ -287,6 +298,7 @@ bool TMyPictList::LoadListFile(const std::string& path) {
         return false;
     }
     Doc = std::move(doc);
+    if (IsMaster()) RefreshMasterDriveIcons();
     std::string f;
     Doc.Table.CacheFolder = CacheFolderOf(Doc.Header.CacheName, f) ? WithSlash(f) : std::string();
     Changed = false;
@@ -294,6 +306,24 @@ bool TMyPictList::LoadListFile(const std::string& path) {
     ForceListCacheFolder();
     WatchHeader();
     return !Doc.Table.Picts.empty();
+}
+
+const std::vector<TDeviceIcon>& TMyPictList::KeptIcons() const {
+    static const std::vector<TDeviceIcon> kNone;
+    return DeviceIcons ? *DeviceIcons : kNone;
+}
+
+int TMyPictList::DriveIconOf(const std::string& folder) const {
+    if (Drives) return RemovableDriveIcon(folder, *Drives, KeptIcons());
+    return RemovableDriveIcon(folder, TDriveTable(), KeptIcons());
+}
+
+void TMyPictList::RefreshMasterDriveIcons() {
+    bool any = std::any_of(Doc.Table.Picts.begin(), Doc.Table.Picts.end(),
+                           [](const UPictInfo& e) { return (e->EditWidth & 0x7F) == DRIVE_REMOVABLE; });
+    if (!any) return;
+    if (Drives) RefreshDriveIcons(Doc, *Drives, KeptIcons());
+    else RefreshDriveIcons(Doc, TDriveTable(), KeptIcons());
 }
 
 bool TMyPictList::OpenListByName(const std::string& name) { return LoadListFile(albumFolder_ + name + ".jpe"); }
@@ -323,6 +353,10 @@ void TMyPictList::UpdateMasterEntry(int code, const std::string& path, TPickedKe
     std::string file = ExtractFileName(path);
     key.ResultId = -1;
     if (code == mcUpdated || code == mcNew) {
+        if ((key.DriveCode & 0x7F) == DRIVE_REMOVABLE) {
+            int n = DriveIconOf(key.BaseFolder);
+            if (n >= 0) key.DriveIcon = uint16_t(n);
+        }
         std::string base = WithoutSlash(key.BaseFolder);
         int32_t largest = 0;
         int found = -1;
@@ -464,6 +498,29 @@ PPictInfo TMyPictList::FindMasterEntryByFolder(const std::string& folder, std::s
     return nullptr;
 }
 
+int TMyPictList::SelectListEntry(const std::string& listName) {
+    std::string file = listName + ".jpe";
+    auto& P = Doc.Table.Picts;
+    for (size_t i = 0; i < P.size(); ++i)
+        if (P[i]->FileName == file) {
+            Doc.Header.ViewPos = int32_t(i);
+            return int(i);
+        }
+    return -1;
+}
+
+bool TMyPictList::SetEntryThumbnail(TPictInfo& record, const TDibBitmap& bitmap) {
+    // thumbnails are JPEG blocks of quality 77, a BMP block for pictures one pixel high
+    TMemBlock block = record.Exif.PixelHeight == 1 ? BitmapToBmpBlock(&bitmap)
+                                          : BitmapToJpegBlock(const_cast<TDibBitmap*>(&bitmap), 77);
+    if (block.empty()) return false;
+    record.Thumb = std::move(block);
+    record.ThumbSize = uint32_t(record.Thumb.size());
+    record.BitmapSlot = -1;
+    Changed = true;
+    return true;
+}
+
 // ---- pasting and merging ----
 bool TMyPictList::ReloadList() {
     Changed = false;
@@ -488,6 +545,33 @@ bool TMyPictList::InsertDocument(std::unique_ptr<TPicLS> source, int position) {
     if (r == 0) ReloadList();
     Changed = true;
     return r == 1;
+}
+
+bool TMyPictList::InsertPaths(const std::vector<std::string>& paths, int position) {
+    auto d = BuildFromPaths(paths, KnownPictExtensions(), SearchDepth);
+    if (d->Table.Picts.empty()) return false;
+    return InsertDocument(std::move(d), position);
+}
+
+bool TMyPictList::InsertTable(TPIOTBL& table, int groupPosition, int sortKey) {
+    if (table.Picts.empty()) return false;
+    try {
+        auto d = BuildFromTable(table, sortKey);
+        TPictList& src = d->Table.Picts;
+        for (size_t i = 0; i < src.size(); ++i) {
+            std::string folder = src[i]->DirIndex < d->Table.Dirs.size() ? d->Table.Dirs[src[i]->DirIndex].Path
+                                                                          : std::string();
+            InsertPict(Doc.Table.Picts, Doc.Table.Dirs, Doc.Folded, int(i), folder, std::move(src[i]));
+        }
+        int at = std::clamp(groupPosition, 0, int(Doc.Groups.size()));
+        Doc.Groups.insert(Doc.Groups.begin() + at, d->Groups.begin(), d->Groups.end());
+        RecountGroups(Doc.Groups);
+        Changed = true;
+        return true;
+    } catch (const std::exception& e) {
+        lastError_ = e.what();
+        return false;
+    }
 }
 
 int TMyPictList::MergeListFiles(const std::string& target, const std::string& source, int position) {
@@ -575,6 +659,41 @@ bool TMyPictList::OpenTreeFolder(const std::string& folder) {
         return true;
     }
     return OpenFolderAsList(folder);
+}
+
+PPictInfo TMyPictList::AddTreeFolder(const std::string& folder) {
+    if (!IsDir(folder)) return nullptr;
+    int32_t counter = MasterCounter();
+    std::string path;
+    PPictInfo first = FindMasterEntryByFolder(folder, &path) && Exists(path) && path != GetListFilePath()
+                          ? MergeFolderWithList(Doc, folder, path, counter)
+                          : MergeFolder(Doc, folder, counter);
+    MasterCounter() = counter;
+    if (first) Changed = true;
+    return first;
+}
+
+int TMyPictList::RescanFolders() {
+    std::vector<std::string> folders;
+    for (const auto& d : Doc.Table.Dirs) folders.push_back(d.Path);
+    size_t before = Doc.Table.Picts.size();
+    for (const auto& f : folders) AddTreeFolder(f);
+    return int(Doc.Table.Picts.size() - before);
+}
+
+int TMyPictList::OpenFolders(const std::vector<std::string>& folders, const std::string& file) {
+    if (folders.empty() || !OpenTreeFolder(folders[0])) return -1;
+    PPictInfo found = file.empty() ? nullptr : FindPictByName(Doc, ExtractFileName(file));
+    for (size_t i = 1; i < folders.size(); ++i) AddTreeFolder(folders[i]);
+    int index = found ? IndexOfPict(Doc.Table.Picts, found) : -1;
+    return index >= 0 ? index : NextPictIndex(0, Doc.Table.Picts);
+}
+
+bool TMyPictList::MakeListFromFolders(const std::vector<std::string>& folders, const std::string& name) {
+    TPIOTBL table;
+    ScanFolderList(folders, table, KnownPictExtensions(), 1);
+    if (!table.Dirs.empty()) table.BaseFolder = table.Dirs[0].Path;
+    return MakeListFromTable(table, name);
 }
 
 bool TMyPictList::SaveFolderAsListFile(const std::string& path, const std::string& folder, int depth) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/core/ProtectedFolders.h"
+#include "picturelist/core/AlbumCover.h"
 #include "picturelist/core/AlbumFile.h"
 #include "picturelist/core/PictDocument.h"
 
@@ -44,6 +46,11 @@ public:
     std::function<void(TMyPictList&, int, const std::string&, TPickedKeyData&)> OnMasterUpdated;
     std::function<void(TMyPictList&)> OnChangeHeader;
     TCoverMaker CoverMaker;  // unset: the cover is made from the cover picture and the album template
+    std::string FontName = kListFontName;  // the face the cover's picture count is drawn in
+    // Drives and the icon numbers kept per drive for master entries on removable drives; unset:
+    // the system's drives and no kept numbers.
+    const TDriveTable* Drives = nullptr;
+    const std::vector<TDeviceIcon>* DeviceIcons = nullptr;
 
     // Album folders.
     void SetAlbumFolders(const std::string& baseName, const std::string& baseFolder, const std::string& listRoot,
@@ -53,6 +60,12 @@ public:
     void UseListName(const std::string& name);
     void ForceListCacheFolder();
     std::string MakeFreeListName(const std::string& folder) const;
+    // A free list name from the list's first directory.
+    std::string NewListNameFromFirstDir() const;
+    // Takes the other list's master list and its album, cache and temporary folders.
+    void ShareAlbumFrom(const TMyPictList& other);
+    // nullptr makes the list its own master.
+    void SetMasterEntry(TMyPictList* master) { MasterList = master; }
 
     const std::string& AlbumName() const { return albumName_; }
     const std::string& GetAlbumFolder() const { return albumFolder_; }
@@ -83,17 +96,36 @@ public:
     void CleanCache();
     bool SaveListAs(const std::string& name);
     PPictInfo FindMasterEntryByFolder(const std::string& folder, std::string* path = nullptr) const;
+    // The entry of the list of that name becomes the saved position; its index or -1.
+    int SelectListEntry(const std::string& listName);
+    // A new thumbnail for a record of the list; the list is marked changed.
+    bool SetEntryThumbnail(TPictInfo& record, const TDibBitmap& bitmap);
     void FillPickedKeyData(const TPicLS& doc, const std::string& path, TPickedKeyData& key) const;
 
     // Pasting and merging.
     bool InsertDocument(std::unique_ptr<TPicLS> source, int position);
     int MergeListFiles(const std::string& target, const std::string& source, int position);
     bool ReloadList();
+    // Pastes the pictures of the paths at the position; false when none were found or on failure.
+    bool InsertPaths(const std::vector<std::string>& paths, int position);
+    // The table's pictures, sorted by the key, go to the front of the list with new ids and their
+    // groups in at the group position; false for an empty table.
+    bool InsertTable(TPIOTBL& table, int groupPosition, int sortKey);
     // A new list of the table's pictures, sorted by shooting date, saved under the name.
     bool MakeListFromTable(TPIOTBL& table, const std::string& name);
     // Lists of folders of the folder tree.
     int32_t& MasterCounter();
     bool OpenTreeFolder(const std::string& folder);
+    // Merges a folder into the list (through the folder's own list when the album has one); the
+    // first new record.
+    PPictInfo AddTreeFolder(const std::string& folder);
+    // AddTreeFolder for every directory of the list; the number of new records.
+    int RescanFolders();
+    // Opens the first folder, adds the others; the index of the record named file, else of the
+    // first picture (-1 when there is none).
+    int OpenFolders(const std::vector<std::string>& folders, const std::string& file);
+    // A new list of the pictures of the folders (one level), saved under the name.
+    bool MakeListFromFolders(const std::vector<std::string>& folders, const std::string& name);
     bool OpenFolderAsList(const std::string& folder);
     PPictInfo RefreshTreeFolder(const std::string& folder, const std::string& listPath);
     int SelectMissing();
@@ -102,6 +134,10 @@ public:
     bool SaveFolderAsListFile(const std::string& path, const std::string& folder, int depth);
     // Opens the list of that name and merges the table into it, or makes it from the table.
     bool OpenOrMakeList(TPIOTBL& table, const std::string& name);
+    bool OpenOrCreateList(const std::string& name) {
+        TPIOTBL empty;
+        return OpenOrMakeList(empty, name);
+    }
     // Scans the folder into a temporary list and merges it into the list file; the pictures added.
     int UpdateListFromFolder(const std::string& listPath, const std::string& folder);
     int RemoveMissingFiles();
@@ -123,4 +159,7 @@ private:
     void WatchHeader();
     TCoverMaker Cover();
     void DeleteCacheOf(const std::string& cacheName);
+    const std::vector<TDeviceIcon>& KeptIcons() const;
+    int DriveIconOf(const std::string& folder) const;
+    void RefreshMasterDriveIcons();
 };

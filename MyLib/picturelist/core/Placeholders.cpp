@@ -1,6 +1,7 @@
 #include "picturelist/core/Placeholders.h"
 
 #include <cstring>
+#include <exception>
 
 #include "picturelist/core/AlbumFile.h"
 
@@ -58,6 +59,75 @@ void SetAlbumImage(TRscBmp& r, const TDibBitmap& src) {
     }
 }
 
+std::unique_ptr<TDibBitmap> MakeDeviceStrip() {
+    // unknown, no root, removable, fixed, remote, optical, RAM disk
+    const uint32_t body[7] = {Rgb(200, 200, 200), Rgb(150, 150, 150), Rgb(230, 160, 40), Rgb(170, 170, 190),
+                              Rgb(60, 150, 90),   Rgb(210, 210, 230), Rgb(90, 120, 200)};
+    const int s = 16;
+    auto b = std::make_unique<TDibBitmap>(7 * s, s, 24);
+    Fill(*b, 0, 0, 7 * s, s, Rgb(255, 255, 255));
+    for (int i = 0; i < 7; ++i) {
+        int l = i * s;
+        if (i == 5) {  // a disc
+            for (int y = 0; y < s; ++y)
+                for (int x = 0; x < s; ++x) {
+                    int dx = 2 * x - 15, dy = 2 * y - 15, d = dx * dx + dy * dy;
+                    if (d <= 196 && d > 16) b->SetPixelColor(l + x, y, body[i]);
+                }
+            continue;
+        }
+        Fill(*b, l + 1, 4, l + 15, 13, body[i]);
+        Frame(*b, l + 1, 4, l + 15, 13, Rgb(40, 40, 40));
+        Fill(*b, l + 11, 9, l + 13, 11, Rgb(40, 220, 40));  // the lamp
+    }
+    return b;
+}
+
+void CutDeviceIcons(TRscBmp& r, const TDibBitmap& strip) {
+    r.DeviceIcons.clear();
+    int W = strip.Width(), H = strip.Height();
+    int n = H > 0 ? W / H : 0;
+    int w = n > 0 ? W / n : 0;
+    r.DeviceIcons.resize(size_t(std::max(n, 8)));
+    try {
+        for (int i = 0; i < n; ++i) {
+            auto icon = std::make_unique<TDibBitmap>(w, H, 24);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < w; ++x) icon->SetPixelColor(x, y, strip.PixelColor(i * w + x, y));
+            r.DeviceIcons[size_t(i)] = std::move(icon);
+        }
+    } catch (const std::exception&) {
+        // the icons made so far stay
+    }
+}
+
+namespace {
+// A caption bar background: a vertical ramp between two colours.
+void MakeBar(TBmpScan& scan, uint32_t top, uint32_t bottom) {
+    const int w = 64, h = 20;
+    auto b = std::make_unique<TDibBitmap>(w, h, 24);
+    for (int y = 0; y < h; ++y) {
+        auto mix = [&](int shift) {
+            int a = (top >> shift) & 0xFF, c = (bottom >> shift) & 0xFF;
+            return uint32_t(a + (c - a) * y / (h - 1));
+        };
+        Fill(*b, 0, y, w, y + 1, mix(0) | mix(8) << 8 | mix(16) << 16);
+    }
+    AttachScanOwned(scan, std::move(b));
+}
+
+// The mark: a red tick on a white field.
+void MakeMark(TBmpScan& mark, TBmpScan& work) {
+    const int s = 13;
+    auto b = std::make_unique<TDibBitmap>(s, s, 24);
+    Fill(*b, 0, 0, s, s, Rgb(255, 255, 255));
+    for (int i = 0; i < 4; ++i) Fill(*b, 2 + i, 6 + i, 4 + i, 8 + i, Rgb(220, 30, 30));
+    for (int i = 0; i < 6; ++i) Fill(*b, 6 + i, 8 - i, 8 + i, 10 - i, Rgb(220, 30, 30));
+    AttachScanOwned(mark, std::move(b));
+    CreateScan(work, s, s, 24);
+}
+}  // namespace
+
 void LoadPlaceholders(TRscBmp& r) {
     r.NoPhoto = Card(160, 120, Rgb(220, 220, 220), Rgb(160, 160, 160));
     r.ListEntry = Card(160, 120, Rgb(240, 230, 200), Rgb(200, 150, 60));
@@ -68,6 +138,10 @@ void LoadPlaceholders(TRscBmp& r) {
     for (int i = 0; i < 3; ++i) r.Movie[i] = Card(160, 120, Rgb(20, 20, 20), movie[i]);
     r.MasterCover = MasterCoverJpeg();
     SetAlbumImage(r, *MakeAlbumPicture());
+    CutDeviceIcons(r, *MakeDeviceStrip());
+    MakeBar(r.Gold, Rgb(255, 236, 150), Rgb(214, 170, 40));
+    MakeBar(r.Silver, Rgb(245, 245, 245), Rgb(170, 170, 180));
+    MakeMark(r.Mark, r.MarkWork);
 }
 
 void FreePlaceholders(TRscBmp& r) { r = TRscBmp(); }

@@ -2,45 +2,9 @@
 
 #include <filesystem>
 
-#include "ExifFixture.h"
-#include "picturelist/core/MyPictList.h"
+#include "ListFixture.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-void Touch(const std::string& path, size_t size = 10) {
-    fs::create_directories(fs::path(path).parent_path());
-    WriteBytes(path, std::vector<uint8_t>(size, 'x'));
-}
-
-// An album "Trip" below a temporary data folder with its master list and one list object.
-struct TAlbum {
-    TTempDir Dir;
-    TMyPictList Master;
-    TMyPictList List;
-    TAlbum() {
-        Master.SetAlbumFolders("tovarel", Dir.Path, "", "Trip");
-        Master.OpenMasterList();
-        List.MasterList = &Master;
-        List.SetAlbumFolders("tovarel", Dir.Path, "", "Trip");
-    }
-    std::string Album(const std::string& n = "") const { return Master.GetAlbumFolder() + n; }
-    // a list of the pictures of a folder, named and saved
-    bool Save(TMyPictList& l, const std::string& name, const std::vector<std::string>& files) {
-        for (const auto& f : files) Touch(Dir / ("pics/" + name + "/" + f));
-        auto d = BuildFromFolder(Dir / ("pics/" + name), KnownPictExtensions(), 1);
-        l.Doc = std::move(*d);
-        l.UseListName(name);
-        l.ForceListCacheFolder();
-        return l.SaveList();
-    }
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> n;
-        for (const auto& p : Master.Doc.Table.Picts) n.push_back(p->FileName);
-        return n;
-    }
-};
-}  // namespace
 
 TEST(ListSet, AlbumFolderNames) {
     TTempDir d;

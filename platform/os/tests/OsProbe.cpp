@@ -2,7 +2,10 @@
 //   os_probe instance FOLDER LOG SECONDS [PATH...]: takes the single-instance guard; the running
 //     one writes "running" and each handed-over path list to LOG, and ends after SECONDS.
 //   os_probe args LOG [ARG...]: writes its arguments to LOG, one a line.
+//   os_probe window SECONDS: shows a window and ends after SECONDS.
+#include <QApplication>
 #include <QCoreApplication>
+#include <QWidget>
 #include <QTimer>
 #include <fstream>
 #include <string>
@@ -15,6 +18,15 @@ int main(int argc, char** argv) {
     std::ofstream log(argv[2]);
     for (int i = 3; i < argc; ++i) log << argv[i] << "\n";
     return 0;
+  }
+  if (argc == 3 && std::string(argv[1]) == "window") {
+    QApplication app(argc, argv);
+    QWidget w;
+    w.setWindowTitle("probe");
+    w.resize(120, 80);
+    w.show();
+    QTimer::singleShot(std::stoi(argv[2]) * 1000, &app, &QCoreApplication::quit);
+    return app.exec();
   }
   if (argc < 5 || std::string(argv[1]) != "instance") return 2;
   QCoreApplication app(argc, argv);

@@ -73,3 +73,59 @@ TEST_F(ShellHandler, MissingPathOpensNothing) {
   EXPECT_FALSE(ShowInExplorer(dir_.filePath("none").toStdString()));
   EXPECT_FALSE(ExploreFolder(dir_.filePath("none").toStdString()));
 }
+
+namespace {
+
+// Answers 0 until its turn comes.
+class TCountingFinder : public IProgramWindowFinder {
+public:
+  explicit TCountingFinder(int answerAt) : FAnswerAt(answerAt) {}
+  unsigned long long FindProgramWindow(long long pid) override {
+    Pid = pid;
+    return ++Calls >= FAnswerAt ? 0x4200001 : 0;
+  }
+  int Calls = 0;
+  long long Pid = 0;
+
+private:
+  int FAnswerAt;
+};
+
+}  // namespace
+
+TEST(RunAndFindWindow, LooksUntilTheWindowShowsOrTheProgramEnds) {
+  TCountingFinder soon(3);
+  EXPECT_EQ(RunAndFindWindow(ProbePath(), {"window", "2"}, &soon), 0x4200001u);
+  EXPECT_EQ(soon.Calls, 3);
+  EXPECT_GT(soon.Pid, 0);
+  // A program that ends without a window stops the search long before the time limit.
+  TCountingFinder never(1 << 30);
+  QElapsedTimer t;
+  t.start();
+  EXPECT_EQ(RunAndFindWindow(ProbePath(), {"args", "/dev/null"}, &never, 20000), 0u);
+  EXPECT_LT(t.elapsed(), 5000);
+  TCountingFinder unused(1);
+  EXPECT_EQ(RunAndFindWindow("/nonexistent/program", {}, &unused), 0u);
+  EXPECT_EQ(unused.Calls, 0);
+  EXPECT_EQ(RunAndFindWindow(ProbePath(), {"args", "/dev/null"}, nullptr), 0u);
+}
+
+TEST(RunAndFindWindow, FindsTheWindowOfTheStartedProgramOnX11) {
+  if (!TX11WindowFinder::Available()) GTEST_SKIP() << "no X display";
+  QByteArray saved = qgetenv("QT_QPA_PLATFORM");
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  TX11WindowFinder finder;
+  unsigned long long w = RunAndFindWindow(ProbePath(), {"window", "3"}, &finder, 10000);
+  qputenv("QT_QPA_PLATFORM", saved);
+  EXPECT_NE(w, 0u);
+  EXPECT_EQ(finder.FindProgramWindow(999999999), 0u) << "no process owns it";
+}
+
+TEST_F(ShellHandler, OpenInExplorerHandsTheFolderOverAsOneArgument) {
+  QDir(dir_.path()).mkdir("my, photos");
+  std::string folder = dir_.filePath("my, photos").toStdString();
+  ASSERT_TRUE(OpenInExplorer(folder));
+  EXPECT_EQ(Opened(), "1\n" + folder + "\n");
+  EXPECT_FALSE(OpenInExplorer(dir_.filePath("none").toStdString()));
+  EXPECT_FALSE(OpenInExplorer(""));
+}

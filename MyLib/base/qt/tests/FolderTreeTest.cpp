@@ -1,50 +1,13 @@
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <QThread>
+#include <QFile>
+#include <QTest>
 #include <atomic>
-#include <gtest/gtest.h>
 
-#include "base/qt/FolderTree.h"
+#include "base/qt/NetIcons.h"
+#include "base/qt/tests/FolderTreeFixture.h"
 
 namespace {
 
-// Points the user's folders at a made tree: Documents/a/b/c, Documents/a/d, Documents/e.
-class FolderTree : public ::testing::Test {
-protected:
-  void SetUp() override {
-    savedHome_ = qgetenv("HOME");
-    savedConfig_ = qgetenv("XDG_CONFIG_HOME");
-    qputenv("HOME", dir_.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", dir_.filePath("config").toUtf8());
-    QDir d(dir_.path());
-    d.mkpath("Documents/a/b/c");
-    d.mkpath("Documents/a/d");
-    d.mkpath("Documents/e");
-    d.mkpath("Desktop");
-    docs_ = dir_.filePath("Documents").toStdString();
-  }
-  void TearDown() override {
-    qputenv("HOME", savedHome_);
-    if (savedConfig_.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
-    else qputenv("XDG_CONFIG_HOME", savedConfig_);
-  }
-  static TTreeNode* Child(TTreeNode* n, const std::string& text) {
-    for (int i = 0; i < n->childCount(); ++i)
-      if (n->child(i)->text(0).toStdString() == text) return n->child(i);
-    return nullptr;
-  }
-  TTreeNode* Documents(TMyShell& shell) {
-    TTreeNode* root = shell.Tree().topLevelItem(0);
-    for (int i = 0; i < root->childCount(); ++i)
-      if (shell.Entry(root->child(i))->Path == docs_) return root->child(i);
-    return nullptr;
-  }
-  QTemporaryDir dir_;
-  QByteArray savedHome_, savedConfig_;
-  std::string docs_;
-};
+using FolderTree = FolderTreeHome;
 
 class TFakeProvider : public INetworkProvider {
 public:
@@ -59,58 +22,328 @@ public:
   std::vector<TNetResource> Result;
 };
 
-void RunEventsFor(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) {
-    QCoreApplication::processEvents();
-    QThread::msleep(5);
-  }
-}
-
 }  // namespace
 
-TEST_F(FolderTree, LevelsAreFilledWhenOpened) {
+TEST_F(FolderTree, TopNodesHoldTheDocumentsAndTheirFirstLevel) {
   TMyShell shell;
+  TTreeNode* root = Root(shell);
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->text(0), "Desktop");
+  std::vector<std::pair<std::string, int>> top;
+  for (int i = 0; i < root->childCount(); ++i) top.push_back({root->child(i)->text(0).toStdString(), shell.IconIndex(root->child(i))});
+  EXPECT_EQ(top, (std::vector<std::pair<std::string, int>>{
+                     {"My Documents", niDocuments}, {"My Computer", niComputer}, {"My Network Places", niPlaces}}));
+  EXPECT_EQ(shell.IconIndex(root), niDesktop);
+  EXPECT_EQ(shell.IconIndex(shell.EntireNetworkNode()), niEntireNetwork);
   TTreeNode* docs = Documents(shell);
-  ASSERT_TRUE(docs);
-  ASSERT_EQ(docs->childCount(), 1);
-  EXPECT_EQ(docs->child(0)->text(0), "") << "a placeholder until opened";
-  docs->setExpanded(true);
-  ASSERT_EQ(docs->childCount(), 2);
+  EXPECT_EQ(shell.Entry(docs)->Kind, nkSpecial);
+  EXPECT_EQ(shell.Entry(docs)->Path, docs_);
   TTreeNode* a = Child(docs, "a");
   TTreeNode* e = Child(docs, "e");
   ASSERT_TRUE(a && e);
   EXPECT_EQ(shell.Entry(a)->Path, docs_ + "/a");
-  EXPECT_EQ(a->childCount(), 1) << "a has sub-folders: placeholder";
+  EXPECT_EQ(shell.IconIndex(a), niFolder);
+  EXPECT_TRUE(a->childCount() == 1 && TMyShell::IsPlaceholder(a->child(0))) << "a has sub-folders: placeholder";
   EXPECT_EQ(e->childCount(), 0) << "e has none: no placeholder";
+}
+
+TEST_F(FolderTree, NodeNamesFollowTheUsersLanguage) {
+  qputenv("LC_ALL", "ja_JP.UTF-8");
+  TMyShell shell;
+  TTreeNode* root = Root(shell);
+  EXPECT_EQ(root->text(0).toStdString(), "デスクトップ");
+  std::vector<std::string> names;
+  for (int i = 0; i < root->childCount(); ++i) names.push_back(root->child(i)->text(0).toStdString());
+  EXPECT_EQ(names, (std::vector<std::string>{"マイドキュメント", "マイコンピュータ", "マイネットワーク"}));
+  EXPECT_EQ(shell.EntireNetworkNode()->text(0).toStdString(), "ネットワーク全体");
+}
+
+TEST_F(FolderTree, LevelsAreFilledWhenOpened) {
+  TMyShell shell;
+  TTreeNode* a = Child(Documents(shell), "a");
+  ASSERT_TRUE(a);
   a->setExpanded(true);
+  ASSERT_EQ(a->childCount(), 2);
   EXPECT_TRUE(Child(a, "b") && Child(a, "d"));
+  EXPECT_EQ(Child(a, "b")->childCount(), 1);
   a->setExpanded(false);
+  QDir(dir_.path()).mkpath("Documents/a/f");
   a->setExpanded(true);
   EXPECT_EQ(a->childCount(), 2) << "opening again does not fill twice";
 }
 
-TEST_F(FolderTree, SelectingAFolderReportsItAndKeepsHistory) {
+TEST_F(FolderTree, GotoFolderReportsEveryLevelOnTheWay) {
   TMyShell shell;
   std::vector<std::string> selected;
   shell.OnSelectFolder = [&](TMyShell* sender, const std::string& folder, TTreeNode* node) {
     EXPECT_EQ(sender, &shell);
-    EXPECT_EQ(shell.Entry(node)->Path, folder);
+    EXPECT_EQ(shell.NodePath(node), folder);
     selected.push_back(folder);
   };
-  ASSERT_TRUE(shell.SetFolder(docs_ + "/a/b/c/"));
+  TTreeNode* c = shell.GotoFolder(docs_ + "/a/b/c/");
+  ASSERT_TRUE(c);
+  EXPECT_EQ(shell.Entry(c)->Path, docs_ + "/a/b/c");
+  EXPECT_EQ(c->parent()->parent()->parent(), Documents(shell)) << "found below the documents, not the drive";
+  EXPECT_EQ(selected, (std::vector<std::string>{docs_ + "/a", docs_ + "/a/b", docs_ + "/a/b/c"}));
+  selected.clear();
   ASSERT_TRUE(shell.SetFolder(docs_ + "/e"));
   ASSERT_TRUE(shell.SetFolder(docs_ + "/a/b/c"));
-  EXPECT_EQ(selected, (std::vector<std::string>{docs_ + "/a/b/c", docs_ + "/e", docs_ + "/a/b/c"}));
+  EXPECT_EQ(selected, (std::vector<std::string>{docs_ + "/e", docs_ + "/a/b/c"}));
   EXPECT_EQ(shell.Folder(), docs_ + "/a/b/c");
-  EXPECT_EQ(shell.History, (std::vector<std::string>{docs_ + "/a/b/c", docs_ + "/e"}));
-  EXPECT_FALSE(shell.SetFolder(docs_ + "/missing"));
-  EXPECT_EQ(shell.Folder(), docs_ + "/a/b/c");
-  // Special nodes select nothing.
+  EXPECT_EQ(shell.SelectCount(), 1);
+}
+
+TEST_F(FolderTree, GotoFolderOfTheDesktopOrAMissingFolder) {
+  TMyShell shell;
+  std::vector<std::string> selected;
+  shell.OnSelectFolder = [&](TMyShell*, const std::string& folder, TTreeNode*) { selected.push_back(folder); };
+  ASSERT_TRUE(shell.GotoFolder(docs_ + "/e"));
   selected.clear();
-  shell.Tree().setCurrentItem(shell.Tree().topLevelItem(0));
+  EXPECT_EQ(shell.GotoFolder(docs_ + "/missing"), nullptr);
+  EXPECT_EQ(shell.GotoFolder(""), nullptr);
   EXPECT_TRUE(selected.empty());
+  EXPECT_EQ(shell.Folder(), docs_ + "/e");
+  EXPECT_EQ(shell.GotoFolder(dir_.filePath("Desktop").toStdString()), nullptr);
+  EXPECT_EQ(shell.Tree().currentItem(), Root(shell));
+  EXPECT_EQ(selected, std::vector<std::string>{dir_.filePath("Desktop").toStdString()}) << "the root is the desktop";
+  selected.clear();
+  shell.Tree().setCurrentItem(Child(Root(shell), "My Computer"));
+  EXPECT_TRUE(selected.empty()) << "a node without a folder reports nothing";
+}
+
+TEST_F(FolderTree, AHandlerThatRebuildsTheTreeEndsTheWalk) {
+  TMyShell shell;
+  int events = 0;
+  shell.OnSelectFolder = [&](TMyShell* sender, const std::string&, TTreeNode*) {
+    ++events;
+    EXPECT_EQ(sender->GotoFolder(docs_ + "/e"), nullptr) << "no walk inside a walk";
+    if (events == 1) sender->MakeTree();
+  };
+  EXPECT_EQ(shell.GotoFolder(docs_ + "/a/b/c"), nullptr);
+  EXPECT_EQ(events, 1);
+  shell.OnSelectFolder = nullptr;
+  EXPECT_TRUE(shell.GotoFolder(docs_ + "/a/b/c")) << "the rebuilt tree serves";
+}
+
+TEST_F(FolderTree, AFolderOutsideTheUserFoldersIsFoundBelowItsDrive) {
+  QTemporaryDir other;
+  QDir(other.path()).mkpath("x/y");
+  TDriveTable drives({{"/", "ext4", "/dev/sda1"}}, "/nonexistent", "/nonexistent");
+  TMyShell shell(nullptr, true, &drives);
+  TTreeNode* y = shell.GotoFolder(other.filePath("x/y").toStdString());
+  ASSERT_TRUE(y);
+  TTreeNode* top = y;
+  while (top->parent() && top->parent() != Child(Root(shell), "My Computer")) top = top->parent();
+  ASSERT_TRUE(top->parent()) << "below My Computer";
+  EXPECT_EQ(shell.Entry(y)->Path, other.filePath("x/y").toStdString());
+}
+
+TEST_F(FolderTree, SelectFoldersSelectsAllWithoutEvents) {
+  TMyShell shell;
+  int events = 0;
+  shell.OnSelectFolder = shell.OnMultiSelect = [&](TMyShell*, const std::string&, TTreeNode*) { ++events; };
+  shell.SelectFolders({docs_ + "/a/b", docs_ + "/e", docs_ + "/missing"});
+  EXPECT_EQ(events, 0);
+  EXPECT_EQ(shell.SelectCount(), 2);
+  TTreeNode* b = Child(Child(Documents(shell), "a"), "b");
+  EXPECT_TRUE(b && b->isSelected());
+  EXPECT_TRUE(Child(Documents(shell), "e")->isSelected());
+  shell.ClearSelection();
+  EXPECT_EQ(shell.SelectCount(), 0);
+}
+
+TEST_F(FolderTree, CtrlClickAddsToTheSelectionAndReportsAMultiSelect) {
+  TMyShell shell;
+  shell.resize(300, 400);
+  shell.show();
+  std::vector<std::string> single, multi;
+  shell.OnSelectFolder = [&](TMyShell*, const std::string& f, TTreeNode*) { single.push_back(f); };
+  shell.OnMultiSelect = [&](TMyShell*, const std::string& f, TTreeNode*) { multi.push_back(f); };
+  Documents(shell)->setExpanded(true);
+  QWidget* view = shell.Tree().viewport();
+  auto labelOf = [&](TTreeNode* n) { QRect r = shell.Tree().visualItemRect(n); return QPoint(r.right() - 10, r.center().y()); };
+  TTreeNode* a = Child(Documents(shell), "a");
+  TTreeNode* e = Child(Documents(shell), "e");
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, labelOf(e));
+  QTest::mouseClick(view, Qt::LeftButton, Qt::ControlModifier, labelOf(a));
+  EXPECT_EQ(single, std::vector<std::string>{docs_ + "/e"});
+  EXPECT_EQ(multi, std::vector<std::string>{docs_ + "/a"});
+  EXPECT_EQ(shell.SelectCount(), 2);
+  EXPECT_TRUE(a->isExpanded()) << "a click on the label opens the item";
+  // Ctrl-click on a selected item takes it out without a report.
+  QTest::mouseClick(view, Qt::LeftButton, Qt::ControlModifier, labelOf(e));
+  EXPECT_EQ(shell.SelectCount(), 1);
+  EXPECT_EQ(single.size() + multi.size(), 2u);
+}
+
+TEST_F(FolderTree, TheMultiSelectStyleDecidesWhichKeysAddToTheSelection) {
+  TMyShell shell;
+  shell.resize(300, 400);
+  shell.show();
+  Documents(shell)->setExpanded(true);
+  QWidget* view = shell.Tree().viewport();
+  TTreeNode* a = Child(Documents(shell), "a");
+  TTreeNode* e = Child(Documents(shell), "e");
+  auto click = [&](TTreeNode* n, Qt::KeyboardModifiers mods) {
+    QRect r = shell.Tree().visualItemRect(n);
+    QTest::mouseClick(view, Qt::LeftButton, mods, QPoint(r.right() - 10, r.center().y()));
+  };
+  EXPECT_EQ(shell.MultiSelectStyle(), TMultiSelectStyles{msControlSelect});
+  struct {
+    TMultiSelectStyles style;
+    Qt::KeyboardModifiers mods;
+    bool adds;
+  } cases[] = {
+      {{msControlSelect}, Qt::ControlModifier, true},
+      {{msControlSelect}, Qt::ShiftModifier, false},
+      {{msShiftSelect}, Qt::ControlModifier, false},
+      {{msShiftSelect}, Qt::ShiftModifier, true},  // the range from e up to a
+  };
+  for (const auto& c : cases) {
+    shell.SetMultiSelectStyle(c.style);
+    click(e, Qt::NoModifier);
+    click(a, c.mods);
+    EXPECT_EQ(e->isSelected(), c.adds) << c.mods;
+    EXPECT_EQ(shell.SelectCount() > 1, c.adds) << c.mods;
+    EXPECT_TRUE(a->isSelected());
+  }
+  shell.SetMultiSelect(false);
+  shell.SetMultiSelectStyle({msControlSelect});
+  click(e, Qt::NoModifier);
+  click(a, Qt::ControlModifier);
+  EXPECT_EQ(shell.SelectCount(), 1);
+  QPoint band = view->mapTo(&shell, shell.Tree().visualItemRect(e).center());
+  shell.BandClick(5, band.y());
+  EXPECT_EQ(shell.SelectCount(), 1) << "the band adds nothing without multi-select";
+}
+
+TEST_F(FolderTree, TheBandTogglesItemsInASelectionOfSeveral) {
+  TMyShell shell;
+  shell.resize(300, 400);
+  shell.show();
+  std::vector<std::string> events;
+  auto record = [&](const char* kind) {
+    return [&events, kind](TMyShell*, const std::string& f, TTreeNode*) { events.push_back(kind + f); };
+  };
+  shell.OnSelectFolder = record("select:");
+  shell.OnMultiSelect = record("multi:");
+  shell.OnMultiDeSelect = record("deselect:");
+  TTreeNode* a = Child(Documents(shell), "a");
+  TTreeNode* e = Child(Documents(shell), "e");
+  ASSERT_TRUE(shell.GotoFolder(docs_ + "/e"));
+  events.clear();
+  auto bandY = [&](TTreeNode* n) {
+    return shell.Tree().viewport()->mapTo(&shell, shell.Tree().visualItemRect(n).center()).y();
+  };
+  ASSERT_EQ(shell.SelectCount(), 1);
+  ASSERT_TRUE(e->isSelected());
+  shell.BandClick(5, bandY(e));
+  EXPECT_TRUE(e->isSelected()) << "the only selected item stays";
+  shell.BandClick(5, bandY(a));
+  EXPECT_TRUE(a->isSelected() && e->isSelected());
+  shell.BandClick(5, bandY(e));
+  EXPECT_FALSE(e->isSelected());
+  EXPECT_EQ(events, (std::vector<std::string>{"select:" + docs_ + "/e", "multi:" + docs_ + "/a",
+                                              "deselect:" + docs_ + "/e"}));
+  // Without OnMultiSelect a join is reported as a selection.
+  shell.OnMultiSelect = nullptr;
+  events.clear();
+  shell.BandClick(5, bandY(e));
+  EXPECT_EQ(events, std::vector<std::string>{"select:" + docs_ + "/e"});
+  // A click beside the band toggles nothing.
+  shell.BandClick(TMyShell::BandWidth, bandY(e));
+  EXPECT_EQ(shell.SelectCount(), 2);
+}
+
+TEST_F(FolderTree, ExpandAllOpensEveryLevel) {
+  TMyShell shell;
+  TTreeNode* docs = Documents(shell);
+  shell.ExpandAll(docs, true);
+  TTreeNode* b = Child(Child(docs, "a"), "b");
+  ASSERT_TRUE(b);
+  EXPECT_TRUE(b->isExpanded());
+  EXPECT_TRUE(Child(b, "c"));
+  shell.ExpandAll(docs, false);
+  EXPECT_FALSE(docs->isExpanded() || b->isExpanded());
+  shell.ExpandAll(nullptr, true);
+}
+
+TEST_F(FolderTree, PickNodeAtRemembersTheNodeAndItsPath) {
+  TMyShell shell;
+  shell.resize(300, 400);
+  shell.show();
+  Documents(shell)->setExpanded(true);
+  TTreeNode* e = Child(Documents(shell), "e");
+  QPoint at = shell.Tree().visualItemRect(e).center();
+  shell.PickNodeAt(at.x(), at.y());
+  EXPECT_EQ(shell.PickedNode(), e);
+  EXPECT_EQ(shell.PickedPath(), docs_ + "/e");
+  shell.PickNodeAt(at.x(), 5000);
+  EXPECT_EQ(shell.PickedNode(), nullptr);
+  EXPECT_EQ(shell.PickedPath(), "");
+  shell.PickNodeAt(at.x(), at.y());
+  shell.MakeTree();
+  EXPECT_EQ(shell.PickedNode(), nullptr) << "a rebuilt tree forgets the picked node";
+}
+
+TEST_F(FolderTree, PressesInTheTreeReachTheOwnerInTreeCoordinates) {
+  TMyShell shell;
+  shell.resize(300, 400);
+  shell.show();
+  std::vector<std::string> presses;
+  shell.OnMouseDown = [&](TMyShell* sender, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+    EXPECT_EQ(sender, &shell);
+    presses.push_back(std::to_string(button) + "@" + std::to_string(x) + "," + std::to_string(y));
+  };
+  QTest::mousePress(shell.Tree().viewport(), Qt::RightButton, Qt::NoModifier, QPoint(40, 7));
+  QTest::mousePress(&shell, Qt::LeftButton, Qt::NoModifier, QPoint(5, 300));
+  EXPECT_EQ(presses, (std::vector<std::string>{"2@40,7", "1@5,300"}));
+}
+
+TEST_F(FolderTree, AssignSubFolderIdsTakesTheFirstMatchingName) {
+  TMyShell shell;
+  TTreeNode* docs = Documents(shell);
+  shell.Entry(Child(docs, "e"))->Id = 3;
+  shell.AssignSubFolderIds(docs, {{"a", 7}, {"x", 8}, {"a", 9}, {"e", 5}});
+  EXPECT_EQ(shell.Entry(Child(docs, "a"))->Id, 7);
+  EXPECT_EQ(shell.Entry(Child(docs, "e"))->Id, 3) << "an Id already set stays";
+}
+
+TEST_F(FolderTree, HistoryKeepsRecentFoldersAndMovesThroughThem) {
+  TMyShell shell;
+  EXPECT_FALSE(shell.HistoryLock);
+  EXPECT_EQ(shell.HistoryOlder(), "");
+  shell.AddHistory("/a/");
+  shell.AddHistory("/a");
+  EXPECT_EQ(shell.History(), std::vector<std::string>{"/a"});
+  shell.AddHistory("/b");
+  shell.AddHistory("/c");
+  EXPECT_EQ(shell.HistoryPosition(), 0);
+  EXPECT_EQ(shell.HistoryOlder(), "/b");
+  EXPECT_EQ(shell.HistoryOlder(), "/a");
+  EXPECT_EQ(shell.HistoryOlder(), "") << "the end";
+  EXPECT_EQ(shell.HistoryPosition(), 2);
+  EXPECT_EQ(shell.HistoryNewer(), "/b");
+  EXPECT_EQ(shell.HistoryNewer(), "/c");
+  EXPECT_EQ(shell.HistoryNewer(), "") << "position 0";
+  for (int i = 0; i < 17; ++i) shell.AddHistory("/f" + std::to_string(i));
+  ASSERT_EQ(shell.History().size(), 16u);
+  EXPECT_EQ(shell.History().front(), "/f16");
+  EXPECT_EQ(shell.History().back(), "/f1");
+}
+
+TEST_F(FolderTree, HistoryIsSavedAndLoadedAsLines) {
+  std::string file = dir_.filePath("HistShell.ini").toStdString();
+  TMyShell shell;
+  EXPECT_FALSE(shell.LoadHistory(file));
+  shell.AddHistory("/x y");
+  shell.AddHistory("/z");
+  ASSERT_TRUE(shell.SaveHistory(file));
+  TMyShell other;
+  other.AddHistory("/old");
+  ASSERT_TRUE(other.LoadHistory(file));
+  EXPECT_EQ(other.History(), (std::vector<std::string>{"/z", "/x y"}));
+  EXPECT_EQ(other.HistoryOlder(), "/z");
 }
 
 TEST_F(FolderTree, WithoutProviderTheNetworkStaysEmptyAndTheEndIsReported) {
@@ -138,6 +371,25 @@ TEST_F(FolderTree, NetworkResultsAreCopiedOnTheGuiThread) {
   EXPECT_EQ(server->text(0), "nas");
   EXPECT_EQ(shell.Entry(server)->Kind, nkServer);
   EXPECT_EQ(server->childCount(), 1) << "a server opens later";
+}
+
+TEST_F(FolderTree, WhileTheNetworkIsEnumeratedTheTreeRefusesChanges) {
+  TFakeProvider provider;
+  provider.Endless = true;
+  TMyShell shell;
+  shell.SetNetworkProvider(&provider);
+  std::vector<std::string> selected;
+  shell.OnSelectFolder = [&](TMyShell*, const std::string& f, TTreeNode*) { selected.push_back(f); };
+  TTreeNode* a = Child(Documents(shell), "a");
+  ASSERT_TRUE(shell.RefreshNetwork());
+  a->setExpanded(true);
+  EXPECT_FALSE(a->isExpanded());
+  EXPECT_TRUE(TMyShell::IsPlaceholder(a->child(0))) << "not filled";
+  EXPECT_EQ(shell.GotoFolder(docs_ + "/e"), nullptr);
+  shell.MakeTree();
+  EXPECT_EQ(Child(Documents(shell), "a"), a) << "no rebuild";
+  EXPECT_TRUE(selected.empty());
+  shell.FreeTree();
 }
 
 TEST_F(FolderTree, FreeingWhileTheProviderEnumeratesReturnsAtOnce) {
@@ -173,4 +425,20 @@ TEST_F(FolderTree, AReportAfterTheTreeIsGoneIsDropped) {
   }
   RunEventsFor(100);
   EXPECT_EQ(done, 0);
+}
+
+TEST_F(FolderTree, AReportArrivingAfterFreeTreeIsDropped) {
+  TFakeProvider provider;
+  provider.Result = {{nkProvider, "Samba", "", {}}};
+  TMyShell shell;
+  shell.SetNetworkProvider(&provider);
+  int done = 0;
+  shell.OnNetworkDone = [&](TMyShell*) { ++done; };
+  ASSERT_TRUE(shell.RefreshNetwork());
+  QThread::msleep(100);  // posted, not yet delivered
+  shell.FreeTree();
+  shell.MakeTree();
+  RunEventsFor(100);
+  EXPECT_EQ(done, 0);
+  EXPECT_TRUE(TMyShell::IsPlaceholder(shell.EntireNetworkNode()->child(0))) << "the new tree is untouched";
 }

@@ -1,0 +1,155 @@
+// Drawing the folder tree: each item is drawn into a buffer, tinted when selected; the band
+// holds a check box per visible item; an attached background lies behind the frame sides.
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "base/qt/FolderTree.h"
+#include "imaging/core/BlendScan.h"
+#include "imaging/qt/CanvasPaint.h"
+#include "platform/vcl/DibImage.h"
+
+namespace {
+
+QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+}  // namespace
+
+void TMyShell::DrawItem(QPainter& painter, const QRect& rect, TTreeNode* node) {
+  if (!node || rect.width() <= 0 || rect.height() <= 0) return;
+  ResizeScan(FItemBuffer, rect.width(), rect.height(), 24);
+  if (!FItemBuffer.Bitmap) return;
+  QImage image = TDibImage::Writable(*FItemBuffer.Bitmap);
+  image.fill(ToQColor(ColorBase));
+  {
+    QPainter p(&image);
+    const int h = rect.height();
+    const int x = NodeLevel(node) * Tree().indentation() + 2;
+    if (node->childCount() > 0) p.drawImage(x, (h - 8) / 2, node->isExpanded() ? FCollapseGlyph : FExpandGlyph);
+    int icon = IconIndex(node);
+    if (icon >= 0 && icon < static_cast<int>(FIcons.size())) p.drawPixmap(x + 16, 0, FIcons[static_cast<size_t>(icon)]);
+    p.setFont(Tree().font());
+    p.setPen(ToQColor(ColorFont));
+    const int textHeight = p.fontMetrics().boundingRect("~_").height();
+    p.drawText(QRect(x + 36, (h - textHeight) / 2, rect.width(), textHeight), Qt::AlignLeft | Qt::AlignTop,
+               node->text(0));
+  }
+  if (node->isSelected()) BlendScanToColor(FItemBuffer, ColorAlpha, static_cast<uint32_t>(ColorInvert));
+  painter.drawImage(rect.topLeft(), image);
+}
+
+void TMyShell::PrepareBand() {
+  if (height() > 0) ResizeScan(FBandBuffer, BandWidth, height(), 24);
+}
+
+void TMyShell::PaintBand() {
+  PrepareBand();
+  if (!FBandBuffer.Bitmap) return;
+  QImage image = TDibImage::Writable(*FBandBuffer.Bitmap);
+  QPainter p(&image);
+  p.fillRect(image.rect(), ToQColor(ColorBand));
+  p.setPen(Qt::black);
+  p.drawRect(0, 0, BandWidth - 1, image.height() - 1);
+  if (!FTree) return;
+  QWidget* view = Tree().viewport();
+  for (TTreeNode* item = Tree().itemAt(0, 0); item; item = Tree().itemBelow(item)) {
+    QRect r = Tree().visualItemRect(item);
+    if (r.top() > view->height()) break;
+    int top = view->mapTo(this, r.topLeft()).y() + (r.height() - 10) / 2;
+    p.setPen(Qt::black);
+    p.setBrush(Qt::white);
+    p.drawRect(2, top, 9, 9);
+    if (item->isSelected()) p.fillRect(4, top + 2, 6, 6, ToQColor(ColorChecker));
+  }
+}
+
+void TMyShell::AttachBackground(const TDibBitmap* bitmap, TPoint offset) {
+  FBackground = bitmap;
+  FBackgroundOffset = offset;
+  ShareBackground();
+  update();
+}
+
+void TMyShell::SetDrawFrameType(T3DFrameType sides) {
+  FDrawFrameType = sides;
+  update();
+}
+
+void TMyShell::UpdateSkin() {
+  update();
+  if (!FSkinServices) return;
+  if (FSkins) FSkinServices->ApplySkinToChildren(this, FSkins);
+  FSkinServices->RefreshSkinnedControls(this);
+}
+
+void TMyShell::ShareBackground() {
+  if (!FBackground || !FSkinServices) return;
+  FSkinServices->ShareBackgroundWithChildren(this, FBackground, FBackgroundOffset);
+  FSkinServices->ShareBackgroundWithIcons(this, FBackground, FBackgroundOffset);
+}
+
+void TMyShell::PaintFrame(QPainter& painter) {
+  if (FBackground && !FBackground->Empty()) {
+    TDibImage view(*FBackground);
+    painter.drawImage(QPoint(0, 0), view.Image(),
+                      QRect(x() + FBackgroundOffset.X, y() + FBackgroundOffset.Y, width(), height()));
+    TCanvas canvas;
+    canvas.AttachPainter(&painter, rect());
+    Draw3DFrameSides(canvas, Rect(0, 0, width(), height()), FDrawFrameType);
+    canvas.AttachPainter(nullptr, QRect());
+  }
+  PaintBand();
+  if (FBandBuffer.Bitmap) painter.drawImage(0, 0, TDibImage::Writable(*FBandBuffer.Bitmap));
+}
+
+void TMyShell::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  PaintFrame(p);
+}
+
+void TMyShell::moveEvent(QMoveEvent*) {
+  ShareBackground();
+  if (FBackground) update();
+}
+
+bool TMyShell::eventFilter(QObject* watched, QEvent* event) {
+  // The band follows every repaint of the tree (scrolling, opening, selection).
+  if (watched == Tree().viewport() && event->type() == QEvent::Paint) update(0, 0, BandWidth, height());
+  return QWidget::eventFilter(watched, event);
+}
+
+void TMyShell::resizeEvent(QResizeEvent*) {
+  Tree().setGeometry(13, 0, std::max(0, width() - 13), height());
+  PrepareBand();
+  ShareBackground();
+}
+
+void TMyShell::mousePressEvent(QMouseEvent* event) {
+  QPoint at = event->position().toPoint();
+  if (OnMouseDown) OnMouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
+  if (event->button() == Qt::LeftButton) BandClick(at.x(), at.y());
+  QWidget::mousePressEvent(event);
+}
+
+void TMyShell::BandClick(int x, int y) {
+  if (x < 0 || x >= BandWidth || y < 0 || y >= height() || FNetThread) return;
+  QPoint at = Tree().viewport()->mapFrom(this, QPoint(x + 20, y));
+  TTreeNode* node = Tree().itemAt(at);
+  if (!node || !Entry(node)) return;
+  int count = SelectCount();
+  bool saved = FSuppressEvents;
+  FSuppressEvents = true;  // reported below
+  if (node->isSelected()) {
+    if (count > 1) node->setSelected(false);
+  } else if (count > 0 && FMultiSelect) {
+    node->setSelected(true);
+  }
+  FSuppressEvents = saved;
+  if (node->isSelected()) {
+    QCoreApplication::processEvents();
+    ReportSelection(node);
+  } else if (OnMultiDeSelect) {
+    OnMultiDeSelect(this, NodePath(node), node);
+  }
+  update(0, 0, BandWidth, height());
+}

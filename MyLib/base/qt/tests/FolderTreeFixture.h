@@ -1,0 +1,61 @@
+#pragma once
+// A made home for the folder tree: Documents/a/b/c, Documents/a/d, Documents/e and an empty Desktop.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "base/qt/FolderTree.h"
+
+class FolderTreeHome : public ::testing::Test {
+protected:
+  void SetUp() override {
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "LC_ALL"}) saved_.push_back({name, qgetenv(name)});
+    qputenv("HOME", dir_.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", dir_.filePath("config").toUtf8());
+    qputenv("LC_ALL", "C");
+    QDir d(dir_.path());
+    d.mkpath("Documents/a/b/c");
+    d.mkpath("Documents/a/d");
+    d.mkpath("Documents/e");
+    d.mkpath("Desktop");
+    d.mkpath("config");
+    docs_ = dir_.filePath("Documents").toStdString();
+  }
+  void TearDown() override {
+    for (auto& [name, value] : saved_)
+      if (value.isNull()) qunsetenv(name);
+      else qputenv(name, value);
+  }
+  static TTreeNode* Child(TTreeNode* n, const std::string& text) {
+    for (int i = 0; n && i < n->childCount(); ++i)
+      if (n->child(i)->text(0).toStdString() == text) return n->child(i);
+    return nullptr;
+  }
+  static TTreeNode* Root(TMyShell& shell) { return shell.Tree().topLevelItem(0); }
+  static TTreeNode* Documents(TMyShell& shell) { return Child(Root(shell), "My Documents"); }
+  static void RunEventsFor(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+      QCoreApplication::processEvents();
+      QThread::msleep(5);
+    }
+  }
+  template <class F>
+  static bool WaitFor(F done, int ms = 3000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) {
+      QCoreApplication::processEvents();
+      QThread::msleep(2);
+    }
+    return done();
+  }
+
+  QTemporaryDir dir_;
+  std::vector<std::pair<const char*, QByteArray>> saved_;
+  std::string docs_;
+};
