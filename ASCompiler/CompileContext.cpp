@@ -18,11 +18,11 @@ std::string ReadAll(TStream& source) {
     return text;
 }
 
-// Writes the list once as the movie will and raises when a body length, a block size or a branch
-// offset does not fit its 16-bit field.
+}  // namespace
+
 // Written once into a scratch stream: the writer raises on any length, size or offset that its
 // field cannot hold, which makes the script a compile error.
-void CheckFieldSizes(TSWFActionList& list) {
+void TCompileContext::CheckFieldSizes(TSWFActionList& list) {
     TMemoryStream probe;
     TBitsEngine be(&probe);
     try {
@@ -31,8 +31,6 @@ void CheckFieldSizes(TSWFActionList& list) {
         throw EActionCompileError("Compiled code too large: an action, a block or a jump passes 65535 bytes.");
     }
 }
-
-}  // namespace
 
 TCompileContext::TCompileContext(TFlashMovie* movie) : TBaseCompileContext(movie) {
     Scanner().OnEcho = [this](char c) {
@@ -111,6 +109,7 @@ void TCompileContext::CompileScript(TStream& source, TFlashActionScript& script)
     auto unit = std::make_unique<TCompileUnit>(TCompileUnit::tkScript, &script);
     SetCurrentUnit(unit.get());
     ParseSource(ReadAll(source));
+    CompileClasses();
 
     // Compiled into a list of its own: a failed compile leaves the script's list as it was.
     TSWFActionList compiled;
@@ -145,6 +144,7 @@ void TCompileContext::CompileHandlers(TStream& source, int targetKind, void* tar
     auto unit = std::make_unique<TCompileUnit>(static_cast<TCompileUnit::TTargetKind>(targetKind), target);
     SetCurrentUnit(unit.get());
     ParseSource(ReadAll(source));
+    CompileClasses();
     auto* root = dynamic_cast<TProgramNode*>(unit->Root);
     AS_ASSERT("ActionCompiler", root);
     for (TParseTreeNode* item : root->Items) {

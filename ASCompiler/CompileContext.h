@@ -64,8 +64,20 @@ public:
     };
     static constexpr int MaxNesting = 1024;
 
+    // Parses and generates every referenced class, and the classes they reference, each into the
+    // init actions of a sprite of its own; a class is generated once per movie.
+    void CompileClasses();
+    // Raises when a length, size or offset of the list does not fit its field.
+    static void CheckFieldSizes(TSWFActionList& list);
+
 private:
     void CompileHandlers(TStream& source, int targetKind, void* target);
+    bool ParseClasses();
+    bool GenerateClasses();
+    void GenerateClass(TClassInfo& cls);
+    // Units of class files that failed to parse: scopes may still point into them.
+    std::vector<std::unique_ptr<TCompileUnit>> FFailedUnits;
+
     void Cleanup();
     int FDepth = 0;
 

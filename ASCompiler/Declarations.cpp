@@ -19,8 +19,17 @@ TVarDeclNode::TVarDeclNode(TParseContext& ctx, TStrId name, TStrId type, TParseT
 }
 
 void TVarDeclNode::Generate(TCompileContext& ctx) {
-    if (HasFlag(nfClassMember))
-        throw EActionCompileError("Unsupported statement in line " + std::to_string(Pos.Line));
+    if (HasFlag(nfClassMember)) {
+        // Register 1 holds this in a constructor, the class in its set-up code.
+        if (Value) {
+            EmitRegisterAction(ctx, acPushRegister, 1);
+            EmitPushId(ctx, Entry->Name);
+            Value->SetFlag(nfClassMember);
+            Value->Generate(ctx);
+            EmitCommand(ctx, acSetMember);
+        }
+        return;
+    }
     if (Entry->Register > 0) {
         if (Value) {
             Value->Generate(ctx);
@@ -67,9 +76,18 @@ TFuncDefNode::TFuncDefNode(TParseContext& ctx, TStrId name, TArgDeclListNode* pa
 
 // DefineFunction2 with the scope's registers; a named one defines itself by name when it runs, an
 // anonymous one leaves the function on the stack.
-void TFuncDefNode::Generate(TCompileContext& ctx) {
+void TFuncDefNode::Generate(TCompileContext& ctx) { GenerateDefinition(ctx, HasFlag(nfClassMember), {}); }
+
+TStrId TFuncDefNode::MemberName(TStringTable& strings) const {
+    if (HasFlag(nfGetter))
+        return strings.Intern("__get__" + strings.GetString(Name));
+    if (HasFlag(nfSetter))
+        return strings.Intern("__set__" + strings.GetString(Name));
+    return Name;
+}
+
+void TFuncDefNode::GenerateDefinition(TCompileContext& ctx, bool member, const std::function<void()>& prologue) {
     TCompileContext::TNesting nesting(ctx, this);
-    const bool member = HasFlag(nfClassMember);
     if (member)
         FuncScope->UseSpecial(snThis);
     const int count = FuncScope->AllocateRegisters(ctx.Options() & TCompileContext::ooLocalsInRegisters);
@@ -90,6 +108,8 @@ void TFuncDefNode::Generate(TCompileContext& ctx) {
     {
         // break and continue do not reach out of a function body.
         TCompileContext::TStatementStackSave own(ctx);
+        if (prologue)
+            prologue();
         if (Body)
             Body->Generate(ctx);
     }
@@ -238,19 +258,23 @@ void BeginClass(TParseContext& ctx, TCompoundName* name, TCompoundName* super) {
         superInfo = outer->FindClass(super->FullName());
         if (!superInfo)
             throw EActionCompileError("Superclass " + ctx.Strings().GetString(super->FullName()) + " not found.");
+        superInfo->State |= csReferenced;
     }
     TClassInfo* cls = ctx.Classes().FindOrAddClass(name->FullName());
     TIdentTable* scope = ctx.PushScope(skClass);
     scope->SetClassName(name);
     cls->ClassScope = scope;
-    if (superInfo) {
-        // A superclass chain that comes back to the class would make every lookup endless.
-        for (TBaseIdentTable* s = superInfo->ClassScope; s; s = s->SuperScope)
-            if (s == scope)
-                throw EActionCompileError("Class " + ctx.Strings().GetString(name->FullName()) +
-                                          " is its own superclass.");
-        scope->SuperScope = superInfo->ClassScope;
-    }
+    if (superInfo)
+        LinkClassScope(ctx.Strings(), scope, superInfo->ClassScope);
+}
+
+void LinkClassScope(TStringTable& strings, TIdentTable* scope, TIdentTable* superScope) {
+    // A superclass chain that comes back to the class would make every lookup through it endless.
+    for (TBaseIdentTable* s = superScope; s; s = s->SuperScope)
+        if (s == scope)
+            throw EActionCompileError("Class " + strings.GetString(scope->ClassName->FullName()) +
+                                      " is its own superclass.");
+    scope->SuperScope = superScope;
 }
 
 void BeginInterface(TParseContext& ctx, TCompoundName* name) {

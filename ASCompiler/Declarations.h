@@ -1,6 +1,8 @@
 #pragma once
 #include "ASCompiler/Statements.h"
 
+#include <functional>
+
 class TVarDeclNode : public TParseTreeNode {
 public:
     TVarDeclNode(TParseContext& ctx, TStrId name, TStrId type, TParseTreeNode* value);
@@ -37,6 +39,10 @@ public:
     TFuncDefNode(TParseContext& ctx, TStrId name, TArgDeclListNode* params, TStrId type, TParseTreeNode* body);
     void SetMemberAttributes(uint8_t bits);
     void Generate(TCompileContext& ctx) override;
+    // DefineFunction2, then the prologue's code, the body and the end marker.
+    void GenerateDefinition(TCompileContext& ctx, bool member, const std::function<void()>& prologue);
+    // The member's name on its object: __get__x and __set__x for getters and setters.
+    TStrId MemberName(TStringTable& strings) const;
     TStrId Name;
     TArgDeclListNode* Params;
     TStrId Type;
@@ -70,37 +76,57 @@ public:
     TIdentTable* Scope;
 };
 
+// The members of a class body: variable lists and functions, each marked as a class member.
 class TClassBodyNode : public TParseTreeNode {
 public:
     TClassBodyNode(TParseContext& ctx, TParseTreeNode* first) : TParseTreeNode(ctx) { Add(first); }
-    void Add(TParseTreeNode* m) { if (m) Items.push_back(m); }
-    std::vector<TParseTreeNode*> Items;
+    void Add(TParseTreeNode* m);
+    // Removes and answers the first function of that name, or none.
+    TFuncDefNode* TakeConstructor(TStrId name);
+    std::vector<TVarDeclListNode*> Vars;
+    std::vector<TFuncDefNode*> Funcs;
 };
 
+// The interfaces a class implements, by their full names.
 class TClassImplListNode : public TParseTreeNode {
 public:
-    TClassImplListNode(TParseContext& ctx, TCompoundName* first) : TParseTreeNode(ctx) { Add(first); }
-    void Add(TCompoundName* n) { Items.push_back(n); }
+    TClassImplListNode(TParseContext& ctx, TCompoundName* first) : TParseTreeNode(ctx) { Add(ctx, first); }
+    void Add(TParseContext& ctx, TCompoundName* n);
     std::vector<TCompoundName*> Items;
 };
 
-class TClassImplNode : public TStmtNode {
+// A class or an interface of a class file.
+class TClassDefNode : public TStmtNode {
 public:
-    TClassImplNode(TParseContext& ctx, TCompoundName* name, TCompoundName* super, TClassImplListNode* interfaces,
-                   TClassBodyNode* body)
-        : TStmtNode(ctx), Name(name), Super(super), Interfaces(interfaces), Body(body) {}
+    TClassDefNode(TParseContext& ctx, TCompoundName* name, TCompoundName* super);
+    // Full names of the classes whose set-up must run first.
+    virtual std::vector<TStrId> GetDependencies();
+    // Links the class scope to the superclass's scope once both exist.
+    virtual void LinkSuperclass(TCompileContext& ctx) {}
     TCompoundName* Name;
-    TCompoundName* Super;
-    TClassImplListNode* Interfaces;
-    TClassBodyNode* Body;
+    TCompoundName* Super;  // superclass, or the interface's super-interface; may be none
 };
 
-class TClassIntfNode : public TStmtNode {
+class TClassImplNode : public TClassDefNode {
 public:
-    TClassIntfNode(TParseContext& ctx, TCompoundName* name, TCompoundName* extends)
-        : TStmtNode(ctx), Name(name), Extends(extends) {}
-    TCompoundName* Name;
-    TCompoundName* Extends;
+    TClassImplNode(TParseContext& ctx, TCompoundName* name, TCompoundName* super, TClassImplListNode* interfaces,
+                   TClassBodyNode* body);
+    void Generate(TCompileContext& ctx) override;
+    std::vector<TStrId> GetDependencies() override;
+    void LinkSuperclass(TCompileContext& ctx) override;
+    TClassImplListNode* Interfaces;
+    TClassBodyNode* Body;
+    TFuncDefNode* Constructor;
+    TIdentTable* ClassScope;
+
+private:
+    void GenerateConstructor(TCompileContext& ctx);
+};
+
+class TClassIntfNode : public TClassDefNode {
+public:
+    TClassIntfNode(TParseContext& ctx, TCompoundName* name, TCompoundName* extends);
+    void Generate(TCompileContext& ctx) override;
 };
 
 // import a.b.C, or import a.b.* with Package set.
@@ -117,3 +143,7 @@ int KeyCode(const std::string& name);
 // The mid-rule steps of class and interface declarations.
 void BeginClass(TParseContext& ctx, TCompoundName* name, TCompoundName* super);
 void BeginInterface(TParseContext& ctx, TCompoundName* name);
+// The name a function declares in its scope: none for a class's constructor, whose name reaches the class.
+TStrId MemberDeclName(TParseContext& ctx, TStrId name);
+// Sets the superclass scope of a class scope; a chain back to the scope is an error.
+void LinkClassScope(TStringTable& strings, TIdentTable* scope, TIdentTable* superScope);

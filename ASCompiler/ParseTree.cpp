@@ -81,9 +81,12 @@ TLvalueNode::TLvalueNode(TParseContext& ctx, TStrId name, TIdentTable* scope)
     : TParseTreeNode(ctx), Form(lvName), Scope(scope) {
     Member = ctx.NewNode<TStrNode>(name);
     if (name == TStringTable::ThisId || name == TStringTable::SuperId || name == TStringTable::ArgumentsId) {
-        // Declared in the scope by the use: a function's preloaded register is found below.
         Resolved = true;
-        scope->UseSpecial(name == TStringTable::ThisId ? snThis : name == TStringTable::SuperId ? snSuper : snArguments);
+        TSpecialName which = name == TStringTable::ThisId ? snThis : name == TStringTable::SuperId ? snSuper : snArguments;
+        scope->UseSpecial(which);
+        // Read from the register DefineFunction2 preloads it into: the player makes no variable of it then.
+        Entry = scope->SpecialEntry[which];
+        return;
     }
     // Plain names reach classes by their exact spelling only.
     Entry = scope->Lookup(name, lfExactClass);
@@ -105,6 +108,32 @@ TLvalueNode::TLvalueNode(TParseContext& ctx, TStrId name, TIdentTable* scope)
 TLvalueNode::TLvalueNode(TParseContext& ctx, TParseTreeNode* object, TStrId name)
     : TParseTreeNode(ctx), Form(lvMember), Object(object), Scope(ctx.CurrentScope()), Resolved(true) {
     Member = ctx.NewNode<TStrNode>(name);
+    // pkg.Class.member uses the class as much as an imported short name does; chains made while
+    // generating (no scope open then) name classes already known.
+    if (Scope)
+        DottedClass(ctx, object, name, Scope);
+}
+
+TClassInfo* DottedClass(TParseContext& ctx, TParseTreeNode* object, TStrId name, TIdentTable* scope) {
+    if (!object || !scope)
+        return nullptr;
+    // No class name has this many parts; long member chains are not walked again at every link.
+    constexpr size_t MaxParts = 32;
+    std::vector<TStrId> parts{name};
+    for (TParseTreeNode* n = object; n;) {
+        auto* lv = dynamic_cast<TLvalueNode*>(n);
+        if (!lv || (lv->Form != TLvalueNode::lvName && lv->Form != TLvalueNode::lvMember) || parts.size() > MaxParts)
+            return nullptr;
+        parts.push_back(lv->WrittenName());
+        n = lv->Form == TLvalueNode::lvName ? nullptr : lv->Object;
+    }
+    std::string dotted;
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it)
+        dotted += (it == parts.rbegin() ? "" : ".") + ctx.Strings().GetString(*it);
+    TClassInfo* cls = scope->FindClass(ctx.Strings().Intern(dotted));
+    if (cls)
+        cls->State |= csReferenced;
+    return cls;
 }
 
 TLvalueNode::TLvalueNode(TParseContext& ctx, TParseTreeNode* object, TParseTreeNode* expr, bool eval)
@@ -159,23 +188,8 @@ TFuncCallNode::TFuncCallNode(TParseContext& ctx, TParseTreeNode* object, TStrId 
 
 // pkg.Class(x) names a class through its dotted chain.
 void TFuncCallNode::FindDottedClass(TParseContext& ctx) {
-    std::vector<TStrId> parts{Name};
-    for (TParseTreeNode* n = Object; n;) {
-        auto* lv = dynamic_cast<TLvalueNode*>(n);
-        if (!lv || (lv->Form != TLvalueNode::lvName && lv->Form != TLvalueNode::lvMember))
-            return;
-        parts.push_back(lv->WrittenName());
-        n = lv->Form == TLvalueNode::lvName ? nullptr : lv->Object;
-    }
-    if (!Object)
-        return;
-    std::string dotted;
-    for (auto it = parts.rbegin(); it != parts.rend(); ++it)
-        dotted += (it == parts.rbegin() ? "" : ".") + ctx.Strings().GetString(*it);
-    if (TClassInfo* cls = Scope->FindClass(ctx.Strings().Intern(dotted))) {
+    if (TClassInfo* cls = DottedClass(ctx, Object, Name, Scope))
         ClassEntry = cls;
-        cls->State |= csReferenced;
-    }
 }
 
 void TFuncCallNode::MarkNewClass(TParseContext& ctx) {

@@ -181,5 +181,9 @@ private:
     void FindDottedClass(TParseContext& ctx);
 };
 
+// The class a chain of plain names and members followed by name spells (pkg.sub.Class), marked
+// referenced; none when the chain is no such name.
+TClassInfo* DottedClass(TParseContext& ctx, TParseTreeNode* object, TStrId name, TIdentTable* scope);
+
 // Index of a movie-clip property name (case ignored), or -1.
 int PropertyIndex(const std::string& name);

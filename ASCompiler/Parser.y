@@ -140,7 +140,7 @@ events
     ;
 
 declare_function
-    : %empty { ctx.CurrentScope()->Declare($<Id>0, -1); ctx.PushScope(skFunction); }
+    : %empty { ctx.CurrentScope()->Declare(MemberDeclName(ctx, $<Id>0), -1); ctx.PushScope(skFunction); }
     ;
 
 declare_getter
@@ -155,7 +155,7 @@ function_declaration
     : FUNCTION IDENTIFIER declare_function '(' parameters ')' type_annotation function_body {
           auto* f = ctx.NewNode<TFuncDefNode>($2, As<TArgDeclListNode>($5), $7, $8);
           ctx.PopScope();
-          f->MemberEntry = ctx.CurrentScope()->Lookup($2, 0);
+          f->MemberEntry = ctx.CurrentScope()->Lookup(MemberDeclName(ctx, $2), 0);
           AS_ASSERT("ActionCompiler", f->MemberEntry);
           f->MemberEntry->Type = $7;
           f->MemberEntry->Attributes |= iaFunction;
@@ -564,7 +564,7 @@ implements_opt
 
 dotted_names
     : dotted_name { $$ = ctx.NewNode<TClassImplListNode>(As<TCompoundName>($1)); }
-    | dotted_names ',' dotted_name { As<TClassImplListNode>($1)->Add(As<TCompoundName>($3)); $$ = $1; }
+    | dotted_names ',' dotted_name { As<TClassImplListNode>($1)->Add(ctx, As<TCompoundName>($3)); $$ = $1; }
     ;
 
 members

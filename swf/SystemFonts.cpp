@@ -1,6 +1,5 @@
 #include "swf/SystemFonts.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -10,6 +9,7 @@
 #include <cmath>
 
 #include "base/core/Numbers.h"
+#include "imaging/core/TextPainter.h"
 
 int FixedToInt(int32_t fixed) {
     int32_t whole = fixed >> 16;  // arithmetic: the signed integer part
@@ -71,36 +71,6 @@ std::string MapFaceName(const std::string& faceName) {
     return faceName;
 }
 
-// Resolves a family and style to an installed file through fontconfig.
-static bool MatchFace(const std::string& family, int weight, bool italic, const char* lang, std::string& path,
-                      int& index) {
-    if (!FcInit()) return false;
-    FcPattern* pat = FcPatternCreate();
-    if (!family.empty()) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pat, FC_WEIGHT, weight >= 700 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    if (lang) FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult res;
-    FcPattern* match = FcFontMatch(nullptr, pat, &res);
-    bool ok = false;
-    if (match) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-            path = reinterpret_cast<const char*>(file);
-            int idx = 0;
-            FcPatternGetInteger(match, FC_INDEX, 0, &idx);
-            index = idx;
-            ok = true;
-        }
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pat);
-    return ok;
-}
-
 TFontDescription MakeFontDescription(const std::string& name, bool bold, bool italic, bool smallText,
                                      uint8_t charSet) {
     TFontDescription d;
@@ -111,7 +81,7 @@ TFontDescription MakeFontDescription(const std::string& name, bool bold, bool it
     d.Quality = smallText ? 3 : 4;
     d.CharSet = charSet;
     const char* lang = (charSet == 128 || LooksJapanese(name)) ? "ja" : nullptr;
-    MatchFace(MapFaceName(name), d.Weight, italic, lang, d.FilePath, d.FaceIndex);
+    MatchInstalledFace(MapFaceName(name), d.Weight, italic, lang, d.FilePath, d.FaceIndex);
     return d;
 }
 
@@ -169,7 +139,7 @@ struct TSystemFont::TImpl {
         if (!Fallback && Library) {
             std::string path;
             int index = 0;
-            if (MatchFace("IPAPGothic", Bold ? 700 : 400, false, "ja", path, index)) Fallback = Open(path, index);
+            if (MatchInstalledFace("IPAPGothic", Bold ? 700 : 400, false, "ja", path, index)) Fallback = Open(path, index);
         }
         if (Fallback && FT_Get_Char_Index(Fallback, code)) return Fallback;
         return Face;

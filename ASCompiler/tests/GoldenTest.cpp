@@ -1,5 +1,5 @@
 // Disassembly of compiled snippets against the golden tables in tests/golden.
-#include "CompileHelper.h"
+#include "ClassHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ TEST_P(GoldenTable, MatchesListings) {
     for (auto& c : cases) {
         // The buttons table compiles on() handlers into a button, the others frame scripts.
         const bool button = std::string(GetParam()) == "buttons";
-        std::string got = Trimmed(button ? CompileButtonListing(c.Source) : CompileListing(c.Source));
+        std::string got = Trimmed(button ? CompileButtonListing(c.Source) : CompileGolden(c.Source));
         if (update)
             c.Listing = got;
         else
@@ -72,6 +72,6 @@ TEST_P(GoldenTable, MatchesListings) {
 INSTANTIATE_TEST_SUITE_P(Compiler, GoldenTable,
                          ::testing::Values("expressions", "properties", "paths", "operators", "calls", "builtins",
                                            "pool", "statements", "functions", "assignments", "declarations",
-                                           "handlers", "buttons"));
+                                           "handlers", "buttons", "classes", "interfaces"));
 
 }  // namespace

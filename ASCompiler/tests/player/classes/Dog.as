@@ -1,0 +1,4 @@
+class Dog extends Animal {
+    function Dog(n) { super(n); }
+    function speak() { return super.speak() + ": woof"; }
+}

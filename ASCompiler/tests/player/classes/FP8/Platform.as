@@ -1,0 +1,3 @@
+class Platform {
+    static function which() { return "fp8"; }
+}

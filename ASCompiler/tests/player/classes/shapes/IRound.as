@@ -1,0 +1,3 @@
+interface shapes.IRound extends shapes.IShape {
+    function radius():Number;
+}

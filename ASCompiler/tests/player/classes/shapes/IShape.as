@@ -1,0 +1,3 @@
+interface shapes.IShape {
+    function area():Number;
+}
