@@ -2,10 +2,12 @@
 #include "gallery/GalleryStage.h"
 
 #include "gallery/FlashFrame.h"
-#include "swf/FlashShape.h"
+#include "imaging/core/Colors.h"
 #include "swf/BitsEngine.h"
 #include "swf/FlashActionScript.h"
+#include "swf/FlashButton.h"
 #include "swf/FlashImage.h"
+#include "swf/FlashShape.h"
 #include "swf/FlashText.h"
 
 namespace {
@@ -14,7 +16,10 @@ bool HasNumBand(TSWFNumHeader f) { return InSet(f, CSN_THUMBHEAD) || InSet(f, CS
 
 }  // namespace
 
-TGalleryStage::TGalleryStage(TFlashFrame& frame, TFlashMovie& movie) : F(frame), M(movie) {}
+TGalleryStage::TGalleryStage(TFlashFrame& frame, TFlashMovie& movie) : F(frame), M(movie) {
+    // The page bar and the loading texts are never bold; set before the font is first measured.
+    if (F.TextFont) F.TextFont->Bold = false;
+}
 
 TFlashPlaceObject* TGalleryStage::Place(TFlashVisualObject* obj) { return M.PlaceObject(obj, FDepth++); }
 
@@ -25,7 +30,8 @@ void TGalleryStage::AddDebugRect(const TLayoutRect& r, uint32_t rgba) {
 void TGalleryStage::AddPreloader() {
     const int W = F.Layout.Width, H = F.Layout.Height;
     const uint32_t text = ColorToSWFRGBA(F.FlashHeader.ColorText, 255), bar = ColorToSWFRGBA(F.FlashHeader.ColorText, 128);
-    TFlashPlaceObject* p = Place(MakeLoadingBar(140, text, bar, 5));
+    if (F.TextFont) F.TextFont->SetSize(10);
+    TFlashPlaceObject* p = Place(MakeLoadingBar(140, "Loading", F.TextFont, text, bar, 5));
     p->SetTranslate((W - 140) / 2, (H - 5) / 2);
     p->SetName("InitProg");
 }
@@ -67,9 +73,38 @@ void TGalleryStage::AddThumbnailBand() {
         AddDebugRect({F.FrThumb.Left, F.FrThumb.Top, F.FrThumb.Right, F.FrThumb.Bottom}, MakeSWFRGBA(0, 0, 255, 80));
 
     TFlashSprite* cell = MakePictureCell(h.ThumbWd, h.ThumbHt, ColorToSWFRGBA(h.ColorFrame, 255), true, h.FramedThumb, false);
-    cell->PlaceObject(MakeProgressBar(80, MakeSWFRGBA(128, 128, 128, 160), 5), 4)->SetTranslate(20 - h.ThumbWd / 2, 50 - h.ThumbHt / 2);
-    cell->PlaceObject(M.AddSprite(), 6)->SetTranslate(40 - h.ThumbWd / 2, 36 - h.ThumbHt / 2);
+    TFlashPlaceObject* loader = cell->PlaceObject(MakeProgressBar(80, MakeSWFRGBA(128, 128, 128, 160), 5), 4);
+    loader->SetTranslate(20 - h.ThumbWd / 2, 50 - h.ThumbHt / 2);
+    loader->SetName("loader");
+    if (F.TextFont) F.TextFont->SetSize(10);
+    // Above the picture and its blend layer.
+    TFlashPlaceObject* text =
+        cell->PlaceObject(MakeLoadingText("Loading", ColorToSWFRGBA(h.ColorText, 255), F.TextFont), 6);
+    text->SetTranslate(40 - h.ThumbWd / 2, 36 - h.ThumbHt / 2);
+    text->SetName("nowloading");
     M.ExportAssets("thumb", cell->GetCharacterId());
+}
+
+TFlashSprite* TGalleryStage::MakePictureCell(int w, int h, uint32_t frameRgba, bool blend, bool framed, bool mask) {
+    TFlashSprite* s = M.AddSprite();
+    const int d = -(w / 2), e = -(h / 2);
+    if (framed) {
+        TFlashPlaceObject* p = s->PlaceObject(SpriteWith(Rect(0, 0, w, h, frameRgba), d, e), 1);
+        p->SetName("frame");
+        SetDropShadow(p);
+    }
+    if (mask) {
+        TFlashPlaceObject* p = s->PlaceObject(Rect(0, 0, w, h, MakeSWFRGBA(0, 0, 0, 255)), 2);
+        p->SetPosition(d, e);
+        p->SetName("mask");
+        p->SetClipDepth(3);
+    }
+    TFlashPlaceObject* img = s->PlaceObject(M.AddSprite(), 3);
+    img->SetPosition(d, e);
+    img->SetName("img");
+    if (!framed) SetDropShadow(img);
+    if (blend) s->PlaceObject(SpriteWith(Rect(0, 0, w, h, MakeSWFRGBA(60, 60, 60, 255)), d, e), 5)->SetName("BlendLayer");
+    return s;
 }
 
 void TGalleryStage::AddPhotoBase() {
@@ -146,11 +181,13 @@ void TGalleryStage::AddImageProgress() {
 }
 
 void TGalleryStage::AddCredit() {
+    if (!F.MemoFont) return;
+    const int light = CompareColorChannels(RGBColor(240, 240, 240), F.FlashHeader.ColorStage);
+    const uint32_t color = light == 0 || light == -1 ? MakeSWFRGBA(255, 255, 255, 255) : MakeSWFRGBA(0, 0, 0, 255);
     int w = 0, h = 0;
-    MeasureText(F.FontMemo.Name, 12, F.FontMemo.Bold, F.Credit, w, h);
-    TFlashSprite* s = M.AddSprite();
-    s->PlaceObject(Rect(0, 0, std::max(w, 1), std::max(h, 1), MakeSWFRGBA(0, 0, 0, 0)), 1);
-    TFlashPlaceObject* p = Place(s);
+    TFlashButton* b = MakeTextButton(F.Credit, 12, color, F.MemoFont, w, h);
+    if (!F.CreditURL.empty()) b->ReleaseActions().GetUrl(F.CreditURL, "_blank");
+    TFlashPlaceObject* p = Place(b);
     p->SetTranslate(10, F.Layout.Height - h - 3);
     p->SetName("CREDIT");
     SetDropShadow(p);
@@ -181,7 +218,10 @@ void TGalleryStage::MakeShapeMasks() {
 
 void TGalleryStage::AddMemoBox() {
     int tw = 0, th = 0;
-    MeasureText(F.FontMemo.Name, F.FontMemo.Size, F.FontMemo.Bold, "F10.5  1/4000sec  4000.0mm", tw, th);
+    if (F.MemoFont) {
+        F.MemoFont->SetSize(F.FontMemo.Size);
+        MeasureFlashText("F10.5  1/4000sec  4000.0mm", F.MemoFont, tw, th);
+    }
     const int bw = tw + 6, bh = th * 6 + 8;
     TFlashSprite* s = M.AddSprite();
     TFlashShape* box = M.AddRoundRect(0, 0, bw, bh, 4);
@@ -191,8 +231,9 @@ void TGalleryStage::AddMemoBox() {
     TFlashShape* drag = M.AddRoundRect(0, 0, bw, bh, 4);
     drag->SetSolidColor(MakeSWFRGBA(0, 50, 0, 1));
     s->PlaceObject(SpriteWith(drag, 0, 0), 2)->SetName("DRAGGER");
-    // The text field needs the movie's text characters; its holder keeps the name.
-    s->PlaceObject(M.AddSprite(), 3)->SetTranslate(3, 5);
+    TFlashPlaceObject* line = s->PlaceObject(MakeLineText(bw, bh, 0), 3);
+    line->SetTranslate(3, 5);
+    line->SetName("MyLine");
     TFlashPlaceObject* exit = PlaceCtrl(s, MakeCtrlButton(15, 6, 15), 4, bw - 13, 1, 0.8, 0, "EXIT");
     exit->ColorTransform().SetAlphaAddTerm(-51);
     TFlashPlaceObject* p = Place(s);
@@ -203,12 +244,15 @@ void TGalleryStage::AddMemoBox() {
 
 void TGalleryStage::AddHintBox() {
     int tw = 0, th = 0;
-    MeasureText(F.FontMemo.Name, F.FontMemo.Size, F.FontMemo.Bold, "スライドショー", tw, th);
+    if (F.MemoFont) {
+        F.MemoFont->SetSize(F.FontMemo.Size);
+        MeasureFlashText("スライドショー", F.MemoFont, tw, th);
+    }
     TFlashSprite* s = M.AddSprite();
     TFlashShape* box = M.AddRoundRect(0, 0, tw + 6, th + 6, 4);
     box->SetLinearGradient(MakeSWFRGBA(50, 50, 50, 64), MakeSWFRGBA(255, 204, 0, 144), 90);
     s->PlaceObject(box, 1);
-    s->PlaceObject(M.AddSprite(), 2);
+    s->PlaceObject(MakeLineText(tw + 6, th + 6, 2), 2)->SetName("MyLine");
     TFlashPlaceObject* p = Place(s);
     p->SetPosition(0, 0);
     p->SetName("HintBox");

@@ -10,7 +10,11 @@
 #include "swf/FlashShape.h"
 #include "swf/FlashSprite.h"
 
+class TFlashButton;
+class TFlashFont;
 class TFlashFrame;
+class TFlashText;
+class TSWFButtonRecord;
 
 struct TNumberMenu {
     TFlashSprite* Sprite = nullptr;
@@ -36,24 +40,45 @@ public:
     void AddMemoBox();
     void AddHintBox();
     TFlashSprite* AddPictureSprite(TFlashImage* image, bool centred);
+    TFlashSprite* MakePictureCell(int w, int h, uint32_t frameRgba, bool blend, bool framed, bool mask);
 
-    // Controls.
-    TFlashSprite* MakeCtrlButton(int W, int glyph, int H);
-    TFlashSprite* MakeBigButton(int kind);
-    TFlashSprite* MakeChevronButton(uint32_t rgba, bool right);
-    TFlashSprite* MakeArrowButton(uint32_t rgba, bool right);
+    // Buttons and glyphs (GalleryButtons.cpp).
+    TFlashButton* MakeSpriteButton(TFlashSprite* sprite, int W, int H);
+    TFlashButton* MakeCtrlButton(int W, int glyph, int H);
+    TFlashButton* MakeBigButton(int kind);
+    // The button and the measured extent of its text.
+    TFlashButton* MakeTextButton(const std::string& text, int size, uint32_t rgba, TFlashFont* font, int& w, int& h);
+    TFlashButton* MakeChevronButton(uint32_t rgba, bool right);
+    TFlashButton* MakeArrowButton(uint32_t rgba, bool right);
+    // The click sound on entering the over state, when the movie has one.
+    void AddTickSound(TFlashButton* button);
+
+    // Texts (GalleryTexts.cpp).
+    // Extent in pixels at the font's current size.
+    static void MeasureFlashText(const std::string& text, TFlashFont* font, int& w, int& h);
+    // A static text anchored at (x, y), left aligned, at the font's current size.
+    TFlashText* StaticTextAt(const std::string& text, uint32_t rgba, TFlashFont* font, int x, int y);
+    TFlashSprite* MakeLoadingText(const std::string& text, uint32_t rgba, TFlashFont* font);
+    TFlashSprite* MakeLoadingBar(int W, const std::string& text, TFlashFont* font, uint32_t textRgba, uint32_t barRgba,
+                                 int H);
+    // Item k of a number menu over the menu's shared hit area and underline.
+    TFlashSprite* MakeNumberItem(int k, TFlashShape* area, TFlashShape* underline);
+    // A read-only multi-line text of the memo font without initial text.
+    TFlashText* MakeLineText(int w, int h, uint8_t align);
+
+    // Bars, sliders and menus (GalleryControls.cpp).
     TFlashSprite* BuildCtrlBar(int width, uint16_t set, int height);
     TFlashSprite* MakeSlider(int L, int t, int kx, int ky, uint32_t track, uint32_t bar, uint32_t knob);
     TFlashSprite* MakeProgressBar(int W, uint32_t rgba, int H);
-    TFlashSprite* MakeLoadingBar(int W, uint32_t textRgba, uint32_t barRgba, int H);
-    TFlashSprite* MakePictureCell(int w, int h, uint32_t frameRgba, bool blend, bool framed, bool mask);
     TNumberMenu MakeNumberMenu(int n, bool slim, int width);
     TFlashSprite* MakeThumbMenuBar(int width, int& height);
     void SetDropShadow(TFlashPlaceObject* place);
     TFlashPlaceObject* PlaceCtrl(TFlashSprite* sprite, TFlashVisualObject* obj, int depth, int x, int y, double scale,
                                  double shadow, const std::string& name);
-    // Text extent in pixels in an installed face at a pixel size.
-    static void MeasureText(const std::string& face, int size, bool bold, const std::string& text, int& w, int& h);
+    TFlashPlaceObject* PlaceCtrlButton(TFlashSprite* sprite, TFlashVisualObject* obj, int depth, int x, int y,
+                                       double shadow, const std::string& name) {
+        return PlaceCtrl(sprite, obj, depth, x, y, 1.2, shadow, name);
+    }
 
     uint16_t NextDepth() const { return FDepth; }
 
@@ -69,6 +94,8 @@ private:
     uint16_t FDepth = 1;
 };
 
+// Add terms of a button state's colour transform.
+void TintButtonRecord(TSWFButtonRecord* record, int red, int green, int blue, int alpha);
 // Width of the controller bar for a button set (music buttons only with a music list).
 int CtrlBarWidth(uint16_t set, bool hasMusic, bool backStyle);
 // Item width of a number menu of n numbers.

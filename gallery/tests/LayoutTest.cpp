@@ -2,6 +2,7 @@
 
 #include "gallery/FlashFrame.h"
 #include "gallery/GalleryStage.h"
+#include "swf/FlashText.h"
 
 namespace {
 
@@ -114,6 +115,122 @@ TEST(GalleryControls, ControllerBarWidths) {
 
 TEST(GalleryControls, NumberItemSpacing) {
     for (auto [n, w] : {std::pair{99, 21}, {100, 22}, {999, 22}, {1000, 24}}) EXPECT_EQ(NumberItemWidth(n), w) << n;
+}
+
+namespace {
+
+struct TPlacedIn {
+    std::string Name;
+    int Depth, X, Y;
+    TFlashVisualObject* Obj;
+};
+
+std::vector<TPlacedIn> PlacedIn(TFlashSprite* s) {
+    std::vector<TPlacedIn> out;
+    for (auto& o : s->ControlTags())
+        if (auto* p = dynamic_cast<TFlashPlaceObject*>(o.get())) {
+            const TSWFPlaceObject3& t = p->PlaceObjectTag();
+            const TSWFMatrix* m = t.PeekMatrix();
+            out.push_back({t.Name, t.Depth, m ? m->TranslateX / 20 : 0, m ? m->TranslateY / 20 : 0, p->PlacedObject()});
+        }
+    return out;
+}
+
+const TPlacedIn* Named(const std::vector<TPlacedIn>& v, const std::string& name) {
+    for (auto& p : v)
+        if (p.Name == name) return &p;
+    return nullptr;
+}
+
+// A stage on an empty movie with the movie's four fonts.
+struct TStageBench {
+    TFlashFrame F;
+    TFlashMovie Movie{0, 0, 800, 600, 30, true};
+    std::unique_ptr<TGalleryStage> Stage;
+    TStageBench() {
+        F.TextFont = Movie.AddFont(F.Font.Name, F.Font.Bold, false, F.Font.Size);
+        F.MovieFont = Movie.AddFont(F.Font.Name, F.Font.Bold, false, F.Font.Size);
+        F.TitleFont = Movie.AddFont(F.FontHeader.Name, false, false, 38);
+        F.MemoFont = Movie.AddFont(F.FontMemo.Name, false, false, F.FontMemo.Size);
+        Stage = std::make_unique<TGalleryStage>(F, Movie);
+    }
+};
+
+}  // namespace
+
+TEST(GalleryControls, ControllerBarHoldsOnlyWhatTheSetAndTheMusicAllow) {
+    {  // nothing chosen: the background alone, 3 wide
+        TStageBench b;
+        auto placed = PlacedIn(b.Stage->BuildCtrlBar(CtrlBarWidth(0, false, false), 0, 22));
+        ASSERT_EQ(placed.size(), 1u);
+        EXPECT_EQ(placed[0].Depth, 1);
+        EXPECT_NE(dynamic_cast<TFlashShape*>(placed[0].Obj), nullptr);
+    }
+    const uint16_t music = (1 << SVBT_MUSIC) | (1 << SVBT_PREV) | (1 << SVBT_NEXT);
+    {  // music chosen but no music: no sound buttons, the first button at 2
+        TStageBench b;
+        auto placed = PlacedIn(b.Stage->BuildCtrlBar(CtrlBarWidth(music, false, false), music, 22));
+        for (const char* n : {"VSOUNDON", "VSOUNDOFF", "SOUNDVOL"}) EXPECT_FALSE(Named(placed, n)) << n;
+        ASSERT_TRUE(Named(placed, "VPREV"));
+        EXPECT_EQ(Named(placed, "VPREV")->X, 2);
+        EXPECT_EQ(Named(placed, "VNEXT")->X, 22);
+    }
+    {  // with music: both sound buttons at 2, the volume at (27, 9), the rest from 67
+        TStageBench b;
+        b.F.MusicLS = {"/music/a.mp3"};
+        auto placed = PlacedIn(b.Stage->BuildCtrlBar(CtrlBarWidth(music, true, false), music, 22));
+        EXPECT_EQ(Named(placed, "VSOUNDON")->X, 2);
+        EXPECT_EQ(Named(placed, "VSOUNDOFF")->X, 2);
+        EXPECT_EQ((std::pair{Named(placed, "SOUNDVOL")->X, Named(placed, "SOUNDVOL")->Y}), (std::pair{27, 9}));
+        EXPECT_EQ(Named(placed, "VPREV")->X, 67);
+        EXPECT_EQ(Named(placed, "VPREV")->Depth, 5);
+    }
+}
+
+TEST(GalleryControls, PageBarSliderNeedsRoom) {
+    struct {
+        bool Seq;
+        int Width;
+        bool Slider;
+        int SliderX;
+    } cases[] = {{false, 111, true, 31}, {false, 110, false, 0}, {true, 129, true, 49}, {true, 128, false, 0}};
+    for (auto& c : cases) {
+        TStageBench b;
+        b.F.FlashHeader.ThumbSeqBtn = c.Seq;
+        int height = 0;
+        auto placed = PlacedIn(b.Stage->MakeThumbMenuBar(c.Width, height));
+        SCOPED_TRACE(std::to_string(c.Width) + (c.Seq ? " with sequence" : ""));
+        EXPECT_EQ(Named(placed, "THUMBSEQ") != nullptr, c.Seq);
+        const TPlacedIn* slider = Named(placed, "THUMBPOSH");
+        EXPECT_EQ(slider != nullptr, c.Slider);
+        if (slider) EXPECT_EQ((std::pair{slider->X, slider->Y}), (std::pair{c.SliderX, 6}));
+        EXPECT_EQ(Named(placed, "NEXT")->X, c.Width - 15);
+        EXPECT_EQ(Named(placed, "DOWN")->X, c.Width - 3);
+        EXPECT_EQ(Named(placed, "NEXT")->Depth, c.Seq ? 7 : 6);
+        EXPECT_GT(height, 0);
+    }
+}
+
+TEST(GalleryControls, NumberMenuItemsAndArrows) {
+    for (auto [n, spacing] : {std::pair{99, 21}, {100, 22}}) {
+        TStageBench b;
+        TNumberMenu menu = b.Stage->MakeNumberMenu(n, false, 300);
+        EXPECT_EQ(menu.ItemWd, spacing);
+        EXPECT_EQ(menu.VisibleWd, 274);
+        auto placed = PlacedIn(menu.Sprite);
+        EXPECT_EQ(Named(placed, "mnBand")->X, 14);
+        EXPECT_EQ((std::pair{Named(placed, "PREV")->X, Named(placed, "NEXT")->X}), (std::pair{4, 297}));
+        auto* band = dynamic_cast<TFlashSprite*>(Named(placed, "mnBand")->Obj);
+        ASSERT_NE(band, nullptr);
+        auto items = PlacedIn(band);
+        ASSERT_EQ(items.size(), static_cast<size_t>(n));
+        EXPECT_EQ(items.back().Name, "mnItem" + std::to_string(n));
+        EXPECT_EQ(items.back().X, (n - 1) * spacing);
+        EXPECT_EQ(items.back().Depth, n + 10);
+        EXPECT_EQ(b.F.MovieFont->Size, 11 * 20) << "the items are set at 11";
+    }
+    TStageBench b;
+    EXPECT_EQ(b.Stage->MakeNumberMenu(13, true, 300).ItemHt, 2) << "slim";
 }
 
 TEST(GalleryOptions, SettersAndDefaults) {

@@ -1,0 +1,73 @@
+// Drawn texts of the gallery movie: measuring, anchored static texts, the animated loading text,
+// the loading bar, the number-menu items and the memo and hint lines.
+#include "base/core/Numbers.h"
+#include "gallery/FlashFrame.h"
+#include "gallery/GalleryStage.h"
+#include "swf/BitsEngine.h"
+#include "swf/FlashText.h"
+
+void TGalleryStage::MeasureFlashText(const std::string& text, TFlashFont* font, int& w, int& h) {
+    w = h = 0;
+    if (!font || text.empty()) return;
+    int32_t tw = 0, th = 0;
+    font->GetTextExtent(text, tw, th);  // twips
+    w = static_cast<int>(Round(tw / 20.0));
+    h = static_cast<int>(Round(th / 20.0));
+}
+
+TFlashText* TGalleryStage::StaticTextAt(const std::string& text, uint32_t rgba, TFlashFont* font, int x, int y) {
+    // The plain-text path sizes the bounds at the text's own height, whatever the font's size later.
+    TFlashText* t = M.AddText(text, rgba, font, TRect{x, y, x, y});
+    t->AnchorX = x * t->UnitFactor();
+    t->AnchorY = y * t->UnitFactor();
+    t->AutoSize = true;
+    t->PointAnchored = true;
+    t->SetAlign(0);
+    return t;
+}
+
+TFlashSprite* TGalleryStage::MakeLoadingText(const std::string& text, uint32_t rgba, TFlashFont* font) {
+    const std::string base = text.empty() ? "Now Loading" : text;
+    TFlashSprite* s = M.AddSprite();
+    for (int k = 1; k <= 4; ++k) {
+        if (font) {
+            TFlashPlaceObject* p = s->PlaceObject(StaticTextAt(base + std::string(k - 1, '.'), rgba, font, 0, 0), 1);
+            if (k > 1) p->SetMove(true);
+        }
+        s->ShowFrame(10);
+    }
+    return s;
+}
+
+TFlashSprite* TGalleryStage::MakeLoadingBar(int W, const std::string& text, TFlashFont* font, uint32_t textRgba,
+                                            uint32_t barRgba, int H) {
+    TFlashSprite* s = MakeProgressBar(W, barRgba, H);
+    int tw = 0, th = 0;
+    MeasureFlashText(text.empty() ? "Now Loading" : text, font, tw, th);
+    TFlashPlaceObject* p = s->PlaceObject(MakeLoadingText(text, textRgba, font), 5);
+    p->SetTranslate(4, -(th + 1));
+    p->SetName("loading");
+    return s;
+}
+
+TFlashSprite* TGalleryStage::MakeNumberItem(int k, TFlashShape* area, TFlashShape* underline) {
+    TFlashSprite* item = M.AddSprite();
+    item->PlaceObject(area, 1);
+    if (F.MovieFont)
+        item->PlaceObject(StaticTextAt(std::to_string(k), ColorToSWFRGBA(F.FlashHeader.ColorNumText, 255), F.MovieFont, 0, 0), 2);
+    item->FrameActions().Stop();
+    item->ShowFrame();
+    item->PlaceObject(underline, 3);
+    item->FrameActions().Stop();
+    item->ShowFrame();
+    return item;
+}
+
+TFlashText* TGalleryStage::MakeLineText(int w, int h, uint8_t align) {
+    TFlashText* t = M.AddDynamicText("", "", MakeSWFRGBA(255, 255, 255, 255), F.MemoFont, TRect{3, 3, w - 3, h - 3});
+    t->Multiline = true;
+    t->ReadOnly = true;
+    t->NoSelect = true;
+    if (align) t->SetAlign(align);
+    return t;
+}

@@ -1,0 +1,567 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+
+#include "GalleryFixtures.h"
+#include "gallery/FlashFrame.h"
+#include "swf/ActionRecords.h"
+#include "swf/ButtonTags.h"
+#include "swf/ControlTags.h"
+#include "swf/DisplayListTags.h"
+#include "swf/FontTextRecords.h"
+#include "swf/SWFReader.h"
+#include "swf/SpriteTags.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TPlaced {
+    std::string Name;
+    uint16_t Depth = 0, Id = 0;
+    int X = 0, Y = 0;  // pixels
+    int Frame = 0;     // from 0
+    bool Move = false;
+    TSWFPlaceObject2* Tag = nullptr;
+};
+
+// The characters, exports and timelines of a movie file, looked up by id and instance name.
+class TMovieIndex {
+public:
+    explicit TMovieIndex(const std::string& path) {
+        R.LoadFromFile(path);
+        for (auto& o : R.Tags) {
+            auto* t = static_cast<TSWFObject*>(o.get());
+            if (int id = DefinedCharacter(*t); id >= 0) Defs[static_cast<uint16_t>(id)] = t;
+            if (auto* e = dynamic_cast<TSWFExportAssets*>(t))
+                for (auto& a : e->Assets) Exports[a.Name] = a.ID;
+            if (auto* s = dynamic_cast<TSWFDefineButtonSound*>(t)) Sounds[s->ButtonId] = s;
+        }
+    }
+    template <class T>
+    T* As(uint16_t id) const {
+        auto it = Defs.find(id);
+        return it == Defs.end() ? nullptr : dynamic_cast<T*>(it->second);
+    }
+    uint16_t Export(const std::string& name) const {
+        auto it = Exports.find(name);
+        return it == Exports.end() ? 0 : it->second;
+    }
+    TSWFDefineButtonSound* ButtonSound(uint16_t id) const {
+        auto it = Sounds.find(id);
+        return it == Sounds.end() ? nullptr : it->second;
+    }
+    // Placements of a timeline (0 the main one) in tag order.
+    std::vector<TPlaced> Placed(uint16_t spriteId = 0) const {
+        std::vector<TPlaced> out;
+        const TSWFObjectList* tags = &R.Tags;
+        if (spriteId) {
+            auto* s = As<TSWFDefineSprite>(spriteId);
+            if (!s) return out;
+            tags = &s->ControlTags;
+        }
+        int frame = 0;
+        for (auto& o : *tags) {
+            auto* t = static_cast<TSWFObject*>(o.get());
+            if (t->TagID == 1) ++frame;
+            auto* p = dynamic_cast<TSWFPlaceObject2*>(t);
+            if (!p) continue;
+            TPlaced d{p->Name, p->Depth, p->CharacterId, 0, 0, frame, p->Move, p};
+            if (TSWFMatrix* m = p->PeekMatrix()) {
+                d.X = m->TranslateX / 20;
+                d.Y = m->TranslateY / 20;
+            }
+            out.push_back(d);
+        }
+        return out;
+    }
+    // A placement by a path of instance names ("VCTRL/VNEXT") from a timeline.
+    std::optional<TPlaced> Find(const std::string& path, uint16_t spriteId = 0) const {
+        const size_t slash = path.find('/');
+        const std::string head = path.substr(0, slash);
+        for (const TPlaced& p : Placed(spriteId))
+            if (p.Name == head) return slash == std::string::npos ? std::optional(p) : Find(path.substr(slash + 1), p.Id);
+        return std::nullopt;
+    }
+    std::optional<TPlaced> AtDepth(uint16_t spriteId, uint16_t depth) const {
+        for (const TPlaced& p : Placed(spriteId))
+            if (p.Depth == depth) return p;
+        return std::nullopt;
+    }
+    // The characters of a static text, read through its font's code table.
+    std::u16string Text(uint16_t textId, uint16_t* fontId = nullptr) const {
+        std::u16string s;
+        auto* t = As<TSWFDefineText>(textId);
+        if (!t) return s;
+        TSWFDefineFont2* font = nullptr;
+        for (auto& r : t->TextRecords) {
+            if (r.StyleFlagsHasFont) {
+                font = As<TSWFDefineFont2>(r.FontId());
+                if (fontId) *fontId = r.FontId();
+            }
+            for (auto& g : r.GlyphEntries)
+                if (font && g.GlyphIndex < font->CodeTable.size()) s += static_cast<char16_t>(font->CodeTable[g.GlyphIndex]);
+        }
+        return s;
+    }
+    std::vector<TSWFDefineFont2*> Fonts() const {
+        std::vector<TSWFDefineFont2*> out;
+        for (auto& [id, t] : Defs)
+            if (auto* f = dynamic_cast<TSWFDefineFont2*>(t)) out.push_back(f);
+        return out;
+    }
+    size_t CountTags(uint16_t code) const {
+        size_t n = 0;
+        for (auto& o : R.Tags) n += static_cast<TSWFObject*>(o.get())->TagID == code;
+        return n;
+    }
+
+    TSWFReader R;
+    std::map<uint16_t, TSWFObject*> Defs;
+    std::map<std::string, uint16_t> Exports;
+    std::map<uint16_t, TSWFDefineButtonSound*> Sounds;
+};
+
+void WriteClickWave(const std::string& path) {
+    const uint32_t rate = 22050, frames = 400;
+    std::vector<uint8_t> b;
+    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i))); };
+    auto put16 = [&](uint16_t v) { b.push_back(v & 255); b.push_back(v >> 8); };
+    auto text = [&](const char* s) { b.insert(b.end(), s, s + 4); };
+    text("RIFF");
+    put32(36 + frames * 2);
+    text("WAVE");
+    text("fmt ");
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(rate);
+    put32(rate * 2);
+    put16(2);
+    put16(16);
+    text("data");
+    put32(frames * 2);
+    for (uint32_t i = 0; i < frames; ++i) put16(static_cast<uint16_t>((i % 20 < 10 ? 8000 : -8000) * (frames - i) / frames));
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+// A built gallery movie with every control: music, credit, page bar with the sequence button.
+struct TControlsMovie {
+    TGalleryTemp Tmp;
+    std::string Out, Cache;
+    std::unique_ptr<TPIOTBL> List;
+    TFlashFrame F;
+    std::unique_ptr<TMovieIndex> Movie;
+    explicit TControlsMovie(const std::string& name, int count = 13, bool tick = true) : Tmp(name) {
+        const std::string pics = Tmp.Path + "pics/", rsc = Tmp.Path + "rsc/";
+        fs::create_directories(pics);
+        fs::create_directories(rsc);
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i) {
+            names.push_back("p" + std::to_string(i) + ".jpg");
+            WriteTestJpeg(pics + names.back(), 160, 120, i);
+        }
+        List = MakePictureList(pics, names);
+        List->Picts[0]->Comment = "http://example.org/p0";  // a link shows the link button
+        Out = Tmp.Path + "out/";
+        Cache = Tmp.Path + "cache/";
+        F.FlashHeader.SetImageFolder(Out);
+        F.FlashHeader.SetCacheFolder(Cache);
+        F.FlashHeader.SWFTitleOn = false;
+        F.FlashHeader.ThumbSeqBtn = true;
+        F.SWFFileName = Out + "Flash.swf";
+        F.ActionScript = {"stop();"};
+        F.RscFolder = rsc;
+        WriteClickWave(rsc + "tick.wav");
+        if (tick) F.TickSndFile = "tick.wav";
+        const std::vector<std::string> music{rsc + "tick.wav"};
+        F.SetMusicList(&music);
+        F.CreditON = true;
+        F.Credit = "by Mé";
+        F.CreditURL = "http://example.org/me";
+        F.SetPictureList(List.get());
+    }
+    void Build() {
+        ASSERT_TRUE(F.ResizePictures(false, 0)) << F.ErrorText;
+        const std::vector<std::string> music{F.RscFolder + "tick.wav"};
+        F.SetMusicList(&music);
+        ASSERT_TRUE(F.MakeFlash()) << F.ErrorCode << " " << F.ErrorText;
+        Movie = std::make_unique<TMovieIndex>(F.SWFFileName);
+    }
+};
+
+// One movie for the tests that only read it.
+TControlsMovie& Shared() {
+    static TControlsMovie* m = [] {
+        auto* g = new TControlsMovie("controls");
+        g->Build();
+        return g;
+    }();
+    return *m;
+}
+
+using TTints = std::array<std::array<int, 3>, 3>;
+const TTints SpriteTints{{{0, 0, 0}, {0, 0, 30}, {-90, -90, -20}}};
+const TTints TextTints{{{0, 0, 0}, {-100, 0, -100}, {0, -100, -100}}};
+
+// The face a button shows in its up, over and down states; checks the records on the way.
+uint16_t CheckButton(const TMovieIndex& m, uint16_t id, const TTints& tints, const std::string& what) {
+    SCOPED_TRACE(what);
+    auto* b = m.As<TSWFDefineButton2>(id);
+    if (!b) {
+        ADD_FAILURE() << "not a DefineButton2";
+        return 0;
+    }
+    EXPECT_FALSE(b->TrackAsMenu);
+    const uint8_t states[3] = {TSWFButtonRecord::StateUp, TSWFButtonRecord::StateOver, TSWFButtonRecord::StateDown};
+    uint16_t face = 0, hit = 0;
+    int seen = 0;
+    for (auto& r : b->Records) {
+        if (r->States == TSWFButtonRecord::StateHitTest) {
+            hit = r->CharacterId;
+            continue;
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (r->States != states[i]) continue;
+            ++seen;
+            EXPECT_EQ(r->Depth, 1);
+            if (!face) face = r->CharacterId;
+            EXPECT_EQ(r->CharacterId, face);
+            TSWFColorTransform& c = r->ColorTransform();
+            EXPECT_EQ((std::array<int, 3>{c.RedAdd(), c.GreenAdd(), c.BlueAdd()}), tints[i]) << "state " << i;
+            EXPECT_EQ(c.AlphaAdd(), 0);
+        }
+    }
+    EXPECT_EQ(seen, 3);
+    EXPECT_NE(hit, 0);
+    EXPECT_NE(hit, face);
+    EXPECT_NE(m.As<TSWFDefineShape>(hit), nullptr) << "hit is a shape";
+    return face;
+}
+
+std::u16string U(const char* s) {
+    std::u16string out;
+    while (*s) out += static_cast<char16_t>(static_cast<unsigned char>(*s++));
+    return out;
+}
+
+}  // namespace
+
+TEST(GalleryControlsMovie, ControllerBarButtonsInOrderWithTintsAndClick) {
+    TControlsMovie& g = Shared();
+    ASSERT_TRUE(g.Movie);
+    const TMovieIndex& m = *g.Movie;
+    const uint16_t tick = m.Export("SWFTICK_1");
+    ASSERT_NE(tick, 0);
+    auto bar = m.Find("VCTRL");
+    ASSERT_TRUE(bar);
+    struct {
+        const char* Name;
+        int X;
+        uint16_t Depth;
+    } buttons[] = {{"VSOUNDON", 2, 2}, {"VSOUNDOFF", 2, 3}, {"VPREV", 67, 5}, {"VNEXT", 87, 6}, {"VPLAY", 107, 7},
+                   {"VPAUSE", 107, 8}, {"VINFO", 137, 9}, {"VOPEN", 157, 10}, {"VLINK", 177, 11}, {"VPOPLS", 197, 12}};
+    for (auto& c : buttons) {
+        auto p = m.Find(c.Name, bar->Id);
+        ASSERT_TRUE(p) << c.Name;
+        EXPECT_EQ(p->X, c.X) << c.Name;
+        EXPECT_EQ(p->Y, 2) << c.Name;
+        EXPECT_EQ(p->Depth, c.Depth) << c.Name;
+        ASSERT_NE(p->Tag->PeekMatrix(), nullptr);
+        EXPECT_NEAR(p->Tag->PeekMatrix()->GetScaleX(), 1.2, 1e-4) << c.Name;
+        CheckButton(m, p->Id, SpriteTints, c.Name);
+        TSWFDefineButtonSound* s = m.ButtonSound(p->Id);
+        ASSERT_NE(s, nullptr) << c.Name;
+        EXPECT_EQ(s->IdleToOverUpSound().SoundId, tick) << c.Name;
+        for (int slot : {0, 2, 3}) EXPECT_FALSE(s->InUse(slot)) << c.Name;
+    }
+    auto vol = m.Find("SOUNDVOL", bar->Id);
+    ASSERT_TRUE(vol);
+    EXPECT_EQ((std::pair{vol->X, vol->Y}), (std::pair{27, 9}));
+    EXPECT_NE(m.As<TSWFDefineSprite>(vol->Id), nullptr);
+    for (const char* part : {"base", "bar", "knob"}) EXPECT_TRUE(m.Find(part, vol->Id)) << part;
+    EXPECT_FALSE(m.Find("VRETURN", bar->Id));  // only with the background style
+    auto pop = m.Find("POPID", bar->Id);
+    ASSERT_TRUE(pop);
+    EXPECT_EQ(pop->Depth, 100);
+}
+
+TEST(GalleryControlsMovie, EveryButtonOfTheMovieHasItsTintsAndTheClick) {
+    TControlsMovie& g = Shared();
+    ASSERT_TRUE(g.Movie);
+    const TMovieIndex& m = *g.Movie;
+    const uint16_t tick = m.Export("SWFTICK_1");
+    struct {
+        const char* Path;
+        const TTints& Tints;
+    } cases[] = {
+        {"BIGPREV", SpriteTints},       {"BIGNEXT", SpriteTints},        {"mnTop/UP", TextTints},
+        {"mnTop/PREV", TextTints},      {"mnTop/NEXT", TextTints},       {"mnTop/DOWN", TextTints},
+        {"mnTop/THUMBSEQ", SpriteTints}, {"mnBase/PREV", TextTints},     {"mnBase/NEXT", TextTints},
+        {"VCTRL/POPID/PREV", TextTints}, {"MemoImg/EXIT", SpriteTints}, {"CREDIT", TextTints},
+    };
+    for (auto& c : cases) {
+        auto p = m.Find(c.Path);
+        ASSERT_TRUE(p) << c.Path;
+        CheckButton(m, p->Id, c.Tints, c.Path);
+        ASSERT_NE(m.ButtonSound(p->Id), nullptr) << c.Path;
+        EXPECT_EQ(m.ButtonSound(p->Id)->IdleToOverUpSound().SoundId, tick) << c.Path;
+    }
+    // Every button of the movie carries the click, and nothing else is a button.
+    EXPECT_EQ(m.CountTags(17), m.CountTags(34));
+    EXPECT_EQ(m.CountTags(7), 0u);
+}
+
+TEST(GalleryControlsMovie, ArrowAndChevronHitAreas) {
+    TControlsMovie& g = Shared();
+    ASSERT_TRUE(g.Movie);
+    const TMovieIndex& m = *g.Movie;
+    for (const char* path : {"mnTop/UP", "mnTop/PREV", "mnBase/NEXT"}) {
+        auto p = m.Find(path);
+        ASSERT_TRUE(p) << path;
+        auto* b = m.As<TSWFDefineButton2>(p->Id);
+        ASSERT_NE(b, nullptr);
+        for (auto& r : b->Records) {
+            if (r->States != TSWFButtonRecord::StateHitTest) continue;
+            auto* hit = m.As<TSWFDefineShape>(r->CharacterId);
+            ASSERT_NE(hit, nullptr);
+            EXPECT_EQ((std::array<int, 4>{hit->ShapeBounds.XMin() / 20, hit->ShapeBounds.YMin() / 20,
+                                          hit->ShapeBounds.XMax() / 20, hit->ShapeBounds.YMax() / 20}),
+                      (std::array<int, 4>{-3, -4, 3, 4}))
+                << path;
+        }
+    }
+}
+
+TEST(GalleryControlsMovie, ControlGlyphsAndTheInfoText) {
+    TControlsMovie& g = Shared();
+    ASSERT_TRUE(g.Movie);
+    const TMovieIndex& m = *g.Movie;
+    const auto fonts = m.Fonts();
+    ASSERT_EQ(fonts.size(), 4u);  // TextFont, MovieFont, TitleFont, MemoFont
+    // Glyph shapes sit centred in their box: ((W - box width) / 2 + 1, (H - box height) / 2); the
+    // list, return, close and grid glyphs are drawn in place.
+    struct {
+        const char* Path;
+        std::vector<std::pair<uint16_t, std::pair<int, int>>> Parts;  // depth, position
+    } cases[] = {
+        {"VCTRL/VPREV", {{2, {4, 4}}, {3, {4, 4}}}},
+        {"VCTRL/VPLAY", {{2, {8, 4}}}},
+        {"VCTRL/VPAUSE", {{2, {8, 4}}, {3, {8, 4}}}},
+        {"VCTRL/VOPEN", {{2, {2, 3}}, {3, {2, 3}}}},
+        {"VCTRL/VLINK", {{2, {2, 1}}}},
+        {"VCTRL/VSOUNDON", {{2, {3, 2}}}},
+        {"VCTRL/VPOPLS", {{2, {0, 0}}, {3, {0, 0}}, {4, {0, 0}}, {5, {0, 0}}}},
+        {"mnTop/THUMBSEQ", {{2, {0, 0}}, {10, {0, 0}}}},
+        {"MemoImg/EXIT", {{2, {2, 2}}}},
+    };
+    for (auto& c : cases) {
+        auto p = m.Find(c.Path);
+        ASSERT_TRUE(p) << c.Path;
+        const uint16_t face = CheckButton(m, p->Id, SpriteTints, c.Path);
+        auto base = m.AtDepth(face, 1);
+        ASSERT_TRUE(base) << c.Path;
+        EXPECT_NE(m.As<TSWFDefineShape>(base->Id), nullptr) << c.Path;
+        for (auto& [depth, at] : c.Parts) {
+            auto part = m.AtDepth(face, depth);
+            ASSERT_TRUE(part) << c.Path << " depth " << depth;
+            EXPECT_EQ((std::pair{part->X, part->Y}), at) << c.Path << " depth " << depth;
+        }
+    }
+    // The link and speaker glyphs are bitmap-filled rectangles of their pictures' sizes.
+    for (auto [path, size] : {std::pair{"VCTRL/VLINK", 12}, {"VCTRL/VSOUNDOFF", 10}}) {
+        auto p = m.Find(path);
+        ASSERT_TRUE(p);
+        auto pic = m.AtDepth(CheckButton(m, p->Id, SpriteTints, path), 2);
+        ASSERT_TRUE(pic) << path;
+        auto* shape = m.As<TSWFDefineShape>(pic->Id);
+        ASSERT_NE(shape, nullptr) << path;
+        EXPECT_EQ(shape->ShapeBounds.XMax() / 20 - shape->ShapeBounds.XMin() / 20, size) << path;
+    }
+    // "i" in the movie font at 12 pixels, white, at ((15 - 4) / 2 + 1, 0).
+    auto info = m.Find("VCTRL/VINFO");
+    ASSERT_TRUE(info);
+    auto text = m.AtDepth(CheckButton(m, info->Id, SpriteTints, "VINFO"), 4);
+    ASSERT_TRUE(text);
+    EXPECT_EQ((std::pair{text->X, text->Y}), (std::pair{6, 0}));
+    uint16_t font = 0;
+    EXPECT_EQ(m.Text(text->Id, &font), u"i");
+    EXPECT_EQ(font, fonts[1]->FontId);
+    auto* t = m.As<TSWFDefineText>(text->Id);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->TextRecords.front().TextHeight(), 12 * 20);
+    EXPECT_EQ(t->TextRecords.front().TextColor().RGBA(), 0xFFFFFFFFu);
+}
+
+TEST(GalleryControlsMovie, NumberItemsShowTheirNumbersAndStop) {
+    TControlsMovie& g = Shared();
+    ASSERT_TRUE(g.Movie);
+    const TMovieIndex& m = *g.Movie;
+    const auto fonts = m.Fonts();
+    for (const char* menu : {"mnBase/mnBand", "VCTRL/POPID/mnBand"}) {
+        std::map<int, int> lineLeft, lineWidth;
+        for (int k : {1, 9, 10, 13}) {
+            const std::string path = std::string(menu) + "/mnItem" + std::to_string(k);
+            auto item = m.Find(path);
+            ASSERT_TRUE(item) << path;
+            EXPECT_EQ(item->X, (k - 1) * 21) << path;
+            EXPECT_EQ(item->Depth, k + 10) << path;
+            auto* sprite = m.As<TSWFDefineSprite>(item->Id);
+            ASSERT_NE(sprite, nullptr);
+            EXPECT_EQ(sprite->FrameCount, 2);
+            auto number = m.AtDepth(item->Id, 2);
+            ASSERT_TRUE(number) << path;
+            EXPECT_EQ(number->Frame, 0);
+            uint16_t font = 0;
+            const std::string digits = std::to_string(k);
+            EXPECT_EQ(m.Text(number->Id, &font), U(digits.c_str())) << path;
+            EXPECT_EQ(font, fonts[1]->FontId) << path;
+            auto* t = m.As<TSWFDefineText>(number->Id);
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->TextRecords.front().TextHeight(), 11 * 20);
+            auto line = m.AtDepth(item->Id, 3);
+            ASSERT_TRUE(line) << path;
+            EXPECT_EQ(line->Frame, 1) << "the underline comes with frame 2";
+            auto* underline = m.As<TSWFDefineShape>(line->Id);
+            ASSERT_NE(underline, nullptr);
+            lineLeft[k] = underline->ShapeBounds.XMin();
+            lineWidth[k] = underline->ShapeBounds.XMax() - underline->ShapeBounds.XMin();
+            size_t stops = 0;
+            for (auto& o : sprite->ControlTags) stops += static_cast<TSWFObject*>(o.get())->TagID == 12;
+            EXPECT_EQ(stops, 2u) << path;
+        }
+        EXPECT_FALSE(m.Find(std::string(menu) + "/mnItem14"));
+        // Two-digit numbers have their underline 2 pixels further right, of the same length.
+        EXPECT_EQ(lineLeft[1], lineLeft[9]);
+        EXPECT_EQ(lineLeft[10] - lineLeft[1], 2 * 20);
+        EXPECT_EQ(lineWidth[13], lineWidth[1]);
+    }
+}
+
+TEST(GalleryControlsMovie, LoadingTextsAnimateInFourSteps) {
+    TControlsMovie& g = Shared();
+    ASSERT_TRUE(g.Movie);
+    const TMovieIndex& m = *g.Movie;
+    const uint16_t textFont = m.Fonts()[0]->FontId;
+    const uint16_t cell = m.Export("thumb");
+    ASSERT_NE(cell, 0);
+    auto inCell = [&](const char* name) {
+        for (const TPlaced& p : m.Placed(cell))
+            if (p.Name == name) return std::optional(p);
+        return std::optional<TPlaced>();
+    };
+    const int tw = g.F.FlashHeader.ThumbWd, th = g.F.FlashHeader.ThumbHt;
+    auto loader = inCell("loader");
+    ASSERT_TRUE(loader);
+    EXPECT_EQ((std::pair{loader->X, loader->Y}), (std::pair{20 - tw / 2, 50 - th / 2}));
+    EXPECT_EQ(loader->Depth, 4);
+    auto now = inCell("nowloading");
+    ASSERT_TRUE(now);
+    EXPECT_EQ((std::pair{now->X, now->Y}), (std::pair{40 - tw / 2, 36 - th / 2}));
+    EXPECT_GT(now->Depth, 5) << "above the blend layer";
+    auto pre = m.Find("InitProg/loading");
+    ASSERT_TRUE(pre);
+    EXPECT_EQ(pre->X, 4);
+    EXPECT_LT(pre->Y, -1);
+    for (uint16_t sprite : {now->Id, pre->Id}) {
+        auto* s = m.As<TSWFDefineSprite>(sprite);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->FrameCount, 40);
+        const auto steps = m.Placed(sprite);
+        ASSERT_EQ(steps.size(), 4u);
+        for (size_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(steps[k].Frame, static_cast<int>(10 * k));
+            EXPECT_EQ(steps[k].Depth, 1);
+            EXPECT_EQ(steps[k].Move, k > 0);
+            uint16_t font = 0;
+            EXPECT_EQ(m.Text(steps[k].Id, &font), U("Loading") + std::u16string(k, u'.'));
+            EXPECT_EQ(font, textFont);
+            auto* t = m.As<TSWFDefineText>(steps[k].Id);
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->TextRecords.front().TextHeight(), 10 * 20);
+        }
+    }
+}
+
+TEST(GalleryControlsMovie, MemoAndHintLines) {
+    TControlsMovie& g = Shared();
+    ASSERT_TRUE(g.Movie);
+    const TMovieIndex& m = *g.Movie;
+    const uint16_t memoFont = m.Fonts()[3]->FontId;
+    for (auto [path, align] : {std::pair{"MemoImg/MyLine", 0}, {"HintBox/MyLine", 2}}) {
+        auto p = m.Find(path);
+        ASSERT_TRUE(p) << path;
+        auto* e = m.As<TSWFDefineEditText>(p->Id);
+        ASSERT_NE(e, nullptr) << path;
+        EXPECT_TRUE(e->Multiline && e->ReadOnly && e->NoSelect) << path;
+        EXPECT_FALSE(e->HasText) << path;
+        EXPECT_TRUE(e->VariableName.empty()) << path;
+        EXPECT_TRUE(e->HasFont);
+        EXPECT_EQ(e->FontId, memoFont) << path;
+        EXPECT_EQ(e->FontHeight, g.F.FontMemo.Size * 20) << path;
+        EXPECT_EQ(e->TextColor().RGBA(), 0xFFFFFFFFu) << path;
+        EXPECT_EQ(e->Bounds.XMin(), 3 * 20) << path;
+        EXPECT_EQ(e->Bounds.YMin(), 3 * 20) << path;
+        EXPECT_EQ(e->Align, align) << path;
+    }
+    auto line = m.Find("MemoImg/MyLine");
+    EXPECT_EQ((std::pair{line->X, line->Y}), (std::pair{3, 5}));
+    EXPECT_EQ(line->Depth, 3);
+    for (const char* part : {"MemoImg/DRAGGER", "MemoImg/EXIT"}) EXPECT_TRUE(m.Find(part)) << part;
+}
+
+TEST(GalleryControlsMovie, CreditIsATextButtonOpeningItsAddress) {
+    TControlsMovie& g = Shared();
+    ASSERT_TRUE(g.Movie);
+    const TMovieIndex& m = *g.Movie;
+    auto credit = m.Find("CREDIT");
+    ASSERT_TRUE(credit);
+    EXPECT_EQ(credit->X, 10);
+    const uint16_t face = CheckButton(m, credit->Id, TextTints, "CREDIT");
+    uint16_t font = 0;
+    EXPECT_EQ(m.Text(face, &font), u"by M\u00e9");
+    EXPECT_EQ(font, m.Fonts()[3]->FontId);
+    auto* t = m.As<TSWFDefineText>(face);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->TextRecords.front().TextHeight(), 12 * 20);
+    EXPECT_EQ(t->TextRecords.front().TextColor().RGBA(), 0xFFFFFFFFu) << "white on the black stage";
+    const int h = t->TextBounds.YMax() / 20 - t->TextBounds.YMin() / 20;
+    EXPECT_NEAR(credit->Y, g.F.Layout.Height - h - 3, 1);
+    auto* b = m.As<TSWFDefineButton2>(credit->Id);
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->CondActions.size(), 1u);
+    EXPECT_EQ(b->CondActions[0]->Conditions, 1 << 3);  // release
+    auto* url = dynamic_cast<TSWFActionGetUrl*>(b->CondActions[0]->Action(0));
+    ASSERT_NE(url, nullptr);
+    EXPECT_EQ(url->URL, "http://example.org/me");
+    EXPECT_EQ(url->Target, "_blank");
+}
+
+TEST(GalleryControlsMovie, CreditColourFollowsTheStageAndNoSoundWithoutTick) {
+    struct {
+        uint32_t Stage;
+        uint32_t Text;
+    } cases[] = {{RGBColor(240, 240, 240), 0xFFFFFFFF}, {RGBColor(241, 10, 10), 0xFF000000}, {RGBColor(255, 255, 255), 0xFF000000}};
+    for (auto& c : cases) {
+        TControlsMovie g("credit", 2, false);
+        g.F.FlashHeader.ColorStage = c.Stage;
+        g.F.CreditURL.clear();
+        g.Build();
+        ASSERT_TRUE(g.Movie);
+        const TMovieIndex& m = *g.Movie;
+        auto credit = m.Find("CREDIT");
+        ASSERT_TRUE(credit);
+        const uint16_t face = CheckButton(m, credit->Id, TextTints, "CREDIT");
+        auto* t = m.As<TSWFDefineText>(face);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->TextRecords.front().TextColor().RGBA(), c.Text) << std::hex << c.Stage;
+        EXPECT_TRUE(m.As<TSWFDefineButton2>(credit->Id)->CondActions.empty()) << "no address, no action";
+        EXPECT_EQ(m.Export("SWFTICK_1"), 0);
+        EXPECT_EQ(m.CountTags(17), 0u) << "no click sound without a tick file";
+        EXPECT_GT(m.CountTags(34), 0u);
+    }
+}
