@@ -22,8 +22,20 @@ function WhereIs(path) {
         mc = mc[parts[k]];
         if (mc == undefined) return "none";
     }
-    var b = mc.getBounds(_root);
-    return String(Math.round((b.xMin + b.xMax) / 2)) + "," + String(Math.round((b.yMin + b.yMax) / 2));
+    if (mc instanceof MovieClip) {
+        var b = mc.getBounds(_root);
+        return String(Math.round((b.xMin + b.xMax) / 2)) + "," + String(Math.round((b.yMin + b.yMax) / 2));
+    }
+    // A button has no bounds of its own: small arrows are centred on their origin, the others start there.
+    var p = new Object();
+    p.x = mc._x;
+    p.y = mc._y;
+    if (mc._width > 8 || mc._height > 10) {
+        p.x += mc._width / 2;
+        p.y += mc._height / 2;
+    }
+    mc._parent.localToGlobal(p);
+    return String(Math.round(p.x)) + "," + String(Math.round(p.y));
 }
 function StateOf(what) {
     if (what == "current") return String(FCurrent);
