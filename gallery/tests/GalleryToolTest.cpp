@@ -70,3 +70,28 @@ TEST(GalleryTool, BadArgumentsAndMissingFolder) {
     fs::create_directories(tmp.Path + "empty");
     EXPECT_EQ(RunTool("build --pictures " + tmp.Path + "empty --out " + tmp.Path + "o", text), 10) << text;
 }
+
+TEST(GalleryTool, MusicListCopiedAndMissingPieceRefused) {
+    TGalleryTemp tmp("toolmusic");
+    const std::string pics = tmp.Path + "pics/", out = tmp.Path + "out/", tunes = tmp.Path + "tunes/";
+    fs::create_directories(pics);
+    fs::create_directories(tunes);
+    WriteTestJpeg(pics + "a.jpg", 320, 240, 0);
+    for (const char* n : {"b.mp3", "a.mp3"}) std::ofstream(tunes + n) << n;
+    const std::string pref = tmp.Path + "p.pref";
+    std::ofstream(pref) << "[Flash]\r\nMusicON=1\r\n[ComPref]\r\nImageSavedInSWF=0\r\nSoundSavedInSWF=0\r\n";
+    const std::string common = "build --pictures " + pics + " --out " + out + " --pref " + pref;
+    setenv("HOME", tmp.Path.c_str(), 1);
+    std::string text;
+    ASSERT_EQ(RunTool(common + " --music " + tunes + "b.mp3 --music " + tunes + "a.mp3 --template", text), 0) << text;
+    for (const char* n : {"b.mp3", "a.mp3"}) EXPECT_EQ(ReadFileText(out + "music/" + n), n);
+
+    const std::string again = tmp.Path + "again/";
+    EXPECT_EQ(RunTool("build --pictures " + pics + " --out " + again + " --pref " + pref + " --music " + tunes +
+                          "a.mp3 --music " + tunes + "gone.mp3",
+                      text),
+              1);
+    EXPECT_NE(text.find("gone.mp3: no such music file"), std::string::npos) << text;
+    EXPECT_FALSE(fs::exists(again + "Flash.swf"));
+    EXPECT_EQ(RunTool(common + " --music", text), 2);
+}

@@ -1,6 +1,8 @@
 // gallerytool build (--pictures DIR | --album FILE.jpe) --out DIR [--pref FILE.pref] [--cache DIR] [--embed]
+//                   [--music FILE]... [--template]
 // Makes a gallery the way the main window does: options from a project's .pref (defaults without
-// one), the resize pass, the movie with its page, and the trust-file entry.
+// one), the resize pass, the movie with its page, and the trust-file entry. --music adds a piece to
+// the music list (played when the .pref's MusicON is on); --template builds it as a theme sample.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +26,7 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: gallerytool build (--pictures DIR | --album FILE.jpe) --out DIR [--pref FILE.pref] "
-                 "[--cache DIR] [--embed]\n");
+                 "[--cache DIR] [--embed] [--music FILE]... [--template]\n");
     return 2;
 }
 
@@ -124,7 +126,8 @@ std::string TrustFile() {
 int main(int argc, char** argv) {
     if (argc < 2 || std::strcmp(argv[1], "build") != 0) return Usage();
     std::string pictures, album, out, pref, cache;
-    bool embed = false;
+    std::vector<std::string> music;
+    bool embed = false, templ = false;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& into) {
@@ -132,16 +135,23 @@ int main(int argc, char** argv) {
             into = argv[++i];
             return true;
         };
-        if (a == "--pictures" ? !value(pictures)
-            : a == "--album"  ? !value(album)
-            : a == "--out"    ? !value(out)
-            : a == "--pref"   ? !value(pref)
-            : a == "--cache"  ? !value(cache)
-            : a == "--embed"  ? (embed = true, false)
-                              : true)
+        if (a == "--pictures"   ? !value(pictures)
+            : a == "--album"    ? !value(album)
+            : a == "--out"      ? !value(out)
+            : a == "--pref"     ? !value(pref)
+            : a == "--cache"    ? !value(cache)
+            : a == "--music"    ? !value(music.emplace_back())
+            : a == "--embed"    ? (embed = true, false)
+            : a == "--template" ? (templ = true, false)
+                                : true)
             return Usage();
     }
     if (out.empty() || pictures.empty() == album.empty()) return Usage();
+    for (const std::string& m : music)
+        if (!fs::is_regular_file(m)) {
+            std::fprintf(stderr, "gallerytool: %s: no such music file\n", m.c_str());
+            return 1;
+        }
     out = IncludeTrailingPathDelimiter(fs::absolute(out).lexically_normal().string());
     if (cache.empty()) cache = out + "_cache/";
 
@@ -169,6 +179,7 @@ int main(int argc, char** argv) {
         SetFlashParams(f, ini);
     }
     if (embed) f.FlashHeader.ImageSavedInSWF = true;
+    f.IsTemplate = templ;
     f.FlashHeader.SetImageFolder(out);
     f.FlashHeader.SetCacheFolder(cache);
     f.SWFFileName = out + "Flash.swf";
@@ -178,7 +189,7 @@ int main(int argc, char** argv) {
     f.ASPack = &pack;
     f.ExtractClassPath(cache, false);
     f.SetSecurityFile(TrustFile());
-    f.SetMusicList(nullptr);
+    f.SetMusicList(&music);
     f.SetPictureList(table);
     f.OnResizeImage = [](TFlashFrame*, int ct, int total, const TDibBitmap*, const TDibBitmap*, bool&) {
         std::printf("picture %d/%d\n", ct, total);

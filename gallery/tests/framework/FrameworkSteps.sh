@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds each gallery of the table with gallerytool and plays it in the emulator through its steps.
 # Table lines: "gallery NAME album|pictures COUNT [embed]" starts a gallery, "pref SECTION KEY=VALUE"
-# sets one of its project settings; "movie NAME FILE.as [asc options]" starts a movie that asc compiles
-# from the declarations FILE.as and the framework; every other line is a step of run-swf --steps.
+# sets one of its project settings, "music FILE..." gives it tone MP3s of these names as its music list
+# and "tool OPTION..." more gallerytool options; "movie NAME FILE.as [asc options]" starts a movie that
+# asc compiles from the declarations FILE.as and the framework; every other line is a step of
+# run-swf --steps.
 # FRAMEWORK_ONLY=NAME plays one gallery only.
 set -euo pipefail
 bin=$1
@@ -15,6 +17,9 @@ names=()
 current=""
 while IFS= read -r line || [[ -n $line ]]; do
   read -r -a w <<<"$line" || true
+  if [[ ${w[0]:-} == gallery || ${w[0]:-} == movie ]] && [[ -e $work/${w[1]} ]]; then
+    echo "FrameworkSteps: ${w[1]} named twice" >&2; exit 2
+  fi
   case ${w[0]:-} in
     gallery)
       current=${w[1]}
@@ -22,6 +27,8 @@ while IFS= read -r line || [[ -n $line ]]; do
       mkdir -p "$work/$current"
       echo "${w[2]} ${w[3]} ${w[4]:-}" >"$work/$current/source"
       : >"$work/$current/steps"
+      : >"$work/$current/music"
+      : >"$work/$current/tool"
       printf '[Flash]\n' >"$work/$current/Flash.ini"
       printf '[ComPref]\n' >"$work/$current/ComPref.ini"
       ;;
@@ -35,6 +42,12 @@ while IFS= read -r line || [[ -n $line ]]; do
       ;;
     pref)
       echo "${w[2]}" >>"$work/$current/${w[1]}.ini"
+      ;;
+    music)
+      printf '%s\n' "${w[@]:1}" >>"$work/$current/music"
+      ;;
+    tool)
+      printf '%s\n' "${w[@]:1}" >>"$work/$current/tool"
       ;;
     *)
       [[ -n $current ]] && printf '%s\n' "$line" >>"$work/$current/steps"
@@ -69,6 +82,14 @@ for name in "${names[@]}"; do
       args+=(--pictures "$g/pics")
     fi
     [[ $embed == embed ]] && args+=(--embed)
+    mapfile -t music <"$g/music"
+    if ((${#music[@]})); then
+      mkdir -p "$g/tunes"
+      "$bin/framework_music" "$g/tunes" "${music[@]}"
+      for m in "${music[@]}"; do args+=(--music "$g/tunes/$m"); done
+    fi
+    mapfile -t tool <"$g/tool"
+    args+=("${tool[@]}")
     if ! HOME=$g "$bin/gallerytool" build "${args[@]}" >"$g/build.log" 2>&1; then
       echo "$name: gallerytool failed"; cat "$g/build.log"; failed=1; continue
     fi
