@@ -76,6 +76,8 @@ public:
     // Gives a character the next id and puts it into the object list.
     template <class T>
     T* AddCharacter(std::unique_ptr<T> Obj) {
+        // Ids are 16 bits and 0 is none: past 65535 the counter has wrapped.
+        if (FNextId == 0) throw ESWFError("The movie has more than 65535 characters.");
         Obj->SetCharacterId(FNextId++);
         return AddFlashObject(std::move(Obj));
     }

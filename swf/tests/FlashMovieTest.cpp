@@ -85,6 +85,14 @@ TEST(FlashMovie, CharacterIdsFollowTheFactoryCalls) {
     EXPECT_EQ(m->NextCharacterId(), 3);
 }
 
+TEST(FlashMovie, CharacterPastTheLastIdIsRefusedNotWrapped) {
+    auto m = Movie();
+    for (int i = 1; i <= 65535; ++i) m->AddSprite();
+    EXPECT_EQ(m->SpriteList().Count(), 65535u);
+    EXPECT_THROW(m->AddSprite(), ESWFError);
+    EXPECT_EQ(m->SpriteList().Count(), 65535u);
+}
+
 TEST(FlashMovie, VersionRaisedToTheContentAndNeverLowered) {
     auto m = Movie();
     m->SetVersion(6);
