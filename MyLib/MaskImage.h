@@ -21,7 +21,6 @@
 #include "imaging/core/MaskedStretch.h"
 #include "imaging/core/Orientation.h"
 #include "imaging/core/PictInfoLine.h"
-#include "imaging/core/PictRecordStandIn.h"
 #include "imaging/core/Picture.h"
 #include "imaging/core/PictureLoader.h"
 #include "imaging/core/PictureReaders.h"
@@ -37,3 +36,4 @@
 #include "imaging/core/SkinSlice.h"
 #include "imaging/core/SpiPlugins.h"
 #include "imaging/core/TiffImage.h"
+#include "pictinfo/core/ExifReader.h"

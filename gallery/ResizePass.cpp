@@ -17,7 +17,7 @@
 #include "imaging/core/PictureLoader.h"
 #include "imaging/core/PictureSave.h"
 #include "imaging/core/Resample.h"
-#include "picturelist/core/ExifTexts.h"
+#include "pictinfo/core/ExifTexts.h"
 #include "picturelist/core/PictDocument.h"
 
 namespace fs = std::filesystem;

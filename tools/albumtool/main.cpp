@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 
 #include "picturelist/core/AlbumFile.h"
-#include "picturelist/core/ExifReader.h"
-#include "picturelist/core/ExifTexts.h"
+#include "pictinfo/core/ExifReader.h"
+#include "pictinfo/core/ExifTexts.h"
 #include "picturelist/core/PictDocument.h"
 #include "picturelist/core/PictSort.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "imaging/core/PictRecordStandIn.h"
+#include "pictinfo/core/PictInfo.h"
 
 constexpr char PictInfoFieldSep = '\x19';
 constexpr char PictInfoEscape = '\x1B';

@@ -16,6 +16,7 @@
 #include "imaging/core/Resample.h"
 #include "base/core/Resources.h"
 #include "imaging/core/TiffImage.h"
+#include "pictinfo/core/ExifReader.h"
 
 namespace {
 bool FileExists(const std::string& name) {

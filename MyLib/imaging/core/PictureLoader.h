@@ -6,7 +6,7 @@
 
 #include "imaging/core/DibBitmap.h"
 #include "imaging/core/JpegImage.h"
-#include "imaging/core/PictRecordStandIn.h"
+#include "pictinfo/core/PictInfo.h"
 
 class TGraphic;
 

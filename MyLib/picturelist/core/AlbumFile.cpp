@@ -11,7 +11,7 @@
 
 #include "base/core/AtomicFile.h"
 #include "base/core/IntParse.h"
-#include "picturelist/core/ExifReader.h"
+#include "pictinfo/core/ExifReader.h"
 #include "picturelist/core/PictDocument.h"
 
 // ---- small text helpers ----

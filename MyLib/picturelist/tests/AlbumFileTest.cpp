@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "ExifFixture.h"
+#include "pictinfo/tests/ExifFixture.h"
 #include "picturelist/core/AlbumFile.h"
 #include "picturelist/core/PictDocument.h"
 

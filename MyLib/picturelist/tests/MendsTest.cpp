@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "ExifFixture.h"
-#include "picturelist/core/ExifReader.h"
-#include "picturelist/core/ExifTexts.h"
+#include "pictinfo/tests/ExifFixture.h"
+#include "pictinfo/core/ExifReader.h"
+#include "pictinfo/core/ExifTexts.h"
 #include "picturelist/core/MyPictList.h"
 
 namespace fs = std::filesystem;

@@ -1,10 +1,10 @@
-#include "picturelist/core/ExifTexts.h"
+#include "pictinfo/core/ExifTexts.h"
 
 #include <cstdio>
 
 #include "base/core/Orientation.h"
 #include "base/core/TextUtils.h"
-#include "picturelist/core/ExifReader.h"
+#include "pictinfo/core/ExifReader.h"
 
 namespace {
 TExifWords& Words() {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ExifFixture.h"
-#include "picturelist/core/ExifReader.h"
-#include "picturelist/core/ExifTexts.h"
+#include "pictinfo/tests/ExifFixture.h"
+#include "pictinfo/core/ExifReader.h"
+#include "pictinfo/core/ExifTexts.h"
 
 namespace {
 struct ParsedPict {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "picturelist/core/PictInfo.h"
-#include "picturelist/core/PlistDates.h"
+#include "pictinfo/core/PictInfo.h"
+#include "pictinfo/core/PlistDates.h"
 
 // One decoded directory entry.
 struct TIFF_Tag {

@@ -1,4 +1,4 @@
-#include "picturelist/core/ExifReader.h"
+#include "pictinfo/core/ExifReader.h"
 
 #include "base/core/Drives.h"
 

@@ -1,11 +1,11 @@
-#include "picturelist/core/PictInfo.h"
+#include "pictinfo/core/PictInfo.h"
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 
-#include "picturelist/core/ExifReader.h"
-#include "picturelist/core/PlistDates.h"
+#include "pictinfo/core/ExifReader.h"
+#include "pictinfo/core/PlistDates.h"
 
 ExifRec& ExifRec::operator=(const ExifRec& o) {
     if (this == &o) return *this;
