@@ -213,7 +213,8 @@ void CopyExifPart(const TPictInfo& src, TPictInfo& dst, bool withSize, bool with
         d.PixelWidth = s.PixelWidth;
         d.PixelHeight = s.PixelHeight;
     }
-    if (s.Kind == pkJpegExif && s.Detail) {
+    // A JPEG without an EXIF thumbnail keeps the values its directories gave as well.
+    if ((s.Kind == pkJpegExif || s.Kind == pkJpegNoExif) && s.Detail) {
         if (!d.Detail) d.Detail = std::make_unique<ExifData>();
         ExifData& t = *d.Detail;
         const ExifData& f = *s.Detail;

@@ -23,6 +23,7 @@ public:
     std::vector<uint8_t> Pre;   // segments between SOI and APP1
     std::string Signature = "Exif";
     uint16_t Compression = 6;
+    bool WithCompression = true;  // IFD1 carries a Compression entry
 
     uint16_t U16(uint16_t v) const { return v; }
     void Put16(std::vector<uint8_t>& b, uint16_t v) const {
@@ -105,7 +106,7 @@ public:
         std::vector<FxEntry> i0 = Ifd0, ex = Exif, i1 = Ifd1;
         if (WithExifIfd) i0.push_back(Long(34665, 0));
         if (WithIfd1) {
-            i1.insert(i1.begin(), Short(259, Compression));
+            if (WithCompression) i1.insert(i1.begin(), Short(259, Compression));
             i1.push_back(Long(513, 0));
             i1.push_back(Long(514, uint32_t(Thumb.size())));
         }
@@ -157,7 +158,7 @@ public:
     size_t ThumbTiffOffset() const {
         std::vector<FxEntry> i0 = Ifd0, i1 = Ifd1;
         if (WithExifIfd) i0.push_back(Long(34665, 0));
-        i1.insert(i1.begin(), Short(259, Compression));
+        if (WithCompression) i1.insert(i1.begin(), Short(259, Compression));
         i1.push_back(Long(513, 0));
         i1.push_back(Long(514, 0));
         return 8 + IfdSize(i0) + (WithExifIfd ? IfdSize(Exif) : 0) + IfdSize(i1) + ThumbPad;
