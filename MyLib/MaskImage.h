@@ -20,7 +20,7 @@
 #include "imaging/core/MacRaw.h"
 #include "imaging/core/MaskedStretch.h"
 #include "imaging/core/Orientation.h"
-#include "imaging/core/PictInfoLine.h"
+#include "pictinfo/core/PictInfoLine.h"
 #include "imaging/core/Picture.h"
 #include "imaging/core/PictureLoader.h"
 #include "imaging/core/PictureReaders.h"

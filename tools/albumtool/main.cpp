@@ -85,12 +85,16 @@ void Print(const TPicLS& d) {
     std::printf("pictures:\n");
     for (const auto& p : d.Table.Picts) {
         TPictInfo copy = *p;
-        std::printf("  %s\n", Show(PictInfoToText(copy)).c_str());
+        std::string line;
+        PictInfoToText(copy, line);
+        std::printf("  %s\n", Show(line).c_str());
     }
     if (!d.Folded.empty()) std::printf("folded:\n");
     for (const auto& p : d.Folded) {
         TPictInfo copy = *p;
-        std::printf("  %s\n", Show(PictInfoToText(copy)).c_str());
+        std::string line;
+        PictInfoToText(copy, line);
+        std::printf("  %s\n", Show(line).c_str());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "pictinfo/core/ExifReader.h"
 
 #include "base/core/Drives.h"
+#include "pictinfo/core/PictInfoLine.h"
 
 #include <cstdio>
 #include <cstring>
@@ -536,31 +537,10 @@ std::vector<uint8_t> LoadExifThumbnailBlock(const std::string& path) {
 
 void ReadEditMarkerInfo(TPictInfo& p) {
     if (!p.Exif.Detail) return;
-    const std::string& note = p.Exif.Detail->MarkerNote;
-    size_t at = note.find("@@TVRL");
-    if (at == std::string::npos || note.size() < at + 10) return;
-    std::string body = note.substr(at + 10);
-    std::vector<std::string> parts;
-    size_t s = 0;
-    for (;;) {
-        size_t q = body.find('\x19', s);
-        parts.push_back(body.substr(s, q == std::string::npos ? std::string::npos : q - s));
-        if (q == std::string::npos) break;
-        s = q + 1;
-    }
-    if (parts.size() <= 11) return;
-    auto dec = [](const std::string& t) { return int32_t(std::strtol(t.c_str(), nullptr, 10)); };
-    auto hex = [](const std::string& t) { return int32_t(uint32_t(std::strtoul(t.c_str(), nullptr, 16))); };
-    p.Rotation = uint8_t(dec(parts[0]));
-    p.RotAngle = dec(parts[1]);
-    p.EditFlags = uint8_t(dec(parts[2]));
-    p.EditValue = int16_t(dec(parts[3]));
-    p.EditWidth = uint16_t(hex(parts[4]));
-    p.EditHeight = uint16_t(hex(parts[5]));
-    p.CropRect = TRect32{hex(parts[6]), hex(parts[7]), hex(parts[8]), hex(parts[9])};
-    p.ToneText = parts[10];
-    p.EditText = parts[11];
-    p.EditText2 = parts.size() > 12 ? parts[12] : std::string();
+    std::string before, data;
+    int minor = 0, major = -1;
+    ParseEditMarker(p.Exif.Detail->MarkerNote, before, data, minor, major);
+    if (!data.empty()) ApplyEditMarkerData(p, data);
 }
 
 int WriteExifOrientation(const std::string& path, ExifInfo& c, int value, bool force) {
