@@ -171,6 +171,25 @@ void TListWorkers::StartFolderScan(const std::string& folder, const std::string*
     StartScan(std::move(job), list_.Doc);
 }
 
+void TListWorkers::OpenFolderOrList(const std::string& folder, const std::string& listPath) {
+    list_.Doc.Header.FixedDrive = IsOnFixedDrive(folder);
+    if (!FileExists(listPath)) {
+        StartFolderScan(folder, nullptr, omFolderOnly);
+        return;
+    }
+    // the list's document is replaced: not while a scan merges into it
+    pendingAction_ = paReopenFolder;
+    reopenFolder_ = folder;
+    if (!StopThreads()) return;
+    pendingAction_ = paNone;
+    list_.SearchDepth = SearchDepth;
+    if (list_.UpdateListFromFolder(listPath, folder) > 0) {
+        if (RelayoutHook) RelayoutHook();
+        Fire(OnShowNewList, Sender);
+    }
+    if (OnSelectForce) OnSelectForce(Sender, "");
+}
+
 void TListWorkers::StartPathScan(const std::vector<std::string>& paths) {
     if (Busy) return;
     if (&paths != &pathList_) pathList_ = paths;

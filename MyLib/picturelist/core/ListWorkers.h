@@ -49,6 +49,7 @@ public:
     // Events.
     std::function<void(void* sender, int id, bool& endFlag)> OnPreRead;
     std::function<void(void* sender, bool flag)> OnProgressSet;
+    std::function<void(void* sender, const std::string& albumName)> OnSelectForce;
     TNotify OnStartLSThread, OnFirstPictFound, OnNextPictFound, OnThreadDone, OnInitMasterMade, OnDropAlbumMade,
         OnShowNewList, OnSorted;
 
@@ -75,6 +76,9 @@ public:
     // Opening lists.
     void StartFolderScan(const std::string& folder, const std::string* listName, int openMode);
     void OpenFolderOnly(const std::string& folder) { StartFolderScan(folder, nullptr, omFolderOnly); }
+    // An existing list set of the folder is brought up to date from the folder; otherwise the
+    // folder is scanned.
+    void OpenFolderOrList(const std::string& folder, const std::string& listPath);
     // Scans the paths (files and folders) into a side list saved in the album folder.
     void StartPathScan(const std::vector<std::string>& paths);
     bool OpenMasterList(bool rebuild);

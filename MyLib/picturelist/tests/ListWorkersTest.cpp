@@ -370,3 +370,47 @@ TEST(ListWorkers, PathListScanMakesADropAlbum) {
     EXPECT_EQ(doc->Table.Picts.size(), 4u);
     EXPECT_EQ(doc->Table.Dirs.size(), 2u);
 }
+
+TEST(ListWorkers, FolderWithAListSetIsUpdatedWithoutAScan) {
+    TScanFixture fx;
+    std::string folder = fx.Pictures("kept", 3);
+    ASSERT_TRUE(fx.ScanToEnd(folder));
+    std::string listPath = fx.List().GetListFilePath();
+    ASSERT_TRUE(fs::exists(listPath));
+    WriteBytes(folder + "/p0100.jpg", SmallJpeg());
+    std::vector<std::string> forced;
+    fx.Workers->OnSelectForce = [&](void*, const std::string& name) { forced.push_back(name); };
+    fx.Workers->OpenFolderOrList(folder, listPath);
+    EXPECT_EQ(fx.Workers->WorkerState(), wsNone);
+    EXPECT_EQ(forced, std::vector<std::string>{""});
+    EXPECT_EQ(fx.List().Doc.Table.Picts.size(), 4u);
+    // without a list set the folder is scanned
+    fx.Workers->OpenFolderOrList(fx.Pictures("fresh", 2), fx.List().GetAlbumFolder() + "fresh.jpe");
+    EXPECT_EQ(fx.Workers->WorkerState(), wsScan);
+    EXPECT_EQ(fx.Workers->OpenMode(), omFolderOnly);
+    ASSERT_TRUE(fx.Sink->RunUntilMessage(wmScanGone, 2));
+    EXPECT_EQ(fx.List().Doc.Table.Picts.size(), 2u);
+}
+
+TEST(ListWorkers, OpenMasterListRebuildsByAMasterScan) {
+    TTempDir dir;
+    TMyPictList list;
+    list.SetAlbumFolders("tovarel", dir.Path, "", "Fresh");
+    ASSERT_FALSE(fs::exists(list.GetAlbumFolder() + "_master.jpe"));
+    auto sink = std::make_shared<TRecordingSink>();
+    TListWorkers workers(list, sink);
+    EXPECT_TRUE(workers.OpenMasterList(false));
+    EXPECT_EQ(workers.WorkerState(), wsNone);
+    TMyPictList trip;
+    trip.SetAlbumFolders("tovarel", dir.Path, "", "Fresh");
+    Touch(dir / "pics/a.jpg");
+    trip.Doc = std::move(*BuildFromFolder(dir / "pics", KnownPictExtensions(), 1));
+    trip.UseListName("Trip");
+    ASSERT_TRUE(trip.SaveList());
+    EXPECT_FALSE(workers.OpenMasterList(true));
+    EXPECT_EQ(workers.OpenMode(), omMaster);
+    ASSERT_TRUE(sink->RunUntilMessage(wmScanGone));
+    EXPECT_EQ(list.GetListName(), "_master");
+    ASSERT_EQ(list.Doc.Table.Picts.size(), 1u);
+    EXPECT_EQ(list.Doc.Table.Picts[0]->FileName, "Trip.jpe");
+}
