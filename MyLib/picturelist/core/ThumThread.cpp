@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include "base/core/Dates.h"
 #include "base/core/FileTimes.h"
 #include "imaging/core/PictureSave.h"
 #include "imaging/core/Resample.h"
@@ -21,22 +22,36 @@ constexpr auto kProgressInterval = std::chrono::milliseconds(16);
 struct TDirEntry {
     std::string Name;
     bool Folder = false;
+    int64_t Size = 0;
+    uint32_t Written = 0;  // last write, as a DOS date-time
 };
 
-// The entries of a folder in name order, "." and ".." left out; a link counts as what it points to.
-std::vector<TDirEntry> ReadFolder(const std::string& folder) {
+// The folders and the accepted files of a folder in name order, "." and ".." left out; a link
+// counts as what it points to. One stat per file, relative to the open folder.
+template <class Accept>
+std::vector<TDirEntry> ReadFolder(const std::string& folder, Accept accept) {
     std::vector<TDirEntry> out;
     DIR* d = opendir(folder.c_str());
     if (!d) return out;
     while (dirent* e = readdir(d)) {
-        std::string name = e->d_name;
-        if (name.empty() || name == "." || name == "..") continue;
-        bool folderEntry = e->d_type == DT_DIR;
-        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+        TDirEntry entry;
+        entry.Name = e->d_name;
+        if (entry.Name.empty() || entry.Name == "." || entry.Name == "..") continue;
+        if (e->d_type == DT_DIR) {
+            entry.Folder = true;
+        } else {
+            if (e->d_type == DT_REG && !accept(entry.Name)) continue;
             struct stat st {};
-            folderEntry = fstatat(dirfd(d), e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+            if (fstatat(dirfd(d), e->d_name, &st, 0) != 0) continue;
+            if (S_ISDIR(st.st_mode)) {
+                entry.Folder = true;
+            } else {
+                if (!S_ISREG(st.st_mode) || !accept(entry.Name)) continue;
+                entry.Size = st.st_size;
+                entry.Written = DateTimeToDosDate(UnixTimeToLocalDateTime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec));
+            }
         }
-        out.push_back({std::move(name), folderEntry});
+        out.push_back(std::move(entry));
     }
     closedir(d);
     std::sort(out.begin(), out.end(), [](const TDirEntry& a, const TDirEntry& b) { return a.Name < b.Name; });
@@ -150,14 +165,11 @@ int TThumThread::ScanTree(const std::string& folder, int depth, const std::vecto
     ShowFoundCount(false);
     scan.DirIndex = uint16_t(dirOffset_ + dirs_.size());
     scan.Baseline = foundCount_;
-    const auto entries = ReadFolder(scan.Path);
+    const auto entries = ReadFolder(scan.Path, [&](const std::string& name) { return Accepts(name, exts); });
     for (const auto& e : entries) {
         if (StopRequested()) break;
-        if (e.Folder || !Accepts(e.Name, exts)) continue;
-        uint32_t created = 0, written = 0;
-        int64_t size = 0;
-        if (!GetFileDatesAndSize(scan.Path + e.Name, created, written, size) || size == 0) continue;
-        AddFound(NewFileRecord(e.Name, scan.DirIndex, size, written));
+        if (e.Folder || e.Size == 0) continue;
+        AddFound(NewFileRecord(e.Name, scan.DirIndex, e.Size, e.Written));
         ++scan.Files;
         ShowFoundCount(false);
         if (!job_.Live) continue;
@@ -206,7 +218,7 @@ int TThumThread::ScanBrowseFolder(const std::string& folder, const std::vector<s
     if (!StorablePath(f)) return 0;
     ShowFoundCount(false);
     uint16_t dirIndex = uint16_t(dirOffset_ + dirs_.size());
-    const auto entries = ReadFolder(f);
+    const auto entries = ReadFolder(f, [&](const std::string& name) { return Accepts(name, exts); });
     int n = 0;
     for (const auto& e : entries) {
         if (StopRequested()) break;
@@ -227,11 +239,8 @@ int TThumThread::ScanBrowseFolder(const std::string& folder, const std::vector<s
     }
     for (const auto& e : entries) {
         if (StopRequested()) break;
-        if (e.Folder || !Accepts(e.Name, exts)) continue;
-        uint32_t created = 0, written = 0;
-        int64_t size = 0;
-        if (!GetFileDatesAndSize(f + e.Name, created, written, size) || size == 0) continue;
-        AddFound(NewFileRecord(e.Name, dirIndex, size, written));
+        if (e.Folder || e.Size == 0) continue;
+        AddFound(NewFileRecord(e.Name, dirIndex, e.Size, e.Written));
         ++n;
     }
     if (n > 0) {
