@@ -2,7 +2,8 @@
 // The workers of one thumbnail list, data side: the scan and pre-read threads, the open mode and
 // pending action, the list-opening requests that start scans, and the handlers of the scan's
 // messages. The list control owns one, routes the thread messages to HandleMessage and fills the
-// view hooks; a list destroyed during a scan lets its workers go without waiting for them.
+// view hooks; a list destroyed during a scan lets its workers go without waiting for them. It
+// refers to the list data and is destroyed before it.
 #include <functional>
 #include <memory>
 #include <string>
