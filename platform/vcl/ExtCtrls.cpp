@@ -161,15 +161,17 @@ void TShape::Paint() {
   c.Brush().Assign(FBrush);
   const int pw = FPen.Width();
   int x = pw / 2, y = pw / 2, w = Width() - pw + 1, h = Height() - pw + 1;
-  if (FShape == stSquare || FShape == stRoundSquare || FShape == stCircle) {
+  if (FShape == TShapeType::stSquare || FShape == TShapeType::stRoundSquare || FShape == TShapeType::stCircle) {
     const int s = std::min(w, h);
     x += (w - s) / 2;
     y += (h - s) / 2;
     w = h = s;
   }
   switch (FShape) {
-    case stRoundRect: case stRoundSquare: c.RoundRect(x, y, x + w, y + h, std::min(w, h) / 4, std::min(w, h) / 4); break;
-    case stEllipse: case stCircle: c.Ellipse(x, y, x + w, y + h); break;
+    case TShapeType::stRoundRect:
+    case TShapeType::stRoundSquare: c.RoundRect(x, y, x + w, y + h, std::min(w, h) / 4, std::min(w, h) / 4); break;
+    case TShapeType::stEllipse:
+    case TShapeType::stCircle: c.Ellipse(x, y, x + w, y + h); break;
     default: c.Rectangle(x, y, x + w, y + h);
   }
 }

@@ -85,7 +85,8 @@ private:
   TBevelStyle FStyle = bsLowered;
 };
 
-enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
+// Scoped, so that the skinned shape's own type may use the bare names.
+enum class TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
 
 class TShape : public TGraphicControl {
 public:
@@ -99,7 +100,7 @@ protected:
   void Paint() override;
 
 private:
-  TShapeType FShape = stRectangle;
+  TShapeType FShape = TShapeType::stRectangle;
   TPen FPen;
   TBrush FBrush;
 };

@@ -15,7 +15,7 @@ QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(
 
 }  // namespace
 
-void TMyShell::DrawItem(QPainter& painter, const QRect& rect, TTreeNode* node) {
+void TMyShell::DrawItem(QPainter& painter, const QRect& rect, TFolderNode* node) {
   if (!node || rect.width() <= 0 || rect.height() <= 0) return;
   ResizeScan(FItemBuffer, rect.width(), rect.height(), 24);
   if (!FItemBuffer.Bitmap) return;
@@ -52,7 +52,7 @@ void TMyShell::PaintBand() {
   p.drawRect(0, 0, BandWidth - 1, image.height() - 1);
   if (!FTree) return;
   QWidget* view = Tree().viewport();
-  for (TTreeNode* item = Tree().itemAt(0, 0); item; item = Tree().itemBelow(item)) {
+  for (TFolderNode* item = Tree().itemAt(0, 0); item; item = Tree().itemBelow(item)) {
     QRect r = Tree().visualItemRect(item);
     if (r.top() > view->height()) break;
     int top = view->mapTo(this, r.topLeft()).y() + (r.height() - 10) / 2;
@@ -134,7 +134,7 @@ void TMyShell::mousePressEvent(QMouseEvent* event) {
 void TMyShell::BandClick(int x, int y) {
   if (x < 0 || x >= BandWidth || y < 0 || y >= height() || FNetThread) return;
   QPoint at = Tree().viewport()->mapFrom(this, QPoint(x + 20, y));
-  TTreeNode* node = Tree().itemAt(at);
+  TFolderNode* node = Tree().itemAt(at);
   if (!node || !Entry(node)) return;
   int count = SelectCount();
   bool saved = FSuppressEvents;

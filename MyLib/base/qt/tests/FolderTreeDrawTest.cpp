@@ -91,11 +91,11 @@ TEST_F(FolderTreeDraw, TheComputerShowsTheDrivesByType) {
                       {mnt + "/file", "ext4", "/dev/sda1"}},
                      sys.filePath("block").toStdString(), sys.filePath("disk").toStdString());
   TMyShell shell(nullptr, true, &drives);
-  TTreeNode* computer = Child(Root(shell), "My Computer");
+  TFolderNode* computer = Child(Root(shell), "My Computer");
   ASSERT_EQ(computer->childCount(), 4) << "a mount point that is no folder is left out";
   std::vector<std::tuple<std::string, std::string, int>> got;
   for (int i = 0; i < computer->childCount(); ++i) {
-    TTreeNode* n = computer->child(i);
+    TFolderNode* n = computer->child(i);
     got.emplace_back(n->text(0).toStdString(), shell.Entry(n)->Path, shell.IconIndex(n));
     EXPECT_TRUE(TMyShell::IsPlaceholder(n->child(0)));
   }
@@ -106,7 +106,7 @@ TEST_F(FolderTreeDraw, TheComputerShowsTheDrivesByType) {
                      {" (" + mnt + "/nfs) Remote", mnt + "/nfs", niNetDrive}}));
   // A folder outside the user's folders opens below the deepest drive that holds it.
   QDir(dir_.path()).mkpath("mnt/usb/DCIM");
-  TTreeNode* dcim = shell.GotoFolder(mnt + "/usb/DCIM");
+  TFolderNode* dcim = shell.GotoFolder(mnt + "/usb/DCIM");
   ASSERT_TRUE(dcim);
   EXPECT_EQ(dcim->parent(), computer->child(1));
 }
@@ -115,9 +115,9 @@ TEST_F(FolderTreeDraw, SelectedItemsAreTintedAndCheckedInTheBand) {
   TMyShell shell;
   shell.resize(300, 400);
   shell.show();
-  TTreeNode* docs = Documents(shell);
-  TTreeNode* a = Child(docs, "a");
-  TTreeNode* e = Child(docs, "e");
+  TFolderNode* docs = Documents(shell);
+  TFolderNode* a = Child(docs, "a");
+  TFolderNode* e = Child(docs, "e");
   docs->setExpanded(true);
   shell.SelectFolders({docs_ + "/e"});
   ASSERT_TRUE(e->isSelected() && !a->isSelected());
