@@ -4,12 +4,21 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "platform/vcl/Forms.h"
+
 std::vector<std::string> GetDroppedFiles(const QMimeData* data) {
   std::vector<std::string> out;
   if (!data || !data->hasUrls()) return out;
   for (const QUrl& u : data->urls())
     if (u.isLocalFile()) out.push_back(u.toLocalFile().toStdString());
   return out;
+}
+
+std::vector<std::string> GetDroppedFiles(const TMessage& msg, TPoint& point) {
+  const auto* drop = reinterpret_cast<const TDropFiles*>(msg.WParam);
+  if (msg.Msg != WM_DROPFILES || !drop) return {};
+  point = drop->Point;
+  return GetDroppedFiles(drop->Data);
 }
 
 std::unique_ptr<QMimeData> TDropSourceEx::BuildDragData() const {

@@ -13,6 +13,7 @@ namespace {
 
 // Set while a key event with a character changed by a hook goes to the widget itself.
 thread_local bool ReplayingKey = false;
+TPoint LastPress;
 
 TMouseButton ButtonOf(Qt::MouseButton b) {
   if (b == Qt::RightButton) return mbRight;
@@ -78,6 +79,8 @@ std::uint16_t QtKeyToVirtualKey(int k) {
   }
 }
 
+TPoint LastMouseDownPos() { return LastPress; }
+
 TForm* GetParentForm(TControl* c) {
   while (c) {
     if (auto* f = dynamic_cast<TForm*>(c)) {
@@ -96,6 +99,11 @@ TControl::TControl(TComponent* owner, QWidget* self) : TComponent(owner), FWidge
     FontChanged();
   };
   FWidget->setFont(FFont.ToQFont());
+  FConstraints.OnChange = [this](TSizeConstraints*) {
+    int w = Width(), h = Height();
+    ConstrainSize(w, h);
+    if (w != Width() || h != Height()) SetBounds(Left(), Top(), w, h);
+  };
 }
 
 TControl::~TControl() {
@@ -113,7 +121,12 @@ void TControl::SetParent(TWinControl* parent) {
   if (FParent) FParent->RemoveControl(this);
   FParent = parent;
   const QRect g = FWidget->geometry();
-  if (parent) {
+  if (parent && FPopupWindow) {
+    // The parent's window owns the pop-up, which stays a window of its own.
+    parent->InsertControl(this);
+    FWidget->setParent(parent->Widget()->window(), FWidget->windowFlags());
+    FWidget->setGeometry(g);
+  } else if (parent) {
     parent->InsertControl(this);
     FWidget->setParent(parent->ClientWidget());
     FWidget->setGeometry(g);
@@ -136,9 +149,43 @@ int TControl::Top() const { return FWidget->y(); }
 int TControl::Width() const { return FWidget->width(); }
 int TControl::Height() const { return FWidget->height(); }
 
+void TControl::ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight) {
+  if (OnConstrainedResize) OnConstrainedResize(this, minWidth, minHeight, maxWidth, maxHeight);
+}
+
+void TControl::ConstrainSize(int& width, int& height) {
+  int minW = FConstraints.MinWidth(), minH = FConstraints.MinHeight();
+  int maxW = FConstraints.MaxWidth(), maxH = FConstraints.MaxHeight();
+  ConstrainedResize(minW, minH, maxW, maxH);
+  if (maxW > 0) width = std::min(width, maxW);
+  if (maxH > 0) height = std::min(height, maxH);
+  width = std::max(width, minW);
+  height = std::max(height, minH);
+  FWidget->setMinimumSize(std::max(0, minW), std::max(0, minH));
+  FWidget->setMaximumSize(maxW > 0 ? maxW : QWIDGETSIZE_MAX, maxH > 0 ? maxH : QWIDGETSIZE_MAX);
+}
+
+void TControl::SetPopupWindow(bool v) {
+  if (v == FPopupWindow) return;
+  FPopupWindow = v;
+  const QRect g = FWidget->geometry();
+  QWidget* owner = FParent ? FParent->Widget()->window() : nullptr;
+  if (v) {
+    FWidget->setAttribute(Qt::WA_ShowWithoutActivating);
+    FWidget->setParent(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                  Qt::WindowDoesNotAcceptFocus);
+  } else {
+    FWidget->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    FWidget->setParent(FParent ? FParent->ClientWidget() : nullptr, Qt::Widget);
+  }
+  FWidget->setGeometry(g);
+  ApplyVisible();
+}
+
 void TControl::SetBounds(int left, int top, int width, int height) {
   width = std::max(0, width);
   height = std::max(0, height);
+  ConstrainSize(width, height);
   if (FWidget->isWindow()) {
     FWidget->move(left, top);
     FWidget->resize(width, height);
@@ -353,6 +400,8 @@ bool TControl::DispatchQtEvent(QEvent* e, bool& callBase) {
       FCaptured = true;
       if (!dbl && me->button() == Qt::LeftButton) FPressedLeft = true;
       const QPoint p = me->position().toPoint();
+      const QPoint g = me->globalPosition().toPoint();
+      LastPress = {g.x(), g.y()};
       MouseDown(ButtonOf(me->button()), s, p.x(), p.y());
       if (dbl && me->button() == Qt::LeftButton) DblClick();
       break;
@@ -512,6 +561,9 @@ bool TWinControl::DispatchKey(QKeyEvent* e, bool press, bool& callBase) {
     if (key == 0 || own) return consume();
     return false;
   }
+  // The form sees the key first and may keep it from the control.
+  if (TForm* f = GetParentForm(this); f && (Widget()->hasFocus() || f == this))
+    if (f->IsShortCut(key, shift)) return consume();
   KeyDown(key, shift);
   if (key == 0 && e->key() != 0 && QtKeyToVirtualKey(e->key()) != 0) return consume();
   const QString text = e->text();

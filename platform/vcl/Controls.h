@@ -49,6 +49,30 @@ using TKeyPressEvent = std::function<void(TObject* Sender, char32_t& Key)>;
 using TMouseWheelEvent =
     std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
 using TMessageHandler = std::function<void(TMessage& Msg)>;
+using TConstrainedResizeEvent =
+    std::function<void(TObject* Sender, int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight)>;
+
+// Smallest and largest size a control may take; 0 means no limit.
+class TSizeConstraints {
+public:
+  int MinWidth() const { return FMinWidth; }
+  int MinHeight() const { return FMinHeight; }
+  int MaxWidth() const { return FMaxWidth; }
+  int MaxHeight() const { return FMaxHeight; }
+  void SetMinWidth(int v) { Set(FMinWidth, v); }
+  void SetMinHeight(int v) { Set(FMinHeight, v); }
+  void SetMaxWidth(int v) { Set(FMaxWidth, v); }
+  void SetMaxHeight(int v) { Set(FMaxHeight, v); }
+  std::function<void(TSizeConstraints*)> OnChange;
+
+private:
+  void Set(int& field, int v) {
+    if (field == v) return;
+    field = v;
+    if (OnChange) OnChange(this);
+  }
+  int FMinWidth = 0, FMinHeight = 0, FMaxWidth = 0, FMaxHeight = 0;
+};
 
 class TControl : public TComponent {
 public:
@@ -78,6 +102,8 @@ public:
   void SetClientWidth(int v) { SetWidth(Width() - ClientWidth() + v); }
   void SetClientHeight(int v) { SetHeight(Height() - ClientHeight() + v); }
 
+  // The limits hold for SetBounds, alignment and a user resizing a window.
+  TSizeConstraints& Constraints() { return FConstraints; }
   TAlign Align() const { return FAlign; }
   void SetAlign(TAlign a);
   TAnchors Anchors() const { return FAnchors; }
@@ -131,7 +157,13 @@ public:
   LRESULT Perform(std::uint32_t msg, WPARAM wParam, LPARAM lParam);
   void SetMessageHandler(std::uint32_t msg, TMessageHandler handler);
 
+  // A top-level window without frame that shows without taking activation and stays on top; its
+  // bounds are screen coordinates. A parent only owns it.
+  bool PopupWindow() const { return FPopupWindow; }
+  void SetPopupWindow(bool v);
+
   TNotifyEvent OnClick, OnDblClick, OnResize, OnMouseEnter, OnMouseLeave;
+  TConstrainedResizeEvent OnConstrainedResize;
   TMouseEvent OnMouseDown, OnMouseUp;
   TMouseMoveEvent OnMouseMove;
   TMouseWheelEvent OnMouseWheel;
@@ -152,6 +184,8 @@ protected:
   virtual void MouseEnter();
   virtual void MouseLeave();
   virtual void Resize();
+  // Lets a class narrow the limits of Constraints; the event sees them last.
+  virtual void ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight);
   virtual void TextChanged() {}
   virtual void EnabledChanged() {}
   virtual void VisibleChanged() {}
@@ -171,6 +205,8 @@ protected:
   void LinkParent(TWinControl* parent);
   // Records visibility that Qt brought about by itself (a modal run).
   void SetVisibleFlag(bool v) { FVisible = v; }
+  // Clamps a size to the limits and gives the widget the same limits.
+  void ConstrainSize(int& width, int& height);
 
 private:
   QWidget* FWidget;
@@ -187,6 +223,8 @@ private:
   bool FParentColor = false;
   TFont FFont;
   TCursor FCursor = crDefault;
+  TSizeConstraints FConstraints;
+  bool FPopupWindow = false;
   bool FCaptured = false;
   bool FMouseInside = false;
   bool FPressedLeft = false;
@@ -256,6 +294,8 @@ private:
 // The form that holds the control, or nullptr.
 TForm* GetParentForm(TControl* control);
 std::uint16_t QtKeyToVirtualKey(int qtKey);
+// Screen position of the last mouse button press that reached a control.
+TPoint LastMouseDownPos();
 TShiftState ShiftStateFromModifiers(Qt::KeyboardModifiers m, Qt::MouseButtons b = Qt::NoButton);
 
 // Puts a Qt widget class under a TControl class: the Qt base first, then the class library side.

@@ -2,6 +2,7 @@
 // Forms, the application object and the screen.
 #include <QCursor>
 #include <QDialog>
+#include <QPointer>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +23,23 @@ enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bs
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 
+// The work area of the monitor nearest to a screen point.
+TRect MonitorWorkAreaAt(TPoint p);
+// The form's rectangle centred on the work area of the monitor at p; a form larger than the area
+// starts at its top-left and keeps its size.
+TRect CenterFormOnMonitor(TPoint p, const TControl& form);
+
+class QMimeData;
+// What a WM_DROPFILES message's wParam points to: the dropped data and the drop point in the form's
+// client coordinates, valid while the message is handled (GetDroppedFiles reads it).
+struct TDropFiles {
+  const QMimeData* Data = nullptr;
+  TPoint Point;
+};
+constexpr std::uint32_t WM_DROPFILES = 0x0233;
+
+// A form owned by a control is transient for that control's window and is first shown centred on
+// the monitor of that window (unless its position was set before).
 class TForm : public TVclHost<QDialog, TWinControl> {
 public:
   explicit TForm(TComponent* owner);
@@ -30,6 +48,7 @@ public:
   bool OwnPaint() const override { return true; }
   TCanvas& Canvas() { return ControlCanvas(); }
   void SetVisible(bool v) override;
+  void SetBounds(int left, int top, int width, int height) override;
   int ShowModal();
   void Close();
   bool Modal() const { return FModal; }
@@ -48,6 +67,17 @@ public:
   TWinControl* ActiveControl() const;
   void SetActiveControl(TWinControl* c);
   bool KeyPreview = false;
+  // Window opacity: AlphaBlendValue 0 (clear) to 255 (opaque) while AlphaBlend is on.
+  bool AlphaBlend() const { return FAlphaBlend; }
+  void SetAlphaBlend(bool v);
+  int AlphaBlendValue() const { return FAlphaBlendValue; }
+  void SetAlphaBlendValue(int v);
+  // Files dropped on the form arrive as WM_DROPFILES (see TDropFiles) when this is on.
+  bool AcceptFiles() const { return acceptDrops(); }
+  void SetAcceptFiles(bool v) { setAcceptDrops(v); }
+  // Called from a mouse-down handler: the window follows the pointer until the button is released
+  // (the system's window move where the platform offers one).
+  void StartMoving();
 
   // The control that holds the focus within the form, kept while the window is inactive.
   HWND FocusedHandle() const { return FFocused; }
@@ -63,6 +93,11 @@ public:
   TNotifyEvent OnActivate, OnDeactivate, OnShow, OnHide, OnPaint, OnCreate, OnDestroy;
   std::function<void(TObject* Sender, TCloseAction& Action)> OnClose;
   std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
+  // Sees a key before the focused control does; Handled keeps the key from it.
+  std::function<void(TObject* Sender, std::uint16_t Key, TShiftState Shift, bool& Handled)> OnShortCut;
+
+  // Offers a key pressed in one of the form's controls to OnShortCut; true when it was handled.
+  bool IsShortCut(std::uint16_t key, TShiftState shift);
 
 protected:
   void Paint() override;
@@ -74,6 +109,8 @@ protected:
   void closeEvent(QCloseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void done(int r) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
 
 private:
   bool BroadcastTo(TWinControl* parent, std::uint16_t key, TShiftState shift);
@@ -85,6 +122,9 @@ private:
   TFormBorderStyle FBorderStyle = bsSizeable;
   QWidget* FMenuBar = nullptr;
   HWND FFocused = 0;
+  bool FPlaced = false;
+  bool FAlphaBlend = false;
+  int FAlphaBlendValue = 255;
 };
 
 class TApplication : public TComponent {
