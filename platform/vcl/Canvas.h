@@ -100,6 +100,8 @@ public:
   // Uses a painter that someone else began (a widget's paint event); nullptr detaches it.
   void AttachPainter(QPainter* painter, const QRect& bounds);
   bool HandleAllocated() const { return FExternal != nullptr || FImage != nullptr; }
+  // Whether a painter someone else began is in use.
+  bool Attached() const { return FExternal != nullptr; }
   QImage* Image() const { return FImage; }
   void SetImage(QImage* image);
   // Bounds of the surface in canvas coordinates.

@@ -38,6 +38,19 @@ std::string ShortHint(const std::string& hint) {
 
 }  // namespace
 
+// A control's canvas: outside Paint it draws on the control's own copy of its look.
+class TControlCanvas : public TCanvas {
+public:
+  explicit TControlCanvas(TControl& owner) : FOwner(owner) {}
+  QPainter* Painter() override {
+    if (!Attached()) FOwner.PrepareDirectDrawing(*this);
+    return TCanvas::Painter();
+  }
+
+private:
+  TControl& FOwner;
+};
+
 TShiftState ShiftStateFromModifiers(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
   TShiftState s;
   if (m & Qt::ShiftModifier) s.Include(ssShift);
@@ -279,16 +292,54 @@ void TControl::SetCursor(TCursor c) {
 }
 
 void TControl::Invalidate() {
-  if (!Destroying()) FWidget->update();
+  if (Destroying()) return;
+  FDirectValid = false;
+  FWidget->update();
+}
+
+void TControl::Invalidate(const TRect& r) {
+  if (Destroying()) return;
+  FDirectValid = false;
+  FWidget->update(r.Left, r.Top, r.Width(), r.Height());
 }
 
 void TControl::Repaint() {
   if (Destroying()) return;
+  FDirectValid = false;
   // Qt refuses a repaint from inside a paint; the update comes right after it instead.
   if (FPainting)
     FWidget->update();
   else
     FWidget->repaint();
+}
+
+void TControl::Repaint(const TRect& r) {
+  if (Destroying()) return;
+  FDirectValid = false;
+  if (FPainting)
+    FWidget->update(r.Left, r.Top, r.Width(), r.Height());
+  else
+    FWidget->repaint(r.Left, r.Top, r.Width(), r.Height());
+}
+
+void TControl::PrepareDirectDrawing(TCanvas& canvas) {
+  if (Destroying() || !OwnPaint()) return;
+  const QSize size = FWidget->size();
+  if (size.isEmpty()) return;
+  if (!FDirectValid || FDirect.size() != size) {
+    // Start from the control's look; Paint draws it on a canvas of its own meanwhile.
+    FDirect = QImage(size, QImage::Format_RGB32);
+    FDirect.fill(ColorToQColor(FColor));
+    std::unique_ptr<TCanvas> kept = std::move(FCanvas);
+    {
+      QPainter p(&FDirect);
+      PaintNow(p, FDirect.rect());
+    }
+    FCanvas = std::move(kept);
+    FDirectValid = true;
+    canvas.SetImage(&FDirect);
+  }
+  FWidget->update();
 }
 
 void TControl::Update() { QCoreApplication::sendPostedEvents(FWidget->window(), QEvent::UpdateRequest); }
@@ -312,14 +363,20 @@ TPoint TControl::ControlPointToFormPoint(TPoint p) const {
 }
 
 TCanvas& TControl::ControlCanvas() {
-  if (!FCanvas) FCanvas = std::make_unique<TCanvas>();
+  if (!FCanvas) FCanvas = std::make_unique<TControlCanvas>(*this);
   return *FCanvas;
 }
 
-void TControl::PaintNow(QPainter& painter) {
+void TControl::PaintNow(QPainter& painter, const QRect& area) {
   TCanvas& c = ControlCanvas();
+  if (FDirectValid && FDirect.size() == FWidget->size()) {
+    c.Release();
+    painter.drawImage(0, 0, FDirect);
+    return;
+  }
   c.AttachPainter(&painter, FWidget->rect());
   c.ResetClip();
+  if (area != FWidget->rect()) c.SetClipRect(Bounds(area.x(), area.y(), area.width(), area.height()));
   c.Font().Assign(FFont);
   c.Brush().SetColor(FColor);
   c.Brush().SetStyle(bsSolid);

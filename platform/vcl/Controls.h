@@ -1,6 +1,8 @@
 #pragma once
 // Controls over Qt widgets: a visible class is a Qt widget plus its TControl side, which keeps the
 // class library's properties and hooks. Qt events reach the hooks through TVclHost.
+#include <QImage>
+#include <QPaintEvent>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -138,8 +140,11 @@ public:
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor c);
 
+  // Invalidate marks for painting later, Repaint paints before returning; a rectangle limits both.
   void Invalidate();
+  void Invalidate(const TRect& r);
   void Repaint();
+  void Repaint(const TRect& r);
   void Update();
   void Refresh() { Repaint(); }
   void BringToFront();
@@ -195,10 +200,14 @@ protected:
   virtual bool ClicksOnMouseUp() const { return OwnPaint(); }
   virtual void WndProc(TMessage& msg);
   virtual void DefaultHandler(TMessage& msg) {}
+  // Drawing on it outside Paint goes into the control's own copy of its look, which is shown at
+  // the next paint and kept until the control is invalidated or resized.
   TCanvas& ControlCanvas();
-  void PaintNow(QPainter& painter);
+  void PaintNow(QPainter& painter, const QRect& area);
 
   friend class TWinControl;
+  friend class TControlCanvas;
+  void PrepareDirectDrawing(TCanvas& canvas);
   void UpdateHintText();
   void ApplyVisible();
   // Links the control to a parent whose Qt side places the widget itself (a page of a tab widget).
@@ -231,6 +240,8 @@ private:
   bool FPainting = false;
   TSize FLastSize{-1, -1};
   std::unique_ptr<TCanvas> FCanvas;
+  QImage FDirect;  // what was drawn outside Paint, over the control's look
+  bool FDirectValid = false;
   std::map<std::uint32_t, TMessageHandler> FHandlers;
 };
 
@@ -324,7 +335,7 @@ protected:
       return;
     }
     QPainter p(this);
-    this->PaintNow(p);
+    this->PaintNow(p, e->rect());
   }
 };
 
