@@ -1,5 +1,6 @@
 #include "platform/vcl/Controls.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -7,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/MessageQueue.h"
 
 namespace {
@@ -108,8 +110,11 @@ TForm* GetParentForm(TControl* c) {
 
 TControl::TControl(TComponent* owner, QWidget* self) : TComponent(owner), FWidget(self) {
   FFont.OnChange = [this](TGraphicsObject*) {
+    if (!FInheritingFont) FParentFont = false;
     FWidget->setFont(FFont.ToQFont());
     FontChanged();
+    if (auto* w = dynamic_cast<TWinControl*>(this))
+      for (TControl* c : w->FControls) c->InheritFont();
   };
   FWidget->setFont(FFont.ToQFont());
   FConstraints.OnChange = [this](TSizeConstraints*) {
@@ -122,6 +127,18 @@ TControl::TControl(TComponent* owner, QWidget* self) : TComponent(owner), FWidge
 TControl::~TControl() {
   BeginDestroy();
   if (FParent) FParent->RemoveControl(this);
+}
+
+void TControl::InheritFont() {
+  if (!FParentFont || !FParent || Destroying() || FFont.SameAs(FParent->Font())) return;
+  FInheritingFont = true;
+  FFont.Assign(FParent->Font());
+  FInheritingFont = false;
+}
+
+void TControl::SetParentFont(bool v) {
+  FParentFont = v;
+  InheritFont();
 }
 
 void TControl::SetName(const std::string& name) {
@@ -148,6 +165,15 @@ void TControl::SetParent(TWinControl* parent) {
   } else {
     FWidget->setParent(nullptr);
   }
+  if (parent && !FPopupWindow && !dynamic_cast<TWinControl*>(this)) {
+    // Below the parent's windowed children.
+    for (TControl* c : parent->FControls)
+      if (dynamic_cast<TWinControl*>(c)) {
+        FWidget->stackUnder(c->Widget());
+        break;
+      }
+  }
+  InheritFont();
   UpdateHintText();
 }
 
@@ -248,6 +274,7 @@ void TControl::SetEnabled(bool v) {
 }
 
 void TControl::SetText(const std::string& v) {
+  ReadWidgetText(FText);
   if (v == FText) return;
   FText = v;
   TextChanged();
@@ -494,6 +521,20 @@ bool TControl::DispatchQtEvent(QEvent* e, bool& callBase) {
       }
       return false;
     }
+    case QEvent::ContextMenu: {
+      auto* ce = static_cast<QContextMenuEvent*>(e);
+      bool handled = false;
+      if (OnContextPopup) OnContextPopup(this, {ce->pos().x(), ce->pos().y()}, handled);
+      if (!handled && FPopupMenu) {
+        FPopupMenu->SetPopupComponent(this);
+        FPopupMenu->Popup(ce->globalPos().x(), ce->globalPos().y());
+        handled = true;
+      }
+      if (!handled) return false;
+      ce->accept();
+      callBase = false;
+      return true;
+    }
     case QEvent::Enter:
       FMouseInside = true;
       MouseEnter();
@@ -564,7 +605,14 @@ TWinControl::~TWinControl() {
 }
 
 void TWinControl::InsertControl(TControl* c) {
-  if (std::find(FControls.begin(), FControls.end(), c) == FControls.end()) FControls.push_back(c);
+  if (std::find(FControls.begin(), FControls.end(), c) != FControls.end()) return;
+  if (dynamic_cast<TWinControl*>(c)) {
+    FControls.push_back(c);
+    return;
+  }
+  auto firstWindowed = std::find_if(FControls.begin(), FControls.end(),
+                                    [](TControl* x) { return dynamic_cast<TWinControl*>(x) != nullptr; });
+  FControls.insert(firstWindowed, c);
 }
 
 void TWinControl::RemoveControl(TControl* c) {

@@ -22,6 +22,7 @@ class QKeyEvent;
 class QWheelEvent;
 class TWinControl;
 class TForm;
+class TPopupMenu;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
@@ -51,6 +52,7 @@ using TKeyPressEvent = std::function<void(TObject* Sender, char32_t& Key)>;
 using TMouseWheelEvent =
     std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
 using TMessageHandler = std::function<void(TMessage& Msg)>;
+using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
 using TConstrainedResizeEvent =
     std::function<void(TObject* Sender, int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight)>;
 
@@ -120,9 +122,13 @@ public:
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool v);
 
-  const std::string& Caption() const { return FText; }
+  // Controls whose widget edits the text read it from there.
+  const std::string& Caption() const { return Text(); }
   void SetCaption(const std::string& v) { SetText(v); }
-  const std::string& Text() const { return FText; }
+  const std::string& Text() const {
+    ReadWidgetText(FText);
+    return FText;
+  }
   void SetText(const std::string& v);
   const std::string& Hint() const { return FHint; }
   void SetHint(const std::string& v);
@@ -135,8 +141,14 @@ public:
   void SetColor(TColor c);
   bool ParentColor() const { return FParentColor; }
   void SetParentColor(bool v) { FParentColor = v; }
+  // Changing Font turns ParentFont off; with ParentFont on the control takes its parent's font.
   TFont& Font() { return FFont; }
   const TFont& Font() const { return FFont; }
+  bool ParentFont() const { return FParentFont; }
+  void SetParentFont(bool v);
+  // Shown at a right click (or the menu key) unless OnContextPopup handles it.
+  TPopupMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TPopupMenu* menu) { FPopupMenu = menu; }
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor c);
 
@@ -169,6 +181,7 @@ public:
 
   TNotifyEvent OnClick, OnDblClick, OnResize, OnMouseEnter, OnMouseLeave;
   TConstrainedResizeEvent OnConstrainedResize;
+  TContextPopupEvent OnContextPopup;
   TMouseEvent OnMouseDown, OnMouseUp;
   TMouseMoveEvent OnMouseMove;
   TMouseWheelEvent OnMouseWheel;
@@ -192,6 +205,10 @@ protected:
   // Lets a class narrow the limits of Constraints; the event sees them last.
   virtual void ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight);
   virtual void TextChanged() {}
+  // Refreshes text from a widget the user edits.
+  virtual void ReadWidgetText(std::string& text) const {}
+  // The text as last set, for TextChanged to hand to the widget.
+  const std::string& StoredText() const { return FText; }
   virtual void EnabledChanged() {}
   virtual void VisibleChanged() {}
   virtual void FontChanged() {}
@@ -214,6 +231,8 @@ protected:
   void LinkParent(TWinControl* parent);
   // Records visibility that Qt brought about by itself (a modal run).
   void SetVisibleFlag(bool v) { FVisible = v; }
+  // Takes the parent's font while ParentFont is on; the children follow.
+  void InheritFont();
   // Clamps a size to the limits and gives the widget the same limits.
   void ConstrainSize(int& width, int& height);
 
@@ -224,13 +243,16 @@ private:
   TAnchors FAnchors{akLeft, akTop};
   bool FVisible = true;
   bool FEnabled = true;
-  std::string FText;
+  mutable std::string FText;
   std::string FHint;
   bool FShowHint = false;
   bool FParentShowHint = true;
   TColor FColor = clBtnFace;
   bool FParentColor = false;
   TFont FFont;
+  bool FParentFont = true;
+  bool FInheritingFont = false;
+  TPopupMenu* FPopupMenu = nullptr;
   TCursor FCursor = crDefault;
   TSizeConstraints FConstraints;
   bool FPopupWindow = false;
@@ -250,6 +272,8 @@ public:
   TWinControl(TComponent* owner, QWidget* self);
   ~TWinControl() override;
 
+  // Children without a window of their own come first, each group in insertion order; those are
+  // also stacked below the windowed ones.
   int ControlCount() const { return static_cast<int>(FControls.size()); }
   TControl* Controls(int index) const { return FControls.at(static_cast<size_t>(index)); }
   void InsertControl(TControl* c);

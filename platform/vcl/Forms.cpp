@@ -399,6 +399,43 @@ std::vector<std::string> TScreen::Fonts() const {
   return out;
 }
 
+std::vector<TFontFamilyEntry> TScreen::FontFamilies() const {
+  static const std::pair<QFontDatabase::WritingSystem, int> charsets[] = {
+      {QFontDatabase::Latin, ANSI_CHARSET},
+      {QFontDatabase::Symbol, SYMBOL_CHARSET},
+      {QFontDatabase::Japanese, SHIFTJIS_CHARSET},
+      {QFontDatabase::Korean, HANGEUL_CHARSET},
+      {QFontDatabase::SimplifiedChinese, GB2312_CHARSET},
+      {QFontDatabase::TraditionalChinese, CHINESEBIG5_CHARSET},
+      {QFontDatabase::Greek, GREEK_CHARSET},
+      {QFontDatabase::Vietnamese, VIETNAMESE_CHARSET},
+      {QFontDatabase::Hebrew, HEBREW_CHARSET},
+      {QFontDatabase::Arabic, ARABIC_CHARSET},
+      {QFontDatabase::Cyrillic, RUSSIAN_CHARSET},
+      {QFontDatabase::Thai, THAI_CHARSET},
+  };
+  std::vector<TFontFamilyEntry> out;
+  for (const QString& family : QFontDatabase::families()) {
+    TFontFamilyEntry e;
+    e.Name = family.toStdString();
+    e.FontType = QFontDatabase::isSmoothlyScalable(family) ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE;
+    e.PitchAndFamily = QFontDatabase::isFixedPitch(family) ? FIXED_PITCH : VARIABLE_PITCH;
+    const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
+    bool any = false;
+    for (const auto& [system, charset] : charsets) {
+      if (!systems.contains(system)) continue;
+      e.CharSet = charset;
+      out.push_back(e);
+      any = true;
+    }
+    if (!any) {
+      e.CharSet = DEFAULT_CHARSET;
+      out.push_back(e);
+    }
+  }
+  return out;
+}
+
 TRect TScreen::WorkAreaRect() const {
   QScreen* s = QGuiApplication::primaryScreen();
   if (!s) return Rect(0, 0, 1024, 768);

@@ -171,10 +171,30 @@ private:
   TMainThreadQueue FQueue;
 };
 
+// Font kinds and character sets as the system's family enumeration reports them.
+enum : int { RASTER_FONTTYPE = 1, DEVICE_FONTTYPE = 2, TRUETYPE_FONTTYPE = 4 };
+enum : int { DEFAULT_PITCH = 0, FIXED_PITCH = 1, VARIABLE_PITCH = 2 };
+enum : int {
+  ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SYMBOL_CHARSET = 2, SHIFTJIS_CHARSET = 128, HANGEUL_CHARSET = 129,
+  GB2312_CHARSET = 134, CHINESEBIG5_CHARSET = 136, GREEK_CHARSET = 161, VIETNAMESE_CHARSET = 163,
+  HEBREW_CHARSET = 177, ARABIC_CHARSET = 178, RUSSIAN_CHARSET = 204, THAI_CHARSET = 222
+};
+
+// One installed family in one character set. Scalable faces count as TrueType, bitmap-only faces
+// as raster fonts; there are no device, vector, printer-only or vertical ("@") families here.
+struct TFontFamilyEntry {
+  std::string Name;
+  int FontType = TRUETYPE_FONTTYPE;
+  int PitchAndFamily = VARIABLE_PITCH;
+  int CharSet = ANSI_CHARSET;
+};
+
 class TScreen {
 public:
   TScreen();
   std::vector<std::string> Fonts() const;
+  // Every family once per character set it covers, in the order of Fonts.
+  std::vector<TFontFamilyEntry> FontFamilies() const;
   TRect WorkAreaRect() const;
   int Width() const;
   int Height() const;
