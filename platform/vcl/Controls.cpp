@@ -17,12 +17,6 @@ namespace {
 thread_local bool ReplayingKey = false;
 TPoint LastPress;
 
-TMouseButton ButtonOf(Qt::MouseButton b) {
-  if (b == Qt::RightButton) return mbRight;
-  if (b == Qt::MiddleButton) return mbMiddle;
-  return mbLeft;
-}
-
 std::string ShortHint(const std::string& hint) {
   const size_t bar = hint.find('|');
   std::string s = bar == std::string::npos ? hint : hint.substr(0, bar);
@@ -95,6 +89,12 @@ std::uint16_t QtKeyToVirtualKey(int k) {
 }
 
 TPoint LastMouseDownPos() { return LastPress; }
+
+TMouseButton MouseButtonOf(Qt::MouseButton b) {
+  if (b == Qt::RightButton) return mbRight;
+  if (b == Qt::MiddleButton) return mbMiddle;
+  return mbLeft;
+}
 
 TForm* GetParentForm(TControl* c) {
   while (c) {
@@ -486,7 +486,7 @@ bool TControl::DispatchQtEvent(QEvent* e, bool& callBase) {
       const QPoint p = me->position().toPoint();
       const QPoint g = me->globalPosition().toPoint();
       LastPress = {g.x(), g.y()};
-      MouseDown(ButtonOf(me->button()), s, p.x(), p.y());
+      MouseDown(MouseButtonOf(me->button()), s, p.x(), p.y());
       if (dbl && me->button() == Qt::LeftButton) DblClick();
       break;
     }
@@ -496,7 +496,7 @@ bool TControl::DispatchQtEvent(QEvent* e, bool& callBase) {
       const QPoint p = me->position().toPoint();
       const bool click = me->button() == Qt::LeftButton && FPressedLeft;
       if (me->button() == Qt::LeftButton) FPressedLeft = false;
-      MouseUp(ButtonOf(me->button()), ShiftStateFromModifiers(me->modifiers(), me->buttons()), p.x(), p.y());
+      MouseUp(MouseButtonOf(me->button()), ShiftStateFromModifiers(me->modifiers(), me->buttons()), p.x(), p.y());
       if (click && ClicksOnMouseUp() && FWidget->rect().contains(p)) Click();
       break;
     }

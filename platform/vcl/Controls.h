@@ -23,6 +23,11 @@ class QWheelEvent;
 class TWinControl;
 class TForm;
 class TPopupMenu;
+class TDibBitmap;
+
+// A background a parent hands to its children: the address of the parent's bitmap pointer, read at
+// paint time, so that a rebuilt bitmap is followed and a cleared one reads as none.
+using TBackgroundSlot = const TDibBitmap* const*;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
@@ -329,6 +334,7 @@ private:
 // The form that holds the control, or nullptr.
 TForm* GetParentForm(TControl* control);
 std::uint16_t QtKeyToVirtualKey(int qtKey);
+TMouseButton MouseButtonOf(Qt::MouseButton b);
 // Screen position of the last mouse button press that reached a control.
 TPoint LastMouseDownPos();
 TShiftState ShiftStateFromModifiers(Qt::KeyboardModifiers m, Qt::MouseButtons b = Qt::NoButton);

@@ -170,7 +170,9 @@ protected:
   }
   void mousePressEvent(QMouseEvent* e) override {
     QPoint at = e->position().toPoint();
-    if (FOwner->OnMouseDown) FOwner->OnMouseDown(FOwner, e->button(), e->modifiers(), at.x(), at.y());
+    if (FOwner->OnMouseDown)
+      FOwner->OnMouseDown(FOwner, MouseButtonOf(e->button()), ShiftStateFromModifiers(e->modifiers(), e->buttons()),
+                          at.x(), at.y());
     if (FOwner->NetworkBusy()) return e->accept();
     TFolderNode* item = itemAt(at);
     bool left = e->button() == Qt::LeftButton;
@@ -210,8 +212,8 @@ private:
   bool FInInput = false;
 };
 
-TMyShell::TMyShell(QWidget* parent, bool makeTreeOnInit, const TDriveTable* drives)
-    : QWidget(parent), FTree(new TShellTree(this)), FDrives(drives), FMakeTreeOnInit(makeTreeOnInit) {
+TMyShell::TMyShell(TComponent* owner, bool makeTreeOnInit, const TDriveTable* drives)
+    : TCustomControl(owner), FTree(new TShellTree(this)), FDrives(drives), FMakeTreeOnInit(makeTreeOnInit) {
   if (!FDrives) {
     FOwnDrives = std::make_unique<TDriveTable>();
     FDrives = FOwnDrives.get();
@@ -219,7 +221,8 @@ TMyShell::TMyShell(QWidget* parent, bool makeTreeOnInit, const TDriveTable* driv
   FIcons = CutIconStrip(NetIconStrip(), 16);
   FExpandGlyph = ExpandGlyph();
   FCollapseGlyph = CollapseGlyph();
-  resize(100, 100);
+  SetDoubleBuffered(true);
+  SetBounds(0, 0, 100, 100);
   FTree->setGeometry(13, 0, 87, 100);
   FTree->setHeaderHidden(true);
   FTree->setFrameShape(QFrame::NoFrame);

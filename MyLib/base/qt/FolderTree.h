@@ -19,6 +19,7 @@
 #include "base/qt/SkinServices.h"
 #include "imaging/core/BmpScan.h"
 #include "imaging/core/Colors.h"
+#include "platform/vcl/Controls.h"
 
 // What the tree needs of a progress bar while the network is enumerated.
 class INetProgress {
@@ -65,12 +66,15 @@ std::string DriveCaption(const TDriveData& drive);
 std::string DriveTypeName(int32_t driveType);
 int DriveIcon(int32_t driveType);
 
-class TMyShell : public QWidget {
+// A control of the layer: it joins its parent's controls, so the language switch, the font and the
+// activity walks of a form reach it. OnMouseDown (TControl's) also fires for presses in the inner
+// tree, with the inner tree's coordinates.
+class TMyShell : public TCustomControl {
 public:
   static constexpr int BandWidth = 14;
 
   // drives: the mounts shown under the computer (nullptr: the system's).
-  explicit TMyShell(QWidget* parent = nullptr, bool makeTreeOnInit = true, const TDriveTable* drives = nullptr);
+  explicit TMyShell(TComponent* owner = nullptr, bool makeTreeOnInit = true, const TDriveTable* drives = nullptr);
   ~TMyShell() override;
 
   // Builds the nodes; renewNetwork also lists the network again. Nothing while the network is enumerated.
@@ -139,10 +143,10 @@ public:
   // Replaces the children of target by copies of the children of source (and theirs).
   void CopySubtree(std::vector<TNetResource>& source, TFolderNode* target);
 
-  // A background (a part of a bigger bitmap at the control's position plus offset) and skins;
-  // nothing uses them unless attached.
+  // A background (a part of the bitmap in the slot at the control's position plus offset) and
+  // skins; nothing uses them unless attached. The slot is read at each paint.
   void SetSkinServices(ISkinServices* services) { FSkinServices = services; }
-  void AttachBackground(const TDibBitmap* bitmap, TPoint offset);
+  void AttachBackground(TBackgroundSlot slot, TPoint offset);
   void AttachSkins(const TMainRsc* skins) { FSkins = skins; }
   T3DFrameType DrawFrameType() const { return FDrawFrameType; }
   void SetDrawFrameType(T3DFrameType sides);
@@ -166,13 +170,11 @@ public:
   TOnMSHSelectFolder OnSelectFolder;
   TOnMSHSelectFolder OnMultiSelect;
   TOnMSHSelectFolder OnMultiDeSelect;
-  // Presses on the control and on the inner tree (in the inner tree's coordinates).
-  std::function<void(TMyShell* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)> OnMouseDown;
   std::function<void(TMyShell* Sender)> OnNetworkDone;
 
 protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
+  void Paint() override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -254,7 +256,7 @@ private:
   qint64 FProgressStart = 0;
 
   ISkinServices* FSkinServices = nullptr;
-  const TDibBitmap* FBackground = nullptr;
+  TBackgroundSlot FBackground = nullptr;
   TPoint FBackgroundOffset;
   const TMainRsc* FSkins = nullptr;
   T3DFrameType FDrawFrameType = 0;

@@ -63,8 +63,8 @@ void TMyShell::PaintBand() {
   }
 }
 
-void TMyShell::AttachBackground(const TDibBitmap* bitmap, TPoint offset) {
-  FBackground = bitmap;
+void TMyShell::AttachBackground(TBackgroundSlot slot, TPoint offset) {
+  FBackground = slot;
   FBackgroundOffset = offset;
   ShareBackground();
   update();
@@ -89,8 +89,9 @@ void TMyShell::ShareBackground() {
 }
 
 void TMyShell::PaintFrame(QPainter& painter) {
-  if (FBackground && !FBackground->Empty()) {
-    TDibImage view(*FBackground);
+  const TDibBitmap* background = FBackground ? *FBackground : nullptr;
+  if (background && !background->Empty()) {
+    TDibImage view(*background);
     painter.drawImage(QPoint(0, 0), view.Image(),
                       QRect(x() + FBackgroundOffset.X, y() + FBackgroundOffset.Y, width(), height()));
     TCanvas canvas;
@@ -102,9 +103,8 @@ void TMyShell::PaintFrame(QPainter& painter) {
   if (FBandBuffer.Bitmap) painter.drawImage(0, 0, TDibImage::Writable(*FBandBuffer.Bitmap));
 }
 
-void TMyShell::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  PaintFrame(p);
+void TMyShell::Paint() {
+  if (QPainter* p = Canvas().Painter()) PaintFrame(*p);
 }
 
 void TMyShell::moveEvent(QMoveEvent*) {
@@ -115,20 +115,19 @@ void TMyShell::moveEvent(QMoveEvent*) {
 bool TMyShell::eventFilter(QObject* watched, QEvent* event) {
   // The band follows every repaint of the tree (scrolling, opening, selection).
   if (watched == Tree().viewport() && event->type() == QEvent::Paint) update(0, 0, BandWidth, height());
-  return QWidget::eventFilter(watched, event);
+  return TCustomControl::eventFilter(watched, event);
 }
 
-void TMyShell::resizeEvent(QResizeEvent*) {
+void TMyShell::resizeEvent(QResizeEvent* event) {
+  TCustomControl::resizeEvent(event);
   Tree().setGeometry(13, 0, std::max(0, width() - 13), height());
   PrepareBand();
   ShareBackground();
 }
 
-void TMyShell::mousePressEvent(QMouseEvent* event) {
-  QPoint at = event->position().toPoint();
-  if (OnMouseDown) OnMouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
-  if (event->button() == Qt::LeftButton) BandClick(at.x(), at.y());
-  QWidget::mousePressEvent(event);
+void TMyShell::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseDown(button, shift, x, y);
+  if (button == mbLeft) BandClick(x, y);
 }
 
 void TMyShell::BandClick(int x, int y) {

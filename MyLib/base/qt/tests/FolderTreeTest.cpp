@@ -291,13 +291,14 @@ TEST_F(FolderTree, PressesInTheTreeReachTheOwnerInTreeCoordinates) {
   shell.resize(300, 400);
   shell.show();
   std::vector<std::string> presses;
-  shell.OnMouseDown = [&](TMyShell* sender, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+  shell.OnMouseDown = [&](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
     EXPECT_EQ(sender, &shell);
-    presses.push_back(std::to_string(button) + "@" + std::to_string(x) + "," + std::to_string(y));
+    presses.push_back(std::string(button == mbRight ? "right" : "left") + (shift.Contains(ssCtrl) ? " ctrl" : "") +
+                      "@" + std::to_string(x) + "," + std::to_string(y));
   };
   QTest::mousePress(shell.Tree().viewport(), Qt::RightButton, Qt::NoModifier, QPoint(40, 7));
-  QTest::mousePress(&shell, Qt::LeftButton, Qt::NoModifier, QPoint(5, 300));
-  EXPECT_EQ(presses, (std::vector<std::string>{"2@40,7", "1@5,300"}));
+  QTest::mousePress(&shell, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 300));
+  EXPECT_EQ(presses, (std::vector<std::string>{"right@40,7", "left ctrl@5,300"}));
 }
 
 TEST_F(FolderTree, AssignSubFolderIdsTakesTheFirstMatchingName) {
