@@ -384,6 +384,7 @@ TComboBox::TComboBox(TComponent* owner)
     : TVclHost<QComboBox, TWinControl>(owner), TOwnerDrawItems(static_cast<TWinControl&>(*this)),
       FItems(std::make_unique<TComboStrings>(this)) {
   SetTabStop(true);
+  SetColor(clWindow);
   setEditable(true);
   setItemDelegate(new TOwnerDrawDelegate(*this, false, this));
   QObject::connect(this, qOverload<int>(&QComboBox::activated), [this](int) {
@@ -439,6 +440,7 @@ TListBox::TListBox(TComponent* owner)
     : TVclHost<QListWidget, TWinControl>(owner), TOwnerDrawItems(static_cast<TWinControl&>(*this)),
       FItems(std::make_unique<TListStrings>(this, false)) {
   SetTabStop(true);
+  SetColor(clWindow);
   setItemDelegate(new TOwnerDrawDelegate(*this, false, this));
   QObject::connect(this, &QListWidget::itemClicked, [this](QListWidgetItem*) { Click(); });
   QObject::connect(this, &QListWidget::currentRowChanged, [this](int) {
