@@ -25,16 +25,11 @@ protected:
   }
 };
 
-TColor ShownAt(QWidget* w, int x, int y) { return QColorToColor(w->grab().toImage().pixelColor(x, y)); }
-
 TEST_F(Drawing, DrawingOutsidePaintIsShownOverTheLookUntilInvalidated) {
   TForm form(nullptr);
   form.SetBounds(0, 0, 100, 80);
-  auto* box = new TBlueBox(&form);
-  box->SetParent(&form);
-  box->SetBounds(10, 10, 40, 30);
-  form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  auto* box = AddControl<TBlueBox>(form, Bounds(10, 10, 40, 30));
+  ASSERT_TRUE(ShowAndExpose(form));
   EXPECT_EQ(ShownAt(box, 20, 20), clBlue);
   // Drawn "at once", from a mouse handler say: a red corner over the blue look.
   box->Canvas().Brush().SetColor(clRed);
@@ -56,11 +51,8 @@ TEST_F(Drawing, DrawingOutsidePaintIsShownOverTheLookUntilInvalidated) {
 TEST_F(Drawing, RepaintAndInvalidateOfARectangle) {
   TForm form(nullptr);
   form.SetBounds(0, 0, 100, 80);
-  auto* box = new TBlueBox(&form);
-  box->SetParent(&form);
-  box->SetBounds(0, 0, 60, 40);
-  form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  auto* box = AddControl<TBlueBox>(form, Bounds(0, 0, 60, 40));
+  ASSERT_TRUE(ShowAndExpose(form));
   QCoreApplication::processEvents();
   box->Clips.clear();
   box->Repaint(Rect(5, 6, 15, 20));

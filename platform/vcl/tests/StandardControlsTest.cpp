@@ -12,8 +12,6 @@ namespace {
 
 using StdControls = VclTest;
 
-TColor ShownAt(QWidget* w, int x, int y) { return QColorToColor(w->grab().toImage().pixelColor(x, y)); }
-
 TEST_F(StdControls, ComboTextIsTheWidgetsBothWays) {
   for (TComboBoxStyle style : {csDropDown, csDropDownList}) {
     TComboBox combo(nullptr);
@@ -65,17 +63,14 @@ TDrawItemEvent Recorder(std::vector<DrawnItem>& drawn, TCanvas& canvas) {
 TEST_F(StdControls, OwnerDrawnListPaintsItsItems) {
   TForm form(nullptr);
   form.SetBounds(0, 0, 200, 150);
-  auto* list = new TListBox(&form);
-  list->SetParent(&form);
-  list->SetBounds(0, 0, 120, 100);
+  auto* list = AddControl<TListBox>(form, Bounds(0, 0, 120, 100));
   list->SetStyle(lbOwnerDrawFixed);
   list->SetItemHeight(20);
   list->Items().Assign({"a", "b", "c"});
   list->SetItemIndex(1);
   std::vector<DrawnItem> drawn;
   list->OnDrawItem = Recorder(drawn, list->Canvas());
-  form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_TRUE(ShowAndExpose(form));
   QWidget* port = list->viewport();
   const QImage shot = port->grab().toImage();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(QColorToColor(shot.pixelColor(30, i * 20 + 10)), kItemColours[i]) << i;
@@ -91,16 +86,13 @@ TEST_F(StdControls, OwnerDrawnListPaintsItsItems) {
 TEST_F(StdControls, OwnerDrawnCheckListKeepsItsCheckBoxes) {
   TForm form(nullptr);
   form.SetBounds(0, 0, 200, 150);
-  auto* list = new TCheckListBox(&form);
-  list->SetParent(&form);
-  list->SetBounds(0, 0, 120, 100);
+  auto* list = AddControl<TCheckListBox>(form, Bounds(0, 0, 120, 100));
   list->SetStyle(lbOwnerDrawFixed);
   list->Items().Assign({"a", "b"});
   list->SetChecked(1, true);
   std::vector<DrawnItem> drawn;
   list->OnDrawItem = Recorder(drawn, list->Canvas());
-  form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_TRUE(ShowAndExpose(form));
   list->viewport()->grab();
   ASSERT_GE(drawn.size(), 2u);
   for (const DrawnItem& d : drawn) {
@@ -112,17 +104,14 @@ TEST_F(StdControls, OwnerDrawnCheckListKeepsItsCheckBoxes) {
 TEST_F(StdControls, OwnerDrawnComboDrawsItsBoxAndItsList) {
   TForm form(nullptr);
   form.SetBounds(0, 0, 200, 150);
-  auto* combo = new TComboBox(&form);
-  combo->SetParent(&form);
-  combo->SetBounds(0, 0, 150, 24);
+  auto* combo = AddControl<TComboBox>(form, Bounds(0, 0, 150, 24));
   combo->SetStyle(csOwnerDrawFixed);
   combo->SetItemHeight(19);
   combo->Items().Assign({"a", "b", "c"});
   combo->SetItemIndex(2);
   std::vector<DrawnItem> drawn;
   combo->OnDrawItem = Recorder(drawn, combo->Canvas());
-  form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_TRUE(ShowAndExpose(form));
   combo->grab();
   ASSERT_FALSE(drawn.empty());
   EXPECT_EQ(drawn.back().Index, 2);
@@ -145,14 +134,11 @@ TEST_F(StdControls, OwnerDrawnComboDrawsItsBoxAndItsList) {
 TEST_F(StdControls, ListBoxClicksOnKeyboardSelectionButNotOnItemIndex) {
   TForm form(nullptr);
   form.SetBounds(0, 0, 200, 150);
-  auto* list = new TListBox(&form);
-  list->SetParent(&form);
-  list->SetBounds(0, 0, 120, 100);
+  auto* list = AddControl<TListBox>(form, Bounds(0, 0, 120, 100));
   list->Items().Assign({"a", "b", "c"});
   int clicks = 0;
   list->OnClick = [&](TObject*) { ++clicks; };
-  form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_TRUE(ShowAndExpose(form));
   list->SetItemIndex(0);
   EXPECT_EQ(clicks, 0);
   list->SetFocus();
@@ -168,9 +154,7 @@ TEST_F(StdControls, ListBoxClicksOnKeyboardSelectionButNotOnItemIndex) {
 TEST_F(StdControls, FormShortCutSeesKeysBeforeTheFocusedControl) {
   TForm form(nullptr);
   form.SetBounds(0, 0, 200, 100);
-  auto* edit = new TEdit(&form);
-  edit->SetParent(&form);
-  edit->SetBounds(0, 0, 100, 24);
+  auto* edit = AddControl<TEdit>(form, Bounds(0, 0, 100, 24));
   std::vector<std::uint16_t> editKeys;
   edit->OnKeyDown = [&](TObject*, std::uint16_t& key, TShiftState) { editKeys.push_back(key); };
   int step = 0;
@@ -183,8 +167,7 @@ TEST_F(StdControls, FormShortCutSeesKeysBeforeTheFocusedControl) {
       handled = true;
     }
   };
-  form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_TRUE(ShowAndExpose(form));
   edit->SetFocus();
   QTest::keyClick(edit, Qt::Key_Up);
   QTest::keyClick(edit, Qt::Key_Right);
@@ -234,9 +217,7 @@ TEST_F(StdControls, MenuItemsCheckThemselvesAndJoinAnAttachedMenu) {
 TEST_F(StdControls, PopupMenuOfAControl) {
   TForm form(nullptr);
   form.SetBounds(0, 0, 200, 100);
-  auto* panel = new TPanel(&form);
-  panel->SetParent(&form);
-  panel->SetBounds(0, 0, 100, 50);
+  auto* panel = AddControl<TPanel>(form, Bounds(0, 0, 100, 50));
   auto* popup = new TPopupMenu(&form);
   auto* item = new TMenuItem(&form);
   item->SetCaption("Open");
@@ -244,8 +225,7 @@ TEST_F(StdControls, PopupMenuOfAControl) {
   panel->SetPopupMenu(popup);
   int popups = 0;
   popup->OnPopup = [&](TObject*) { ++popups; };
-  form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_TRUE(ShowAndExpose(form));
   bool handle = true;
   panel->OnContextPopup = [&](TObject*, TPoint at, bool& handled) {
     EXPECT_EQ(at.X, 10);

@@ -17,20 +17,15 @@ TRect AreaOf(int screen) {
   return Bounds(g.x(), g.y(), g.width(), g.height());
 }
 
-void ShowAndWait(TForm& f) {
-  f.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-}
-
 TEST_F(FormWindows, TheTestRunsOnTwoMonitors) { ASSERT_EQ(QGuiApplication::screens().size(), 2); }
 
 TEST_F(FormWindows, OwnedFormIsTransientAndFirstCentredOnTheOwnersMonitor) {
   TForm owner(nullptr);
   owner.SetBounds(1100, 100, 400, 300);
-  ShowAndWait(owner);
+  ASSERT_TRUE(ShowAndExpose(owner));
   auto* owned = new TForm(&owner);
   owned->SetBounds(0, 0, 300, 200);
-  ShowAndWait(*owned);
+  ASSERT_TRUE(ShowAndExpose(*owned));
   const TRect right = AreaOf(1);
   EXPECT_EQ(owned->BoundsRect(), Bounds(right.Left + (right.Width() - 300) / 2, right.Top + (right.Height() - 200) / 2,
                                         300, 200));
@@ -62,13 +57,13 @@ TEST_F(FormWindows, FirstPlacementByPosition) {
   for (const Case& c : cases) {
     TForm owner(nullptr);
     owner.SetBounds(1300, 300, 200, 200);
-    ShowAndWait(owner);
+    ASSERT_TRUE(ShowAndExpose(owner));
     auto* form = new TForm(c.owned ? static_cast<TComponent*>(&owner) : nullptr);
     std::unique_ptr<TForm> unowned(c.owned ? nullptr : form);
     form->SetWidth(c.width);
     form->SetHeight(100);
     form->SetPosition(c.position);
-    ShowAndWait(*form);
+    ASSERT_TRUE(ShowAndExpose(*form));
     EXPECT_EQ(form->BoundsRect(), c.expect) << c.name;
   }
 }
@@ -123,7 +118,7 @@ TEST_F(FormWindows, SizeLimitsHoldForCodeAlignmentAndTheUser) {
 TEST_F(FormWindows, PopupShowsWithoutTakingActivation) {
   TForm form(nullptr);
   form.SetBounds(100, 100, 300, 200);
-  ShowAndWait(form);
+  ASSERT_TRUE(ShowAndExpose(form));
   form.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   auto* pop = new TCustomControl(&form);
@@ -164,7 +159,7 @@ TEST_F(FormWindows, DraggingAPanelMovesItsWindow) {
   panel->OnMouseDown = [&](TObject*, TMouseButton b, TShiftState, int, int) {
     if (b == mbLeft) form.StartMoving();
   };
-  ShowAndWait(form);
+  ASSERT_TRUE(ShowAndExpose(form));
   const QPoint start = form.pos();
   QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
   QTest::mouseMove(panel, QPoint(40, 30));
