@@ -1,5 +1,6 @@
 #include "platform/vcl/Controls.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -666,9 +667,14 @@ bool TWinControl::DispatchKey(QKeyEvent* e, bool press, bool& callBase) {
     if (key == 0 || own) return consume();
     return false;
   }
-  // The form sees the key first and may keep it from the control.
-  if (TForm* f = GetParentForm(this); f && (Widget()->hasFocus() || f == this))
-    if (f->IsShortCut(key, shift)) return consume();
+  // The form sees the key first and may keep it from the control: once, at the control nearest
+  // to the focus, as the key travels up from there.
+  if (TForm* f = GetParentForm(this)) {
+    TWinControl* first = nullptr;
+    for (QWidget* w = QApplication::focusWidget(); w && !first; w = w->parentWidget())
+      first = dynamic_cast<TWinControl*>(w);
+    if ((first == this || (!first && f == this)) && f->IsShortCut(key, shift)) return consume();
+  }
   KeyDown(key, shift);
   if (key == 0 && e->key() != 0 && QtKeyToVirtualKey(e->key()) != 0) return consume();
   const QString text = e->text();

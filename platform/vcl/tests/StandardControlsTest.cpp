@@ -176,9 +176,20 @@ TEST_F(StdControls, FormShortCutSeesKeysBeforeTheFocusedControl) {
   QTest::keyClick(edit, Qt::Key_A);
   EXPECT_EQ(edit->Text(), "a");
   EXPECT_EQ(editKeys, (std::vector<std::uint16_t>{'A'}));
+  // A key the edit leaves goes up to the form, and is still offered once.
+  int offered = 0;
+  form.OnShortCut = [&](TObject*, std::uint16_t key, TShiftState, bool&) { offered += key == VK_F1 + 4; };
+  QTest::keyClick(edit, Qt::Key_F5);
+  EXPECT_EQ(offered, 1);
+  form.OnShortCut = [&](TObject*, std::uint16_t key, TShiftState, bool& handled) {
+    if (key == VK_ESCAPE) {
+      form.Close();
+      handled = true;
+    }
+  };
   QTest::keyClick(edit, Qt::Key_Escape);
   EXPECT_FALSE(form.isVisible());
-  EXPECT_EQ(editKeys.size(), 1u);
+  EXPECT_EQ(editKeys.size(), 2u);  // A and F5
 }
 
 TEST_F(StdControls, MenuItemsCheckThemselvesAndJoinAnAttachedMenu) {
