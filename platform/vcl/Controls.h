@@ -1,6 +1,12 @@
 #pragma once
 // Controls over Qt widgets: a visible class is a Qt widget plus its TControl side, which keeps the
 // class library's properties and hooks. Qt events reach the hooks through TVclHost.
+//
+// For a class built on these: paint in Paint() on Canvas(); drawing on Canvas() outside Paint is
+// shown at once and kept until Invalidate or Repaint (of all or of a rectangle). Sizes hold to
+// Constraints and ConstrainedResize. ParentFont (on by default) follows the parent's font until the
+// control sets its own. A background shared by a parent is a TBackgroundSlot read at paint time.
+// SetPopupWindow makes a control a frameless window that shows without taking activation.
 #include <QImage>
 #include <QPaintEvent>
 #include <QWidget>
