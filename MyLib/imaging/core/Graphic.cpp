@@ -82,48 +82,72 @@ void ReleaseBlock(uint8_t* p) {
     else std::free(p);
 }
 
-TFileData::TFileData(const std::string& fileName) {
-    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw EImageError("Cannot open file \"" + fileName + "\"");
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw EImageError("Cannot read file \"" + fileName + "\"");
+namespace {
+
+// Opens a picture file for reading: a folder, a device or a pipe is refused by name before anything
+// is read (and opening never waits for a pipe's writer), and so is a file past the size limit.
+int OpenPictureFile(const std::string& fileName, size_t& size) {
+    int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == EISDIR) throw EImageError("\"" + fileName + "\" is a folder, not a picture file");
+        throw EImageError("Cannot open file \"" + fileName + "\"");
     }
-    size_t cap = static_cast<size_t>(st.st_size);
-    try {
-        FData = AllocateBlock(cap);
-    } catch (...) {
+    struct stat st;
+    const char* refusal = nullptr;
+    if (::fstat(fd, &st) != 0) refusal = "cannot be read";
+    else if (S_ISDIR(st.st_mode)) refusal = "is a folder, not a picture file";
+    else if (!S_ISREG(st.st_mode)) refusal = "is not a regular file";
+    else if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > MaxPictureFileBytes) refusal = "is too large";
+    if (refusal) {
         ::close(fd);
+        throw EImageError("\"" + fileName + "\" " + refusal);
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    size = static_cast<size_t>(st.st_size);
+    return fd;
+}
+
+// Reads up to cap bytes into data; a file that shrinks meanwhile is read as far as it goes.
+size_t ReadUpTo(int fd, uint8_t* data, size_t cap, const std::string& fileName) {
+    size_t got = 0;
+    while (got < cap) {
+        ssize_t n = ::read(fd, data + got, cap - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw EImageError("Cannot read file \"" + fileName + "\"");
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    return got;
+}
+
+struct TFdCloser {
+    int Fd;
+    ~TFdCloser() { ::close(Fd); }
+};
+
+}  // namespace
+
+TFileData::TFileData(const std::string& fileName) {
+    size_t cap = 0;
+    TFdCloser fd{OpenPictureFile(fileName, cap)};
+    FData = AllocateBlock(cap);
+    try {
+        FSize = ReadUpTo(fd.Fd, FData, cap, fileName);
+    } catch (...) {
+        ReleaseBlock(FData);
+        FData = nullptr;
         throw;
     }
-    // A file that shrinks meanwhile is read as far as it goes.
-    while (FSize < cap) {
-        ssize_t n = ::read(fd, FData + FSize, cap - FSize);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            ReleaseBlock(FData);
-            FData = nullptr;
-            throw EImageError("Cannot read file \"" + fileName + "\"");
-        }
-        if (n == 0) break;
-        FSize += static_cast<size_t>(n);
-    }
-    ::close(fd);
 }
 
 TFileData::~TFileData() { ReleaseBlock(FData); }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary | std::ios::ate);
-    if (!in) throw EImageError("Cannot open file \"" + fileName + "\"");
-    std::streamoff n = in.tellg();
-    if (n < 0) throw EImageError("Cannot read file \"" + fileName + "\"");
-    std::vector<uint8_t> data(static_cast<size_t>(n));
-    in.seekg(0);
-    if (n && !in.read(reinterpret_cast<char*>(data.data()), n))
-        throw EImageError("Cannot read file \"" + fileName + "\"");
+    size_t cap = 0;
+    TFdCloser fd{OpenPictureFile(fileName, cap)};
+    std::vector<uint8_t> data(cap);
+    data.resize(ReadUpTo(fd.Fd, data.data(), cap, fileName));
     return data;
 }
 

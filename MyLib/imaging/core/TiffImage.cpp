@@ -63,6 +63,14 @@ std::unique_ptr<TDibBitmap> DecodeTiff(const uint8_t* data, size_t size, bool* h
     TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
     TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
     CheckDecodeSize(w, h, "TIFF");
+    uint16_t compression = COMPRESSION_NONE, planar = PLANARCONFIG_CONTIG, samples = 1;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    if (compression == COMPRESSION_NONE) {
+        const uint64_t rows = static_cast<uint64_t>(h) * (planar == PLANARCONFIG_SEPARATE ? samples : 1);
+        CheckDataCanFill(size, static_cast<uint64_t>(TIFFScanlineSize64(tif)) * rows, 1, "TIFF");
+    }
     char emsg[1024] = "";
     if (!TIFFRGBAImageOK(tif, emsg)) throw EImageError(std::string("TIFF error: ") + emsg);
     uint16_t extra = 0;
