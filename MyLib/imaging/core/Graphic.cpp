@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -148,6 +149,14 @@ std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
     TFdCloser fd{OpenPictureFile(fileName, cap)};
     std::vector<uint8_t> data(cap);
     data.resize(ReadUpTo(fd.Fd, data.data(), cap, fileName));
+    return data;
+}
+
+std::vector<uint8_t> ReadFileStart(const std::string& fileName, size_t maxBytes) {
+    size_t size = 0;
+    TFdCloser fd{OpenPictureFile(fileName, size)};
+    std::vector<uint8_t> data(std::min(size, maxBytes));
+    data.resize(ReadUpTo(fd.Fd, data.data(), data.size(), fileName));
     return data;
 }
 
