@@ -229,7 +229,9 @@ bool ReadPictureFileSize(const std::string& fileName, int& width, int& height) n
         const std::vector<uint8_t> d = ReadFileStart(fileName, 256 << 10);
         auto le16 = [&](size_t i) { return d[i] | (d[i + 1] << 8); };
         auto le32 = [&](size_t i) { return static_cast<int32_t>(le16(i) | (le16(i + 2) << 16)); };
-        auto be32 = [&](size_t i) { return static_cast<int32_t>((d[i] << 24) | (d[i + 1] << 16) | (d[i + 2] << 8) | d[i + 3]); };
+        auto be32 = [&](size_t i) {
+            return static_cast<int32_t>((uint32_t(d[i]) << 24) | (d[i + 1] << 16) | (d[i + 2] << 8) | d[i + 3]);
+        };
         if (d.size() >= 4 && d[0] == 0xFF && d[1] == 0xD8) {
             ReadJpegSize(d.data(), d.size(), width, height);
         } else if (d.size() >= 24 && std::memcmp(d.data(), "\x89PNG", 4) == 0) {
