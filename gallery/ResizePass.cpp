@@ -122,12 +122,15 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
     // Names, originals and what is to be made, in list order, up to the first missing file.
     std::vector<TResizeJob> jobs;
     std::string missing;
+    int missingCode = feFileMissing;
     const TPictList& picts = PictureList->Picts;
     for (size_t i = 0; i < picts.size(); ++i) {
         TPictInfo& rec = *picts[i];
         std::string path = GetPictFullPath(*PictureList, rec);
         std::error_code ec;
         if (!fs::is_regular_file(path, ec)) {
+            // A folder or a device where the picture should be cannot be read; only nothing is missing.
+            if (fs::exists(path, ec)) missingCode = fePictureUnreadable;
             missing = path;
             break;
         }
@@ -300,7 +303,7 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
 
     if (ErrorCode != 0) result = false;
     if (result && !missing.empty()) {
-        Fail(feFileMissing, missing);
+        Fail(missingCode, missing);
         result = false;
     }
     if (result) {

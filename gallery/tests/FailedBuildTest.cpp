@@ -2,11 +2,14 @@
 // movie from file names.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "GalleryFixtures.h"
+#include "gallery/BuildMessages.h"
 #include "gallery/FlashFrame.h"
 #include "picturelist/core/PictInfo.h"
 
@@ -171,4 +174,27 @@ TEST(FailedBuild, ResizeDecodesStayWithinTheMemoryBudget) {
     EXPECT_LE(p.F.MostDecodesAtOnce, 2);
     EXPECT_GE(p.F.MostDecodesAtOnce, 1);
     for (int i = 1; i <= 8; ++i) EXPECT_TRUE(fs::is_regular_file(p.Cache + "photo/" + std::to_string(i) + ".jpg"));
+}
+
+TEST(FailedBuild, FolderOrPipeGivenAsAPictureIsNamed) {
+    TProject p("notpicture", {"a.jpg", "b.jpg"});
+    fs::remove(p.Pics + "b.jpg");
+    fs::create_directories(p.Pics + "b.jpg");
+    EXPECT_FALSE(p.F.ResizePictures(false, 0));
+    EXPECT_EQ(p.F.ErrorCode, fePictureUnreadable);
+    EXPECT_EQ(p.F.ErrorText, p.Pics + "b.jpg");
+    EXPECT_EQ(BuildErrorMessage(p.F.ErrorCode, p.F.ErrorText),
+              "picture cannot be read: " + p.Pics + "b.jpg (a folder)");
+
+    fs::remove(p.Pics + "b.jpg");
+    ASSERT_EQ(mkfifo((p.Pics + "b.jpg").c_str(), 0600), 0);
+    EXPECT_FALSE(p.F.ResizePictures(false, 0));  // refused without waiting for a writer
+    EXPECT_EQ(p.F.ErrorCode, fePictureUnreadable);
+    EXPECT_EQ(BuildErrorMessage(p.F.ErrorCode, p.F.ErrorText),
+              "picture cannot be read: " + p.Pics + "b.jpg (not a regular file)");
+
+    fs::remove(p.Pics + "b.jpg");
+    EXPECT_FALSE(p.F.ResizePictures(false, 0));
+    EXPECT_EQ(p.F.ErrorCode, feFileMissing);
+    EXPECT_EQ(BuildErrorMessage(p.F.ErrorCode, p.F.ErrorText), "picture file missing: " + p.Pics + "b.jpg");
 }

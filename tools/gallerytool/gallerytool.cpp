@@ -14,6 +14,7 @@
 #include "base/core/MacIni.h"
 #include "base/core/Paths.h"
 #include "base/core/Resources.h"
+#include "gallery/BuildMessages.h"
 #include "gallery/ClassPack.h"
 #include "gallery/FlashFrame.h"
 #include "picturelist/core/AlbumFile.h"
@@ -121,6 +122,25 @@ std::string TrustFile() {
     return std::string(home) + "/.macromedia/Flash_Player/#Security/FlashPlayerTrust/Tovarel.cfg";
 }
 
+// A file argument that names a folder, a device or nothing.
+int FileRefused(const std::string& path, const char* what) {
+    const std::string reason = NotAFileReason(path);
+    std::fprintf(stderr, "gallerytool: %s: %s\n", path.c_str(),
+                 reason.empty() ? ("no such " + std::string(what)).c_str()
+                                : (reason + ", not a " + what).c_str());
+    return 1;
+}
+
+// The code with the builder's words beside it; an empty list names the folder it came from.
+void PrintBuildError(const TFlashFrame& f, const std::string& pictures) {
+    std::string message = BuildErrorMessage(f.ErrorCode, f.ErrorText);
+    std::error_code ec;
+    if (f.ErrorCode == feNoPictures && !pictures.empty())
+        message += fs::is_directory(pictures, ec) ? ": folder " + pictures + " holds no pictures"
+                                                  : ": no folder " + pictures;
+    std::fprintf(stderr, "gallerytool: error %d: %s\n", f.ErrorCode, message.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -148,10 +168,7 @@ int main(int argc, char** argv) {
     }
     if (out.empty() || pictures.empty() == album.empty()) return Usage();
     for (const std::string& m : music)
-        if (!fs::is_regular_file(m)) {
-            std::fprintf(stderr, "gallerytool: %s: no such music file\n", m.c_str());
-            return 1;
-        }
+        if (!fs::is_regular_file(m)) return FileRefused(m, "music file");
     out = IncludeTrailingPathDelimiter(fs::absolute(out).lexically_normal().string());
     if (cache.empty()) cache = out + "_cache/";
 
@@ -171,10 +188,7 @@ int main(int argc, char** argv) {
 
     TFlashFrame f;
     if (!pref.empty()) {
-        if (!fs::is_regular_file(pref)) {
-            std::fprintf(stderr, "gallerytool: %s: no such file\n", pref.c_str());
-            return 1;
-        }
+        if (!fs::is_regular_file(pref)) return FileRefused(pref, ".pref file");
         TMacIni ini(pref);
         SetFlashParams(f, ini);
     }
@@ -201,7 +215,7 @@ int main(int argc, char** argv) {
         if (ok) f.AddToTrustFile(f.SWFFileName);
     }
     std::printf("decoded %d\n", f.DecodeCount);
-    if (f.ErrorCode != 0) std::fprintf(stderr, "gallerytool: error %d: %s\n", f.ErrorCode, f.ErrorText.c_str());
+    if (f.ErrorCode != 0) PrintBuildError(f, pictures);
     else std::printf("%s\n", f.SWFFileName.c_str());
     return f.ErrorCode;
 }

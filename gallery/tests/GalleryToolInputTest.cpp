@@ -1,5 +1,5 @@
-// Settings files that others share: numbers at the ends of the integer range build a movie within the
-// ranges the settings allow; the tool names what went wrong beside its code.
+// What the gallery tool is given by others: settings files with numbers at the ends of the integer
+// range, folders and pipes where files belong; the tool names what went wrong beside its code.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 int RunGalleryTool(const std::string& args, std::string& out) {
-    const std::string cmd = std::string(TOVAREL_BIN_DIR) + "/gallerytool " + args + " 2>&1";
+    // A tool that waits on a pipe is ended rather than the whole run.
+    const std::string cmd = "timeout 60 " + std::string(TOVAREL_BIN_DIR) + "/gallerytool " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
     char buf[4096];
@@ -30,7 +31,7 @@ int RunGalleryTool(const std::string& args, std::string& out) {
 
 }  // namespace
 
-TEST(HostilePref, LargestIntegersBuildAMovieWithinTheRanges) {
+TEST(GalleryToolInput, LargestIntegersBuildAMovieWithinTheRanges) {
     TGalleryTemp tmp("hostilepref");
     const std::string pics = tmp.Path + "pics/", out = tmp.Path + "out/";
     fs::create_directories(pics);
@@ -65,7 +66,7 @@ TEST(HostilePref, LargestIntegersBuildAMovieWithinTheRanges) {
     EXPECT_LE(w, ThumbSizeRange.Min);
 }
 
-TEST(HostilePref, TitlesAreCutAtWholeCharacters) {
+TEST(GalleryToolInput, TitlesAreCutAtWholeCharacters) {
     EXPECT_EQ(ClampTitle("Photo Gallery"), "Photo Gallery");
     const std::string wide = "\xE5\x86\x99";  // one character of three bytes
     std::string title;
@@ -73,4 +74,44 @@ TEST(HostilePref, TitlesAreCutAtWholeCharacters) {
     const std::string cut = ClampTitle(title);
     EXPECT_EQ(cut.size(), MaxTitleLength * wide.size());
     EXPECT_EQ(ClampTitle(std::string(MaxTitleLength, 'x')).size(), MaxTitleLength);
+}
+
+TEST(GalleryToolInput, EachCodeComesWithWhatFailedAndItsPath) {
+    TGalleryTemp tmp("toolwords");
+    const std::string pics = tmp.Path + "pics/", out = tmp.Path + "out/";
+    fs::create_directories(pics);
+    fs::create_directories(tmp.Path + "empty");
+    WriteTestJpeg(pics + "a.jpg", 64, 48, 1);
+    fs::create_directories(tmp.Path + "folder.pref");
+    ASSERT_EQ(mkfifo((tmp.Path + "pipe.pref").c_str(), 0600), 0);
+    fs::create_directories(tmp.Path + "song.mp3");
+    fs::create_directories(tmp.Path + "blocked/Flash.swf/in-the-way");
+    fs::create_directories(tmp.Path + "bad");
+    std::ofstream(tmp.Path + "bad/b.jpg") << "not a picture";
+    setenv("HOME", tmp.Path.c_str(), 1);
+    const struct {
+        std::string Args;
+        int Code;
+        std::string Words;
+    } cases[] = {
+        {"--pictures " + tmp.Path + "none --out " + out, 10,
+         "error 10: no pictures to make a gallery of: no folder " + tmp.Path + "none"},
+        {"--pictures " + tmp.Path + "empty --out " + out, 10, "holds no pictures"},
+        {"--pictures " + tmp.Path + "bad --out " + out, 12,
+         "error 12: picture cannot be read: " + tmp.Path + "bad/b.jpg"},
+        {"--pictures " + pics + " --out " + tmp.Path + "blocked", 14,
+         "error 14: file cannot be written: " + tmp.Path + "blocked/Flash.swf (a folder)"},
+        {"--pictures " + pics + " --out " + out + " --pref " + tmp.Path + "folder.pref", 1,
+         "a folder, not a .pref file"},
+        {"--pictures " + pics + " --out " + out + " --pref " + tmp.Path + "pipe.pref", 1,
+         "not a regular file, not a .pref file"},
+        {"--pictures " + pics + " --out " + out + " --pref " + tmp.Path + "gone.pref", 1, "no such .pref file"},
+        {"--pictures " + pics + " --out " + out + " --music " + tmp.Path + "song.mp3", 1, "a folder, not a music file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args);
+        std::string text;
+        EXPECT_EQ(RunGalleryTool("build " + c.Args, text), c.Code) << text;
+        EXPECT_NE(text.find(c.Words), std::string::npos) << text;
+    }
 }
