@@ -13,6 +13,7 @@
 #include <fstream>
 #include <new>
 
+#include "base/core/ReadRegularFile.h"
 #include "imaging/core/DibBitmap.h"
 
 namespace {
@@ -85,23 +86,25 @@ void ReleaseBlock(uint8_t* p) {
 
 namespace {
 
-// Opens a picture file for reading: a folder, a device or a pipe is refused by name before anything
-// is read (and opening never waits for a pipe's writer), and so is a file past the size limit.
+// Opens a picture file for reading with the checks of ReadRegularFile (a folder, a device or a pipe
+// refused by name, never waiting for a pipe's writer, the size limit) for the readers that fill
+// blocks of their own or read only the start of a file.
 int OpenPictureFile(const std::string& fileName, size_t& size) {
+    auto refuse = [&](TReadFileStatus status) {
+        throw EImageError(ReadFileStatusText(status, fileName, MaxPictureFileBytes));
+    };
     int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == EISDIR) throw EImageError("\"" + fileName + "\" is a folder, not a picture file");
-        throw EImageError("Cannot open file \"" + fileName + "\"");
-    }
+    if (fd < 0) refuse(errno == EISDIR ? TReadFileStatus::Folder : TReadFileStatus::CannotOpen);
     struct stat st;
-    const char* refusal = nullptr;
-    if (::fstat(fd, &st) != 0) refusal = "cannot be read";
-    else if (S_ISDIR(st.st_mode)) refusal = "is a folder, not a picture file";
-    else if (!S_ISREG(st.st_mode)) refusal = "is not a regular file";
-    else if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > MaxPictureFileBytes) refusal = "is too large";
-    if (refusal) {
+    TReadFileStatus status = TReadFileStatus::Ok;
+    if (::fstat(fd, &st) != 0) status = TReadFileStatus::ReadFailed;
+    else if (S_ISDIR(st.st_mode)) status = TReadFileStatus::Folder;
+    else if (!S_ISREG(st.st_mode)) status = TReadFileStatus::NotRegular;
+    else if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > MaxPictureFileBytes)
+        status = TReadFileStatus::TooLarge;
+    if (status != TReadFileStatus::Ok) {
         ::close(fd);
-        throw EImageError("\"" + fileName + "\" " + refusal);
+        refuse(status);
     }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -145,11 +148,7 @@ TFileData::TFileData(const std::string& fileName) {
 TFileData::~TFileData() { ReleaseBlock(FData); }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
-    size_t cap = 0;
-    TFdCloser fd{OpenPictureFile(fileName, cap)};
-    std::vector<uint8_t> data(cap);
-    data.resize(ReadUpTo(fd.Fd, data.data(), cap, fileName));
-    return data;
+    return ReadRegularFileOrThrow<EImageError, std::vector<uint8_t>>(fileName, MaxPictureFileBytes);
 }
 
 std::vector<uint8_t> ReadFileStart(const std::string& fileName, size_t maxBytes) {
