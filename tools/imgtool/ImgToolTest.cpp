@@ -25,7 +25,7 @@ struct TRun {
 };
 
 TRun RunTool(const std::string& args) {
-    std::string cmd = std::string(IMGTOOL_PATH) + " " + args + " 2>&1";
+    std::string cmd = "timeout 60 " + std::string(IMGTOOL_PATH) + " " + args + " 2>&1";
     TRun r{-1, ""};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -89,6 +89,14 @@ TEST(ImgToolTest, BadInputGivesAClearMessageAndStatusOne) {
         TRun r = RunTool(args);
         EXPECT_EQ(r.Status, 1) << args << ": " << r.Out;
         EXPECT_NE(r.Out.find("imgtool: "), std::string::npos) << r.Out;
+    }
+    // A folder or a pipe given as a picture is named, never read.
+    const std::string folder = dir + "/folder.jpg", pipe = dir + "/pipe.png";
+    std::system(("mkdir -p '" + folder + "' && rm -f '" + pipe + "' && mkfifo '" + pipe + "'").c_str());
+    for (const auto& [path, words] : {std::pair{folder, "is a folder"}, std::pair{pipe, "is not a regular file"}}) {
+        TRun r = RunTool("info '" + path + "'");
+        EXPECT_EQ(r.Status, 1) << r.Out;
+        EXPECT_NE(r.Out.find("cannot read picture " + path + ": \"" + path + "\" " + words), std::string::npos) << r.Out;
     }
     EXPECT_EQ(RunTool("resize a b").Status, 2);
     EXPECT_EQ(RunTool("frobnicate a b").Status, 2);

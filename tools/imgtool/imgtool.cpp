@@ -36,19 +36,29 @@ std::string KindText(const std::string& file, const TPictInfo& info) {
     return name;
 }
 
+// Reads each file once: the picture object's graphic gives the depth and the 24-bit picture.
 int Info(const std::vector<std::string>& files) {
     int status = 0;
     for (const std::string& f : files) {
-        TPicture pic;
+        std::unique_ptr<TDibBitmap> b;
         int depth = 0;
-        try {
-            pic.LoadFromFile(f);
-            if (auto* b = dynamic_cast<const TDibBitmap*>(pic.Graphic())) depth = b->BitCount();
-        } catch (const std::exception&) {
+        std::string why;
+        const std::string ext = LowerExt(f);
+        if (ext == ".ico" || ext == ".htm" || ext == ".html") {
+            // Icons show all their images side by side.
+            b = LoadPictureFileBitmap(f);
+        } else {
+            try {
+                TPicture pic;
+                pic.LoadFromFile(f);
+                if (auto* d = dynamic_cast<const TDibBitmap*>(pic.Graphic())) depth = d->BitCount();
+                if (pic.Graphic()->Width() > 0 && pic.Graphic()->Height() > 0) b = GraphicToBitmap24(pic.Graphic());
+            } catch (const std::exception& e) {
+                why = e.what();
+            }
         }
-        std::unique_ptr<TDibBitmap> b = LoadPictureFileBitmap(f);
         if (!b) {
-            status = Fail("cannot read picture " + f);
+            status = Fail("cannot read picture " + f + (why.empty() ? "" : ": " + why));
             continue;
         }
         if (!depth) depth = b->BitCount();
