@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 
+#include "TestFiles.h"
 #include "imaging/core/BmpCodec.h"
 #include "imaging/core/ByteReader.h"
 #include "imaging/core/PictureLoader.h"
@@ -176,6 +177,22 @@ TBytes TiffFile(uint32_t w, uint32_t h) {
 
 using TDecoder = std::unique_ptr<TDibBitmap> (*)(const uint8_t*, size_t);
 
+// A real JPEG whose frame header is made to declare w x h, cut after its scan header.
+TBytes JpegFile(uint16_t w, uint16_t h) {
+    TBytes b = MakeTestJpeg(16, 16);
+    for (size_t i = 0; i + 9 < b.size(); ++i)
+        if (b[i] == 0xFF && b[i + 1] == 0xC0) {
+            b[i + 5] = h >> 8;
+            b[i + 6] = h & 0xFF;
+            b[i + 7] = w >> 8;
+            b[i + 8] = w & 0xFF;
+        } else if (b[i] == 0xFF && b[i + 1] == 0xDA) {
+            b.resize(i + 2 + ((b[i + 2] << 8) | b[i + 3]) + 8);
+            break;
+        }
+    return b;
+}
+
 struct THostileCase {
     const char* Name;
     const char* Ext;
@@ -185,6 +202,7 @@ struct THostileCase {
 
 std::unique_ptr<TDibBitmap> Png(const uint8_t* d, size_t n) { return DecodePng(d, n); }
 std::unique_ptr<TDibBitmap> Tif(const uint8_t* d, size_t n) { return DecodeTiff(d, n); }
+std::unique_ptr<TDibBitmap> Jpeg(const uint8_t* d, size_t n) { return DecodeJpeg(d, n); }
 
 std::vector<THostileCase> HostileCases() {
     return {
@@ -200,6 +218,7 @@ std::vector<THostileCase> HostileCases() {
         {"png_26000", ".png", PngFile(26000, 26000), Png},
         {"png_idat_short", ".png", PngFile(14000, 14000), Png},
         {"tiff_strip_short", ".tif", TiffFile(14000, 14000), Tif},
+        {"jpeg_scan_short", ".jpg", JpegFile(14000, 14000), Jpeg},
     };
 }
 
