@@ -152,12 +152,12 @@ TBytes PngFile(uint32_t w, uint32_t h) {
 
 // An uncompressed 8-bit grey TIFF whose one strip claims far more bytes than
 // the file has.
-TBytes TiffFile(uint32_t w, uint32_t h) {
+TBytes TiffFile(uint32_t w, uint32_t h, uint16_t compression = 1) {
     TBytes b{'I', 'I', 42, 0};
     Le32(b, 8);
     const uint16_t tags[][2] = {{256, 4}, {257, 4}, {258, 3}, {259, 3}, {262, 3},
                                 {273, 4}, {277, 3}, {278, 4}, {279, 4}};
-    const uint32_t values[] = {w, h, 8, 1, 1, 8 + 2 + 9 * 12 + 4, 1, h, w * h};
+    const uint32_t values[] = {w, h, 8, compression, 1, 8 + 2 + 9 * 12 + 4, 1, h, w * h};
     Le16(b, 9);
     for (int i = 0; i < 9; ++i) {
         Le16(b, tags[i][0]);
@@ -218,6 +218,8 @@ std::vector<THostileCase> HostileCases() {
         {"png_26000", ".png", PngFile(26000, 26000), Png},
         {"png_idat_short", ".png", PngFile(14000, 14000), Png},
         {"tiff_strip_short", ".tif", TiffFile(14000, 14000), Tif},
+        {"tiff_deflate_short", ".tif", TiffFile(14000, 14000, 8), Tif},
+        {"tiff_packbits_short", ".tif", TiffFile(14000, 14000, 32773), Tif},
         {"jpeg_scan_short", ".jpg", JpegFile(14000, 14000), Jpeg},
     };
 }
