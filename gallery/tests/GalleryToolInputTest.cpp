@@ -102,11 +102,13 @@ TEST(GalleryToolInput, EachCodeComesWithWhatFailedAndItsPath) {
         {"--pictures " + pics + " --out " + tmp.Path + "blocked", 14,
          "error 14: file cannot be written: " + tmp.Path + "blocked/Flash.swf (a folder)"},
         {"--pictures " + pics + " --out " + out + " --pref " + tmp.Path + "folder.pref", 1,
-         "a folder, not a .pref file"},
+         "a folder given as the .pref file"},
         {"--pictures " + pics + " --out " + out + " --pref " + tmp.Path + "pipe.pref", 1,
-         "not a regular file, not a .pref file"},
+         "not a regular file given as the .pref file"},
         {"--pictures " + pics + " --out " + out + " --pref " + tmp.Path + "gone.pref", 1, "no such .pref file"},
-        {"--pictures " + pics + " --out " + out + " --music " + tmp.Path + "song.mp3", 1, "a folder, not a music file"},
+        {"--pictures " + pics + " --out " + out + " --music " + tmp.Path + "song.mp3", 1,
+         "a folder given as the music file"},
+        {"--album " + tmp.Path + "folder.pref --out " + out, 1, "a folder given as the album file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args);

@@ -127,7 +127,7 @@ int FileRefused(const std::string& path, const char* what) {
     const std::string reason = NotAFileReason(path);
     std::fprintf(stderr, "gallerytool: %s: %s\n", path.c_str(),
                  reason.empty() ? ("no such " + std::string(what)).c_str()
-                                : (reason + ", not a " + what).c_str());
+                                : (reason + " given as the " + what).c_str());
     return 1;
 }
 
@@ -177,6 +177,7 @@ int main(int argc, char** argv) {
     if (!pictures.empty()) {
         list = FolderList(pictures);
     } else {
+        if (!fs::is_regular_file(album)) return FileRefused(album, "album file");
         doc = std::make_unique<TPicLS>();
         std::string error;
         if (!ReadListFile(*doc, album, &error)) {
