@@ -17,6 +17,7 @@
 #include "TestFiles.h"
 #include "imaging/core/BmpCodec.h"
 #include "imaging/core/ByteReader.h"
+#include "imaging/core/GifImage.h"
 #include "imaging/core/PictureLoader.h"
 #include "imaging/core/PictureReaders.h"
 #include "imaging/core/PngImage.h"
@@ -193,6 +194,18 @@ TBytes JpegFile(uint16_t w, uint16_t h) {
     return b;
 }
 
+// A two-colour GIF whose screen and only frame are w x h, with one short block of picture data.
+TBytes GifFile(uint16_t w, uint16_t h) {
+    TBytes b = Text("GIF89a");
+    Le16(b, w);
+    Le16(b, h);
+    b.insert(b.end(), {0x80, 0, 0, 0, 0, 0, 255, 255, 255, 0x2C, 0, 0, 0, 0});
+    Le16(b, w);
+    Le16(b, h);
+    b.insert(b.end(), {0, 2, 2, 0x4C, 0x01, 0, 0x3B});
+    return b;
+}
+
 struct THostileCase {
     const char* Name;
     const char* Ext;
@@ -203,6 +216,7 @@ struct THostileCase {
 std::unique_ptr<TDibBitmap> Png(const uint8_t* d, size_t n) { return DecodePng(d, n); }
 std::unique_ptr<TDibBitmap> Tif(const uint8_t* d, size_t n) { return DecodeTiff(d, n); }
 std::unique_ptr<TDibBitmap> Jpeg(const uint8_t* d, size_t n) { return DecodeJpeg(d, n); }
+std::unique_ptr<TDibBitmap> Gif(const uint8_t* d, size_t n) { return DecodeGif(d, n); }
 
 std::vector<THostileCase> HostileCases() {
     return {
@@ -221,6 +235,7 @@ std::vector<THostileCase> HostileCases() {
         {"tiff_deflate_short", ".tif", TiffFile(14000, 14000, 8), Tif},
         {"tiff_packbits_short", ".tif", TiffFile(14000, 14000, 32773), Tif},
         {"jpeg_scan_short", ".jpg", JpegFile(14000, 14000), Jpeg},
+        {"gif_lzw_short", ".gif", GifFile(14000, 14000), Gif},
     };
 }
 
