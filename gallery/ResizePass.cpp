@@ -153,7 +153,6 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
             job.ThumbStamp = MakeSizeStamp(h.ThumbWd, h.ThumbHt, ResizeHeader.OverFitThumb, ResizeHeader.Quality) + source;
             job.NeedThumb = wipe || !fs::exists(job.ThumbPath, ec) || stamps.Get(job.ThumbPath) != job.ThumbStamp;
         }
-        if (job.NeedPhoto || job.NeedThumb) job.Cost = DecodeCost(path);
         jobs.push_back(std::move(job));
     }
 
@@ -219,19 +218,21 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
                     {
                         std::unique_lock lk(mx);
                         // Never more than one picture per thread ahead of the reports.
-                        cv.wait(lk, [&] {
-                            return quit || next >= jobs.size() ||
-                                   (next < reported + threads &&
-                                    (decoding == 0 || jobs[next].Cost == 0 || inUse + jobs[next].Cost <= budget));
-                        });
+                        cv.wait(lk, [&] { return quit || next >= jobs.size() || next < reported + threads; });
                         if (quit || next >= jobs.size()) return;
                         j = next++;
-                        if (jobs[j].Cost) {
-                            inUse += jobs[j].Cost;
-                            MostDecodesAtOnce = std::max(MostDecodesAtOnce, ++decoding);
-                        }
                     }
-                    work(jobs[j]);
+                    TResizeJob& job = jobs[j];
+                    // The header tells what the decode will take; it waits until that fits.
+                    if (job.NeedPhoto || job.NeedThumb) job.Cost = DecodeCost(job.Path);
+                    if (job.Cost) {
+                        std::unique_lock lk(mx);
+                        cv.wait(lk, [&] { return quit || decoding == 0 || inUse + job.Cost <= budget; });
+                        if (quit) return;
+                        inUse += job.Cost;
+                        MostDecodesAtOnce = std::max(MostDecodesAtOnce, ++decoding);
+                    }
+                    work(job);
                     {
                         std::lock_guard lk(mx);
                         done[j] = 1;
@@ -263,7 +264,7 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
             std::unique_lock lk(mx);
             cv.wait(lk, [&] { return done[j] != 0; });
         } else {
-            if (job.Cost) MostDecodesAtOnce = 1;
+            if (job.NeedPhoto || job.NeedThumb) MostDecodesAtOnce = 1;
             work(job);
         }
         if (job.Decoded) ++DecodeCount;

@@ -225,15 +225,22 @@ std::unique_ptr<TDibBitmap> LoadPictureByInfo(const std::string& fileName, TPict
 bool ReadPictureFileSize(const std::string& fileName, int& width, int& height) noexcept {
     width = height = 0;
     try {
-        // Enough for the EXIF blocks that stand before a JPEG's frame header.
-        const std::vector<uint8_t> d = ReadFileStart(fileName, 256 << 10);
+        constexpr size_t FirstLook = 64 << 10;
+        std::vector<uint8_t> d = ReadFileStart(fileName, FirstLook);
         auto le16 = [&](size_t i) { return d[i] | (d[i + 1] << 8); };
         auto le32 = [&](size_t i) { return static_cast<int32_t>(le16(i) | (le16(i + 2) << 16)); };
         auto be32 = [&](size_t i) {
             return static_cast<int32_t>((uint32_t(d[i]) << 24) | (d[i + 1] << 16) | (d[i + 2] << 8) | d[i + 3]);
         };
         if (d.size() >= 4 && d[0] == 0xFF && d[1] == 0xD8) {
-            ReadJpegSize(d.data(), d.size(), width, height);
+            try {
+                ReadJpegSize(d.data(), d.size(), width, height);
+            } catch (const EImageError&) {
+                // The frame header stands after blocks longer than the first look: a longer one.
+                if (d.size() < FirstLook) throw;
+                d = ReadFileStart(fileName, 1 << 20);
+                ReadJpegSize(d.data(), d.size(), width, height);
+            }
         } else if (d.size() >= 24 && std::memcmp(d.data(), "\x89PNG", 4) == 0) {
             width = be32(16);
             height = be32(20);
