@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -197,4 +199,25 @@ TEST(FailedBuild, FolderOrPipeGivenAsAPictureIsNamed) {
     EXPECT_FALSE(p.F.ResizePictures(false, 0));
     EXPECT_EQ(p.F.ErrorCode, feFileMissing);
     EXPECT_EQ(BuildErrorMessage(p.F.ErrorCode, p.F.ErrorText), "picture file missing: " + p.Pics + "b.jpg");
+}
+
+TEST(FailedBuild, TrustFileThatIsAPipeIsLeftAlone) {
+    TProject p("trustpipe", {"a.jpg"});
+    ASSERT_TRUE(p.Build()) << p.F.ErrorText;
+    const std::string trust = p.Tmp.Path + "Tovarel.cfg";
+    ASSERT_EQ(mkfifo(trust.c_str(), 0600), 0);
+    p.F.SetSecurityFile(trust);
+    // In a child, so that a wait for a writer ends in a failure rather than a hung run.
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(10);
+        p.F.AddToTrustFile(p.F.SWFFileName);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "waited on the pipe";
+    struct stat st;
+    ASSERT_EQ(stat(trust.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
