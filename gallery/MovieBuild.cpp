@@ -11,7 +11,7 @@
 #include "gallery/GalleryStage.h"
 #include "gallery/MoviePictures.h"
 #include "gallery/PhotoInfo.h"
-#include "picturelist/core/PictInfo.h"
+#include "pictinfo/core/PictInfo.h"
 #include "swf/BitsEngine.h"
 #include "swf/FlashImage.h"
 #include "swf/FlashMovie.h"

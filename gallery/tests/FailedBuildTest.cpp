@@ -13,7 +13,7 @@
 #include "GalleryFixtures.h"
 #include "gallery/BuildMessages.h"
 #include "gallery/FlashFrame.h"
-#include "picturelist/core/PictInfo.h"
+#include "pictinfo/core/PictInfo.h"
 
 namespace fs = std::filesystem;
 
