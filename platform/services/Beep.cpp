@@ -9,4 +9,4 @@ TServiceSlot<IBeeper>& BeepService() {
   return slot;
 }
 
-void MessageBeep() { BeepService().Get().Beep(); }
+void MessageBeep(unsigned) { BeepService().Get().Beep(); }

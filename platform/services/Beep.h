@@ -22,5 +22,5 @@ public:
 };
 
 TServiceSlot<IBeeper>& BeepService();
-// The class library's MessageBeep: the beep of the service in use.
-void MessageBeep();
+// The system's MessageBeep: the beep of the service in use, whatever the sound type asks.
+void MessageBeep(unsigned type = 0);
