@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <fstream>
@@ -13,11 +14,12 @@ namespace {
 
 // A movie whose first frame calls ExternalInterface.call("trace", text), then, when given,
 // opens newWindow in the target "_blank".
-void WriteTraceMovie(const std::string& path, const std::string& text, const std::string& newWindow = "") {
+void WriteTraceMovie(const std::string& path, const std::string& text, const std::string& newWindow = "",
+                     uint32_t background = 0xFFFFFF) {
   TFlashMovie m(0, 0, 200, 100, 12, true);
   m.SetCompressed(false);
   m.SetVersion(8);
-  m.BackgroundColor().SetRGB(0xFFFFFF);
+  m.BackgroundColor().SetRGB(background);
   TFlashActionScript& s = m.FrameActions();
   s.PushValue(text);
   s.Push({std::string("trace"), int64_t(2), std::string("flash")});
@@ -68,7 +70,7 @@ protected:
 }  // namespace
 
 TEST_F(WebView, MoviePlaysAndReportsThroughExternalInterface) {
-  WriteTraceMovie(File("a movie.swf"), "hello from the movie");
+  WriteTraceMovie(File("a movie.swf"), "hello from the movie", "", 0x3366CC);
   ASSERT_TRUE(view_->Navigate(File("a movie.swf")));
   ASSERT_TRUE(RunUntil([&] { return !traces_.empty(); }, 90000)) << "no trace";
   EXPECT_EQ(traces_.front(), "hello from the movie");
@@ -77,6 +79,14 @@ TEST_F(WebView, MoviePlaysAndReportsThroughExternalInterface) {
   EXPECT_EQ(complete_.front().find(" !"), std::string::npos) << "the player page loaded: " << complete_.front();
   EXPECT_TRUE(blocked_.empty());
   EXPECT_EQ(view_->LocationURL(), File("a movie.swf"));  // the movie, not the page that plays it
+  // The stage shows in the view: its colour fills the middle.
+  std::unique_ptr<TDibBitmap> shot;
+  EXPECT_TRUE(RunUntil([&] {
+    shot = view_->Snapshot();
+    return shot && shot->PixelColor(shot->Width() / 2, shot->Height() / 2) == 0x3366CC;  // both red in the low byte
+  }, 10000)) << (shot ? shot->PixelColor(shot->Width() / 2, shot->Height() / 2) : 0u);
+  QDir().mkpath(TOVAREL_BINARY_DIR "/screenshots");
+  view_->grab().save(TOVAREL_BINARY_DIR "/screenshots/webview-movie.png");
 }
 
 TEST_F(WebView, PageWithAnEmbeddedMovieAndNoNetwork) {
