@@ -1,4 +1,5 @@
 // The printer service on its PDF printer: device values, papers and a job of two pages.
+#include <QDir>
 #include <QFile>
 #include <QPrinterInfo>
 #include <QRegularExpression>
@@ -23,7 +24,11 @@ protected:
 };
 
 TEST_F(Printing, APdfOfTwoPagesDrawnThroughTheCanvas) {
-  TQtPrinter printer(Pdf().toStdString());
+  // Kept in the build tree to be looked at.
+  QDir().mkpath(TOVAREL_BINARY_DIR "/screenshots");
+  const QString pdf = TOVAREL_BINARY_DIR "/screenshots/print-two-pages.pdf";
+  QFile::remove(pdf);
+  TQtPrinter printer(pdf.toStdString());
   EXPECT_EQ(printer.Printers(), std::vector<std::string>{"PDF"});
   EXPECT_EQ(printer.PrinterIndex(), 0);
   const TPrinterCaps c = printer.Caps();
@@ -40,7 +45,7 @@ TEST_F(Printing, APdfOfTwoPagesDrawnThroughTheCanvas) {
   printer.Canvas().Rectangle(10, 10, 500, 500);
   printer.EndDoc();
   EXPECT_FALSE(printer.Printing());
-  EXPECT_EQ(PdfPages(Pdf()), 2);
+  EXPECT_EQ(PdfPages(pdf), 2);
 }
 
 TEST_F(Printing, DeviceValuesOfTheCurrentPaper) {
