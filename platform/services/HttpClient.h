@@ -21,7 +21,8 @@ public:
   virtual ~IHttpClient() = default;
   // Starts a GET of an http or https address and returns at once. done runs later on the GUI
   // thread exactly once: with the answer, the failure, or TimedOut once timeoutMs have passed.
-  // Requests still open when the client goes end without done.
+  // Requests still open when the client goes end without done; done itself must not destroy
+  // the client.
   virtual void Get(const std::string& url, int timeoutMs, std::function<void(const THttpResponse&)> done) = 0;
   // Header fields sent with every request, such as "Accept".
   std::map<std::string, std::string> Headers;
