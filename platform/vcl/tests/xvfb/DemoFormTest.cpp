@@ -125,7 +125,7 @@ TEST(DemoForm, StandardAndOwnerDrawnControlsLookRight) {
   TApplication app;
   TForm form(nullptr);
   form.SetCaption("Controls");
-  form.SetBounds(60, 60, 420, 300);
+  form.SetBounds(700, 500, 420, 300);  // clear of the other windows of the run
   auto* panel = new TFramesAndGradients(&form);
   panel->SetParent(&form);
   panel->SetBounds(8, 8, 404, 60);
