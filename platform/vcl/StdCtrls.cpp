@@ -386,7 +386,6 @@ TComboBox::TComboBox(TComponent* owner)
   SetTabStop(true);
   SetColor(clWindow);
   setEditable(true);
-  setItemDelegate(new TOwnerDrawDelegate(*this, false, this));
   QObject::connect(this, qOverload<int>(&QComboBox::activated), [this](int) {
     if (OnSelect) OnSelect(this);
     if (OnChange) OnChange(this);
@@ -399,6 +398,9 @@ TComboBox::TComboBox(TComponent* owner)
 void TComboBox::SetStyle(TComboBoxStyle s) {
   FStyle = s;
   setEditable(s == csDropDown || s == csSimple);
+  // The style's own item look stays until items are owner-drawn.
+  if (OwnerDraws() && !dynamic_cast<TOwnerDrawDelegate*>(itemDelegate()))
+    setItemDelegate(new TOwnerDrawDelegate(*this, false, this));
   update();
 }
 
