@@ -136,6 +136,8 @@ void TForm::PlaceOnShow() {
 }
 
 void TForm::SetVisible(bool v) {
+  // A form built in code and shown before it ended its loading ends it now.
+  if (v && Loading()) EndLoading();
   if (v && !isVisible()) PlaceOnShow();
   TControl::SetVisible(v);
   if (v) {
@@ -146,6 +148,7 @@ void TForm::SetVisible(bool v) {
 }
 
 int TForm::ShowModal() {
+  if (Loading()) EndLoading();
   FModalResult = mrNone;
   FModal = true;
   PlaceOnShow();

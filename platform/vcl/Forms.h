@@ -40,7 +40,8 @@ struct TDropFiles {
 constexpr std::uint32_t WM_DROPFILES = 0x0233;
 
 // A form owned by a control is transient for that control's window and is first shown centred on
-// the monitor of that window (unless its position was set before).
+// the monitor of that window (unless its position was set before). Showing a form that is still
+// loading (BeginLoading) ends its loading first.
 class TForm : public TVclHost<QDialog, TWinControl> {
 public:
   explicit TForm(TComponent* owner);

@@ -343,6 +343,14 @@ TEST_F(StdControls, LoadedRunsOnceAfterTheFormIsBuilt) {
   EXPECT_EQ(log.size(), 3u);
   second->SetValue("now");
   EXPECT_EQ(second->Value, "now");
+  // A form shown while still loading ends its loading first.
+  TForm shown(nullptr);
+  shown.BeginLoading();
+  auto* late = new TKeepsUntilLoaded(&shown, log);
+  late->SetName("Late");
+  shown.Show();
+  EXPECT_FALSE(late->Loading());
+  EXPECT_EQ(log.back(), "Late");
 }
 
 TEST_F(StdControls, FontFamiliesReportKindsPitchAndCharacterSets) {
