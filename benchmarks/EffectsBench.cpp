@@ -14,6 +14,7 @@
 #include "pictureview/core/BlurEffects.h"
 #include "pictureview/core/FreeRotation.h"
 #include "pictureview/core/PointEffects.h"
+#include "pictureview/tests/PlainFilters.h"
 
 namespace {
 
@@ -52,50 +53,7 @@ TBmpScan Target() {
 
 enum TMode { Threaded, OneThread, PlainLoop };
 
-// Plain loops: the formulas pixel by pixel, one thread.
-void PlainGaussian(const TBmpScan& s, TBmpScan& d) {
-    const int R = static_cast<int>(Round(3 * kSigma));
-    std::vector<int> w(static_cast<size_t>(R + 1));
-    for (int i = 0; i <= R; ++i) w[static_cast<size_t>(i)] = static_cast<int>(Round(64 * std::exp(-i * i / (2 * kSigma * kSigma))));
-    TBmpScan t = Target();
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
-            for (int c = 0; c < 3; ++c) {
-                int sum = 0, total = 0;
-                for (int i = -std::min(x, R); i <= std::min(R, kW - 1 - x); ++i) {
-                    sum += w[static_cast<size_t>(std::abs(i))] * s.Pixel24(x + i, y)[c];
-                    total += w[static_cast<size_t>(std::abs(i))];
-                }
-                t.Pixel24(x, y)[c] = static_cast<uint8_t>(sum / total);
-            }
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
-            for (int c = 0; c < 3; ++c) {
-                int sum = 0, total = 0;
-                for (int i = -std::min(y, R); i <= std::min(R, kH - 1 - y); ++i) {
-                    sum += w[static_cast<size_t>(std::abs(i))] * t.Pixel24(x, y + i)[c];
-                    total += w[static_cast<size_t>(std::abs(i))];
-                }
-                d.Pixel24(x, y)[c] = static_cast<uint8_t>(sum / total);
-            }
-}
-
-void PlainUnsharp(const TBmpScan& s, TBmpScan& d) {
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
-            for (int c = 0; c < 3; ++c) {
-                int sum = 0, count = 0;
-                for (int v = std::max(0, y - kRadius); v <= std::min(kH - 1, y + kRadius); ++v)
-                    for (int u = std::max(0, x - kRadius); u <= std::min(kW - 1, x + kRadius); ++u) {
-                        sum += s.Pixel24(u, v)[c];
-                        ++count;
-                    }
-                int64_t mean = Round(static_cast<double>(sum) / count);
-                int p = s.Pixel24(x, y)[c];
-                d.Pixel24(x, y)[c] = static_cast<uint8_t>(std::clamp<int64_t>(Round(p + (p - mean) * kAmount), 0, 255));
-            }
-}
-
+// Plain loops: the formulas pixel by pixel, one thread (the blurs are the tests' oracles).
 void PlainRotation(const TBmpScan& s, TBmpScan& d) {
     const double t = static_cast<double>(-kAngle) * 3.14159265358979323846 / 180, sn = std::sin(t), cs = std::cos(t);
     const int cx = kW / 2, cy = kH / 2;
@@ -177,7 +135,8 @@ void Run(benchmark::State& state, Ours&& ours, Plain&& plain) {
 }
 
 void Gaussian(benchmark::State& st) {
-    Run(st, [](const TBmpScan& s, TBmpScan& d) { GaussianBlurScanTo(s, d, nullptr, kSigma); }, PlainGaussian);
+    Run(st, [](const TBmpScan& s, TBmpScan& d) { GaussianBlurScanTo(s, d, nullptr, kSigma); },
+        [](const TBmpScan& s, TBmpScan& d) { d = PlainGaussian(s, kSigma); });
 }
 void Unsharp(benchmark::State& st) {
     Run(st,
@@ -185,7 +144,7 @@ void Unsharp(benchmark::State& st) {
             TUnSharpBuf buffer;  // blurred again every time
             UnsharpScanTo(s, d, buffer, kRadius, kAmount, nullptr);
         },
-        PlainUnsharp);
+        [](const TBmpScan& s, TBmpScan& d) { d = PlainUnsharp(s, kRadius, kAmount); });
 }
 void Rotation(benchmark::State& st) {
     Run(st, [](const TBmpScan& s, TBmpScan& d) { RotateScanBilinear(s, d, kW / 2, kH / 2, kAngle); }, PlainRotation);

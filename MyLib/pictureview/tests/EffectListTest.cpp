@@ -23,6 +23,7 @@ const std::vector<TLineCase>& LineCases() {
         {"1,20", 1, 0x20, 0, "", 0},
         // The time reads decimal digits up to the first bad one; the code is after the last ":".
         {"1F4:1,20", 1, 0x20, 0, "", 1},
+        {"1,FFFFFFF0", 1, -16, 0, "", 0},  // hex wraps into 32 bits
         {"12:5:3,10", 3, 0x10, 0, "", 12},
         {"250:7,9", 7, 9, 0, "", 250},
         {"2,90", 2, 0x90 - 80, 0, "", 0},
