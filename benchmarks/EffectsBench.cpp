@@ -160,6 +160,19 @@ void Brightness(benchmark::State& st) {
     Run(st, [](const TBmpScan& s, TBmpScan& d) { BrightnessScanTo(s, d, 13); }, PlainBrightness);
 }
 
+// In place and in scan order: one pass, serial by nature.
+void SplitBlur(benchmark::State& st) {
+    Run(st,
+        [](const TBmpScan& s, TBmpScan& d) {
+            CopyScanBitmap(s, d);
+            SplitBlurPass(d, 3);
+        },
+        [](const TBmpScan& s, TBmpScan& d) {
+            CopyScanBitmap(s, d);
+            PlainSplitBlurPass(d, 3);
+        });
+}
+
 #define EFFECT_BENCH(fn) BENCHMARK(fn)->Arg(Threaded)->Arg(OneThread)->Arg(PlainLoop)->Unit(benchmark::kMillisecond)->UseRealTime()
 EFFECT_BENCH(Gaussian);
 EFFECT_BENCH(Unsharp)->Iterations(2);
@@ -168,6 +181,7 @@ EFFECT_BENCH(Contrast);
 EFFECT_BENCH(Grey);
 EFFECT_BENCH(Saturation);
 EFFECT_BENCH(Brightness);
+BENCHMARK(SplitBlur)->Arg(OneThread)->Arg(PlainLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

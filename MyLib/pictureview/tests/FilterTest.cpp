@@ -150,6 +150,22 @@ TEST(Filters, EmbossKeepsTheLastRowAndColumns) {
     EXPECT_TRUE(SameBytes(inPlace, expected));
 }
 
+TEST(Filters, SplitBlurPassMatchesThePixelByPixelPass) {
+    struct Case {
+        int W, H, X, Y, AW, AH, D;
+    };
+    for (Case c : {Case{20, 14, 0, 0, 20, 14, 1}, Case{20, 14, 0, 0, 20, 14, 3}, Case{20, 14, 3, 2, 12, 9, 2},
+                   Case{7, 30, 1, 4, 5, 20, 4}, Case{9, 9, 0, 0, 9, 9, 9}}) {
+        TBmpScan fast = PatternScan(c.W, c.H, 13);
+        TBmpScan plain = CloneScan(fast);
+        ASSERT_TRUE(SetScanArea(fast, c.X, c.Y, c.AW, c.AH));
+        ASSERT_TRUE(SetScanArea(plain, c.X, c.Y, c.AW, c.AH));
+        SplitBlurPass(fast, c.D);
+        PlainSplitBlurPass(plain, c.D);
+        EXPECT_TRUE(SameBytes(fast, plain)) << c.W << "x" << c.H << " d " << c.D;
+    }
+}
+
 TEST(Filters, BlurScanScaledScalesTheDistance) {
     TBmpScan src = PatternScan(30, 20, 6);
     // Ratio 1/3 gives distance 1; the same as count + 1 passes at 1.

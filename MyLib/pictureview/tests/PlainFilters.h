@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "base/core/Numbers.h"
 #include "imaging/core/BmpScan.h"
@@ -18,7 +19,10 @@ inline TBmpScan PlainScan(int w, int h) {
 inline TBmpScan PlainGaussian(const TBmpScan& src, double sigma) {
     const int W = src.Width, H = src.Height;
     const int64_t R = Round(3 * sigma);
-    auto w = [sigma](int64_t i) { return Round(64 * std::exp(-double(i * i) / (2 * sigma * sigma))); };
+    std::vector<int64_t> weights;
+    for (int64_t i = 0; i <= std::min<int64_t>(R, std::max(W, H)); ++i)
+        weights.push_back(Round(64 * std::exp(-double(i * i) / (2 * sigma * sigma))));
+    auto w = [&weights](int64_t i) { return weights[static_cast<size_t>(i < 0 ? -i : i)]; };
     TBmpScan temp = PlainScan(W, H), out = PlainScan(W, H);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
@@ -41,6 +45,19 @@ inline TBmpScan PlainGaussian(const TBmpScan& src, double sigma) {
                 out.Pixel24(x, y)[c] = static_cast<uint8_t>(total ? sum / total : 0);
             }
     return out;
+}
+
+// One split-blur pass in scan order, pixel by pixel.
+inline void PlainSplitBlurPass(TBmpScan& s, int d) {
+    const int X1 = s.X + s.Width, Y1 = s.Y + s.Height;
+    for (int y = s.Y; y < Y1; ++y)
+        for (int x = s.X; x < X1; ++x) {
+            int u = y - d >= 0 ? y - d : y, l = y + d < Y1 ? y + d : y;
+            int a = x - d >= 0 ? x - d : x, b = x + d < X1 ? x + d : x;
+            for (int c = 0; c < 3; ++c)
+                s.Pixel24(x, y)[c] = static_cast<uint8_t>(
+                    (s.Pixel24(a, u)[c] + s.Pixel24(a, l)[c] + s.Pixel24(b, u)[c] + s.Pixel24(b, l)[c]) >> 2);
+        }
 }
 
 // Each window summed pixel by pixel.
