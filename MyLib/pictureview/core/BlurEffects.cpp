@@ -123,20 +123,25 @@ void GaussianBlurScanTo(const TBmpScan& src, TBmpScan& dst, TEffectProgress* pro
     if (!temp.Bitmap) return;
     ShowProgress(progress, H);
 
-    // Horizontal: the weights of the taps inside the row, per column.
-    std::vector<uint64_t> columnTotal(static_cast<size_t>(W), 0);
-    for (int x = 0; x < W; ++x)
-        for (int i = -std::min(x, R); i <= std::min(R, W - 1 - x); ++i) columnTotal[static_cast<size_t>(x)] += w(i);
+    // The weights of the offsets -before..after: from the running sums of the weights.
+    std::vector<uint64_t> upTo(weight.size());
+    for (size_t i = 0; i < weight.size(); ++i) upTo[i] = (i ? upTo[i - 1] : 0) + weight[i];
+    auto total = [&upTo, R](int before, int after) {
+        return upTo[static_cast<size_t>(std::min(before, R))] + upTo[static_cast<size_t>(std::min(after, R))] - upTo[0];
+    };
+
+    // Horizontal: the taps inside the row, each column with its own total.
     std::vector<TDivider> columnDiv;
     columnDiv.reserve(static_cast<size_t>(W));
-    for (uint64_t t : columnTotal) columnDiv.emplace_back(t);
+    for (int x = 0; x < W; ++x) columnDiv.emplace_back(total(x, W - 1 - x));
     const int64_t tapWork = 3 * int64_t(W) * (2 * int64_t(std::max(R, 0)) + 1);
     RunEffectRows(H, tapWork, progress, [&](int b, int e) {
         std::vector<uint32_t> acc(3 * static_cast<size_t>(W));
         for (int y = b; y < e; ++y) {
             const uint8_t* s = src.Rows[static_cast<size_t>(y)];
             std::fill(acc.begin(), acc.end(), 0);
-            for (int i = -R; i <= R; ++i) {
+            const int reachX = std::min(R, W - 1);
+            for (int i = -reachX; i <= reachX; ++i) {
                 int from = std::max(0, -i), to = std::min(W, W - i);
                 AddWeighted(acc.data() + 3 * from, s + 3 * (from + i), w(i), 3 * (to - from));
             }
@@ -155,9 +160,7 @@ void GaussianBlurScanTo(const TBmpScan& src, TBmpScan& dst, TEffectProgress* pro
         for (int y = b; y < e; ++y) {
             if (y >= dh) continue;
             const int first = -std::min(y, R), last = std::min(R, H - 1 - y);
-            uint64_t total = 0;
-            for (int i = first; i <= last; ++i) total += w(i);
-            const TDivider div(total);
+            const TDivider div(total(y, H - 1 - y));
             uint8_t* d = dst.Rows[static_cast<size_t>(y)];
             for (int k0 = 0; k0 < 3 * dw; k0 += kPiece) {
                 const int n = std::min(kPiece, 3 * dw - k0);
