@@ -4,6 +4,7 @@
 
 #include "pictureview/core/AdjustText.h"
 #include "pictureview/core/BlurEffects.h"
+#include "pictureview/core/EdgeEffects.h"
 #include "pictureview/core/PointEffects.h"
 #include "TestScans.h"
 
@@ -32,6 +33,16 @@ TEST(AdjustText, FlagBitThreeOnlyInverts) {
     TBmpScan expected = CloneScan(s);
     InvertScan(expected);
     EXPECT_TRUE(ApplyAdjustText(s, Neutral(19, "08"), 8));
+    EXPECT_TRUE(SameBytes(s, expected));
+}
+
+TEST(AdjustText, FlagsRunInvertGreyEmbossInThatOrder) {
+    TBmpScan s = PatternScan(9, 6);
+    TBmpScan expected = CloneScan(s);
+    InvertScan(expected);
+    GrayScaleScan(expected);
+    EmbossScan(expected);
+    EXPECT_TRUE(ApplyAdjustText(s, Neutral(19, "38"), 9));
     EXPECT_TRUE(SameBytes(s, expected));
 }
 
