@@ -201,3 +201,14 @@ TEST(PrepareEdited, CropsThenAdjusts) {
     TPixel o = At(original, 2, 1);
     EXPECT_EQ(At(s, 2, 1), (TPixel{uint8_t(255 - o[0]), uint8_t(255 - o[1]), uint8_t(255 - o[2])}));
 }
+
+TEST(AdjustText, AnyTextOfTheRightLengthRuns) {
+    // Texts from albums: every step at its extreme and digits that are not hex.
+    const std::string texts[] = {"FFFFFFFFFFFFFFFFFFFF7777777", "000000FFFFFF00FFFF7F1234567",
+                                 "zz..--FFGG0000000000123456789", "FF00FF010101FF010100!!!!!!!"};
+    for (const std::string& text : texts) {
+        TBmpScan s = PatternScan(6, 5);
+        EXPECT_TRUE(ApplyAdjustText(s, text, 6)) << text;
+        EXPECT_EQ(s.Width, 6);
+    }
+}
