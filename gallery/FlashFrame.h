@@ -129,8 +129,11 @@ public:
     bool MakeHtml();
     // Fills the layout from the options and the picture count (the build's first steps).
     void LayoutMovie();
-    // Title extent in pixels at the layout's measuring size (0, 0 without a title).
+    // Title extent in pixels as it is drawn (0, 0 without a title).
     void MeasureTitle(int& width, int& height) const;
+    // The title font's size and the text drawn in it (a blank after a slanted or bold title).
+    int TitleFontSize() const;
+    std::string TitleText() const;
 
     // Sets the error unless one is set already.
     void Fail(int code, const std::string& text);

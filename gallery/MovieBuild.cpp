@@ -134,8 +134,7 @@ bool TFlashFrame::MakeFlash() {
 void TFlashFrame::AddMovieFonts(TFlashMovie& movie) {
     TextFont = movie.AddFont(Font.Name, Font.Bold, Font.Italic, Font.Size);
     MovieFont = movie.AddFont(Font.Name, Font.Bold, Font.Italic, Font.Size);
-    TitleFont = movie.AddFont(FontHeader.Name, FontHeader.Bold, FontHeader.Italic,
-                              static_cast<int>(Round(FontHeader.Size * 26 / 19.0)));
+    TitleFont = movie.AddFont(FontHeader.Name, FontHeader.Bold, FontHeader.Italic, TitleFontSize());
     MemoFont = movie.AddFont(FontMemo.Name, FontMemo.Bold, FontMemo.Italic, FontMemo.Size);
     TickSound = nullptr;
     std::error_code ec;
