@@ -70,6 +70,8 @@ void TFlashFrame::ExtractClassPath(const std::string& root, bool force) {
     ClassPath = ASPack->ClassPath;
 }
 
+bool TFlashFrame::ShowsThumbnails() const { return SWFStyle != TSWFStyle::CSTHUMB_NONE || NumberMenuCount > 0; }
+
 void TFlashFrame::Fail(int code, const std::string& text) {
     if (ErrorCode != 0) return;
     ErrorCode = code;

@@ -58,7 +58,7 @@ bool TFlashFrame::MakeFlash() {
     ErrorCode = 0;
     ErrorText.clear();
     BigExitOn = false;
-    PopIdWd = PopMenuWd = PopMenuMaskedWd = 0;
+    PopIdWd = PopMenuWd = PopMenuMaskedWd = NumberMenuCount = 0;
     Busy = true;
     bool result = false;
     std::unique_ptr<TFlashMovie> movie;
@@ -175,7 +175,7 @@ bool TFlashFrame::EmbedPictures(TFlashMovie& movie) {
 
 bool TFlashFrame::CopyPictures() {
     const std::string out = FlashHeader.ImageFolder(), cache = FlashHeader.CacheFolder();
-    const bool thumbs = SWFStyle != TSWFStyle::CSTHUMB_NONE, photos = SWFStyle != TSWFStyle::CSTHUMB_ONLY;
+    const bool thumbs = ShowsThumbnails(), photos = SWFStyle != TSWFStyle::CSTHUMB_ONLY;
     if (thumbs && !ForceFolder(out + "thumb/")) return Fail(feFolder, out + "thumb/"), false;
     if (photos && !ForceFolder(out + "photo/")) return Fail(feFolder, out + "photo/"), false;
     for (size_t i = 0; i < ImgNameLS.size(); ++i) {

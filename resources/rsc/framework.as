@@ -550,6 +550,7 @@ function FillCell(cell, i) {
     lis.onLoadInit = function (t) {
         FitCell(cell, t, false);
         if (cell._name.indexOf("thumb") == 0) FThumbLoaded[i] = true;
+        else Report("popup " + i + " loaded");
     };
     ld.addListener(lis);
     ld.loadClip(BaseURL + "thumb/" + FImgName[i], holder);
@@ -790,8 +791,9 @@ function MoveThumbsTo(i) {
     var page = Math.floor(i / FPerPage);
     SetSliderKnob(page, FPageCount);
     if (IsTableStyle()) {
-        if (FThumbStyle == 4) MoveBand(FBandX0 - FCellWd * page * FCOLNUM, 3, 2);
-        else MoveBand(FBandY0 - FCellHt * page * FROWNUM, 3, 2);
+        // the last page stops where the band ends, without empty columns or rows
+        if (FThumbStyle == 4) MoveBand(ClampBand(FBandX0 - FCellWd * page * FCOLNUM), 3, 2);
+        else MoveBand(ClampBand(FBandY0 - FCellHt * page * FROWNUM), 3, 2);
     } else {
         ShowPage(page, false);
     }
