@@ -54,8 +54,8 @@ void SetTitleFont(TFlashFrame& f, const std::string& text) {
         TextToFont("", font);
     }
     f.FontHeader = TFrameFont{font.Name, font.Size, font.Style.Contains(fsBold), font.Style.Contains(fsItalic),
-                              font.Color};
-    f.FlashHeader.ColorText = font.Color;
+                              static_cast<uint32_t>(font.Color)};
+    f.FlashHeader.ColorText = static_cast<uint32_t>(font.Color);
 }
 
 // The standard title font of the settings.
