@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "MyLib/picturelist/tests/ExifFixture.h"
+#include "MyLib/pictinfo/tests/ExifFixture.h"
 #include "imaging/core/PictureLoader.h"
 #include "imaging/core/PictureSave.h"
 
@@ -85,12 +85,7 @@ void WriteOrientedJpeg(const std::string& path, int w, int h, int orientation, b
               f.Ascii(306, "2021:05:06 07:08:09")};
     f.Exif = {f.Ascii(36867, "2021:05:06 07:08:09"), f.Short(40962, uint16_t(sw)), f.Short(40963, uint16_t(sh))};
     f.WithIfd1 = camera;
-    const std::vector<uint8_t> tiff = f.Tiff();
-    std::vector<uint8_t> out(jpeg.begin(), jpeg.begin() + 2);  // SOI, then the EXIF segment first
-    const size_t len = 2 + 6 + tiff.size();
-    out.insert(out.end(), {0xFF, 0xE1, uint8_t(len >> 8), uint8_t(len), 'E', 'x', 'i', 'f', 0, 0});
-    out.insert(out.end(), tiff.begin(), tiff.end());
-    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    const std::vector<uint8_t> out = f.Into(jpeg);  // after the JFIF segment
     WriteBytes(path, out);
 }
 

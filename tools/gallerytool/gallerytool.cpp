@@ -21,9 +21,9 @@
 #include "base/core/FileTimes.h"
 #include "imaging/core/Colors.h"
 #include "picturelist/core/AlbumFile.h"
-#include "picturelist/core/ExifReader.h"
 #include "picturelist/core/PictDocument.h"
-#include "picturelist/core/PictInfo.h"
+#include "pictinfo/core/ExifReader.h"
+#include "pictinfo/core/PictInfo.h"
 
 namespace fs = std::filesystem;
 

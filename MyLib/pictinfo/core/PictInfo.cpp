@@ -1,11 +1,11 @@
-#include "picturelist/core/PictInfo.h"
+#include "pictinfo/core/PictInfo.h"
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 
-#include "picturelist/core/ExifReader.h"
-#include "picturelist/core/PlistDates.h"
+#include "pictinfo/core/ExifReader.h"
+#include "pictinfo/core/PlistDates.h"
 
 ExifRec& ExifRec::operator=(const ExifRec& o) {
     if (this == &o) return *this;
@@ -213,7 +213,8 @@ void CopyExifPart(const TPictInfo& src, TPictInfo& dst, bool withSize, bool with
         d.PixelWidth = s.PixelWidth;
         d.PixelHeight = s.PixelHeight;
     }
-    if (s.Kind == pkJpegExif && s.Detail) {
+    // A JPEG without an EXIF thumbnail keeps the values its directories gave as well.
+    if ((s.Kind == pkJpegExif || s.Kind == pkJpegNoExif) && s.Detail) {
         if (!d.Detail) d.Detail = std::make_unique<ExifData>();
         ExifData& t = *d.Detail;
         const ExifData& f = *s.Detail;
