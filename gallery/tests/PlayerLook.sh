@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# The gallery as people see it, checked on screenshots in the emulator: camera pictures of
+# The gallery as people see it, checked on screenshots in the emulator: camera and phone pictures of
 # four EXIF orientations shown upright, the title clear of the page bar or the photo under it in
 # every style, a hint whose descender shows, and the pop-up thumbnail of the style without a band.
 set -euo pipefail
 source "$(dirname "$0")/PlayerFixture.sh" "$1"
 shots=${LOOK_SHOTS:-$work/shots}
 mkdir -p "$work/pics" "$shots"
-"$bin/gallery_fixture_pictures" "$work/pics" --oriented 1 3 6 8
+"$bin/gallery_fixture_pictures" "$work/pics" --oriented 1 3 p6 p8
 title=FF00FF
 stage=202020
 failed=0
