@@ -209,14 +209,7 @@ void FreeExifInfo(ExifInfo& c) {
 
 void ClearExifInfo(ExifInfo& c) {
     ExifRec& e = c.Rec;
-    e.Kind = 0;
-    e.ReadError = 0;
-    e.Orientation = 1;
-    e.Maker.clear();
-    e.Model.clear();
-    e.ExifText.clear();
-    e.SubSec = 0;
-    e.MarkerVersion = 0;
+    ResetExifRec(e);
     e.ThumbLength = 0;
     e.ThumbOffset = 0;
     e.ExifEnd = 0;

@@ -32,8 +32,7 @@ UPictInfo NewPictInfo() {
     return p;
 }
 
-void ClearPictInfo(TPictInfo& p) {
-    ExifRec& e = p.Exif;
+void ResetExifRec(ExifRec& e) {
     e.Kind = 0;
     e.ReadError = 0;
     e.Orientation = 1;
@@ -42,6 +41,11 @@ void ClearPictInfo(TPictInfo& p) {
     e.ExifText.clear();
     e.SubSec = 0;
     e.MarkerVersion = 0;
+}
+
+void ClearPictInfo(TPictInfo& p) {
+    ExifRec& e = p.Exif;
+    ResetExifRec(e);
     e.Detail.reset();
     p.Rotation = 1;
     p.RotAngle = 0;

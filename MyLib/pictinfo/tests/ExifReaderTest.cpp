@@ -148,7 +148,10 @@ TEST(ExifReader, NoExifSegmentTakesFileTimes) {
     std::vector<uint8_t> plain = Concat({{0xFF, 0xD8}, kJfif, {0xFF, 0xDA, 0, 2, 0xFF, 0xD9}});
     // an EXIF-looking segment inside the scan data is not a segment
     std::vector<uint8_t> afterScan = Concat({{0xFF, 0xD8, 0xFF, 0xDA, 0, 2}, ExifFixture::Camera(false).Jpeg()});
-    for (const Case& c : {Case{"wrong signature", wrong.Jpeg()}, Case{"JFIF only", plain}, Case{"after the scan", afterScan}}) {
+    // a segment whose length runs past the end of the file
+    std::vector<uint8_t> cut = Concat({{0xFF, 0xD8, 0xFF, 0xE2, 0xFF, 0xF0}, std::vector<uint8_t>(100, 0)});
+    for (const Case& c : {Case{"wrong signature", wrong.Jpeg()}, Case{"JFIF only", plain}, Case{"after the scan", afterScan},
+                          Case{"cut segment", cut}}) {
         SCOPED_TRACE(c.Name);
         TTempDir d;
         WriteBytes(d / "a.jpg", c.Bytes);
