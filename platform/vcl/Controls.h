@@ -31,8 +31,9 @@ class TForm;
 class TPopupMenu;
 class TDibBitmap;
 
-// A background a parent hands to its children: the address of the parent's bitmap pointer, read at
-// paint time, so that a rebuilt bitmap is followed and a cleared one reads as none.
+// A background a parent hands to its children: the address of the parent's bitmap pointer (a
+// TDibBitmap* member, such as a TBmpScan's Bitmap), read at paint time, so that a rebuilt bitmap
+// is followed and a cleared one reads as none.
 using TBackgroundSlot = const TDibBitmap* const*;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
