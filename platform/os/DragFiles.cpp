@@ -4,8 +4,6 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "platform/vcl/Forms.h"
-
 std::vector<std::string> GetDroppedFiles(const QMimeData* data) {
   std::vector<std::string> out;
   if (!data || !data->hasUrls()) return out;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/vcl/Messages.h"
-#include "platform/vcl/Types.h"
 
 // The local paths of the dropped file URLs, in drop order.
 std::vector<std::string> GetDroppedFiles(const QMimeData* data);

@@ -30,15 +30,6 @@ TRect MonitorWorkAreaAt(TPoint p);
 // starts at its top-left and keeps its size.
 TRect CenterFormOnMonitor(TPoint p, const TControl& form);
 
-class QMimeData;
-// What a WM_DROPFILES message's wParam points to: the dropped data and the drop point in the form's
-// client coordinates, valid while the message is handled (GetDroppedFiles reads it).
-struct TDropFiles {
-  const QMimeData* Data = nullptr;
-  TPoint Point;
-};
-constexpr std::uint32_t WM_DROPFILES = 0x0233;
-
 // A form owned by a control is transient for that control's window and is first shown centred on
 // the monitor of that window (unless its position was set before). Showing a form that is still
 // loading (BeginLoading) ends its loading first.
