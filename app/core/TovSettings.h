@@ -88,5 +88,9 @@ private:
     std::string lastError_;
 };
 
+// True when the main window's bounds equal the work area of the monitor it is on; such bounds are
+// not stored.
+inline bool WindowCoversWorkArea(const TRect& bounds, const TRect& workArea) { return bounds == workArea; }
+
 // name with its extension (if any) replaced by ".pref".
 std::string PrefFileName(const std::string& name);
