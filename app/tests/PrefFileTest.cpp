@@ -48,6 +48,7 @@ TEST(PrefFileName, ReplacesTheExtension) {
     EXPECT_EQ(PrefFileName("/a/trip.jpe"), "/a/trip.pref");
     EXPECT_EQ(PrefFileName("/a.b/trip"), "/a.b/trip.pref");
     EXPECT_EQ(PrefFileName("/a/movie.x.swf"), "/a/movie.x.pref");
+    EXPECT_EQ(PrefFileName("trip.jpe"), "trip.pref");
 }
 
 TEST_F(SettingsFixture, ProjectPrefRoundTripsEveryKey) {
