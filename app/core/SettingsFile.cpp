@@ -17,7 +17,6 @@ const std::string kStatus = "Status";
 const std::string kMessage = "Message";
 // The main window's component name, which names its Geometry keys.
 const std::string kMainWindowName = "NeoTov";
-const TRect kDefaultBounds{50, 20, 770, 660};
 
 uint8_t ByteOf(int32_t v) { return static_cast<uint8_t>(v); }
 }  // namespace
@@ -40,7 +39,7 @@ void TTovSettings::ReadSettings(bool reset) {
         existed = ini.Existed();
         ini.IgnoreFile = reset;
         const int32_t language = ini.ReadInteger(kSystem, "Language", languageDefault);
-        Tov.Language = language == 0 ? 0 : language > 0 && language <= 255 ? ByteOf(language) : 1;
+        Tov.Language = language >= 0 && language <= 255 ? ByteOf(language) : 1;
         messages_.SetLanguage(Tov.Language);
 
         Tov.FirstSession = ini.ReadBool(kSystem, "FirstSession", true);
@@ -92,7 +91,7 @@ void TTovSettings::ReadSystem(const TMacIni& ini, bool reset) {
     if (!reset) {
         TRect r;
         ini.ReadRect(kGeometry, kMainWindowName, r);
-        Form.Bounds = r.Left >= r.Right ? kDefaultBounds : r;
+        Form.Bounds = r.Left >= r.Right ? f.Bounds : r;
     }
     Form.ShowDeveloperMenu = Tov.Debug;
 

@@ -16,7 +16,7 @@ class TMacIni;
 // Settings-file values that live in the main window's controls rather than in a record. The window
 // takes them after ReadSettings and gives them back before WriteSettings.
 struct TTovFormSettings {
-    TRect Bounds{50, 20, 770, 660};
+    TRect Bounds{50, 20, 770, 660};  // also the bounds that replace a stored empty rectangle
     // Set by the window when its bounds equal its monitor's work area: the stored Geometry is kept.
     bool CoversWorkArea = false;
     bool ShowDeveloperMenu = false;
