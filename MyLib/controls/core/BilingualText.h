@@ -7,6 +7,14 @@
 
 constexpr uint8_t LanguageLocked = 255;
 
+// True when a Language assignment must change no text: once Language holds 255 the texts are
+// fixed, and assigning 255 fixes the texts the control has now (forms are built in code).
+inline bool LanguageFixed(uint8_t& stored, uint8_t value) {
+    if (stored == LanguageLocked) return true;
+    if (value == LanguageLocked) stored = LanguageLocked;
+    return value == LanguageLocked;
+}
+
 // Every "@" turned into a carriage return.
 std::string WithLineBreaks(const std::string& text);
 

@@ -6,6 +6,8 @@
 
 #include "base/core/Numbers.h"
 #include "imaging/core/BitmapConvert.h"
+#include "pictureview/core/PointEffects.h"
+#include "pictureview/core/ShadowMask.h"
 
 namespace {
 
@@ -21,7 +23,22 @@ bool Overlap(const TRect& a, const TRect& b, TRect& out) {
 
 bool Usable(const TBmpScan* s) { return s && s->Bitmap && s->Bitmap->BitCount() == 24 && !s->Rows.empty(); }
 
-uint8_t Lighten(int c, int amount) { return static_cast<uint8_t>(std::clamp(c + amount * (255 - c) / 255, 0, 255)); }
+// The same pixels with rect as the work area, for the effects that work on a scan's work area.
+TBmpScan AreaView(const TBmpScan& scan, const TRect& r) {
+    TBmpScan view = scan;
+    view.X = r.Left, view.Y = r.Top, view.Width = r.Width(), view.Height = r.Height();
+    return view;
+}
+
+void LightenRect(const TBmpScan& scan, const TRect& r, int amount) {
+    TBmpScan view = AreaView(scan, r);
+    LightenScan(view, amount);
+}
+
+void GreyRect(const TBmpScan& scan, const TRect& r) {
+    TBmpScan view = AreaView(scan, r);
+    GrayScaleScan(view);
+}
 
 TBmpScan ScanOf(TDibBitmap* b) {
     TBmpScan s;
@@ -57,27 +74,6 @@ std::unique_ptr<TDibBitmap> MarkOnRow(const TDibBitmap* mark, int w, int h) {
 
 }  // namespace
 
-void LightenScanRect(TBmpScan& scan, const TRect& rect, int amount) {
-    TRect r;
-    if (!Usable(&scan) || !Overlap(rect, AreaOf(scan), r)) return;
-    for (int y = r.Top; y < r.Bottom; ++y)
-        for (int x = r.Left; x < r.Right; ++x) {
-            uint8_t* p = scan.Pixel24(x, y);
-            for (int c = 0; c < 3; ++c) p[c] = Lighten(p[c], amount);
-        }
-}
-
-void GrayScaleScanRect(TBmpScan& scan, const TRect& rect) {
-    TRect r;
-    if (!Usable(&scan) || !Overlap(rect, AreaOf(scan), r)) return;
-    for (int y = r.Top; y < r.Bottom; ++y)
-        for (int x = r.Left; x < r.Right; ++x) {
-            uint8_t* p = scan.Pixel24(x, y);
-            const auto g = static_cast<uint8_t>(std::min<int64_t>(Round(0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]), 255));
-            p[0] = p[1] = p[2] = g;
-        }
-}
-
 void ApplyCellEffect(const TBmpScan& source, const TBmpScan* overlay, TBmpScan& dest, uint8_t kind, TPoint at) {
     if (!Usable(&source) || !Usable(&dest)) return;
     if (overlay && !Usable(overlay)) overlay = nullptr;
@@ -102,14 +98,14 @@ void ApplyCellEffect(const TBmpScan& source, const TBmpScan* overlay, TBmpScan& 
             }
         }
     switch (kind) {
-        case 1: LightenScanRect(dest, r, 100); break;
-        case 2: LightenScanRect(dest, r, -40); break;
-        case 3: LightenScanRect(dest, r, 40); break;
-        case 4: LightenScanRect(dest, r, -140); break;
-        case 5: LightenScanRect(dest, r, -190); break;
-        case 7: GrayScaleScanRect(dest, r); LightenScanRect(dest, r, 180); break;
-        case 8: GrayScaleScanRect(dest, r); LightenScanRect(dest, r, 210); break;
-        case 9: LightenScanRect(dest, r, 160); break;
+        case 1: LightenRect(dest, r, 100); break;
+        case 2: LightenRect(dest, r, -40); break;
+        case 3: LightenRect(dest, r, 40); break;
+        case 4: LightenRect(dest, r, -140); break;
+        case 5: LightenRect(dest, r, -190); break;
+        case 7: GreyRect(dest, r); LightenRect(dest, r, 180); break;
+        case 8: GreyRect(dest, r); LightenRect(dest, r, 210); break;
+        case 9: LightenRect(dest, r, 160); break;
         default: break;
     }
     if (kind == 0) return;
@@ -197,6 +193,15 @@ std::unique_ptr<TDibBitmap> BuildKnobPair(const TDibBitmap* source, int accentRo
     CopyCell(*accent, *pair, 0);
     CopyCell(*base, *pair, base->Width());
     return pair;
+}
+
+void MakeIconShadowMask(const TDibBitmap* icon, TBmpScan& mask) {
+    if (!icon) return;
+    TBmpScan shadow;
+    AttachScanOwned(shadow, GraphicToBitmap24(icon));
+    if (!shadow.Bitmap) return;
+    MakeShadowMask(shadow, 1, 2, clWhite, 2, 2);
+    MakeGrayMaskScan(shadow, mask);
 }
 
 void MakeWhiteKeyMask(const TBmpScan* icon, TBmpScan& mask) {

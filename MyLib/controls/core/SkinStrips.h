@@ -8,11 +8,6 @@
 #include "imaging/core/BmpScan.h"
 #include "imaging/core/DibBitmap.h"
 
-// Lightening by a: each channel c becomes c + a * (255 - c) div 255 (a may be negative).
-void LightenScanRect(TBmpScan& scan, const TRect& rect, int amount);
-// Grey with the weights 0.3, 0.59, 0.11 in memory order.
-void GrayScaleScanRect(TBmpScan& scan, const TRect& rect);
-
 // Kinds: 0 plain, 1 lighten 100, 2 grey then -40, 3 grey then 40, 4 -140, 5 -190, 6 plain,
 // 7 weighted grey then 180, 8 weighted grey then 210, 9 lighten 160. Overlay may be nil; only
 // the part of it that lies over the source is read.
@@ -28,6 +23,8 @@ std::unique_ptr<TDibBitmap> BuildTabStrip(const TDibBitmap* source, int accentRo
 // The accent row and the base row side by side.
 std::unique_ptr<TDibBitmap> BuildKnobPair(const TDibBitmap* source, int accentRow, int baseRow);
 
+// The icon's soft shadow as an 8-bit mask (the shadow picture's grey levels).
+void MakeIconShadowMask(const TDibBitmap* icon, TBmpScan& mask);
 // 255 where the icon pixel is exactly white, 0 elsewhere.
 void MakeWhiteKeyMask(const TBmpScan* icon, TBmpScan& mask);
 // The icon at `at` on the target in a state look; mask 255 keeps the target, a white icon pixel

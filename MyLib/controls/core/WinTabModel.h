@@ -45,6 +45,7 @@ public:
     int CellWidth() const { return FCellWidth; }
     int StripHeight() const { return FStripHeight; }
     TBmpScan& Strip() { return FStrip; }
+    const TBmpScan& Strip() const { return FStrip; }
     TBmpScan* Skin() const { return FSkin; }
     int Selected() const { return FSelected; }
     void SetSelected(int index) { FSelected = index; }

@@ -33,3 +33,12 @@ TEST(BilingualText, AtSignsBecomeCarriageReturns) {
     EXPECT_EQ(WithLineBreaks("A@B@"), "A\rB\r");
     EXPECT_EQ(WithLineBreaks("none"), "none");
 }
+
+TEST(BilingualText, TheLockIsKeptAndAssigningItChangesNothing) {
+    uint8_t stored = 0;
+    EXPECT_FALSE(LanguageFixed(stored, 1));
+    EXPECT_TRUE(LanguageFixed(stored, 255));
+    EXPECT_EQ(stored, 255);
+    EXPECT_TRUE(LanguageFixed(stored, 0));
+    EXPECT_EQ(stored, 255);
+}
