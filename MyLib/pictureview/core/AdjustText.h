@@ -6,7 +6,7 @@
 #include <string>
 
 #include "imaging/core/BmpScan.h"
-#include "imaging/core/PictRecordStandIn.h"
+#include "pictinfo/core/PictInfo.h"
 
 struct TPictAdjust {
     int16_t Red = 0, Green = 0, Blue = 0;  // -128..127

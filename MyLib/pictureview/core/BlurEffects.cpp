@@ -12,16 +12,19 @@
 
 namespace {
 
-// Exact a div d for the sums of a filter: a multiply by the reciprocal, then corrected.
+// Exact a div d for the sums of a filter, where a is at most 255 x d: a multiply by a 48-bit
+// reciprocal while d is below 2^20 (then a x d < 2^48 keeps it exact), else a division.
+// a[k] += w x p[k] for a weight of at most 64, whose products fit 16 bits; the pointers never overlap.
+inline void AddWeighted(uint32_t* __restrict a, const uint8_t* __restrict p, uint32_t w, int n) {
+    const uint16_t w16 = static_cast<uint16_t>(w);
+    for (int k = 0; k < n; ++k) a[k] += static_cast<uint16_t>(w16 * p[k]);
+}
+
 class TDivider {
 public:
-    explicit TDivider(uint64_t d) : FD(d), FInv(1.0 / static_cast<double>(d)) {}
-    uint64_t Quot(uint64_t a) const {
-        uint64_t q = static_cast<uint64_t>(static_cast<double>(a) * FInv);
-        while (q * FD > a) --q;
-        while ((q + 1) * FD <= a) ++q;
-        return q;
-    }
+    explicit TDivider(uint64_t d)
+        : FD(d), FM(d < kFastLimit ? ((uint64_t(1) << kShift) + d - 1) / d : 0) {}
+    uint64_t Quot(uint64_t a) const { return FM ? (a * FM) >> kShift : a / FD; }
     // Round(a / d), ties to even.
     uint64_t RoundQuot(uint64_t a) const {
         uint64_t q = Quot(a), r2 = 2 * (a - q * FD);
@@ -29,8 +32,9 @@ public:
     }
 
 private:
-    uint64_t FD;
-    double FInv;
+    static constexpr int kShift = 48;
+    static constexpr uint64_t kFastLimit = uint64_t(1) << 20;
+    uint64_t FD, FM;
 };
 
 }  // namespace
@@ -41,15 +45,30 @@ void SplitBlurPass(TBmpScan& scan, int distance) {
     const int x0 = std::max(0, scan.X), y0 = std::max(0, scan.Y);
     const int x1 = std::min(scan.X + scan.Width, scan.Bitmap->Width());
     const int y1 = std::min(scan.Y + scan.Height, static_cast<int>(scan.Rows.size()));
+    // Columns whose four samples all lie d away: from..to - 1.
+    const int from = std::max(x0, d), to = std::min(x1, x1 - d);
     for (int y = y0; y < y1; ++y) {
         uint8_t* up = scan.Rows[static_cast<size_t>(y - d >= 0 ? y - d : y)];
         uint8_t* low = scan.Rows[static_cast<size_t>(y + d < y1 ? y + d : y)];
         uint8_t* row = scan.Rows[static_cast<size_t>(y)];
-        for (int x = x0; x < x1; ++x) {
+        auto pixel = [&](int x) {
             int a = 3 * (x - d >= 0 ? x - d : x), b = 3 * (x + d < x1 ? x + d : x);
             for (int c = 0; c < 3; ++c)
                 row[3 * x + c] = static_cast<uint8_t>((up[a + c] + low[a + c] + up[b + c] + low[b + c]) >> 2);
+        };
+        if (up == row || low == row || from >= to) {
+            // The row reads itself: pixel by pixel, each after the ones to its left.
+            for (int x = x0; x < x1; ++x) pixel(x);
+            continue;
         }
+        for (int x = x0; x < from; ++x) pixel(x);
+        // Only other rows are read here, so the columns do not depend on one another.
+        const uint8_t* __restrict u = up;
+        const uint8_t* __restrict l = low;
+        uint8_t* __restrict o = row;
+        const int off = 3 * d;
+        for (int k = 3 * from; k < 3 * to; ++k) o[k] = static_cast<uint8_t>((u[k - off] + l[k - off] + u[k + off] + l[k + off]) >> 2);
+        for (int x = std::max(to, x0); x < x1; ++x) pixel(x);
     }
 }
 
@@ -93,64 +112,63 @@ void GaussianBlurScanTo(const TBmpScan& src, TBmpScan& dst, TEffectProgress* pro
     for (int i = 0; i <= R; ++i) weight[static_cast<size_t>(i)] = static_cast<uint32_t>(Round(64 * std::exp(-i * double(i) / (2 * sigma * sigma))));
     auto w = [&weight](int i) { return weight[static_cast<size_t>(std::abs(i))]; };
 
+    const int dw = std::min(W, dst.Bitmap->Width()), dh = std::min(H, static_cast<int>(dst.Rows.size()));
+    if (R < 0) {
+        // No tap at all: every total is 0 and so is every channel.
+        for (int y = 0; y < dh; ++y) std::fill(dst.Rows[static_cast<size_t>(y)], dst.Rows[static_cast<size_t>(y)] + 3 * dw, 0);
+        return;
+    }
     TBmpScan temp;
     CreateScan(temp, W, H, 24);
     if (!temp.Bitmap) return;
     ShowProgress(progress, H);
-    const int dw = std::min(W, dst.Bitmap->Width()), dh = std::min(H, static_cast<int>(dst.Rows.size()));
 
-    // Horizontal: the weights of the taps inside the row, per column.
-    std::vector<uint64_t> columnTotal(static_cast<size_t>(W), 0);
-    for (int x = 0; x < W; ++x)
-        for (int i = -std::min(x, R); i <= std::min(R, W - 1 - x); ++i) columnTotal[static_cast<size_t>(x)] += w(i);
+    // The weights of the offsets -before..after: from the running sums of the weights.
+    std::vector<uint64_t> upTo(weight.size());
+    for (size_t i = 0; i < weight.size(); ++i) upTo[i] = (i ? upTo[i - 1] : 0) + weight[i];
+    auto total = [&upTo, R](int before, int after) {
+        return upTo[static_cast<size_t>(std::min(before, R))] + upTo[static_cast<size_t>(std::min(after, R))] - upTo[0];
+    };
+
+    // Horizontal: the taps inside the row, each column with its own total.
     std::vector<TDivider> columnDiv;
     columnDiv.reserve(static_cast<size_t>(W));
-    for (uint64_t t : columnTotal) columnDiv.emplace_back(std::max<uint64_t>(t, 1));
+    for (int x = 0; x < W; ++x) columnDiv.emplace_back(total(x, W - 1 - x));
     const int64_t tapWork = 3 * int64_t(W) * (2 * int64_t(std::max(R, 0)) + 1);
     RunEffectRows(H, tapWork, progress, [&](int b, int e) {
         std::vector<uint32_t> acc(3 * static_cast<size_t>(W));
         for (int y = b; y < e; ++y) {
             const uint8_t* s = src.Rows[static_cast<size_t>(y)];
             std::fill(acc.begin(), acc.end(), 0);
-            for (int i = -R; i <= R; ++i) {
+            const int reachX = std::min(R, W - 1);
+            for (int i = -reachX; i <= reachX; ++i) {
                 int from = std::max(0, -i), to = std::min(W, W - i);
-                uint32_t wi = w(i);
-                const uint8_t* p = s + 3 * (from + i);
-                uint32_t* a = acc.data() + 3 * from;
-                for (int k = 0; k < 3 * (to - from); ++k) a[k] += wi * p[k];
+                AddWeighted(acc.data() + 3 * from, s + 3 * (from + i), w(i), 3 * (to - from));
             }
             uint8_t* t = temp.Rows[static_cast<size_t>(y)];
             for (int x = 0; x < W; ++x) {
-                if (!columnTotal[static_cast<size_t>(x)]) {
-                    t[3 * x] = t[3 * x + 1] = t[3 * x + 2] = 0;
-                    continue;
-                }
                 const TDivider& div = columnDiv[static_cast<size_t>(x)];
-                for (int c = 0; c < 3; ++c) t[3 * x + c] = static_cast<uint8_t>(div.Quot(acc[3 * x + c]));
+                for (int c = 0; c < 3; ++c) t[3 * x + c] = static_cast<uint8_t>(div.Quot(acc[static_cast<size_t>(3 * x + c)]));
             }
         }
     });
 
-    // Vertical: all columns of a row share one total.
+    // Vertical: all columns of a row share one total; the row goes in pieces that stay in cache.
+    constexpr int kPiece = 4096;
     RunEffectRows(H, tapWork, progress, [&](int b, int e) {
-        std::vector<uint32_t> acc(3 * static_cast<size_t>(W));
+        std::vector<uint32_t> acc(kPiece);
         for (int y = b; y < e; ++y) {
-            std::fill(acc.begin(), acc.end(), 0);
-            uint64_t total = 0;
-            for (int i = -std::min(y, R); i <= std::min(R, H - 1 - y); ++i) {
-                uint32_t wi = w(i);
-                total += wi;
-                const uint8_t* p = temp.Rows[static_cast<size_t>(y + i)];
-                for (int k = 0; k < 3 * W; ++k) acc[static_cast<size_t>(k)] += wi * p[k];
-            }
             if (y >= dh) continue;
+            const int first = -std::min(y, R), last = std::min(R, H - 1 - y);
+            const TDivider div(total(y, H - 1 - y));
             uint8_t* d = dst.Rows[static_cast<size_t>(y)];
-            if (!total) {
-                std::fill(d, d + 3 * dw, 0);
-                continue;
+            for (int k0 = 0; k0 < 3 * dw; k0 += kPiece) {
+                const int n = std::min(kPiece, 3 * dw - k0);
+                std::fill_n(acc.begin(), n, 0);
+                for (int i = first; i <= last; ++i)
+                    AddWeighted(acc.data(), temp.Rows[static_cast<size_t>(y + i)] + k0, w(i), n);
+                for (int k = 0; k < n; ++k) d[k0 + k] = static_cast<uint8_t>(div.Quot(acc[static_cast<size_t>(k)]));
             }
-            TDivider div(total);
-            for (int k = 0; k < 3 * dw; ++k) d[k] = static_cast<uint8_t>(div.Quot(acc[static_cast<size_t>(k)]));
         }
     });
     HideProgress(progress);
@@ -159,50 +177,54 @@ void GaussianBlurScanTo(const TBmpScan& src, TBmpScan& dst, TEffectProgress* pro
 namespace {
 
 // The mean of each pixel's window of (2 radius + 1)^2 pixels cut at the edges, from running sums
-// of the window's columns and of the row across them.
+// of the window's columns and prefix sums of a row across them.
 void BoxMeans(const TBmpScan& src, TBmpScan& out, int radius, TEffectProgress* progress) {
     const int W = src.Width, H = src.Height;
     const int R = std::min(radius, std::max(W, H));
+    const size_t n = 3 * static_cast<size_t>(W);
     RunEffectRows(H, 12 * int64_t(W), progress, [&](int b, int e) {
-        std::vector<uint32_t> column(3 * static_cast<size_t>(W), 0);
-        auto addRow = [&](int y, int sign) {
-            const uint8_t* p = src.Rows[static_cast<size_t>(y)];
-            if (sign > 0)
-                for (int k = 0; k < 3 * W; ++k) column[static_cast<size_t>(k)] += p[k];
+        std::vector<uint32_t> column(n, 0);
+        std::vector<uint64_t> prefix(n + 3, 0);
+        auto addRow = [&](int y, bool add) {
+            const uint8_t* __restrict p = src.Rows[static_cast<size_t>(y)];
+            uint32_t* __restrict c = column.data();
+            if (add)
+                for (size_t k = 0; k < n; ++k) c[k] += p[k];
             else
-                for (int k = 0; k < 3 * W; ++k) column[static_cast<size_t>(k)] -= p[k];
+                for (size_t k = 0; k < n; ++k) c[k] -= p[k];
         };
         int top = std::max(0, b - R), bottom = std::min(H - 1, b + R);
-        for (int y = top; y <= bottom; ++y) addRow(y, 1);
+        for (int y = top; y <= bottom; ++y) addRow(y, true);
         for (int y = b; y < e; ++y) {
-            const int rows = bottom - top + 1;
-            uint64_t sum[3] = {0, 0, 0};
-            int left = 0, right = std::min(W - 1, R);
-            for (int x = left; x <= right; ++x)
-                for (int c = 0; c < 3; ++c) sum[c] += column[static_cast<size_t>(3 * x + c)];
+            const uint64_t rows = static_cast<uint64_t>(bottom - top + 1);
+            for (size_t k = 0; k < n; ++k) prefix[k + 3] = prefix[k] + column[k];
             uint8_t* o = out.Rows[static_cast<size_t>(y)];
-            uint64_t lastCount = 0;
-            TDivider div(1);
-            for (int x = 0; x < W; ++x) {
-                uint64_t count = uint64_t(rows) * uint64_t(right - left + 1);
-                if (count != lastCount) div = TDivider(lastCount = count);
-                for (int c = 0; c < 3; ++c) o[3 * x + c] = static_cast<uint8_t>(div.RoundQuot(sum[c]));
-                if (x - R >= 0) {
-                    for (int c = 0; c < 3; ++c) sum[c] -= column[static_cast<size_t>(3 * (x - R) + c)];
-                    left = x - R + 1;
-                }
-                if (x + R + 1 < W) {
-                    for (int c = 0; c < 3; ++c) sum[c] += column[static_cast<size_t>(3 * (x + R + 1) + c)];
-                    right = x + R + 1;
-                }
+            // Columns whose window reaches past an edge, each with its own count.
+            auto edge = [&](int x) {
+                const int left = std::max(0, x - R), right = std::min(W - 1, x + R);
+                const TDivider div(rows * static_cast<uint64_t>(right - left + 1));
+                for (int c = 0; c < 3; ++c)
+                    o[3 * x + c] = static_cast<uint8_t>(div.RoundQuot(prefix[static_cast<size_t>(3 * (right + 1) + c)] -
+                                                                      prefix[static_cast<size_t>(3 * left + c)]));
+            };
+            const int inner0 = std::min(R, W), inner1 = W - 1 - R;  // full windows: inner0..inner1
+            for (int x = 0; x < inner0; ++x) edge(x);
+            if (inner1 >= inner0) {
+                const TDivider div(rows * static_cast<uint64_t>(2 * R + 1));
+                const size_t ahead = 3 * static_cast<size_t>(R + 1), behind = 3 * static_cast<size_t>(R);
+                const uint64_t* __restrict pre = prefix.data();
+                uint8_t* __restrict dst = o;
+                for (size_t k = 3 * static_cast<size_t>(inner0); k < 3 * static_cast<size_t>(inner1 + 1); ++k)
+                    dst[k] = static_cast<uint8_t>(div.RoundQuot(pre[k + ahead] - pre[k - behind]));
             }
+            for (int x = std::max(inner0, inner1 + 1); x < W; ++x) edge(x);
             if (y + 1 < e) {
                 if (y - R >= 0) {
-                    addRow(y - R, -1);
+                    addRow(y - R, false);
                     top = y - R + 1;
                 }
                 if (y + R + 1 < H) {
-                    addRow(y + R + 1, 1);
+                    addRow(y + R + 1, true);
                     bottom = y + R + 1;
                 }
             }

@@ -4,6 +4,7 @@
 
 #include "pictureview/core/AdjustText.h"
 #include "pictureview/core/BlurEffects.h"
+#include "pictureview/core/EdgeEffects.h"
 #include "pictureview/core/PointEffects.h"
 #include "TestScans.h"
 
@@ -32,6 +33,16 @@ TEST(AdjustText, FlagBitThreeOnlyInverts) {
     TBmpScan expected = CloneScan(s);
     InvertScan(expected);
     EXPECT_TRUE(ApplyAdjustText(s, Neutral(19, "08"), 8));
+    EXPECT_TRUE(SameBytes(s, expected));
+}
+
+TEST(AdjustText, FlagsRunInvertGreyEmbossInThatOrder) {
+    TBmpScan s = PatternScan(9, 6);
+    TBmpScan expected = CloneScan(s);
+    InvertScan(expected);
+    GrayScaleScan(expected);
+    EmbossScan(expected);
+    EXPECT_TRUE(ApplyAdjustText(s, Neutral(19, "38"), 9));
     EXPECT_TRUE(SameBytes(s, expected));
 }
 
@@ -189,4 +200,15 @@ TEST(PrepareEdited, CropsThenAdjusts) {
     ASSERT_EQ(s.Width, 5);
     TPixel o = At(original, 2, 1);
     EXPECT_EQ(At(s, 2, 1), (TPixel{uint8_t(255 - o[0]), uint8_t(255 - o[1]), uint8_t(255 - o[2])}));
+}
+
+TEST(AdjustText, AnyTextOfTheRightLengthRuns) {
+    // Texts from albums: every step at its extreme and digits that are not hex.
+    const std::string texts[] = {"FFFFFFFFFFFFFFFFFFFF7777777", "000000FFFFFF00FFFF7F1234567",
+                                 "zz..--FFGG0000000000123456789", "FF00FF010101FF010100!!!!!!!"};
+    for (const std::string& text : texts) {
+        TBmpScan s = PatternScan(6, 5);
+        EXPECT_TRUE(ApplyAdjustText(s, text, 6)) << text;
+        EXPECT_EQ(s.Width, 6);
+    }
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/core/TextUtils.h"
+#include "pictureview/core/BlurEffects.h"
 #include "pictureview/core/EffectList.h"
 #include "pictureview/core/PointEffects.h"
 #include "TestScans.h"
@@ -23,6 +24,7 @@ const std::vector<TLineCase>& LineCases() {
         {"1,20", 1, 0x20, 0, "", 0},
         // The time reads decimal digits up to the first bad one; the code is after the last ":".
         {"1F4:1,20", 1, 0x20, 0, "", 1},
+        {"1,FFFFFFF0", 1, -16, 0, "", 0},  // hex wraps into 32 bits
         {"12:5:3,10", 3, 0x10, 0, "", 12},
         {"250:7,9", 7, 9, 0, "", 250},
         {"2,90", 2, 0x90 - 80, 0, "", 0},
@@ -210,4 +212,27 @@ TEST(EffectList, OnlyAnUnsharpRecordKeepsItsBuffer) {
     ParseEftText(rec, "9");
     ApplyEftRec(rec, src, dst);
     EXPECT_EQ(rec.UnsharpBuf.Scan.Bitmap, nullptr);
+}
+
+TEST(EffectList, ExtremeValuesFromAnAlbumStayInsideThePicture) {
+    // Values are never rejected: each line runs on a small picture without reaching past it.
+    const char* lines[] = {"7,7FFFFFFF", "7,FFFFFFFF", "4,7FFFFFFF,7FFFFFFF", "4,FFFFFFFF,5", "1,7FFFFFFF",
+                           "1,80000000", "2,7FFFFFFF", "2,0",        "3,7FFFFFFF", "5,FFFFFFFF",
+                           "5,7FFFFFFF", "6,7FFFFFFF", "6,FFFFFFFF"};
+    TBmpScan src = PatternScan(5, 4);
+    for (const char* line : lines) {
+        TEftRec rec;
+        ParseEftText(rec, line);
+        TBmpScan dst = NewScan(5, 4);
+        ApplyEftRec(rec, src, dst);
+        EXPECT_EQ(dst.Width, 5) << line;
+    }
+    // A Gaussian far wider than the picture: the radius stops at the picture's side.
+    TEftRec huge;
+    ParseEftText(huge, "7,7FFFFFFF");
+    TBmpScan b = NewScan(5, 4);
+    ApplyEftRec(huge, src, b);
+    TBmpScan flat = NewScan(5, 4);
+    GaussianBlurScanTo(src, flat, nullptr, 1e9);
+    EXPECT_TRUE(SameBytes(b, flat));
 }

@@ -1,76 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <functional>
 #include <vector>
 
-#include "base/core/Numbers.h"
 #include "imaging/core/ParallelRows.h"
 #include "pictureview/core/BlurEffects.h"
 #include "pictureview/core/EdgeEffects.h"
 #include "pictureview/core/FreeRotation.h"
 #include "pictureview/core/PointEffects.h"
+#include "PlainFilters.h"
 #include "TestScans.h"
 
-namespace {
-
-// The Gaussian blur written out as its two passes, without a radius limit, as the oracle.
-TBmpScan ReferenceGaussian(const TBmpScan& src, double sigma) {
-    const int W = src.Width, H = src.Height;
-    const int64_t R = Round(3 * sigma);
-    auto w = [sigma](int64_t i) { return Round(64 * std::exp(-double(i * i) / (2 * sigma * sigma))); };
-    TBmpScan temp = NewScan(W, H), out = NewScan(W, H);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            for (int c = 0; c < 3; ++c) {
-                int64_t sum = 0, total = 0;
-                for (int64_t i = -std::min<int64_t>(x, R); i <= std::min<int64_t>(R, W - 1 - x); ++i) {
-                    sum += w(i) * src.Pixel24(static_cast<int>(x + i), y)[c];
-                    total += w(i);
-                }
-                temp.Pixel24(x, y)[c] = static_cast<uint8_t>(total ? sum / total : 0);
-            }
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            for (int c = 0; c < 3; ++c) {
-                int64_t sum = 0, total = 0;
-                for (int64_t i = -std::min<int64_t>(y, R); i <= std::min<int64_t>(R, H - 1 - y); ++i) {
-                    sum += w(i) * temp.Pixel24(x, static_cast<int>(y + i))[c];
-                    total += w(i);
-                }
-                out.Pixel24(x, y)[c] = static_cast<uint8_t>(total ? sum / total : 0);
-            }
-    return out;
-}
-
-// The unsharp mask with each window summed pixel by pixel.
-TBmpScan ReferenceUnsharp(const TBmpScan& src, int radius, long double amount) {
-    const int W = src.Width, H = src.Height;
-    TBmpScan out = NewScan(W, H);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            for (int c = 0; c < 3; ++c) {
-                int64_t sum = 0, count = 0;
-                for (int v = std::max(0, y - radius); v <= std::min(H - 1, y + radius); ++v)
-                    for (int u = std::max(0, x - radius); u <= std::min(W - 1, x + radius); ++u) {
-                        sum += src.Pixel24(u, v)[c];
-                        ++count;
-                    }
-                int64_t mean = Round(static_cast<double>(sum) / static_cast<double>(count));
-                int p = src.Pixel24(x, y)[c];
-                long double v = p + (p - mean) * amount;
-                out.Pixel24(x, y)[c] = static_cast<uint8_t>(std::clamp<int64_t>(Round(v), 0, 255));
-            }
-    return out;
-}
-
-}  // namespace
 
 TEST(Filters, GaussianMatchesTheTwoPassesWrittenOut) {
     for (double sigma : {0.5, 1.0, 2.5, -1.0}) {
         TBmpScan src = PatternScan(23, 17, 3);
         TBmpScan dst = NewScan(23, 17);
         GaussianBlurScanTo(src, dst, nullptr, sigma);
-        EXPECT_TRUE(SameBytes(dst, ReferenceGaussian(src, sigma))) << "sigma " << sigma;
+        EXPECT_TRUE(SameBytes(dst, PlainGaussian(src, sigma))) << "sigma " << sigma;
     }
 }
 
@@ -79,7 +26,7 @@ TEST(Filters, GaussianRadiusPastThePictureGivesTheSamePicture) {
     TBmpScan src = PatternScan(9, 6, 5);
     TBmpScan big = NewScan(9, 6), huge = NewScan(9, 6);
     GaussianBlurScanTo(src, big, nullptr, 400);
-    EXPECT_TRUE(SameBytes(big, ReferenceGaussian(src, 400)));
+    EXPECT_TRUE(SameBytes(big, PlainGaussian(src, 400)));
     // Far beyond any size: the same picture, and no kernel of that size is made.
     GaussianBlurScanTo(src, huge, nullptr, 1e300);
     EXPECT_TRUE(SameBytes(huge, big));
@@ -95,7 +42,7 @@ TEST(Filters, UnsharpMatchesWindowMeansSummedOneByOne) {
         TBmpScan dst = NewScan(19, 13);
         TUnSharpBuf buffer;
         UnsharpScanTo(src, dst, buffer, c.Radius, c.Amount, nullptr);
-        EXPECT_TRUE(SameBytes(dst, ReferenceUnsharp(src, c.Radius, c.Amount))) << "radius " << c.Radius;
+        EXPECT_TRUE(SameBytes(dst, PlainUnsharp(src, c.Radius, c.Amount))) << "radius " << c.Radius;
         EXPECT_EQ(buffer.Radius, c.Radius);
     }
 }
@@ -110,9 +57,9 @@ TEST(Filters, UnsharpKeepsItsBlurForANewAmountAndRebuildsForANewRadius) {
     TBmpScan other = PatternScan(12, 9, 9);
     UnsharpScanTo(other, dst, buffer, 2, 1.5L, nullptr);
     EXPECT_EQ(buffer.Scan.Bitmap, blur);
-    EXPECT_FALSE(SameBytes(dst, ReferenceUnsharp(other, 2, 1.5L)));
+    EXPECT_FALSE(SameBytes(dst, PlainUnsharp(other, 2, 1.5L)));
     UnsharpScanTo(other, dst, buffer, 3, 1.5L, nullptr);
-    EXPECT_TRUE(SameBytes(dst, ReferenceUnsharp(other, 3, 1.5L)));
+    EXPECT_TRUE(SameBytes(dst, PlainUnsharp(other, 3, 1.5L)));
     // Radius 0, amount 0 and a negative radius copy.
     for (int radius : {0, -2}) {
         TBmpScan copy = NewScan(12, 9, {0, 0, 0});
@@ -139,7 +86,7 @@ TEST(Filters, ProgressRisesEvery30RowsAndEndsAtTheHeight) {
     std::vector<int> want = pass;
     want.insert(want.end(), pass.begin(), pass.end());
     EXPECT_EQ(positions, want);
-    EXPECT_TRUE(SameBytes(dst, ReferenceGaussian(src, 1.5)));
+    EXPECT_TRUE(SameBytes(dst, PlainGaussian(src, 1.5)));
 }
 
 // Every threaded filter against itself on one thread, on a picture big enough to be split.
@@ -201,6 +148,22 @@ TEST(Filters, EmbossKeepsTheLastRowAndColumns) {
     TBmpScan expected = CloneScan(src);
     EmbossScanTo(src, expected);
     EXPECT_TRUE(SameBytes(inPlace, expected));
+}
+
+TEST(Filters, SplitBlurPassMatchesThePixelByPixelPass) {
+    struct Case {
+        int W, H, X, Y, AW, AH, D;
+    };
+    for (Case c : {Case{20, 14, 0, 0, 20, 14, 1}, Case{20, 14, 0, 0, 20, 14, 3}, Case{20, 14, 3, 2, 12, 9, 2},
+                   Case{7, 30, 1, 4, 5, 20, 4}, Case{9, 9, 0, 0, 9, 9, 9}}) {
+        TBmpScan fast = PatternScan(c.W, c.H, 13);
+        TBmpScan plain = CloneScan(fast);
+        ASSERT_TRUE(SetScanArea(fast, c.X, c.Y, c.AW, c.AH));
+        ASSERT_TRUE(SetScanArea(plain, c.X, c.Y, c.AW, c.AH));
+        SplitBlurPass(fast, c.D);
+        PlainSplitBlurPass(plain, c.D);
+        EXPECT_TRUE(SameBytes(fast, plain)) << c.W << "x" << c.H << " d " << c.D;
+    }
 }
 
 TEST(Filters, BlurScanScaledScalesTheDistance) {
