@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "controls/core/BilingualText.h"
+#include "controls/core/ControlStates.h"
 #include "controls/core/InnerShadow.h"
 #include "controls/core/ShadowPainters.h"
 #include "controls/core/SkinStrips.h"
@@ -419,12 +420,7 @@ void TMacIconCheck::SetChecked(bool v) {
 }
 
 int TMacIconCheck::CheckedState(int state) const {
-    const int effective = EffectiveState(state);
-    if (FChecked && FCheck.Bitmap) return effective;
-    if (FChecked && GrayOnUnCheck) return effective != 1 && FActive ? 0 : effective;
-    if (FChecked) return effective == 0 || effective == 1 ? 5 : effective;
-    if (GrayOnUnCheck) return 2;
-    return effective;
+    return IconCheckEffect(state, FActive && Enabled(), FActive, FChecked, FCheck.Bitmap != nullptr, GrayOnUnCheck);
 }
 
 void TMacIconCheck::Compose(int state) {

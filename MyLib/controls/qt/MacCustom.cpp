@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "controls/core/BilingualText.h"
+#include "controls/core/ControlStates.h"
 #include "controls/core/TextFitting.h"
 #include "controls/qt/ControlToolkit.h"
 #include "controls/qt/PushButtonFrame.h"
@@ -299,11 +300,7 @@ void TMacBtBase::RebuildFace() {
 }
 
 int TMacBtBase::PaintState() const {
-    if (!EnabledLook()) return 2;
-    if (FCheckMode) return FChecked ? 1 : 0;
-    if (MouseCapture()) return 1;
-    if (Focused()) return 3;
-    return 0;
+    return ButtonCell(TButtonLook{EnabledLook(), FCheckMode, FChecked, MouseCapture(), Focused()});
 }
 
 void TMacBtBase::EnsureBackgroundSource() {
@@ -407,11 +404,7 @@ TMacCheck::TMacCheck(TComponent* owner) : TMacBtBase(owner, 5) {
     SetHeight(18);
 }
 
-int TMacCheck::PaintState() const {
-    if (!FMask.HasFace()) return 0;
-    if (EnabledLook()) return FChecked ? 1 : 0;
-    return FChecked ? 3 : 2;
-}
+int TMacCheck::PaintState() const { return CheckCell(FMask.HasFace(), EnabledLook(), FChecked, false); }
 
 void TMacCheck::PaintToCanvas(TCanvas& canvas, int dx, int dy) {
     ResolveFace();
@@ -422,8 +415,7 @@ void TMacCheck::PaintToCanvas(TCanvas& canvas, int dx, int dy) {
         canvas.FillRect(r);
         EnsureBackgroundSource();
     }
-    int state = PaintState();
-    if (Focused() && state != 1) state = 4;
+    const int state = CheckCell(FMask.HasFace(), EnabledLook(), FChecked, Focused());
     FShownState = state;
     TRect box{r.Left, r.Top, r.Left, r.Top};
     if (FMask.HasFace()) {

@@ -174,3 +174,29 @@ TEST(DropShadow, NothingWithoutTheToolkit) {
     FillRectWithFrameShadow(&s, TRect{0, 0, 40, 40}, clWhite, clBlack);
     EXPECT_EQ(Changed(s, Grey(200)), 0);
 }
+
+TEST(RectShadow, EveryMaskIsItsTableCutForTheDepth) {
+    using namespace RectShadowTable;
+    for (int d : {7, 11}) {
+        TMacRectShadow s(d, 0);
+        for (int row = 0; row < 11; ++row)
+            for (int col = 0; col < 11; ++col) {
+                const bool in = row < d && col < d;
+                EXPECT_EQ(s.Piece(TMacRectShadow::RightEdge).At(row, col), col < d ? RightEdge[col] : 255);
+                EXPECT_EQ(s.Piece(TMacRectShadow::BottomEdge).At(row, col),
+                          row < d && col <= 11 - d ? BottomEdge[row] : 255);
+                EXPECT_EQ(s.Piece(TMacRectShadow::BottomLeft).At(row, col), in ? BottomLeft[row][11 - d + col] : 255);
+                EXPECT_EQ(s.Piece(TMacRectShadow::TopRight).At(row, col), in ? TopRight[11 - d + row][col] : 255);
+                EXPECT_EQ(s.Piece(TMacRectShadow::BottomRight).At(row, col), in ? BottomRight[row][col] : 255);
+            }
+    }
+}
+
+TEST(FrameShadow, DepthsBelow32CutTheirCornerOfEachTable) {
+    using namespace FrameShadowTable;
+    TMacFrameShadow f(10);
+    EXPECT_EQ(f.Piece(TMacFrameShadow::TopRight).At(0, 9), Tables[FrameShadowTable::TopRight][22][9]);
+    EXPECT_EQ(f.Piece(TMacFrameShadow::BottomLeft).At(9, 0), Tables[FrameShadowTable::BottomLeft][9][22]);
+    EXPECT_EQ(f.Piece(TMacFrameShadow::BottomRight).At(9, 9), Tables[FrameShadowTable::BottomRight][9][9]);
+    EXPECT_EQ(f.Piece(TMacFrameShadow::TopLeft).At(10, 0), 255);
+}

@@ -1,4 +1,3 @@
-#include <QEnterEvent>
 #include <gtest/gtest.h>
 
 #include "ControlsFixture.h"
@@ -10,16 +9,6 @@ namespace {
 using Buttons = ControlsTest;
 
 TColor CellPixel(TMacMask& mask, int x, int y) { return static_cast<TColor>(mask.Target()->PixelColor(x, y)); }
-
-void Enter(TControl* c) {
-    QEnterEvent e(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-    QCoreApplication::sendEvent(c->Widget(), &e);
-}
-
-void Leave(TControl* c) {
-    QEvent e(QEvent::Leave);
-    QCoreApplication::sendEvent(c->Widget(), &e);
-}
 
 }  // namespace
 

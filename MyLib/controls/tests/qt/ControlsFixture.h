@@ -1,11 +1,23 @@
 #pragma once
 // One application, the toolkit and the skin set per test; a shown form to put controls on.
+#include <QEnterEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "controls/qt/ControlToolkit.h"
 #include "controls/qt/NeoBlue.h"
 #include "platform/vcl/Forms.h"
+
+// The pointer entering and leaving a control.
+inline void Enter(TControl* c) {
+    QEnterEvent e(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QCoreApplication::sendEvent(c->Widget(), &e);
+}
+
+inline void Leave(TControl* c) {
+    QEvent e(QEvent::Leave);
+    QCoreApplication::sendEvent(c->Widget(), &e);
+}
 
 class ControlsTest : public ::testing::Test {
 protected:

@@ -1,4 +1,3 @@
-#include <QEnterEvent>
 #include <gtest/gtest.h>
 
 #include "ControlsFixture.h"
@@ -19,16 +18,6 @@ TBitmap* Solid(int w, int h, TColor c) {
     b->Canvas().FillRect(TRect{0, 0, w, h});
     b->Dormant();
     return b;
-}
-
-void Enter(TControl* c) {
-    QEnterEvent e(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-    QCoreApplication::sendEvent(c->Widget(), &e);
-}
-
-void Leave(TControl* c) {
-    QEvent e(QEvent::Leave);
-    QCoreApplication::sendEvent(c->Widget(), &e);
 }
 
 }  // namespace
