@@ -6,9 +6,11 @@
 #include "imaging/core/ImagingGeometry.h"
 
 // A reference to a bitmap variable: the holder may replace the bitmap, the reader sees the new one.
-using TBitmapRef = TDibBitmap* const*;
+using TBitmapRef = const TDibBitmap* const*;
+// The same for a skin picture, which the compositing routines take as it is.
+using TSkinRef = TDibBitmap* const*;
 
-inline TDibBitmap* Deref(TBitmapRef ref) { return ref ? *ref : nullptr; }
+inline const TDibBitmap* Deref(TBitmapRef ref) { return ref ? *ref : nullptr; }
 
 // target's rectangle `dest` receives background's pixels from `at` on (both 24-bit).
 void CopyBackgroundPart(const TDibBitmap* background, TPoint at, TDibBitmap& target, const TRect& dest,

@@ -78,8 +78,8 @@ TDispatchChain<TMainRsc&>& SkinRules() {
             return m && m->RetainBuiltInPict();
         }, [](TComponent*, TMainRsc&) {});
         c.AddClass<TMacProgress>(2, [](TMacProgress* p, TMainRsc& s) {
-            p->SetProgressBackground(Deref(s.ProgressBase));
-            p->SetPatternBitmap(Deref(s.Progress));
+            p->SetProgressBackground(s.ProgressBase ? *s.ProgressBase : nullptr);
+            p->SetPatternBitmap(s.Progress ? *s.Progress : nullptr);
         });
         c.AddClass<TMacCheck>(3, [](TMacCheck* b, TMainRsc& s) { b->ApplySkinGraphic(s.CheckStrip); });
         c.AddClass<TMacButton>(4, [](TMacButton* b, TMainRsc& s) { b->ApplySkinGraphic(s.ButtonStrip); });

@@ -34,7 +34,7 @@ void TMacMask::SetSkinBitmap(TDibBitmap* bitmap, TColor transparent) {
     ResolveCells();
 }
 
-void TMacMask::SetSkinReference(TBitmapRef reference, TColor transparent) {
+void TMacMask::SetSkinReference(TSkinRef reference, TColor transparent) {
     FSkinRef = reference;
     FSkin = nullptr;
     FTransparent = transparent;
@@ -138,12 +138,12 @@ void TMacCustom::SetActiveLook(bool active) {
     Repaint();
 }
 
-void TMacCustom::ApplySkinGraphic(TBitmapRef reference) {
+void TMacCustom::ApplySkinGraphic(TSkinRef reference) {
     if (FRetainBuiltInPict && FPicture) return;
     SetSkinReference(reference);
 }
 
-void TMacCustom::SetSkinReference(TBitmapRef reference) {
+void TMacCustom::SetSkinReference(TSkinRef reference) {
     FSkinRef = reference && *reference ? reference : nullptr;
     RebuildFace();
 }
@@ -285,7 +285,7 @@ void TMacBtBase::SetNoUseFrameBmp(bool v) {
     Repaint();
 }
 
-void TMacBtBase::SetSkinReference(TBitmapRef reference) { TMacCustom::SetSkinReference(reference); }
+void TMacBtBase::SetSkinReference(TSkinRef reference) { TMacCustom::SetSkinReference(reference); }
 
 void TMacBtBase::SetSharedBackground(TBitmapRef reference, TPoint offset) {
     FMask.SetSharedBackground(reference, offset);

@@ -19,7 +19,7 @@ public:
     TMacMask(TMacCustom* owner, int cells) : FOwner(owner), FCells(cells) {}
 
     void SetSkinBitmap(TDibBitmap* bitmap, TColor transparent);
-    void SetSkinReference(TBitmapRef reference, TColor transparent);
+    void SetSkinReference(TSkinRef reference, TColor transparent);
     void SetBackgroundBitmap(TDibBitmap* bitmap);
     void SetSharedBackground(TBitmapRef reference, TPoint offset);
     // The colour that stands in for the form's painted pixels under the control.
@@ -42,7 +42,7 @@ private:
     void ResolveCells();
     TMacCustom* FOwner;
     TDibBitmap* FSkin = nullptr;
-    TBitmapRef FSkinRef = nullptr;
+    TSkinRef FSkinRef = nullptr;
     TColor FTransparent = clWhite;
     std::unique_ptr<TDibBitmap> FTarget;
     bool FUseWork = false;
@@ -79,8 +79,8 @@ public:
     bool EnabledLook() const { return Enabled() && FActiveLook; }
 
     // The skin set's strip for this control (unless it keeps its own picture).
-    void ApplySkinGraphic(TBitmapRef reference);
-    virtual void SetSkinReference(TBitmapRef reference);
+    void ApplySkinGraphic(TSkinRef reference);
+    virtual void SetSkinReference(TSkinRef reference);
     virtual void SetSharedBackground(TBitmapRef reference, TPoint offset);
     TBitmapRef SharedBackground() const { return FBackground; }
     TPoint BackgroundOffset() const { return FBackgroundOffset; }
@@ -120,7 +120,7 @@ protected:
 
     std::unique_ptr<TBitmap> FPicture;
     TDibBitmap* FPictureBitmap = nullptr;
-    TBitmapRef FSkinRef = nullptr;
+    TSkinRef FSkinRef = nullptr;
     TDibBitmap* FFace = nullptr;
     int FFocusLevel = 255;
     bool FActiveLook = true;
@@ -166,7 +166,7 @@ public:
     bool CheckMode() const { return FCheckMode; }
     void SetCheckMode(bool v) { FCheckMode = v; }
     TMacMask& Mask() { return FMask; }
-    void SetSkinReference(TBitmapRef reference) override;
+    void SetSkinReference(TSkinRef reference) override;
     void SetSharedBackground(TBitmapRef reference, TPoint offset) override;
     // The state the control paints now (cells: 0 normal, 1 pressed or checked, 2 disabled, 3 focused).
     virtual int PaintState() const;

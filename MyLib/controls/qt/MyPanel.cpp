@@ -103,7 +103,8 @@ void TMyPanel::PaintPanel(TCanvas& canvas, int dx, int dy) {
         const TPoint origin = UseParentCoord ? TPoint{Left(), Top()} : TPoint{Left() + FOffset.X, Top() + FOffset.Y};
         if (OnOwnerPreDraw) {
             TBmpScan view;
-            AttachScanBitmap(view, *FParentBackground);
+            // The handler may draw into the parent's bitmap, as the owner of the slot allows.
+            AttachScanBitmap(view, const_cast<TDibBitmap*>(*FParentBackground));
             OnOwnerPreDraw(this, &view, TRect{origin.X, origin.Y, origin.X + Width(), origin.Y + Height()});
         }
         TDibBitmap under(Width(), Height(), 24);

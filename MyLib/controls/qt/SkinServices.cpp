@@ -15,9 +15,9 @@ void ForChildControls(QWidget* parent, F f) {
 
 }  // namespace
 
-TDibBitmap* const* TSkinServices::Slot(QWidget* parent, const TDibBitmap* cell) {
-    TDibBitmap*& slot = FSlots[parent];
-    slot = const_cast<TDibBitmap*>(cell);
+const TDibBitmap* const* TSkinServices::Slot(QWidget* parent, const TDibBitmap* cell) {
+    const TDibBitmap*& slot = FSlots[parent];
+    slot = cell;
     return &slot;
 }
 

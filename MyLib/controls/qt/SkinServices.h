@@ -14,6 +14,6 @@ public:
 
 private:
     // The children keep a reference to a bitmap variable: one per parent, kept here.
-    TDibBitmap* const* Slot(QWidget* parent, const TDibBitmap* cell);
-    std::map<QWidget*, TDibBitmap*> FSlots;
+    const TDibBitmap* const* Slot(QWidget* parent, const TDibBitmap* cell);
+    std::map<QWidget*, const TDibBitmap*> FSlots;
 };
