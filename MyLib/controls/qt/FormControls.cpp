@@ -61,7 +61,7 @@ TDispatchChain<bool>& ActiveLookRules() {
         TDispatchChain<bool> c;
         c.AddClass<TMyPanel>(1, [](TMyPanel* p, bool a) { SetControlsActive(p, a); });
         c.AddClass<TQuickPanel>(1, [](TQuickPanel* p, bool a) { SetControlsActive(p, a); });
-        c.AddClass<TMacBasis>(2, [](TMacBasis* i, bool a) { i->SetActive(a); });  // the icons
+        c.AddClass<TMacIcon>(2, [](TMacIcon* i, bool a) { i->SetActive(a); });  // and the check icons
         c.AddClass<TMacCustom>(3, [](TMacCustom* m, bool a) { m->SetActiveLook(a); });
         // 4: the slider, 5: the scroll bars, 6: the picture lists.
         c.AddClass<TMacPrime>(7, [](TMacPrime* p, bool a) { p->SetActiveLook(a); });

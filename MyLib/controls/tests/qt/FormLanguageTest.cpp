@@ -148,6 +148,7 @@ TEST_F(FormLanguage, ActiveLookSkipsHiddenControlsAndPlainPanels) {
     EXPECT_TRUE(inPlain->ActiveLook());
     EXPECT_FALSE(label->Enabled());
     EXPECT_FALSE(prime->ActiveLook());
+    EXPECT_FALSE(icon->Active());
     SetControlsActive(form.get(), true);
     EXPECT_TRUE(button->ActiveLook());
     EXPECT_TRUE(label->Enabled());
