@@ -191,8 +191,7 @@ void TCompileContext::GenerateClass(TClassInfo& cls) {
     SetSkipCounts(compiled);
     CheckFieldSizes(compiled);
     TSWFActionList& init = Movie()->AddSprite()->InitActions().Actions();
-    while (!compiled.Empty())
-        init.Insert(init.Count(), compiled.Extract(0));
+    init.AppendFrom(compiled);
     cls.State |= csGenerated;
 }
 

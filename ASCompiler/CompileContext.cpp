@@ -122,8 +122,7 @@ void TCompileContext::CompileScript(TStream& source, TFlashActionScript& script)
     SetSkipCounts(compiled);
     CheckFieldSizes(compiled);
     TSWFActionList& target = script.Actions();
-    while (!compiled.Empty())
-        target.Insert(target.Count(), compiled.Extract(0));
+    target.AppendFrom(compiled);
 }
 
 void TCompileContext::CompileButtonScript(TStream& source, TFlashButton& button) {
