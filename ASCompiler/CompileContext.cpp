@@ -4,6 +4,7 @@
 #include "ASCompiler/ActionEmit.h"
 #include "ASCompiler/CompileErrors.h"
 #include "ASCompiler/Declarations.h"
+#include "ASCompiler/SourceFiles.h"
 #include "swf/ActionRecords.h"
 #include "swf/FlashActionScript.h"
 #include "swf/FlashMovie.h"
@@ -12,6 +13,9 @@ namespace {
 
 std::string ReadAll(TStream& source) {
     source.SetPosition(0);
+    if (source.Size() > static_cast<int64_t>(kMaxSourceSize))
+        throw EActionCompileError("The script has " + std::to_string(source.Size()) + " bytes, more than the " +
+                                  std::to_string(kMaxSourceSize) + " a script may have.");
     std::string text(static_cast<size_t>(source.Size()), '\0');
     if (!text.empty())
         source.Read(text.data(), text.size());

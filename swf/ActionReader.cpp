@@ -1,8 +1,10 @@
 // The action factory, list copy and the action reader.
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <unordered_map>
 
+#include "swf/ActionListing.h"
 #include "swf/ActionRecords.h"
 
 std::unique_ptr<TSWFAction> CreateActionByCode(uint8_t Code) {
@@ -181,17 +183,26 @@ void InsertLabelMarkers(TSWFActionList& L) {
 
 }  // namespace
 
+// "Action 0x96 (Push) at byte 5 of the tag body"
+static std::string ActionPlace(uint8_t Code, int64_t At) {
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", Code);
+    return "Action " + std::string(code) + " (" + ActionName(Code) + ") at byte " + std::to_string(At) +
+           " of the tag body";
+}
+
 void ReadActionList(TBitsEngine& BE, TSWFActionList& Dest, int64_t Count) {
     TStream& s = *BE.BitsStream;
     const int64_t start = s.Position();
     TSWFActionList read;
     while (s.Position() - start < Count && s.Remaining() > 0) {
+        const int64_t at = s.Position();
         uint8_t code = BE.ReadByte();
         if (code == 0) break;
         uint16_t len = 0;
         if (code >= 0x80) {
-            len = BE.ReadWord();
-            if (len > s.Remaining()) throw ESWFError("Action 0x" + std::to_string(code) + " runs past the end of the data");
+            if (s.Remaining() < 2 || (len = BE.ReadWord()) > s.Remaining())
+                throw ESWFError(ActionPlace(code, at) + " runs past the end of the data");
         }
         std::vector<uint8_t> body(len);
         s.ReadBuffer(body.data(), len);
@@ -211,7 +222,11 @@ void ReadActionList(TBitsEngine& BE, TSWFActionList& Dest, int64_t Count) {
         a->BodySize = len;
         TMemoryStream bs(std::move(body));
         TBitsEngine inner(&bs);
-        a->ReadData(inner);
+        try {
+            a->ReadData(inner);
+        } catch (const ESWFError& e) {
+            throw ESWFError(ActionPlace(code, at) + ": " + e.what());
+        }
         read.Add(std::move(a));
     }
     InsertLabelMarkers(read);

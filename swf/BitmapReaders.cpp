@@ -1,13 +1,18 @@
 #include "swf/BitmapReaders.h"
 
+#include "base/core/ReadRegularFile.h"
+
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 // ---------------------------------------------------------------- JPEG probe
 
 void GetJPEGSize(const std::string& fileName, uint16_t& width, uint16_t& height) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fileName, ec)) return;  // a pipe would block the open
     std::ifstream in(fileName, std::ios::binary);
     if (!in) return;
     auto get = [&in](int& b) {
@@ -197,9 +202,7 @@ void TBMPReader::CheckPaletteAlpha() {
 }
 
 void TBMPReader::LoadFromFile(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) throw EBmpError("Cannot open file \"" + fileName + "\"");
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto data = ReadRegularFileOrThrow<EBmpError, std::vector<uint8_t>>(fileName, kMaxImageFileSize);
     LoadFromBytes(data.data(), data.size());
 }
 

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "base/core/ReadRegularFile.h"
 #include "swf/ActionRecords.h"
 #include "swf/ControlTags.h"
 #include "swf/DisplayListTags.h"
@@ -70,6 +71,7 @@ void TSWFReader::LoadFromStream(TStream& Source) {
         throw ESWFError("The movie header is truncated");
     }
     TSWFReadSettings s;
+    s.BaseOffset = 8;  // the body follows the signature, version and length
     s.ParseActions = ParseActions;
     s.ClipActionVersion = Version;
     ReadTagList(be, Tags, s);
@@ -78,7 +80,7 @@ void TSWFReader::LoadFromStream(TStream& Source) {
 }
 
 void TSWFReader::LoadFromFile(const std::string& FileName) {
-    TFileStream f(FileName, "rb");
+    TMemoryStream f(ReadRegularFileOrThrow<ESWFError, std::vector<uint8_t>>(FileName, kMaxMovieSize));
     LoadFromStream(f);
 }
 

@@ -96,6 +96,67 @@ TEST(SWFReader, RejectsWhatIsNotAMovie) {
     }
 }
 
+// An uncompressed version 8 movie of the given tag bytes; its first tag stands at offset 13.
+TBytes PlainMovie(const TBytes& Tags) {
+    TBytes m = Hex("'FWS' 08 00 00 00 00 00 00 0C 01 00");
+    m.insert(m.end(), Tags.begin(), Tags.end());
+    uint32_t n = static_cast<uint32_t>(m.size());
+    for (int i = 0; i < 4; ++i) m[4 + i] = static_cast<uint8_t>(n >> (8 * i));
+    return m;
+}
+
+TEST(SWFReader, ErrorsNameTheTagItsOffsetAndTheAction) {
+    struct {
+        TBytes tags;
+        std::string message;
+    } cases[] = {
+        {Hex("05 03 96 05 00 00 'a' 00 00"),
+         "Tag 0x0C (DoAction) at offset 13: Action 0x96 (Push) at byte 0 of the tag body runs past the end of the data"},
+        {Hex("09 03 07 96 03 00 06 00 00 00 00 00 00"),
+         "Tag 0x0C (DoAction) at offset 13: Action 0x96 (Push) at byte 1 of the tag body: Unexpected end of data"},
+        // Inside a sprite, the inner tag is named with its place in the file.
+        {Hex("CB 09 01 00 01 00 05 03 96 05 00 00 'a' 00 00 00 00"),
+         "Tag 0x0C (DoAction) at offset 19: Action 0x96 (Push) at byte 0 of the tag body runs past the end of the data"},
+        {Hex("0A 03 07 00"), "Tag 0x0C (DoAction) at offset 13 runs past the end of the data"},
+        {Hex("3F 03 07"), "Tag 0x0C (DoAction) at offset 13: its length runs past the end of the data"},
+    };
+    for (const auto& c : cases) {
+        TMemoryStream ms(PlainMovie(c.tags));
+        TSWFReader r;
+        try {
+            r.LoadFromStream(ms);
+            ADD_FAILURE() << "read: " << c.message;
+        } catch (const ESWFError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
+TEST(SWFReader, AFolderOrADeviceIsNoMovie) {
+    TTempDir d;
+    fs::create_directory(d.P / "movie.swf");
+    fs::create_symlink("/dev/zero", d.P / "zero.swf");
+    struct {
+        fs::path path;
+        std::string message;
+    } cases[] = {
+        {d.P / "movie.swf", "\"" + (d.P / "movie.swf").string() + "\" is a folder, not a file"},
+        {d.P / "zero.swf", "\"" + (d.P / "zero.swf").string() + "\" is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        TSWFReader r;
+        try {
+            r.LoadFromFile(c.path.string());
+            ADD_FAILURE() << c.path;
+        } catch (const ESWFError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+        TRun dump = SwfDump(c.path.string());
+        EXPECT_EQ(dump.Status, 1);
+        EXPECT_NE(dump.Output.find(c.message), std::string::npos) << dump.Output;
+    }
+}
+
 TEST(SWFReader, DefinitionOrderFindsAUseBeforeTheDefinition) {
     TFlashMovie m(0, 0, 10, 10, 12, true);
     TFlashSprite* a = m.AddSprite();

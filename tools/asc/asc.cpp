@@ -3,6 +3,8 @@
 // Buttons are 100 x 40 rectangles in a row from (10, 10), 110 pixels apart; a symbol is an exported
 // sprite holding a 20 x 20 rectangle; a sound is an exported sound.
 #include "ASCompiler/ActionCompiler.h"
+#include "ASCompiler/SourceFiles.h"
+#include "base/core/ReadRegularFile.h"
 #include "swf/ButtonTags.h"
 #include "swf/FlashButton.h"
 #include "swf/FlashSound.h"
@@ -13,9 +15,7 @@
 #include "swf/ActionListing.h"
 #include "swf/SWFReader.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,14 +28,11 @@ int Usage() {
 }
 
 bool ReadText(const std::string& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::cerr << "asc: cannot read " << file << "\n";
+    TReadFileStatus status = ReadRegularFile(file, kMaxSourceSize, text);
+    if (status != TReadFileStatus::Ok) {
+        std::cerr << "asc: " << ReadFileStatusText(status, file, kMaxSourceSize) << "\n";
         return false;
     }
-    std::stringstream s;
-    s << in.rdbuf();
-    text = s.str();
     return true;
 }
 
