@@ -1,6 +1,7 @@
 // asc [-I DIR]... [--classpath DIR]... [--version N] [-o OUT.swf] [--clip NAME=FILE.as]... [--button NAME=FILE.as]...
 //     [--symbol NAME]... [--sound NAME=FILE.mp3]... [--disasm] FILE.as
-// Buttons are 100 x 40 rectangles in a row from (10, 10), 110 pixels apart; a symbol is an exported
+// Without --classpath the player's class declarations that the build packs for the gallery are
+// the class folder. Buttons are 100 x 40 rectangles in a row from (10, 10), 110 pixels apart; a symbol is an exported
 // sprite holding a 20 x 20 rectangle; a sound is an exported sound.
 #include "ASCompiler/ActionCompiler.h"
 #include "ASCompiler/SourceFiles.h"
@@ -15,6 +16,7 @@
 #include "swf/ActionListing.h"
 #include "swf/SWFReader.h"
 
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -108,6 +110,9 @@ int main(int argc, char** argv) {
     try {
         // The version is set first: it picks the class folders' FP7/FP8/FP9 sub-folders.
         for (const auto& dir : includes) movie.CompileContext().AddIncludePath(dir);
+        std::error_code ec;
+        if (classPaths.empty() && std::filesystem::is_directory(TOVAREL_CLASS_FOLDER, ec))
+            classPaths.push_back(TOVAREL_CLASS_FOLDER);
         for (const auto& dir : classPaths) movie.CompileContext().AddClassPath(dir);
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";
