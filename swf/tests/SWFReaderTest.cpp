@@ -191,6 +191,22 @@ TEST(SwfDump, PrintsHeaderTagsAndActions) {
     EXPECT_NE(r.Output.find("definition order: ok"), std::string::npos);
 }
 
+TEST(SwfDump, PrintsTheMainFieldsOfTags) {
+    TTempDir d;
+    WriteFile(d.P / "f.swf",
+              PlainMovie(Hex("C4 0A 'one' 00  09 0E 01 00 04 00 'Clip' 00  50 0E 'lib.swf' 00 01 00 07 00 'Btn' 00"
+                             "  08 16 02 00 'Face' 00 00  4F 09 01 00 00 81 00 02 00 F0 00 'v' 00 'hi' 0A 00"
+                             "  87 06 22 01 00 04 00 'c' 00  00 00")));
+    TRun r = SwfDump((d.P / "f.swf").string());
+    EXPECT_EQ(r.Status, 0) << r.Output;
+    for (const char* line : {"[43] FrameLabel, 4 bytes, label \"one\"\n", "[56] ExportAssets, 9 bytes: 4 \"Clip\"\n",
+                             "[57] ImportAssets, 16 bytes, from \"lib.swf\": 7 \"Btn\"\n",
+                             "[88] DefineFontName, 8 bytes, font 2 \"Face\"\n",
+                             "[37] DefineEditText, 15 bytes, id 1, font 2, variable \"v\", text \"hi\\x0A\"\n",
+                             "[26] PlaceObject2, 7 bytes, depth 1, character 4, name \"c\"\n"})
+        EXPECT_NE(r.Output.find(line), std::string::npos) << line << r.Output;
+}
+
 // Every test movie cut short: a message and exit status 1, never a crash.
 TEST(SwfDump, TruncatedMoviesFailCleanly) {
     TTempDir d;
