@@ -9,6 +9,10 @@
 #include "swf/FlashActionScript.h"
 #include "swf/FlashMovie.h"
 
+#include <cstdint>
+#include <iterator>
+#include <unordered_map>
+
 namespace {
 
 std::string ReadAll(TStream& source) {
@@ -86,18 +90,32 @@ void TCompileContext::Cleanup() {
 // Counts the actions of each body in the list; markers have no bytes and are not counted. Waits of
 // other lists (a handler around a nested one) stay for their own list.
 void TCompileContext::SetSkipCounts(TSWFActionList& list) {
+    if (FFrameWaits.empty())
+        return;
+    // The places of the waits and their ends, and the count of actions (markers left out) before
+    // each action, taken in one walk for all waits.
+    std::unordered_map<const TSWFAction*, size_t> index;
+    for (const TFrameWait& w : FFrameWaits) {
+        index.emplace(w.Wait, SIZE_MAX);
+        index.emplace(w.End, SIZE_MAX);
+    }
+    std::vector<int> before(list.Count() + 1, 0);
+    for (size_t i = 0; i < list.Count(); ++i) {
+        if (auto it = index.find(list[i]); it != index.end())
+            it->second = i;
+        before[i + 1] = before[i] + (list[i]->ActionCode != 0xFF ? 1 : 0);
+    }
+    for (auto it = index.begin(); it != index.end();)
+        it = it->second == SIZE_MAX ? index.erase(it) : std::next(it);
     std::vector<TFrameWait> others;
     for (const TFrameWait& w : FFrameWaits) {
-        int from = list.IndexOf(w.Wait), to = list.IndexOf(w.End);
-        if (from < 0) {
+        auto from = index.find(w.Wait), to = index.find(w.End);
+        if (from == index.end()) {
             others.push_back(w);
             continue;
         }
-        AS_ASSERT("ActionCompiler", to > from);
-        int count = 0;
-        for (int i = from + 1; i < to; ++i)
-            if (list[i]->ActionCode != 0xFF)
-                ++count;
+        AS_ASSERT("ActionCompiler", to != index.end() && to->second > from->second);
+        int count = before[to->second] - before[from->second + 1];
         if (count > 255)
             throw EActionCompileError("ActionWaitForFrame: invalid SkipCount parameter.");
         w.Wait->SkipCount = static_cast<uint8_t>(count);

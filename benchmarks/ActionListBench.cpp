@@ -19,7 +19,7 @@ using TClock = std::chrono::steady_clock;
 
 double Seconds(TClock::time_point a, TClock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-// Branches, loops, hoisted function declarations and discarded values, over a few names so that
+// Branches, loops, frame waits, hoisted function declarations and discarded values, over a few names so that
 // the constant pool stays small.
 std::string Script(int statements) {
     std::string s = "var a = 0;\nvar b = 1;\n";
@@ -29,7 +29,7 @@ std::string Script(int statements) {
             case 1: s += "a = a + " + std::to_string(i) + ";\n"; break;
             case 2: s += "while (b > 100) { b = b / 2; }\n"; break;
             case 3: s += i % 50 == 3 ? "function f" + std::to_string(i) + "() { return a; }\n" : "b = a * 2;\n"; break;
-            default: s += "1;\n"; break;
+            default: s += i % 10 == 4 ? "ifFrameLoaded (2) { a = 0; }\n" : "1;\n"; break;
         }
     }
     return s;
