@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -20,8 +21,9 @@ struct TRun {
     std::string Output;
 };
 
-TRun SwfDump(const std::string& Args) {
-    std::string cmd = std::string(TOVAREL_BINARY_DIR) + "/bin/swfdump " + Args + " 2>&1";
+// Prefix: shell commands run first, such as a memory limit.
+TRun SwfDump(const std::string& Args, const std::string& Prefix = "") {
+    std::string cmd = Prefix + std::string(TOVAREL_BINARY_DIR) + "/bin/swfdump " + Args + " 2>&1";
     TRun r{0, ""};
     FILE* p = popen(cmd.c_str(), "r");
     char buf[4096];
@@ -155,6 +157,23 @@ TEST(SWFReader, AFolderOrADeviceIsNoMovie) {
         EXPECT_EQ(dump.Status, 1);
         EXPECT_NE(dump.Output.find(c.message), std::string::npos) << dump.Output;
     }
+}
+
+// A compressed movie of a few bytes that claims 500 MB is read within a small memory limit.
+TEST(SwfDump, ASmallCompressedMovieClaimingAHugeLengthTakesLittleMemory) {
+    TTempDir d;
+    std::vector<uint8_t> body(4096, 0);
+    uLongf n = compressBound(body.size());
+    TBytes z(n);
+    ASSERT_EQ(compress2(z.data(), &n, body.data(), body.size(), 9), Z_OK);
+    z.resize(n - 4);  // the stream has no end
+    TBytes file = Hex("'CWS' 08 00 00 00 1F");
+    file.insert(file.end(), z.begin(), z.end());
+    WriteFile(d.P / "big.swf", file);
+    TRun limited = SwfDump((d.P / "big.swf").string(), "ulimit -v 150000; ");
+    EXPECT_EQ(limited.Status, 1);
+    EXPECT_NE(limited.Output.find("The movie is truncated: 520093696 bytes expected, 4104 found"), std::string::npos)
+        << limited.Output;
 }
 
 TEST(SWFReader, DefinitionOrderFindsAUseBeforeTheDefinition) {
