@@ -6,7 +6,7 @@
 #include "base/core/Paths.h"
 #include "base/core/TextUtils.h"
 #include "gallery/FlashFrame.h"
-#include "picturelist/core/PictInfo.h"
+#include "pictinfo/core/PictInfo.h"
 
 namespace fs = std::filesystem;
 

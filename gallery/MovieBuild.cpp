@@ -9,7 +9,7 @@
 #include "gallery/FlashFrame.h"
 #include "gallery/GalleryStage.h"
 #include "gallery/MoviePictures.h"
-#include "picturelist/core/PictInfo.h"
+#include "pictinfo/core/PictInfo.h"
 #include "swf/BitsEngine.h"
 #include "swf/FlashImage.h"
 #include "swf/FlashMovie.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/core/Resources.h"
-#include "picturelist/core/PictInfo.h"
+#include "pictinfo/core/PictInfo.h"
 #include "swf/FlashImage.h"
 #include "swf/FlashMovie.h"
 #include "swf/SWFStream.h"

@@ -9,7 +9,7 @@
 #include "base/core/AtomicFile.h"
 #include "gallery/FlashFrame.h"
 #include "gallery/PhotoInfo.h"
-#include "picturelist/core/PictInfo.h"
+#include "pictinfo/core/PictInfo.h"
 #include "swf/FlashActionScript.h"
 #include "swf/FlashMovie.h"
 

@@ -17,7 +17,8 @@
 #include "imaging/core/PictureLoader.h"
 #include "imaging/core/PictureSave.h"
 #include "imaging/core/Resample.h"
-#include "picturelist/core/ExifTexts.h"
+#include "pictinfo/core/ExifReader.h"
+#include "pictinfo/core/ExifTexts.h"
 #include "picturelist/core/PictDocument.h"
 
 namespace fs = std::filesystem;
@@ -102,6 +103,8 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
     std::vector<TResizeJob> jobs;
     std::string missing;
     const TPictList& picts = PictureList->Picts;
+    ExifInfo exif;  // records never read learn their orientation before stamps and turns
+    AllocExifInfo(exif);
     for (size_t i = 0; i < picts.size(); ++i) {
         TPictInfo& rec = *picts[i];
         std::string path = GetPictFullPath(*PictureList, rec);
@@ -110,6 +113,7 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
             missing = path;
             break;
         }
+        ReadPictExifWith(exif, path, rec, false, false);
         TResizeJob job;
         job.Rec = &rec;
         job.Index = static_cast<int>(i);

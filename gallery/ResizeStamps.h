@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "picturelist/core/PictInfo.h"
+#include "pictinfo/core/PictInfo.h"
 
 std::string MakeSizeStamp(int width, int height, bool crop, int quality);
 // The source file's size and modification time with the record's crop, turn and edit fields.

@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 
 #include "picturelist/core/AlbumFile.h"
-#include "picturelist/core/ExifReader.h"
-#include "picturelist/core/ExifTexts.h"
+#include "pictinfo/core/ExifReader.h"
+#include "pictinfo/core/ExifTexts.h"
 #include "picturelist/core/PictDocument.h"
 #include "picturelist/core/PictSort.h"
 
@@ -85,12 +85,16 @@ void Print(const TPicLS& d) {
     std::printf("pictures:\n");
     for (const auto& p : d.Table.Picts) {
         TPictInfo copy = *p;
-        std::printf("  %s\n", Show(PictInfoToText(copy)).c_str());
+        std::string line;
+        PictInfoToText(copy, line);
+        std::printf("  %s\n", Show(line).c_str());
     }
     if (!d.Folded.empty()) std::printf("folded:\n");
     for (const auto& p : d.Folded) {
         TPictInfo copy = *p;
-        std::printf("  %s\n", Show(PictInfoToText(copy)).c_str());
+        std::string line;
+        PictInfoToText(copy, line);
+        std::printf("  %s\n", Show(line).c_str());
     }
 }
 

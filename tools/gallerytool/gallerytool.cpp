@@ -17,7 +17,7 @@
 #include "gallery/ClassPack.h"
 #include "gallery/FlashFrame.h"
 #include "picturelist/core/AlbumFile.h"
-#include "picturelist/core/PictInfo.h"
+#include "pictinfo/core/PictInfo.h"
 
 namespace fs = std::filesystem;
 

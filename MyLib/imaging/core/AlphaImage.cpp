@@ -11,6 +11,7 @@
 #include "imaging/core/Picture.h"
 #include "imaging/core/PictureLoader.h"
 #include "imaging/core/PngImage.h"
+#include "pictinfo/core/ExifReader.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "imaging/core/AlphaFrame.h"
 #include "imaging/core/DibBitmap.h"
-#include "imaging/core/PictRecordStandIn.h"
+#include "pictinfo/core/PictInfo.h"
 
 struct TJpaSection {
     int32_t Offset = 0;

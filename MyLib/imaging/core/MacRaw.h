@@ -9,7 +9,7 @@
 
 #include "base/core/DateTime.h"
 #include "imaging/core/DibBitmap.h"
-#include "imaging/core/PictRecordStandIn.h"
+#include "pictinfo/core/PictInfo.h"
 #include "imaging/raw/RawModuleApi.h"
 
 enum TRawOutFormat { CROUT_THUMB, CROUT_PPM, CROUT_TIFF, CROUT_GETINFO, CROUT_INFOJPEG };

@@ -112,7 +112,7 @@ bool OrientBitmapByInfo(std::unique_ptr<TDibBitmap>& bitmap, const TPictInfo* in
     return true;
 }
 
-bool SaveOrientationToExif(const std::string& fileName, TPictInfo& info, TExifContext& ctx, bool force) {
+bool SaveOrientationToExif(const std::string& fileName, TPictInfo& info, ExifInfo& ctx, bool force) {
     int v = ImgExifToOrientCode(OrientCodeOfInfo(&info));
     ClearExifInfo(ctx);
     if (info.Exif.Kind != 3) return false;

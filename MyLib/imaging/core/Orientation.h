@@ -4,7 +4,7 @@
 #include <string>
 
 #include "imaging/core/DibBitmap.h"
-#include "imaging/core/PictRecordStandIn.h"
+#include "pictinfo/core/ExifReader.h"
 
 // EXIF values: 1 copy, 2 mirror, 3 turn 180, 4 flip, 5 transpose, 6 turn right, 7 transverse,
 // 8 turn left. Same depth and palette; nil when it cannot be made; other values: blank result.
@@ -18,4 +18,4 @@ int OrientCodeOfInfo(const TPictInfo* info);
 // Replaces bitmap by its upright form when the record's code is above 1 (swapped := code > 4);
 // false, bitmap kept, when the turned bitmap cannot be made. No record or bitmap: nothing.
 bool OrientBitmapByInfo(std::unique_ptr<TDibBitmap>& bitmap, const TPictInfo* info, bool& swapped);
-bool SaveOrientationToExif(const std::string& fileName, TPictInfo& info, TExifContext& ctx, bool force);
+bool SaveOrientationToExif(const std::string& fileName, TPictInfo& info, ExifInfo& ctx, bool force);

@@ -16,6 +16,7 @@
 #include "imaging/core/Resample.h"
 #include "base/core/Resources.h"
 #include "imaging/core/TiffImage.h"
+#include "pictinfo/core/ExifReader.h"
 
 namespace {
 bool FileExists(const std::string& name) {
@@ -204,6 +205,9 @@ std::unique_ptr<TDibBitmap> LoadPictureFitted(const std::string& fileName, int& 
 }
 
 std::unique_ptr<TDibBitmap> LoadPictureFittedOriented(const std::string& fileName, const TPictInfo* info, int& W, int& H) {
+    // A picture that turns on its side is fitted into the box on its side, so the upright result fits the box.
+    const bool sideways = info && OrientCodeOfInfo(info) > 4;
+    if (sideways && W != 0) std::swap(W, H);
     std::unique_ptr<TDibBitmap> b = LoadPictureFitted(fileName, W, H);
     if (!b) return b;
     bool swapped = false;

@@ -6,7 +6,7 @@
 
 #include "imaging/core/DibBitmap.h"
 #include "imaging/core/JpegImage.h"
-#include "imaging/core/PictRecordStandIn.h"
+#include "pictinfo/core/PictInfo.h"
 
 class TGraphic;
 
@@ -30,6 +30,7 @@ std::unique_ptr<TDibBitmap> LoadHtmlThumbnail(const std::string& fileName) noexc
 // Fitted into W x H (aspect kept, never enlarged; W = 0 loads at full size); W, H return the
 // picture's full size, or 0, 0 when nothing loads.
 std::unique_ptr<TDibBitmap> LoadPictureFitted(const std::string& fileName, int& W, int& H);
+// Upright by the record and fitted into W x H as shown; W, H return the upright full size.
 std::unique_ptr<TDibBitmap> LoadPictureFittedOriented(const std::string& fileName, const TPictInfo* info, int& W, int& H);
 std::unique_ptr<TDibBitmap> LoadPictureByInfo(const std::string& fileName, TPictInfo* info);
 // Upright thumbnail of at most 160 x 160; nil for no graphic.

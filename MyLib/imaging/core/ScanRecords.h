@@ -9,7 +9,7 @@
 
 #include "imaging/core/BmpScan.h"
 #include "imaging/core/MaskedStretch.h"
-#include "imaging/core/PictRecordStandIn.h"
+#include "pictinfo/core/PictInfo.h"
 
 // The display texts of a picture's EXIF data (filled by the picture lists).
 struct TExifRecDt {
@@ -45,11 +45,7 @@ struct TMainRsc {
     uint8_t ArrowBind = 0;
 };
 
-// The thumbnail list's built-in pictures.
-struct TRscBmp {
-    std::vector<TDibBitmap*> Pictures;
-    std::array<TBmpScan, 5> Scans;
-};
+// The thumbnail list's built-in pictures, TRscBmp, are the picture lists' placeholder set.
 
 // The tile plan of smooth drawing, TMySepDIB, lives with the masked stretching routines.
 

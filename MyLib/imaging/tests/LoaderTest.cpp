@@ -7,6 +7,7 @@
 #include "imaging/core/PictureLoader.h"
 #include "imaging/core/PictureSave.h"
 #include "imaging/core/Resample.h"
+#include "pictinfo/core/ExifReader.h"
 #include "Fixtures.h"
 #include "TestPictures.h"
 

@@ -76,7 +76,7 @@ TEST(Orientation, SaveOnNonJpegRecordChangesNothing) {
     TPictInfo info;
     info.Exif.Kind = 255;
     info.Rotation = 6;
-    TExifContext ctx;
+    ExifInfo ctx;
     EXPECT_FALSE(SaveOrientationToExif("/nonexistent/x.png", info, ctx, true));
     EXPECT_EQ(info.Rotation, 6);
 }

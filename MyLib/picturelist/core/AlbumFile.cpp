@@ -11,7 +11,7 @@
 
 #include "base/core/AtomicFile.h"
 #include "base/core/IntParse.h"
-#include "picturelist/core/ExifReader.h"
+#include "pictinfo/core/ExifReader.h"
 #include "picturelist/core/PictDocument.h"
 
 // ---- small text helpers ----
@@ -67,80 +67,6 @@ static std::string Clean(const std::string& s, char sep) {
 
 bool IsStorableFileName(const std::string& name) {
     return !name.empty() && name.find_first_of(std::string("\r\n") + kSepField) == std::string::npos;
-}
-
-// ---- picture lines ----
-std::string PictInfoToText(TPictInfo& p) {
-    if (!p.HasThumb()) p.ThumbSize = 0;
-    else p.ThumbSize = uint32_t(p.Thumb.size());
-    const char S = kSepField;
-    auto d = [&](int64_t v) { return S + std::to_string(v); };
-    auto x = [&](int32_t v) { return S + HexUpper32(uint32_t(v)); };
-    auto t = [&](const std::string& v) { return S + Clean(v, S); };
-    std::string l = p.FileName + ":" + HexUpper32(p.ThumbSize);
-    l += d(p.DirIndex) + d(p.Id) + d(p.Exif.Kind) + d(0) + d(p.Exif.PixelWidth) + d(p.Exif.PixelHeight);
-    l += x(p.FileSize) + x(int32_t(p.ShotDate)) + x(int32_t(p.FileDate)) + d(p.Rating) + t(p.Keyword);
-    l += d(p.Rotation) + d(p.RotAngle) + d(p.Extra1) + d(p.EntryCount) + d(p.EditFlags) + d(p.EditValue);
-    l += x(p.EditWidth) + x(p.EditHeight) + x(p.CropRect.Left) + x(p.CropRect.Top) + x(p.CropRect.Right) +
-         x(p.CropRect.Bottom);
-    l += x(p.AccessCount) + x(0) + x(p.Exif.Orientation);
-    l += t(p.ToneText) + t(p.EditText) + t(p.Exif.Maker) + t(p.Exif.Model) + t(p.EditText2) + t(p.Comment);
-    l += S + HexUpper64(uint64_t(p.Fingerprint)) + t(p.RawText) + t(p.Exif.ExifText);
-    return l;
-}
-
-void PictInfoFromText(const std::string& line, TPictInfo& p) {
-    std::vector<std::string> f(37);
-    // The name ends at the last ":" before the first separator, so names may hold ":".
-    size_t firstSep = line.find(kSepField);
-    size_t colon = line.substr(0, firstSep).rfind(':');
-    if (colon == std::string::npos) {
-        f[0] = line;
-    } else {
-        f[0] = line.substr(0, colon);
-        size_t pos = colon + 1;
-        for (int i = 1; i < 37; ++i) {
-            size_t e = i == 36 ? std::string::npos : line.find(kSepField, pos);
-            f[i] = line.substr(pos, e == std::string::npos ? std::string::npos : e - pos);
-            if (e == std::string::npos) break;
-            pos = e + 1;
-        }
-    }
-    auto dec = [&](int i) { return ParseIntLoose(f[i]); };
-    auto hex = [&](int i) { return HexToInt(f[i]); };
-    auto cap = [](int32_t v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); };
-    p.FileName = f[0];
-    p.ThumbSize = uint32_t(hex(1));
-    p.DirIndex = uint16_t(dec(2));
-    p.Id = dec(3);
-    p.Exif.Kind = cap(dec(4));
-    p.Exif.PixelWidth = int16_t(dec(6));
-    p.Exif.PixelHeight = int16_t(dec(7));
-    p.FileSize = hex(8);
-    p.ShotDate = uint32_t(hex(9));
-    p.FileDate = uint32_t(hex(10));
-    p.Rating = cap(dec(11));
-    p.Keyword = f[12];
-    p.Rotation = uint8_t(dec(13));
-    p.RotAngle = dec(14);
-    p.Extra1 = int16_t(dec(15));
-    p.EntryCount = dec(16);
-    p.EditFlags = uint8_t(dec(17));
-    p.EditValue = int16_t(dec(18));
-    p.EditWidth = uint16_t(hex(19));
-    p.EditHeight = uint16_t(hex(20));
-    p.CropRect = TRect32{hex(21), hex(22), hex(23), hex(24)};
-    p.AccessCount = uint8_t(std::min<uint32_t>(uint32_t(HexToInt(f[25])), 255));
-    p.Exif.Orientation = uint8_t(hex(27));
-    p.ToneText = f[28];
-    p.EditText = f[29];
-    p.Exif.Maker = f[30];
-    p.Exif.Model = f[31];
-    p.EditText2 = f[32];
-    p.Comment = f[33];
-    p.Fingerprint = HexToInt64(f[34]);
-    p.RawText = f[35];
-    p.Exif.ExifText = f[36];
 }
 
 // ---- text body ----
@@ -212,9 +138,16 @@ bool BuildListText(TPicLS& doc, std::vector<std::string>& L, std::string* error)
                     HexUpper32(g.GroupKind));
     L.push_back("Pict Info");
     L.push_back(n(int64_t(A.size())) + S + n(int64_t(doc.Folded.size())));
-    for (auto& p : A) L.push_back(PictInfoToText(*p));
+    std::string line;
+    for (auto& p : A) {
+        PictInfoToText(*p, line);
+        L.push_back(line);
+    }
     L.push_back("");
-    for (auto& p : doc.Folded) L.push_back(PictInfoToText(*p));
+    for (auto& p : doc.Folded) {
+        PictInfoToText(*p, line);
+        L.push_back(line);
+    }
     L.push_back("0");
     L.push_back("EOD");
     return true;
@@ -501,9 +434,9 @@ int ParseListText(const std::vector<std::string>& L, TPicLS& doc, bool wantGroup
     A.reserve(N);
     B.reserve(M);
     int32_t maxId = 0;
+    std::vector<std::string> work;
     auto readPict = [&](const std::string& line) {
-        auto p = NewPictInfo();
-        PictInfoFromText(line, *p);
+        auto p = PictInfoFromText(line, &work);
         if (p->Exif.Kind == 0 || p->Exif.Kind == 255) p->Exif.Kind = GetPictKindByName(p->FileName);
         if (p->Id > maxId) maxId = p->Id;
         return p;

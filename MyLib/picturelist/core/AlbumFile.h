@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "pictinfo/core/PictInfoLine.h"
 #include "picturelist/core/PictListTypes.h"
 
 constexpr int kAlbumTrailerSize = 283;
@@ -24,9 +25,6 @@ using TCoverMaker = std::function<std::vector<uint8_t>(TPicLS&)>;
 
 const std::vector<uint8_t>& MasterCoverJpeg();
 
-// One picture line out of and into a record.
-std::string PictInfoToText(TPictInfo& p);
-void PictInfoFromText(const std::string& line, TPictInfo& p);
 // A file name that a picture line can hold (no CR, LF or field separator).
 bool IsStorableFileName(const std::string& name);
 

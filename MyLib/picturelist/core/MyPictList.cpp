@@ -16,9 +16,9 @@
 #include "picturelist/core/AlbumCover.h"
 #include "picturelist/core/DriveIcons.h"
 #include "imaging/core/PictureSave.h"
-#include "picturelist/core/ExifReader.h"
+#include "pictinfo/core/ExifReader.h"
 #include "picturelist/core/PictSort.h"
-#include "picturelist/core/PlistDates.h"
+#include "pictinfo/core/PlistDates.h"
 
 namespace fs = std::filesystem;
 

@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 
 #include "picturelist/core/AlbumFile.h"
-#include "picturelist/core/ExifReader.h"
+#include "pictinfo/core/ExifReader.h"
 #include "picturelist/core/PictSort.h"
-#include "picturelist/core/PlistDates.h"
+#include "pictinfo/core/PlistDates.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/core/Drives.h"
-#include "picturelist/core/PictInfo.h"
+#include "pictinfo/core/PictInfo.h"
 
 
 struct TDirMap {

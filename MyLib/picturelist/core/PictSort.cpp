@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <map>
 
-#include "picturelist/core/ExifReader.h"
-#include "picturelist/core/PlistDates.h"
+#include "pictinfo/core/ExifReader.h"
+#include "pictinfo/core/PlistDates.h"
 
 const TSortWords& SortWords() {
     static TSortWords w;

@@ -6,7 +6,7 @@
 #include "imaging/core/Orientation.h"
 #include "imaging/core/PictureSave.h"
 #include "imaging/core/Resample.h"
-#include "picturelist/core/ExifReader.h"
+#include "pictinfo/core/ExifReader.h"
 
 std::unique_ptr<TDibBitmap> ThumbToBitmap(const TPictInfo& p, int maxW, int maxH) {
     if (p.Thumb.empty()) return nullptr;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "imaging/core/DibBitmap.h"
-#include "picturelist/core/PictInfo.h"
+#include "pictinfo/core/PictInfo.h"
 
 // nil without a thumbnail or when it does not decode; never larger than maxW x maxH.
 std::unique_ptr<TDibBitmap> ThumbToBitmap(const TPictInfo& p, int maxW, int maxH);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "ExifFixture.h"
+#include "pictinfo/tests/ExifFixture.h"
 #include "picturelist/core/AlbumFile.h"
 #include "picturelist/core/PictDocument.h"
 
@@ -262,16 +262,16 @@ TEST(AlbumFile, RefusesNewerAndShortLists) {
 
 TEST(AlbumFile, PictureLineEdges) {
     auto p = NewPictInfo();
-    PictInfoFromText("abc.jpg", *p);
+    ParsePictInfoText(*p, "abc.jpg");
     EXPECT_EQ(p->FileName, "abc.jpg");
     EXPECT_EQ(p->Id, 0);
     EXPECT_EQ(p->Exif.Kind, 0);
-    PictInfoFromText(Seps("x.jpg:0|0|5|300|0|0|0|0|0|0|999"), *p);
+    ParsePictInfoText(*p, Seps("x.jpg:0|0|5|300|0|0|0|0|0|0|999"));
     EXPECT_EQ(p->Id, 5);
     EXPECT_EQ(p->Exif.Kind, 255);
     EXPECT_EQ(p->Rating, 255);
     // lower-case hex and a missing tail read as well
-    PictInfoFromText(Seps("y.jpg:1a|0|6|3|0|0|0|ff"), *p);
+    ParsePictInfoText(*p, Seps("y.jpg:1a|0|6|3|0|0|0|ff"));
     EXPECT_EQ(p->ThumbSize, 0x1Au);
     EXPECT_EQ(p->FileSize, 255);
     EXPECT_TRUE(p->RawText.empty());

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ExifFixture.h"
+#include "pictinfo/tests/ExifFixture.h"
 #include "picturelist/core/DriveIcons.h"
 #include "picturelist/core/MyPictList.h"
 

@@ -2,7 +2,7 @@
 // The album fixture of the list-set tests.
 #include <filesystem>
 
-#include "ExifFixture.h"
+#include "pictinfo/tests/ExifFixture.h"
 #include "picturelist/core/MyPictList.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "ExifFixture.h"
-#include "picturelist/core/ExifReader.h"
-#include "picturelist/core/ExifTexts.h"
+#include "pictinfo/tests/ExifFixture.h"
+#include "pictinfo/core/ExifReader.h"
+#include "pictinfo/core/ExifTexts.h"
 #include "picturelist/core/MyPictList.h"
 
 namespace fs = std::filesystem;
@@ -216,7 +216,7 @@ const TMend kMends[] = {
          EXPECT_EQ(back.Table.Picts[1]->FileName, "a:b:.jpg");
          EXPECT_EQ(back.Table.Picts[1]->Id, 2);
      }},
-    {"texts holding CR, LF or a separator are written as blanks; such a file name is refused",
+    {"picture texts holding CR, LF or a separator read back as they were; other texts are written with blanks; such a file name is refused",
      [] {
          TTempDir d;
          TPicLS doc;
@@ -226,6 +226,7 @@ const TMend kMends[] = {
          p.Exif.Maker = "Evil\r\nEOD";
          p.Exif.Model = "M\x19" "5";
          p.Comment = "link\x17line1\x05line2";
+         p.EditText = "\x19";  // the missing-file mark
          doc.Header.Title = "t\ni\x17tle";
          doc.Header.HeaderText = "h\x17x";
          TSortPict g;
@@ -236,8 +237,9 @@ const TMend kMends[] = {
          TPicLS back;
          ASSERT_TRUE(ReadListFile(back, d / "T.jpe"));
          ASSERT_EQ(back.Table.Picts.size(), 1u);
-         EXPECT_EQ(back.Table.Picts[0]->Exif.Maker, "Evil  EOD");
-         EXPECT_EQ(back.Table.Picts[0]->Exif.Model, "M 5");
+         EXPECT_EQ(back.Table.Picts[0]->Exif.Maker, "Evil\r\nEOD");
+         EXPECT_EQ(back.Table.Picts[0]->Exif.Model, "M\x19" "5");
+         EXPECT_EQ(back.Table.Picts[0]->EditText, "\x19");
          EXPECT_EQ(back.Table.Picts[0]->Comment, "link\x17line1\x05line2");
          EXPECT_EQ(back.Header.Title, "t i\x17tle");
          EXPECT_EQ(back.Header.HeaderText, "h x");

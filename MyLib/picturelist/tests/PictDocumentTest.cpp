@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <set>
 
-#include "ExifFixture.h"
+#include "pictinfo/tests/ExifFixture.h"
 #include "picturelist/core/AlbumFile.h"
 #include "picturelist/core/PictDocument.h"
 #include "picturelist/core/PictSort.h"

@@ -7,7 +7,7 @@
 
 #include "GalleryFixtures.h"
 #include "picturelist/core/AlbumFile.h"
-#include "picturelist/core/PictInfo.h"
+#include "pictinfo/core/PictInfo.h"
 #include "picturelist/core/PictSort.h"
 
 int main(int argc, char** argv) {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "ExifFixture.h"
+#include "pictinfo/tests/ExifFixture.h"
 #include "picturelist/core/AlbumFile.h"
 #include "picturelist/core/PictSort.h"
 

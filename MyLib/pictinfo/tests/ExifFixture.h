@@ -23,6 +23,7 @@ public:
     std::vector<uint8_t> Pre;   // segments between SOI and APP1
     std::string Signature = "Exif";
     uint16_t Compression = 6;
+    bool WithCompression = true;  // IFD1 carries a Compression entry
 
     uint16_t U16(uint16_t v) const { return v; }
     void Put16(std::vector<uint8_t>& b, uint16_t v) const {
@@ -105,7 +106,7 @@ public:
         std::vector<FxEntry> i0 = Ifd0, ex = Exif, i1 = Ifd1;
         if (WithExifIfd) i0.push_back(Long(34665, 0));
         if (WithIfd1) {
-            i1.insert(i1.begin(), Short(259, Compression));
+            if (WithCompression) i1.insert(i1.begin(), Short(259, Compression));
             i1.push_back(Long(513, 0));
             i1.push_back(Long(514, uint32_t(Thumb.size())));
         }
@@ -131,19 +132,33 @@ public:
         return b;
     }
 
-    std::vector<uint8_t> Jpeg() const {
+    // The EXIF segment, marker included.
+    std::vector<uint8_t> App1() const {
         std::vector<uint8_t> t = Tiff();
-        std::vector<uint8_t> j{0xFF, 0xD8};
-        j.insert(j.end(), Pre.begin(), Pre.end());
         size_t len = 2 + 6 + t.size();
-        j.push_back(0xFF);
-        j.push_back(0xE1);
-        j.push_back(uint8_t(len >> 8));
-        j.push_back(uint8_t(len));
+        std::vector<uint8_t> j{0xFF, 0xE1, uint8_t(len >> 8), uint8_t(len)};
         j.insert(j.end(), Signature.begin(), Signature.end());
         j.push_back(0);
         j.push_back(0);
         j.insert(j.end(), t.begin(), t.end());
+        return j;
+    }
+
+    // A real JPEG with the EXIF segment put after its JFIF segment (or after SOI without one).
+    std::vector<uint8_t> Into(const std::vector<uint8_t>& jpeg) const {
+        size_t at = 2;
+        if (jpeg.size() > 6 && jpeg[2] == 0xFF && jpeg[3] == 0xE0) at = 4 + size_t(jpeg[4] << 8 | jpeg[5]);
+        std::vector<uint8_t> a = App1(), j(jpeg.begin(), jpeg.begin() + std::ptrdiff_t(at));
+        j.insert(j.end(), a.begin(), a.end());
+        j.insert(j.end(), jpeg.begin() + std::ptrdiff_t(at), jpeg.end());
+        return j;
+    }
+
+    std::vector<uint8_t> Jpeg() const {
+        std::vector<uint8_t> j{0xFF, 0xD8};
+        j.insert(j.end(), Pre.begin(), Pre.end());
+        std::vector<uint8_t> a = App1();
+        j.insert(j.end(), a.begin(), a.end());
         // a stand-in picture body after the segment
         j.push_back(0xFF);
         j.push_back(0xDB);
@@ -157,7 +172,7 @@ public:
     size_t ThumbTiffOffset() const {
         std::vector<FxEntry> i0 = Ifd0, i1 = Ifd1;
         if (WithExifIfd) i0.push_back(Long(34665, 0));
-        i1.insert(i1.begin(), Short(259, Compression));
+        if (WithCompression) i1.insert(i1.begin(), Short(259, Compression));
         i1.push_back(Long(513, 0));
         i1.push_back(Long(514, 0));
         return 8 + IfdSize(i0) + (WithExifIfd ? IfdSize(Exif) : 0) + IfdSize(i1) + ThumbPad;

@@ -110,6 +110,8 @@ enum : uint8_t {
 inline bool IsMovieKind(uint8_t k) { return k >= pkMovieFirst && k <= pkMovieLast; }
 
 UPictInfo NewPictInfo();
+// Kind, read error, orientation, texts, sub-seconds and marker version to their reset state.
+void ResetExifRec(ExifRec& e);
 void ClearPictInfo(TPictInfo& p);
 UPictInfo ClonePictInfo(const TPictInfo& p);
 

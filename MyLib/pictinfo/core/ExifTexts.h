@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "picturelist/core/PictInfo.h"
+#include "pictinfo/core/PictInfo.h"
 
 struct ExifRecDt {
     std::array<std::string, 19> Texts;

@@ -1,4 +1,4 @@
-#include "imaging/core/PictInfoLine.h"
+#include "pictinfo/core/PictInfoLine.h"
 
 #include <cctype>
 #include <cinttypes>
@@ -131,11 +131,11 @@ void SplitAtSep(const std::string& s, std::vector<std::string>& out) {
 
 }  // namespace
 
-std::string EscapePictInfoText(const std::string& text, bool fileName) {
+std::string EscapePictInfoText(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
-        if (c == PictInfoFieldSep || c == '\r' || c == '\n' || c == PictInfoEscape || (fileName && c == ':')) {
+        if (c == PictInfoFieldSep || c == '\r' || c == '\n' || c == PictInfoEscape) {
             out += PictInfoEscape;
             out += static_cast<char>(c + 0x40);
         } else {
@@ -162,14 +162,14 @@ std::string UnescapePictInfoText(const std::string& text) {
 }
 
 void PictInfoToText(TPictInfo& info, std::string& line) {
-    if (info.Thumb.empty()) info.ThumbSize = 0;
+    info.ThumbSize = static_cast<uint32_t>(info.Thumb.size());
     line.clear();
     for (int f = 0; f < 37; ++f) {
         const TField& fd = kFields[f];
         if (f == 1) line += ':';
         else if (f > 1) line += PictInfoFieldSep;
         switch (fd.Kind) {
-            case fkText: line += EscapePictInfoText(fd.Text(info), f == 0); break;
+            case fkText: line += EscapePictInfoText(fd.Text(info)); break;
             case fkZeroDec:
             case fkZeroHex: line += '0'; break;
             case fkDec: {
@@ -187,8 +187,10 @@ bool ParsePictInfoText(TPictInfo& info, const std::string& line, std::vector<std
     std::vector<std::string> local;
     std::vector<std::string>& work = workOut ? *workOut : local;
     work.assign(37, std::string());
-    size_t colon = line.find(':');
-    if (colon != std::string::npos) {
+    size_t colon = line.substr(0, line.find(PictInfoFieldSep)).rfind(':');
+    if (colon == std::string::npos) {
+        work[0] = line;
+    } else {
         work[0] = line.substr(0, colon);
         size_t pos = colon + 1;
         for (int f = 1; f < 37; ++f) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ExifFixture.h"
-#include "picturelist/core/PictInfo.h"
+#include "pictinfo/tests/ExifFixture.h"
+#include "pictinfo/core/PictInfo.h"
 
 TEST(PictInfo, KindsByExtension) {
     BuildPictTypeLookup(true, true);

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "imaging/core/PictInfoLine.h"
+#include "pictinfo/core/PictInfoLine.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ TEST(PictInfoLine, SeparatorCrLfAndColonRoundTripOnOneLine) {
     PictInfoToText(info, line);
     EXPECT_EQ(line.find('\r'), std::string::npos);
     EXPECT_EQ(line.find('\n'), std::string::npos);
-    EXPECT_EQ(line.find(':'), line.find(":0" + S));  // the only colon ends field 0
+    EXPECT_EQ(line.substr(0, line.find(S)).rfind(':'), line.find(":0" + S));  // the last colon ends field 0
     size_t seps = 0;
     for (char c : line) seps += c == '\x19';
     EXPECT_EQ(seps, 35u);
@@ -126,8 +126,9 @@ TEST(PictInfoLine, OlderLinesReadAsBefore) {
     EXPECT_EQ(a.Exif.Orientation, 0);
 
     TPictInfo b;
-    ParsePictInfoText(b, "abc.jpg");  // no colon: every field empty
-    EXPECT_EQ(b.FileName, "");
+    ParsePictInfoText(b, "abc.jpg");  // no colon: a file name alone
+    EXPECT_EQ(b.FileName, "abc.jpg");
+    EXPECT_EQ(b.ThumbSize, 0u);
 
     // Field 36 is the rest of the line, separators included; lenient numbers; caps and low bits.
     std::string line = "x.jpg:0" + S + "70000" + S + " -12abc" + S + "300";

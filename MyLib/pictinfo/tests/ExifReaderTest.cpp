@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ExifFixture.h"
-#include "picturelist/core/ExifReader.h"
-#include "picturelist/core/ExifTexts.h"
+#include "pictinfo/tests/ExifFixture.h"
+#include "pictinfo/core/ExifReader.h"
+#include "pictinfo/core/ExifTexts.h"
 
 namespace {
 struct ParsedPict {
@@ -71,37 +71,125 @@ TEST_P(ExifOrder, CameraPictureReadsIntoRecord) {
 INSTANTIATE_TEST_SUITE_P(ByteOrder, ExifOrder, ::testing::Values(false, true),
                          [](const auto& i) { return i.param ? std::string("Motorola") : std::string("Intel"); });
 
-TEST(ExifReader, FilesWithoutUsableExifAreKindTwo) {
+namespace {
+std::vector<uint8_t> Segment(uint8_t marker, const std::string& body, size_t size) {
+    std::vector<uint8_t> s{0xFF, marker, uint8_t((size + 2) >> 8), uint8_t(size + 2)};
+    s.insert(s.end(), body.begin(), body.end());
+    s.resize(4 + size, 0x5A);
+    return s;
+}
+
+std::vector<uint8_t> Concat(std::vector<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+const std::vector<uint8_t> kJfif = Segment(0xE0, std::string("JFIF\0\1\1\0\0\1\0\1\0\0", 14), 14);
+const std::vector<uint8_t> kIcc = Segment(0xE2, std::string("ICC_PROFILE\0\1\1", 14), 600);
+const std::vector<uint8_t> kXmp = Segment(0xE1, std::string("http://ns.adobe.com/xap/1.0/\0", 29), 120);
+}  // namespace
+
+// Whatever the thumbnail directory holds and wherever the EXIF segment lies, the directories' values are kept.
+TEST(ExifReader, BlocksReadBackWithOrWithoutThumbnail) {
     struct Case {
         const char* Name;
         void (*Change)(ExifFixture&);
+        uint8_t Kind;
     } cases[] = {
-        {"long APP0 first", [](ExifFixture& f) {
-             f.Pre = {0xFF, 0xE0, 0, 70};
-             f.Pre.resize(4 + 68, 'x');
-         }},
-        {"no IFD1", [](ExifFixture& f) { f.WithIfd1 = false; }},
-        {"uncompressed thumbnail", [](ExifFixture& f) { f.Compression = 1; }},
-        {"wrong signature", [](ExifFixture& f) { f.Signature = "Exix"; }},
+        {"JPEG thumbnail", [](ExifFixture&) {}, pkJpegExif},
+        {"no IFD1", [](ExifFixture& f) { f.WithIfd1 = false; }, pkJpegNoExif},
+        {"IFD1 without Compression", [](ExifFixture& f) { f.WithCompression = false; }, pkJpegNoExif},
+        {"uncompressed thumbnail", [](ExifFixture& f) { f.Compression = 1; }, pkJpegNoExif},
+        {"APP1 after APP0 and APP2", [](ExifFixture& f) { f.Pre = Concat({kJfif, kIcc}); }, pkJpegExif},
+        {"APP1 after a long APP0", [](ExifFixture& f) { f.Pre = Segment(0xE0, "JFIF", 68); }, pkJpegExif},
+        {"EXIF after an XMP APP1", [](ExifFixture& f) { f.Pre = Concat({kJfif, kXmp}); }, pkJpegExif},
+        {"ICC and no IFD1", [](ExifFixture& f) { f.Pre = kIcc; f.WithIfd1 = false; }, pkJpegNoExif},
     };
-    for (const auto& c : cases) {
-        TTempDir d;
-        ExifFixture f = ExifFixture::Camera(false);
-        c.Change(f);
-        auto r = Parse(d, f);
-        EXPECT_EQ(r.P->Exif.Kind, pkJpegNoExif) << c.Name;
-        EXPECT_NE(r.P->ShotDate, 0x34DB6186u) << c.Name;
-        EXPECT_TRUE(r.P->Thumb.empty()) << c.Name;
+    const uint32_t modDate = PlDateToDos(TPlDate{2007, 1, 2, 3, 4, 6});
+    const std::string comment = std::string("ASCII\0\0\0", 8) + "first\r\nsecond";
+    for (bool big : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + (big ? " MM" : " II"));
+            TTempDir d;
+            ExifFixture f = ExifFixture::Camera(big);
+            f.Exif.push_back(f.Undefined(37510, std::vector<uint8_t>(comment.begin(), comment.end())));
+            c.Change(f);
+            auto r = Parse(d, f);
+            const TPictInfo& p = *r.P;
+            EXPECT_EQ(p.Exif.Kind, c.Kind);
+            EXPECT_EQ(p.Exif.Orientation, 6);
+            EXPECT_EQ(p.ShotDate, 0x34DB6186u);
+            EXPECT_EQ(p.FileDate, modDate);
+            EXPECT_EQ(p.Exif.Maker, "NIKON CORPORATION");
+            EXPECT_EQ(p.Exif.Model, "NIKON D70");
+            EXPECT_EQ(p.Exif.PixelWidth, 3008);
+            EXPECT_EQ(p.Exif.SubSec, 45);
+            EXPECT_EQ(p.Comment, "first\x17second");
+            EXPECT_EQ(r.C.TiffStart, int32_t(f.TiffStart()));
+            EXPECT_EQ(p.Exif.ExifEnd, int32_t(f.TiffStart() + f.Tiff().size()));
+            ExifRecDt t;
+            EXPECT_EQ(PictExifLine(p, t, "|"), "2006/06/27 12:12:12.45|F5.6 1/640秒 18.0mm|+0.3EV ISO:200|D70");
+            if (c.Kind == pkJpegExif)
+                EXPECT_EQ(p.Thumb, f.Thumb);
+            else
+                EXPECT_TRUE(p.Thumb.empty());
+        }
     }
 }
 
-TEST(ExifReader, ShortAppZeroBeforeExifIsFound) {
-    TTempDir d;
-    ExifFixture f = ExifFixture::Camera(true);
-    f.Pre = {0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0};
-    auto r = Parse(d, f);
-    EXPECT_TRUE(r.Ok);
-    EXPECT_EQ(r.C.TiffStart, 30);
+TEST(ExifReader, NoExifSegmentTakesFileTimes) {
+    struct Case {
+        const char* Name;
+        std::vector<uint8_t> Bytes;
+    };
+    ExifFixture wrong = ExifFixture::Camera(false);
+    wrong.Signature = "Exix";
+    std::vector<uint8_t> plain = Concat({{0xFF, 0xD8}, kJfif, {0xFF, 0xDA, 0, 2, 0xFF, 0xD9}});
+    // an EXIF-looking segment inside the scan data is not a segment
+    std::vector<uint8_t> afterScan = Concat({{0xFF, 0xD8, 0xFF, 0xDA, 0, 2}, ExifFixture::Camera(false).Jpeg()});
+    // a segment whose length runs past the end of the file
+    std::vector<uint8_t> cut = Concat({{0xFF, 0xD8, 0xFF, 0xE2, 0xFF, 0xF0}, std::vector<uint8_t>(100, 0)});
+    for (const Case& c : {Case{"wrong signature", wrong.Jpeg()}, Case{"JFIF only", plain}, Case{"after the scan", afterScan},
+                          Case{"cut segment", cut}}) {
+        SCOPED_TRACE(c.Name);
+        TTempDir d;
+        WriteBytes(d / "a.jpg", c.Bytes);
+        auto p = NewPictInfo();
+        p->Exif.Kind = pkJpegUnread;
+        ExifInfo ctx;
+        AllocExifInfo(ctx);
+        ReadPictExifWith(ctx, d / "a.jpg", *p, true, true);
+        uint32_t created = 0, written = 0;
+        ASSERT_TRUE(PlFileDates(d / "a.jpg", created, written));
+        EXPECT_EQ(p->Exif.Kind, pkJpegNoExif);
+        EXPECT_EQ(p->ShotDate, created);
+        EXPECT_EQ(p->FileDate, written);
+        EXPECT_EQ(p->Exif.Maker, "");
+        EXPECT_EQ(p->Exif.Orientation, 1);
+        EXPECT_TRUE(p->Thumb.empty());
+        ExifRecDt t;
+        EXPECT_EQ(PictInfoSummary(*p, t, 3), "EXIF NA  ");
+    }
+}
+
+// A UNICODE comment is UCS-2 in the block's byte order.
+TEST(ExifReader, UnicodeUserComment) {
+    const std::u16string text = u"Grüße\r\n日本 \U0001F600";
+    for (bool big : {false, true}) {
+        SCOPED_TRACE(big ? "MM" : "II");
+        TTempDir d;
+        ExifFixture f = ExifFixture::Camera(big);
+        std::string code("UNICODE\0", 8);
+        std::vector<uint8_t> v(code.begin(), code.end());
+        for (char16_t u : text) f.Put16(v, uint16_t(u));
+        f.Put16(v, 0);
+        f.Put16(v, uint16_t(u'x'));  // past the end of the text
+        f.Exif.push_back(f.Undefined(37510, v));
+        auto r = Parse(d, f);
+        EXPECT_EQ(r.P->Comment, "Grüße\x17日本 \xF0\x9F\x98\x80");
+        EXPECT_EQ(r.P->Exif.Detail->CommentCode, 'U');
+    }
 }
 
 TEST(ExifReader, ZeroDateFallsBackToFileTimes) {

@@ -1,6 +1,7 @@
-#include "picturelist/core/ExifReader.h"
+#include "pictinfo/core/ExifReader.h"
 
 #include "base/core/Drives.h"
+#include "pictinfo/core/PictInfoLine.h"
 
 #include <cstdio>
 #include <cstring>
@@ -127,18 +128,68 @@ void ReadCanonIso(const TReader& r, ExifInfo& c, ExifData& d) {
     }
 }
 
-void TakeUserComment(const TIFF_Tag& t, ExifData& d) {
+void AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | cp >> 6);
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | cp >> 12);
+        out += char(0x80 | (cp >> 6 & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | cp >> 18);
+        out += char(0x80 | (cp >> 12 & 0x3F));
+        out += char(0x80 | (cp >> 6 & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+// Line breaks of a comment: LF dropped, CR (with its LF) the line separator 0x17.
+void AppendCommentChar(std::string& out, uint32_t cp) {
+    if (cp == '\n') return;
+    if (cp == '\r') cp = 0x17;
+    AppendUtf8(out, cp);
+}
+
+// The text after the 8-byte character code; a UNICODE text is UCS-2 in the block's byte order.
+void TakeUserComment(const TIFF_Tag& t, bool big, ExifData& d) {
     if (t.ByteSize <= 8 || t.Text.size() <= 8) return;
     uint8_t code = uint8_t(t.Text[0]);
-    if (t.Text[8] == 0 || !(code == 0 || code == 'A' || code == 'J' || code == 'U')) return;
-    d.CommentCode = code;
+    if (!(code == 0 || code == 'A' || code == 'J' || code == 'U')) return;
     std::string out;
-    for (size_t i = 8; i < t.Text.size() && t.Text[i] != 0; ++i) {
-        char ch = t.Text[i];
-        if (ch == '\n') continue;
-        out += ch == '\r' ? '\x17' : ch;
+    if (code == 'U') {
+        TReader r{reinterpret_cast<const uint8_t*>(t.Text.data()), int32_t(t.Text.size()), big};
+        for (int64_t i = 8; r.In(i, 2); i += 2) {
+            uint32_t u = r.U16(i);
+            if (u == 0) break;
+            if (u >= 0xD800 && u < 0xDC00 && r.In(i + 2, 2)) {
+                uint32_t lo = r.U16(i + 2);
+                if (lo >= 0xDC00 && lo < 0xE000) {
+                    u = 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
+                    i += 2;
+                }
+            }
+            if (u >= 0xD800 && u < 0xE000) u = 0xFFFD;
+            AppendCommentChar(out, u);
+        }
+        if (out.empty()) return;
+    } else {
+        if (t.Text[8] == 0) return;
+        for (size_t i = 8; i < t.Text.size() && t.Text[i] != 0; ++i) {
+            char ch = t.Text[i];
+            if (ch == '\n') continue;
+            out += ch == '\r' ? '\x17' : ch;
+        }
     }
+    d.CommentCode = code;
     d.UserComment = out;
+}
+
+bool IsExifApp1(const uint8_t* seg, size_t n) {
+    return n >= 8 && std::memcmp(seg, "Exif", 4) == 0 &&
+           ((seg[6] == 'M' && seg[7] == 'M') || (seg[6] == 'I' && seg[7] == 'I'));
 }
 }  // namespace
 
@@ -158,14 +209,7 @@ void FreeExifInfo(ExifInfo& c) {
 
 void ClearExifInfo(ExifInfo& c) {
     ExifRec& e = c.Rec;
-    e.Kind = 0;
-    e.ReadError = 0;
-    e.Orientation = 1;
-    e.Maker.clear();
-    e.Model.clear();
-    e.ExifText.clear();
-    e.SubSec = 0;
-    e.MarkerVersion = 0;
+    ResetExifRec(e);
     e.ThumbLength = 0;
     e.ThumbOffset = 0;
     e.ExifEnd = 0;
@@ -179,37 +223,55 @@ void ClearExifInfo(ExifInfo& c) {
     c.ModDateCount = 0;
     c.MakerNoteOffset = c.MakerNoteLength = 0;
     c.ThumbValue = 0;
+    c.DirsParsed = false;
     if (!e.Detail) e.Detail = std::make_unique<ExifData>();
     *e.Detail = ExifData{};
 }
 
-bool FindExifSegment(const uint8_t* h, size_t n, ExifInfo& c) {
-    if (n < 4 || h[0] != 0xFF || h[1] != 0xD8) return false;
-    int at = -1;
-    for (size_t i = 0; i <= 63 && i + 1 < n; ++i)
-        if (h[i] == 0xFF && h[i + 1] == 0xE1) {
-            at = int(i);
-            break;
+bool FindExifSegment(std::istream& f, ExifInfo& c) {
+    uint8_t b[14];
+    f.clear();
+    f.seekg(0);
+    if (!f.read(reinterpret_cast<char*>(b), 2) || b[0] != 0xFF || b[1] != 0xD8) return false;
+    int64_t at = 2;
+    // Each step moves past one segment; a picture has a few dozen at most before its scan.
+    for (int step = 0; step < 4096; ++step) {
+        f.clear();
+        f.seekg(at);
+        if (!f.read(reinterpret_cast<char*>(b), 2) || b[0] != 0xFF) return false;
+        uint8_t marker = b[1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
         }
-    if (at < 1 || size_t(at) + 14 > n) return false;
-    if (std::memcmp(h + at + 4, "Exif", 4) != 0) return false;
-    const uint8_t* tiff = h + at + 10;
-    if (tiff[0] == 'M' && tiff[1] == 'M')
-        c.BigEndian = 1;
-    else if (tiff[0] == 'I' && tiff[1] == 'I')
-        c.BigEndian = 0;
-    else
-        return false;
-    c.App1Length = uint16_t(h[at + 2] << 8 | h[at + 3]);
-    c.TiffStart = at + 10;
-    return true;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
+            at += 2;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9 || marker == 0xD8) return false;
+        if (!f.read(reinterpret_cast<char*>(b), 2)) return false;
+        uint16_t len = uint16_t(b[0] << 8 | b[1]);
+        if (len < 2) return false;
+        if (marker == 0xE1 && len >= 16) {
+            f.read(reinterpret_cast<char*>(b), 8);
+            if (f.gcount() == 8 && IsExifApp1(b, 8)) {
+                c.BigEndian = b[6] == 'M' ? 1 : 0;
+                c.App1Length = len;
+                c.TiffStart = int32_t(at + 10);
+                return true;
+            }
+        }
+        at += 2 + int64_t(len);
+    }
+    return false;
 }
 
-void ParseExifIfds(ExifInfo& c) {
+bool ParseExifIfds(ExifInfo& c) {
     TReader r{c.Buffer.data(), c.DataLength, c.BigEndian != 0};
     ExifData& d = *c.Rec.Detail;
-    if (!r.In(0, 8)) return;
+    if (!r.In(0, 8)) return false;
     int64_t ifd0 = r.U32(4);
+    if (!r.In(ifd0, 2)) return false;
     int64_t exifIfd = 0, ifd1 = 0;
     bool subSecSeen = false;
     auto walk = [&](int64_t at, int which) -> int64_t {
@@ -271,7 +333,7 @@ void ParseExifIfds(ExifInfo& c) {
                         d.Flags |= exfMarker;
                     }
                     break;
-                case 37510: TakeUserComment(t, d); break;
+                case 37510: TakeUserComment(t, r.Big, d); break;
                 case 37520:
                 case 37521:
                 case 37522:
@@ -305,6 +367,7 @@ void ParseExifIfds(ExifInfo& c) {
     if (ifd1 > 0) walk(ifd1, 2);
     if (c.Rec.ThumbLength != 0) c.Rec.ThumbOffset = int32_t(c.TiffStart + int64_t(c.ThumbValue));
     if (!(d.Flags & exfIso) && c.MakerNoteLength > 0 && StartsWithCanon(c.Rec.Maker)) ReadCanonIso(r, c, d);
+    return true;
 }
 
 bool ParseExif(const std::string& path, ExifInfo& c) {
@@ -333,11 +396,8 @@ bool ParseExif(const std::string& path, ExifInfo& c) {
         return false;
     }
     c.FileSize = len < 0 ? 0 : int32_t(len > 0x7FFFFFFF ? 0x7FFFFFFF : len);
-    uint8_t head[256] = {};
-    f.read(reinterpret_cast<char*>(head), sizeof head);
-    size_t got = size_t(f.gcount());
     bool ok = false;
-    if (FindExifSegment(head, got, c)) {
+    if (FindExifSegment(f, c)) {
         c.Rec.ExifEnd = c.TiffStart + int32_t(c.App1Length) - 8;
         f.clear();
         f.seekg(c.TiffStart);
@@ -345,27 +405,27 @@ bool ParseExif(const std::string& path, ExifInfo& c) {
         f.read(reinterpret_cast<char*>(c.Buffer.data()), want);
         if (f.gcount() == want) {
             c.DataLength = want;
-            ParseExifIfds(c);
-            PlFileDates(path, created, written);
-            if (!PlDateValid(c.OrigDate)) {
-                TPlDate d;
-                PlDosToDate(created, d);
-                c.OrigDate = d;
-            }
-            if (!PlDateValid(c.ModDate)) {
-                TPlDate d;
-                PlDosToDate(written, d);
-                c.ModDate = d;
-            }
-            if (c.Rec.ThumbLength != 0 && c.Compression == 6) {
-                c.Rec.Kind = pkJpegExif;
-                c.ShotDate = PlDateToDos(c.OrigDate);
-                c.FileDate = PlDateToDos(c.ModDate);
-                ok = true;
-            }
+            c.DirsParsed = ParseExifIfds(c);
         }
     }
-    if (!ok) {
+    if (c.DirsParsed) {
+        // What the directories gave holds with or without a JPEG thumbnail.
+        PlFileDates(path, created, written);
+        if (!PlDateValid(c.OrigDate)) {
+            TPlDate d;
+            PlDosToDate(created, d);
+            c.OrigDate = d;
+        }
+        if (!PlDateValid(c.ModDate)) {
+            TPlDate d;
+            PlDosToDate(written, d);
+            c.ModDate = d;
+        }
+        c.ShotDate = PlDateToDos(c.OrigDate);
+        c.FileDate = PlDateToDos(c.ModDate);
+        ok = c.Rec.ThumbLength != 0 && c.Compression == 6;
+        c.Rec.Kind = ok ? pkJpegExif : pkJpegNoExif;
+    } else {
         c.Rec.Kind = pkJpegNoExif;
         fileDates();
     }
@@ -394,7 +454,8 @@ void FillPictInfoFromFile(const std::string& path, ExifInfo& c, TPictInfo& p, bo
     }
     doThumb = doThumb && copyThumb;
     if (doThumb || doReread) {
-        if (ParseExif(path, c)) {
+        bool withThumb = ParseExif(path, c);
+        if (withThumb || (doReread && c.DirsParsed)) {
             if (doReread) {
                 TPictInfo src;
                 src.Exif = c.Rec;
@@ -405,14 +466,14 @@ void FillPictInfoFromFile(const std::string& path, ExifInfo& c, TPictInfo& p, bo
                 if (allowMark) ReadEditMarkerInfo(p);
                 if (p.Exif.Detail) p.Comment = p.Exif.Detail->UserComment;
             }
-            if (doThumb) {
+            if (doThumb && withThumb) {
                 int64_t at = c.ThumbValue, n = c.Rec.ThumbLength;
                 if (at >= 0 && n > 0 && at + n <= c.DataLength) {
                     p.Thumb.assign(c.Buffer.begin() + at, c.Buffer.begin() + at + n);
                     p.ThumbSize = uint32_t(n);
                 }
             }
-            p.Exif.Kind = pkJpegExif;
+            p.Exif.Kind = c.Rec.Kind;
         } else {
             p.Exif.ReadError = c.Rec.ReadError;
             p.ShotDate = c.ShotDate;
@@ -469,31 +530,10 @@ std::vector<uint8_t> LoadExifThumbnailBlock(const std::string& path) {
 
 void ReadEditMarkerInfo(TPictInfo& p) {
     if (!p.Exif.Detail) return;
-    const std::string& note = p.Exif.Detail->MarkerNote;
-    size_t at = note.find("@@TVRL");
-    if (at == std::string::npos || note.size() < at + 10) return;
-    std::string body = note.substr(at + 10);
-    std::vector<std::string> parts;
-    size_t s = 0;
-    for (;;) {
-        size_t q = body.find('\x19', s);
-        parts.push_back(body.substr(s, q == std::string::npos ? std::string::npos : q - s));
-        if (q == std::string::npos) break;
-        s = q + 1;
-    }
-    if (parts.size() <= 11) return;
-    auto dec = [](const std::string& t) { return int32_t(std::strtol(t.c_str(), nullptr, 10)); };
-    auto hex = [](const std::string& t) { return int32_t(uint32_t(std::strtoul(t.c_str(), nullptr, 16))); };
-    p.Rotation = uint8_t(dec(parts[0]));
-    p.RotAngle = dec(parts[1]);
-    p.EditFlags = uint8_t(dec(parts[2]));
-    p.EditValue = int16_t(dec(parts[3]));
-    p.EditWidth = uint16_t(hex(parts[4]));
-    p.EditHeight = uint16_t(hex(parts[5]));
-    p.CropRect = TRect32{hex(parts[6]), hex(parts[7]), hex(parts[8]), hex(parts[9])};
-    p.ToneText = parts[10];
-    p.EditText = parts[11];
-    p.EditText2 = parts.size() > 12 ? parts[12] : std::string();
+    std::string before, data;
+    int minor = 0, major = -1;
+    ParseEditMarker(p.Exif.Detail->MarkerNote, before, data, minor, major);
+    if (!data.empty()) ApplyEditMarkerData(p, data);
 }
 
 int WriteExifOrientation(const std::string& path, ExifInfo& c, int value, bool force) {

@@ -1,4 +1,4 @@
-#include "picturelist/core/PlistDates.h"
+#include "pictinfo/core/PlistDates.h"
 
 #include <sys/stat.h>
 

@@ -1,11 +1,11 @@
-#include "picturelist/core/PictInfo.h"
+#include "pictinfo/core/PictInfo.h"
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 
-#include "picturelist/core/ExifReader.h"
-#include "picturelist/core/PlistDates.h"
+#include "pictinfo/core/ExifReader.h"
+#include "pictinfo/core/PlistDates.h"
 
 ExifRec& ExifRec::operator=(const ExifRec& o) {
     if (this == &o) return *this;
@@ -32,8 +32,7 @@ UPictInfo NewPictInfo() {
     return p;
 }
 
-void ClearPictInfo(TPictInfo& p) {
-    ExifRec& e = p.Exif;
+void ResetExifRec(ExifRec& e) {
     e.Kind = 0;
     e.ReadError = 0;
     e.Orientation = 1;
@@ -42,6 +41,11 @@ void ClearPictInfo(TPictInfo& p) {
     e.ExifText.clear();
     e.SubSec = 0;
     e.MarkerVersion = 0;
+}
+
+void ClearPictInfo(TPictInfo& p) {
+    ExifRec& e = p.Exif;
+    ResetExifRec(e);
     e.Detail.reset();
     p.Rotation = 1;
     p.RotAngle = 0;
@@ -213,7 +217,8 @@ void CopyExifPart(const TPictInfo& src, TPictInfo& dst, bool withSize, bool with
         d.PixelWidth = s.PixelWidth;
         d.PixelHeight = s.PixelHeight;
     }
-    if (s.Kind == pkJpegExif && s.Detail) {
+    // A JPEG without an EXIF thumbnail keeps the values its directories gave as well.
+    if ((s.Kind == pkJpegExif || s.Kind == pkJpegNoExif) && s.Detail) {
         if (!d.Detail) d.Detail = std::make_unique<ExifData>();
         ExifData& t = *d.Detail;
         const ExifData& f = *s.Detail;

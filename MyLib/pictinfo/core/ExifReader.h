@@ -2,11 +2,12 @@
 // EXIF reading of JPEG files into picture records, the edit mark, and the in-place orientation rewrite.
 #include <array>
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <vector>
 
-#include "picturelist/core/PictInfo.h"
-#include "picturelist/core/PlistDates.h"
+#include "pictinfo/core/PictInfo.h"
+#include "pictinfo/core/PlistDates.h"
 
 // One decoded directory entry.
 struct TIFF_Tag {
@@ -46,6 +47,8 @@ struct ExifInfo {
     // Type and count of the DateTime entry, checked before it is rewritten.
     uint16_t ModDateType = 0;
     int32_t ModDateCount = 0;
+    // The EXIF block was read and its first directory parsed, with or without a JPEG thumbnail.
+    bool DirsParsed = false;
 };
 
 void AllocExifInfo(ExifInfo& c);
@@ -54,10 +57,11 @@ void ClearExifInfo(ExifInfo& c);
 
 // True for a JPEG with EXIF data and an EXIF JPEG thumbnail (kind 3).
 bool ParseExif(const std::string& path, ExifInfo& c);
-// Parses an EXIF block already in the context's buffer (TIFF header at 0).
-void ParseExifIfds(ExifInfo& c);
-// Finds the EXIF segment in the first bytes of a file; sets TiffStart, App1Length, BigEndian.
-bool FindExifSegment(const uint8_t* head, size_t n, ExifInfo& c);
+// Parses an EXIF block already in the context's buffer (TIFF header at 0); false when IFD0 lies outside it.
+bool ParseExifIfds(ExifInfo& c);
+// Walks the segments of a JPEG stream to its EXIF APP1, past APP0, ICC, XMP and other segments;
+// sets TiffStart, App1Length, BigEndian.
+bool FindExifSegment(std::istream& f, ExifInfo& c);
 
 void FillPictInfoFromFile(const std::string& path, ExifInfo& c, TPictInfo& p, bool copyThumb, bool rereadExif);
 void ReadPictInfoIfMissing(const std::string& path, TPictInfo& p);

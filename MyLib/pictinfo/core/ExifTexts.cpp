@@ -1,10 +1,10 @@
-#include "picturelist/core/ExifTexts.h"
+#include "pictinfo/core/ExifTexts.h"
 
 #include <cstdio>
 
 #include "base/core/Orientation.h"
 #include "base/core/TextUtils.h"
-#include "picturelist/core/ExifReader.h"
+#include "pictinfo/core/ExifReader.h"
 
 namespace {
 TExifWords& Words() {
@@ -116,12 +116,16 @@ void PictInfoToExifRecDt(const TPictInfo& p, ExifRecDt& t) {
 }
 
 namespace {
-bool HasExifLine(uint8_t kind) { return kind == pkJpegExif || kind == pkRaw; }
+// A JPEG without an EXIF thumbnail whose directories were read has its shooting data too.
+bool HasExifLine(const TPictInfo& p) {
+    uint8_t k = p.Exif.Kind;
+    return k == pkJpegExif || k == pkRaw || (k == pkJpegNoExif && p.Exif.Detail);
+}
 bool Present(const std::string& s) { return s != "NA"; }
 bool FocalPresent(const std::string& s) { return Present(s) && s.rfind("0.0mm", 0) != 0; }
 
 std::string ExifPart(const TPictInfo& p, const ExifRecDt& t) {
-    if (!HasExifLine(p.Exif.Kind)) return "EXIF NA";
+    if (!HasExifLine(p)) return "EXIF NA";
     const auto& x = t.Texts;
     std::string s;
     auto add = [&](const std::string& v) { s += v + "  "; };
@@ -171,7 +175,7 @@ std::vector<std::string> PictInfoLines(const TPictInfo& p) {
     else
         std::snprintf(b, sizeof b, "%.19s", x[0].c_str());
     out.push_back(b);
-    if (HasExifLine(p.Exif.Kind)) {
+    if (HasExifLine(p)) {
         std::string l;
         if (x[6] != "F0.0" && Present(x[6])) {
             std::snprintf(b, sizeof b, "%.7s  ", x[6].c_str());
@@ -202,7 +206,7 @@ std::string PictExifLine(const TPictInfo& p, ExifRecDt& t, const std::string& se
     PictInfoToExifRecDt(p, t);
     const auto& x = t.Texts;
     std::string s = x[0] + sep;
-    if (HasExifLine(p.Exif.Kind)) {
+    if (HasExifLine(p)) {
         if (x[6] != "F0.0" && Present(x[6])) s += x[6] + " ";
         if (Present(x[5])) s += x[5] + " ";
         if (FocalPresent(x[10])) s += x[10];
