@@ -2,6 +2,7 @@
 // counts; each step should take about twice as long as the one before.
 //
 //   action_list_bench [N...]      (defaults 10000 20000 40000)
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -79,7 +80,14 @@ int main(int argc, char** argv) {
                 "compile x", "read x");
     TTimes prev;
     for (size_t i = 0; i < counts.size(); ++i) {
+        // The best of three runs, as the machine may be busy.
         TTimes t = Run(counts[i]);
+        for (int k = 0; k < 2; ++k) {
+            TTimes again = Run(counts[i]);
+            t.Compile = std::min(t.Compile, again.Compile);
+            t.Write = std::min(t.Write, again.Write);
+            t.Read = std::min(t.Read, again.Read);
+        }
         std::printf("%10d %10zu %12.3f %12.3f %12.3f", counts[i], t.Actions, t.Compile, t.Write, t.Read);
         if (i > 0) std::printf(" %8.2f %8.2f", t.Compile / prev.Compile, t.Read / prev.Read);
         std::printf("\n");
