@@ -251,6 +251,13 @@ void TBMPReader::LoadFromBytes(const uint8_t* d, size_t n) {
     }
     if (h.Height == INT32_MIN) throw EBmpError("Unsupported bitmap size or depth");
     uint32_t compression = h.Compression;
+    // Uncompressed rows must all be in the file: a few bytes never allocate a large picture.
+    if (compression != 1 && compression != 2 && h.Width > 0 && h.BitCount > 0) {
+        uint64_t stride = (uint64_t(h.Width) * h.BitCount + 31) / 32 * 4;
+        uint64_t rows = uint64_t(h.Height < 0 ? -int64_t(h.Height) : h.Height);
+        uint64_t left = pixelOffset < n ? n - pixelOffset : 0;
+        if (stride * rows > left) throw EBmpError("The bitmap data is shorter than its rows");
+    }
     SetBitmapInfo(h, colors);
     if (pixelOffset >= n) return;  // no pixel data: an empty (black) picture
     const uint8_t* src = d + pixelOffset;

@@ -180,6 +180,23 @@ TEST(BMPReader, ImpossibleSizesAreRefused) {
     EXPECT_THROW(r.LoadFromFile("/nonexistent.bmp"), EBmpError);
 }
 
+TEST(BMPReader, RowsMissingFromTheFileAreRefusedBeforeAllocating) {
+    auto whole = Bmp(3, 2, 8, 0, Palette(256), std::vector<uint8_t>(8, 3));
+    TBMPReader r;
+    r.LoadFromBytes(whole.data(), whole.size());
+    EXPECT_EQ(r.Height(), 2);
+    // 20000 x 20000 at 8 bits declared by a file of a few hundred bytes.
+    for (size_t cut : {whole.size() - 1, size_t(14 + 40 + 1024)}) {
+        auto f = cut == whole.size() - 1 ? whole : Bmp(20000, 20000, 8, 0, Palette(256), {0, 0, 0, 0});
+        try {
+            r.LoadFromBytes(f.data(), std::min(cut, f.size()));
+            ADD_FAILURE() << cut;
+        } catch (const EBmpError& e) {
+            EXPECT_STREQ(e.what(), "The bitmap data is shorter than its rows");
+        }
+    }
+}
+
 TEST(BMPReader, EveryFixtureCutAtAnyLengthReadsOrFailsCleanly) {
     std::vector<std::vector<uint8_t>> fixtures = {
         Bmp(3, 2, 8, 0, Palette(256), std::vector<uint8_t>(8, 3)),
