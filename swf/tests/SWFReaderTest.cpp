@@ -207,6 +207,9 @@ TEST(SwfDump, PrintsHeaderTagsAndActions) {
     EXPECT_NE(r.Output.find("Push 1 (integer)"), std::string::npos);
     EXPECT_NE(r.Output.find("DefineFunction2 f() registers 1 end label 1"), std::string::npos) << r.Output;
     EXPECT_NE(r.Output.find("events 0x40"), std::string::npos);
+    EXPECT_NE(r.Output.find("[56] ExportAssets, 9 bytes: 1 \"Clip\"\n"), std::string::npos) << r.Output;
+    EXPECT_NE(r.Output.find("[43] FrameLabel, 4 bytes, label \"one\""), std::string::npos);
+    EXPECT_NE(r.Output.find("[59] DoInitAction, 11 bytes, sprite 1"), std::string::npos);
     EXPECT_NE(r.Output.find("definition order: ok"), std::string::npos);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "swf/ActionListing.h"
+#include "swf/ButtonTags.h"
 #include "swf/ControlTags.h"
 #include "swf/FontTextRecords.h"
 #include "swf/DisplayListTags.h"
@@ -109,6 +110,11 @@ std::string TagFields(TSWFObject& Tag) {
         return ", depth " + std::to_string(r->Depth) + ", character " + std::to_string(r->CharacterID);
     if (auto* r2 = dynamic_cast<TSWFRemoveObject2*>(&Tag)) return ", depth " + std::to_string(r2->Depth);
     if (auto* i = dynamic_cast<TSWFDoInitAction*>(&Tag)) return ", sprite " + std::to_string(i->SpriteID);
+    if (auto* b = dynamic_cast<TSWFBasedButton*>(&Tag)) {
+        std::string s;
+        for (const auto& r : b->Records) s += (s.empty() ? ", characters " : " ") + std::to_string(r->CharacterId);
+        return s;
+    }
     if (auto* f = dynamic_cast<TSWFDefineFont2*>(&Tag)) return ", font " + Quoted(f->FontName);
     if (auto* f = dynamic_cast<TSWFDefineFontInfo*>(&Tag))
         return ", font " + std::to_string(f->FontId) + " " + Quoted(f->FontName);
