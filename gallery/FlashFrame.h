@@ -79,6 +79,9 @@ public:
     int FadeSpeed = 10;
     // Threads of the resize pass; 0 takes the machine's cores.
     int ResizeThreads = 0;
+    // Memory the resize pass's decodes may take at once, in bytes; 0 takes a quarter of the
+    // machine's memory.
+    uint64_t ResizeMemoryBudget = 0;
 
     int SWFPS() const { return FSWFPS; }
     void SetSWFPS(int v) { FSWFPS = v < 0 ? 1 : v; }
@@ -116,6 +119,8 @@ public:
     TFlashSound* TickSound = nullptr;
     // Decodes made by the last resize pass (the tests and the tool count them).
     int DecodeCount = 0;
+    // Most pictures the last resize pass had decoding at the same time.
+    int MostDecodesAtOnce = 0;
 
     // Entry points.
     void SetPictureList(TPIOTBL* list);
@@ -127,6 +132,9 @@ public:
     void ExtractClassPath(const std::string& root, bool force);
     std::vector<std::string> MakeScript();
     bool MakeHtml();
+    // Names of the music files as copied into "music" (and named in the script): their own
+    // names, a later file of a name already taken with "_2", "_3", ... before its extension.
+    std::vector<std::string> MusicCopyNames() const;
     // Fills the layout from the options and the picture count (the build's first steps).
     void LayoutMovie();
     // Title extent in pixels at the layout's measuring size (0, 0 without a title).

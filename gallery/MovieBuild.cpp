@@ -1,6 +1,7 @@
 // The movie build: two frames (preloader, gallery), pictures and music, the compiled script, the save.
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include "ASCompiler/CompileContext.h"
 #include "base/core/FileOps.h"
@@ -9,6 +10,7 @@
 #include "gallery/FlashFrame.h"
 #include "gallery/GalleryStage.h"
 #include "gallery/MoviePictures.h"
+#include "gallery/PhotoInfo.h"
 #include "pictinfo/core/PictInfo.h"
 #include "swf/BitsEngine.h"
 #include "swf/FlashImage.h"
@@ -105,18 +107,19 @@ bool TFlashFrame::MakeFlash() {
         if (!only) stage.AddMemoBox();
         stage.AddHintBox();
 
-        if (FlashHeader.ImageSavedInSWF) EmbedPictures(*movie);
-        else CopyPictures();
-        if (!only && FlashHeader.MusicOn) {
-            if (FlashHeader.SoundSavedInSWF) EmbedMusic(*movie);
-            else CopyMusic();
+        // A picture or piece of music that did not make it fails the build before the movie is
+        // written, so the previous movie and page stay as they were.
+        bool complete = FlashHeader.ImageSavedInSWF ? EmbedPictures(*movie) : CopyPictures();
+        if (complete && !only && FlashHeader.MusicOn)
+            complete = FlashHeader.SoundSavedInSWF ? EmbedMusic(*movie) : CopyMusic();
+        if (complete) {
+            CompileMovieScript(*movie);
+            movie->ShowFrame();
+            const bool saved = SaveMovie(*movie);
+            if (saved) MakeHtml();
+            if (saved && ExecSWFOnMake && OnOpenMovie) OnOpenMovie(this, SWFFileName);
+            result = saved && ErrorCode == 0;
         }
-        CompileMovieScript(*movie);
-        movie->ShowFrame();
-        const bool saved = SaveMovie(*movie);
-        if (saved) MakeHtml();
-        if (saved && ExecSWFOnMake && OnOpenMovie) OnOpenMovie(this, SWFFileName);
-        result = saved && ErrorCode == 0;
     } catch (const std::exception& e) {
         Fail(feWriteFailed, SWFFileName + ": " + e.what());
         result = false;
@@ -158,7 +161,7 @@ bool TFlashFrame::EmbedPictures(TFlashMovie& movie) {
         const std::string thumb = cache + "thumb/" + ImgNameLS[i];
         TFlashImage* t = AddPictureFile(movie, thumb, w, h);
         if (!t) {
-            Fail(fePictureUnreadable, thumb);
+            Fail(feWriteFailed, thumb);
             return false;
         }
         movie.ExportAssets("LnkThumb" + n, stage.AddPictureSprite(t, true)->GetCharacterId());
@@ -166,7 +169,7 @@ bool TFlashFrame::EmbedPictures(TFlashMovie& movie) {
         const std::string photo = cache + "photo/" + ImgNameLS[i];
         TFlashImage* p = AddPictureFile(movie, photo, w, h);
         if (!p) {
-            Fail(fePictureUnreadable, photo);
+            Fail(feWriteFailed, photo);
             return false;
         }
         movie.ExportAssets("LnkPhoto" + n, stage.AddPictureSprite(p, false)->GetCharacterId());
@@ -213,14 +216,27 @@ bool TFlashFrame::CopyMusic() {
     if (MusicLS.empty()) return true;
     const std::string dir = FlashHeader.ImageFolder() + "music/";
     if (!ForceFolder(dir)) return Fail(feFolder, dir), false;
-    for (const std::string& f : MusicLS) {
-        const std::string target = dir + ExtractFileName(f);
-        if (!CopyFileKeepTimes(f, target)) {
+    const std::vector<std::string> names = MusicCopyNames();
+    for (size_t i = 0; i < MusicLS.size(); ++i) {
+        const std::string target = dir + names[i];
+        if (!CopyFileKeepTimes(MusicLS[i], target)) {
             Fail(feWriteFailed, target);
             return false;
         }
     }
     return true;
+}
+
+std::vector<std::string> TFlashFrame::MusicCopyNames() const {
+    std::vector<std::string> names;
+    std::set<std::string> taken;
+    for (const std::string& f : MusicLS) {
+        const std::string name = ExtractFileName(f), stem = FileStem(name), ext = name.substr(stem.size());
+        std::string unique = name;
+        for (int n = 2; !taken.insert(unique).second; ++n) unique = stem + "_" + std::to_string(n) + ext;
+        names.push_back(unique);
+    }
+    return names;
 }
 
 bool TFlashFrame::SaveMovie(TFlashMovie& movie) {

@@ -276,15 +276,15 @@ TEST(GalleryBuild, MendedFailures) {
         EXPECT_EQ(g.F.ErrorCode, feWriteFailed);
         EXPECT_FALSE(fs::exists(g.Out + "Flash.html"));
     }
-    {  // a picture that cannot be embedded: code 12 with its path, the movie still saved
+    {  // a picture that cannot be embedded: code 14 with its path, no movie written
         TGallery g("noembed", 2);
         g.F.FlashHeader.ImageSavedInSWF = true;
         ASSERT_TRUE(g.F.ResizePictures(false, 0));
         std::ofstream(g.Cache + "photo/2.jpg", std::ios::trunc) << "broken";
         EXPECT_FALSE(g.F.MakeFlash());
-        EXPECT_EQ(g.F.ErrorCode, fePictureUnreadable);
+        EXPECT_EQ(g.F.ErrorCode, feWriteFailed);
         EXPECT_EQ(g.F.ErrorText, g.Cache + "photo/2.jpg");
-        EXPECT_TRUE(fs::exists(g.F.SWFFileName));
+        EXPECT_FALSE(fs::exists(g.F.SWFFileName));
     }
     {  // a picture that cannot be copied beside the movie: code 14 with its path
         TGallery g("copy", 1);

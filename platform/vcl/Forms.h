@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/Controls.h"
@@ -100,6 +101,10 @@ public:
   // Runs pending events once; a nested call returns at once.
   void ProcessMessages();
   bool InProcessMessages() const { return FInProcess; }
+  // A call that a worker hands over may pump again although the GUI thread was pumping when it
+  // came: the worker waits for that call, not for the pump. Answers the guard to restore.
+  bool ReleasePumpGuard() { return std::exchange(FInProcess, false); }
+  void RestorePumpGuard(bool wasPumping) { FInProcess = wasPumping; }
   void Run();
   void Terminate();
   bool Terminated() const { return FTerminated; }

@@ -14,6 +14,7 @@
 #include "base/core/MacIni.h"
 #include "base/core/Paths.h"
 #include "base/core/Resources.h"
+#include "gallery/BuildMessages.h"
 #include "gallery/ClassPack.h"
 #include "gallery/FlashFrame.h"
 #include "picturelist/core/AlbumFile.h"
@@ -44,26 +45,26 @@ void SetBit8(uint8_t& set, int bit, bool on) { on ? Include(set, bit) : Exclude(
 void SetFlashParams(TFlashFrame& f, const TMacIni& ini) {
     const std::string F = "Flash", C = "ComPref";
     TFlashHeader& h = f.FlashHeader;
-    f.FadeSpeed = std::clamp(ini.ReadInteger(F, "FadeSpeed", 10), 10, 40);
+    f.FadeSpeed = FadeSpeedRange.Clamp(ini.ReadInteger(F, "FadeSpeed", 10));
     f.EigoOn = true;
     f.CreditON = ini.ReadBool(C, "CreditOn", false);
     f.Credit = ini.ReadString(C, "Credit", "");
     f.CreditURL = ini.ReadString(C, "CreditURL", "");
-    f.SetSWFPS(ini.ReadInteger(C, "FrameRate", 30));
+    f.SetSWFPS(FrameRateRange.Clamp(ini.ReadInteger(C, "FrameRate", 30)));
     f.ThumbOnTop = ini.ReadBool(C, "ThumbOnTop", false);
     f.FileNameOnCmt = ini.ReadBool(C, "FileNameOnCmt", true);
-    f.ResizeHeader.Quality = static_cast<uint8_t>(std::clamp(ini.ReadInteger("System", "ImageQuality", 60), 1, 100));
-    h.SWFTitle = ini.ReadString(F, "FlashTitle", "Photo Gallery");
+    f.ResizeHeader.Quality = static_cast<uint8_t>(QualityRange.Clamp(ini.ReadInteger("System", "ImageQuality", 60)));
+    h.SWFTitle = ClampTitle(ini.ReadString(F, "FlashTitle", "Photo Gallery"));
     h.SWFTitleOn = ini.ReadBool(F, "FlashTitleOn", true);
     f.SetSWFStyleById(ini.ReadInteger(F, "SWFStyleById", 4));
-    h.ROWNUM = ini.ReadInteger(F, "ROWNUM", 3);
-    h.COLNUM = ini.ReadInteger(F, "COLNUM", 4);
-    h.PhotoWd = ini.ReadInteger(F, "PhotoWd", 640);
-    h.PhotoHt = ini.ReadInteger(F, "PhotoHt", 480);
-    h.ThumbWd = ini.ReadInteger(F, "ThumbWd", 160);
-    h.ThumbHt = ini.ReadInteger(F, "ThumbHt", 120);
-    h.ThumbStyle = ini.ReadInteger(F, "ThumbStyle", 5);
-    int effect = ini.ReadInteger(F, "SlideEffect", 7);
+    h.ROWNUM = ColRowRange.Clamp(ini.ReadInteger(F, "ROWNUM", 3));
+    h.COLNUM = ColRowRange.Clamp(ini.ReadInteger(F, "COLNUM", 4));
+    h.PhotoWd = PhotoSizeRange.Clamp(ini.ReadInteger(F, "PhotoWd", 640));
+    h.PhotoHt = PhotoSizeRange.Clamp(ini.ReadInteger(F, "PhotoHt", 480));
+    h.ThumbWd = ThumbSizeRange.Clamp(ini.ReadInteger(F, "ThumbWd", 160));
+    h.ThumbHt = ThumbSizeRange.Clamp(ini.ReadInteger(F, "ThumbHt", 120));
+    h.ThumbStyle = ThumbStyleRange.Clamp(ini.ReadInteger(F, "ThumbStyle", 5));
+    int effect = SlideEffectRange.Clamp(ini.ReadInteger(F, "SlideEffect", 7));
     h.EffectNo = effect == 7 ? 99 : effect;
     h.NoScaled = !ini.ReadBool(F, "ShowAll", true);
     f.ResizeHeader.OverFitPhoto = ini.ReadBool(F, "OverFitPhoto", false);
@@ -72,7 +73,7 @@ void SetFlashParams(TFlashFrame& f, const TMacIni& ini) {
     h.ColorNumMenu = ColorText(ini.ReadString(F, "ColorNumMenu", "000000"), 0);
     h.MusicOn = ini.ReadBool(F, "MusicON", true);
     h.SlidePlayOn = ini.ReadBool(F, "AutoPlay", false);
-    h.SlideIntervalTime = std::max(1, ini.ReadInteger(F, "SlideIntervalTime", 2) + 1) * 1000;
+    h.SlideIntervalTime = (SlideIntervalRange.Clamp(ini.ReadInteger(F, "SlideIntervalTime", 2)) + 1) * 1000;
     h.ImageSavedInSWF = ini.ReadBool(C, "ImageSavedInSWF", true);
     h.SoundSavedInSWF = ini.ReadBool(C, "SoundSavedInSWF", true);
     h.ThumbSeqBtn = ini.ReadBool(C, "ThumbSeqBtn", false);
@@ -121,6 +122,25 @@ std::string TrustFile() {
     return std::string(home) + "/.macromedia/Flash_Player/#Security/FlashPlayerTrust/Tovarel.cfg";
 }
 
+// A file argument that names a folder, a device or nothing.
+int FileRefused(const std::string& path, const char* what) {
+    const std::string reason = NotAFileReason(path);
+    std::fprintf(stderr, "gallerytool: %s: %s\n", path.c_str(),
+                 reason.empty() ? ("no such " + std::string(what)).c_str()
+                                : (reason + " given as the " + what).c_str());
+    return 1;
+}
+
+// The code with the builder's words beside it; an empty list names the folder it came from.
+void PrintBuildError(const TFlashFrame& f, const std::string& pictures) {
+    std::string message = BuildErrorMessage(f.ErrorCode, f.ErrorText);
+    std::error_code ec;
+    if (f.ErrorCode == feNoPictures && !pictures.empty())
+        message += fs::is_directory(pictures, ec) ? ": folder " + pictures + " holds no pictures"
+                                                  : ": no folder " + pictures;
+    std::fprintf(stderr, "gallerytool: error %d: %s\n", f.ErrorCode, message.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -148,10 +168,7 @@ int main(int argc, char** argv) {
     }
     if (out.empty() || pictures.empty() == album.empty()) return Usage();
     for (const std::string& m : music)
-        if (!fs::is_regular_file(m)) {
-            std::fprintf(stderr, "gallerytool: %s: no such music file\n", m.c_str());
-            return 1;
-        }
+        if (!fs::is_regular_file(m)) return FileRefused(m, "music file");
     out = IncludeTrailingPathDelimiter(fs::absolute(out).lexically_normal().string());
     if (cache.empty()) cache = out + "_cache/";
 
@@ -160,6 +177,7 @@ int main(int argc, char** argv) {
     if (!pictures.empty()) {
         list = FolderList(pictures);
     } else {
+        if (!fs::is_regular_file(album)) return FileRefused(album, "album file");
         doc = std::make_unique<TPicLS>();
         std::string error;
         if (!ReadListFile(*doc, album, &error)) {
@@ -171,10 +189,7 @@ int main(int argc, char** argv) {
 
     TFlashFrame f;
     if (!pref.empty()) {
-        if (!fs::is_regular_file(pref)) {
-            std::fprintf(stderr, "gallerytool: %s: no such file\n", pref.c_str());
-            return 1;
-        }
+        if (!fs::is_regular_file(pref)) return FileRefused(pref, ".pref file");
         TMacIni ini(pref);
         SetFlashParams(f, ini);
     }
@@ -201,7 +216,7 @@ int main(int argc, char** argv) {
         if (ok) f.AddToTrustFile(f.SWFFileName);
     }
     std::printf("decoded %d\n", f.DecodeCount);
-    if (f.ErrorCode != 0) std::fprintf(stderr, "gallerytool: error %d: %s\n", f.ErrorCode, f.ErrorText.c_str());
+    if (f.ErrorCode != 0) PrintBuildError(f, pictures);
     else std::printf("%s\n", f.SWFFileName.c_str());
     return f.ErrorCode;
 }
