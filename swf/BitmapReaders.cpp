@@ -1,6 +1,7 @@
 #include "swf/BitmapReaders.h"
 
 #include "base/core/ReadRegularFile.h"
+#include "imaging/core/ByteReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -251,10 +252,14 @@ void TBMPReader::LoadFromBytes(const uint8_t* d, size_t n) {
     }
     if (h.Height == INT32_MIN) throw EBmpError("Unsupported bitmap size or depth");
     uint32_t compression = h.Compression;
-    // Uncompressed rows must all be in the file: a few bytes never allocate a large picture.
+    // Uncompressed rows must all be in the file, and no picture passes the program's pixel limit:
+    // a few bytes never allocate a large picture.
+    const uint64_t rows = uint64_t(h.Height < 0 ? -int64_t(h.Height) : h.Height);
+    if (h.Width > 0 && uint64_t(h.Width) * rows > uint64_t(MaxPicturePixels))
+        throw EBmpError("Bitmap of " + std::to_string(h.Width) + "x" + std::to_string(rows) +
+                        " pixels is larger than the limit");
     if (compression != 1 && compression != 2 && h.Width > 0 && h.BitCount > 0) {
         uint64_t stride = (uint64_t(h.Width) * h.BitCount + 31) / 32 * 4;
-        uint64_t rows = uint64_t(h.Height < 0 ? -int64_t(h.Height) : h.Height);
         uint64_t left = pixelOffset < n ? n - pixelOffset : 0;
         if (stride * rows > left) throw EBmpError("The bitmap data is shorter than its rows");
     }
