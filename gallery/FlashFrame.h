@@ -79,6 +79,9 @@ public:
     int FadeSpeed = 10;
     // Threads of the resize pass; 0 takes the machine's cores.
     int ResizeThreads = 0;
+    // Memory the resize pass's decodes may take at once, in bytes; 0 takes a quarter of the
+    // machine's memory.
+    uint64_t ResizeMemoryBudget = 0;
 
     int SWFPS() const { return FSWFPS; }
     void SetSWFPS(int v) { FSWFPS = v < 0 ? 1 : v; }
@@ -107,6 +110,8 @@ public:
     TSWFNumHeader NumMenuFlags = 0;
     TLayoutRect FrThumb, FrImg;
     int PopMenuWd = 0, PopMenuMaskedWd = 0, PopIdWd = 0;
+    // Number menus built into the movie; each pops up thumbnails, whatever the style.
+    int NumberMenuCount = 0;
     TGalleryLayout Layout;
     // The movie's fonts and click sound during a build.
     TFlashFont* TextFont = nullptr;
@@ -116,6 +121,8 @@ public:
     TFlashSound* TickSound = nullptr;
     // Decodes made by the last resize pass (the tests and the tool count them).
     int DecodeCount = 0;
+    // Most pictures the last resize pass had decoding at the same time.
+    int MostDecodesAtOnce = 0;
 
     // Entry points.
     void SetPictureList(TPIOTBL* list);
@@ -127,10 +134,19 @@ public:
     void ExtractClassPath(const std::string& root, bool force);
     std::vector<std::string> MakeScript();
     bool MakeHtml();
+    // Names of the music files as copied into "music" (and named in the script): their own
+    // names, a later file of a name already taken with "_2", "_3", ... before its extension.
+    std::vector<std::string> MusicCopyNames() const;
     // Fills the layout from the options and the picture count (the build's first steps).
     void LayoutMovie();
-    // Title extent in pixels at the layout's measuring size (0, 0 without a title).
+    // Title extent in pixels as it is drawn (0, 0 without a title).
     void MeasureTitle(int& width, int& height) const;
+    // The title font's size and the text drawn in it (a blank after a slanted or bold title).
+    int TitleFontSize() const;
+    std::string TitleText() const;
+
+    // Whether a part of the built movie shows thumbnails: the band, or a number menu's pop-up.
+    bool ShowsThumbnails() const;
 
     // Sets the error unless one is set already.
     void Fail(int code, const std::string& text);

@@ -33,3 +33,13 @@ void TFlashHeader::Assign(const TFlashHeader& s) {
     MenuWd = menuWd;
     MenuMaskedWd = menuMasked;
 }
+
+std::string ClampTitle(const std::string& title) {
+    size_t chars = 0;
+    for (size_t i = 0; i < title.size(); ++i) {
+        // A character starts at every byte that does not continue a UTF-8 sequence.
+        if ((static_cast<unsigned char>(title[i]) & 0xC0) != 0x80 && chars++ == MaxTitleLength)
+            return title.substr(0, i);
+    }
+    return title;
+}

@@ -119,3 +119,24 @@ struct TFrameFont {
     bool Italic = false;
     uint32_t Color = 0;
 };
+
+// Ranges the settings dialogs and the theme page allow. Numbers read from a .pref or the settings are
+// clamped to them before anything is computed from them, so a shared file cannot overflow the layout.
+struct TOptionRange {
+    int Min, Max;
+    constexpr int Clamp(int v) const { return v < Min ? Min : v > Max ? Max : v; }
+};
+inline constexpr TOptionRange ColRowRange{1, 50};          // ROWNUM, COLNUM
+inline constexpr TOptionRange PhotoSizeRange{64, 3000};    // PhotoWd, PhotoHt
+inline constexpr TOptionRange ThumbSizeRange{20, 320};     // ThumbWd, ThumbHt
+inline constexpr TOptionRange FrameRateRange{10, 60};      // FrameRate
+inline constexpr TOptionRange QualityRange{10, 100};       // ImageQuality, ThemeQuality
+inline constexpr TOptionRange FadeSpeedRange{10, 40};      // FadeSpeed
+inline constexpr TOptionRange SlideIntervalRange{0, 9};    // SlideIntervalTime, the item of 1 to 10 seconds
+inline constexpr TOptionRange SlideEffectRange{0, 7};      // SlideEffect
+inline constexpr TOptionRange ThumbStyleRange{0, 5};       // ThumbStyle
+// Longest movie title kept, in characters.
+inline constexpr size_t MaxTitleLength = 256;
+
+// The title cut to MaxTitleLength characters (never inside a UTF-8 sequence).
+std::string ClampTitle(const std::string& title);

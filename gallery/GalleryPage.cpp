@@ -4,6 +4,7 @@
 
 #include "base/core/AtomicFile.h"
 #include "base/core/Paths.h"
+#include "base/core/ReadRegularFile.h"
 #include "base/core/TextUtils.h"
 #include "gallery/FlashFrame.h"
 #include "pictinfo/core/PictInfo.h"
@@ -11,6 +12,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A list of movie paths; far longer is not ours.
+constexpr size_t MaxTrustFileBytes = 16 << 20;
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -125,8 +129,9 @@ void TFlashFrame::AddToTrustFile(const std::string& moviePath) {
     std::vector<std::string> lines;
     if (fs::exists(FSecurityFile, ec)) {
         std::string content;
-        // A file that cannot be read is left as it is rather than overwritten.
-        if (!ReadWholeFile(FSecurityFile, content)) return;
+        // A file that cannot be read (or a pipe, a folder, a file past the limit) is left as it is
+        // rather than overwritten.
+        if (ReadRegularFile(FSecurityFile, MaxTrustFileBytes, content) != TReadFileStatus::Ok) return;
         lines = TextToLines(content);
     }
     RemoveMissingFiles(lines);

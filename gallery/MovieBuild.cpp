@@ -1,6 +1,7 @@
 // The movie build: two frames (preloader, gallery), pictures and music, the compiled script, the save.
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include "ASCompiler/CompileContext.h"
 #include "base/core/FileOps.h"
@@ -9,6 +10,7 @@
 #include "gallery/FlashFrame.h"
 #include "gallery/GalleryStage.h"
 #include "gallery/MoviePictures.h"
+#include "gallery/PhotoInfo.h"
 #include "pictinfo/core/PictInfo.h"
 #include "swf/BitsEngine.h"
 #include "swf/FlashImage.h"
@@ -58,7 +60,7 @@ bool TFlashFrame::MakeFlash() {
     ErrorCode = 0;
     ErrorText.clear();
     BigExitOn = false;
-    PopIdWd = PopMenuWd = PopMenuMaskedWd = 0;
+    PopIdWd = PopMenuWd = PopMenuMaskedWd = NumberMenuCount = 0;
     Busy = true;
     bool result = false;
     std::unique_ptr<TFlashMovie> movie;
@@ -105,18 +107,19 @@ bool TFlashFrame::MakeFlash() {
         if (!only) stage.AddMemoBox();
         stage.AddHintBox();
 
-        if (FlashHeader.ImageSavedInSWF) EmbedPictures(*movie);
-        else CopyPictures();
-        if (!only && FlashHeader.MusicOn) {
-            if (FlashHeader.SoundSavedInSWF) EmbedMusic(*movie);
-            else CopyMusic();
+        // A picture or piece of music that did not make it fails the build before the movie is
+        // written, so the previous movie and page stay as they were.
+        bool complete = FlashHeader.ImageSavedInSWF ? EmbedPictures(*movie) : CopyPictures();
+        if (complete && !only && FlashHeader.MusicOn)
+            complete = FlashHeader.SoundSavedInSWF ? EmbedMusic(*movie) : CopyMusic();
+        if (complete) {
+            CompileMovieScript(*movie);
+            movie->ShowFrame();
+            const bool saved = SaveMovie(*movie);
+            if (saved) MakeHtml();
+            if (saved && ExecSWFOnMake && OnOpenMovie) OnOpenMovie(this, SWFFileName);
+            result = saved && ErrorCode == 0;
         }
-        CompileMovieScript(*movie);
-        movie->ShowFrame();
-        const bool saved = SaveMovie(*movie);
-        if (saved) MakeHtml();
-        if (saved && ExecSWFOnMake && OnOpenMovie) OnOpenMovie(this, SWFFileName);
-        result = saved && ErrorCode == 0;
     } catch (const std::exception& e) {
         Fail(feWriteFailed, SWFFileName + ": " + e.what());
         result = false;
@@ -134,8 +137,7 @@ bool TFlashFrame::MakeFlash() {
 void TFlashFrame::AddMovieFonts(TFlashMovie& movie) {
     TextFont = movie.AddFont(Font.Name, Font.Bold, Font.Italic, Font.Size);
     MovieFont = movie.AddFont(Font.Name, Font.Bold, Font.Italic, Font.Size);
-    TitleFont = movie.AddFont(FontHeader.Name, FontHeader.Bold, FontHeader.Italic,
-                              static_cast<int>(Round(FontHeader.Size * 26 / 19.0)));
+    TitleFont = movie.AddFont(FontHeader.Name, FontHeader.Bold, FontHeader.Italic, TitleFontSize());
     MemoFont = movie.AddFont(FontMemo.Name, FontMemo.Bold, FontMemo.Italic, FontMemo.Size);
     TickSound = nullptr;
     std::error_code ec;
@@ -158,7 +160,7 @@ bool TFlashFrame::EmbedPictures(TFlashMovie& movie) {
         const std::string thumb = cache + "thumb/" + ImgNameLS[i];
         TFlashImage* t = AddPictureFile(movie, thumb, w, h);
         if (!t) {
-            Fail(fePictureUnreadable, thumb);
+            Fail(feWriteFailed, thumb);
             return false;
         }
         movie.ExportAssets("LnkThumb" + n, stage.AddPictureSprite(t, true)->GetCharacterId());
@@ -166,7 +168,7 @@ bool TFlashFrame::EmbedPictures(TFlashMovie& movie) {
         const std::string photo = cache + "photo/" + ImgNameLS[i];
         TFlashImage* p = AddPictureFile(movie, photo, w, h);
         if (!p) {
-            Fail(fePictureUnreadable, photo);
+            Fail(feWriteFailed, photo);
             return false;
         }
         movie.ExportAssets("LnkPhoto" + n, stage.AddPictureSprite(p, false)->GetCharacterId());
@@ -176,7 +178,7 @@ bool TFlashFrame::EmbedPictures(TFlashMovie& movie) {
 
 bool TFlashFrame::CopyPictures() {
     const std::string out = FlashHeader.ImageFolder(), cache = FlashHeader.CacheFolder();
-    const bool thumbs = SWFStyle != TSWFStyle::CSTHUMB_NONE, photos = SWFStyle != TSWFStyle::CSTHUMB_ONLY;
+    const bool thumbs = ShowsThumbnails(), photos = SWFStyle != TSWFStyle::CSTHUMB_ONLY;
     if (thumbs && !ForceFolder(out + "thumb/")) return Fail(feFolder, out + "thumb/"), false;
     if (photos && !ForceFolder(out + "photo/")) return Fail(feFolder, out + "photo/"), false;
     for (size_t i = 0; i < ImgNameLS.size(); ++i) {
@@ -213,14 +215,27 @@ bool TFlashFrame::CopyMusic() {
     if (MusicLS.empty()) return true;
     const std::string dir = FlashHeader.ImageFolder() + "music/";
     if (!ForceFolder(dir)) return Fail(feFolder, dir), false;
-    for (const std::string& f : MusicLS) {
-        const std::string target = dir + ExtractFileName(f);
-        if (!CopyFileKeepTimes(f, target)) {
+    const std::vector<std::string> names = MusicCopyNames();
+    for (size_t i = 0; i < MusicLS.size(); ++i) {
+        const std::string target = dir + names[i];
+        if (!CopyFileKeepTimes(MusicLS[i], target)) {
             Fail(feWriteFailed, target);
             return false;
         }
     }
     return true;
+}
+
+std::vector<std::string> TFlashFrame::MusicCopyNames() const {
+    std::vector<std::string> names;
+    std::set<std::string> taken;
+    for (const std::string& f : MusicLS) {
+        const std::string name = ExtractFileName(f), stem = FileStem(name), ext = name.substr(stem.size());
+        std::string unique = name;
+        for (int n = 2; !taken.insert(unique).second; ++n) unique = stem + "_" + std::to_string(n) + ext;
+        names.push_back(unique);
+    }
+    return names;
 }
 
 bool TFlashFrame::SaveMovie(TFlashMovie& movie) {

@@ -182,8 +182,9 @@ std::vector<std::string> TFlashFrame::MakeScript() {
         s.push_back("//Music File Name");
         s.push_back("var FMusicName:Array = new Array();");
         s.push_back("var FMusicNum:Number = " + Int(static_cast<int>(MusicLS.size())) + ";");
-        for (size_t i = 0; i < MusicLS.size(); ++i)
-            s.push_back("FMusicName[" + std::to_string(i) + "]=\"" + ScriptText(ExtractFileName(MusicLS[i])) + "\";");
+        const std::vector<std::string> names = MusicCopyNames();
+        for (size_t i = 0; i < names.size(); ++i)
+            s.push_back("FMusicName[" + std::to_string(i) + "]=\"" + ScriptText(names[i]) + "\";");
         s.push_back("");
     }
     s.insert(s.end(), ActionScript.begin(), ActionScript.end());

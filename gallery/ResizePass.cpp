@@ -6,6 +6,8 @@
 #include <set>
 #include <thread>
 
+#include <unistd.h>
+
 #include "base/core/AtomicFile.h"
 #include "base/core/FileOps.h"
 #include "base/core/Paths.h"
@@ -31,8 +33,11 @@ struct TResizeJob {
     std::string Path, OutName, PhotoPath, ThumbPath, OrgPath;
     std::string PhotoStamp, ThumbStamp;
     bool NeedPhoto = false, NeedThumb = false, NeedOrg = false;
+    // Memory the decode is expected to take at its peak (0 when nothing is decoded).
+    uint64_t Cost = 0;
     // Results.
     bool OrgFailed = false;
+    std::string WriteFailed;  // a photo or thumbnail that could not be made
     bool LoadFailed = false;
     bool Decoded = false;
     std::unique_ptr<TDibBitmap> Photo, Thumb;
@@ -58,6 +63,22 @@ std::set<std::string> PreviousOutputStems(const std::string& infoFile) {
             if (!name.empty() && name.find('/') == std::string::npos) stems.insert(FileStem(name));
         }
     return stems;
+}
+
+// Peak memory of decoding a picture: the decoded picture and one turned or converted copy. Without
+// a size in the header, a guess from the file size.
+uint64_t DecodeCost(const std::string& path) {
+    int w = 0, h = 0;
+    if (ReadPictureFileSize(path, w, h)) return static_cast<uint64_t>(w) * h * 3 * 2;
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(path, ec);
+    return std::max<uint64_t>(ec ? 0 : static_cast<uint64_t>(size) * 8, 64u << 20);
+}
+
+uint64_t DefaultDecodeBudget() {
+    const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+    const uint64_t physical = pages > 0 && page > 0 ? static_cast<uint64_t>(pages) * page : uint64_t(4) << 30;
+    return std::max<uint64_t>(physical / 4, 512u << 20);
 }
 
 }  // namespace
@@ -102,6 +123,7 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
     // Names, originals and what is to be made, in list order, up to the first missing file.
     std::vector<TResizeJob> jobs;
     std::string missing;
+    int missingCode = feFileMissing;
     const TPictList& picts = PictureList->Picts;
     ExifInfo exif;  // records never read learn their orientation before stamps and turns
     AllocExifInfo(exif);
@@ -110,6 +132,8 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
         std::string path = GetPictFullPath(*PictureList, rec);
         std::error_code ec;
         if (!fs::is_regular_file(path, ec)) {
+            // A folder or a device where the picture should be cannot be read; only nothing is missing.
+            if (fs::exists(path, ec)) missingCode = fePictureUnreadable;
             missing = path;
             break;
         }
@@ -159,21 +183,29 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
             job.LoadFailed = true;
             return;
         }
+        // A photo or thumbnail that cannot be made or written fails the pass with its path.
         auto make = [&](int w, int hh, bool crop, const std::string& file) -> std::unique_ptr<TDibBitmap> {
             try {
                 auto out = SizeBitmapCropOrFit(bmp.get(), w, hh, crop);
                 if (out && SaveBitmapJpeg(file, out.get(), ResizeHeader.Quality)) return out;
             } catch (...) {
             }
+            if (job.WriteFailed.empty()) job.WriteFailed = file;
             return nullptr;
         };
         if (job.NeedPhoto) job.Photo = make(h.PhotoWd, h.PhotoHt, ResizeHeader.OverFitPhoto, job.PhotoPath);
-        if (job.NeedThumb) job.Thumb = make(h.ThumbWd, h.ThumbHt, ResizeHeader.OverFitThumb, job.ThumbPath);
+        if (job.NeedThumb && job.WriteFailed.empty())
+            job.Thumb = make(h.ThumbWd, h.ThumbHt, ResizeHeader.OverFitThumb, job.ThumbPath);
     };
 
     const int threads = OnFlashLoadImage ? 1
                         : ResizeThreads > 0 ? ResizeThreads
                                             : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    // Decodes run at once only while their expected memory fits the budget (one always may).
+    const uint64_t budget = ResizeMemoryBudget > 0 ? ResizeMemoryBudget : DefaultDecodeBudget();
+    uint64_t inUse = 0;
+    int decoding = 0;
+    MostDecodesAtOnce = 0;
     std::mutex mx;
     std::condition_variable cv;
     size_t next = 0, reported = 0;
@@ -194,10 +226,24 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
                         if (quit || next >= jobs.size()) return;
                         j = next++;
                     }
-                    work(jobs[j]);
+                    TResizeJob& job = jobs[j];
+                    // The header tells what the decode will take; it waits until that fits.
+                    if (job.NeedPhoto || job.NeedThumb) job.Cost = DecodeCost(job.Path);
+                    if (job.Cost) {
+                        std::unique_lock lk(mx);
+                        cv.wait(lk, [&] { return quit || decoding == 0 || inUse + job.Cost <= budget; });
+                        if (quit) return;
+                        inUse += job.Cost;
+                        MostDecodesAtOnce = std::max(MostDecodesAtOnce, ++decoding);
+                    }
+                    work(job);
                     {
                         std::lock_guard lk(mx);
                         done[j] = 1;
+                        if (jobs[j].Cost) {
+                            inUse -= jobs[j].Cost;
+                            --decoding;
+                        }
                     }
                     cv.notify_all();
                 }
@@ -222,6 +268,7 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
             std::unique_lock lk(mx);
             cv.wait(lk, [&] { return done[j] != 0; });
         } else {
+            if (job.NeedPhoto || job.NeedThumb) MostDecodesAtOnce = 1;
             work(job);
         }
         if (job.Decoded) ++DecodeCount;
@@ -229,6 +276,8 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
             Fail(feWriteFailed, job.OrgPath);
         } else if (job.LoadFailed) {
             Fail(fePictureUnreadable, job.Path);
+        } else if (!job.WriteFailed.empty()) {
+            Fail(feWriteFailed, job.WriteFailed);
         } else {
             if (job.Photo) stamps.Set(job.PhotoPath, job.PhotoStamp);
             if (job.Thumb) stamps.Set(job.ThumbPath, job.ThumbStamp);
@@ -259,7 +308,7 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
 
     if (ErrorCode != 0) result = false;
     if (result && !missing.empty()) {
-        Fail(feFileMissing, missing);
+        Fail(missingCode, missing);
         result = false;
     }
     if (result) {

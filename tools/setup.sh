@@ -15,6 +15,7 @@ packages=(
   fonts-dejavu fonts-ipafont fonts-noto-cjk
   imagemagick xdg-utils libxcb1-dev
   libmp3lame0
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good libssl3
 )
 
 missing=()

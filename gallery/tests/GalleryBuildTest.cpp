@@ -147,6 +147,32 @@ TEST(GalleryBuild, EmbeddedPicturesAndStyles) {
     EXPECT_NE(ReadFileText(g.Cache + "tmpscript.as").find("var FBigExit_ON :Boolean=true;"), std::string::npos);
 }
 
+// The style without a band still pops up thumbnails from its number menus: they are copied then.
+TEST(GalleryBuild, PictureOnlyStyleCopiesThumbnailsItsMenusShow) {
+    const struct {
+        int Pictures;
+        uint8_t Controls;
+        bool Thumbs;
+    } cases[] = {
+        {13, 1 << SIM_VCTRL, true},   // the page menu and the bar's POPID
+        {3, 1 << SIM_VCTRL, true},    // one page: POPID alone
+        {13, 1 << SIM_BIGCTRL, true}, // no bar: the page menu
+        {3, 1 << SIM_BIGCTRL, false}, // no menu at all
+    };
+    for (const auto& c : cases) {
+        TGallery g("none" + std::to_string(c.Pictures) + "-" + std::to_string(c.Controls), c.Pictures);
+        g.F.SWFStyle = TSWFStyle::CSTHUMB_NONE;
+        g.F.FlashHeader.ImgCTRLSet = c.Controls;
+        ASSERT_TRUE(g.Build()) << g.F.ErrorText;
+        SCOPED_TRACE(std::to_string(c.Pictures) + " pictures, controls " + std::to_string(c.Controls));
+        EXPECT_EQ(g.F.ShowsThumbnails(), c.Thumbs);
+        for (int i = 1; i <= c.Pictures; ++i) {
+            EXPECT_TRUE(fs::exists(g.Out + "photo/" + std::to_string(i) + ".jpg")) << i;
+            EXPECT_EQ(fs::exists(g.Out + "thumb/" + std::to_string(i) + ".jpg"), c.Thumbs) << i;
+        }
+    }
+}
+
 TEST(GalleryResize, SizesReuseAndRemakesOnlyWhatChanged) {
     TGallery g("resize", 4, 800, 600);
     g.F.FlashHeader.PhotoWd = 200;
@@ -276,15 +302,15 @@ TEST(GalleryBuild, MendedFailures) {
         EXPECT_EQ(g.F.ErrorCode, feWriteFailed);
         EXPECT_FALSE(fs::exists(g.Out + "Flash.html"));
     }
-    {  // a picture that cannot be embedded: code 12 with its path, the movie still saved
+    {  // a picture that cannot be embedded: code 14 with its path, no movie written
         TGallery g("noembed", 2);
         g.F.FlashHeader.ImageSavedInSWF = true;
         ASSERT_TRUE(g.F.ResizePictures(false, 0));
         std::ofstream(g.Cache + "photo/2.jpg", std::ios::trunc) << "broken";
         EXPECT_FALSE(g.F.MakeFlash());
-        EXPECT_EQ(g.F.ErrorCode, fePictureUnreadable);
+        EXPECT_EQ(g.F.ErrorCode, feWriteFailed);
         EXPECT_EQ(g.F.ErrorText, g.Cache + "photo/2.jpg");
-        EXPECT_TRUE(fs::exists(g.F.SWFFileName));
+        EXPECT_FALSE(fs::exists(g.F.SWFFileName));
     }
     {  // a picture that cannot be copied beside the movie: code 14 with its path
         TGallery g("copy", 1);

@@ -1,5 +1,8 @@
 #include "platform/web/WebView.h"
 
+#include "base/core/UserFolders.h"
+#include "imaging/core/DibBitmap.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -15,7 +18,10 @@
 #include <QHash>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUuid>
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -24,8 +30,17 @@ const QString kPlayerPath = QStringLiteral("/__player__.html");
 const QString kTracePrefix = QStringLiteral("tovarel-trace:");
 
 std::string& EmulatorFolderSetting() {
-  static std::string folder = TOVAREL_EMULATOR_DIR;
+  static std::string folder = GetProgramDataFolder() + "emulator";
   return folder;
+}
+
+// The file's real place when it lies inside root (both resolved), else a null text.
+QString ResolvedInside(const QString& file, const QString& root) {
+  const QString real = QFileInfo(file).canonicalFilePath();
+  const QString base = QFileInfo(root).canonicalFilePath();
+  if (real.isEmpty() || base.isEmpty()) return {};
+  if (real == base || real.startsWith(base.endsWith('/') ? base : base + '/')) return real;
+  return {};
 }
 
 QByteArray EmulatorConfigScript(const QString& emulatorBase) {
@@ -113,11 +128,13 @@ private:
     }
     QString file;
     if (path.startsWith(kEmulatorPrefix)) {
-      QString name = path.mid(kEmulatorPrefix.size());
-      if (name.contains("..")) return 403;
-      file = QString::fromStdString(EmulatorFolder()) + "/" + name;
-    } else {
+      const QString folder = QString::fromStdString(EmulatorFolder());
+      file = ResolvedInside(folder + "/" + path.mid(kEmulatorPrefix.size()), folder);
+    } else if (FView->IsServed(path.toStdString())) {
       file = path;
+    } else {
+      if (QFileInfo(path).isFile()) ReportRefused(path);
+      return 404;
     }
     QFile f(file);
     if (file.isEmpty() || !QFileInfo(file).isFile() || !f.open(QIODevice::ReadOnly)) return 404;
@@ -136,6 +153,13 @@ private:
       type = "text/html; charset=utf-8";
     }
     return 200;
+  }
+
+  void ReportRefused(const QString& path) {
+    const std::string p = path.toStdString();
+    QMetaObject::invokeMethod(FView, [view = FView, p] {
+      if (view->OnBlockedRequest) view->OnBlockedRequest(p);
+    }, Qt::QueuedConnection);
   }
 
 public:
@@ -180,11 +204,41 @@ protected:
     if (message.startsWith(kTracePrefix) && FView->OnMovieTrace)
       FView->OnMovieTrace(message.mid(kTracePrefix.size()).toStdString());
   }
-  QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }  // no pop-ups
+  // No pop-ups: a page that only learns where the new window wanted to go.
+  QWebEnginePage* createWindow(WebWindowType) override;
 
 private:
   TWebView* FView;
 };
+
+// Stands in for a new window long enough to learn its address, then goes.
+class TWebView::TNewWindowCatcher : public QWebEnginePage {
+public:
+  TNewWindowCatcher(QWebEngineProfile* profile, TWebView* view) : QWebEnginePage(profile, view), FView(view) {
+    // A window that never navigates goes too.
+    QTimer::singleShot(10000, this, [this] { deleteLater(); });
+  }
+
+protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+    if (isMainFrame && !FReported) {
+      FReported = true;
+      const std::string local = FView->LocalPathOf(url);
+      const std::string address = local.empty() ? url.toString().toStdString() : local;
+      QMetaObject::invokeMethod(FView, [view = FView, address] {
+        if (view->OnNewWindow) view->OnNewWindow(address);
+      }, Qt::QueuedConnection);
+      deleteLater();
+    }
+    return false;
+  }
+
+private:
+  TWebView* FView;
+  bool FReported = false;
+};
+
+QWebEnginePage* TWebView::TPage::createWindow(WebWindowType) { return new TNewWindowCatcher(profile(), FView); }
 
 TWebView::TWebView(QWidget* parent)
     : QWebEngineView(parent),
@@ -229,9 +283,39 @@ std::string TWebView::LocalPathOf(const QUrl& url) const {
   return p.toStdString();
 }
 
+void TWebView::SetServedFolders(const std::vector<std::string>& folders) { FServed = folders; }
+
+void TWebView::AddServedFolder(const std::string& folder) {
+  if (std::find(FServed.begin(), FServed.end(), folder) == FServed.end()) FServed.push_back(folder);
+}
+
+bool TWebView::IsServed(const std::string& path) const {
+  const QString file = QString::fromStdString(path);
+  for (const std::string& root : FServed)
+    if (!ResolvedInside(file, QString::fromStdString(root)).isNull()) return true;
+  return false;
+}
+
+std::string TWebView::LocationURL() const {
+  const QUrl u = url();
+  if (u.isEmpty()) return "";
+  const QString inner = FHandler->Inner(u);
+  if (inner == kPlayerPath) return QUrlQuery(u).queryItemValue("movie", QUrl::FullyDecoded).toStdString();
+  const std::string local = LocalPathOf(u);
+  return local.empty() ? u.toString().toStdString() : local;
+}
+
+std::unique_ptr<TDibBitmap> TWebView::Snapshot() {
+  const QImage shot = grab().toImage().convertToFormat(QImage::Format_BGR888);
+  if (shot.isNull() || shot.width() <= 0 || shot.height() <= 0) return nullptr;
+  auto bmp = std::make_unique<TDibBitmap>(shot.width(), shot.height(), 24);
+  for (int y = 0; y < shot.height(); ++y) memcpy(bmp->ScanLine(y), shot.constScanLine(y), size_t(shot.width()) * 3);
+  return bmp;
+}
+
 bool TWebView::Navigate(const std::string& path) {
   QFileInfo info(QString::fromStdString(path));
-  if (!info.isFile()) return false;
+  if (!info.isFile() || !IsServed(info.absoluteFilePath().toStdString())) return false;
   if (info.suffix().compare("swf", Qt::CaseInsensitive) == 0) {
     QUrl player = FHandler->Base();
     player.setPath(player.path() + kPlayerPath);

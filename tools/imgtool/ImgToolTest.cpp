@@ -11,9 +11,9 @@
 
 namespace {
 
-const char* const kFixtures[] = {"p.bmp", "p.jpg", "p.png", "p.gif", "p.tif", "lzw.tif", "p.tga", "rle.tga",
-                                 "p.pcx", "p8.pcx", "p.sgi", "rle.sgi", "p.psd", "rle.psd", "p.ppm", "p.pgm",
-                                 "p.pbm", "p.pic", "p.eps", "p.ico", "anim.gif"};
+const char* const kFixtures[] = {"p.bmp",   "p.jpg", "p.png",  "p.gif", "p.tif",   "lzw.tif", "p.tga",
+                                 "rle.tga", "p.pcx", "p8.pcx", "p.sgi", "rle.sgi", "p.psd",   "rle.psd",
+                                 "p.ppm",   "p.pgm", "p.pbm",  "p.pic", "p.eps",   "p.ico",   "anim.gif"};
 
 std::string Fixture(const char* name) {
     return std::string(TOVAREL_SOURCE_DIR) + "/MyLib/imaging/tests/fixtures/" + name;
@@ -25,7 +25,7 @@ struct TRun {
 };
 
 TRun RunTool(const std::string& args) {
-    std::string cmd = std::string(IMGTOOL_PATH) + " " + args + " 2>&1";
+    std::string cmd = "timeout 60 " + std::string(IMGTOOL_PATH) + " " + args + " 2>&1";
     TRun r{-1, ""};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -49,7 +49,8 @@ TEST(ImgToolTest, InfoOnEveryFixture) {
     for (const char* f : kFixtures) {
         TRun r = RunTool("info '" + Fixture(f) + "'");
         EXPECT_EQ(r.Status, 0) << f << ": " << r.Out;
-        EXPECT_NE(r.Out.find(std::string(f).find("ico") != std::string::npos ? "48x32" : "x"), std::string::npos) << r.Out;
+        EXPECT_NE(r.Out.find(std::string(f).find("ico") != std::string::npos ? "48x32" : "x"), std::string::npos)
+            << r.Out;
     }
     TRun r = RunTool("info '" + Fixture("p.jpg") + "'");
     EXPECT_NE(r.Out.find("8x6, 24 bits"), std::string::npos) << r.Out;
@@ -82,13 +83,31 @@ TEST(ImgToolTest, BadInputGivesAClearMessageAndStatusOne) {
     ASSERT_TRUE(f);
     std::fputs("not a picture", f);
     std::fclose(f);
-    for (const std::string& args : std::vector<std::string>{"info '" + junk + "'", "info /nonexistent/a.png",
-                                    "resize '" + junk + "' '" + dir + "/o.jpg' --size 4x4 --fit",
-                                    "convert /nonexistent/a.png '" + dir + "/o.png'",
-                                    "resize '" + Fixture("p.png") + "' '" + dir + "/o.jpg' --size 0x4 --fit"}) {
+    for (const std::string& args :
+         std::vector<std::string>{"info '" + junk + "'", "info /nonexistent/a.png",
+                                  "resize '" + junk + "' '" + dir + "/o.jpg' --size 4x4 --fit",
+                                  "convert /nonexistent/a.png '" + dir + "/o.png'",
+                                  "resize '" + Fixture("p.png") + "' '" + dir + "/o.jpg' --size 0x4 --fit"}) {
         TRun r = RunTool(args);
         EXPECT_EQ(r.Status, 1) << args << ": " << r.Out;
         EXPECT_NE(r.Out.find("imgtool: "), std::string::npos) << r.Out;
+    }
+    // A folder or a pipe given as a picture is named, never read.
+    const std::string folder = dir + "/folder.jpg", pipe = dir + "/pipe.png";
+    std::system(("mkdir -p '" + folder + "' && rm -f '" + pipe + "' && mkfifo '" + pipe + "'").c_str());
+    for (const auto& [path, words] : {std::pair{folder, "is a folder"}, std::pair{pipe, "is not a regular file"}}) {
+        TRun r = RunTool("info '" + path + "'");
+        EXPECT_EQ(r.Status, 1) << r.Out;
+        EXPECT_NE(r.Out.find("cannot read picture " + path + ": \"" + path + "\" " + words), std::string::npos)
+            << r.Out;
+    }
+    for (const std::string& args : {"resize '" + folder + "' '" + dir + "/o.jpg' --size 4x4 --fit",
+                                    "convert '" + pipe + "' '" + dir + "/o.png'"}) {
+        TRun r = RunTool(args);
+        EXPECT_EQ(r.Status, 1) << r.Out;
+        EXPECT_TRUE(r.Out.find(": a folder, not a picture file") != std::string::npos ||
+                    r.Out.find(": not a regular file") != std::string::npos)
+            << r.Out;
     }
     EXPECT_EQ(RunTool("resize a b").Status, 2);
     EXPECT_EQ(RunTool("frobnicate a b").Status, 2);

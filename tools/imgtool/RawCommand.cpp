@@ -1,12 +1,16 @@
 // imgtool raw FILE (--thumb|--full|--info) [--out FILE] [--module DIR]: a camera RAW file through
-// the RAW module (DIR holds rawtvrl.so; the carried module is written there when it is missing).
+// the RAW module (the existing folder DIR holds rawtvrl.so; the carried module is written there
+// when it is missing).
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/core/DateTime.h"
 #include "imaging/core/MacRaw.h"
 #include "imaging/core/PictureSave.h"
+
+namespace fs = std::filesystem;
 
 int RawCommand(const std::vector<std::string>& args) {
     std::string file, mode, out, module;
@@ -22,6 +26,12 @@ int RawCommand(const std::vector<std::string>& args) {
     if (bad || file.empty() || mode.empty()) {
         std::fprintf(stderr, "usage: imgtool raw FILE (--thumb|--full|--info) [--out FILE] [--module DIR]\n");
         return 2;
+    }
+    // The module is written only into a folder that is there: the tool never makes folders.
+    std::error_code ec;
+    if (!module.empty() && !fs::is_directory(module, ec)) {
+        std::fprintf(stderr, "imgtool: %s: no such folder for the RAW module\n", module.c_str());
+        return 1;
     }
     TMacRaw raw;
     raw.SetRawPlugInFolder(module);

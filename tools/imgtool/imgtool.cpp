@@ -1,4 +1,6 @@
 // imgtool: picture information, resizing and conversion through the picture toolbox.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +31,15 @@ int Fail(const std::string& msg) {
     return 1;
 }
 
+// "cannot read picture FILE", with what stands there when it is not a file.
+int CannotRead(const std::string& file) {
+    struct stat st;
+    std::string why;
+    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        why = S_ISDIR(st.st_mode) ? ": a folder, not a picture file" : ": not a regular file";
+    return Fail("cannot read picture " + file + why);
+}
+
 std::string KindText(const std::string& file, const TPictInfo& info) {
     const TPictureFormats::TEntry* e = TPictureFormats::Default().Find(LowerExt(file));
     std::string name = e ? e->Description : "unknown";
@@ -36,19 +47,33 @@ std::string KindText(const std::string& file, const TPictInfo& info) {
     return name;
 }
 
+// Reads each file once: the picture object's graphic gives the depth and the 24-bit picture.
 int Info(const std::vector<std::string>& files) {
     int status = 0;
     for (const std::string& f : files) {
-        TPicture pic;
+        std::unique_ptr<TDibBitmap> b;
         int depth = 0;
-        try {
-            pic.LoadFromFile(f);
-            if (auto* b = dynamic_cast<const TDibBitmap*>(pic.Graphic())) depth = b->BitCount();
-        } catch (const std::exception&) {
+        std::string why;
+        const std::string ext = LowerExt(f);
+        if (ext == ".ico" || ext == ".htm" || ext == ".html") {
+            // Icons show all their images side by side.
+            b = LoadPictureFileBitmap(f);
+            if (!b) {
+                status = CannotRead(f);
+                continue;
+            }
+        } else {
+            try {
+                TPicture pic;
+                pic.LoadFromFile(f);
+                if (auto* d = dynamic_cast<const TDibBitmap*>(pic.Graphic())) depth = d->BitCount();
+                if (pic.Graphic()->Width() > 0 && pic.Graphic()->Height() > 0) b = GraphicToBitmap24(pic.Graphic());
+            } catch (const std::exception& e) {
+                why = e.what();
+            }
         }
-        std::unique_ptr<TDibBitmap> b = LoadPictureFileBitmap(f);
         if (!b) {
-            status = Fail("cannot read picture " + f);
+            status = Fail("cannot read picture " + f + (why.empty() ? "" : ": " + why));
             continue;
         }
         if (!depth) depth = b->BitCount();
@@ -98,7 +123,7 @@ int Resize(const std::vector<std::string>& args) {
     }
     if (!W || mode < 0) return Usage();
     std::unique_ptr<TDibBitmap> b = Load(args[0], orient);
-    if (!b) return Fail("cannot read picture " + args[0]);
+    if (!b) return CannotRead(args[0]);
     std::unique_ptr<TDibBitmap> r = SizeBitmapCropOrFit(b.get(), W, H, mode == 1);
     if (!r) return Fail("cannot resize " + args[0]);
     return Save(*r, args[1], quality);
@@ -107,7 +132,7 @@ int Resize(const std::vector<std::string>& args) {
 int Convert(const std::vector<std::string>& args) {
     if (args.size() != 2) return Usage();
     std::unique_ptr<TDibBitmap> b = LoadPictureFileBitmap(args[0]);
-    if (!b) return Fail("cannot read picture " + args[0]);
+    if (!b) return CannotRead(args[0]);
     return Save(*b, args[1], 90);
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "imaging/core/ByteReader.h"
 #include "imaging/core/DibBitmap.h"
 
 namespace {
@@ -77,6 +78,7 @@ std::unique_ptr<TDibBitmap> ParseDib(const uint8_t* data, size_t size, int heigh
     if (topDown) h = -h;
     h /= heightDivisor;
     if (w <= 0 || h <= 0 || w > TDibBitmap::MaxSide || h > TDibBitmap::MaxSide) Bad("size");
+    CheckDecodeSize(w, h, "bitmap");
     if (!TDibBitmap::IsValidBitCount(bits)) Bad("bit count");
     bool rle = comp == 1 || comp == 2;
     if ((comp == 1 && bits != 8) || (comp == 2 && bits != 4) || (comp == 3 && bits != 16 && bits != 32) || comp > 3)

@@ -6,12 +6,23 @@
 
 #include "imaging/core/Graphic.h"
 
-// Largest picture a decoder accepts (pixels); larger declared sizes are refused before allocating.
-constexpr int64_t MaxDecodePixels = int64_t(1) << 28;
+// Largest picture a decoder accepts (pixels), well above any camera's; larger declared sizes are
+// refused before anything is allocated for them.
+constexpr int64_t MaxPicturePixels = 200'000'000;
 
 inline void CheckDecodeSize(int64_t w, int64_t h, const char* kind) {
-    if (w <= 0 || h <= 0 || w > (1 << 17) || h > (1 << 17) || w * h > MaxDecodePixels)
+    if (w <= 0 || h <= 0 || w > (1 << 17) || h > (1 << 17))
         throw EImageError(std::string("Invalid ") + kind + " picture size");
+    if (w * h > MaxPicturePixels)
+        throw EImageError(std::string(kind) + " picture of " + std::to_string(w) + "x" + std::to_string(h) +
+                          " pixels is larger than the limit");
+}
+
+// Refuses data that cannot fill the declared picture: compressed data expands at most maxRatio
+// times, so less than needed / maxRatio bytes ends early.
+inline void CheckDataCanFill(uint64_t available, uint64_t needed, uint64_t maxRatio, const char* kind) {
+    if (available < (needed + maxRatio - 1) / maxRatio)
+        throw EImageError(std::string("Invalid ") + kind + " data: shorter than its declared rows");
 }
 
 class TByteReader {

@@ -70,6 +70,8 @@ std::unique_ptr<TDibBitmap> DecodeGif(const uint8_t* data, size_t size, TGifInfo
             const GifImageDesc& d = gif->Image;
             if (!out) {
                 CheckDecodeSize(d.Width, d.Height, "GIF");
+                // An LZW code of three bits at the least stands for at most 4096 pixels.
+                CheckDataCanFill(in.Size - in.Pos, static_cast<uint64_t>(d.Width) * d.Height, 4096 * 8 / 3, "GIF");
                 const ColorMapObject* cmap = d.ColorMap ? d.ColorMap : gif->SColorMap;
                 out = std::make_unique<TDibBitmap>(gif->SWidth, gif->SHeight, 32);
                 std::memset(out->Bits(), 0, out->ByteSize());  // alpha 0 outside the frame

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <new>
 
+#include "base/core/ReadRegularFile.h"
 #include "imaging/core/DibBitmap.h"
 
 namespace {
@@ -82,48 +84,78 @@ void ReleaseBlock(uint8_t* p) {
     else std::free(p);
 }
 
-TFileData::TFileData(const std::string& fileName) {
-    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw EImageError("Cannot open file \"" + fileName + "\"");
+namespace {
+
+// Opens a picture file for reading with the checks of ReadRegularFile (a folder, a device or a pipe
+// refused by name, never waiting for a pipe's writer, the size limit) for the readers that fill
+// blocks of their own or read only the start of a file.
+int OpenPictureFile(const std::string& fileName, size_t& size) {
+    auto refuse = [&](TReadFileStatus status) {
+        throw EImageError(ReadFileStatusText(status, fileName, MaxPictureFileBytes));
+    };
+    int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) refuse(errno == EISDIR ? TReadFileStatus::Folder : TReadFileStatus::CannotOpen);
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    TReadFileStatus status = TReadFileStatus::Ok;
+    if (::fstat(fd, &st) != 0) status = TReadFileStatus::ReadFailed;
+    else if (S_ISDIR(st.st_mode)) status = TReadFileStatus::Folder;
+    else if (!S_ISREG(st.st_mode)) status = TReadFileStatus::NotRegular;
+    else if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > MaxPictureFileBytes)
+        status = TReadFileStatus::TooLarge;
+    if (status != TReadFileStatus::Ok) {
         ::close(fd);
-        throw EImageError("Cannot read file \"" + fileName + "\"");
+        refuse(status);
     }
-    size_t cap = static_cast<size_t>(st.st_size);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    size = static_cast<size_t>(st.st_size);
+    return fd;
+}
+
+// Reads up to cap bytes into data; a file that shrinks meanwhile is read as far as it goes.
+size_t ReadUpTo(int fd, uint8_t* data, size_t cap, const std::string& fileName) {
+    size_t got = 0;
+    while (got < cap) {
+        ssize_t n = ::read(fd, data + got, cap - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw EImageError("Cannot read file \"" + fileName + "\"");
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    return got;
+}
+
+struct TFdCloser {
+    int Fd;
+    ~TFdCloser() { ::close(Fd); }
+};
+
+}  // namespace
+
+TFileData::TFileData(const std::string& fileName) {
+    size_t cap = 0;
+    TFdCloser fd{OpenPictureFile(fileName, cap)};
+    FData = AllocateBlock(cap);
     try {
-        FData = AllocateBlock(cap);
+        FSize = ReadUpTo(fd.Fd, FData, cap, fileName);
     } catch (...) {
-        ::close(fd);
+        ReleaseBlock(FData);
+        FData = nullptr;
         throw;
     }
-    // A file that shrinks meanwhile is read as far as it goes.
-    while (FSize < cap) {
-        ssize_t n = ::read(fd, FData + FSize, cap - FSize);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            ReleaseBlock(FData);
-            FData = nullptr;
-            throw EImageError("Cannot read file \"" + fileName + "\"");
-        }
-        if (n == 0) break;
-        FSize += static_cast<size_t>(n);
-    }
-    ::close(fd);
 }
 
 TFileData::~TFileData() { ReleaseBlock(FData); }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary | std::ios::ate);
-    if (!in) throw EImageError("Cannot open file \"" + fileName + "\"");
-    std::streamoff n = in.tellg();
-    if (n < 0) throw EImageError("Cannot read file \"" + fileName + "\"");
-    std::vector<uint8_t> data(static_cast<size_t>(n));
-    in.seekg(0);
-    if (n && !in.read(reinterpret_cast<char*>(data.data()), n))
-        throw EImageError("Cannot read file \"" + fileName + "\"");
+    return ReadRegularFileOrThrow<EImageError, std::vector<uint8_t>>(fileName, MaxPictureFileBytes);
+}
+
+std::vector<uint8_t> ReadFileStart(const std::string& fileName, size_t maxBytes) {
+    size_t size = 0;
+    TFdCloser fd{OpenPictureFile(fileName, size)};
+    std::vector<uint8_t> data(std::min(size, maxBytes));
+    data.resize(ReadUpTo(fd.Fd, data.data(), data.size(), fileName));
     return data;
 }
 

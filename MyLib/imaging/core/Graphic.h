@@ -66,7 +66,13 @@ private:
     size_t FSize = 0;
 };
 
-// Reads a whole file; raises EImageError when it cannot be opened or read.
+// Largest picture file read whole; larger files are refused before anything is allocated.
+constexpr uint64_t MaxPictureFileBytes = uint64_t(2) << 30;
+
+// Reads a whole file; raises EImageError naming it when it cannot be opened or read, is not a
+// regular file (a folder, a device, a pipe) or is larger than MaxPictureFileBytes.
 std::vector<uint8_t> ReadWholeFile(const std::string& fileName);
+// The first maxBytes of a file (all of a shorter one), refused as ReadWholeFile refuses.
+std::vector<uint8_t> ReadFileStart(const std::string& fileName, size_t maxBytes);
 // Writes a whole file through a temporary in the same folder; raises EImageError on failure.
 void WriteWholeFile(const std::string& fileName, const uint8_t* data, size_t size);

@@ -76,6 +76,9 @@ std::unique_ptr<TDibBitmap> DecodeJpeg(const uint8_t* data, size_t size, int den
     int64_t ow = cinfo.output_width, oh = cinfo.output_height;
     try {
         CheckDecodeSize(ow, oh, "JPEG");
+        // Huffman data spends a bit at the least on every 8 x 8 block of the whole picture.
+        if (!cinfo.arith_code)
+            CheckDataCanFill(size, static_cast<uint64_t>(cinfo.image_width) * cinfo.image_height, 512, "JPEG");
         bmp = new TDibBitmap(static_cast<int>(ow), static_cast<int>(oh), 24, TDibBitmap::NoFill);
     } catch (...) {
         jpeg_destroy_decompress(&cinfo);

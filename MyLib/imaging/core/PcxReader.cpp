@@ -29,6 +29,7 @@ std::unique_ptr<TDibBitmap> DecodePcx(const uint8_t* data, size_t size) {
         if (size < 128 + 769 || data[size - 769] != 0x0C) r.Fail();
         std::memcpy(pal, data + size - 768, 768);
     }
+    CheckDataCanFill(r.Left(), static_cast<uint64_t>(lineBytes) * h * 2, 63, "PCX");
     auto b = std::make_unique<TDibBitmap>(w, h, 24, TDibBitmap::NoFill);
     uint8_t run = 0, runCount = 0;
     for (int y = 0; y < h; ++y) {

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
 #include <typeinfo>
 
 #include "imaging/core/BitmapConvert.h"
@@ -222,6 +224,44 @@ std::unique_ptr<TDibBitmap> LoadPictureByInfo(const std::string& fileName, TPict
     ReadPictExif(fileName, *info, true);
     int W = 0, H = 0;
     return LoadPictureFittedOriented(fileName, info, W, H);
+}
+
+bool ReadPictureFileSize(const std::string& fileName, int& width, int& height) noexcept {
+    width = height = 0;
+    try {
+        constexpr size_t FirstLook = 64 << 10;
+        std::vector<uint8_t> d = ReadFileStart(fileName, FirstLook);
+        auto le16 = [&](size_t i) { return d[i] | (d[i + 1] << 8); };
+        auto le32 = [&](size_t i) { return static_cast<int32_t>(le16(i) | (le16(i + 2) << 16)); };
+        auto be32 = [&](size_t i) {
+            return static_cast<int32_t>((uint32_t(d[i]) << 24) | (d[i + 1] << 16) | (d[i + 2] << 8) | d[i + 3]);
+        };
+        if (d.size() >= 4 && d[0] == 0xFF && d[1] == 0xD8) {
+            try {
+                ReadJpegSize(d.data(), d.size(), width, height);
+            } catch (const EImageError&) {
+                // The frame header stands after blocks longer than the first look: a longer one.
+                if (d.size() < FirstLook) throw;
+                d = ReadFileStart(fileName, 1 << 20);
+                ReadJpegSize(d.data(), d.size(), width, height);
+            }
+        } else if (d.size() >= 24 && std::memcmp(d.data(), "\x89PNG", 4) == 0) {
+            width = be32(16);
+            height = be32(20);
+        } else if (d.size() >= 10 && std::memcmp(d.data(), "GIF8", 4) == 0) {
+            width = le16(6);
+            height = le16(8);
+        } else if (d.size() >= 26 && d[0] == 'B' && d[1] == 'M') {
+            const bool core = le32(14) == 12;
+            width = core ? le16(18) : le32(18);
+            const int64_t h = core ? le16(20) : le32(22);
+            height = h < 0 ? static_cast<int>(std::min<int64_t>(-h, INT32_MAX)) : static_cast<int>(h);
+        }
+    } catch (...) {
+        width = height = 0;
+    }
+    if (width <= 0 || height <= 0) width = height = 0;
+    return width > 0;
 }
 
 std::unique_ptr<TDibBitmap> MakeInfoThumbnail(const TGraphic* graphic, const TPictInfo* info) {

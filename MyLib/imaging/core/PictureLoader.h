@@ -33,6 +33,9 @@ std::unique_ptr<TDibBitmap> LoadPictureFitted(const std::string& fileName, int& 
 // Upright by the record and fitted into W x H as shown; W, H return the upright full size.
 std::unique_ptr<TDibBitmap> LoadPictureFittedOriented(const std::string& fileName, const TPictInfo* info, int& W, int& H);
 std::unique_ptr<TDibBitmap> LoadPictureByInfo(const std::string& fileName, TPictInfo* info);
+// Width and height a JPEG, PNG, GIF or BMP file declares in its first bytes, without decoding;
+// false for other files and unreadable headers.
+bool ReadPictureFileSize(const std::string& fileName, int& width, int& height) noexcept;
 // Upright thumbnail of at most 160 x 160; nil for no graphic.
 std::unique_ptr<TDibBitmap> MakeInfoThumbnail(const TGraphic* graphic, const TPictInfo* info);
 void StoreInfoThumbnail(const TGraphic* graphic, TPictInfo& info);

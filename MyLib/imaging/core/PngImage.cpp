@@ -1,11 +1,38 @@
 #include "imaging/core/PngImage.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 
 #include <png.h>
 
 #include "imaging/core/ByteReader.h"
+
+namespace {
+
+uint32_t Be32(const uint8_t* p) {
+    return (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+}
+
+// Bytes of pixel data the header declares (filter bytes left out) and bytes of the IDAT chunks.
+void PngDataSizes(const uint8_t* data, size_t size, uint64_t& declared, uint64_t& packed) {
+    declared = packed = 0;
+    if (size < 33) return;
+    const uint64_t w = Be32(data + 16), h = Be32(data + 20);
+    const int depth = data[24], type = data[25];
+    const int channels = type == 2 ? 3 : type == 4 ? 2 : type == 6 ? 4 : 1;
+    declared = h * ((w * channels * depth + 7) / 8);
+    for (size_t p = 8; p + 12 <= size;) {
+        const uint64_t len = Be32(data + p);
+        const bool idat = std::memcmp(data + p + 4, "IDAT", 4) == 0;
+        const uint64_t here = std::min<uint64_t>(len, size - p - 12);
+        if (idat) packed += here;
+        if (std::memcmp(data + p + 4, "IEND", 4) == 0 || here < len) break;
+        p += 12 + len;
+    }
+}
+
+}  // namespace
 
 std::unique_ptr<TDibBitmap> DecodePng(const uint8_t* data, size_t size, bool* hasAlpha) {
     png_image img;
@@ -15,6 +42,9 @@ std::unique_ptr<TDibBitmap> DecodePng(const uint8_t* data, size_t size, bool* ha
         throw EImageError(std::string("PNG error: ") + (data ? img.message : "no data"));
     try {
         CheckDecodeSize(img.width, img.height, "PNG");
+        uint64_t declared = 0, packed = 0;
+        PngDataSizes(data, size, declared, packed);
+        CheckDataCanFill(packed, declared, 1032, "PNG");  // deflate's greatest expansion
     } catch (...) {
         png_image_free(&img);
         throw;

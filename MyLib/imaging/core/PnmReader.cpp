@@ -50,6 +50,10 @@ std::unique_ptr<TDibBitmap> DecodePnm(const uint8_t* data, size_t size) {
         size_t bytes = kind == 4 ? (w + 7) / 8 * static_cast<size_t>(h)
                                  : static_cast<size_t>(w) * h * channels * (maxval > 255 ? 2 : 1);
         r.Need(bytes);
+    } else {
+        // One character a sample at the least, and a separator between the numbers of P2 and P3.
+        uint64_t samples = static_cast<uint64_t>(w) * h * (kind == 3 ? 3 : 1);
+        r.Need(kind == 1 ? samples : 2 * samples - 1);
     }
     auto b = std::make_unique<TDibBitmap>(static_cast<int>(w), static_cast<int>(h), 24, TDibBitmap::NoFill);
     auto sample = [&]() -> uint32_t {

@@ -26,15 +26,22 @@ std::unique_ptr<TDibBitmap> DecodePsd(const uint8_t* data, size_t size) {
     if (comp > 1) r.Fail();
     size_t rowBytes = depth == 1 ? (w + 7) / 8 : static_cast<size_t>(w) * (depth / 8);
     size_t rows = static_cast<size_t>(h) * need;
-    std::vector<uint8_t> planes(rowBytes * rows);
+    std::vector<uint8_t> planes;
     if (comp == 0) {
         const uint8_t* s = r.Take(rowBytes * rows);
-        std::memcpy(planes.data(), s, planes.size());
+        planes.assign(s, s + rowBytes * rows);
     } else {
         size_t allRows = static_cast<size_t>(h) * channels;
         r.Need(allRows * 2);
         std::vector<uint16_t> counts(allRows);
+        uint64_t packed = 0;
         for (size_t i = 0; i < allRows; ++i) counts[i] = r.U16BE();
+        for (size_t i = 0; i < rows; ++i) packed += counts[i];
+        // The rows' packed bytes must be there, each enough for its row (128 bytes per two).
+        r.Need(packed);
+        for (size_t i = 0; i < rows; ++i)
+            if (counts[i] < (rowBytes + 127) / 128 * 2) r.Fail();
+        planes.resize(rowBytes * rows);
         for (size_t i = 0; i < rows; ++i) {
             TByteReader rr(r.Take(counts[i]), counts[i], "Photoshop");
             uint8_t* d = planes.data() + i * rowBytes;

@@ -15,10 +15,12 @@ std::unique_ptr<TDibBitmap> DecodeSgi(const uint8_t* data, size_t size) {
     r.Seek(512);
     size_t rowBytes = static_cast<size_t>(w) * bpc;
     // Channel planes, rows stored bottom to top.
-    std::vector<uint8_t> planes(static_cast<size_t>(w) * h * z);
+    std::vector<uint8_t> planes;
+    const size_t planeBytes = static_cast<size_t>(w) * h * z;
     auto value = [](const uint8_t* p) { return p[0]; };  // 16-bit samples: the high byte
     if (storage == 0) {
         r.Need(rowBytes * h * z);
+        planes.resize(planeBytes);
         for (int c = 0; c < z; ++c)
             for (int y = 0; y < h; ++y) {
                 const uint8_t* s = r.Take(rowBytes);
@@ -31,6 +33,11 @@ std::unique_ptr<TDibBitmap> DecodeSgi(const uint8_t* data, size_t size) {
         std::vector<uint32_t> starts(rows), lens(rows);
         for (size_t i = 0; i < rows; ++i) starts[i] = r.U32BE();
         for (size_t i = 0; i < rows; ++i) lens[i] = r.U32BE();
+        // A packet covers at most 127 pixels, and every row ends with a zero count.
+        const size_t minRow = ((static_cast<size_t>(w) + 126) / 127 * 2 + 1) * bpc;
+        for (size_t i = 0; i < rows; ++i)
+            if (starts[i] > size || lens[i] > size - starts[i] || lens[i] < minRow) r.Fail();
+        planes.resize(planeBytes);
         for (size_t i = 0; i < rows; ++i) {
             if (starts[i] > size || lens[i] > size - starts[i]) r.Fail();
             TByteReader rr(data + starts[i], lens[i], "SGI");

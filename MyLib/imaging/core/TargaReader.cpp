@@ -41,6 +41,7 @@ std::unique_ptr<TDibBitmap> DecodeTarga(const uint8_t* data, size_t size) {
     int pb = (depth + 7) / 8;
     size_t count = static_cast<size_t>(w) * h;
     if (!rle) r.Need(count * static_cast<size_t>(pb));
+    else CheckDataCanFill(r.Left(), count * static_cast<uint64_t>(1 + pb), 128, "Targa");
     auto b = std::make_unique<TDibBitmap>(w, h, 24, TDibBitmap::NoFill);
     bool top = desc & 0x20, rightToLeft = desc & 0x10;
     auto put = [&](size_t i, const uint8_t* px) {

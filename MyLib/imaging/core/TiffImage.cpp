@@ -41,6 +41,18 @@ int OnError(TIFF*, void* user, const char*, const char*, va_list) {
 }
 int OnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
+// How many times a coding can expand its data at most; 0 where no bound is known.
+uint64_t GreatestExpansion(uint16_t compression) {
+    switch (compression) {
+        case COMPRESSION_NONE: return 1;
+        case COMPRESSION_PACKBITS: return 64;
+        case COMPRESSION_LZW: return 3641;  // a 9-bit code at the least for a string of at most 4096
+        case COMPRESSION_DEFLATE:
+        case COMPRESSION_ADOBE_DEFLATE: return 1032;
+        default: return 0;
+    }
+}
+
 struct TTiffCloser {
     TIFF* Tif;
     ~TTiffCloser() { if (Tif) TIFFClose(Tif); }
@@ -63,6 +75,16 @@ std::unique_ptr<TDibBitmap> DecodeTiff(const uint8_t* data, size_t size, bool* h
     TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
     TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
     CheckDecodeSize(w, h, "TIFF");
+    uint16_t compression = COMPRESSION_NONE, planar = PLANARCONFIG_CONTIG, samples = 1;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    // A file too short for its rows is refused before the picture is allocated.
+    const uint64_t expansion = GreatestExpansion(compression);
+    if (expansion) {
+        const uint64_t rows = static_cast<uint64_t>(h) * (planar == PLANARCONFIG_SEPARATE ? samples : 1);
+        CheckDataCanFill(size, static_cast<uint64_t>(TIFFScanlineSize64(tif)) * rows, expansion, "TIFF");
+    }
     char emsg[1024] = "";
     if (!TIFFRGBAImageOK(tif, emsg)) throw EImageError(std::string("TIFF error: ") + emsg);
     uint16_t extra = 0;

@@ -65,6 +65,14 @@ TEST(ImgToolRaw, DecodesAMadeDng) {
     spec.PreviewHeight = 24;
     WriteDng(dir.Path + "a.dng", spec);
     const std::string common = "'" + dir.Path + "a.dng' --module '" + dir.Path + "mod'";
+    TRun missing = Tool("raw " + common + " --info");  // a folder that is not there is not made
+    EXPECT_EQ(missing.Status, 1) << missing.Out;
+    EXPECT_NE(missing.Out.find(dir.Path + "mod: no such folder"), std::string::npos) << missing.Out;
+    EXPECT_FALSE(fs::exists(dir.Path + "mod"));
+    TRun nested = Tool("raw '" + dir.Path + "a.dng' --module '" + dir.Path + "a/b/c' --info");
+    EXPECT_EQ(nested.Status, 1) << nested.Out;
+    EXPECT_FALSE(fs::exists(dir.Path + "a"));
+    fs::create_directories(dir.Path + "mod");
     TRun info = Tool("raw " + common + " --info");
     EXPECT_EQ(info.Status, 0) << info.Out;
     EXPECT_NE(info.Out.find("64x48, Tovarel Test Cam"), std::string::npos) << info.Out;

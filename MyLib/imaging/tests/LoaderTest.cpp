@@ -9,6 +9,7 @@
 #include "imaging/core/Resample.h"
 #include "pictinfo/core/ExifReader.h"
 #include "Fixtures.h"
+#include "TestFiles.h"
 #include "TestPictures.h"
 
 namespace {
@@ -290,4 +291,30 @@ TEST(PictureLoader, InfoThumbnailIsUprightJpeg) {
     ReadJpegSize(info.Thumb.data(), info.Thumb.size(), w, h);
     EXPECT_EQ(w, 100);
     EXPECT_FALSE(MakeInfoThumbnail(nullptr, &info));
+}
+
+TEST(PictureLoader, SizeFromTheHeaderWithoutDecoding) {
+    for (const char* name : {"p.bmp", "p.jpg", "p.png", "p.gif"}) {
+        int w = 0, h = 0;
+        EXPECT_TRUE(ReadPictureFileSize(FixturePath(name), w, h)) << name;
+        EXPECT_EQ(w, 8) << name;
+        EXPECT_EQ(h, 6) << name;
+    }
+    int w = 1, h = 1;
+    EXPECT_FALSE(ReadPictureFileSize(FixturePath("p.tga"), w, h));  // no size in a known place
+    EXPECT_EQ(w, 0);
+    EXPECT_FALSE(ReadPictureFileSize(FixturePath("missing.jpg"), w, h));
+    // A JPEG whose frame header stands behind 200 KB of application blocks.
+    std::vector<uint8_t> jpeg = MakeTestJpeg(40, 30);
+    std::vector<uint8_t> padded(jpeg.begin(), jpeg.begin() + 2);
+    for (int i = 0; i < 4; ++i) {
+        padded.insert(padded.end(), {0xFF, 0xE9, 0xFF, 0xFF});
+        padded.insert(padded.end(), 0xFFFF - 2, 0x20);
+    }
+    padded.insert(padded.end(), jpeg.begin() + 2, jpeg.end());
+    const std::string path = std::string(TOVAREL_BINARY_DIR) + "/padded-header.jpg";
+    WriteTestFile(path, padded);
+    EXPECT_TRUE(ReadPictureFileSize(path, w, h));
+    EXPECT_EQ(w, 40);
+    EXPECT_EQ(h, 30);
 }

@@ -1,20 +1,25 @@
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "imaging/core/DibBitmap.h"
 #include "platform/web/WebView.h"
 #include "swf/FlashMovie.h"
 
 namespace {
 
-// A movie whose first frame calls ExternalInterface.call("trace", text).
-void WriteTraceMovie(const std::string& path, const std::string& text) {
+// A movie whose first frame calls ExternalInterface.call("trace", text), then, when given,
+// opens newWindow in the target "_blank".
+void WriteTraceMovie(const std::string& path, const std::string& text, const std::string& newWindow = "",
+                     uint32_t background = 0xFFFFFF) {
   TFlashMovie m(0, 0, 200, 100, 12, true);
   m.SetCompressed(false);
   m.SetVersion(8);
-  m.BackgroundColor().SetRGB(0xFFFFFF);
+  m.BackgroundColor().SetRGB(background);
   TFlashActionScript& s = m.FrameActions();
   s.PushValue(text);
   s.Push({std::string("trace"), int64_t(2), std::string("flash")});
@@ -26,6 +31,7 @@ void WriteTraceMovie(const std::string& path, const std::string& text) {
   s.PushValue(std::string("call"));
   s.CallMethod();
   s.Pop();
+  if (!newWindow.empty()) s.GetUrl(newWindow, "_blank");
   s.Stop();
   m.ShowFrame();
   m.MakeStream();
@@ -52,17 +58,19 @@ protected:
     };
     view_->OnDocumentComplete = [this](const std::string& url, bool ok) { complete_.push_back(url + (ok ? "" : " !")); };
     view_->OnBlockedRequest = [this](const std::string& url) { blocked_.push_back(url); };
+    view_->OnNewWindow = [this](const std::string& url) { windows_.push_back(url); };
+    view_->AddServedFolder(dir_.path().toStdString());
   }
   std::string File(const std::string& name) { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
   QTemporaryDir dir_;
   std::unique_ptr<TWebView> view_;
-  std::vector<std::string> traces_, before_, complete_, blocked_;
+  std::vector<std::string> traces_, before_, complete_, blocked_, windows_;
 };
 
 }  // namespace
 
 TEST_F(WebView, MoviePlaysAndReportsThroughExternalInterface) {
-  WriteTraceMovie(File("a movie.swf"), "hello from the movie");
+  WriteTraceMovie(File("a movie.swf"), "hello from the movie", "", 0x3366CC);
   ASSERT_TRUE(view_->Navigate(File("a movie.swf")));
   ASSERT_TRUE(RunUntil([&] { return !traces_.empty(); }, 90000)) << "no trace";
   EXPECT_EQ(traces_.front(), "hello from the movie");
@@ -70,6 +78,15 @@ TEST_F(WebView, MoviePlaysAndReportsThroughExternalInterface) {
   ASSERT_FALSE(complete_.empty());
   EXPECT_EQ(complete_.front().find(" !"), std::string::npos) << "the player page loaded: " << complete_.front();
   EXPECT_TRUE(blocked_.empty());
+  EXPECT_EQ(view_->LocationURL(), File("a movie.swf"));  // the movie, not the page that plays it
+  // The stage shows in the view: its colour fills the middle.
+  std::unique_ptr<TDibBitmap> shot;
+  EXPECT_TRUE(RunUntil([&] {
+    shot = view_->Snapshot();
+    return shot && shot->PixelColor(shot->Width() / 2, shot->Height() / 2) == 0x3366CC;  // both red in the low byte
+  }, 10000)) << (shot ? shot->PixelColor(shot->Width() / 2, shot->Height() / 2) : 0u);
+  QDir().mkpath(TOVAREL_BINARY_DIR "/screenshots");
+  view_->grab().save(TOVAREL_BINARY_DIR "/screenshots/webview-movie.png");
 }
 
 TEST_F(WebView, PageWithAnEmbeddedMovieAndNoNetwork) {
@@ -98,6 +115,68 @@ TEST_F(WebView, NavigationCanBeRefused) {
   RunUntil([] { return false; }, 500);
   EXPECT_EQ(view_->LocalPathOf(view_->url()), File("ok.html"));
   EXPECT_FALSE(view_->Navigate(File("missing.html")));
+}
+
+TEST_F(WebView, TheEmulatorComesFromTheDataFolderBesideTheProgram) {
+  const std::string folder = TWebView::EmulatorFolder();
+  EXPECT_EQ(folder, std::string(TOVAREL_BINARY_DIR) + "/share/tovarel/emulator");
+  EXPECT_TRUE(QFileInfo(QString::fromStdString(folder + "/ruffle.js")).isFile());
+}
+
+TEST_F(WebView, FilesOutsideTheServedFoldersAreRefused) {
+  QTemporaryDir outside;
+  const std::string secret = outside.filePath("secret.txt").toStdString();
+  std::ofstream(secret) << "private";
+  std::ofstream(outside.filePath("other.html").toStdString()) << "<html><body>other</body></html>";
+  ASSERT_TRUE(QFile::link(QString::fromStdString(secret), dir_.filePath("link.txt")));
+  std::ofstream(File("inside.txt")) << "public";
+  // The page asks for a file of its own folder, one elsewhere on the disk and a link that leads out.
+  // Up to the root of the served files, then down into the other folder.
+  QString up = ".";
+  for (int i = dir_.path().split('/', Qt::SkipEmptyParts).size(); i > 0; --i) up += "/..";
+  up += outside.path();
+  std::ofstream(File("page.html"))
+      << "<!doctype html><html><head><meta charset=\"utf-8\"></head><body><script>"
+         "const get=(n,u)=>fetch(u).then(r=>r.text().then(t=>trace(n+' '+r.status+' '+t)));"
+         "get('inside','inside.txt').then(()=>get('outside','" << up.toStdString() << "/secret.txt'))"
+         ".then(()=>get('link','link.txt'));</script></body></html>";
+  EXPECT_FALSE(view_->Navigate(outside.filePath("other.html").toStdString()));
+  EXPECT_FALSE(view_->IsServed(secret));
+  EXPECT_FALSE(view_->IsServed(File("link.txt")));
+  EXPECT_TRUE(view_->IsServed(File("inside.txt")));
+  ASSERT_TRUE(view_->Navigate(File("page.html")));
+  ASSERT_TRUE(RunUntil([&] { return traces_.size() >= 3; }, 30000)) << traces_.size();
+  EXPECT_EQ(traces_[0], "inside 200 public");
+  EXPECT_EQ(traces_[1].rfind("outside 404", 0), 0u) << traces_[1];
+  EXPECT_EQ(traces_[2].rfind("link 404", 0), 0u) << traces_[2];
+  EXPECT_TRUE(RunUntil([&] { return blocked_.size() >= 2; }, 5000));
+  EXPECT_NE(std::find(blocked_.begin(), blocked_.end(), secret), blocked_.end());
+  for (const std::string& t : traces_) EXPECT_EQ(t.find("private"), std::string::npos) << t;
+}
+
+TEST_F(WebView, ANewWindowRequestIsReportedWithItsAddress) {
+  WriteTraceMovie(File("credit.swf"), "opening", "http://example.invalid/credit.html");
+  ASSERT_TRUE(view_->Navigate(File("credit.swf")));
+  ASSERT_TRUE(RunUntil([&] { return !windows_.empty(); }, 90000)) << "no new window request";
+  EXPECT_EQ(windows_.front(), "http://example.invalid/credit.html");
+  RunUntil([] { return false; }, 300);
+  EXPECT_EQ(windows_.size(), 1u);
+  EXPECT_EQ(view_->LocationURL(), File("credit.swf"));  // the view itself stays on the movie
+}
+
+TEST_F(WebView, ASnapshotHoldsWhatTheViewShows) {
+  std::ofstream(File("red.html")) << "<html><body style=\"margin:0;background:#ff0000\"></body></html>";
+  ASSERT_TRUE(view_->Navigate(File("red.html")));
+  ASSERT_TRUE(RunUntil([&] { return !complete_.empty(); }, 30000));
+  std::unique_ptr<TDibBitmap> shot;
+  // The first frame may come a little after the load.
+  ASSERT_TRUE(RunUntil([&] {
+    shot = view_->Snapshot();
+    return shot && shot->PixelColor(shot->Width() / 2, shot->Height() / 2) == 0x0000FF;
+  }, 10000)) << (shot ? shot->PixelColor(shot->Width() / 2, shot->Height() / 2) : 0u);
+  EXPECT_EQ(shot->Width(), view_->width());
+  EXPECT_EQ(shot->Height(), view_->height());
+  EXPECT_EQ(shot->BitCount(), 24);
 }
 
 int main(int argc, char** argv) {
