@@ -1,5 +1,6 @@
 // The scan thread of a picture list over a tree of small JPEG files (a tenth of them with EXIF
-// data): the time to the first screenful and to the end, with the EXIF pre-read of every record
+// data): the time to the first screenful, to the scan's end message and to the thread's exit
+// (after the list was sorted and saved), with the EXIF pre-read of every record
 // and with directory data only, beside `find -printf` walking and stating the same tree.
 //
 //   scan_bench [FILES [PER_FOLDER]]      (defaults 10000, 500)
@@ -17,7 +18,7 @@ using TClock = std::chrono::steady_clock;
 double Seconds(TClock::time_point a, TClock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 struct TRun {
-    double First = 0, Total = 0;
+    double First = 0, Done = 0, Total = 0;
     size_t Records = 0;
 };
 
@@ -33,6 +34,7 @@ TRun Scan(const std::string& root, const std::string& folder, bool preRead) {
     auto start = TClock::now();
     sink->OnMessage = [&](int m, TListWorkers&) {
         if (m == wmFirstPictsFound && run.First == 0) run.First = Seconds(start, TClock::now());
+        if (m == wmScanDone) run.Done = Seconds(start, TClock::now());
     };
     workers.StartFolderScan(folder, nullptr, omFolder);
     sink->RunUntilMessage(wmScanGone);
@@ -63,9 +65,11 @@ int main(int argc, char** argv) {
     TRun full = Scan(dir.Path, pics, true);
     std::printf("files %d in %d folders\n", files, (files + perFolder - 1) / perFolder);
     std::printf("find -printf walk            %.3f s\n", find);
-    std::printf("scan, directory data only    %.3f s (first screenful %.4f s, %zu records, %.2f x find)\n", bare.Total,
-                bare.First, bare.Records, bare.Total / find);
-    std::printf("scan with EXIF pre-read      %.3f s (first screenful %.4f s, %zu records, %.2f x find)\n", full.Total,
-                full.First, full.Records, full.Total / find);
+    auto report = [&](const char* what, const TRun& r) {
+        std::printf("%-28s %.3f s (first screenful %.4f s, walk ended %.3f s, %zu records, %.2f x find)\n", what,
+                    r.Total, r.First, r.Done, r.Records, r.Total / find);
+    };
+    report("scan, directory data only", bare);
+    report("scan with EXIF pre-read", full);
     return 0;
 }

@@ -414,3 +414,16 @@ TEST(ListWorkers, OpenMasterListRebuildsByAMasterScan) {
     ASSERT_EQ(list.Doc.Table.Picts.size(), 1u);
     EXPECT_EQ(list.Doc.Table.Picts[0]->FileName, "Trip.jpe");
 }
+
+TEST(ListWorkers, UnroutedMessagesLoseOnlyTheClosingWork) {
+    TScanFixture fx;
+    fx.Sink->Route = false;
+    int done = 0;
+    fx.Workers->OnThreadDone = [&](void*) { ++done; };
+    ASSERT_TRUE(fx.ScanToEnd(fx.Pictures("quiet", 30)));
+    EXPECT_EQ(fx.Sink->Codes(), (std::vector<int>{wmFirstPictsFound, wmScanDone, wmScanGone}));
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(fx.List().Doc.Table.Picts.size(), 30u);
+    EXPECT_FALSE(fs::exists(fx.List().GetListFilePath()));
+    EXPECT_EQ(fx.Workers->WorkerState(), wsNone);
+}
