@@ -69,12 +69,16 @@ public:
     const TCalCell& Cell(int k) const { return FCells[k]; }
 
     bool HitTestDay(TPoint p, TCalDayHit& hit) const;
-    // The whole cell of each day of the month into the slot of its number (1..31).
-    template <class Slot, std::size_t N>
-    void GetDayRects(std::array<Slot, N>& slots) const {
+    // The whole cell of each day of the month into the slot of its number (1..31); the other
+    // slots are left as they are.
+    void GetDayRects(std::array<TRect, 32>& rects) const {
+        ForEachDayCell([&rects](int day, const TRect& r) { rects[day] = r; });
+    }
+    template <class F>
+    void ForEachDayCell(F f) const {
         for (int k = 0; k < kCalCells; ++k) {
             const uint8_t d = FGrid.Days[k];
-            if (FCells[k].LaidOut && d >= 1 && d <= 31 && d < N) slots[d].Rect = FCells[k].Cell;
+            if (FCells[k].LaidOut && d >= 1 && d <= 31) f(int(d), FCells[k].Cell);
         }
     }
 

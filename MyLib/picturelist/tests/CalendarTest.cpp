@@ -135,21 +135,18 @@ TEST(CalendarLayout, HitTestDay) {
 }
 
 TEST(CalendarLayout, DayRectsGoToTheirSlots) {
-    struct TSlot {
-        TRect Rect;
-    };
-    std::array<TSlot, 32> slots{};
+    std::array<TRect, 32> slots{};
     const TRect untouched = Rect(1, 2, 3, 4);
-    slots[0].Rect = slots[30].Rect = slots[31].Rect = untouched;
+    slots[0] = slots[30] = slots[31] = untouched;
     TCalPageLayout l;
     l.SetMonth(2024, 2);
     l.Layout(Rect(0, 0, 1000, 800));
     l.GetDayRects(slots);
-    EXPECT_EQ(slots[1].Rect, l.Cell(4).Cell);
-    EXPECT_EQ(slots[29].Rect, l.Cell(32).Cell);
-    EXPECT_EQ(slots[0].Rect, untouched);
-    EXPECT_EQ(slots[30].Rect, untouched);
-    EXPECT_EQ(slots[31].Rect, untouched);
+    EXPECT_EQ(slots[1], l.Cell(4).Cell);
+    EXPECT_EQ(slots[29], l.Cell(32).Cell);
+    EXPECT_EQ(slots[0], untouched);
+    EXPECT_EQ(slots[30], untouched);
+    EXPECT_EQ(slots[31], untouched);
 }
 
 TEST(MonthSelector, Measurement) {
