@@ -129,3 +129,57 @@ void TCalBase::Paint() {
         DrawText(full ? kWeekdayNames[index] : kWeekdayShort[index], r, DT_CENTER | DT_TOP, ColumnColor(col));
     }
 }
+
+void TCalBase::RenderPages(const TRect& r, TCalPageKind first, TCalPageKind second, int mode, bool fill) {
+    if (!FCanvas) return;
+    if (mode != 1 && mode != 2) {
+        RenderSlot(r, first);
+        return;
+    }
+    if (fill) {
+        FCanvas->Brush().SetStyle(bsSolid);
+        FCanvas->Brush().SetColor(clWhite);
+        FCanvas->Pen().SetColor(clBlack);
+        FCanvas->Pen().SetStyle(psSolid);
+        FCanvas->Pen().SetWidth(1);
+        FCanvas->Rectangle(r);
+    }
+    TRect a, b;
+    SplitSpread(r, a, b);
+    RenderSlot(a, first);
+    RenderSlot(b, second);
+}
+
+void TCalBase::RenderSlot(const TRect& r, TCalPageKind kind) {
+    switch (kind) {
+        case cpkMonth: Render(r, true); break;
+        case cpkYear1: PaintYearPage(LayoutYearPage(r, 3, 4, Year(), 1, 0)); break;
+        case cpkYear2: PaintYearPage(LayoutYearPage(r, 4, 3, Year(), Month(), 0)); break;
+        default: break;
+    }
+}
+
+void TCalBase::PaintYearPage(const std::vector<TCalMonthBlock>& blocks) {
+    TCanvas& c = *FCanvas;
+    SetBold(c.Font(), true);
+    for (const TCalMonthBlock& b : blocks) {
+        const TColor colour = MonthColor(b.Month);
+        // Two digits fit the number rectangle.
+        c.Font().SetSize(FontSizeForBox(FSizes, std::max(1, b.Number.Width() / 2), std::max(1, b.Number.Height())));
+        DrawText(std::to_string(b.Month), b.Number, DT_CENTER | DT_TOP, colour);
+        c.Font().SetSize(FontSizeForHeight(FSizes, std::max(1, b.Name.Height() * 2 / 3)));
+        DrawText(MonthName(b.Month), b.Name, DT_LEFT | DT_TOP, colour);
+        const int K = b.Grid.Width() / kCalColumns, L = b.Grid.Height() / std::max(1, b.Days.RowsInUse);
+        if (K <= 4 || L <= 4) continue;
+        c.Font().SetSize(FontSizeForBox(FSizes, K / 3, L * 2 / 3));
+        for (int k = 0; k < kCalCells; ++k) {
+            const uint8_t d = b.Days.Days[k];
+            if (d < 1 || d > 31) continue;
+            const int row = k / kCalColumns, col = k % kCalColumns;
+            const TRect cell = Rect(b.Grid.Left + col * K, b.Grid.Top + row * L, b.Grid.Left + col * K + K,
+                                    b.Grid.Top + row * L + L);
+            const TColor dayColour = FHolidays.IsHoliday(b.Year, b.Month, d, false) ? clRed : ColumnColor(col);
+            DrawText(std::to_string(d), cell, DT_CENTER | DT_TOP, dayColour);
+        }
+    }
+}

@@ -4,7 +4,9 @@
 
 #include "base/core/DigitSizes.h"
 #include "picturelist/core/CalendarDays.h"
+#include "picturelist/core/CalendarHolidays.h"
 #include "picturelist/core/CalendarMonth.h"
+#include "picturelist/core/CalendarYear.h"
 #include "platform/vcl/Canvas.h"
 
 class TCalBase {
@@ -19,6 +21,11 @@ public:
 
     // Lays the page out in r; with paint it is drawn too.
     void Render(const TRect& r, bool paint);
+    // Two page slots: mode 0 draws the first slot in r, modes 1 and 2 a spread of both halves, filled
+    // white and framed first when fill is set. Year pages start in January (kind 1, 3 x 4 months)
+    // or in the page's month (kind 2, 4 x 3 months).
+    void RenderPages(const TRect& r, TCalPageKind first, TCalPageKind second, int mode, bool fill);
+    const THolidayTables& Holidays() const { return FHolidays; }
     bool HitTestDay(TPoint p, TCalDayHit& hit) const { return FLayout.HitTestDay(p, hit); }
     void GetDayRects(TCalDayCells& cells) const {
         FLayout.ForEachDayCell([&cells](int day, const TRect& r) { cells[day].Rect = r; });
@@ -31,6 +38,8 @@ public:
 
 private:
     void Paint();
+    void RenderSlot(const TRect& r, TCalPageKind kind);
+    void PaintYearPage(const std::vector<TCalMonthBlock>& blocks);
     void DrawText(const std::string& text, TRect r, unsigned flags, TColor color);
 
     TCanvas* FCanvas = nullptr;
@@ -38,4 +47,5 @@ private:
     TDigitSizeTable FSizes;
     TCalPageLayout FLayout;
     bool FShadows = true;
+    THolidayTables FHolidays;
 };

@@ -8,6 +8,7 @@
 #include "picturelist/core/CalendarDays.h"
 #include "picturelist/core/CalendarHolidays.h"
 #include "picturelist/core/CalendarMonth.h"
+#include "picturelist/core/CalendarYear.h"
 #include "picturelist/core/MonthSelector.h"
 
 namespace {
@@ -448,6 +449,43 @@ TEST(CalendarDays, MonthCounts) {
     EXPECT_EQ(FirstGroupOfMonth(l.Groups, 2024, 7), -1);
     EXPECT_EQ(GroupIndexOfPict(l.Groups, 5), 3);
     EXPECT_EQ(GroupIndexOfPict(l.Groups, 100), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CalendarYearPage, BlocksAndProportions) {
+    const auto blocks = LayoutYearPage(Rect(0, 0, 1000, 800), 3, 4, 2024, 11, 0);
+    ASSERT_EQ(blocks.size(), 12u);
+    // Margins 16 and 6, gaps 10 and 8: blocks (968 - 30) div 4 wide, (788 - 16) div 3 high.
+    EXPECT_EQ(blocks[0].Block, Rect(16, 6, 250, 263));
+    EXPECT_EQ(blocks[1].Block, Rect(260, 6, 494, 263));
+    EXPECT_EQ(blocks[4].Block, Rect(16, 271, 250, 528));
+    // u = 234 / 27, v = 257 / 7.5
+    EXPECT_EQ(blocks[0].Number, Rect(16, 13, 51, 57));
+    EXPECT_EQ(blocks[0].Name, Rect(55, 16, 250, 57));
+    EXPECT_EQ(blocks[0].Grid, Rect(16, 57, 250, 263));
+    // Consecutive months over the turn of the year.
+    EXPECT_EQ(blocks[0].Month, 11);
+    EXPECT_EQ(blocks[1].Month, 12);
+    EXPECT_EQ(blocks[2].Year, 2025);
+    EXPECT_EQ(blocks[2].Month, 1);
+    EXPECT_EQ(blocks[11].Year, 2025);
+    EXPECT_EQ(blocks[11].Month, 10);
+    EXPECT_EQ(blocks[3].Days.RowsInUse, 5);  // February 2025
+
+    const auto shifted = LayoutYearPage(Rect(0, 0, 1000, 800), 3, 4, 2024, 11, 1.5);
+    EXPECT_EQ(shifted[0].Number.Left, 16 + 13);  // round(1.5 u)
+    EXPECT_TRUE(LayoutYearPage(Rect(0, 0, 1000, 800), 0, 4, 2024, 1, 0).empty());
+    EXPECT_TRUE(LayoutYearPage(Rect(0, 0, 3, 3), 3, 4, 2024, 1, 0).empty());
+}
+
+TEST(CalendarYearPage, SpreadHalves) {
+    TRect a, b;
+    SplitSpread(Rect(10, 20, 1011, 500), a, b);
+    EXPECT_EQ(a, Rect(10, 20, 510, 500));
+    EXPECT_EQ(b, Rect(510, 20, 1011, 500));
 }
 
 }  // namespace

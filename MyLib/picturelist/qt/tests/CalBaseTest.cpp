@@ -117,3 +117,32 @@ TEST_F(CalBaseTest, SelectorMeasuresItsFont) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CalBaseTest, YearPagesInASpread) {
+    auto b = WhitePage(1200, 600);
+    b->Canvas().Brush().SetColor(clGray);
+    b->Canvas().FillRect(Rect(0, 0, 1200, 600));
+    TCalBase cal;
+    cal.SetCanvas(&b->Canvas(), "DejaVu Sans");
+    cal.SetMonth(2024, 5, false);
+    cal.RenderPages(Rect(0, 0, 1200, 600), cpkYear1, cpkMonth, 1, true);
+    // Filled white and framed in black; the month page in the right half.
+    EXPECT_EQ(b->PixelColor(0, 300), clBlack);
+    EXPECT_EQ(b->PixelColor(3, 3), clWhite);
+    EXPECT_EQ(cal.Layout().Page(), Rect(600, 0, 1200, 600));
+    // January's block on the left in January's red, May's name in green.
+    const auto blocks = LayoutYearPage(Rect(0, 0, 600, 600), 3, 4, 2024, 1, 0);
+    EXPECT_GT(CountColour(*b, blocks[0].Number, RGB(255, 0, 0)), 5);
+    EXPECT_GT(CountColour(*b, blocks[4].Name, RGB(0, 255, 0)), 5);
+    // No day is a holiday with the empty tables: Wednesday 2024-01-03 stays black.
+    const TRect g = blocks[0].Grid;
+    const int K = g.Width() / 7;
+    EXPECT_EQ(CountColour(*b, Rect(g.Left + 3 * K, g.Top, g.Left + 4 * K, g.Top + g.Height() / 5), clRed), 0);
+    EXPECT_GT(CountColour(*b, Rect(g.Left, g.Top, g.Left + K, g.Top + g.Height() / 5 * 2), clRed), 0);  // the 7th
+    QDir().mkpath(TOVAREL_BINARY_DIR "/screenshots");
+    EXPECT_TRUE(TDibImage(*b).Image().save(TOVAREL_BINARY_DIR "/screenshots/calendar_spread.png"));
+}
+
+}  // namespace
