@@ -31,10 +31,16 @@ void TCalendarMargin::SetDocument(TPicLS* doc) {
     ClearDayCells(FCells);
     FSelector = std::make_unique<TMySelMonth>(&Font());
     if (FDoc) {
-        FillGroupDates(FDoc->Groups, FDoc->Table.Picts, nullptr);
+        FillGroupDates(FDoc->Groups, FDoc->Table.Picts, ExifReader());
         FillMonthCounts();
     }
     ShowMonth(FYear, FMonth);
+}
+
+TCalExifReader TCalendarMargin::ExifReader() {
+    return [this](TPictInfo& p) {
+        ReadPictExifOptThumb(GetPictFullPath(FDoc->Table, p), p, false, UseExifThumb);
+    };
 }
 
 void TCalendarMargin::FillMonthCounts() {
@@ -54,10 +60,7 @@ void TCalendarMargin::ShowMonth(int year, int month) {
     FCalendar.SetMonth(year, month, false);
     FSelector->SetYearMonth(year, month);
     if (FDoc) {
-        TCalExifReader readExif = [this](TPictInfo& p) {
-            ReadPictExif(GetPictFullPath(FDoc->Table, p), p, false);
-        };
-        FillDayCells(FCells, FDoc->Groups, FDoc->Table.Picts, year, month, readExif,
+        FillDayCells(FCells, FDoc->Groups, FDoc->Table.Picts, year, month, ExifReader(),
                      [this](TPictInfo& p) { return MakeDayBitmap(p); });
     } else {
         ClearDayCells(FCells);

@@ -45,6 +45,8 @@ public:
     // Frames a day bitmap with a drop shadow; unset leaves day bitmaps bare.
     std::function<std::unique_ptr<TDibBitmap>(const TDibBitmap& b)> FrameShadow;
     bool SingleClickActivates = false;
+    // Reading a missing shooting date also copies the EXIF thumbnail.
+    bool UseExifThumb = true;
 
 protected:
     void Paint() override;
@@ -52,6 +54,7 @@ protected:
 
 private:
     std::unique_ptr<TDibBitmap> MakeDayBitmap(TPictInfo& p);
+    TCalExifReader ExifReader();
     void FillMonthCounts();
 
     TPicLS* FDoc = nullptr;
