@@ -7,15 +7,11 @@
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/DibImage.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/tests/VclFixture.h"
 
 namespace {
 
-class CalBaseTest : public ::testing::Test {
-protected:
-    void SetUp() override { app = std::make_unique<TApplication>(); }
-    void TearDown() override { app.reset(); }
-    std::unique_ptr<TApplication> app;
-};
+using CalBaseTest = VclTest;
 
 std::unique_ptr<TBitmap> WhitePage(int w, int h) {
     auto b = std::make_unique<TBitmap>(w, h, 24);

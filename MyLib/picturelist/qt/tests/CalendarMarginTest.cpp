@@ -8,13 +8,14 @@
 #include "picturelist/qt/tests/CalendarFixture.h"
 #include "platform/vcl/DibImage.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/tests/VclFixture.h"
 
 namespace {
 
-class CalendarMarginTest : public ::testing::Test {
+class CalendarMarginTest : public VclTest {
 protected:
     void SetUp() override {
-        app = std::make_unique<TApplication>();
+        VclTest::SetUp();
         form = std::make_unique<TForm>(nullptr);
         form->SetBounds(0, 0, 420, 640);
         margin = new TCalendarMargin(form.get());
@@ -30,7 +31,7 @@ protected:
     }
     void TearDown() override {
         form.reset();
-        app.reset();
+        VclTest::TearDown();
     }
 
     // The margin as it paints, and the page laid out for it.
@@ -50,7 +51,6 @@ protected:
             QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(p.X, p.Y));
     }
 
-    std::unique_ptr<TApplication> app;
     std::unique_ptr<TForm> form;
     TCalendarMargin* margin = nullptr;
     TPicLS doc;
