@@ -1,6 +1,7 @@
 #include "picturelist/qt/CalendarMargin.h"
 
 #include "base/core/FitRects.h"
+#include "controls/core/ShadowPainters.h"
 #include "imaging/qt/CanvasPaint.h"
 #include "pictinfo/core/ExifReader.h"
 #include "pictinfo/core/PlistDates.h"
@@ -49,8 +50,13 @@ void TCalendarMargin::FillMonthCounts() {
 
 std::unique_ptr<TDibBitmap> TCalendarMargin::MakeDayBitmap(TPictInfo& p) {
     std::unique_ptr<TDibBitmap> b = OrientedDayBitmap(p, GetPictFullPath(FDoc->Table, p));
-    if (b && FrameShadow && b->Width() >= kCalShadowMinSide && b->Height() >= kCalShadowMinSide)
-        if (std::unique_ptr<TDibBitmap> framed = FrameShadow(*b)) return framed;
+    // The shared frame shadow, on pictures large enough to carry it.
+    TMacFrameShadow* frame = TShadowToolkit::Frame();
+    if (b && frame && b->BitCount() == 24 && b->Width() >= kCalShadowMinSide && b->Height() >= kCalShadowMinSide) {
+        TBmpScan scan;
+        AttachScanBitmap(scan, b.get());
+        frame->Draw(&scan, Rect(0, 0, b->Width(), b->Height()), 0, clBlack);
+    }
     return b;
 }
 

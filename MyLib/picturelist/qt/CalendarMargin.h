@@ -42,8 +42,6 @@ public:
     // A day with pictures was clicked: its group index and whether it is to be activated.
     std::function<void(TObject* Sender, int group, bool activate)> OnDayClicked;
     std::function<void(TObject* Sender, TBitmap& bmp, const TRect& rCal)> OnRedrawCalMrgn;
-    // Frames a day bitmap with a drop shadow; unset leaves day bitmaps bare.
-    std::function<std::unique_ptr<TDibBitmap>(const TDibBitmap& b)> FrameShadow;
     bool SingleClickActivates = false;
     // Reading a missing shooting date also copies the EXIF thumbnail.
     bool UseExifThumb = true;

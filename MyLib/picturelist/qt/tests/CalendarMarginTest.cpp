@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/core/FitRects.h"
+#include "controls/core/ShadowPainters.h"
 #include "picturelist/qt/CalendarMargin.h"
 #include "picturelist/qt/tests/CalendarFixture.h"
 #include "platform/vcl/DibImage.h"
@@ -102,6 +103,30 @@ TEST_F(CalendarMarginTest, DaysShowTheirPictures) {
 
     QDir().mkpath(TOVAREL_BINARY_DIR "/screenshots");
     ASSERT_TRUE(TDibImage(b).Image().save(TOVAREL_BINARY_DIR "/screenshots/calendar_margin_offscreen.png"));
+}
+
+TEST_F(CalendarMarginTest, FrameShadowOnlyOnLargeDayPictures) {
+    TShadowToolkit shadows;
+    margin->ShowMonth(2024, 5);
+    const auto& cells = margin->DayCells();
+    for (int day : {3, 14}) {
+        TPictInfo& p = *DayPictureOf(*cells[day].Group, doc.Table.Picts);
+        const auto bare = OrientedDayBitmap(p, "");
+        const TDibBitmap& shown = *cells[day].Bitmap;
+        ASSERT_EQ(shown.Width(), bare->Width());
+        int darker = 0;
+        for (int y = 0; y < shown.Height(); ++y)
+            for (int x = 0; x < shown.Width(); ++x) darker += shown.PixelColor(x, y) != bare->PixelColor(x, y);
+        if (day == 3)
+            EXPECT_GT(darker, 500) << "160 x 120: framed";
+        else
+            EXPECT_EQ(darker, 0) << "48 x 160: bare";
+    }
+    // Darkest at the edge, untouched in the middle.
+    const TDibBitmap& b = *cells[3].Bitmap;
+    const auto bare = OrientedDayBitmap(*doc.Table.Picts[cells[3].Group->First], "");
+    EXPECT_NE(b.PixelColor(0, 60), bare->PixelColor(0, 60));
+    EXPECT_EQ(b.PixelColor(80, 60), bare->PixelColor(80, 60));
 }
 
 TEST_F(CalendarMarginTest, ClickingDaysPicksTheirGroups) {

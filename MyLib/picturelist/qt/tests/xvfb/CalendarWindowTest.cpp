@@ -7,6 +7,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include "controls/core/ShadowPainters.h"
 #include "picturelist/qt/CalendarMargin.h"
 #include "picturelist/qt/tests/CalendarFixture.h"
 #include "platform/vcl/Forms.h"
@@ -21,6 +22,7 @@ TEST(CalendarWindow, PicksADayAndAMonthInARealWindow) {
     if (!RealDisplay) GTEST_SKIP() << "no X display";
     ASSERT_EQ(QGuiApplication::platformName(), QString("xcb"));
     TApplication app;
+    TShadowToolkit shadows;
     TForm form(nullptr);
     form.SetCaption("Calendar");
     form.SetBounds(40, 40, 440, 660);
