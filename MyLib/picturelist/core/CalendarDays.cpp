@@ -1,6 +1,7 @@
 #include "picturelist/core/CalendarDays.h"
 
 #include "pictinfo/core/PlistDates.h"
+#include "picturelist/core/PictSort.h"
 #include "picturelist/core/ThumbBitmap.h"
 
 namespace {
@@ -88,4 +89,14 @@ std::unique_ptr<TDibBitmap> OrientedDayBitmap(TPictInfo& p, const std::string& p
     if (!b) return nullptr;
     if (std::unique_ptr<TDibBitmap> turned = OrientByInfo(b.get(), p, path)) return turned;
     return b;
+}
+
+void SortForCalendar(TPicLS& doc, const TPreSortForCal& preSort) {
+    if (preSort) {
+        bool sorted = false;
+        preSort(sorted);
+        return;
+    }
+    doc.Header.SortKey = 1;
+    SortPicLS(doc);
 }

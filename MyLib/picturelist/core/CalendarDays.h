@@ -49,3 +49,7 @@ int FirstGroupOfMonth(const std::vector<TSortPict>& groups, int year, int month)
 
 // The stored thumbnail of a picture fitted into 240 x 160 and turned by its orientation.
 std::unique_ptr<TDibBitmap> OrientedDayBitmap(TPictInfo& p, const std::string& path);
+
+// Before a calendar is shown: the host's own sort when it has one, else the shooting-date sort.
+using TPreSortForCal = std::function<void(bool& sorted)>;
+void SortForCalendar(TPicLS& doc, const TPreSortForCal& preSort);

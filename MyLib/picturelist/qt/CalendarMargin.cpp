@@ -44,6 +44,15 @@ TCalExifReader TCalendarMargin::ExifReader() {
     };
 }
 
+void TCalendarMargin::ShowCalendar(PPictInfo record) {
+    if (!FDoc) return;
+    TPreSortForCal preSort;
+    if (OnPreSortForCal) preSort = [this](bool& sorted) { OnPreSortForCal(this, sorted); };
+    SortForCalendar(*FDoc, preSort);
+    SetDocument(FDoc);
+    if (record) SelectRecordMonth(record);
+}
+
 void TCalendarMargin::FillMonthCounts() {
     for (const TYearCounts& y : MonthCountsOf(FDoc->Groups)) FSelector->AddYearCounts(y.Year, y.Counts);
 }

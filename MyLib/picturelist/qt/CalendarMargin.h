@@ -20,6 +20,9 @@ public:
     void SetDocument(TPicLS* doc);
     TPicLS* Document() const { return FDoc; }
 
+    // Sorts the document for the calendar (by the host when it asks to, else by shooting date),
+    // counts its months and shows the month of the record when one is given.
+    void ShowCalendar(PPictInfo record);
     void ShowMonth(int year, int month);
     // The month of the record's shooting date; the record becomes its day's cover.
     void SelectRecordMonth(PPictInfo p);
@@ -42,6 +45,7 @@ public:
     // A day with pictures was clicked: its group index and whether it is to be activated.
     std::function<void(TObject* Sender, int group, bool activate)> OnDayClicked;
     std::function<void(TObject* Sender, TBitmap& bmp, const TRect& rCal)> OnRedrawCalMrgn;
+    std::function<void(TObject* Sender, bool& Sorted)> OnPreSortForCal;
     bool SingleClickActivates = false;
     // Reading a missing shooting date also copies the EXIF thumbnail.
     bool UseExifThumb = true;

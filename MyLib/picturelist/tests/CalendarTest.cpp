@@ -489,3 +489,50 @@ TEST(CalendarYearPage, SpreadHalves) {
 }
 
 }  // namespace
+
+namespace {
+
+TPicLS NameSortedDoc() {
+    TPicLS doc;
+    doc.Table.Dirs.push_back(TDirMap{"/pics/", 3});
+    const char* names[] = {"a.jpg", "b.jpg", "c.jpg"};
+    const int days[] = {9, 2, 5};
+    for (int i = 0; i < 3; ++i) {
+        UPictInfo p = NewPictInfo();
+        p->FileName = names[i];
+        p->Exif.Kind = 2;
+        p->ShotDate = PlDateToDos(TPlDate{2024, 5, days[i], 8, 0, 0});
+        p->FileDate = p->ShotDate;
+        doc.Table.Picts.push_back(std::move(p));
+    }
+    doc.Header.SortKey = 0;
+    doc.Header.SortGrouped = 1;
+    return doc;
+}
+
+TEST(CalendarSort, NameSortedListIsSortedByShootingDate) {
+    TPicLS doc = NameSortedDoc();
+    SortForCalendar(doc, nullptr);
+    EXPECT_EQ(doc.Header.SortKey, 1);
+    ASSERT_EQ(doc.Table.Picts.size(), 3u);
+    EXPECT_EQ(doc.Table.Picts[0]->FileName, "b.jpg");
+    EXPECT_EQ(doc.Table.Picts[2]->FileName, "a.jpg");
+    ASSERT_EQ(doc.Groups.size(), 3u);  // one group a day
+    TCalDayCells cells;
+    ASSERT_TRUE(FillDayCells(cells, doc.Groups, doc.Table.Picts, 2024, 5, nullptr, nullptr));
+    EXPECT_EQ(DayPictureOf(*cells[5].Group, doc.Table.Picts)->FileName, "c.jpg");
+}
+
+TEST(CalendarSort, HostSortComesInstead) {
+    TPicLS doc = NameSortedDoc();
+    int calls = 0;
+    SortForCalendar(doc, [&](bool& sorted) {
+        ++calls;
+        sorted = true;
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(doc.Header.SortKey, 0);
+    EXPECT_EQ(doc.Table.Picts[0]->FileName, "a.jpg");
+}
+
+}  // namespace

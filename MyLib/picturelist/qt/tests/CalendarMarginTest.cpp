@@ -1,5 +1,6 @@
 // The calendar margin over dated fixture pictures: what each day shows, and clicks on days and months.
 #include <QDir>
+#include <algorithm>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -174,6 +175,34 @@ TEST_F(CalendarMarginTest, PickingMonthsAndYears) {
     EXPECT_EQ(margin->Year(), 2022);
     EXPECT_EQ(margin->Month(), 1);
     EXPECT_EQ(s.FirstYear(), 2021);
+}
+
+TEST_F(CalendarMarginTest, ShowCalendarSortsByShootingDate) {
+    // Reverse the list as a name sort might leave it.
+    std::reverse(doc.Table.Picts.begin(), doc.Table.Picts.end());
+    doc.Groups.clear();
+    for (auto& p : doc.Table.Picts) p->FileDate = p->ShotDate;
+    doc.Header.SortGrouped = 1;
+    PPictInfo may14 = doc.Table.Picts[4].get();
+    ASSERT_EQ(may14->FileName, "5-14_0.jpg");
+    margin->ShowCalendar(may14);
+    EXPECT_EQ(doc.Header.SortKey, 1);
+    EXPECT_EQ(doc.Table.Picts[0]->FileName, "3-11_0.jpg");
+    EXPECT_EQ(margin->Year(), 2024);
+    EXPECT_EQ(margin->Month(), 5);
+    ASSERT_NE(margin->DayCells()[14].Group, nullptr);
+    EXPECT_EQ(margin->DayCells()[14].Group->CoverPict, may14);
+    EXPECT_EQ(margin->Selector().State().FindYearCounts(2024)->Counts[4], 8);
+
+    bool asked = false;
+    margin->OnPreSortForCal = [&](TObject* sender, bool& sorted) {
+        asked = sender == margin;
+        sorted = true;
+    };
+    doc.Header.SortKey = 0;
+    margin->ShowCalendar(nullptr);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(doc.Header.SortKey, 0);
 }
 
 TEST_F(CalendarMarginTest, GotoDateAndRecordMonth) {
