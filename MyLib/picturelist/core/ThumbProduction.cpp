@@ -1,10 +1,15 @@
 #include "picturelist/core/ThumbProduction.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <exception>
 #include <filesystem>
 
 #include "base/core/AtomicFile.h"
+#include "imaging/core/ParallelRows.h"
 #include "imaging/core/PictureLoader.h"
 #include "imaging/core/PictureSave.h"
 #include "imaging/core/Resample.h"
@@ -79,13 +84,163 @@ bool StoreThumbBlock(TDibBitmap& bitmap, TPictInfo& p) {
     return true;
 }
 
-// ---- producer ----
-int64_t TThumbProducer::Now() const {
-    if (NowMs) return NowMs();
+// ---- one job ----
+namespace {
+int64_t SteadyMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// A block as written whole: a JPEG from its start to its end marker, or a BMP of its stated size.
+// A cut JPEG still decodes, into a half grey picture, so decoding alone cannot tell.
+bool ThumbBlockComplete(const std::vector<uint8_t>& b) {
+    const size_t n = b.size();
+    if (n >= 4 && b[0] == 0xFF && b[1] == 0xD8) return b[n - 2] == 0xFF && b[n - 1] == 0xD9;
+    if (n >= 6 && b[0] == 'B' && b[1] == 'M') {
+        const uint32_t size = b[2] | b[3] << 8 | b[4] << 16 | static_cast<uint32_t>(b[5]) << 24;
+        return size <= n;
+    }
+    return false;
+}
+
+void DropBlock(TPictInfo& p) {
+    p.Thumb.clear();
+    p.ThumbSize = 0;
+}
+
+bool WriteCacheFile(TThumbJob& job, bool force) {
+    TThumbCacheCase c = job.Cache;
+    c.HasThumb = job.Record->HasThumb();
+    c.Force = force;
+    c.FileSize = job.Record->FileSize;
+    if (job.CacheFile.empty() || !ThumbCacheWanted(c)) return false;
+    // a failed write is ignored
+    const TPictInfo& p = *job.Record;
+    job.CacheWritten = SaveFileAtomic(job.CacheFile, p.Thumb.data(), p.Thumb.size());
+    return job.CacheWritten;
+}
+
+std::unique_ptr<TDibBitmap> LoadFromFile(TThumbJob& job, int64_t& elapsed) {
+    TPictInfo& p = *job.Record;
+    const int W = job.Width, H = job.Height;
+    auto shrink = [&](std::unique_ptr<TDibBitmap> full) -> std::unique_ptr<TDibBitmap> {
+        return full ? GraphicToThumbBitmap(full.get(), W, H) : nullptr;
+    };
+    const std::string folder = job.CacheFile.empty() ? std::string() : job.CacheFile.substr(0, job.CacheFile.rfind('/') + 1);
+    std::unique_ptr<TDibBitmap> b;
+    const uint8_t kind = p.Exif.Kind;
+    if (kind == pkRaw) {
+        if (job.RawLoader) b = shrink(job.RawLoader(job.Path, folder, p));
+        if (b) job.Source = TThumbSource::Loader;
+    } else if (IsMovieKind(kind)) {
+        if (job.MovieLoader) b = shrink(job.MovieLoader(job.Path, folder, p));
+        if (b) job.Source = TThumbSource::Loader;
+    } else if (kind == pkFolder || kind == pkListEntry) {
+        TRscBmp& r = Placeholders();
+        const TDibBitmap* base = kind == pkFolder ? r.Folder.get() : r.ListEntry.get();
+        if (base) b = GraphicToThumbBitmap(base, W, H);
+        if (b) job.Source = TThumbSource::Placeholder;
+    } else {
+        int w = W, h = H;
+        if (job.PreViewLoader) b = job.PreViewLoader(job.Path, w, h);
+        if (b) {
+            job.Source = TThumbSource::Loader;
+        } else {
+            const auto now = job.NowMs ? job.NowMs : SteadyMs;
+            const int64_t start = now();
+            w = W;
+            h = H;
+            b = LoadPictureFitted(job.Path, w, h);
+            elapsed = now() - start;
+            if (b) job.Source = TThumbSource::Fitted;
+        }
+        if (b) {
+            p.Exif.PixelWidth = static_cast<int16_t>(std::min(w, 32767));
+            p.Exif.PixelHeight = static_cast<int16_t>(std::min(h, 32767));
+        }
+    }
+    return b;
+}
+}  // namespace
+
+void RunThumbJob(TThumbJob& job, ExifInfo& exif) {
+    TPictInfo& p = *job.Record;
+    const int W = job.Width, H = job.Height;
+    std::unique_ptr<TDibBitmap> b;
+    bool cacheDamaged = false;  // the cache file did not decode: the new thumbnail replaces it
+    try {
+        // the stored block
+        if (p.HasThumb()) {
+            b = ThumbToBitmap(p, W, H);
+            if (b) job.Source = TThumbSource::Stored;
+        }
+        // the cache file; a record without shooting date has its stored block made again
+        if (!b || p.ShotDate == 0) {
+            b.reset();
+            DropBlock(p);
+            TMemBlock block = job.CacheFile.empty() ? TMemBlock() : LoadFileToBlock(job.CacheFile);
+            if (!block.empty()) {
+                p.ThumbSize = static_cast<uint32_t>(block.size());
+                p.Thumb = std::move(block);
+                if (ThumbBlockComplete(p.Thumb)) b = ThumbToBitmap(p, W, H);
+                if (b) {
+                    job.Source = TThumbSource::DiskCache;
+                } else {
+                    DropBlock(p);
+                    std::error_code ec;
+                    std::filesystem::remove(job.CacheFile, ec);
+                    cacheDamaged = true;
+                }
+            }
+        }
+        // the EXIF thumbnail
+        const uint8_t kind = p.Exif.Kind;
+        if (!b && (kind == pkJpegUnread || kind == pkJpegExif) && !p.HasThumb()) {
+            if (exif.Buffer.empty()) AllocExifInfo(exif);
+            ReadPictExifWith(exif, job.Path, p, kind == pkJpegExif, job.UseExifThumb);
+            b = ThumbToBitmap(p, W, H);
+            if (b) job.Source = TThumbSource::ExifThumb;
+            if (p.HasThumb() && (!job.Cache.FixedDrive || cacheDamaged)) WriteCacheFile(job, cacheDamaged);
+        }
+        // the file
+        if (!b && !p.LoadFailed) {
+            if (p.Exif.Kind == pkUnknownYet) p.Exif.Kind = GetPictKindByName(job.Path);
+            int64_t elapsed = 0;
+            b = LoadFromFile(job, elapsed);
+            if (b) {
+                try {
+                    if (StoreThumbBlock(*b, p)) {
+                        job.BlockMade = true;
+                        const uint8_t k = p.Exif.Kind;
+                        TThumbCacheCase c = job.Cache;
+                        c.HasThumb = true;
+                        c.FileSize = p.FileSize;
+                        if (!IsMovieKind(k) && k != pkListEntry &&
+                            (cacheDamaged || ThumbCacheWantedAfterLoad(c, elapsed, job.CacheThresholdTime)))
+                            WriteCacheFile(job, cacheDamaged);
+                    }
+                } catch (const std::exception&) {
+                }
+            }
+        }
+    } catch (const std::exception&) {
+        b.reset();
+    }
+    if (!b) {
+        p.LoadFailed = 1;
+        DropBlock(p);
+    }
+    if (p.ShotDate == 0 || p.FileDate == 0) {
+        uint32_t created = 0, written = 0;
+        if (PlFileDates(job.Path, created, written)) {
+            p.ShotDate = created;
+            p.FileDate = written;
+        }
+    }
+    job.Bitmap = std::move(b);
+}
+
+// ---- producer ----
 std::string TThumbProducer::CacheFileOf(const TPictInfo& p) const {
     const std::string folder = FList.GetListCacheFolder();
     return folder.empty() ? std::string() : folder + std::to_string(p.Id) + ".jpe";
@@ -104,8 +259,7 @@ TThumbCacheCase TThumbProducer::CacheCase(const TPictInfo& p, bool force) const 
 }
 
 bool TThumbProducer::ReadThumbCache(TPictInfo& p) {
-    p.Thumb.clear();
-    p.ThumbSize = 0;
+    DropBlock(p);
     const std::string file = CacheFileOf(p);
     if (file.empty()) return false;
     TMemBlock block = LoadFileToBlock(file);
@@ -126,8 +280,7 @@ bool TThumbProducer::WriteThumbCache(TPictInfo& p, bool force) {
 
 void TThumbProducer::DropThumb(TPictInfo& p) {
     Ring.Release(p);
-    p.Thumb.clear();
-    p.ThumbSize = 0;
+    DropBlock(p);
 }
 
 void TThumbProducer::SetThumbFromBitmap(TDibBitmap& bitmap, TPictInfo& p) {
@@ -153,96 +306,37 @@ bool TThumbProducer::ResetRawFailures() {
     return any;
 }
 
-// A block as written whole: a JPEG from its start to its end marker, or a BMP of its stated size.
-// A cut JPEG still decodes, into a half grey picture, so decoding alone cannot tell.
-static bool ThumbBlockComplete(const std::vector<uint8_t>& b) {
-    const size_t n = b.size();
-    if (n >= 4 && b[0] == 0xFF && b[1] == 0xD8) return b[n - 2] == 0xFF && b[n - 1] == 0xD9;
-    if (n >= 6 && b[0] == 'B' && b[1] == 'M') {
-        const uint32_t size = b[2] | b[3] << 8 | b[4] << 16 | static_cast<uint32_t>(b[5]) << 24;
-        return size <= n;
-    }
-    return false;
+TThumbJob TThumbProducer::PlanJob(const TPictInfo& p, int index) const {
+    TThumbJob job;
+    job.Index = index;
+    job.Record = ClonePictInfo(p);
+    job.Path = GetPictFullPath(FList.Doc.Table, p);
+    job.CacheFile = CacheFileOf(p);
+    job.Width = ThumbWd;
+    job.Height = ThumbHt;
+    job.Cache = CacheCase(p, false);
+    job.CacheThresholdTime = CacheThresholdTime;
+    job.UseExifThumb = UseExifThumb;
+    job.RawLoader = RawLoader;
+    job.MovieLoader = MovieLoader;
+    job.PreViewLoader = PreViewLoader;
+    job.NowMs = NowMs;
+    return job;
 }
 
-// Steps 2 and 3: the stored block, else the cache file. A cache file that does not decode is
-// removed, so the thumbnail is made again instead of showing a broken picture.
-std::unique_ptr<TDibBitmap> TThumbProducer::FromStoredOrCache(TPictInfo& p, const std::string&) {
-    std::unique_ptr<TDibBitmap> b;
-    if (p.HasThumb()) {
-        b = ThumbToBitmap(p, ThumbWd, ThumbHt);
-        if (b) LastSource = TThumbSource::Stored;
-    }
-    if (!b || p.ShotDate == 0) {
-        b.reset();  // the stored block goes: it is made again from the cache or the file
-        if (ReadThumbCache(p)) {
-            if (ThumbBlockComplete(p.Thumb)) b = ThumbToBitmap(p, ThumbWd, ThumbHt);
-            if (b) {
-                LastSource = TThumbSource::DiskCache;
-            } else {
-                p.Thumb.clear();
-                p.ThumbSize = 0;
-                std::error_code ec;
-                std::filesystem::remove(CacheFileOf(p), ec);
-                FCacheDamaged = true;
-            }
-        }
-    }
-    return b;
-}
-
-std::unique_ptr<TDibBitmap> TThumbProducer::LoadFromFile(TPictInfo& p, const std::string& path, int64_t& elapsed) {
-    std::unique_ptr<TDibBitmap> b;
-    const std::string folder = FList.GetListCacheFolder();
-    auto shrink = [&](std::unique_ptr<TDibBitmap> full) -> std::unique_ptr<TDibBitmap> {
-        return full ? GraphicToThumbBitmap(full.get(), ThumbWd, ThumbHt) : nullptr;
-    };
-    const uint8_t kind = p.Exif.Kind;
-    if (kind == pkRaw) {
-        if (RawLoader && !p.LoadFailed) b = shrink(RawLoader(path, folder, p));
-        if (b) LastSource = TThumbSource::Loader;
-    } else if (IsMovieKind(kind)) {
-        if (MovieLoader) b = shrink(MovieLoader(path, folder, p));
-        if (b) LastSource = TThumbSource::Loader;
-    } else if (kind == pkFolder || kind == pkListEntry) {
-        TRscBmp& r = Placeholders();
-        const TDibBitmap* base = kind == pkFolder ? r.Folder.get() : r.ListEntry.get();
-        if (base) b = GraphicToThumbBitmap(base, ThumbWd, ThumbHt);
-        if (b) LastSource = TThumbSource::Placeholder;
-    } else {
-        int w = ThumbWd, h = ThumbHt;
-        if (PreViewLoader) b = PreViewLoader(path, w, h);
-        if (b) {
-            LastSource = TThumbSource::Loader;
-        } else {
-            const int64_t start = Now();
-            w = ThumbWd;
-            h = ThumbHt;
-            b = LoadPictureFitted(path, w, h);
-            elapsed = Now() - start;
-            if (b) LastSource = TThumbSource::Fitted;
-        }
-        if (b) {
-            p.Exif.PixelWidth = static_cast<int16_t>(std::min(w, 32767));
-            p.Exif.PixelHeight = static_cast<int16_t>(std::min(h, 32767));
-        }
-    }
-    return b;
-}
-
-void TThumbProducer::Finish(TPictInfo& p, const std::string& path, bool made) {
-    if (!made) {
-        p.LoadFailed = 1;
-        p.Thumb.clear();
-        p.ThumbSize = 0;
-    }
-    if (p.ShotDate == 0 || p.FileDate == 0) {
-        uint32_t created = 0, written = 0;
-        if (PlFileDates(path, created, written)) {
-            p.ShotDate = created;
-            p.FileDate = written;
-        }
-    }
+void TThumbProducer::ApplyJob(TPictInfo& p, TThumbJob& job) {
+    TPictInfo& r = *job.Record;
+    p.Thumb = std::move(r.Thumb);
+    p.ThumbSize = r.ThumbSize;
+    p.Exif = std::move(r.Exif);
+    p.ShotDate = r.ShotDate;
+    p.FileDate = r.FileDate;
+    p.FileSize = r.FileSize;
+    p.InfoRead = r.InfoRead;
+    p.LoadFailed = r.LoadFailed;
+    p.Comment = r.Comment;
+    LastSource = job.Source;
+    if (job.BlockMade || job.CacheWritten) Modified = true;
 }
 
 TDibBitmap* TThumbProducer::EnsureThumbBitmap(TPictInfo& p, int index) {
@@ -250,48 +344,94 @@ TDibBitmap* TThumbProducer::EnsureThumbBitmap(TPictInfo& p, int index) {
         LastSource = TThumbSource::Ring;
         return b;
     }
-    LastSource = TThumbSource::None;
-    FCacheDamaged = false;
-    std::string path;
-    std::unique_ptr<TDibBitmap> b;
-    try {
-        path = GetPictFullPath(FList.Doc.Table, p);
-        if (FExif.Buffer.empty()) AllocExifInfo(FExif);
-        b = FromStoredOrCache(p, path);
-        const uint8_t kind = p.Exif.Kind;
-        if ((!b || p.ShotDate == 0) && kind != pkListEntry && !b && (kind == pkJpegUnread || kind == pkJpegExif) &&
-            !p.HasThumb()) {
-            ReadPictExifWith(FExif, path, p, kind == pkJpegExif, UseExifThumb);
-            b = ThumbToBitmap(p, ThumbWd, ThumbHt);
-            if (b) LastSource = TThumbSource::ExifThumb;
-            if (p.HasThumb() && (!FList.Doc.Header.FixedDrive || FCacheDamaged)) WriteThumbCache(p, FCacheDamaged);
-        }
-        if (!b && !p.LoadFailed) {
-            if (p.Exif.Kind == pkUnknownYet) p.Exif.Kind = GetPictKindByName(path);
-            int64_t elapsed = 0;
-            b = LoadFromFile(p, path, elapsed);
-            if (b) {
-                try {
-                    if (StoreThumbBlock(*b, p)) {
-                        Modified = true;
-                        const uint8_t k = p.Exif.Kind;
-                        if (!IsMovieKind(k) && k != pkListEntry &&
-                            (FCacheDamaged ||
-                             ThumbCacheWantedAfterLoad(CacheCase(p, false), elapsed, CacheThresholdTime)))
-                            WriteThumbCache(p, FCacheDamaged);
-                    }
-                } catch (const std::exception&) {
-                }
-            } else {
-                p.LoadFailed = 1;
-            }
-        }
-    } catch (const std::exception&) {
-        b.reset();
-        path = GetPictFullPath(FList.Doc.Table, p);
-    }
-    Finish(p, path, b != nullptr);
+    TThumbJob job = PlanJob(p, index);
+    RunThumbJob(job, FExif);
+    ApplyJob(p, job);
     TThumbSlot& slot = Ring.Take(index, p);
-    slot.Bitmap = std::move(b);
+    slot.Bitmap = std::move(job.Bitmap);
     return slot.Bitmap.get();
+}
+
+int TThumbProducer::FillMissingThumbs(int firstScreen, const std::function<void(int)>& onBlock,
+                                      const std::function<bool()>& stopped) {
+    TPictList& picts = FList.Doc.Table.Picts;
+    std::vector<int> todo;
+    for (size_t i = 0; i < picts.size(); ++i)
+        if (picts[i] && !picts[i]->HasThumb() && !picts[i]->LoadFailed) todo.push_back(static_cast<int>(i));
+    if (todo.empty()) return 0;
+    Placeholders();  // loaded here, before the workers read it
+
+    // Blocks: the first screenful first, then blocks that keep every core busy.
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::pair<size_t, size_t>> blocks;
+    size_t first = std::min(todo.size(), static_cast<size_t>(std::max(firstScreen, 1)));
+    blocks.emplace_back(0, first);
+    for (size_t b = first; b < todo.size(); b += static_cast<size_t>(cores) * 4)
+        blocks.emplace_back(b, std::min(todo.size(), b + static_cast<size_t>(cores) * 4));
+
+    std::vector<TThumbJob> jobs;
+    jobs.reserve(todo.size());
+    for (int i : todo) jobs.push_back(PlanJob(*picts[i], i));
+
+    std::mutex mx;
+    std::condition_variable cv;
+    size_t ready = 0;     // blocks finished by the workers
+    size_t consumed = 0;  // blocks taken into the records
+    bool quit = false;
+    std::jthread producer([&] {
+        for (size_t k = 0; k < blocks.size(); ++k) {
+            {
+                // at most two blocks ahead of the list's thread
+                std::unique_lock lk(mx);
+                cv.wait(lk, [&] { return quit || k < consumed + 2; });
+                if (quit) return;
+            }
+            const size_t b = blocks[k].first, n = blocks[k].second - b;
+            ParallelRows(static_cast<int>(n), int64_t(1) << 30, [&](int s, int e) {
+                TSerialRows serial;  // one picture per thread
+                thread_local ExifInfo exif;
+                for (int i = s; i < e; ++i) RunThumbJob(jobs[b + i], exif);
+            });
+            {
+                std::lock_guard lk(mx);
+                ready = k + 1;
+            }
+            cv.notify_all();
+        }
+    });
+
+    int made = 0;
+    size_t done = 0;
+    for (size_t k = 0; k < blocks.size(); ++k) {
+        {
+            std::unique_lock lk(mx);
+            cv.wait(lk, [&] { return ready > k; });
+        }
+        for (size_t j = blocks[k].first; j < blocks[k].second; ++j) {
+            TThumbJob& job = jobs[j];
+            TPictInfo& p = *picts[job.Index];
+            ApplyJob(p, job);
+            made += p.HasThumb();
+            if (job.Index < firstScreen && job.Bitmap) {
+                Ring.Take(job.Index, p).Bitmap = std::move(job.Bitmap);
+            }
+            job.Bitmap.reset();
+            job.Record.reset();
+            ++done;
+        }
+        {
+            std::lock_guard lk(mx);
+            consumed = k + 1;
+        }
+        cv.notify_all();
+        if (onBlock) onBlock(static_cast<int>(done));
+        if (stopped && stopped()) {
+            std::lock_guard lk(mx);
+            quit = true;
+            cv.notify_all();
+            break;
+        }
+    }
+    producer.join();
+    return made;
 }

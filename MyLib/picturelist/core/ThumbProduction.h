@@ -64,6 +64,29 @@ bool ThumbCacheWantedAfterLoad(const TThumbCacheCase& c, int64_t elapsedMs, int 
 // (PixelHeight 1 then marks it). False when nothing could be stored.
 bool StoreThumbBlock(TDibBitmap& bitmap, TPictInfo& p);
 
+// The making of one record's thumbnail, planned on the list's thread, run on any thread (on a
+// copy of the record) and applied to the record on the list's thread again.
+struct TThumbJob {
+    int Index = -1;
+    UPictInfo Record;  // the copy the job works on
+    std::string Path, CacheFile;
+    int Width = 240, Height = 240;
+    TThumbCacheCase Cache;
+    int CacheThresholdTime = 60;
+    bool UseExifThumb = true;
+    TFrameLoader RawLoader, MovieLoader;
+    TPreviewLoader PreViewLoader;
+    std::function<int64_t()> NowMs;
+    // results
+    std::unique_ptr<TDibBitmap> Bitmap;
+    TThumbSource Source = TThumbSource::None;
+    bool BlockMade = false;
+    bool CacheWritten = false;
+};
+// Steps from the stored block on: cache file, EXIF thumbnail, loaders or a fitted load, the block
+// and the cache write. Thread-safe when the loaders are; exif is the calling thread's context.
+void RunThumbJob(TThumbJob& job, ExifInfo& exif);
+
 class TThumbProducer {
 public:
     explicit TThumbProducer(TMyPictList& list) : FList(list) {}
@@ -95,13 +118,18 @@ public:
     // The record's cache file; empty when the list has no cache folder.
     std::string CacheFileOf(const TPictInfo& p) const;
 
+    TThumbJob PlanJob(const TPictInfo& p, int index) const;
+    // Takes the job's thumbnail fields into the record; the bitmap stays with the job.
+    void ApplyJob(TPictInfo& p, TThumbJob& job);
+    // Every record of the list without a thumbnail gets one, made in parallel off this thread
+    // and handed back in list order in blocks; onBlock(records done) runs on this thread after
+    // each block. The records of the first firstScreen indexes keep their bitmaps in the ring.
+    // The loaders must be thread-safe. The number of thumbnails made.
+    int FillMissingThumbs(int firstScreen, const std::function<void(int)>& onBlock = nullptr,
+                          const std::function<bool()>& stopped = nullptr);
+
 private:
     TMyPictList& FList;
     ExifInfo FExif;
-    bool FCacheDamaged = false;  // the cache file did not decode: the new thumbnail replaces it
-    int64_t Now() const;
     TThumbCacheCase CacheCase(const TPictInfo& p, bool force) const;
-    std::unique_ptr<TDibBitmap> FromStoredOrCache(TPictInfo& p, const std::string& path);
-    std::unique_ptr<TDibBitmap> LoadFromFile(TPictInfo& p, const std::string& path, int64_t& elapsed);
-    void Finish(TPictInfo& p, const std::string& path, bool made);
 };

@@ -1,6 +1,7 @@
 // Thumbnail production: the cache rule, where a thumbnail comes from, the ring and the disk cache.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "imaging/core/JpegImage.h"
@@ -254,4 +255,41 @@ TEST(ThumbProductionTest, UnreadableFileMarksTheRecord) {
     EXPECT_EQ(t.Maker.EnsureThumbBitmap(a, 0), nullptr);
     EXPECT_EQ(a.LoadFailed, 1);
     EXPECT_FALSE(a.HasThumb());
+}
+
+TEST(ThumbProductionTest, ParallelFillMatchesOneByOne) {
+    TProduction t;
+    TProduction serial;
+    for (int i = 0; i < 30; ++i) {
+        std::vector<uint8_t> bytes = i == 7 ? std::vector<uint8_t>{0xFF, 0xD8, 0} : JpegOf(200 + i, 150, uint8_t(i * 5));
+        t.Add("p" + std::to_string(i) + ".jpg", bytes);
+        serial.Add("p" + std::to_string(i) + ".jpg", bytes);
+    }
+    std::vector<int> blocks;
+    EXPECT_EQ(t.Maker.FillMissingThumbs(6, [&](int done) { blocks.push_back(done); }), 29);
+    ASSERT_FALSE(blocks.empty());
+    EXPECT_EQ(blocks.front(), 6);  // the first screenful comes first
+    EXPECT_EQ(blocks.back(), 30);
+    EXPECT_TRUE(std::is_sorted(blocks.begin(), blocks.end()));
+    const TPictList& got = t.A.List.Doc.Table.Picts;
+    for (int i = 0; i < 30; ++i) {
+        TPictInfo& s = *serial.A.List.Doc.Table.Picts[i];
+        serial.Maker.EnsureThumbBitmap(s, i);
+        EXPECT_EQ(got[i]->Thumb, s.Thumb) << i;
+        EXPECT_EQ(got[i]->LoadFailed, s.LoadFailed) << i;
+        EXPECT_EQ(got[i]->Exif.PixelWidth, s.Exif.PixelWidth) << i;
+        EXPECT_EQ(t.Maker.Ring.BitmapOf(*got[i]) != nullptr, i < 6 && i != 7) << i;
+    }
+    EXPECT_EQ(got[7]->LoadFailed, 1);
+    EXPECT_EQ(t.Maker.FillMissingThumbs(6), 0);  // nothing left to make
+}
+
+TEST(ThumbProductionTest, ParallelFillStopsBetweenBlocks) {
+    TProduction t;
+    for (int i = 0; i < 80; ++i) t.Add("p" + std::to_string(i) + ".jpg", JpegOf(64, 48, uint8_t(i)));
+    int calls = 0;
+    int made = t.Maker.FillMissingThumbs(4, [&](int) { ++calls; }, [&] { return calls >= 1; });
+    EXPECT_EQ(made, 4);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(t.A.List.Doc.Table.Picts[79]->HasThumb());
 }
