@@ -3,6 +3,7 @@
 // disk cache, against vipsthumbnail making the same thumbnails on all cores.
 //
 //   thumb_list_bench [COUNT [WIDTH HEIGHT]]      (defaults 1000, 4000 x 3000)
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "imaging/core/JpegImage.h"
+#include "imaging/core/Resample.h"
+#include "pictinfo/tests/ExifFixture.h"
 #include "picturelist/core/MyPictList.h"
 #include "picturelist/core/ThumbGrid.h"
 #include "picturelist/core/ThumbProduction.h"
@@ -25,8 +28,16 @@ namespace {
 using TClock = std::chrono::steady_clock;
 double Since(TClock::time_point a) { return std::chrono::duration<double>(TClock::now() - a).count(); }
 
-// Detail a camera would see: ripples over gradients, with grain.
-std::vector<uint8_t> PhotoJpeg(int w, int h, uint32_t seed) {
+// Processor seconds (user + system) of this process or of its finished children.
+double CpuSeconds(int who) {
+    rusage u{};
+    getrusage(who, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Detail a camera would see: ripples over gradients, with grain; with camera EXIF data and a
+// 160 x 120 EXIF thumbnail when asked.
+std::vector<uint8_t> PhotoJpeg(int w, int h, uint32_t seed, bool exifThumb) {
     TDibBitmap b(w, h, 24, TDibBitmap::NoFill);
     uint32_t s = seed * 747796405u + 2891336453u;
     for (int y = 0; y < h; ++y) {
@@ -44,11 +55,47 @@ std::vector<uint8_t> PhotoJpeg(int w, int h, uint32_t seed) {
     }
     std::vector<uint8_t> out;
     EncodeJpeg(b, 90, out);
-    return out;
+    if (!exifThumb) return out;
+    ExifFixture f = ExifFixture::Camera(false);
+    f.Ifd0.erase(f.Ifd0.begin() + 2);  // upright
+    std::unique_ptr<TDibBitmap> small = ResampleBitmap24(&b, 160, 120);
+    f.Thumb.clear();
+    EncodeJpeg(*small, 80, f.Thumb);
+    return f.Into(out);
+}
+
+std::string MakeFolder(const std::string& work, const std::string& name, int count, int w, int h, bool exifThumb) {
+    const std::string pics = work + "/" + name;
+    fs::create_directories(pics);
+    // four pictures, linked to the count (the same bytes to decode, one file per record)
+    for (int k = 0; k < 4; ++k) {
+        std::vector<uint8_t> j = PhotoJpeg(w, h, static_cast<uint32_t>(k), exifThumb);
+        WriteBytes(work + "/" + name + std::to_string(k) + ".jpg", j);
+    }
+    for (int i = 1; i <= count; ++i) {
+        char n[32];
+        std::snprintf(n, sizeof n, "/IMG_%04d.jpg", i);
+        fs::create_hard_link(work + "/" + name + std::to_string(i % 4) + ".jpg", pics + n);
+    }
+    return pics;
+}
+
+// vipsthumbnail on all cores, 50 files a call; the seconds.
+double Vips(const std::string& pics, const std::string& out) {
+    fs::create_directories(out);
+    const std::string cmd = "cd '" + pics + "' && ls | xargs -P " + std::to_string(std::thread::hardware_concurrency()) +
+                            " -n 50 vipsthumbnail -s 160x120 -o '" + out + "/%s.jpg'";
+    const double c0 = CpuSeconds(RUSAGE_CHILDREN);
+    auto v0 = TClock::now();
+    const int rc = std::system(cmd.c_str());
+    const double s = Since(v0);
+    std::printf("%-31s %68s %7.3fs  cpu %6.1fs%s\n", "vipsthumbnail", "", s, CpuSeconds(RUSAGE_CHILDREN) - c0,
+                rc ? "  (failed)" : "");
+    return s;
 }
 
 struct TRun {
-    double FirstScreen = 0, Last = 0;
+    double Listed = 0, FirstScreen = 0, Last = 0, Cpu = 0;
     int Made = 0;
 };
 
@@ -71,8 +118,10 @@ void Prepare(TThumbProducer& maker) {
 // From nothing: the list is made from the folder and every record gets its thumbnail.
 TRun Cold(TMyPictList& list, const std::string& pics, const std::string& name, bool diskCache, int screen) {
     TRun r;
+    const double c0 = CpuSeconds(RUSAGE_SELF);
     auto t0 = TClock::now();
     list.MakeListFromFolders({pics}, name);
+    r.Listed = Since(t0);
     if (diskCache) {
         list.Doc.Header.CacheThumbs = 1;
         list.Doc.Header.FixedDrive = false;  // every thumbnail goes to the cache
@@ -86,6 +135,7 @@ TRun Cold(TMyPictList& list, const std::string& pics, const std::string& name, b
         first = false;
     });
     r.Last = Since(t0);
+    r.Cpu = CpuSeconds(RUSAGE_SELF) - c0;
     return r;
 }
 
@@ -94,6 +144,7 @@ TRun Again(TMyPictList& list, const std::string& name, bool fromDiskCache, int s
     TRun r;
     auto t0 = TClock::now();
     list.OpenListByName(name);
+    r.Listed = Since(t0);
     if (fromDiskCache)
         for (UPictInfo& p : list.Doc.Table.Picts) p->Thumb.clear(), p->ThumbSize = 0;
     TThumbProducer maker(list);
@@ -121,8 +172,10 @@ TRun Again(TMyPictList& list, const std::string& name, bool fromDiskCache, int s
 }
 
 void Print(const char* what, const TRun& r, double vips) {
-    std::printf("%-34s first screenful %6.3fs  last thumbnail %7.3fs  made %4d  vips/last %.2f\n", what,
-                r.FirstScreen, r.Last, r.Made, vips / r.Last);
+    std::printf("%-31s records %6.3fs  first screenful %6.3fs  last thumbnail %7.3fs", what, r.Listed, r.FirstScreen,
+                r.Last);
+    if (r.Cpu > 0) std::printf("  cpu %6.1fs", r.Cpu);
+    std::printf("  made %4d  vips/last %.2f\n", r.Made, vips / r.Last);
 }
 }  // namespace
 
@@ -131,23 +184,10 @@ int main(int argc, char** argv) {
     const int w = argc > 3 ? std::atoi(argv[2]) : 4000, h = argc > 3 ? std::atoi(argv[3]) : 3000;
     char tmpl[] = "/tmp/thumb-list-bench.XXXXXX";
     const std::string work = mkdtemp(tmpl);
-    const std::string pics = work + "/pics";
-    fs::create_directories(pics);
-    // four pictures, linked to the count (the same bytes to decode, one file per record)
-    for (int k = 0; k < 4; ++k) {
-        std::vector<uint8_t> j = PhotoJpeg(w, h, static_cast<uint32_t>(k));
-        FILE* f = std::fopen((work + "/base" + std::to_string(k) + ".jpg").c_str(), "wb");
-        std::fwrite(j.data(), 1, j.size(), f);
-        std::fclose(f);
-    }
-    for (int i = 1; i <= count; ++i) {
-        char n[32];
-        std::snprintf(n, sizeof n, "/IMG_%04d.jpg", i);
-        fs::create_hard_link(work + "/base" + std::to_string(i % 4) + ".jpg", pics + n);
-    }
+    const std::string pics = MakeFolder(work, "pics", count, w, h, false);
     const int screen = CellsPerScreen();
     std::printf("pictures: %d of %dx%d (%.1f MB each), thumbnails 160x120, %d per screen, %u cores, load %.2f\n",
-                count, w, h, static_cast<double>(fs::file_size(work + "/base0.jpg")) / 1e6, screen,
+                count, w, h, static_cast<double>(fs::file_size(work + "/pics0.jpg")) / 1e6, screen,
                 std::thread::hardware_concurrency(), [] {
                     double l = 0;
                     if (FILE* f = std::fopen("/proc/loadavg", "r")) {
@@ -157,22 +197,17 @@ int main(int argc, char** argv) {
                     return l;
                 }());
 
-    // vipsthumbnail on all cores, 50 files a call
-    fs::create_directories(work + "/vips");
-    const std::string cmd = "cd '" + pics + "' && ls | xargs -P " + std::to_string(std::thread::hardware_concurrency()) +
-                            " -n 50 vipsthumbnail -s 160x120 -o '" + work + "/vips/%s.jpg'";
-    auto v0 = TClock::now();
-    const int rc = std::system(cmd.c_str());
-    const double vips = Since(v0);
-    std::printf("%-34s %52s %7.3fs%s\n", "vipsthumbnail", "", vips, rc ? "  (failed)" : "");
-
+    // vipsthumbnail before and after the cold fill: the machine is shared, its load moves
+    double vips = Vips(pics, work + "/vips");
     TMyPictList master, list;
     master.SetAlbumFolders("tovarel", work + "/data/", "", "Bench");
     master.OpenMasterList();
     list.MasterList = &master;
     list.SetAlbumFolders("tovarel", work + "/data/", "", "Bench");
 
-    Print("cold", Cold(list, pics, "bench", false, screen), vips);
+    TRun cold = Cold(list, pics, "bench", false, screen);
+    vips = (vips + Vips(pics, work + "/vips2")) / 2;
+    Print("cold", cold, vips);
     list.SaveList();
     TMyPictList again;
     again.MasterList = &master;
@@ -188,6 +223,14 @@ int main(int argc, char** argv) {
     fromCache.MasterList = &master;
     fromCache.SetAlbumFolders("tovarel", work + "/data/", "", "Bench");
     Print("second opening (disk cache)", Again(fromCache, "benchc", true, screen), vips);
+
+    // pictures as cameras write them, with an EXIF thumbnail: taken without decoding the picture
+    const std::string cams = MakeFolder(work, "cams", count, w, h, true);
+    const double vipsCams = Vips(cams, work + "/vips3");
+    TMyPictList camList;
+    camList.MasterList = &master;
+    camList.SetAlbumFolders("tovarel", work + "/data/", "", "Bench");
+    Print("cold, with EXIF thumbnails", Cold(camList, cams, "cams", false, screen), vipsCams);
 
     std::error_code ec;
     fs::remove_all(work, ec);

@@ -355,83 +355,67 @@ TDibBitmap* TThumbProducer::EnsureThumbBitmap(TPictInfo& p, int index) {
 int TThumbProducer::FillMissingThumbs(int firstScreen, const std::function<void(int)>& onBlock,
                                       const std::function<bool()>& stopped) {
     TPictList& picts = FList.Doc.Table.Picts;
-    std::vector<int> todo;
+    std::vector<TThumbJob> jobs;
     for (size_t i = 0; i < picts.size(); ++i)
-        if (picts[i] && !picts[i]->HasThumb() && !picts[i]->LoadFailed) todo.push_back(static_cast<int>(i));
-    if (todo.empty()) return 0;
+        if (picts[i] && !picts[i]->HasThumb() && !picts[i]->LoadFailed) jobs.push_back(PlanJob(*picts[i], static_cast<int>(i)));
+    if (jobs.empty()) return 0;
     Placeholders();  // loaded here, before the workers read it
 
-    // Blocks: the first screenful first, then blocks that keep every core busy.
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::pair<size_t, size_t>> blocks;
-    size_t first = std::min(todo.size(), static_cast<size_t>(std::max(firstScreen, 1)));
-    blocks.emplace_back(0, first);
-    for (size_t b = first; b < todo.size(); b += static_cast<size_t>(cores) * 4)
-        blocks.emplace_back(b, std::min(todo.size(), b + static_cast<size_t>(cores) * 4));
-
-    std::vector<TThumbJob> jobs;
-    jobs.reserve(todo.size());
-    for (int i : todo) jobs.push_back(PlanJob(*picts[i], i));
-
+    // Workers take the next job as they come free; this thread takes the results in list order.
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t block = cores * 4;
     std::mutex mx;
     std::condition_variable cv;
-    size_t ready = 0;     // blocks finished by the workers
-    size_t consumed = 0;  // blocks taken into the records
+    std::vector<char> done(jobs.size(), 0);
+    size_t next = 0;
     bool quit = false;
-    std::jthread producer([&] {
-        for (size_t k = 0; k < blocks.size(); ++k) {
-            {
-                // at most two blocks ahead of the list's thread
-                std::unique_lock lk(mx);
-                cv.wait(lk, [&] { return quit || k < consumed + 2; });
-                if (quit) return;
-            }
-            const size_t b = blocks[k].first, n = blocks[k].second - b;
-            ParallelRows(static_cast<int>(n), int64_t(1) << 30, [&](int s, int e) {
-                TSerialRows serial;  // one picture per thread
-                thread_local ExifInfo exif;
-                for (int i = s; i < e; ++i) RunThumbJob(jobs[b + i], exif);
-            });
-            {
-                std::lock_guard lk(mx);
-                ready = k + 1;
-            }
-            cv.notify_all();
-        }
+    std::jthread pool([&] {
+        ParallelRows(static_cast<int>(cores), int64_t(1) << 30, [&](int b, int e) {
+            TSerialRows serial;  // one picture per thread
+            ExifInfo exif;
+            for (int worker = b; worker < e; ++worker)
+                for (;;) {
+                    size_t j;
+                    {
+                        std::lock_guard lk(mx);
+                        if (quit || next >= jobs.size()) break;
+                        j = next++;
+                    }
+                    TThumbJob& job = jobs[j];
+                    RunThumbJob(job, exif);
+                    if (job.Index >= firstScreen) job.Bitmap.reset();  // only the first screenful is shown
+                    {
+                        std::lock_guard lk(mx);
+                        done[j] = 1;
+                    }
+                    cv.notify_all();
+                }
+        });
     });
 
     int made = 0;
-    size_t done = 0;
-    for (size_t k = 0; k < blocks.size(); ++k) {
+    size_t handed = 0;
+    size_t nextReport = std::min(jobs.size(), static_cast<size_t>(std::max(firstScreen, 1)));
+    for (size_t j = 0; j < jobs.size(); ++j) {
         {
             std::unique_lock lk(mx);
-            cv.wait(lk, [&] { return ready > k; });
+            cv.wait(lk, [&] { return done[j] != 0; });
         }
-        for (size_t j = blocks[k].first; j < blocks[k].second; ++j) {
-            TThumbJob& job = jobs[j];
-            TPictInfo& p = *picts[job.Index];
-            ApplyJob(p, job);
-            made += p.HasThumb();
-            if (job.Index < firstScreen && job.Bitmap) {
-                Ring.Take(job.Index, p).Bitmap = std::move(job.Bitmap);
-            }
-            job.Bitmap.reset();
-            job.Record.reset();
-            ++done;
-        }
-        {
-            std::lock_guard lk(mx);
-            consumed = k + 1;
-        }
-        cv.notify_all();
-        if (onBlock) onBlock(static_cast<int>(done));
+        TThumbJob& job = jobs[j];
+        TPictInfo& p = *picts[job.Index];
+        ApplyJob(p, job);
+        made += p.HasThumb();
+        if (job.Bitmap) Ring.Take(job.Index, p).Bitmap = std::move(job.Bitmap);
+        job.Record.reset();
+        if (++handed < nextReport && handed < jobs.size()) continue;
+        nextReport = handed + block;
+        if (onBlock) onBlock(static_cast<int>(j + 1));
         if (stopped && stopped()) {
             std::lock_guard lk(mx);
-            quit = true;
-            cv.notify_all();
+            quit = true;  // what is not taken in yet is dropped
             break;
         }
     }
-    producer.join();
+    pool.join();
     return made;
 }
