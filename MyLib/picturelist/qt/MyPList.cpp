@@ -7,6 +7,7 @@
 #include "picturelist/core/GroupMenu.h"
 #include "picturelist/core/PictSort.h"
 #include "picturelist/qt/CalendarMargin.h"
+#include "imaging/core/ScanRecords.h"
 #include "picturelist/qt/ListMessageSink.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/MessageQueue.h"
@@ -137,6 +138,8 @@ void TMyPList::ApplyClientRect() {
         FCalendar->SetBounds(FGrid.GridRect.Left, FGrid.GridRect.Top, FGrid.LeftOffset, FGrid.GridRect.Height());
         FCalendar->SetVisible(FGrid.LeftOffset > 0);
     }
+    FWorkers->CellsPerScreen = std::max(1, FGrid.Columns * FGrid.Rows);
+    FWorkers->ThumbWidth = FGrid.ThumbWd;
     if (!HasEntries()) return;
     FGrid.ComputeRows(FData->Doc.Groups);
     int line = FGrid.RowOfIndex(std::clamp(FAnchor, 0, LastIndex()));
@@ -424,4 +427,16 @@ void TMyPList::ClickInfo(TMouseButton button, TShiftState shift, int x, int y, b
         return;
     }
     OnClickWithInfo(this, button, shift, x, y, FHit, p->FileName, FData->GetDir(p->DirIndex));
+}
+
+void ApplySkinToPList(TMyPList& list, TMainRsc& skin, int) {
+    list.FSkin = &skin;
+    if (list.ScrollBar()) list.ScrollBar()->SetSkinSlot(skin.VScrollBar);
+    list.Invalidate();
+}
+
+void SetPListActiveLook(TMyPList& list, bool active) {
+    list.ActiveLook = active;
+    if (list.ScrollBar()) list.ScrollBar()->SetActiveLook(active);
+    list.RedrawCells(true);
 }

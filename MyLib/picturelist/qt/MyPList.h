@@ -18,6 +18,7 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Timers.h"
 
+struct TMainRsc;
 class TMyScrollBar;
 class TPopupMenu;
 class TCalendarMargin;
@@ -45,6 +46,7 @@ public:
 
     // Data.
     TMyPictList& Data() { return *FData; }
+    TMainRsc* Skin() const { return FSkin; }
     TPicLS& Doc() { return FData->Doc; }
     TThumbGrid& Grid() { return FGrid; }
     TThumbProducer& Thumbs() { return *FThumbs; }
@@ -218,6 +220,8 @@ private:
     void InstallDropTarget();
     void DropUrls(const std::vector<std::string>& paths);
 
+    friend void ApplySkinToPList(TMyPList& list, TMainRsc& skin, int language);
+    TMainRsc* FSkin = nullptr;
     std::unique_ptr<TMyPictList> FData;
     TThumbGrid FGrid;
     std::unique_ptr<TThumbProducer> FThumbs;
@@ -258,3 +262,8 @@ private:
     bool FBandActive = false;
     bool FInScrollChange = false;
 };
+
+// The skin set's record goes to the list and its scroll bar.
+void ApplySkinToPList(TMyPList& list, TMainRsc& skin, int language);
+// The header badges and the scroll bar show whether the list's window is active.
+void SetPListActiveLook(TMyPList& list, bool active);

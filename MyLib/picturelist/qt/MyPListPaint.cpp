@@ -92,7 +92,7 @@ void TMyPList::PaintGroupHeader(const TGridHeader& header, bool) {
     const TRect badge{left, top, std::min(left + badgeW, FGrid.GridRect.Right), top + badgeH};
     if (skin && badge.Width() > 0)
         StretchBitmapRectNearest(skin, FPaintBmp.get(), TRect{0, 0, skin->Width(), skin->Height()}, badge);
-    const TRect text{band.Left + 10, top, badge.Right, top + badgeH};
+    const TRect text{band.Left + 10, band.Top, badge.Right, band.Bottom};
     FHeaderFont->DrawShadowInRect(*FPaintBmp, text, caption, kHeaderText, kHeaderShadow, THorzTextAlign::Left);
 }
 

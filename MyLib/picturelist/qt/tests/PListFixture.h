@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/core/ShadowPainters.h"
+#include "controls/qt/NeoBlue.h"
 #include "imaging/core/JpegImage.h"
 #include "pictinfo/tests/ExifFixture.h"
 #include "picturelist/qt/MyPList.h"
@@ -50,6 +51,7 @@ protected:
     void SetUp() override {
         VclTest::SetUp();
         shadows = std::make_unique<TShadowToolkit>();
+        skins = std::make_unique<TNeoBlue>(nullptr);
         master.SetAlbumFolders("tovarel", dir.Path, "", "Trip");
         master.OpenMasterList();
         form = std::make_unique<TForm>(nullptr);
@@ -58,6 +60,7 @@ protected:
     }
     void TearDown() override {
         form.reset();
+        skins.reset();
         shadows.reset();
         VclTest::TearDown();
     }
@@ -78,6 +81,7 @@ protected:
         l->Data().MasterList = &master;
         l->Data().SetAlbumFolders("tovarel", dir.Path, "", "Trip");
         l->InitView();
+        ApplySkinToPList(*l, skins->Record(), 1);
         return l;
     }
     std::string Folder(const std::string& name, int n, int first = 0) {
@@ -118,6 +122,7 @@ protected:
     TTempDir dir;
     TMyPictList master;
     std::unique_ptr<TShadowToolkit> shadows;
+    std::unique_ptr<TNeoBlue> skins;
     std::unique_ptr<TForm> form;
     TMyPList* list = nullptr;
 };
