@@ -58,6 +58,7 @@ void TMyPList::BindWorkers() {
         if (OnNextPictFound) OnNextPictFound(this);
     };
     FWorkers->OnThreadDone = [this](void*) {
+        if (EnableSubFolderImage && MakeFolderThumbs(*FData, FThumbs->PreViewLoader) > 0) FThumbs->ReleaseAllSlots();
         Relayout(true);
         if (OnThreadDone) OnThreadDone(this);
     };
@@ -178,6 +179,7 @@ void TMyPList::RedrawCells(bool repaint) {
 }
 
 void TMyPList::ShowDocument() {
+    if (EnableSubFolderImage && MakeFolderThumbs(*FData, FThumbs->PreViewLoader) > 0) FThumbs->ReleaseAllSlots();
     FCurrent = std::min(FCurrent, LastIndex());
     FAnchor = 0;
     FGrid.TopLine = 0;

@@ -174,6 +174,7 @@ public:
     bool EnableWheelSelect = true;
     bool ProtectRedraw = false;
     bool ActiveLook = true;
+    bool EnableSubFolderImage = true;
 
     // Events.
     TMPOnPictSelect OnPictSelect, OnFolderSelect, OnSetCursor;

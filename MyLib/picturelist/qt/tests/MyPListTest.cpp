@@ -119,6 +119,36 @@ TEST_F(PListTest, GroupHeadersAndTheGroupMenu) {
     EXPECT_EQ(Selected(*list), std::vector<int>{5});
 }
 
+TEST_F(PListTest, FolderEntriesShowTheirPicturesComposed) {
+    const std::string root = dir / "pics/root";
+    Folder("root/four", 4);
+    Folder("root/one", 1, 7);
+    std::filesystem::create_directories(root + "/empty");
+    ASSERT_TRUE(list->Data().OpenFolderAsList(root));
+    list->ResetView();
+    list->ShowDocument();
+    ASSERT_EQ(list->TotalCount(), 3);
+    const TThumbGrid& g = list->Grid();
+    for (const TGridCell& c : g.Cells) {
+        if (c.Index < 0) continue;
+        const TPictInfo& p = *list->Doc().Table.Picts[size_t(c.Index)];
+        ASSERT_EQ(p.Exif.Kind, pkFolder);
+        if (p.FileName == "empty") continue;
+        EXPECT_TRUE(p.HasThumb()) << p.FileName;
+        // the composite shows the fixture pictures' colours inside the folder picture
+        const TDibBitmap* b = list->Thumbs().Ring.BitmapOf(p);
+        ASSERT_NE(b, nullptr) << p.FileName;
+        int coloured = 0;
+        for (int y = 0; y < b->Height(); y += 4)
+            for (int x = 0; x < b->Width(); x += 4) {
+                const uint32_t c = b->PixelColor(x, y);
+                const int r = c & 0xFF, gr = (c >> 8) & 0xFF, bl = (c >> 16) & 0xFF;
+                coloured += std::max({r, gr, bl}) - std::min({r, gr, bl}) > 80;
+            }
+        EXPECT_GT(coloured, 50) << p.FileName;
+    }
+}
+
 TEST_F(PListTest, SortKeepsTheCurrentPicture) {
     Fill(*list, {Folder("trip", 9)}, "trip");
     list->SelectPict(4);
