@@ -7,6 +7,7 @@
 #include "imaging/core/BmpScan.h"
 #include "imaging/core/Resample.h"
 #include "imaging/qt/CanvasPaint.h"
+#include "imaging/qt/ScanCanvas.h"
 #include "picturelist/core/Placeholders.h"
 #include "picturelist/core/PictSort.h"
 #include "picturelist/core/ThumbCellPainter.h"
@@ -15,6 +16,7 @@
 
 namespace {
 constexpr uint32_t kHeaderText = 0x000000, kHeaderShadow = 0xD3D3D3;
+constexpr TColor kBandColour = 0xFF0000;  // blue
 
 void CopyRows(const TDibBitmap& from, TDibBitmap& to, const TRect& r) {
     const int left = std::max(0, r.Left), right = std::min(r.Right, to.Width());
@@ -169,7 +171,8 @@ void TMyPList::Paint() {
         const TRect b = FBand.Rect;
         const int dy = FGrid.Horizontal ? 0 : FGrid.ScrollOffset, dx = FGrid.Horizontal ? FGrid.ScrollOffset : 0;
         const TRect r{b.Left - dx, b.Top - dy, b.Right - dx, b.Bottom - dy};
-        canvas.Brush().SetColor(0xFF8000);
-        canvas.FrameRect(r);
+        TBmpScan scan;
+        AttachScanBitmap(scan, FPaintBmp.get());
+        DrawScanRectTinted(scan, canvas, r, 0, 0, kBandColour, 180);
     }
 }

@@ -187,8 +187,11 @@ TEST_F(PListTest, CalendarStripPicksADayAndAMonthAndGoesAway) {
     EXPECT_EQ(list->CurrentIndex(), 2);
     EXPECT_EQ(Selected(*list), std::vector<int>{2});
     // another month through the selector
-    cal->GotoDate(2024, 6);
+    const TRect june = cal->Selector().State().MonthCell(6);
+    QTest::mouseClick(cal->Widget(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint((june.Left + june.Right) / 2, (june.Top + june.Bottom) / 2));
     EXPECT_EQ(cal->Month(), 6);
+    EXPECT_NE(cal->DayCells()[1].Group, nullptr);  // June 1st
     // back to the plain list
     list->ShowCalendar(nullptr, false);
     EXPECT_FALSE(list->CalendarShown());

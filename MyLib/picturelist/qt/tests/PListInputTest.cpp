@@ -99,6 +99,11 @@ TEST_F(PListTest, ArrowsHomeEndAndPagesMoveAndScroll) {
         EXPECT_LE(s.Current, g.LastVisibleIndex) << s.Key;
     }
     EXPECT_EQ(g.TopLine, 0);
+    int chosen = -1;
+    list->OnPictSelect = [&](TObject*, int id, const std::string&, const std::string&, PPictInfo&) { chosen = id; };
+    Key(*list, Qt::Key_Right);
+    Key(*list, Qt::Key_Return);
+    EXPECT_EQ(chosen, 1);
     Key(*list, Qt::Key_End);
     EXPECT_EQ(g.TopLine, g.LargestTopLine);
     // shift extends from the first picture of the range
