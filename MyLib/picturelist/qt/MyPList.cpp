@@ -1,6 +1,7 @@
 #include "picturelist/qt/MyPList.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "controls/qt/MyScrollBar.h"
 #include "picturelist/core/CompositeImages.h"
@@ -376,6 +377,44 @@ int TMyPList::AddFiles(const std::vector<std::string>& paths) {
     }
     if (OnMergeLS) OnMergeLS(this, added);
     return added;
+}
+
+int TMyPList::DeleteSelectedAndSelect(bool repaint) {
+    if (const int state = WorkerState(); state != wsNone) return state;
+    auto& picts = FData->Doc.Table.Picts;
+    auto& groups = FData->Doc.Groups;
+    auto& dirs = FData->Doc.Table.Dirs;
+    if (SelectedCount() == 0) return 0;
+    for (TSortPict& g : groups) {
+        int kept = 0;
+        for (int i = g.First; i <= g.Last && i < int(picts.size()); ++i) kept += !picts[size_t(i)]->Selected;
+        g.Count = kept;
+    }
+    TPictList kept;
+    for (auto& p : picts) {
+        if (!p->Selected) {
+            kept.push_back(std::move(p));
+            continue;
+        }
+        if (p->DirIndex < dirs.size() && dirs[p->DirIndex].Count > 0) --dirs[p->DirIndex].Count;
+        const std::string cache = FThumbs->CacheFileOf(*p);
+        std::error_code ec;
+        if (!cache.empty()) std::filesystem::remove(cache, ec);
+        FThumbs->ReleaseSlot(*p);
+        PPictInfo record = p.get();
+        if (OnDeleteFile) OnDeleteFile(this, GetPictFullPath(FData->Doc.Table, *p), record);
+    }
+    picts = std::move(kept);
+    std::erase_if(groups, [](const TSortPict& g) { return g.Count <= 0; });
+    RecountGroups(groups);
+    FData->Changed = true;
+    const int select = std::min(FCurrent, LastIndex());
+    FCurrent = -1;
+    FThumbs->ReleaseAllSlots();
+    Relayout(repaint);
+    if (select >= 0) ApplySelection(select, 1);
+    if (OnSorted) OnSorted(this);
+    return wsNone;
 }
 
 // Calendar.

@@ -117,6 +117,9 @@ public:
     // Moves the selected records before the drop index (or to the end); true when anything moved.
     bool MoveSelected(int dropIndex, bool pastEnd);
     int AddFiles(const std::vector<std::string>& paths);
+    // Removes the selected records; refused while a worker runs (its state is answered), else 0.
+    int DeleteSelectedAndSelect(bool repaint);
+    int DeleteSelected() { return DeleteSelectedAndSelect(true); }
 
     // Sorting and the group menu.
     int SortKey() const { return FData->Doc.Header.SortKey; }
@@ -184,6 +187,7 @@ public:
     TOnNeoDragMove OnNeoDragMove;
     TOnNeoDragEnd OnNeoDragEnd;
     TNotifyInteger OnMergeLS;
+    std::function<void(TObject* Sender, const std::string& ADelPath, PPictInfo& pinfo)> OnDeleteFile;
     // Test seam for the operating system's drag, which would block in QDrag::exec.
     std::function<void(TDropSourceEx&)> OutsideDrag;
 

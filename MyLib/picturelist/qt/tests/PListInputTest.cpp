@@ -214,6 +214,39 @@ TEST_F(PListTest, AScanFillsTheListWhileItRuns) {
     EXPECT_EQ(Selected(*list), std::vector<int>{1});
 }
 
+TEST_F(PListTest, DeletingTheSelectionRemovesRecordsAndEmptyGroups) {
+    Fill(*list, {Folder("a", 2), Folder("b", 4, 2)}, "ab");
+    list->SetSortGrouped(true);
+    list->SetSortKey(5);
+    ASSERT_EQ(list->Doc().Groups.size(), 2u);
+    std::vector<std::string> deleted;
+    list->OnDeleteFile = [&](TObject*, const std::string& path, PPictInfo&) { deleted.push_back(path); };
+    list->SelectPict(0);
+    list->ApplySelection(1, 2);
+    list->ApplySelection(3, 2);
+    EXPECT_EQ(list->DeleteSelected(), 0);
+    EXPECT_EQ(Names(*list), (std::vector<std::string>{"p002.jpg", "p004.jpg", "p005.jpg"}));
+    EXPECT_EQ(deleted.size(), 3u);
+    ASSERT_EQ(list->Doc().Groups.size(), 1u);
+    EXPECT_EQ(list->Doc().Groups[0].First, 0);
+    EXPECT_EQ(list->Doc().Groups[0].Count, 3);
+    // the entry now at the old current index is chosen
+    EXPECT_EQ(list->CurrentIndex(), 2);
+    EXPECT_EQ(Selected(*list), std::vector<int>{2});
+}
+
+TEST_F(PListTest, DeletingIsRefusedWhileAScanRuns) {
+    list->OpenFolder(Folder("big", 200));
+    ASSERT_EQ(list->WorkerState(), wsScan);
+    QTRY_VERIFY_WITH_TIMEOUT(list->TotalCount() > 0, 20000);
+    if (list->WorkerState() != wsScan) GTEST_SKIP() << "the scan ended first";
+    list->SelectAll(true);
+    const int before = list->TotalCount();
+    EXPECT_EQ(list->DeleteSelected(), wsScan);
+    EXPECT_GE(list->TotalCount(), before);
+    QTRY_VERIFY_WITH_TIMEOUT(list->WorkerState() == wsNone, 30000);
+}
+
 TEST_F(PListTest, DestroyingAListDuringItsScanDoesNotHang) {
     const std::string folder = Folder("big", 200);
     list->OpenFolder(folder);
