@@ -206,6 +206,8 @@ private:
     friend class TPListDropFilter;
     void BindWorkers();
     void PaintBackground();
+    // The thumbnails of the visible cells not in the ring, made on all cores.
+    void MakeVisibleThumbs();
     void PaintCell(const TGridCell& cell);
     void PaintGroupHeader(const TGridHeader& header, bool firstLine);
     void PaintCellFrames(const TGridCell& cell);

@@ -5,6 +5,7 @@
 
 #include "controls/core/ShadowPainters.h"
 #include "imaging/core/BmpScan.h"
+#include "imaging/core/ParallelRows.h"
 #include "imaging/core/Resample.h"
 #include "imaging/qt/CanvasPaint.h"
 #include "imaging/qt/ScanCanvas.h"
@@ -54,6 +55,7 @@ void TMyPList::PaintFrom(int topLine) {
     CopyRows(*FBackBmp, *FPaintBmp, FGrid.GridRect);
     if (HasEntries() && !FData->Doc.Groups.empty()) {
         FGrid.LayoutFrom(topLine);
+        MakeVisibleThumbs();
         for (size_t i = 0; i < FGrid.Headers.size(); ++i)
             if (FGrid.Headers[i].Group >= 0) PaintGroupHeader(FGrid.Headers[i], i == 0);
         for (TGridCell& cell : FGrid.Cells)
@@ -72,6 +74,28 @@ void TMyPList::PaintFrom(int topLine) {
     }
     FData->WatchHeader();
     Invalidate();
+}
+
+void TMyPList::MakeVisibleThumbs() {
+    auto& picts = FData->Doc.Table.Picts;
+    std::vector<TThumbJob> jobs;
+    for (const TGridCell& c : FGrid.Cells) {
+        TPictInfo* p = PictAt(picts, c.Index);
+        if (p && !FThumbs->Ring.BitmapOf(*p) && !p->LoadFailed) jobs.push_back(FThumbs->PlanJob(*p, c.Index));
+    }
+    // Fewer slots than cells: the ring keeps only some, so each is made where it is painted.
+    if (jobs.size() < 2 || int(jobs.size()) > FThumbs->Ring.Count()) return;
+    Placeholders();  // loaded before the workers read it
+    ParallelRows(int(jobs.size()), int64_t(1) << 24, [&](int b, int e) {
+        ExifInfo exif;
+        for (int j = b; j < e; ++j) RunThumbJob(jobs[size_t(j)], exif);
+    });
+    for (TThumbJob& job : jobs) {
+        TPictInfo* p = PictAt(picts, job.Index);
+        if (!p) continue;
+        FThumbs->ApplyJob(*p, job);
+        if (job.Bitmap) FThumbs->Ring.Take(job.Index, *p).Bitmap = std::move(job.Bitmap);
+    }
 }
 
 void TMyPList::PaintGroupHeader(const TGridHeader& header, bool) {
