@@ -8,10 +8,10 @@ inline int DateFrameValue(int value) { return value > 2 ? 2 : value; }
 // 110 wide from 128 to 18 pixels left of the area's right edge, 36 high, its
 // top showDateFrame x 15 + 3 above the area's bottom; empty for showDateFrame
 // 0.
-TRect DateBoxRect(const TRect &pictArea, int showDateFrame);
+TRect DateBoxRect(const TRect& pictArea, int showDateFrame);
 // The 16-pixel line of the date inside the box, 6 pixels in from its left,
 // centred in its height.
-TRect DateTextRect(const TRect &box);
+TRect DateTextRect(const TRect& box);
 // The box is tinted towards grey only with an alpha above 50, at level 255 -
 // alpha.
 inline bool DateBoxTinted(int showDateAlpha) { return showDateAlpha > 50; }

@@ -6,17 +6,17 @@
 
 class TMacTone : public TGraphicControl {
 public:
-  explicit TMacTone(TComponent *owner);
-  TToneKnots &Tone() { return FTone; }
-  const TToneKnots &Tone() const { return FTone; }
+    explicit TMacTone(TComponent* owner);
+    TToneKnots& Tone() { return FTone; }
+    const TToneKnots& Tone() const { return FTone; }
 
 protected:
-  void Paint() override;
-  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-  void MouseMove(TShiftState shift, int x, int y) override;
-  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void Paint() override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
 private:
-  TToneKnots FTone;
-  bool FDragging = false;
+    TToneKnots FTone;
+    bool FDragging = false;
 };
