@@ -14,6 +14,7 @@
 #include "imaging/core/PictureSave.h"
 #include "imaging/core/Resample.h"
 #include "pictinfo/core/PlistDates.h"
+#include "picturelist/core/CompositeImages.h"
 #include "picturelist/core/MyPictList.h"
 #include "picturelist/core/Placeholders.h"
 #include "picturelist/core/ThumbBitmap.h"
@@ -418,4 +419,179 @@ int TThumbProducer::FillMissingThumbs(int firstScreen, const std::function<void(
     }
     pool.join();
     return made;
+}
+
+void TThumbProducer::SetThumbFromGraphic(TPictInfo& p, const TGraphic& graphic) {
+    DropThumb(p);
+    StoreInfoThumbnail(&graphic, p);
+    if (p.HasThumb()) WriteThumbCache(p, true);
+    Modified = true;
+}
+
+std::unique_ptr<TDibBitmap> TThumbProducer::MakeThumbWithLoaders(TPictInfo& p, const std::string& path,
+                                                                 const std::string& cacheFolder) const {
+    TMakeThumbInfo rq;
+    rq.Owner = &Ring;
+    rq.CacheFolder = cacheFolder;
+    rq.Width = ThumbWd;
+    rq.Height = ThumbHt;
+    rq.PreviewLoader = PreViewLoader;
+    rq.MovieLoader = MovieLoader;
+    rq.RawLoader = RawLoader;
+    return MakeThumbnailFor(&p, path, rq);
+}
+
+namespace {
+bool Stopped(TListProgress* progress) { return progress && progress->Stopped && progress->Stopped(); }
+void Step(TListProgress* progress, int position) {
+    if (!progress) return;
+    if (progress->Pump) progress->Pump();
+    if (progress->SetPosition) progress->SetPosition(position);
+}
+bool FillDatesAndSize(TPictInfo& p, const std::string& path) {
+    uint32_t created = 0, written = 0;
+    int64_t size = 0;
+    if (!GetFileDatesAndSize(path, created, written, size)) return false;
+    p.ShotDate = created;
+    p.FileDate = written;
+    p.FileSize = static_cast<int32_t>(std::min<int64_t>(size, INT32_MAX));
+    return true;
+}
+bool FileThere(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+}  // namespace
+
+bool TThumbProducer::PreReadPict(int index, bool withRaw, const TPreviewShow& showPreview) {
+    TPictList& picts = FList.Doc.Table.Picts;
+    if (index < 0 || index >= static_cast<int>(picts.size()) || !picts[index] || picts[index]->FileName.empty())
+        return false;
+    TPictInfo& p = *picts[index];
+    const uint8_t kind = p.Exif.Kind;
+    if (kind != pkJpegUnread && kind != pkJpegNoExif && kind != pkJpegExif && kind != 6 && kind != pkRaw) return false;
+    const std::string path = GetPictFullPath(FList.Doc.Table, p);
+    const bool hadThumb = p.HasThumb();
+    bool result = false;
+    if (kind == pkJpegUnread) {
+        ReadPictExif(path, p, false);
+        result = true;
+    }
+    if (p.ShotDate == 0 || p.FileSize == 0 || p.FileDate == 0) FillDatesAndSize(p, path);
+    if (p.Exif.Kind == pkRaw && !withRaw) return false;
+    if (!p.HasThumb() || p.Exif.PixelWidth == 0 || p.Exif.PixelHeight == 0) {
+        p.LoadFailed = 0;
+        DropThumb(p);
+        EnsureThumbBitmap(p, index);
+        Ring.Release(p);
+        result = true;
+    }
+    if (!hadThumb && p.HasThumb() && showPreview) showPreview(p);
+    return result;
+}
+
+int TThumbProducer::MakeRawThumbs(TListProgress* progress, const TPreviewShow& showPreview) {
+    TPictList& picts = FList.Doc.Table.Picts;
+    int count = 0;
+    for (const UPictInfo& p : picts) count += p && p->Exif.Kind == pkRaw && !p->HasThumb();
+    if (count == 0) return 0;
+    int done = 0;
+    bool made = false;
+    for (size_t i = 0; i < picts.size() && !Stopped(progress); ++i) {
+        TPictInfo& p = *picts[i];
+        if (p.Exif.Kind != pkRaw || p.HasThumb()) continue;
+        if (FileThere(GetPictFullPath(FList.Doc.Table, p))) {
+            p.LoadFailed = 0;
+            DropThumb(p);
+            EnsureThumbBitmap(p, static_cast<int>(i));
+            Ring.Release(p);
+        }
+        ++done;
+        if (p.HasThumb()) {
+            made = true;
+            if (showPreview) showPreview(p);
+        }
+        Step(progress, done);
+    }
+    if (made) Modified = true;
+    return done;
+}
+
+int TThumbProducer::CompletePictInfo(bool readExif, bool fingerprints, TListProgress* progress, int thumbMode,
+                                     const TPreviewShow& showPreview) {
+    int changedCount = 0;
+    TPictList* lists[2] = {&FList.Doc.Table.Picts, &FList.Doc.Folded};
+    for (TPictList* list : lists) {
+        if (Stopped(progress)) break;
+        for (size_t i = 0; i < list->size() && !Stopped(progress); ++i) {
+            TPictInfo& p = *(*list)[i];
+            if (p.FileName.empty() || p.Exif.Kind == pkListEntry) continue;
+            if (p.Exif.Kind == pkFolder && p.ShotDate != 0 && p.FileDate != 0) continue;
+            const std::string path = GetPictFullPath(FList.Doc.Table, p);
+            const bool hadThumb = p.HasThumb();
+            bool changed = false;
+            if (p.Exif.Kind == pkJpegUnread && readExif) {
+                ReadPictExif(path, p, false);
+                changed = true;
+            }
+            if ((p.ShotDate == 0 || p.FileSize == 0 || p.FileDate == 0) && FillDatesAndSize(p, path)) changed = true;
+            if (p.Exif.Kind != pkFolder) {
+                if (fingerprints && p.Fingerprint == 0) {
+                    p.InfoRead = 0;
+                    ComputeFingerprint(path, p.FileSize, p, true);
+                    p.InfoRead = 1;
+                    changed = true;
+                }
+                if (thumbMode == 1 ||
+                    (thumbMode == 2 && (!p.HasThumb() || p.Exif.PixelWidth == 0 || p.Exif.PixelHeight == 0))) {
+                    DropThumb(p);
+                    // the slot of the second list's records is taken by index as well; it is released at once
+                    EnsureThumbBitmap(p, static_cast<int>(i));
+                    Ring.Release(p);
+                    changed = true;
+                }
+            }
+            if (changed) {
+                ++changedCount;
+                if (!hadThumb && p.HasThumb() && showPreview) showPreview(p);
+            }
+            Step(progress, static_cast<int>(i) + 1);
+        }
+    }
+    if (changedCount) Modified = true;
+    return changedCount;
+}
+
+void TThumbProducer::CountMissingInfo(int& unread, int& withoutFingerprint, int& withoutSize) {
+    unread = withoutFingerprint = withoutSize = 0;
+    TPictList* lists[2] = {&FList.Doc.Table.Picts, &FList.Doc.Folded};
+    for (TPictList* list : lists)
+        for (UPictInfo& up : *list) {
+            TPictInfo& p = *up;
+            if (p.FileName.empty()) continue;
+            if (p.Exif.Kind == pkFolder && p.ShotDate != 0 && p.FileDate != 0) continue;
+            if (!IsMovieKind(p.Exif.Kind) && p.Exif.Kind < pkListEntry &&
+                (p.Exif.PixelWidth == 0 || p.Exif.PixelHeight == 0))
+                ++withoutSize;
+            if (p.ShotDate == 0) {
+                const std::string path = GetPictFullPath(FList.Doc.Table, p);
+                uint32_t created = 0, written = 0;
+                if (PlFileDates(path, created, written)) {
+                    p.ShotDate = created;
+                    p.FileDate = written;
+                }
+            }
+            if (p.ShotDate == 0 || p.FileDate == 0 || p.FileSize == 0 || p.Exif.Kind == pkUnknownYet ||
+                p.Exif.Kind == pkJpegUnread)
+                ++unread;
+            if (p.Fingerprint == 0) ++withoutFingerprint;
+        }
+}
+
+void TThumbProducer::ReadAllExif() {
+    for (UPictInfo& p : FList.Doc.Table.Picts)
+        if (p && p->InfoRead == 0) {
+            ReadPictExif(GetPictFullPath(FList.Doc.Table, *p), *p, false);
+            p->InfoRead = 1;
+        }
 }

@@ -10,6 +10,9 @@
 #include "imaging/core/DibBitmap.h"
 #include "pictinfo/core/ExifReader.h"
 #include "pictinfo/core/PictInfo.h"
+#include "picturelist/core/PictListTypes.h"
+
+class TGraphic;
 
 class TMyPictList;
 
@@ -117,6 +120,26 @@ public:
     bool ResetRawFailures();
     // The record's cache file; empty when the list has no cache folder.
     std::string CacheFileOf(const TPictInfo& p) const;
+
+    // A new thumbnail from an edited picture (at most 160 x 160, quality 90), written to the cache.
+    void SetThumbFromGraphic(TPictInfo& p, const TGraphic& graphic);
+    // The thumbnail through the list's loaders, for covers of entries; nullptr when none.
+    std::unique_ptr<TDibBitmap> MakeThumbWithLoaders(TPictInfo& p, const std::string& path,
+                                                     const std::string& cacheFolder) const;
+
+    // Batch passes; they pump through the progress, stop at its mark and keep what they made.
+    // showPreview gets a record that has just got its first thumbnail.
+    using TPreviewShow = std::function<void(const TPictInfo&)>;
+    // Kinds 1, 2, 3, PNG and RAW: EXIF, dates and a missing thumbnail; true when anything was read.
+    bool PreReadPict(int index, bool withRaw, const TPreviewShow& showPreview = nullptr);
+    // The missing thumbnails of RAW pictures; the number tried.
+    int MakeRawThumbs(TListProgress* progress, const TPreviewShow& showPreview = nullptr);
+    // thumbMode 0 none, 1 all, 2 missing only; the number of records changed.
+    int CompletePictInfo(bool readExif, bool fingerprints, TListProgress* progress, int thumbMode,
+                         const TPreviewShow& showPreview = nullptr);
+    void CountMissingInfo(int& unread, int& withoutFingerprint, int& withoutSize);
+    // EXIF of every picture not read yet.
+    void ReadAllExif();
 
     TThumbJob PlanJob(const TPictInfo& p, int index) const;
     // Takes the job's thumbnail fields into the record; the bitmap stays with the job.

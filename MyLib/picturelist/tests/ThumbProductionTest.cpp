@@ -293,3 +293,67 @@ TEST(ThumbProductionTest, ParallelFillStopsBetweenBlocks) {
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(t.A.List.Doc.Table.Picts[79]->HasThumb());
 }
+
+TEST(ThumbProductionTest, EditedPictureThumbIsAlwaysCached) {
+    TProduction t;
+    TPictInfo& a = t.Add("a.jpg", JpegOf(32, 32, 1));
+    a.FileSize = 100;  // small, on a fixed drive: only a forced write stores it
+    std::unique_ptr<TDibBitmap> edited = std::make_unique<TDibBitmap>(640, 320, 24);
+    t.Maker.SetThumbFromGraphic(a, *edited);
+    ASSERT_TRUE(a.HasThumb());
+    std::unique_ptr<TDibBitmap> b = ThumbToBitmap(a, 1000, 1000);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Width(), 160);
+    EXPECT_EQ(b->Height(), 80);
+    EXPECT_EQ(ReadBytes(t.CacheFile(a)), a.Thumb);
+}
+
+TEST(ThumbProductionTest, BatchPassesStopAtTheMarkAndCount) {
+    TProduction t;
+    for (int i = 0; i < 4; ++i) t.Add("r" + std::to_string(i) + ".nef", {1, 2, 3}, pkRaw);
+    TPictInfo& jpg = t.Add("a.jpg", JpegOf(64, 48, 3));
+    jpg.Fingerprint = 5;
+    t.Maker.RawLoader = [](const std::string&, const std::string&, TPictInfo&) {
+        return std::make_unique<TDibBitmap>(300, 200, 24);
+    };
+    int shown = 0, steps = 0;
+    TListProgress progress;
+    progress.SetPosition = [&](int) { ++steps; };
+    progress.Stopped = [&] { return steps >= 3; };
+    EXPECT_EQ(t.Maker.MakeRawThumbs(&progress, [&](const TPictInfo&) { ++shown; }), 3);
+    EXPECT_EQ(shown, 3);
+    EXPECT_FALSE(t.A.List.Doc.Table.Picts[3]->HasThumb());
+    EXPECT_EQ(t.Maker.MakeRawThumbs(nullptr), 1);  // the one left
+
+    int unread, noPrint, noSize;
+    t.Maker.CountMissingInfo(unread, noPrint, noSize);
+    EXPECT_EQ(unread, 1);  // the JPEG has no file date yet
+    EXPECT_EQ(noPrint, 4);
+    EXPECT_EQ(noSize, 5);  // the loader gave no full sizes; the JPEG has none yet
+
+    // mode 2 makes the missing thumbnails only: the JPEG gets its size
+    EXPECT_EQ(t.Maker.CompletePictInfo(false, false, nullptr, 2), 5);
+    EXPECT_EQ(jpg.Exif.PixelWidth, 64);
+    t.Maker.CountMissingInfo(unread, noPrint, noSize);
+    EXPECT_EQ(noSize, 4);
+    EXPECT_EQ(unread, 0);
+}
+
+TEST(ThumbProductionTest, PreReadFillsExifAndThumbnail) {
+    TProduction t;
+    ExifFixture f = ExifFixture::Camera(false);
+    f.Thumb = JpegOf(160, 120, 200);
+    TPictInfo& a = t.Add("a.jpg", f.Into(JpegOf(64, 48, 50)), pkJpegUnread);
+    a.ShotDate = 0;
+    TPictInfo& r = t.Add("r.nef", {1}, pkRaw);
+    int shown = 0;
+    EXPECT_TRUE(t.Maker.PreReadPict(0, false, [&](const TPictInfo&) { ++shown; }));
+    EXPECT_EQ(a.Exif.Kind, pkJpegExif);
+    EXPECT_NE(a.ShotDate, 0u);
+    EXPECT_TRUE(a.HasThumb());
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(a.BitmapSlot, -1);  // the slot is given back
+    EXPECT_FALSE(t.Maker.PreReadPict(1, false));  // RAW without the switch
+    EXPECT_FALSE(r.HasThumb());
+    EXPECT_FALSE(t.Maker.PreReadPict(9, true));
+}
