@@ -70,6 +70,8 @@ void TFlashFrame::ExtractClassPath(const std::string& root, bool force) {
     ClassPath = ASPack->ClassPath;
 }
 
+bool TFlashFrame::ShowsThumbnails() const { return SWFStyle != TSWFStyle::CSTHUMB_NONE || NumberMenuCount > 0; }
+
 void TFlashFrame::Fail(int code, const std::string& text) {
     if (ErrorCode != 0) return;
     ErrorCode = code;
@@ -88,16 +90,25 @@ void TFlashFrame::ProcessMessages() {
     FPumping = false;
 }
 
+int TFlashFrame::TitleFontSize() const { return static_cast<int>(Round(FontHeader.Size * 26 / 19.0)); }
+
+std::string TFlashFrame::TitleText() const {
+    std::string text = FlashHeader.SWFTitle;
+    if (!text.empty() && (FontHeader.Bold || FontHeader.Italic)) text += " ";
+    return text;
+}
+
 void TFlashFrame::MeasureTitle(int& width, int& height) const {
     width = height = 0;
     if (!FlashHeader.SWFTitleOn || FlashHeader.SWFTitle.empty()) return;
-    const int size = static_cast<int>(Round(FontHeader.Size * 16 / 18.0));
+    // The face, size and text the title is drawn with, rounded as the movie measures its texts.
     TSystemFont font(MakeFontDescription(FontHeader.Name, FontHeader.Bold, FontHeader.Italic, false, 1));
     if (!font.IsOpen()) return;
     int w = 0, h = 0;
-    font.TextExtent(Utf8ToCodePoints(FlashHeader.SWFTitle), w, h);
-    width = static_cast<int>(Round(w * size / 1024.0));
-    height = static_cast<int>(Round(h * size / 1024.0));
+    font.TextExtent(Utf8ToCodePoints(TitleText()), w, h);
+    const double twips = TitleFontSize() * 20.0;
+    width = static_cast<int>(Round(Round(w / 1024.0 * twips) / 20.0));
+    height = static_cast<int>(Round(Round(h / 1024.0 * twips) / 20.0));
 }
 
 void TFlashFrame::LayoutMovie() {

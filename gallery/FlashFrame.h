@@ -110,6 +110,8 @@ public:
     TSWFNumHeader NumMenuFlags = 0;
     TLayoutRect FrThumb, FrImg;
     int PopMenuWd = 0, PopMenuMaskedWd = 0, PopIdWd = 0;
+    // Number menus built into the movie; each pops up thumbnails, whatever the style.
+    int NumberMenuCount = 0;
     TGalleryLayout Layout;
     // The movie's fonts and click sound during a build.
     TFlashFont* TextFont = nullptr;
@@ -137,8 +139,14 @@ public:
     std::vector<std::string> MusicCopyNames() const;
     // Fills the layout from the options and the picture count (the build's first steps).
     void LayoutMovie();
-    // Title extent in pixels at the layout's measuring size (0, 0 without a title).
+    // Title extent in pixels as it is drawn (0, 0 without a title).
     void MeasureTitle(int& width, int& height) const;
+    // The title font's size and the text drawn in it (a blank after a slanted or bold title).
+    int TitleFontSize() const;
+    std::string TitleText() const;
+
+    // Whether a part of the built movie shows thumbnails: the band, or a number menu's pop-up.
+    bool ShowsThumbnails() const;
 
     // Sets the error unless one is set already.
     void Fail(int code, const std::string& text);

@@ -125,6 +125,7 @@ TFlashSprite* TGalleryStage::BuildCtrlBar(int width, uint16_t set, int height) {
 
 TNumberMenu TGalleryStage::MakeNumberMenu(int n, bool slim, int a) {
     TNumberMenu menu;
+    ++F.NumberMenuCount;
     const TFlashHeader& h = F.FlashHeader;
     int w = 0, th = 0;
     if (F.MovieFont) {

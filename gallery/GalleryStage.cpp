@@ -162,8 +162,7 @@ void TGalleryStage::AddControllerBar() {
 void TGalleryStage::AddTitle() {
     TFlashSprite* s = M.AddSprite();
     if (F.TitleFont) {
-        std::string text = F.FlashHeader.SWFTitle;
-        if (!text.empty() && (F.TitleFont->Bold || F.TitleFont->Italic)) text += " ";
+        const std::string text = F.TitleText();
         F.TitleFont->AddWideChars(text);
         TFlashText* t = M.AddTextWAt(text, ColorToSWFRGBA(F.FontHeader.Color, 255), F.TitleFont, 0, 0, 0);
         s->PlaceObject(t, 1);
@@ -231,8 +230,9 @@ void TGalleryStage::AddMemoBox() {
     TFlashShape* drag = M.AddRoundRect(0, 0, bw, bh, 4);
     drag->SetSolidColor(MakeSWFRGBA(0, 50, 0, 1));
     s->PlaceObject(SpriteWith(drag, 0, 0), 2)->SetName("DRAGGER");
-    TFlashPlaceObject* line = s->PlaceObject(MakeLineText(bw, bh, 0), 3);
-    line->SetTranslate(3, 5);
+    // Six lines of the sample's height, their text 3 pixels inside the box.
+    TFlashPlaceObject* line = s->PlaceObject(MakeLineText(tw, th * 6, 0), 3);
+    line->SetTranslate(3 - TextFieldGutter, (bh - th * 6) / 2 - TextFieldGutter);
     line->SetName("MyLine");
     TFlashPlaceObject* exit = PlaceCtrl(s, MakeCtrlButton(15, 6, 15), 4, bw - 13, 1, 0.8, 0, "EXIT");
     exit->ColorTransform().SetAlphaAddTerm(-51);
@@ -252,7 +252,9 @@ void TGalleryStage::AddHintBox() {
     TFlashShape* box = M.AddRoundRect(0, 0, tw + 6, th + 6, 4);
     box->SetLinearGradient(MakeSWFRGBA(50, 50, 50, 64), MakeSWFRGBA(255, 204, 0, 144), 90);
     s->PlaceObject(box, 1);
-    s->PlaceObject(MakeLineText(tw + 6, th + 6, 2), 2)->SetName("MyLine");
+    TFlashPlaceObject* line = s->PlaceObject(MakeLineText(tw, th, 2), 2);
+    line->SetTranslate(3 - TextFieldGutter, 3 - TextFieldGutter);
+    line->SetName("MyLine");
     TFlashPlaceObject* p = Place(s);
     p->SetPosition(0, 0);
     p->SetName("HintBox");

@@ -63,8 +63,9 @@ public:
                                  int H);
     // Item k of a number menu over the menu's shared hit area and underline.
     TFlashSprite* MakeNumberItem(int k, TFlashShape* area, TFlashShape* underline);
-    // A read-only multi-line text of the memo font without initial text.
-    TFlashText* MakeLineText(int w, int h, uint8_t align);
+    // A read-only multi-line text of the memo font without initial text, big enough for a text of
+    // textW x textH inside the player's gutter.
+    TFlashText* MakeLineText(int textW, int textH, uint8_t align);
 
     // Bars, sliders and menus (GalleryControls.cpp).
     TFlashSprite* BuildCtrlBar(int width, uint16_t set, int height);
@@ -93,6 +94,9 @@ private:
     TFlashMovie& M;
     uint16_t FDepth = 1;
 };
+
+// The player draws a text field's text this far inside its bounds, on every side.
+constexpr int TextFieldGutter = 2;
 
 // Add terms of a button state's colour transform.
 void TintButtonRecord(TSWFButtonRecord* record, int red, int green, int blue, int alpha);

@@ -63,8 +63,10 @@ TFlashSprite* TGalleryStage::MakeNumberItem(int k, TFlashShape* area, TFlashShap
     return item;
 }
 
-TFlashText* TGalleryStage::MakeLineText(int w, int h, uint8_t align) {
-    TFlashText* t = M.AddDynamicText("", "", MakeSWFRGBA(255, 255, 255, 255), F.MemoFont, TRect{3, 3, w - 3, h - 3});
+TFlashText* TGalleryStage::MakeLineText(int textW, int textH, uint8_t align) {
+    const int g = TextFieldGutter;
+    TFlashText* t = M.AddDynamicText("", "", MakeSWFRGBA(255, 255, 255, 255), F.MemoFont,
+                                     TRect{0, 0, textW + 2 * g, textH + 2 * g});
     t->Multiline = true;
     t->ReadOnly = true;
     t->NoSelect = true;

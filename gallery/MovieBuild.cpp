@@ -60,7 +60,7 @@ bool TFlashFrame::MakeFlash() {
     ErrorCode = 0;
     ErrorText.clear();
     BigExitOn = false;
-    PopIdWd = PopMenuWd = PopMenuMaskedWd = 0;
+    PopIdWd = PopMenuWd = PopMenuMaskedWd = NumberMenuCount = 0;
     Busy = true;
     bool result = false;
     std::unique_ptr<TFlashMovie> movie;
@@ -137,8 +137,7 @@ bool TFlashFrame::MakeFlash() {
 void TFlashFrame::AddMovieFonts(TFlashMovie& movie) {
     TextFont = movie.AddFont(Font.Name, Font.Bold, Font.Italic, Font.Size);
     MovieFont = movie.AddFont(Font.Name, Font.Bold, Font.Italic, Font.Size);
-    TitleFont = movie.AddFont(FontHeader.Name, FontHeader.Bold, FontHeader.Italic,
-                              static_cast<int>(Round(FontHeader.Size * 26 / 19.0)));
+    TitleFont = movie.AddFont(FontHeader.Name, FontHeader.Bold, FontHeader.Italic, TitleFontSize());
     MemoFont = movie.AddFont(FontMemo.Name, FontMemo.Bold, FontMemo.Italic, FontMemo.Size);
     TickSound = nullptr;
     std::error_code ec;
@@ -179,7 +178,7 @@ bool TFlashFrame::EmbedPictures(TFlashMovie& movie) {
 
 bool TFlashFrame::CopyPictures() {
     const std::string out = FlashHeader.ImageFolder(), cache = FlashHeader.CacheFolder();
-    const bool thumbs = SWFStyle != TSWFStyle::CSTHUMB_NONE, photos = SWFStyle != TSWFStyle::CSTHUMB_ONLY;
+    const bool thumbs = ShowsThumbnails(), photos = SWFStyle != TSWFStyle::CSTHUMB_ONLY;
     if (thumbs && !ForceFolder(out + "thumb/")) return Fail(feFolder, out + "thumb/"), false;
     if (photos && !ForceFolder(out + "photo/")) return Fail(feFolder, out + "photo/"), false;
     for (size_t i = 0; i < ImgNameLS.size(); ++i) {

@@ -147,6 +147,32 @@ TEST(GalleryBuild, EmbeddedPicturesAndStyles) {
     EXPECT_NE(ReadFileText(g.Cache + "tmpscript.as").find("var FBigExit_ON :Boolean=true;"), std::string::npos);
 }
 
+// The style without a band still pops up thumbnails from its number menus: they are copied then.
+TEST(GalleryBuild, PictureOnlyStyleCopiesThumbnailsItsMenusShow) {
+    const struct {
+        int Pictures;
+        uint8_t Controls;
+        bool Thumbs;
+    } cases[] = {
+        {13, 1 << SIM_VCTRL, true},   // the page menu and the bar's POPID
+        {3, 1 << SIM_VCTRL, true},    // one page: POPID alone
+        {13, 1 << SIM_BIGCTRL, true}, // no bar: the page menu
+        {3, 1 << SIM_BIGCTRL, false}, // no menu at all
+    };
+    for (const auto& c : cases) {
+        TGallery g("none" + std::to_string(c.Pictures) + "-" + std::to_string(c.Controls), c.Pictures);
+        g.F.SWFStyle = TSWFStyle::CSTHUMB_NONE;
+        g.F.FlashHeader.ImgCTRLSet = c.Controls;
+        ASSERT_TRUE(g.Build()) << g.F.ErrorText;
+        SCOPED_TRACE(std::to_string(c.Pictures) + " pictures, controls " + std::to_string(c.Controls));
+        EXPECT_EQ(g.F.ShowsThumbnails(), c.Thumbs);
+        for (int i = 1; i <= c.Pictures; ++i) {
+            EXPECT_TRUE(fs::exists(g.Out + "photo/" + std::to_string(i) + ".jpg")) << i;
+            EXPECT_EQ(fs::exists(g.Out + "thumb/" + std::to_string(i) + ".jpg"), c.Thumbs) << i;
+        }
+    }
+}
+
 TEST(GalleryResize, SizesReuseAndRemakesOnlyWhatChanged) {
     TGallery g("resize", 4, 800, 600);
     g.F.FlashHeader.PhotoWd = 200;

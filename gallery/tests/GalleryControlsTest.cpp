@@ -8,10 +8,12 @@
 
 #include "GalleryFixtures.h"
 #include "gallery/FlashFrame.h"
+#include "gallery/GalleryStage.h"
 #include "swf/ActionRecords.h"
 #include "swf/ButtonTags.h"
 #include "swf/ControlTags.h"
 #include "swf/DisplayListTags.h"
+#include "swf/FlashText.h"
 #include "swf/FontTextRecords.h"
 #include "swf/SWFReader.h"
 #include "swf/SpriteTags.h"
@@ -492,7 +494,18 @@ TEST(GalleryControlsMovie, MemoAndHintLines) {
     ASSERT_TRUE(g.Movie);
     const TMovieIndex& m = *g.Movie;
     const uint16_t memoFont = m.Fonts()[3]->FontId;
-    for (auto [path, align] : {std::pair{"MemoImg/MyLine", 0}, {"HintBox/MyLine", 2}}) {
+    // The texts the two boxes are sized by, measured in the memo font.
+    TFlashMovie scratch(0, 0, 100, 100, 30, true);
+    TFlashFont* font = scratch.AddFont(g.F.FontMemo.Name, g.F.FontMemo.Bold, false, g.F.FontMemo.Size);
+    int mw = 0, mh = 0, hw = 0, hh = 0;
+    TGalleryStage::MeasureFlashText("F10.5  1/4000sec  4000.0mm", font, mw, mh);
+    TGalleryStage::MeasureFlashText("スライドショー", font, hw, hh);
+    ASSERT_GT(hh, 0);
+    const struct {
+        const char* Path;
+        int Align, TextW, TextH, X, Y;
+    } lines[] = {{"MemoImg/MyLine", 0, mw, 6 * mh, 1, 2}, {"HintBox/MyLine", 2, hw, hh, 1, 1}};
+    for (auto [path, align, textW, textH, x, y] : lines) {
         auto p = m.Find(path);
         ASSERT_TRUE(p) << path;
         auto* e = m.As<TSWFDefineEditText>(p->Id);
@@ -504,13 +517,16 @@ TEST(GalleryControlsMovie, MemoAndHintLines) {
         EXPECT_EQ(e->FontId, memoFont) << path;
         EXPECT_EQ(e->FontHeight, g.F.FontMemo.Size * 20) << path;
         EXPECT_EQ(e->TextColor().RGBA(), 0xFFFFFFFFu) << path;
-        EXPECT_EQ(e->Bounds.XMin(), 3 * 20) << path;
-        EXPECT_EQ(e->Bounds.YMin(), 3 * 20) << path;
+        // The player's 2-pixel gutter on every side, so a descender of the last line stays inside.
+        EXPECT_EQ(e->Bounds.XMin(), 0) << path;
+        EXPECT_EQ(e->Bounds.YMin(), 0) << path;
+        EXPECT_EQ(e->Bounds.XMax(), (textW + 4) * 20) << path;
+        EXPECT_EQ(e->Bounds.YMax(), (textH + 4) * 20) << path;
         EXPECT_EQ(e->Align, align) << path;
+        // its text 3 pixels inside the box
+        EXPECT_EQ((std::pair{p->X, p->Y}), (std::pair{x, y})) << path;
     }
-    auto line = m.Find("MemoImg/MyLine");
-    EXPECT_EQ((std::pair{line->X, line->Y}), (std::pair{3, 5}));
-    EXPECT_EQ(line->Depth, 3);
+    EXPECT_EQ(m.Find("MemoImg/MyLine")->Depth, 3);
     for (const char* part : {"MemoImg/DRAGGER", "MemoImg/EXIT"}) EXPECT_TRUE(m.Find(part)) << part;
 }
 

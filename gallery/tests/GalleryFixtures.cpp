@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "MyLib/pictinfo/tests/ExifFixture.h"
 #include "imaging/core/PictureLoader.h"
 #include "imaging/core/PictureSave.h"
 
@@ -48,6 +49,44 @@ void WriteTestJpeg(const std::string& path, int w, int h, int seed, int quality)
 void WriteTestPng(const std::string& path, int w, int h) {
     TDibBitmap b = Gradient(w, h, 3);
     SaveBitmapPng(&b, path, 0, false);
+}
+
+const uint8_t QuarterColors[4][3] = {{220, 40, 40}, {40, 200, 40}, {40, 40, 220}, {230, 220, 40}};
+
+void WriteOrientedJpeg(const std::string& path, int w, int h, int orientation, bool camera) {
+    // The stored pixel (x, y) shows the upright pixel (ux, uy): the stored rows and columns are the
+    // upright picture's sides that the EXIF standard names for each value.
+    const bool sideways = orientation >= 5;
+    const int sw = sideways ? h : w, sh = sideways ? w : h;
+    TDibBitmap b(sw, sh, 24);
+    for (int y = 0; y < sh; ++y) {
+        uint8_t* row = b.ScanLine(y);
+        for (int x = 0; x < sw; ++x) {
+            int ux = x, uy = y;
+            switch (orientation) {
+                case 2: ux = w - 1 - x; break;
+                case 3: ux = w - 1 - x; uy = h - 1 - y; break;
+                case 4: uy = h - 1 - y; break;
+                case 5: ux = y; uy = x; break;
+                case 6: ux = w - 1 - y; uy = x; break;
+                case 7: ux = w - 1 - y; uy = h - 1 - x; break;
+                case 8: ux = y; uy = h - 1 - x; break;
+                default: break;
+            }
+            const uint8_t* c = QuarterColors[(uy >= h / 2) * 2 + (ux >= w / 2)];
+            row[x * 3] = c[2];
+            row[x * 3 + 1] = c[1];
+            row[x * 3 + 2] = c[0];
+        }
+    }
+    const TMemBlock jpeg = BitmapToJpegBlock(&b, 90);
+    ExifFixture f;
+    f.Ifd0 = {f.Ascii(271, "Tovarel"), f.Ascii(272, "Look"), f.Short(274, uint16_t(orientation)),
+              f.Ascii(306, "2021:05:06 07:08:09")};
+    f.Exif = {f.Ascii(36867, "2021:05:06 07:08:09"), f.Short(40962, uint16_t(sw)), f.Short(40963, uint16_t(sh))};
+    f.WithIfd1 = camera;
+    const std::vector<uint8_t> out = f.Into(jpeg);  // after the JFIF segment
+    WriteBytes(path, out);
 }
 
 bool PictureSize(const std::string& path, int& w, int& h) {

@@ -7,6 +7,9 @@
 #include <fstream>
 
 #include "GalleryFixtures.h"
+#include "swf/ControlTags.h"
+#include "swf/FontTextRecords.h"
+#include "swf/SWFReader.h"
 
 namespace fs = std::filesystem;
 
@@ -24,7 +27,89 @@ int RunTool(const std::string& args, std::string& out) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// What a movie says of its stage colour and its fonts' texts.
+struct TMovieLook {
+    uint32_t Background = 0;
+    std::vector<TSWFDefineFont2*> Fonts;
+    // Height (twips) and colour of the static texts of each font.
+    std::vector<std::pair<uint16_t, uint32_t>> TextsOf(uint16_t fontId) const {
+        std::vector<std::pair<uint16_t, uint32_t>> out;
+        for (auto& t : Reader.Tags)
+            if (auto* d = dynamic_cast<TSWFDefineText*>(t.get()))
+                for (auto& r : d->TextRecords)
+                    if (r.StyleFlagsHasFont && r.FontId() == fontId) out.push_back({r.TextHeight(), r.TextColor().RGB()});
+        return out;
+    }
+    TSWFReader Reader;
+    explicit TMovieLook(const std::string& path) {
+        Reader.LoadFromFile(path);
+        for (auto& t : Reader.Tags) {
+            if (auto* b = dynamic_cast<TSWFSetBackgroundColor*>(t.get())) Background = b->Color.RGB();
+            if (auto* f = dynamic_cast<TSWFDefineFont2*>(t.get())) Fonts.push_back(f);
+        }
+    }
+};
+
 }  // namespace
+
+// The folder's pictures are read as the folder list reads them: EXIF for the caption and the turn,
+// the main window's defaults without a .pref, the project's title font with one.
+TEST(GalleryTool, PicturesReadWithTheirExifAndTheMainWindowsDefaults) {
+    TGalleryTemp tmp("toolexif");
+    const std::string pics = tmp.Path + "pics/", out = tmp.Path + "out/";
+    fs::create_directories(pics);
+    WriteOrientedJpeg(pics + "a.jpg", 640, 480, 6, true);  // stored 480 x 640
+    WriteTestPng(pics + "b.png", 200, 100);
+    setenv("HOME", tmp.Path.c_str(), 1);
+    std::string text;
+    ASSERT_EQ(RunTool("build --pictures " + pics + " --out " + out, text), 0) << text;
+    const std::string info = ReadFileText(out + "_cache/PhotoInfo.txt");
+    const std::string first = info.substr(0, info.find('\n'));
+    EXPECT_NE(first.find("2021/05/06 07:08:08"), std::string::npos) << first;  // the shooting date
+    EXPECT_NE(first.find("Look"), std::string::npos) << first;                 // the camera
+    int w = 0, h = 0;
+    ASSERT_TRUE(PictureSize(out + "_cache/photo/1.jpg", w, h));
+    EXPECT_EQ((std::pair{w, h}), (std::pair{640, 480}));  // turned upright before the fit
+
+    TMovieLook plain(out + "Flash.swf");
+    EXPECT_EQ(plain.Background, 0xFFFFFFu);  // the white stage of the main window, not the builder's black
+    ASSERT_EQ(plain.Fonts.size(), 4u);
+    EXPECT_EQ(plain.Fonts[2]->FontName, "ＭＳ Ｐゴシック");
+    ASSERT_FALSE(plain.TextsOf(plain.Fonts[2]->FontId).empty());
+    for (auto [height, colour] : plain.TextsOf(plain.Fonts[2]->FontId)) {
+        EXPECT_EQ(height, 27 * 20);  // 20 x 26 / 19
+        EXPECT_EQ(colour, 0xFFFFFFu);
+    }
+
+    const std::string pref = tmp.Path + "p.pref";
+    std::ofstream(pref) << "[Flash]\r\nTitleFontAttr=12|3|00C000|DejaVu Sans\r\nColorStage=102030\r\n";
+    ASSERT_EQ(RunTool("build --pictures " + pics + " --out " + out + " --pref " + pref, text), 0) << text;
+    TMovieLook styled(out + "Flash.swf");
+    EXPECT_EQ(styled.Background, 0x302010u);
+    ASSERT_EQ(styled.Fonts.size(), 4u);
+    EXPECT_EQ(styled.Fonts[2]->FontName, "DejaVu Sans");
+    EXPECT_TRUE(styled.Fonts[2]->FontFlagsBold && styled.Fonts[2]->FontFlagsItalic);
+    const auto title = styled.TextsOf(styled.Fonts[2]->FontId);
+    ASSERT_FALSE(title.empty());
+    EXPECT_EQ(title[0], (std::pair<uint16_t, uint32_t>{16 * 20, 0x00C000u}));
+    // the loading texts take the title's colour
+    const auto loading = styled.TextsOf(styled.Fonts[0]->FontId);
+    ASSERT_FALSE(loading.empty());
+    EXPECT_EQ(loading[0].second, 0x00C000u);
+}
+
+TEST(GalleryTool, UnreadablePictureFailsWithItsPath) {
+    TGalleryTemp tmp("toolbroken");
+    const std::string pics = tmp.Path + "pics/";
+    fs::create_directories(pics);
+    WriteTestJpeg(pics + "a.jpg", 64, 48, 0);
+    std::ofstream(pics + "b.jpg") << "not a picture";
+    setenv("HOME", tmp.Path.c_str(), 1);
+    std::string text;
+    EXPECT_EQ(RunTool("build --pictures " + pics + " --out " + tmp.Path + "out", text), 12) << text;
+    EXPECT_NE(text.find(pics + "b.jpg"), std::string::npos) << text;
+    EXPECT_FALSE(fs::exists(tmp.Path + "out/Flash.swf"));
+}
 
 TEST(GalleryTool, CameraPicturesCacheReuseAndRemake) {
     TGalleryTemp tmp("tool");

@@ -89,6 +89,38 @@ TEST(GalleryLayout, TitleMovesEveryEdgeBelowIt) {
     EXPECT_EQ(titled.Layout.TitleY, 5);
 }
 
+// The title is drawn as a static text from 3 pixels above its place; what lies under it (the photo,
+// or the page bar 25 pixels above the thumbnails) must start below the drawn text in every style.
+TEST(GalleryLayout, TitleReservedAtTheSizeItIsDrawn) {
+    const struct {
+        TSWFStyle Style;
+        bool OnPhoto;
+    } cases[] = {{TSWFStyle::CSTHUMB_TOP, false},   {TSWFStyle::CSTHUMB_BOTTOM, true}, {TSWFStyle::CSTHUMB_LEFT, false},
+                 {TSWFStyle::CSTHUMB_RIGHT, true},  {TSWFStyle::CSTHUMB_BACK, false},  {TSWFStyle::CSTHUMB_NONE, true},
+                 {TSWFStyle::CSTHUMB_ONLY, false}};
+    for (bool slanted : {false, true}) {
+        for (const auto& c : cases) {
+            TFlashFrame f;
+            Prepare(f, c.Style, 13);
+            f.FlashHeader.SWFTitleOn = true;
+            f.FlashHeader.SWFTitle = "Photography";  // ascenders and descenders
+            f.FontHeader.Italic = slanted;
+            f.LayoutMovie();
+            TFlashMovie movie(0, 0, 800, 600, 30, true);
+            TFlashFont* font = movie.AddFont(f.FontHeader.Name, false, slanted, f.TitleFontSize());
+            int dw = 0, dh = 0, tw = 0, th = 0;
+            TGalleryStage::MeasureFlashText(f.TitleText(), font, dw, dh);
+            f.MeasureTitle(tw, th);
+            SCOPED_TRACE(static_cast<int>(c.Style) * 10 + slanted);
+            ASSERT_GT(dh, 30);  // 38 pixels of "Rage Italic LET" 28
+            EXPECT_EQ(th, dh);
+            EXPECT_EQ(tw, dw);
+            const int below = c.OnPhoto ? f.FrImg.Top : f.FrThumb.Top - 25;
+            EXPECT_LE(f.Layout.TitleY - 3 + dh, below);
+        }
+    }
+}
+
 TEST(GalleryLayout, CreditAddsTwelveOnlyWithText) {
     TFlashFrame f;
     Prepare(f, TSWFStyle::CSTHUMB_BOTTOM, 12);

@@ -37,7 +37,28 @@ function WhereIs(path) {
     mc._parent.localToGlobal(p);
     return String(Math.round(p.x)) + "," + String(Math.round(p.y));
 }
+// Stage rectangle "xMin,yMin,xMax,yMax" of a named clip or text field.
+function BoundsOf(path) {
+    var parts = String(path).split(".");
+    var mc = _root;
+    for (var k = 0; k < parts.length; k++) {
+        mc = mc[parts[k]];
+        if (mc == undefined) return "none";
+    }
+    var b;
+    if (mc instanceof MovieClip) {
+        b = mc.getBounds(_root);
+    } else {
+        var a = {x: mc._x, y: mc._y};
+        var z = {x: mc._x + mc._width, y: mc._y + mc._height};
+        mc._parent.localToGlobal(a);
+        mc._parent.localToGlobal(z);
+        b = {xMin: a.x, yMin: a.y, xMax: z.x, yMax: z.y};
+    }
+    return Math.round(b.xMin) + "," + Math.round(b.yMin) + "," + Math.round(b.xMax) + "," + Math.round(b.yMax);
+}
 function StateOf(what) {
+    if (String(what).indexOf("bounds ") == 0) return BoundsOf(String(what).substr(7));
     if (what == "current") return String(FCurrent);
     if (what == "slide") return FSlidePlaying ? "on" : "off";
     if (what == "thumbstyle") return String(FThumbStyle);
@@ -550,6 +571,7 @@ function FillCell(cell, i) {
     lis.onLoadInit = function (t) {
         FitCell(cell, t, false);
         if (cell._name.indexOf("thumb") == 0) FThumbLoaded[i] = true;
+        else Report("popup " + i + " loaded");
     };
     ld.addListener(lis);
     ld.loadClip(BaseURL + "thumb/" + FImgName[i], holder);
@@ -790,8 +812,9 @@ function MoveThumbsTo(i) {
     var page = Math.floor(i / FPerPage);
     SetSliderKnob(page, FPageCount);
     if (IsTableStyle()) {
-        if (FThumbStyle == 4) MoveBand(FBandX0 - FCellWd * page * FCOLNUM, 3, 2);
-        else MoveBand(FBandY0 - FCellHt * page * FROWNUM, 3, 2);
+        // the last page stops where the band ends, without empty columns or rows
+        if (FThumbStyle == 4) MoveBand(ClampBand(FBandX0 - FCellWd * page * FCOLNUM), 3, 2);
+        else MoveBand(ClampBand(FBandY0 - FCellHt * page * FROWNUM), 3, 2);
     } else {
         ShowPage(page, false);
     }

@@ -1,8 +1,10 @@
 // gallerytool build (--pictures DIR | --album FILE.jpe) --out DIR [--pref FILE.pref] [--cache DIR] [--embed]
 //                   [--music FILE]... [--template]
-// Makes a gallery the way the main window does: options from a project's .pref (defaults without
-// one), the resize pass, the movie with its page, and the trust-file entry. --music adds a piece to
-// the music list (played when the .pref's MusicON is on); --template builds it as a theme sample.
+// Makes a gallery the way the main window does: options from a project's .pref (the main window's
+// defaults where it has no value, or without one), the resize pass, the movie with its page, and the
+// trust-file entry. --pictures reads the folder's pictures as the folder list's scan does (kinds,
+// dates, EXIF with the orientation and the caption texts). --music adds a piece to the music list
+// (played when the .pref's MusicON is on); --template builds it as a theme sample.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +19,11 @@
 #include "gallery/BuildMessages.h"
 #include "gallery/ClassPack.h"
 #include "gallery/FlashFrame.h"
+#include "base/core/FileTimes.h"
+#include "imaging/core/Colors.h"
 #include "picturelist/core/AlbumFile.h"
+#include "picturelist/core/PictDocument.h"
+#include "pictinfo/core/ExifReader.h"
 #include "pictinfo/core/PictInfo.h"
 
 namespace fs = std::filesystem;
@@ -31,12 +37,30 @@ int Usage() {
     return 2;
 }
 
-// Six hex digits, red first; black for anything shorter.
-uint32_t ColorText(const std::string& t, uint32_t def) {
-    if (t.size() < 6) return def;
-    auto hex = [&](size_t i) { return static_cast<uint8_t>(std::strtoul(t.substr(i, 2).c_str(), nullptr, 16)); };
-    return RGBColor(hex(0), hex(2), hex(4));
+// Colour text of a setting: six hex digits, red first; black for anything shorter.
+uint32_t ColorSetting(const TMacIni& ini, const std::string& section, const std::string& key, const char* def) {
+    try {
+        return HexToColor(ini.ReadString(section, key, def));
+    } catch (const std::exception&) {
+        return HexToColor(def);
+    }
 }
+
+// The title font: the project's font text, else the standard title font.
+void SetTitleFont(TFlashFrame& f, const std::string& text) {
+    TFontSpec font;
+    try {
+        TextToFont(text, font);
+    } catch (const std::exception&) {
+        TextToFont("", font);
+    }
+    f.FontHeader = TFrameFont{font.Name, font.Size, font.Style.Contains(fsBold), font.Style.Contains(fsItalic),
+                              static_cast<uint32_t>(font.Color)};
+    f.FlashHeader.ColorText = static_cast<uint32_t>(font.Color);
+}
+
+// The standard title font of the settings.
+const char* const StdFontAttr = "20|0|FFFFFF|ＭＳ Ｐゴシック";
 
 void SetBit(uint16_t& set, int bit, bool on) { on ? Include(set, bit) : Exclude(set, bit); }
 void SetBit8(uint8_t& set, int bit, bool on) { on ? Include(set, bit) : Exclude(set, bit); }
@@ -54,6 +78,7 @@ void SetFlashParams(TFlashFrame& f, const TMacIni& ini) {
     f.ThumbOnTop = ini.ReadBool(C, "ThumbOnTop", false);
     f.FileNameOnCmt = ini.ReadBool(C, "FileNameOnCmt", true);
     f.ResizeHeader.Quality = static_cast<uint8_t>(QualityRange.Clamp(ini.ReadInteger("System", "ImageQuality", 60)));
+    SetTitleFont(f, ini.ReadString(F, "TitleFontAttr", StdFontAttr));
     h.SWFTitle = ClampTitle(ini.ReadString(F, "FlashTitle", "Photo Gallery"));
     h.SWFTitleOn = ini.ReadBool(F, "FlashTitleOn", true);
     f.SetSWFStyleById(ini.ReadInteger(F, "SWFStyleById", 4));
@@ -68,9 +93,9 @@ void SetFlashParams(TFlashFrame& f, const TMacIni& ini) {
     h.EffectNo = effect == 7 ? 99 : effect;
     h.NoScaled = !ini.ReadBool(F, "ShowAll", true);
     f.ResizeHeader.OverFitPhoto = ini.ReadBool(F, "OverFitPhoto", false);
-    h.ColorStage = ColorText(ini.ReadString(F, "ColorStage", "FFFFFF"), 0xFFFFFF);
-    h.ColorShadow = ColorText(ini.ReadString(F, "ColorShadow", "000000"), 0);
-    h.ColorNumMenu = ColorText(ini.ReadString(F, "ColorNumMenu", "000000"), 0);
+    h.ColorStage = ColorSetting(ini, F, "ColorStage", "FFFFFF");
+    h.ColorShadow = ColorSetting(ini, F, "ColorShadow", "000000");
+    h.ColorNumMenu = ColorSetting(ini, F, "ColorNumMenu", "000000");
     h.MusicOn = ini.ReadBool(F, "MusicON", true);
     h.SlidePlayOn = ini.ReadBool(F, "AutoPlay", false);
     h.SlideIntervalTime = (SlideIntervalRange.Clamp(ini.ReadInteger(F, "SlideIntervalTime", 2)) + 1) * 1000;
@@ -93,25 +118,21 @@ void SetFlashParams(TFlashFrame& f, const TMacIni& ini) {
     SetBit(h.VCTRLSet, SVBT_INFO, ini.ReadBool(C, "UseInfoBtn", true));
 }
 
+// The folder's pictures as the folder list's scan reads them: a record per file of a picture kind with
+// its size, date and kind; then EXIF (orientation, dates, camera and shooting texts) for the JPEG
+// files, the creation date for the others.
 std::unique_ptr<TPIOTBL> FolderList(const std::string& folder) {
     auto t = std::make_unique<TPIOTBL>();
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        const std::string ext = LowerAscii(it->path().extension().string());
-        if (ext == ".jpg" || ext == ".jpeg" || ext == ".png" || ext == ".gif" || ext == ".bmp" || ext == ".tif" ||
-            ext == ".tiff")
-            names.push_back(it->path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    t->Dirs.push_back(TDirMap{IncludeTrailingPathDelimiter(folder), static_cast<int32_t>(names.size())});
-    int32_t id = 1;
-    for (const std::string& n : names) {
-        auto p = std::make_unique<TPictInfo>();
-        p->FileName = n;
-        p->Id = id++;
-        t->Picts.push_back(std::move(p));
+    std::vector<std::string> exts;
+    for (const std::string& e : KnownPictExtensions())
+        if (!IsMovieKind(GetPictKindByExt(e))) exts.push_back(e);
+    ScanFolder(*t, IncludeTrailingPathDelimiter(folder), exts, 1);
+    ExifInfo c;
+    AllocExifInfo(c);
+    for (auto& p : t->Picts) {
+        const std::string path = GetPictFullPath(*t, *p);
+        if (p->Exif.Kind == pkJpegUnread) ReadPictExifWith(c, path, *p, true, false);
+        else p->ShotDate = GetFileCreationDate(path);
     }
     return t;
 }
@@ -188,9 +209,9 @@ int main(int argc, char** argv) {
     TPIOTBL* table = list ? list.get() : &doc->Table;
 
     TFlashFrame f;
-    if (!pref.empty()) {
-        if (!fs::is_regular_file(pref)) return FileRefused(pref, ".pref file");
-        TMacIni ini(pref);
+    if (!pref.empty() && !fs::is_regular_file(pref)) return FileRefused(pref, ".pref file");
+    {
+        TMacIni ini(pref);  // without a .pref every setting takes its default
         SetFlashParams(f, ini);
     }
     if (embed) f.FlashHeader.ImageSavedInSWF = true;

@@ -248,7 +248,7 @@ std::unique_ptr<TDibBitmap> MakeDragBadge(const TDibBitmap& thumb, int count, co
                       static_cast<int>(Round(0.9 * tw)), static_cast<int>(Round(0.9 * th))};
         TTextPainter font(faceName, static_cast<int>(Round(28.0 * 96 / 72)), true);
         if (font.IsOpen())
-            font.DrawShadowInRect(*badge, r, std::to_string(count), 0x001414FF, kBlack, TTextAlign::Right);
+            font.DrawShadowInRect(*badge, r, std::to_string(count), 0x001414FF, kBlack, THorzTextAlign::Right);
     }
     return badge;
 }

@@ -1,0 +1,12 @@
+#pragma once
+// The skinned controls' services for controls that hold skinned children but are not skinned
+// themselves (the folder tree): the same routines over a control's children.
+#include "base/qt/SkinServices.h"
+
+class TSkinServices : public ISkinServices {
+public:
+    void ShareBackgroundWithChildren(TWinControl* parent, TBackgroundSlot cell, TPoint offset) override;
+    void ShareBackgroundWithIcons(TWinControl* parent, TBackgroundSlot cell, TPoint offset) override;
+    void ApplySkinToChildren(TWinControl* container, const TMainRsc* skins) override;
+    void RefreshSkinnedControls(TWinControl* parent) override;
+};

@@ -1,0 +1,38 @@
+// skingen OUTDIR TABLEFILE: writes the skin pictures as OUTDIR/<name>.png and the frame-shadow
+// table as C++ initialisers into TABLEFILE.
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "FrameShadowModel.h"
+#include "SkinArt.h"
+#include "imaging/core/PictureSave.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: skingen OUTDIR TABLEFILE\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    for (const auto& picture : DrawSkinPictures()) {
+        const std::string file = dir + "/" + picture.Name + ".png";
+        if (!SaveBitmapPng(picture.Bitmap.get(), file, 0, false)) {
+            std::fprintf(stderr, "skingen: cannot write %s\n", file.c_str());
+            return 1;
+        }
+    }
+    std::ofstream table(argv[2]);
+    table << "// Written by tools/skingen; do not edit.\n";
+    const char* names[4] = {"top-left", "top-right", "bottom-left", "bottom-right"};
+    const auto tables = MakeFrameShadowTables();
+    for (int k = 0; k < 4; ++k) {
+        table << "{  // " << names[k] << "\n";
+        for (const auto& row : tables[k]) {
+            table << "    {";
+            for (size_t i = 0; i < row.size(); ++i) table << (i ? ", " : "") << int(row[i]);
+            table << "},\n";
+        }
+        table << "},\n";
+    }
+    return table.good() ? 0 : 1;
+}
