@@ -130,12 +130,18 @@ std::unique_ptr<TDibBitmap> LoadFromFile(TThumbJob& job, int64_t& elapsed) {
     const std::string folder = job.CacheFile.empty() ? std::string() : job.CacheFile.substr(0, job.CacheFile.rfind('/') + 1);
     std::unique_ptr<TDibBitmap> b;
     const uint8_t kind = p.Exif.Kind;
+    auto frame = [&](const TMRawLoader& loader) {
+        if (!loader) return;
+        std::unique_ptr<TDibBitmap> full;
+        TPictInfo* info = &p;
+        loader(job.Sender, job.Path, folder, info, full);
+        b = shrink(std::move(full));
+        if (b) job.Source = TThumbSource::Loader;
+    };
     if (kind == pkRaw) {
-        if (job.RawLoader) b = shrink(job.RawLoader(job.Path, folder, p));
-        if (b) job.Source = TThumbSource::Loader;
+        frame(job.RawLoader);
     } else if (IsMovieKind(kind)) {
-        if (job.MovieLoader) b = shrink(job.MovieLoader(job.Path, folder, p));
-        if (b) job.Source = TThumbSource::Loader;
+        frame(job.MovieLoader);
     } else if (kind == pkFolder || kind == pkListEntry) {
         TRscBmp& r = Placeholders();
         const TDibBitmap* base = kind == pkFolder ? r.Folder.get() : r.ListEntry.get();
@@ -143,7 +149,7 @@ std::unique_ptr<TDibBitmap> LoadFromFile(TThumbJob& job, int64_t& elapsed) {
         if (b) job.Source = TThumbSource::Placeholder;
     } else {
         int w = W, h = H;
-        if (job.PreViewLoader) b = job.PreViewLoader(job.Path, w, h);
+        if (job.PreViewLoader) job.PreViewLoader(job.Sender, job.Path, b, w, h);
         if (b) {
             job.Source = TThumbSource::Loader;
         } else {
@@ -321,6 +327,7 @@ TThumbJob TThumbProducer::PlanJob(const TPictInfo& p, int index) const {
     job.RawLoader = RawLoader;
     job.MovieLoader = MovieLoader;
     job.PreViewLoader = PreViewLoader;
+    job.Sender = Sender;
     job.NowMs = NowMs;
     return job;
 }
@@ -438,6 +445,7 @@ std::unique_ptr<TDibBitmap> TThumbProducer::MakeThumbWithLoaders(TPictInfo& p, c
     rq.PreviewLoader = PreViewLoader;
     rq.MovieLoader = MovieLoader;
     rq.RawLoader = RawLoader;
+    rq.Sender = Sender;
     return MakeThumbnailFor(&p, path, rq);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "imaging/core/DibBitmap.h"
+#include "imaging/core/ScanRecords.h"
 #include "pictinfo/core/ExifReader.h"
 #include "pictinfo/core/PictInfo.h"
 #include "picturelist/core/PictListTypes.h"
@@ -43,10 +44,7 @@ private:
 // Where the last thumbnail came from.
 enum class TThumbSource { None, Ring, Stored, DiskCache, ExifThumb, Loader, Fitted, Placeholder };
 
-// Loaders set by the host: RAW and movie frames (path, cache folder, record) and previews (path,
-// box in, full size out). Each returns nullptr when it cannot help.
-using TFrameLoader = std::function<std::unique_ptr<TDibBitmap>(const std::string&, const std::string&, TPictInfo&)>;
-using TPreviewLoader = std::function<std::unique_ptr<TDibBitmap>(const std::string&, int&, int&)>;
+// The host's loaders (RAW, movie frames, previews) leave the bitmap empty when they cannot help.
 
 // What the cache write depends on.
 struct TThumbCacheCase {
@@ -77,8 +75,9 @@ struct TThumbJob {
     TThumbCacheCase Cache;
     int CacheThresholdTime = 60;
     bool UseExifThumb = true;
-    TFrameLoader RawLoader, MovieLoader;
-    TPreviewLoader PreViewLoader;
+    TMRawLoader RawLoader, MovieLoader;
+    TMPreViewLoader PreViewLoader;
+    void* Sender = nullptr;  // handed to the loaders
     std::function<int64_t()> NowMs;
     // results
     std::unique_ptr<TDibBitmap> Bitmap;
@@ -100,8 +99,9 @@ public:
     int CacheThresholdSize = 6;   // KB
     bool MasterOpened = false;
     bool UseExifThumb = true;
-    TFrameLoader RawLoader, MovieLoader;
-    TPreviewLoader PreViewLoader;
+    TMRawLoader RawLoader, MovieLoader;
+    TMPreViewLoader PreViewLoader;
+    void* Sender = nullptr;  // the list control, handed to the loaders
     std::function<int64_t()> NowMs;  // unset: the steady clock
     TThumbSource LastSource = TThumbSource::None;
     bool Modified = false;  // a block was made or a cache file written

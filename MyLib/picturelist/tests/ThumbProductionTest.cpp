@@ -220,9 +220,10 @@ TEST(ThumbProductionTest, RawWithoutLoaderFailsUntilReset) {
     EXPECT_EQ(t.Maker.EnsureThumbBitmap(r, 0), nullptr);
     EXPECT_EQ(r.LoadFailed, 1);
     int calls = 0;
-    t.Maker.RawLoader = [&](const std::string&, const std::string&, TPictInfo&) {
+    t.Maker.RawLoader = [&](void*, const std::string&, const std::string&, TPictInfo*&,
+                            std::unique_ptr<TDibBitmap>& b) {
         ++calls;
-        return std::make_unique<TDibBitmap>(600, 400, 24);
+        b = std::make_unique<TDibBitmap>(600, 400, 24);
     };
     EXPECT_EQ(t.Maker.EnsureThumbBitmap(r, 0), nullptr);  // not retried while failed
     EXPECT_EQ(calls, 0);
@@ -313,8 +314,8 @@ TEST(ThumbProductionTest, BatchPassesStopAtTheMarkAndCount) {
     for (int i = 0; i < 4; ++i) t.Add("r" + std::to_string(i) + ".nef", {1, 2, 3}, pkRaw);
     TPictInfo& jpg = t.Add("a.jpg", JpegOf(64, 48, 3));
     jpg.Fingerprint = 5;
-    t.Maker.RawLoader = [](const std::string&, const std::string&, TPictInfo&) {
-        return std::make_unique<TDibBitmap>(300, 200, 24);
+    t.Maker.RawLoader = [](void*, const std::string&, const std::string&, TPictInfo*&, std::unique_ptr<TDibBitmap>& b) {
+        b = std::make_unique<TDibBitmap>(300, 200, 24);
     };
     int shown = 0, steps = 0;
     TListProgress progress;
@@ -356,4 +357,24 @@ TEST(ThumbProductionTest, PreReadFillsExifAndThumbnail) {
     EXPECT_FALSE(t.Maker.PreReadPict(1, false));  // RAW without the switch
     EXPECT_FALSE(r.HasThumb());
     EXPECT_FALSE(t.Maker.PreReadPict(9, true));
+}
+
+TEST(ThumbProductionTest, PreviewLoaderComesBeforeTheFile) {
+    TProduction t;
+    TPictInfo& a = t.Add("a.psd", {1, 2, 3}, 10);
+    int marker = 0;
+    t.Maker.Sender = &marker;
+    void* seen = nullptr;
+    t.Maker.PreViewLoader = [&](void* sender, const std::string&, std::unique_ptr<TDibBitmap>& b, int& w, int& h) {
+        seen = sender;
+        b = std::make_unique<TDibBitmap>(120, 90, 24);
+        w = 2400;
+        h = 1800;
+    };
+    ASSERT_NE(t.Maker.EnsureThumbBitmap(a, 0), nullptr);
+    EXPECT_EQ(t.Maker.LastSource, TThumbSource::Loader);
+    EXPECT_EQ(seen, &marker);
+    EXPECT_EQ(a.Exif.PixelWidth, 2400);
+    EXPECT_EQ(a.Exif.PixelHeight, 1800);
+    EXPECT_TRUE(a.HasThumb());
 }
