@@ -102,7 +102,7 @@ public:
     TMRawLoader RawLoader, MovieLoader;
     TMPreViewLoader PreViewLoader;
     void* Sender = nullptr;  // the list control, handed to the loaders
-    std::function<int64_t()> NowMs;  // unset: the steady clock
+    std::function<int64_t()> NowMs;  // unset: the steady clock; called by the workers of a fill too
     TThumbSource LastSource = TThumbSource::None;
     bool Modified = false;  // a block was made or a cache file written
 
@@ -147,7 +147,7 @@ public:
     // Every record of the list without a thumbnail gets one, made in parallel off this thread
     // and handed back in list order in blocks; onBlock(records done) runs on this thread after
     // each block. The records of the first firstScreen indexes keep their bitmaps in the ring.
-    // The loaders must be thread-safe. The number of thumbnails made.
+    // The loaders and the clock must be thread-safe. The number of thumbnails made.
     int FillMissingThumbs(int firstScreen, const std::function<void(int)>& onBlock = nullptr,
                           const std::function<bool()>& stopped = nullptr);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 
 #include "imaging/core/JpegImage.h"
@@ -26,8 +27,8 @@ struct TProduction {
     TAlbum A;
     std::string Folder;
     TThumbProducer Maker{A.List};
-    int64_t Clock = 0;
-    int64_t LoadTime = 0;  // what a fitted load takes on the clock
+    std::atomic<int64_t> Clock{0};  // read by the workers of a parallel fill
+    int64_t LoadTime = 0;           // what a fitted load takes on the clock
 
     TProduction() {
         Folder = A.Folder("shots", {});
@@ -38,11 +39,7 @@ struct TProduction {
         Maker.ThumbWd = 160;
         Maker.ThumbHt = 120;
         Maker.Ring.Reset(20);
-        Maker.NowMs = [this] {
-            int64_t t = Clock;
-            Clock += LoadTime;
-            return t;
-        };
+        Maker.NowMs = [this] { return Clock.fetch_add(LoadTime); };
     }
     TPictInfo& Add(const std::string& name, const std::vector<uint8_t>& bytes, uint8_t kind = pkJpegNoExif) {
         WriteBytes(Folder + "/" + name, bytes);
