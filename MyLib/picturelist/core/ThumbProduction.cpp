@@ -9,10 +9,13 @@
 #include <filesystem>
 
 #include "base/core/AtomicFile.h"
+#include "base/core/FitRects.h"
 #include "imaging/core/ParallelRows.h"
 #include "imaging/core/PictureLoader.h"
 #include "imaging/core/PictureSave.h"
 #include "imaging/core/Resample.h"
+#include "imaging/core/TextPainter.h"
+#include "picturelist/core/AlbumCover.h"
 #include "pictinfo/core/PlistDates.h"
 #include "picturelist/core/CompositeImages.h"
 #include "picturelist/core/MyPictList.h"
@@ -85,6 +88,21 @@ bool StoreThumbBlock(TDibBitmap& bitmap, TPictInfo& p) {
     return true;
 }
 
+std::unique_ptr<TDibBitmap> MakeListEntryThumb(const TDibBitmap& album, const TDibBitmap* cover, int count, int W,
+                                               int H) {
+    std::unique_ptr<TDibBitmap> b = GraphicToThumbBitmap(&album, W, H);
+    if (!b) return nullptr;
+    const TRect r{34, 56, 89, 99};
+    if (cover && cover->Width() > 0 && cover->Height() > 0) {
+        const TRect crop = CoverCropSource(cover->Width(), cover->Height(), r.Width(), r.Height()).Crop;
+        StretchCopyBitmapRect(cover, b.get(), crop, r);
+    }
+    TTextPainter font(kListFontName, 21);
+    if (font.IsOpen())
+        font.DrawInRect(*b, r, std::to_string(count), 0x00FF0000, THorzTextAlign::Center);
+    return b;
+}
+
 // ---- one job ----
 namespace {
 int64_t SteadyMs() {
@@ -142,10 +160,14 @@ std::unique_ptr<TDibBitmap> LoadFromFile(TThumbJob& job, int64_t& elapsed) {
         frame(job.RawLoader);
     } else if (IsMovieKind(kind)) {
         frame(job.MovieLoader);
-    } else if (kind == pkFolder || kind == pkListEntry) {
-        TRscBmp& r = Placeholders();
-        const TDibBitmap* base = kind == pkFolder ? r.Folder.get() : r.ListEntry.get();
-        if (base) b = GraphicToThumbBitmap(base, W, H);
+    } else if (kind == pkFolder) {
+        if (const TDibBitmap* base = Placeholders().Folder.get()) b = GraphicToThumbBitmap(base, W, H);
+        if (b) job.Source = TThumbSource::Placeholder;
+    } else if (kind == pkListEntry) {
+        if (const TDibBitmap* album = Placeholders().ListEntry.get()) {
+            std::unique_ptr<TDibBitmap> cover = job.EntryCover ? job.EntryCover(p) : nullptr;
+            b = MakeListEntryThumb(*album, cover.get(), p.EntryCount, W, H);
+        }
         if (b) job.Source = TThumbSource::Placeholder;
     } else {
         int w = W, h = H;
@@ -328,6 +350,7 @@ TThumbJob TThumbProducer::PlanJob(const TPictInfo& p, int index) const {
     job.MovieLoader = MovieLoader;
     job.PreViewLoader = PreViewLoader;
     job.Sender = Sender;
+    job.EntryCover = EntryCover;
     job.NowMs = NowMs;
     return job;
 }
@@ -365,7 +388,9 @@ int TThumbProducer::FillMissingThumbs(int firstScreen, const std::function<void(
     TPictList& picts = FList.Doc.Table.Picts;
     std::vector<TThumbJob> jobs;
     for (size_t i = 0; i < picts.size(); ++i)
-        if (picts[i] && !picts[i]->HasThumb() && !picts[i]->LoadFailed) jobs.push_back(PlanJob(*picts[i], static_cast<int>(i)));
+        // list entries draw text and read other lists: they are made on this thread when painted
+        if (picts[i] && !picts[i]->HasThumb() && !picts[i]->LoadFailed && picts[i]->Exif.Kind != pkListEntry)
+            jobs.push_back(PlanJob(*picts[i], static_cast<int>(i)));
     if (jobs.empty()) return 0;
     Placeholders();  // loaded here, before the workers read it
 

@@ -65,6 +65,11 @@ bool ThumbCacheWantedAfterLoad(const TThumbCacheCase& c, int64_t elapsedMs, int 
 // (PixelHeight 1 then marks it). False when nothing could be stored.
 bool StoreThumbBlock(TDibBitmap& bitmap, TPictInfo& p);
 
+// The thumbnail of a list entry: the album picture shrunk into W x H, its list's cover drawn
+// covering (34, 56)-(89, 99) and the entry's picture count written on it in blue.
+std::unique_ptr<TDibBitmap> MakeListEntryThumb(const TDibBitmap& album, const TDibBitmap* cover, int count, int W,
+                                               int H);
+
 // The making of one record's thumbnail, planned on the list's thread, run on any thread (on a
 // copy of the record) and applied to the record on the list's thread again.
 struct TThumbJob {
@@ -78,6 +83,7 @@ struct TThumbJob {
     TMRawLoader RawLoader, MovieLoader;
     TMPreViewLoader PreViewLoader;
     void* Sender = nullptr;  // handed to the loaders
+    std::function<std::unique_ptr<TDibBitmap>(TPictInfo&)> EntryCover;
     std::function<int64_t()> NowMs;
     // results
     std::unique_ptr<TDibBitmap> Bitmap;
@@ -102,6 +108,9 @@ public:
     TMRawLoader RawLoader, MovieLoader;
     TMPreViewLoader PreViewLoader;
     void* Sender = nullptr;  // the list control, handed to the loaders
+    // The cover of a list entry's list (the thumbnail of its first record), from the list-set
+    // management; unset: the album picture alone.
+    std::function<std::unique_ptr<TDibBitmap>(TPictInfo&)> EntryCover;
     std::function<int64_t()> NowMs;  // unset: the steady clock; called by the workers of a fill too
     TThumbSource LastSource = TThumbSource::None;
     bool Modified = false;  // a block was made or a cache file written

@@ -375,3 +375,36 @@ TEST(ThumbProductionTest, PreviewLoaderComesBeforeTheFile) {
     EXPECT_EQ(a.Exif.PixelHeight, 1800);
     EXPECT_TRUE(a.HasThumb());
 }
+
+TEST(ThumbProductionTest, ListEntryShowsItsListsCoverAndCount) {
+    TProduction t;
+    t.Maker.ThumbWd = 240;
+    t.Maker.ThumbHt = 240;
+    TPictInfo& e = t.Add("Trip", {}, pkListEntry);
+    e.EntryCount = 12;
+    int asked = 0;
+    t.Maker.EntryCover = [&](TPictInfo&) {
+        ++asked;
+        auto c = std::make_unique<TDibBitmap>(300, 100, 24);  // wider than the window: cut to cover it
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 300; ++x) c->SetPixelColor(x, y, 0x000000E0);
+        return c;
+    };
+    EXPECT_EQ(t.Maker.FillMissingThumbs(4), 0);  // entries are left to the painting
+    EXPECT_EQ(asked, 0);
+    TDibBitmap* b = t.Maker.EnsureThumbBitmap(e, 0);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(e.HasThumb());
+    EXPECT_EQ(b->PixelColor(35, 57), 0x000000E0u);
+    EXPECT_EQ(b->PixelColor(88, 98), 0x000000E0u);
+    EXPECT_NE(b->PixelColor(33, 55), 0x000000E0u);
+    bool blue = false;
+    for (int y = 56; y < 99; ++y)
+        for (int x = 34; x < 89; ++x) {
+            const uint32_t c = b->PixelColor(x, y);
+            blue |= (c >> 16 & 255) > 150 && (c & 255) < 100;
+        }
+    EXPECT_TRUE(blue);
+    EXPECT_FALSE(fs::exists(t.CacheFile(e)));
+}
