@@ -254,7 +254,7 @@ std::unique_ptr<TDibBitmap> MakeDragBadge(const TDibBitmap& thumb, int count, co
     if (count > 1) {
         const TRect r{static_cast<int>(Round(0.1 * tw)), static_cast<int>(Round(0.4 * th)),
                       static_cast<int>(Round(0.9 * tw)), static_cast<int>(Round(0.9 * th))};
-        TTextPainter font(faceName, static_cast<int>(Round(28.0 * 96 / 72)), true);
+        TTextPainter font(faceName, static_cast<int>(Round(28.0 * 96 / 72)));
         if (font.IsOpen())
             font.DrawShadowInRect(*badge, r, std::to_string(count), 0x001414FF, kBlack, THorzTextAlign::Right);
     }
