@@ -135,7 +135,12 @@ bool WriteCacheFile(TThumbJob& job, bool force) {
     if (job.CacheFile.empty() || !ThumbCacheWanted(c)) return false;
     // a failed write is ignored
     const TPictInfo& p = *job.Record;
-    job.CacheWritten = SaveFileAtomic(job.CacheFile, p.Thumb.data(), p.Thumb.size());
+    if (job.WriteCache) {
+        job.WriteCache(job.CacheFile, p.Thumb);
+        job.CacheWritten = true;
+    } else {
+        job.CacheWritten = SaveFileAtomic(job.CacheFile, p.Thumb.data(), p.Thumb.size());
+    }
     return job.CacheWritten;
 }
 
@@ -269,6 +274,50 @@ void RunThumbJob(TThumbJob& job, ExifInfo& exif) {
     job.Bitmap = std::move(b);
 }
 
+// Cache files written on threads of their own: each write waits for the disk, and the decoding
+// workers should not.
+class TCacheWriter {
+public:
+    explicit TCacheWriter(size_t threads) {
+        for (size_t i = 0; i < threads; ++i) FThreads.emplace_back([this] { Run(); });
+    }
+    ~TCacheWriter() {
+        {
+            std::lock_guard lk(FMx);
+            FQuit = true;
+        }
+        FCv.notify_all();
+        FThreads.clear();  // joins after the queue is empty
+    }
+    void Add(const std::string& file, const std::vector<uint8_t>& block) {
+        {
+            std::lock_guard lk(FMx);
+            FQueue.emplace_back(file, block);
+        }
+        FCv.notify_one();
+    }
+
+private:
+    std::mutex FMx;
+    std::condition_variable FCv;
+    std::deque<std::pair<std::string, std::vector<uint8_t>>> FQueue;
+    bool FQuit = false;
+    std::vector<std::jthread> FThreads;
+    void Run() {
+        for (;;) {
+            std::pair<std::string, std::vector<uint8_t>> w;
+            {
+                std::unique_lock lk(FMx);
+                FCv.wait(lk, [&] { return FQuit || !FQueue.empty(); });
+                if (FQueue.empty()) return;
+                w = std::move(FQueue.front());
+                FQueue.pop_front();
+            }
+            SaveFileAtomic(w.first, w.second.data(), w.second.size());
+        }
+    }
+};
+
 // ---- producer ----
 std::string TThumbProducer::CacheFileOf(const TPictInfo& p) const {
     const std::string folder = FList.GetListCacheFolder();
@@ -396,6 +445,9 @@ int TThumbProducer::FillMissingThumbs(int firstScreen, const std::function<void(
 
     // Workers take the next job as they come free; this thread takes the results in list order.
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    TCacheWriter writer(cores);
+    for (TThumbJob& job : jobs)
+        job.WriteCache = [&writer](const std::string& file, const std::vector<uint8_t>& block) { writer.Add(file, block); };
     const size_t block = cores * 4;
     std::mutex mx;
     std::condition_variable cv;

@@ -85,6 +85,8 @@ struct TThumbJob {
     void* Sender = nullptr;  // handed to the loaders
     std::function<std::unique_ptr<TDibBitmap>(TPictInfo&)> EntryCover;
     std::function<int64_t()> NowMs;
+    // When set, cache files are handed to it instead of being written by the job.
+    std::function<void(const std::string& file, const std::vector<uint8_t>& block)> WriteCache;
     // results
     std::unique_ptr<TDibBitmap> Bitmap;
     TThumbSource Source = TThumbSource::None;

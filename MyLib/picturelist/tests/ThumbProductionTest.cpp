@@ -408,3 +408,12 @@ TEST(ThumbProductionTest, ListEntryShowsItsListsCoverAndCount) {
     EXPECT_TRUE(blue);
     EXPECT_FALSE(fs::exists(t.CacheFile(e)));
 }
+
+TEST(ThumbProductionTest, ParallelFillWritesTheCacheOfEveryPicture) {
+    TProduction t;
+    t.A.List.Doc.Header.FixedDrive = false;
+    for (int i = 0; i < 24; ++i) t.Add("p" + std::to_string(i) + ".jpg", JpegOf(100, 80, uint8_t(i)));
+    EXPECT_EQ(t.Maker.FillMissingThumbs(4), 24);
+    EXPECT_TRUE(t.Maker.Modified);
+    for (const UPictInfo& p : t.A.List.Doc.Table.Picts) EXPECT_EQ(ReadBytes(t.CacheFile(*p)), p->Thumb) << p->FileName;
+}
