@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/qt/AngoEdit.h"
+#include "controls/qt/ColorPicker.h"
 #include "controls/qt/ControlToolkit.h"
 #include "controls/qt/FormControls.h"
 #include "controls/qt/GradSpin.h"
@@ -136,6 +137,25 @@ TEST(ControlsForm, English) {
   QDir().mkpath(dir);
   EXPECT_TRUE(shot.save(dir + "/controls-form-en.png"));
   demo.form.Hide();
+}
+
+TEST(ControlsForm, ColourPickerInEnglish) {
+  if (!RealDisplay)
+    GTEST_SKIP() << "no X display";
+  TApplication app;
+  TControlToolkit toolkit;
+  for (TColorSwitch mode : {csHue, csGreen}) {
+    TColorPickerForm picker(nullptr);
+    picker.Setup(csHex, DefaultCustomColors(), RGBToColor(230, 120, 40), mode);
+    picker.SetEnglishTexts();
+    const QImage shot = Shoot(picker);
+    ASSERT_EQ(shot.width(), 453);
+    const QString dir = QString(TOVAREL_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(dir);
+    EXPECT_TRUE(shot.save(dir + (mode == csHue ? "/colour-picker-hue.png"
+                                               : "/colour-picker-green.png")));
+    picker.Hide();
+  }
 }
 
 int main(int argc, char **argv) {
