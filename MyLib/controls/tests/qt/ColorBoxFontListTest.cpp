@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "ControlsFixture.h"
+#include "controls/qt/ColorInfo.h"
 #include "controls/qt/FontNameComboBox.h"
 #include "controls/qt/MyColorBox.h"
 
@@ -97,4 +98,26 @@ TEST_F(FontLists, FiltersNameListsAndValue) {
   QTest::keyClick(list->Widget(), Qt::Key_Down);
   EXPECT_EQ(list->Value(), "Fixed");
   TFontNameComboBox::SetFontTable(TFontTable());
+}
+
+TEST_F(ColorBoxes, ColorInfoTextsAndHexToggle) {
+  auto *info = Add<TColorInfo>(10, 10, 260, 40);
+  info->SetCaption("Colour");
+  ShowForm();
+  int selected = 0, deselected = 0;
+  info->OnColorSelected = [&](TObject *) { ++selected; };
+  info->OnColorDeSelected = [&](TObject *) { ++deselected; };
+  EXPECT_EQ(info->PositionText(), "( - - )");
+  EXPECT_EQ(info->ChannelText(), "( - - - )");
+  info->SetColorPoint({12, 34}, RGBToColor(255, 8, 0));
+  EXPECT_EQ(selected, 1);
+  EXPECT_EQ(info->PositionText(), "(12 34) ");
+  EXPECT_EQ(info->ColorStr(), "(255 008 000)");
+  QTest::mouseClick(info->Widget(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(5, 5));
+  EXPECT_TRUE(info->HexOn());
+  EXPECT_EQ(info->ColorStr(), "(FF 08 00)");
+  info->SetColorPoint({-1, -1}, 0);
+  EXPECT_EQ(deselected, 1);
+  EXPECT_EQ(info->ColorStr(), "( - - - )");
 }
