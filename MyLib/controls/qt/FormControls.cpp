@@ -64,7 +64,7 @@ TDispatchChain<bool>& ActiveLookRules() {
         TDispatchChain<bool> c;
         c.AddClass<TMyPanel>(1, [](TMyPanel* p, bool a) { SetControlsActive(p, a); });
         c.AddClass<TQuickPanel>(1, [](TQuickPanel* p, bool a) { SetControlsActive(p, a); });
-        c.AddClass<TMacBasis>(2, [](TMacBasis* i, bool a) { i->SetActive(a); });  // the icons
+        c.AddClass<TMacIcon>(2, [](TMacIcon* i, bool a) { i->SetActive(a); });  // and the check icons
         c.AddClass<TMacCustom>(3, [](TMacCustom* m, bool a) { m->SetActiveLook(a); });
         c.AddClass<TMacSlider>(4, [](TMacSlider* s, bool a) { s->SetActiveLook(a); });
         c.AddClass<TMyScrollBar>(5, [](TMyScrollBar* b, bool a) { b->SetActiveLook(a); });

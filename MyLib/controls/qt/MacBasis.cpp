@@ -162,11 +162,11 @@ void TMacBasis::DrawBackground(int alpha) {
     if (dynamic_cast<TForm*>(Parent())) at = ControlPointToFormPoint(at);
     TDibBitmap& base = *FBase.Bitmap;
     if (alpha >= 255) {
-        CopyBackgroundPart(background, at, base, TRect{0, 0, base.Width(), base.Height()}, Color());
+        CopyBackgroundPart(background, at, base, TRect{0, 0, base.Width(), base.Height()}, ColorToRGB(Color()));
         return;
     }
     TDibBitmap under(base.Width(), base.Height(), 24);
-    CopyBackgroundPart(background, at, under, TRect{0, 0, base.Width(), base.Height()}, Color());
+    CopyBackgroundPart(background, at, under, TRect{0, 0, base.Width(), base.Height()}, ColorToRGB(Color()));
     for (int y = 0; y < base.Height(); ++y) {
         uint8_t* d = base.ScanLine(y);
         const uint8_t* s = under.ScanLine(y);

@@ -98,9 +98,11 @@ void TMacMask::Compose(int left, int top, int state, int level) {
         return;
     }
     TDibBitmap under(w, h, 24);
-    if (shared) CopyBackgroundPart(*FSharedBackground, FOwner->BackgroundOrigin(), under, TRect{0, 0, w, h}, FBackgroundColor);
-    else if (FBackground) CopyBackgroundPart(FBackground, TPoint{left, top}, under, TRect{0, 0, w, h}, FBackgroundColor);
-    else CopyBackgroundPart(nullptr, TPoint{0, 0}, under, TRect{0, 0, w, h}, FBackgroundColor);
+    // Where the background does not reach, the colour that stands in for the parent's pixels.
+    const TColor fallback = FHasBackgroundColor ? ColorToRGB(FBackgroundColor) : ParentColour(FOwner);
+    if (shared) CopyBackgroundPart(*FSharedBackground, FOwner->BackgroundOrigin(), under, TRect{0, 0, w, h}, fallback);
+    else if (FBackground) CopyBackgroundPart(FBackground, TPoint{left, top}, under, TRect{0, 0, w, h}, fallback);
+    else CopyBackgroundPart(nullptr, TPoint{0, 0}, under, TRect{0, 0, w, h}, fallback);
     BlendBitmapRectKeyed(skin, &under, target, 0, 0, TRect{0, 0, w, h}, source, level, FTransparent);
 }
 

@@ -247,3 +247,17 @@ TEST_F(Buttons, HyperlinksOpenOnlyWebAndMailAddresses) {
     HyperlinkOpener = saved;
 }
 
+
+TEST_F(Buttons, ABackgroundSmallerThanThePlaceIsReadOnlyWhereItExists) {
+    auto* b = Add<TMacButton>(100, 100, 90, 21);
+    ApplySkinToChildren(form.get(), skins->Record());
+    TBitmap small(5, 5, 24);
+    small.SetPixelColor(0, 0, RGB(1, 2, 3));
+    const TDibBitmap* slot = &small;
+    b->SetSharedBackground(&slot, TPoint{-100, -100});  // the button's corner lands on the bitmap's
+    PaintNow(b);
+    EXPECT_EQ(b->Mask().Target()->PixelColor(0, 0), static_cast<uint32_t>(RGB(1, 2, 3)));
+    b->SetSharedBackground(&slot, TPoint{0, 0});  // wholly outside it: the parent's colour
+    PaintNow(b);
+    EXPECT_EQ(b->Mask().Target()->PixelColor(0, 0), ColorToRGB(form->Color()) & 0xFFFFFFu);
+}

@@ -148,7 +148,31 @@ TEST_F(FormLanguage, ActiveLookSkipsHiddenControlsAndPlainPanels) {
     EXPECT_TRUE(inPlain->ActiveLook());
     EXPECT_FALSE(label->Enabled());
     EXPECT_FALSE(prime->ActiveLook());
+    EXPECT_FALSE(icon->Active());
     SetControlsActive(form.get(), true);
     EXPECT_TRUE(button->ActiveLook());
     EXPECT_TRUE(label->Enabled());
+}
+
+namespace {
+// A class built elsewhere that descends from a class already in the chain.
+class TLaterControl : public TMacPrime {
+public:
+    using TMacPrime::TMacPrime;
+    int Switched = -1;
+};
+}  // namespace
+
+TEST_F(FormLanguage, ClassesBuiltLaterJoinTheChainAtTheirRank) {
+    auto* later = Add<TLaterControl>(0, 0, 50, 20);
+    later->SetCaption_US("Base rule");
+    TDispatchChain<uint8_t> chain;
+    chain.AddClass<TMacPrime>(9, [](TMacPrime* p, uint8_t v) { p->SetLanguage(v); });
+    chain.AddClass<TLaterControl>(7, [](TLaterControl* c, uint8_t v) { c->Switched = v; });
+    EXPECT_TRUE(chain.Run(later, 1));
+    EXPECT_EQ(later->Switched, 1);  // rank 7 stands before rank 9: the first match decides
+    EXPECT_EQ(later->Caption(), "");
+    EXPECT_TRUE(chain.Run(prime, 1));
+    EXPECT_EQ(prime->Caption(), "Base");
+    EXPECT_FALSE(chain.Run(blButton, 1));
 }

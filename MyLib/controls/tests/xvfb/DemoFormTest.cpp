@@ -157,6 +157,20 @@ struct TDemoForm {
 
         auto* frame = Add<TMacShape>(&form, 354, 236, 154, 132);
         frame->SetShape(stPanel);
+        auto* below = Add<TMWinTab>(&form, 380, 246, 120, 18);
+        below->SetAtWhere(LTAB_BOT);
+        below->SetCaption_JP("上+下");
+        below->SetCaption_US("Up+Down");
+        below->SetItemIndex(1);
+        auto* side = Add<TMWinTab>(&form, 360, 246, 18, 110);
+        side->SetAtWhere(LTAB_LEFT);
+        side->SetCaption_JP("左+右+中");
+        side->SetCaption_US("Left+Right+Mid");
+        auto* narrow = Add<TMWinTab>(&form, 380, 300, 110, 18);
+        narrow->SetCaption_JP("一番目+二番目+三番目+四番目");
+        narrow->SetCaption_US("First+Second+Third+Fourth");
+        narrow->SetItemIndex(2);
+        Narrow = narrow;
 
         // The containers hand their backgrounds to the children they hold now.
         page->SetUseMyOwnScan(true);
@@ -164,6 +178,7 @@ struct TDemoForm {
 
         skins.ApplyToForm(&form);
     }
+    TMWinTab* Narrow = nullptr;
 };
 
 QImage Shoot(TForm& form) {
@@ -192,6 +207,8 @@ TEST(ControlsDemo, BothLanguages) {
         TDemoForm demo(skins);
         SetFormLanguage(&demo.form, static_cast<uint8_t>(language));
         if (language) SetFormFontName(&demo.form, "DejaVu Sans", 0);
+        // Narrower than its tabs (the language set the strip to their width): scroll arrows.
+        demo.Narrow->SetWidth(110);
         const QImage shot = Shoot(demo.form);
         ASSERT_EQ(shot.width(), 520);
         ASSERT_EQ(shot.height(), 380);
