@@ -7,7 +7,9 @@
 #include "swf/FlashActionScript.h"
 
 #include <cmath>
+#include <deque>
 #include <limits>
+#include <unordered_map>
 
 namespace {
 
@@ -152,49 +154,72 @@ const std::string& FunctionName(TSWFAction* a) {
 
 }  // namespace
 
+// One walk over the top level of the list: a named function declaration (not a value being stored)
+// moves, with the functions nested in it, behind the leading constant pools and the declarations
+// moved before it; function bodies are stepped over, so the functions inside them stay.
+static void HoistFunctions(TSWFActionList& list) {
+    std::unordered_map<const TSWFAction*, size_t> markerAt;
+    for (size_t i = 0; i < list.Count(); ++i)
+        if (list[i]->ActionCode == 0xFF)
+            markerAt.emplace(list[i], i);
+    auto items = list.TakeAll();
+    const size_t n = items.size();
+    // The actions in front of the insertion point, and those behind it in their order.
+    std::vector<std::unique_ptr<TSWFAction>> front;
+    std::deque<std::unique_ptr<TSWFAction>> rest;
+    size_t i = 0;
+    while (i < n) {
+        TSWFAction* a = items[i].get();
+        if (a->ActionCode == 0x88) {
+            // The insertion point advances by one action.
+            rest.push_back(std::move(items[i++]));
+            front.push_back(std::move(rest.front()));
+            rest.pop_front();
+            continue;
+        }
+        auto end = IsFunction(a) ? markerAt.find(EndMarkerOf(a)) : markerAt.end();
+        if (end == markerAt.end() || end->second < i) {
+            rest.push_back(std::move(items[i++]));
+            continue;
+        }
+        const size_t e = end->second;
+        const bool stored = e + 1 < n && (items[e + 1]->ActionCode == 0x3C || items[e + 1]->ActionCode == 0x4F);
+        const bool move = !rest.empty() && !FunctionName(a).empty() && !stored;
+        for (; i <= e; ++i) {
+            if (move)
+                front.push_back(std::move(items[i]));
+            else
+                rest.push_back(std::move(items[i]));
+        }
+    }
+    for (auto& a : front)
+        list.Add(std::move(a));
+    for (auto& a : rest)
+        list.Add(std::move(a));
+}
+
+// A push of one value popped at once goes with its pop; removing a pair can make a new one.
+static void DropPushPop(TSWFActionList& list) {
+    auto items = list.TakeAll();
+    std::vector<std::unique_ptr<TSWFAction>> out;
+    out.reserve(items.size());
+    for (auto& a : items) {
+        if (a->ActionCode == 0x17 && !out.empty()) {
+            auto* push = dynamic_cast<TSWFActionPush*>(out.back().get());
+            if (push && push->ValueCount() == 1) {
+                out.pop_back();
+                continue;
+            }
+        }
+        out.push_back(std::move(a));
+    }
+    for (auto& a : out)
+        list.Add(std::move(a));
+}
+
 void OptimizeActions(TSWFActionList& list) {
-    if (list.Count() > 1) {
-        size_t insert = 0;
-        const size_t n = list.Count();
-        for (size_t i = 0; i < n; ++i) {
-            TSWFAction* a = list[i];
-            if (a->ActionCode == 0x88) {
-                ++insert;
-                continue;
-            }
-            if (!IsFunction(a))
-                continue;
-            int e = list.IndexOf(EndMarkerOf(a));
-            if (e < static_cast<int>(i))
-                continue;
-            // Only named declarations of the script itself move; function values and the functions
-            // inside a function body stay where they are.
-            if (insert >= i || FunctionName(a).empty()) {
-                i = static_cast<size_t>(e);
-                continue;
-            }
-            if (static_cast<size_t>(e) + 1 < list.Count()) {
-                uint8_t next = list[e + 1]->ActionCode;
-                if (next == 0x3C || next == 0x4F) {
-                    i = static_cast<size_t>(e);
-                    continue;
-                }
-            }
-            for (size_t k = i; k <= static_cast<size_t>(e); ++k)
-                list.Insert(insert++, list.Extract(k));
-        }
-    }
-    if (list.Count() >= 2) {
-        size_t j = 1;
-        while (j < list.Count()) {
-            auto* push = dynamic_cast<TSWFActionPush*>(list[j - 1]);
-            if (list[j]->ActionCode == 0x17 && push && push->ValueCount() == 1) {
-                list.Extract(j);
-                list.Extract(j - 1);
-                j = j >= 3 ? j - 2 : 1;
-            } else {
-                ++j;
-            }
-        }
-    }
+    if (list.Count() > 1)
+        HoistFunctions(list);
+    if (list.Count() >= 2)
+        DropPushPop(list);
 }

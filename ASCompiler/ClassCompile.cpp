@@ -3,6 +3,7 @@
 #include "ASCompiler/CompileContext.h"
 #include "ASCompiler/CompileErrors.h"
 #include "ASCompiler/Declarations.h"
+#include "ASCompiler/SourceFiles.h"
 #include "swf/ActionRecords.h"
 #include "swf/FlashActionScript.h"
 #include "swf/FlashMovie.h"
@@ -39,12 +40,7 @@ TClassDefNode* FindClassDef(TParseTreeNode* root) {
 }
 
 std::string ReadClassFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw EActionCompileError("Cannot open file \"" + path + "\".");
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
+    std::string s = ReadSourceFile(path);
     if (s.compare(0, 3, "\xEF\xBB\xBF") == 0)
         s.erase(0, 3);
     return s;
@@ -191,8 +187,7 @@ void TCompileContext::GenerateClass(TClassInfo& cls) {
     SetSkipCounts(compiled);
     CheckFieldSizes(compiled);
     TSWFActionList& init = Movie()->AddSprite()->InitActions().Actions();
-    while (!compiled.Empty())
-        init.Insert(init.Count(), compiled.Extract(0));
+    init.AppendFrom(compiled);
     cls.State |= csGenerated;
 }
 

@@ -4,14 +4,22 @@
 #include "ASCompiler/ActionEmit.h"
 #include "ASCompiler/CompileErrors.h"
 #include "ASCompiler/Declarations.h"
+#include "ASCompiler/SourceFiles.h"
 #include "swf/ActionRecords.h"
 #include "swf/FlashActionScript.h"
 #include "swf/FlashMovie.h"
+
+#include <cstdint>
+#include <iterator>
+#include <unordered_map>
 
 namespace {
 
 std::string ReadAll(TStream& source) {
     source.SetPosition(0);
+    if (source.Size() > static_cast<int64_t>(kMaxSourceSize))
+        throw EActionCompileError("The script has " + std::to_string(source.Size()) + " bytes, more than the " +
+                                  std::to_string(kMaxSourceSize) + " a script may have.");
     std::string text(static_cast<size_t>(source.Size()), '\0');
     if (!text.empty())
         source.Read(text.data(), text.size());
@@ -82,18 +90,32 @@ void TCompileContext::Cleanup() {
 // Counts the actions of each body in the list; markers have no bytes and are not counted. Waits of
 // other lists (a handler around a nested one) stay for their own list.
 void TCompileContext::SetSkipCounts(TSWFActionList& list) {
+    if (FFrameWaits.empty())
+        return;
+    // The places of the waits and their ends, and the count of actions (markers left out) before
+    // each action, taken in one walk for all waits.
+    std::unordered_map<const TSWFAction*, size_t> index;
+    for (const TFrameWait& w : FFrameWaits) {
+        index.emplace(w.Wait, SIZE_MAX);
+        index.emplace(w.End, SIZE_MAX);
+    }
+    std::vector<int> before(list.Count() + 1, 0);
+    for (size_t i = 0; i < list.Count(); ++i) {
+        if (auto it = index.find(list[i]); it != index.end())
+            it->second = i;
+        before[i + 1] = before[i] + (list[i]->ActionCode != 0xFF ? 1 : 0);
+    }
+    for (auto it = index.begin(); it != index.end();)
+        it = it->second == SIZE_MAX ? index.erase(it) : std::next(it);
     std::vector<TFrameWait> others;
     for (const TFrameWait& w : FFrameWaits) {
-        int from = list.IndexOf(w.Wait), to = list.IndexOf(w.End);
-        if (from < 0) {
+        auto from = index.find(w.Wait), to = index.find(w.End);
+        if (from == index.end()) {
             others.push_back(w);
             continue;
         }
-        AS_ASSERT("ActionCompiler", to > from);
-        int count = 0;
-        for (int i = from + 1; i < to; ++i)
-            if (list[i]->ActionCode != 0xFF)
-                ++count;
+        AS_ASSERT("ActionCompiler", to != index.end() && to->second > from->second);
+        int count = before[to->second] - before[from->second + 1];
         if (count > 255)
             throw EActionCompileError("ActionWaitForFrame: invalid SkipCount parameter.");
         w.Wait->SkipCount = static_cast<uint8_t>(count);
@@ -122,8 +144,7 @@ void TCompileContext::CompileScript(TStream& source, TFlashActionScript& script)
     SetSkipCounts(compiled);
     CheckFieldSizes(compiled);
     TSWFActionList& target = script.Actions();
-    while (!compiled.Empty())
-        target.Insert(target.Count(), compiled.Extract(0));
+    target.AppendFrom(compiled);
 }
 
 void TCompileContext::CompileButtonScript(TStream& source, TFlashButton& button) {

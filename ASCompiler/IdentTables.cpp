@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <unordered_map>
 
 TClassInfo::~TClassInfo() = default;
 
 TIdentInfo* TBaseIdentTable::Append(std::unique_ptr<TIdentInfo> info) {
     info->Scope = this;
+    FLastByName[info->Name] = info.get();
     FEntries.push_back(std::move(info));
     return FEntries.back().get();
 }
@@ -20,12 +22,21 @@ TIdentInfo* TBaseIdentTable::Declare(TStrId name, TStrId type) {
 }
 
 TIdentInfo* TBaseIdentTable::Lookup(TStrId name, int flags) {
-    for (auto it = FEntries.rbegin(); it != FEntries.rend(); ++it) {
-        if (SameName((*it)->Name, name, flags & lfExactClass)) {
-            if (auto* alias = dynamic_cast<TAliasInfo*>(it->get()))
-                return alias->Class;
-            return it->get();
-        }
+    // The latest entry of the name; a search by spelling only where names may differ in case.
+    TIdentInfo* found = nullptr;
+    if ((flags & lfExactClass) || !FoldsCase()) {
+        auto it = FLastByName.find(name);
+        if (it != FLastByName.end())
+            found = it->second;
+    } else {
+        for (auto it = FEntries.rbegin(); it != FEntries.rend() && !found; ++it)
+            if (SameName((*it)->Name, name, false))
+                found = it->get();
+    }
+    if (found) {
+        if (auto* alias = dynamic_cast<TAliasInfo*>(found))
+            return alias->Class;
+        return found;
     }
     if ((flags & lfSuperclass) && SuperScope) {
         AS_ASSERT("IdentTbl", Kind == skClass);
@@ -84,15 +95,18 @@ int TIdentTable::AllocateRegisters(bool localsInRegisters) {
             SpecialEntry[s]->Register = NextRegister++;
     if (!localsInRegisters)
         return NextRegister;
-    for (size_t i = 0; i < FEntries.size(); ++i) {
-        TIdentInfo* e = FEntries[i].get();
-        if (e->Register != 0)
-            continue;
-        for (size_t j = 0; j < i && e->Register == 0; ++j)
-            if (FEntries[j]->Name == e->Name && FEntries[j]->Register > 0)
-                e->Register = FEntries[j]->Register;
-        if (e->Register == 0 && NextRegister <= 254)
-            e->Register = NextRegister++;
+    // A name declared again takes the register of its first entry that has one.
+    std::unordered_map<TStrId, int> registerOf;
+    for (auto& entry : FEntries) {
+        TIdentInfo* e = entry.get();
+        if (e->Register == 0) {
+            if (auto it = registerOf.find(e->Name); it != registerOf.end())
+                e->Register = it->second;
+            else if (NextRegister <= 254)
+                e->Register = NextRegister++;
+        }
+        if (e->Register > 0)
+            registerOf.emplace(e->Name, e->Register);
     }
     return NextRegister;
 }

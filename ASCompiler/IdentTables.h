@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TBaseIdentTable;
@@ -76,6 +77,8 @@ public:
     void SetClassName(TCompoundName* name);
 
     virtual bool SameName(TStrId a, TStrId b, bool exact) const { return a == b; }
+    // True where SameName without exact also matches other spellings.
+    virtual bool FoldsCase() const { return false; }
 
     const std::vector<std::unique_ptr<TIdentInfo>>& Entries() const { return FEntries; }
 
@@ -87,6 +90,7 @@ public:
 protected:
     TIdentInfo* Append(std::unique_ptr<TIdentInfo> info);
     std::vector<std::unique_ptr<TIdentInfo>> FEntries;
+    std::unordered_map<TStrId, TIdentInfo*> FLastByName;
 };
 
 enum TSpecialName { snThis = 0, snSuper = 1, snArguments = 2 };
@@ -113,6 +117,7 @@ public:
     explicit TClassTable(const TStringTable& strings) : TBaseIdentTable(nullptr, skFrame), FStrings(strings) {}
 
     bool SameName(TStrId a, TStrId b, bool exact) const override;
+    bool FoldsCase() const override { return true; }
 
     // Registers the class files below a folder; version picks the FP7/FP8/FP9 sub-folders.
     void ScanClassPath(const std::string& folder, const std::string& prefix, int swfVersion,

@@ -1,4 +1,5 @@
 #include "ASCompiler/ParseContext.h"
+#include "ASCompiler/SourceFiles.h"
 
 #include "ASCompiler/CompileErrors.h"
 
@@ -51,6 +52,7 @@ TSourcePos TParseContext::ScannerPos() const {
 }
 
 void TParseContext::ParseSource(std::string source) {
+    CheckSourceText(source, "");
     FScanner.SetInput(std::move(source));
     LexFailure = nullptr;
     int rc = yyparse(*this);
@@ -88,15 +90,11 @@ std::string TParseContext::OpenIncludeFile(const std::string& written, std::stri
     for (char& c : name)
         if (c == '\\') c = '/';
     auto read = [&](const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        if (!in)
-            throw EActionCompileError("Cannot open file \"" + name + "\".");
-        std::ostringstream s;
-        s << in.rdbuf();
+        std::string text = ReadSourceFile(p.string());
         std::error_code ec;
         fs::path canon = fs::weakly_canonical(p, ec);
         fullPath = ec ? p.string() : canon.string();
-        return s.str();
+        return text;
     };
     std::error_code ec;
     if (!name.empty() && name[0] == '/')

@@ -1,6 +1,6 @@
 /* The ActionScript grammar. Actions build the parse tree and open and close the scopes. */
 %code requires {
-#include "ASCompiler/Tokens.h"
+#include "ASCompiler/TokenValue.h"
 class TParseContext;
 }
 %code {
@@ -35,6 +35,7 @@ static T* As(TParseTreeNode* node) {
 }
 
 %define api.pure full
+%define api.token.prefix {TOK_}
 %define api.value.type {union TTokenValue}
 %param {TParseContext& ctx}
 
@@ -78,9 +79,12 @@ static T* As(TParseTreeNode* node) {
 %type <Id> type_annotation
 %type <Op> modifier modifiers
 
-/* Conflicts, all resolved as intended: else and finally bind to the nearest try or if (shift);
-   '{' '}' at a statement's start is an empty block and 'var f = function () {}' takes no semicolon
-   (the earlier rule wins). */
+/* The known conflicts, all resolved as intended: else and finally bind to the nearest if or try
+   (shift); '{' '}' at a statement's start is an empty block, not an object literal, and
+   'var f = function () {}' takes no semicolon (the earlier rule wins, four tokens in all).
+   The build counts them and fails on any other (%expect cannot count reduce/reduce conflicts
+   of an LALR parser):
+   Known conflicts: 2 shift/reduce, 4 reduce/reduce. */
 
 %%
 

@@ -25,16 +25,15 @@ const std::string& TStringTable::GetString(TStrId id) const {
 }
 
 int TConstantPool::Find(TStrId id) const {
-    auto it = std::find(FIds.begin(), FIds.end(), id);
-    return it == FIds.end() ? -1 : static_cast<int>(it - FIds.begin());
+    auto it = FIndex.find(id);
+    return it == FIndex.end() ? -1 : it->second;
 }
 
 int TConstantPool::Add(TStrId id) {
-    int found = Find(id);
-    if (found >= 0)
-        return found;
-    FIds.push_back(id);
-    return Count() - 1;
+    auto [it, added] = FIndex.try_emplace(id, Count());
+    if (added)
+        FIds.push_back(id);
+    return it->second;
 }
 
 namespace {

@@ -43,6 +43,7 @@ public:
 
 private:
     std::vector<TStrId> FIds;
+    std::unordered_map<TStrId, int> FIndex;
 };
 
 // True for the player's own classes, which are never compiled from a class folder.

@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The compiler knows no numeric escapes: other control characters stand in the literal as they are.
 void EscapeControl(std::string& out, char c) {
     switch (c) {
         case '\b': out += "\\b"; return;
@@ -25,13 +26,8 @@ void EscapeControl(std::string& out, char c) {
         case '\r': out += "\\r"; return;
         case '\t': out += "\\t"; return;
         case '\v': out += "\\v"; return;
-        default: break;
+        default: out += c; return;
     }
-    static const char* d = "0123456789ABCDEF";
-    unsigned char u = static_cast<unsigned char>(c);
-    out += "\\x";
-    out += d[u >> 4];
-    out += d[u & 15];
 }
 
 bool IsControl(char c) {
@@ -58,7 +54,11 @@ std::string ScriptTextFromInfo(std::string_view f) {
                 ++i;
             } else if (n == 'x' && i + 3 < f.size() && std::isxdigit(static_cast<unsigned char>(f[i + 2])) &&
                        std::isxdigit(static_cast<unsigned char>(f[i + 3]))) {
-                out.append(f.substr(i, 4));
+                // The compiler knows no numeric escapes: the character itself goes into the literal.
+                const char b = static_cast<char>(std::stoi(std::string(f.substr(i + 2, 2)), nullptr, 16));
+                if (b == '\\' || b == '"') out += '\\';
+                if (IsControl(b)) EscapeControl(out, b);
+                else out += b;
                 i += 3;
             } else {
                 out += "\\\\";

@@ -1,6 +1,10 @@
 // The action factory, list copy and the action reader.
+#include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <unordered_map>
 
+#include "swf/ActionListing.h"
 #include "swf/ActionRecords.h"
 
 std::unique_ptr<TSWFAction> CreateActionByCode(uint8_t Code) {
@@ -73,15 +77,18 @@ void CopyActionList(const TSWFActionList& Source, TSWFActionList& Dest) {
         if (auto* m = dynamic_cast<TSWFOffsetMarker*>(a.get())) m->isPlaced = true;
         Dest.Add(std::move(a));
     }
+    std::unordered_map<const TSWFAction*, size_t> index;
+    for (size_t i = 0; i < Source.Count(); ++i)
+        if (Source[i]->ActionCode == 0xFF) index.emplace(Source[i], i);
     for (size_t i = 0; i < Source.Count(); ++i) {
         auto srcRefs = MarkerRefs(*Source[i]);
         auto dstRefs = MarkerRefs(*Dest[base + i]);
         for (size_t k = 0; k < srcRefs.size() && k < dstRefs.size(); ++k) {
             TSWFOffsetMarker* sm = srcRefs[k].Marker;
             if (!sm) continue;
-            int at = Source.IndexOf(sm);
-            if (at >= 0) {
-                dstRefs[k].Set(static_cast<TSWFOffsetMarker*>(Dest[base + static_cast<size_t>(at)]));
+            auto at = index.find(sm);
+            if (at != index.end()) {
+                dstRefs[k].Set(static_cast<TSWFOffsetMarker*>(Dest[base + at->second]));
             } else if (auto* j = dynamic_cast<TSWFActionJump*>(Dest[base + i])) {
                 j->BranchMarker()->Assign(*sm);  // an unplaced marker: the copy gets its own
             }
@@ -91,30 +98,33 @@ void CopyActionList(const TSWFActionList& Source, TSWFActionList& Dest) {
 
 namespace {
 
-int64_t RecordSizeAt(const TSWFActionList& L, size_t I) { return L[I]->RecordSize(); }
+// Where a marker goes: the gap before the action of index Gap in the list as read. A marker placed
+// after an action goes in front of the markers already in that gap, one placed before an action
+// behind them; markers have no bytes, so the walk over the records never depends on them.
+struct TPlacedMarker {
+    size_t Gap;
+    bool AfterAction;
+    size_t Seq;
+    std::unique_ptr<TSWFOffsetMarker> Marker;
+};
 
-// Index at which a marker Offset bytes from the end of the action at I goes; -1 when no record boundary is there.
-int64_t MarkerPlace(const TSWFActionList& L, size_t I, int64_t Offset) {
-    int64_t rest = Offset;
-    size_t j = I;
-    if (Offset > 0) {
-        while (rest > 0) {
-            if (++j >= L.Count()) return -1;
-            rest -= RecordSizeAt(L, j);
-        }
-        return rest == 0 ? static_cast<int64_t>(j + 1) : -1;
-    }
-    for (;;) {
-        rest += RecordSizeAt(L, j);
-        if (rest == 0) return static_cast<int64_t>(j);
-        if (rest > 0 || j == 0) return -1;
-        --j;
-    }
+// The gap Offset bytes from the end of action I; -1 when no record boundary is there or the target
+// lies outside the list. Starts[k] is the byte position of action k, Starts[n] the end.
+int64_t MarkerGap(const std::vector<int64_t>& Starts, size_t I, int64_t Offset) {
+    int64_t target = Starts[I + 1] + Offset;
+    if (target < 0 || target > Starts.back()) return -1;
+    auto it = std::lower_bound(Starts.begin(), Starts.end(), target);
+    if (it == Starts.end() || *it != target) return -1;
+    return it - Starts.begin();
 }
 
 void InsertLabelMarkers(TSWFActionList& L) {
+    const size_t n = L.Count();
+    std::vector<int64_t> starts(n + 1, 0);
+    for (size_t i = 0; i < n; ++i) starts[i + 1] = starts[i] + L[i]->RecordSize();
+    std::vector<TPlacedMarker> placed;
     int counter = 0;
-    for (size_t i = 0; i < L.Count(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
         TSWFAction* a = L[i];
         struct TJob {
             int64_t Offset;
@@ -141,40 +151,58 @@ void InsertLabelMarkers(TSWFActionList& L) {
             if (t->FinallyBlockFlag)
                 jobs.push_back({finallyEnd, "Finally " + n, false, [t] { return t->FinallyEndMarker(); }});
         }
-        size_t self = i;
         for (auto& job : jobs) {
             if (job.Offset == 0) continue;
             TSWFOffsetMarker* m = job.Marker();
             if (m->Label.empty()) m->Label = job.Label;
             m->Enabled = false;
             m->isBeforeBranch = job.Before;
-            int64_t at = MarkerPlace(L, self, job.Offset);
-            if (at < 0) {
+            int64_t gap = MarkerGap(starts, i, job.Offset);
+            if (gap < 0) {
                 m->Label = "Error Size offset: " + std::to_string(job.Offset);
                 continue;
             }
             auto own = a->TakeMarker(m);
             own->isPlaced = true;
-            L.Insert(static_cast<size_t>(at), std::move(own));
-            if (static_cast<size_t>(at) <= self) ++self;
+            placed.push_back({static_cast<size_t>(gap), job.Offset > 0, placed.size(), std::move(own)});
         }
-        i = self;
+    }
+    if (placed.empty()) return;
+    std::sort(placed.begin(), placed.end(), [](const TPlacedMarker& x, const TPlacedMarker& y) {
+        if (x.Gap != y.Gap) return x.Gap < y.Gap;
+        if (x.AfterAction != y.AfterAction) return x.AfterAction;
+        return x.AfterAction ? x.Seq > y.Seq : x.Seq < y.Seq;
+    });
+    auto actions = L.TakeAll();
+    size_t next = 0;
+    for (size_t k = 0; k <= n; ++k) {
+        for (; next < placed.size() && placed[next].Gap == k; ++next) L.Add(std::move(placed[next].Marker));
+        if (k < n) L.Add(std::move(actions[k]));
     }
 }
 
 }  // namespace
+
+// "Action 0x96 (Push) at byte 5 of the tag body"
+static std::string ActionPlace(uint8_t Code, int64_t At) {
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", Code);
+    return "Action " + std::string(code) + " (" + ActionName(Code) + ") at byte " + std::to_string(At) +
+           " of the tag body";
+}
 
 void ReadActionList(TBitsEngine& BE, TSWFActionList& Dest, int64_t Count) {
     TStream& s = *BE.BitsStream;
     const int64_t start = s.Position();
     TSWFActionList read;
     while (s.Position() - start < Count && s.Remaining() > 0) {
+        const int64_t at = s.Position();
         uint8_t code = BE.ReadByte();
         if (code == 0) break;
         uint16_t len = 0;
         if (code >= 0x80) {
-            len = BE.ReadWord();
-            if (len > s.Remaining()) throw ESWFError("Action 0x" + std::to_string(code) + " runs past the end of the data");
+            if (s.Remaining() < 2 || (len = BE.ReadWord()) > s.Remaining())
+                throw ESWFError(ActionPlace(code, at) + " runs past the end of the data");
         }
         std::vector<uint8_t> body(len);
         s.ReadBuffer(body.data(), len);
@@ -194,11 +222,15 @@ void ReadActionList(TBitsEngine& BE, TSWFActionList& Dest, int64_t Count) {
         a->BodySize = len;
         TMemoryStream bs(std::move(body));
         TBitsEngine inner(&bs);
-        a->ReadData(inner);
+        try {
+            a->ReadData(inner);
+        } catch (const ESWFError& e) {
+            throw ESWFError(ActionPlace(code, at) + ": " + e.what());
+        }
         read.Add(std::move(a));
     }
     InsertLabelMarkers(read);
-    while (!read.Empty()) Dest.Add(read.Extract(0));
+    Dest.AppendFrom(read);
 }
 
 int64_t FindActionBlockEnd(TBitsEngine& BE) {

@@ -622,6 +622,13 @@ std::unique_ptr<TSWFAction> TSWFActionList::Extract(size_t I) {
     return a;
 }
 
+void TSWFActionList::AppendFrom(TSWFActionList& Source) {
+    if (&Source == this) return;
+    FItems.reserve(FItems.size() + Source.FItems.size());
+    for (auto& a : Source.FItems) FItems.push_back(std::move(a));
+    Source.FItems.clear();
+}
+
 TSWFOffsetMarker* TSWFActionList::PlaceMarker(TSWFOffsetMarker* M) {
     std::unique_ptr<TSWFOffsetMarker> own;
     if (!M) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <variant>
+#include <utility>
 #include <vector>
 
 #include "swf/SWFObjects.h"
@@ -502,6 +503,9 @@ public:
     T* Add() { return Add(std::make_unique<T>()); }
     TSWFAction* Insert(size_t I, std::unique_ptr<TSWFAction> A);
     std::unique_ptr<TSWFAction> Extract(size_t I);
+    // Whole-list moves, for passes that rebuild a list in one go instead of one record at a time.
+    std::vector<std::unique_ptr<TSWFAction>> TakeAll() { return std::exchange(FItems, {}); }
+    void AppendFrom(TSWFActionList& Source);
     void Clear() { FItems.clear(); }
     // Appends a marker: one an action still owns moves into the list; nullptr makes a backward marker.
     TSWFOffsetMarker* PlaceMarker(TSWFOffsetMarker* M);

@@ -1,13 +1,19 @@
 #include "swf/BitmapReaders.h"
 
+#include "base/core/ReadRegularFile.h"
+#include "imaging/core/ByteReader.h"
+
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 // ---------------------------------------------------------------- JPEG probe
 
 void GetJPEGSize(const std::string& fileName, uint16_t& width, uint16_t& height) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fileName, ec)) return;  // a pipe would block the open
     std::ifstream in(fileName, std::ios::binary);
     if (!in) return;
     auto get = [&in](int& b) {
@@ -197,9 +203,7 @@ void TBMPReader::CheckPaletteAlpha() {
 }
 
 void TBMPReader::LoadFromFile(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) throw EBmpError("Cannot open file \"" + fileName + "\"");
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto data = ReadRegularFileOrThrow<EBmpError, std::vector<uint8_t>>(fileName, kMaxImageFileSize);
     LoadFromBytes(data.data(), data.size());
 }
 
@@ -248,6 +252,17 @@ void TBMPReader::LoadFromBytes(const uint8_t* d, size_t n) {
     }
     if (h.Height == INT32_MIN) throw EBmpError("Unsupported bitmap size or depth");
     uint32_t compression = h.Compression;
+    // Uncompressed rows must all be in the file, and no picture passes the program's pixel limit:
+    // a few bytes never allocate a large picture.
+    const uint64_t rows = uint64_t(h.Height < 0 ? -int64_t(h.Height) : h.Height);
+    if (h.Width > 0 && uint64_t(h.Width) * rows > uint64_t(MaxPicturePixels))
+        throw EBmpError("Bitmap of " + std::to_string(h.Width) + "x" + std::to_string(rows) +
+                        " pixels is larger than the limit");
+    if (compression != 1 && compression != 2 && h.Width > 0 && h.BitCount > 0) {
+        uint64_t stride = (uint64_t(h.Width) * h.BitCount + 31) / 32 * 4;
+        uint64_t left = pixelOffset < n ? n - pixelOffset : 0;
+        if (stride * rows > left) throw EBmpError("The bitmap data is shorter than its rows");
+    }
     SetBitmapInfo(h, colors);
     if (pixelOffset >= n) return;  // no pixel data: an empty (black) picture
     const uint8_t* src = d + pixelOffset;

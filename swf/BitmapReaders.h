@@ -6,6 +6,9 @@
 
 #include "base/core/Errors.h"
 
+// The largest picture file read into a movie.
+constexpr size_t kMaxImageFileSize = size_t(256) << 20;
+
 // A BMP that cannot be read (missing, truncated header, impossible size).
 class EBmpError : public ETovarelError {
 public:

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/core/ReadRegularFile.h"
+#include "swf/BitmapReaders.h"
 #include "swf/BitmapTags.h"
 #include "swf/FlashMovie.h"
 #include "swf/JpegRecode.h"
@@ -42,9 +44,7 @@ bool JPEGIsProgressive(const uint8_t* d, size_t n) {
 }
 
 static std::vector<uint8_t> ReadImageFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) throw EFlashImageError("Cannot open file \"" + name + "\"");
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ReadRegularFileOrThrow<EFlashImageError, std::vector<uint8_t>>(name, kMaxImageFileSize);
 }
 
 TFlashImage::TFlashImage(TFlashMovie* owner, const std::string& fileName) : TFlashIDObject(owner) {

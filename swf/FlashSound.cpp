@@ -6,8 +6,10 @@
 #include "swf/BitsEngine.h"
 
 TFlashSound::TFlashSound(TFlashMovie* owner, const std::string& fileName) : TFlashIDObject(owner), FileName(fileName) {
+    // A name that does not exist gives a sound without data; a folder or a device raises
+    // ESoundFileError naming it.
     std::error_code ec;
-    if (!fileName.empty() && std::filesystem::is_regular_file(fileName, ec)) LoadFromFile(fileName);
+    if (!fileName.empty() && std::filesystem::exists(fileName, ec)) LoadFromFile(fileName);
     SetADPCMBits(4);
 }
 

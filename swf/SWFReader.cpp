@@ -2,8 +2,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <set>
 
+#include "base/core/ReadRegularFile.h"
 #include "swf/ActionRecords.h"
 #include "swf/ControlTags.h"
 #include "swf/DisplayListTags.h"
@@ -13,18 +15,27 @@
 namespace {
 constexpr uint32_t kMaxMovieSize = 512u << 20;
 
+// The output grows with what the stream really holds, so a small file that claims a large length
+// allocates little; it never grows past one byte more than the header says.
 std::vector<uint8_t> Inflate(const std::vector<uint8_t>& In, size_t Expected) {
-    std::vector<uint8_t> out(Expected + 1);  // one more byte tells a longer stream
+    const size_t limit = Expected + 1;  // one more byte tells a longer stream
+    std::vector<uint8_t> out(std::min(limit, std::max<size_t>(In.size() * 4, 1 << 16)));
     z_stream z{};
     if (inflateInit(&z) != Z_OK) throw ESWFError("Cannot decompress the movie");
     z.next_in = const_cast<Bytef*>(In.data());
     z.avail_in = static_cast<uInt>(In.size());
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    int rc = inflate(&z, Z_FINISH);
-    size_t got = out.size() - z.avail_out;
+    size_t got = 0;
+    int rc = Z_OK;
+    for (;;) {
+        z.next_out = out.data() + got;
+        z.avail_out = static_cast<uInt>(out.size() - got);
+        rc = inflate(&z, Z_NO_FLUSH);
+        got = out.size() - z.avail_out;
+        if (rc != Z_OK || got < out.size() || out.size() == limit) break;
+        out.resize(std::min(limit, out.size() * 2));
+    }
     inflateEnd(&z);
-    if (rc == Z_DATA_ERROR || rc == Z_MEM_ERROR || rc == Z_NEED_DICT)
+    if (rc == Z_DATA_ERROR || rc == Z_MEM_ERROR || rc == Z_NEED_DICT || rc == Z_STREAM_ERROR)
         throw ESWFError("The compressed movie data is damaged");
     if (got > Expected) throw ESWFError("The compressed movie holds more data than its header says");
     if (rc != Z_STREAM_END)
@@ -70,6 +81,7 @@ void TSWFReader::LoadFromStream(TStream& Source) {
         throw ESWFError("The movie header is truncated");
     }
     TSWFReadSettings s;
+    s.BaseOffset = 8;  // the body follows the signature, version and length
     s.ParseActions = ParseActions;
     s.ClipActionVersion = Version;
     ReadTagList(be, Tags, s);
@@ -78,7 +90,7 @@ void TSWFReader::LoadFromStream(TStream& Source) {
 }
 
 void TSWFReader::LoadFromFile(const std::string& FileName) {
-    TFileStream f(FileName, "rb");
+    TMemoryStream f(ReadRegularFileOrThrow<ESWFError, std::vector<uint8_t>>(FileName, kMaxMovieSize));
     LoadFromStream(f);
 }
 

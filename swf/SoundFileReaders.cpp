@@ -3,23 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 #include "base/core/Errors.h"
 #include "base/core/Numbers.h"
+#include "base/core/ReadRegularFile.h"
 #include "swf/SoundErrors.h"
 
 TSoundBytes TSoundBytes::LoadFile(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) throw ESoundFileError("Cannot open file \"" + fileName + "\"");
-    in.seekg(0, std::ios::end);
-    std::streamoff len = in.tellg();
-    if (len < 0) throw ESoundFileError("Cannot read file \"" + fileName + "\"");
-    std::vector<uint8_t> data(static_cast<size_t>(len));
-    in.seekg(0);
-    if (len > 0 && !in.read(reinterpret_cast<char*>(data.data()), len))
-        throw ESoundFileError("Cannot read file \"" + fileName + "\"");
-    return TSoundBytes(std::move(data));
+    return TSoundBytes(ReadRegularFileOrThrow<ESoundFileError, std::vector<uint8_t>>(fileName, kMaxSoundFileSize));
 }
 
 std::string TSoundBytes::Text(size_t pos, size_t n) const {

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// The largest MP3 or WAVE file read (about an hour of CD-quality WAVE).
+constexpr size_t kMaxSoundFileSize = size_t(1) << 30;
+
 // Checked little/big-endian access over a file held in memory; reads past the end give 0.
 class TSoundBytes {
 public:

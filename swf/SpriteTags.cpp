@@ -29,6 +29,7 @@ void TSWFDefineSprite::ReadFromStream(TBitsEngine& BE) {
     s.ParseActions = ParseActions;
     s.ClipActionVersion = ClipActionVersion;
     s.Depth = ReadDepth + 1;
+    s.BaseOffset = ReadBaseOffset;
     ReadTagList(BE, ControlTags, s);
 }
 

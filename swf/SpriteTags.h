@@ -13,6 +13,7 @@ public:
     bool ParseActions = false;   // reading only
     uint8_t ClipActionVersion = 5;  // reading only
     int ReadDepth = 0;              // nesting level while reading
+    int64_t ReadBaseOffset = 0;     // file offset of the body while reading
 
     void Assign(const TBasedSWFObject& Source) override;
     int MinVersion() const override { return 3; }

@@ -1,5 +1,7 @@
 #include "swf/TagFactory.h"
 
+#include <cstdio>
+
 #include "swf/ControlTags.h"
 #include "swf/DisplayListTags.h"
 #include "swf/ActionRecords.h"
@@ -123,7 +125,7 @@ std::string TagName(uint16_t Code) {
 }
 
 // Hands the reading settings to the tags that take them.
-static void PrepareForRead(TSWFObject& Tag, const TSWFReadSettings& S) {
+static void PrepareForRead(TSWFObject& Tag, const TSWFReadSettings& S, int64_t BodyOffset) {
     if (auto* doAction = dynamic_cast<TSWFDoAction*>(&Tag)) doAction->ParseActions = S.ParseActions;
     if (auto* place = dynamic_cast<TSWFPlaceObject2*>(&Tag)) {
         place->ClipActionVersion = S.ClipActionVersion;
@@ -133,28 +135,47 @@ static void PrepareForRead(TSWFObject& Tag, const TSWFReadSettings& S) {
         sprite->ParseActions = S.ParseActions;
         sprite->ClipActionVersion = S.ClipActionVersion;
         sprite->ReadDepth = S.Depth;
+        sprite->ReadBaseOffset = BodyOffset;
     }
+}
+
+std::string TagPlace(uint16_t Code, int64_t Offset) {
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%02X", Code);
+    return "Tag " + std::string(code) + " (" + TagName(Code) + ") at offset " + std::to_string(Offset);
 }
 
 std::unique_ptr<TSWFObject> ReadTag(TBitsEngine& BE, const TSWFReadSettings& Settings) {
     TStream& in = *BE.BitsStream;
     if (in.Remaining() <= 0) return nullptr;
     BE.FlushLastByte(false);
+    const int64_t at = Settings.BaseOffset + in.Position();
+    if (in.Remaining() < 2)
+        throw ESWFTagError("Tag header at offset " + std::to_string(at) + " runs past the end of the data");
     uint16_t header = BE.ReadWord();
     uint16_t code = header >> 6;
     uint32_t len = header & 0x3F;
-    if (len == 0x3F) len = BE.ReadDWord();
+    if (len == 0x3F) {
+        if (in.Remaining() < 4) throw ESWFTagError(TagPlace(code, at) + ": its length runs past the end of the data");
+        len = BE.ReadDWord();
+    }
     if (static_cast<int64_t>(len) > in.Remaining())
-        throw ESWFError("Tag " + std::to_string(code) + " (" + TagName(code) + ") at offset " +
-                        std::to_string(in.Position() - 2) + " runs past the end of the data");
+        throw ESWFTagError(TagPlace(code, at) + " runs past the end of the data");
+    const int64_t bodyAt = Settings.BaseOffset + in.Position();
     TMemoryStream body;
     body.SetSize(len);
     in.ReadBuffer(body.Bytes().data(), len);
     auto tag = CreateTagByCode(code);
     tag->BodySize = len;
-    PrepareForRead(*tag, Settings);
+    PrepareForRead(*tag, Settings, bodyAt);
     TBitsEngine inner(&body);
-    tag->ReadFromStream(inner);
+    try {
+        tag->ReadFromStream(inner);
+    } catch (const ESWFTagError&) {
+        throw;  // a tag inside this one names itself
+    } catch (const ESWFError& e) {
+        throw ESWFTagError(TagPlace(code, at) + ": " + e.what());
+    }
     return tag;
 }
 

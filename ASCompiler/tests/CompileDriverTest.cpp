@@ -1,3 +1,4 @@
+#include "ASCompiler/SourceFiles.h"
 #include "CompileHelper.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,26 @@ TEST(CompileDriver, ErrorTexts) {
     } catch (const EActionCompileError& e) {
         EXPECT_STREQ(e.what(), "Include path \"/nope/nowhere\" not found.");
     }
+}
+
+TEST(CompileDriver, SourcesThatAreNoScripts) {
+    TFolder dir;
+    dir.Write("sub/a.as", "a = 1;\n");
+    dir.Write("nul.as", std::string("a = 1;\nb = \"x\0y\";\n", 17));
+    fs::create_directory(dir.Path / "folder.as");
+    TCompileContext ctx(nullptr);
+    ctx.AddIncludePath(dir.Dir());
+    struct {
+        std::string source, error;
+    } cases[] = {
+        {std::string("a = 1;\n// \0\nb = 2;\n", 18), "The source holds a NUL byte in line: 2 pos: 4."},
+        {"#include \"nul.as\"\n", "The source holds a NUL byte in file: \"" + dir.Dir() + "/nul.as\" line: 2 pos: 7."},
+        {"#include \"" + dir.Dir() + "/folder.as\"\n", "\"" + dir.Dir() + "/folder.as\" is a folder, not a file"},
+        {"#include \"/dev/null\"\n", "\"/dev/null\" is not a regular file"},
+        {std::string(kMaxSourceSize + 1, ' '), "The script has 8388609 bytes, more than the 8388608 a script may have."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CompileListing(c.source, &ctx), "error: " + c.error) << c.error;
+    EXPECT_NE(CompileListing(std::string(kMaxSourceSize - 7, ' ') + "a = 1;\n", &ctx).find("SetVariable"), std::string::npos);
 }
 
 TEST(CompileDriver, EndOfInputEndsTheLastStatement) {

@@ -96,6 +96,13 @@ TEST(Emission, PostPass) {
         {"a function stored as a local stays", [](TFlashActionScript& s) {
              s.Play(); auto* f = s.DefineFunction("", {}); s.SetMarker(f->EndMarker(), false); s.DefineLocal(); },
          "Play DefineFunction Marker DefineLocal"},
+        {"a declaration inside a function value stays in it", [](TFlashActionScript& s) {
+             s.Play();
+             auto* v = s.DefineFunction2("", {}, 1);
+             auto* g = s.DefineFunction2("g", {}, 1); s.SetMarker(g->EndMarker(), false);
+             s.SetMarker(v->EndMarker(), false); s.DefineLocal();
+             auto* f = s.DefineFunction2("f", {}, 1); s.Stop(); s.Stop(); s.Stop(); s.SetMarker(f->EndMarker(), false); },
+         "DefineFunction2 Stop Stop Stop Marker Play DefineFunction2 DefineFunction2 Marker Marker DefineLocal"},
         {"two definitions keep their order", [](TFlashActionScript& s) {
              s.Play();
              auto* f = s.DefineFunction2("f", {}, 1); s.SetMarker(f->EndMarker(), false);
@@ -141,3 +148,23 @@ TEST_F(MovieCompile, GotoInAVersion4Movie) {
 }
 
 }  // namespace
+
+// Quadratic passes over this list would run for minutes.
+TEST(Emission, PostPassIsLinear) {
+    TFlashActionScript script(nullptr);
+    const int n = 200000;
+    for (int i = 0; i < n; ++i) {
+        script.PushValue(int64_t(i));
+        script.Pop();
+        script.Stop();
+        if (i % 200 == 0) {
+            auto* f = script.DefineFunction2("f" + std::to_string(i), {}, 1);
+            script.Play();
+            script.SetMarker(f->EndMarker(), false);
+        }
+    }
+    OptimizeActions(script.Actions());
+    ASSERT_EQ(script.Actions().Count(), size_t(n + 3 * (n / 200)));
+    EXPECT_EQ(script.ActionAt(0)->ActionCode, 0x8E);
+    EXPECT_EQ(script.ActionAt(3 * (n / 200))->ActionCode, 0x07);
+}

@@ -24,6 +24,27 @@ TEST(IdentTables, LookupFindsTheNewestAndClimbsOnRequest) {
     EXPECT_EQ(second->Scope, &frame);
 }
 
+// A scope of many names: searching it entry by entry for each use would run for minutes.
+TEST(IdentTables, LookupAndRegistersStayFastInALargeScope) {
+    TStringTable strings;
+    TClassTable classes(strings);
+    TIdentTable fn(&classes, skFunction);
+    const int n = 300000;
+    std::vector<TStrId> ids;
+    for (int i = 0; i < n; ++i) ids.push_back(strings.Intern("v" + std::to_string(i)));
+    TIdentInfo* first = fn.Declare(ids[0], 0);
+    for (int i = 1; i < n; ++i) fn.Declare(ids[i], 0);
+    TIdentInfo* again = fn.Declare(ids[0], 0);
+    TIdentInfo* second = fn.Lookup(ids[1], 0);
+    for (int i = 0; i < n; ++i) ASSERT_EQ(fn.Lookup(ids[1], lfParents), second);
+    EXPECT_EQ(fn.Lookup(ids[0], 0), again);
+    EXPECT_EQ(fn.Lookup(strings.Intern("none"), lfParents), nullptr);
+    fn.AllocateRegisters(true);
+    EXPECT_EQ(first->Register, 1);
+    EXPECT_EQ(again->Register, 1);
+    EXPECT_EQ(fn.Lookup(ids[n - 1], 0)->Register, 0);  // past the last register
+}
+
 TEST(IdentTables, RegistersStopAt254) {
     TStringTable strings;
     TClassTable classes(strings);

@@ -77,6 +77,9 @@ const TScanCase ScanCases[] = {
     {"'it\\'s'", "302(it's) ;"},
     {"\"a\\qb\\\\\"", "302(aqb\\) ;"},
     {"\"tab\\there\"", "302(tab\there) ;"},
+    // A control byte stands in a string as it is; there are no numeric escapes.
+    {"\"p\x01q\"", "302(p\x01q) ;"},
+    {"\"p\\x01q\"", "302(px01q) ;"},
     {"\"open", "\" 303(open) ;"},
     {"a ? b:c", "303(a) ? 303(b) : 303(c) ;"},
     {"a /* b */ c /* d", "303(a) 303(c) ;"},

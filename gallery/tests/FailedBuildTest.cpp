@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -132,18 +133,33 @@ TEST(FailedBuild, MusicOfTheSameNameGetsUniqueCopies) {
     }
 }
 
-TEST(FailedBuild, ControlCharactersOfFileNamesReachTheScriptEscaped) {
+// The movie's body, inflated when the movie is compressed.
+std::string MovieBody(const std::string& path) {
+    const std::string file = ReadFileText(path);
+    if (file.size() < 8 || file[0] != 'C') return file;
+    uLongf size = static_cast<unsigned char>(file[4]) | static_cast<unsigned char>(file[5]) << 8 |
+                  static_cast<unsigned char>(file[6]) << 16 | static_cast<uLongf>(static_cast<unsigned char>(file[7])) << 24;
+    std::string body(size, '\0');
+    EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(body.data()), &size,
+                         reinterpret_cast<const Bytef*>(file.data() + 8), file.size() - 8),
+              Z_OK);
+    body.resize(size);
+    return body;
+}
+
+TEST(FailedBuild, ControlCharactersOfFileNamesReachTheMovieUnchanged) {
     const struct {
         std::string Name, InScript;
     } cases[] = {
         {"a\x01"
          "b.jpg",
-         "a\\x01b.jpg"},
+         "a\x01"
+         "b.jpg"},
         {"tab\there.jpg", "tab\\there.jpg"},
         {"line\nbreak.jpg", "line\\nbreak.jpg"},
         {"cr\rhere.jpg", "cr\\rhere.jpg"},
-        {"sep\x17here.jpg", "sep\\x17here.jpg"},
-        {"del\x7F.jpg", "del\\x7F.jpg"},
+        {"sep\x17here.jpg", "sep\x17here.jpg"},
+        {"del\x7F.jpg", "del\x7F.jpg"},
         {"quote\"and\\back.jpg", "quote\\\"and\\\\back.jpg"},
     };
     std::vector<std::string> names;
@@ -155,10 +171,11 @@ TEST(FailedBuild, ControlCharactersOfFileNamesReachTheScriptEscaped) {
         const std::string line = "FOrgName[" + std::to_string(i) + "]=\"" + cases[i].InScript + "\";";
         EXPECT_NE(script.find(line), std::string::npos) << line;
     }
-    for (char c : script) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        EXPECT_TRUE(u >= 0x20 || c == '\n' || c == '\r') << int(u);
-        if (u < 0x20 && c != '\n' && c != '\r') break;
+    // Every name stands in the compiled movie as a whole string, byte for byte.
+    const std::string body = MovieBody(p.F.SWFFileName);
+    for (const auto& name : names) {
+        const std::string pushed = name + std::string(1, '\0');
+        EXPECT_NE(body.find(pushed), std::string::npos) << name;
     }
 }
 

@@ -55,10 +55,12 @@ TEST(PhotoInfo, FieldEscapesKeepTypedTextApartFromLineBreaks) {
 }
 
 TEST(MovieScript, LiteralEscaping) {
-    // From the information file: its escapes pass, a quote and bare control characters are escaped.
-    EXPECT_EQ(ScriptTextFromInfo("a\"b\\\\c\\nd\\r\\x17"), "a\\\"b\\\\c\\nd\\r\\x17");
+    // From the information file: its escapes pass, a numeric escape becomes its character (the
+    // compiler has no numeric escapes), a quote and the named control characters are escaped.
+    EXPECT_EQ(ScriptTextFromInfo("a\"b\\\\c\\nd\\r\\x17"), "a\\\"b\\\\c\\nd\\r\x17");
+    EXPECT_EQ(ScriptTextFromInfo("q\\x22 b\\x5C"), "q\\\" b\\\\");
     EXPECT_EQ(ScriptTextFromInfo("lone \\ q"), "lone \\\\ q");
-    EXPECT_EQ(ScriptTextFromInfo(std::string("t\tz\x01")), "t\\tz\\x01");
+    EXPECT_EQ(ScriptTextFromInfo(std::string("t\tz\x01")), "t\\tz\x01");
     EXPECT_EQ(ScriptText("C:\\new \"x\"\n"), "C:\\\\new \\\"x\\\"\\n");
 }
 

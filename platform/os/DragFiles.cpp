@@ -12,6 +12,13 @@ std::vector<std::string> GetDroppedFiles(const QMimeData* data) {
   return out;
 }
 
+std::vector<std::string> GetDroppedFiles(const TMessage& msg, TPoint& point) {
+  const auto* drop = reinterpret_cast<const TDropFiles*>(msg.WParam);
+  if (msg.Msg != WM_DROPFILES || !drop) return {};
+  point = drop->Point;
+  return GetDroppedFiles(drop->Data);
+}
+
 std::unique_ptr<QMimeData> TDropSourceEx::BuildDragData() const {
   if (DSFileName.empty() || DSFileName.size() > static_cast<size_t>(kMaxFiles)) return nullptr;
   QList<QUrl> urls;

@@ -4,12 +4,15 @@
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <functional>
 #include <vector>
 
-#include <functional>
+#include "platform/vcl/Messages.h"
 
 // The local paths of the dropped file URLs, in drop order.
 std::vector<std::string> GetDroppedFiles(const QMimeData* data);
+// The same for a form's WM_DROPFILES message, with the drop point in the form's client coordinates.
+std::vector<std::string> GetDroppedFiles(const TMessage& msg, TPoint& point);
 
 class TDropSourceEx {
 public:

@@ -5,7 +5,9 @@
 #include "platform/vcl/DibImage.h"
 
 // Follows the bitmap's memory: the view is made again whenever size, depth or buffer changed.
-// Palette depths are painted through a 32-bit copy that is written back when painting ends.
+// Palette depths are painted through a 32-bit copy. When painting ends, the pixels the canvas
+// changed are written back and the copy is dropped, so that rows written meanwhile are read afresh
+// and untouched pixels keep their palette index.
 class TBitmapCanvas : public TCanvas {
 public:
   explicit TBitmapCanvas(TBitmap& owner) : FOwner(owner) {}
@@ -20,7 +22,10 @@ public:
       FDepth = FOwner.BitCount();
       FView = TDibImage::Writable(FOwner);
       FIndexed = FView.isNull() && FW > 0 && FH > 0;
-      if (FIndexed) FView = TDibImage(FOwner).Image().convertToFormat(QImage::Format_RGB32);
+      if (FIndexed) {
+        FBefore = TDibImage(FOwner).Image().convertToFormat(QImage::Format_RGB32);
+        FView = FBefore.copy();
+      }
       SetImage(FView.isNull() ? nullptr : &FView);
     }
     return TCanvas::Painter();
@@ -31,9 +36,17 @@ public:
     if (FIndexed && Valid()) {
       for (int y = 0; y < FH; ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(FView.constScanLine(y));
-        for (int x = 0; x < FW; ++x)
+        const QRgb* before = reinterpret_cast<const QRgb*>(FBefore.constScanLine(y));
+        for (int x = 0; x < FW; ++x) {
+          if (row[x] == before[x]) continue;
           FOwner.SetPixelColor(x, y, static_cast<uint32_t>(qRed(row[x]) | (qGreen(row[x]) << 8) | (qBlue(row[x]) << 16)));
+        }
       }
+    }
+    if (FIndexed) {
+      SetImage(nullptr);
+      FView = QImage();
+      FBefore = QImage();
     }
     FIndexed = false;
   }
@@ -45,6 +58,7 @@ private:
   }
   TBitmap& FOwner;
   QImage FView;
+  QImage FBefore;  // the palette copy as it was made
   const uint8_t* FBits = nullptr;
   int FW = 0, FH = 0, FDepth = 0;
   bool FIndexed = false;

@@ -365,6 +365,26 @@ TSize TCanvas::TextExtent(const std::string& text) {
   return TSize{fm.horizontalAdvance(Q(text)), fm.height()};
 }
 
+int TCanvas::CharWidth(char32_t ch) {
+  QFontMetrics fm(FFont.ToQFont());
+  return fm.horizontalAdvance(QString::fromUcs4(&ch, 1));
+}
+
+TTextMetric TCanvas::TextMetrics() {
+  const QFont f = FFont.ToQFont();
+  QFontMetrics fm(f);
+  TTextMetric m;
+  m.Ascent = fm.ascent();
+  m.Descent = fm.descent();
+  m.Height = m.Ascent + m.Descent;
+  const int em = f.pixelSize() > 0 ? f.pixelSize() : m.Height;
+  m.InternalLeading = std::max(0, m.Height - em);
+  m.ExternalLeading = std::max(0, fm.leading());
+  m.AveCharWidth = fm.averageCharWidth();
+  m.MaxCharWidth = fm.maxWidth();
+  return m;
+}
+
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   QPainter* p = Painter();
   if (!p) return;

@@ -34,6 +34,13 @@ constexpr TCopyMode cmBlackness = 0x00000042, cmDstInvert = 0x00550009, cmMergeC
 constexpr TCopyMode SRCCOPY = cmSrcCopy, SRCAND = cmSrcAnd, SRCINVERT = cmSrcInvert, SRCPAINT = cmSrcPaint,
                     DSTINVERT = cmDstInvert, MERGEPAINT = cmMergePaint, NOTSRCCOPY = cmNotSrcCopy;
 
+// The metrics of the canvas font, as GDI reports them: Height = Ascent + Descent, InternalLeading
+// the part of Height above the character height; Overhang is 0 (no synthesised bold widening).
+struct TTextMetric {
+  int Height = 0, Ascent = 0, Descent = 0, InternalLeading = 0, ExternalLeading = 0;
+  int AveCharWidth = 0, MaxCharWidth = 0, Overhang = 0;
+};
+
 class TCanvas {
 public:
   TCanvas();
@@ -72,6 +79,9 @@ public:
   TSize TextExtent(const std::string& text);
   int TextWidth(const std::string& text) { return TextExtent(text).cx; }
   int TextHeight(const std::string& text) { return TextExtent(text).cy; }
+  // Glyph metrics of the canvas font: the advance of one character and the font's metrics.
+  int CharWidth(char32_t ch);
+  TTextMetric TextMetrics();
 
   // Pictures; the copy mode applies.
   void Draw(int x, int y, const TGraphic* graphic);
@@ -100,6 +110,8 @@ public:
   // Uses a painter that someone else began (a widget's paint event); nullptr detaches it.
   void AttachPainter(QPainter* painter, const QRect& bounds);
   bool HandleAllocated() const { return FExternal != nullptr || FImage != nullptr; }
+  // Whether a painter someone else began is in use.
+  bool Attached() const { return FExternal != nullptr; }
   QImage* Image() const { return FImage; }
   void SetImage(QImage* image);
   // Bounds of the surface in canvas coordinates.

@@ -38,6 +38,17 @@ void TComponent::DestroyComponents() {
   }
 }
 
+void TComponent::BeginLoading() {
+  FState.Include(csLoading);
+  for (TComponent* c : FComponents) c->BeginLoading();
+}
+
+void TComponent::EndLoading() {
+  if (!Loading()) return;
+  for (TComponent* c : std::vector<TComponent*>(FComponents)) c->EndLoading();
+  Loaded();
+}
+
 void TComponent::InsertComponent(TComponent* c) {
   if (!c || c->FOwner == this) return;
   if (c->FOwner) c->FOwner->RemoveComponent(c);
@@ -45,6 +56,7 @@ void TComponent::InsertComponent(TComponent* c) {
     throw EComponentError("A component named " + c->FName + " already exists");
   FComponents.push_back(c);
   c->FOwner = this;
+  if (Loading()) c->BeginLoading();
   Notification(c, opInsert);
 }
 

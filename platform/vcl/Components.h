@@ -48,10 +48,18 @@ public:
   void RemoveComponent(TComponent* c);
   // Frees every owned component, last created first.
   void DestroyComponents();
+  // Building in code: BeginLoading marks this component, and every component it owns then or
+  // later, as loading; EndLoading calls Loaded on each owned one (in creation order, their own
+  // first) and then on this one. Setters may keep values for Loaded while loading.
+  void BeginLoading();
+  void EndLoading();
+  bool Loading() const { return FState.Contains(csLoading); }
   std::intptr_t Tag = 0;
 
 protected:
   virtual void Notification(TComponent* component, TOperation operation) {}
+  // Ends loading; overrides call it first and then apply what was kept.
+  virtual void Loaded() { FState.Exclude(csLoading); }
   // Marks this component and its owned ones as being destroyed.
   void BeginDestroy();
 

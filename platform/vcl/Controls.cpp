@@ -1,5 +1,7 @@
 #include "platform/vcl/Controls.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -7,18 +9,14 @@
 #include <algorithm>
 
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/MessageQueue.h"
 
 namespace {
 
 // Set while a key event with a character changed by a hook goes to the widget itself.
 thread_local bool ReplayingKey = false;
-
-TMouseButton ButtonOf(Qt::MouseButton b) {
-  if (b == Qt::RightButton) return mbRight;
-  if (b == Qt::MiddleButton) return mbMiddle;
-  return mbLeft;
-}
+TPoint LastPress;
 
 std::string ShortHint(const std::string& hint) {
   const size_t bar = hint.find('|');
@@ -36,6 +34,19 @@ std::string ShortHint(const std::string& hint) {
 }
 
 }  // namespace
+
+// A control's canvas: outside Paint it draws on the control's own copy of its look.
+class TControlCanvas : public TCanvas {
+public:
+  explicit TControlCanvas(TControl& owner) : FOwner(owner) {}
+  QPainter* Painter() override {
+    if (!Attached()) FOwner.PrepareDirectDrawing(*this);
+    return TCanvas::Painter();
+  }
+
+private:
+  TControl& FOwner;
+};
 
 TShiftState ShiftStateFromModifiers(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
   TShiftState s;
@@ -78,6 +89,14 @@ std::uint16_t QtKeyToVirtualKey(int k) {
   }
 }
 
+TPoint LastMouseDownPos() { return LastPress; }
+
+TMouseButton MouseButtonOf(Qt::MouseButton b) {
+  if (b == Qt::RightButton) return mbRight;
+  if (b == Qt::MiddleButton) return mbMiddle;
+  return mbLeft;
+}
+
 TForm* GetParentForm(TControl* c) {
   while (c) {
     if (auto* f = dynamic_cast<TForm*>(c)) {
@@ -92,15 +111,35 @@ TForm* GetParentForm(TControl* c) {
 
 TControl::TControl(TComponent* owner, QWidget* self) : TComponent(owner), FWidget(self) {
   FFont.OnChange = [this](TGraphicsObject*) {
+    if (!FInheritingFont) FParentFont = false;
     FWidget->setFont(FFont.ToQFont());
     FontChanged();
+    if (auto* w = dynamic_cast<TWinControl*>(this))
+      for (TControl* c : w->FControls) c->InheritFont();
   };
   FWidget->setFont(FFont.ToQFont());
+  FConstraints.OnChange = [this](TSizeConstraints*) {
+    int w = Width(), h = Height();
+    ConstrainSize(w, h);
+    if (w != Width() || h != Height()) SetBounds(Left(), Top(), w, h);
+  };
 }
 
 TControl::~TControl() {
   BeginDestroy();
   if (FParent) FParent->RemoveControl(this);
+}
+
+void TControl::InheritFont() {
+  if (!FParentFont || !FParent || Destroying() || FFont.SameAs(FParent->Font())) return;
+  FInheritingFont = true;
+  FFont.Assign(FParent->Font());
+  FInheritingFont = false;
+}
+
+void TControl::SetParentFont(bool v) {
+  FParentFont = v;
+  InheritFont();
 }
 
 void TControl::SetName(const std::string& name) {
@@ -113,7 +152,12 @@ void TControl::SetParent(TWinControl* parent) {
   if (FParent) FParent->RemoveControl(this);
   FParent = parent;
   const QRect g = FWidget->geometry();
-  if (parent) {
+  if (parent && FPopupWindow) {
+    // The parent's window owns the pop-up, which stays a window of its own.
+    parent->InsertControl(this);
+    FWidget->setParent(parent->Widget()->window(), FWidget->windowFlags());
+    FWidget->setGeometry(g);
+  } else if (parent) {
     parent->InsertControl(this);
     FWidget->setParent(parent->ClientWidget());
     FWidget->setGeometry(g);
@@ -122,6 +166,15 @@ void TControl::SetParent(TWinControl* parent) {
   } else {
     FWidget->setParent(nullptr);
   }
+  if (parent && !FPopupWindow && !dynamic_cast<TWinControl*>(this)) {
+    // Below the parent's windowed children.
+    for (TControl* c : parent->FControls)
+      if (dynamic_cast<TWinControl*>(c)) {
+        FWidget->stackUnder(c->Widget());
+        break;
+      }
+  }
+  InheritFont();
   UpdateHintText();
 }
 
@@ -136,9 +189,43 @@ int TControl::Top() const { return FWidget->y(); }
 int TControl::Width() const { return FWidget->width(); }
 int TControl::Height() const { return FWidget->height(); }
 
+void TControl::ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight) {
+  if (OnConstrainedResize) OnConstrainedResize(this, minWidth, minHeight, maxWidth, maxHeight);
+}
+
+void TControl::ConstrainSize(int& width, int& height) {
+  int minW = FConstraints.MinWidth(), minH = FConstraints.MinHeight();
+  int maxW = FConstraints.MaxWidth(), maxH = FConstraints.MaxHeight();
+  ConstrainedResize(minW, minH, maxW, maxH);
+  if (maxW > 0) width = std::min(width, maxW);
+  if (maxH > 0) height = std::min(height, maxH);
+  width = std::max(width, minW);
+  height = std::max(height, minH);
+  FWidget->setMinimumSize(std::max(0, minW), std::max(0, minH));
+  FWidget->setMaximumSize(maxW > 0 ? maxW : QWIDGETSIZE_MAX, maxH > 0 ? maxH : QWIDGETSIZE_MAX);
+}
+
+void TControl::SetPopupWindow(bool v) {
+  if (v == FPopupWindow) return;
+  FPopupWindow = v;
+  const QRect g = FWidget->geometry();
+  QWidget* owner = FParent ? FParent->Widget()->window() : nullptr;
+  if (v) {
+    FWidget->setAttribute(Qt::WA_ShowWithoutActivating);
+    FWidget->setParent(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                  Qt::WindowDoesNotAcceptFocus);
+  } else {
+    FWidget->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    FWidget->setParent(FParent ? FParent->ClientWidget() : nullptr, Qt::Widget);
+  }
+  FWidget->setGeometry(g);
+  ApplyVisible();
+}
+
 void TControl::SetBounds(int left, int top, int width, int height) {
   width = std::max(0, width);
   height = std::max(0, height);
+  ConstrainSize(width, height);
   if (FWidget->isWindow()) {
     FWidget->move(left, top);
     FWidget->resize(width, height);
@@ -188,6 +275,7 @@ void TControl::SetEnabled(bool v) {
 }
 
 void TControl::SetText(const std::string& v) {
+  ReadWidgetText(FText);
   if (v == FText) return;
   FText = v;
   TextChanged();
@@ -232,16 +320,54 @@ void TControl::SetCursor(TCursor c) {
 }
 
 void TControl::Invalidate() {
-  if (!Destroying()) FWidget->update();
+  if (Destroying()) return;
+  FDirectValid = false;
+  FWidget->update();
+}
+
+void TControl::Invalidate(const TRect& r) {
+  if (Destroying()) return;
+  FDirectValid = false;
+  FWidget->update(r.Left, r.Top, r.Width(), r.Height());
 }
 
 void TControl::Repaint() {
   if (Destroying()) return;
+  FDirectValid = false;
   // Qt refuses a repaint from inside a paint; the update comes right after it instead.
   if (FPainting)
     FWidget->update();
   else
     FWidget->repaint();
+}
+
+void TControl::Repaint(const TRect& r) {
+  if (Destroying()) return;
+  FDirectValid = false;
+  if (FPainting)
+    FWidget->update(r.Left, r.Top, r.Width(), r.Height());
+  else
+    FWidget->repaint(r.Left, r.Top, r.Width(), r.Height());
+}
+
+void TControl::PrepareDirectDrawing(TCanvas& canvas) {
+  if (Destroying() || !OwnPaint()) return;
+  const QSize size = FWidget->size();
+  if (size.isEmpty()) return;
+  if (!FDirectValid || FDirect.size() != size) {
+    // Start from the control's look; Paint draws it on a canvas of its own meanwhile.
+    FDirect = QImage(size, QImage::Format_RGB32);
+    FDirect.fill(ColorToQColor(FColor));
+    std::unique_ptr<TCanvas> kept = std::move(FCanvas);
+    {
+      QPainter p(&FDirect);
+      PaintNow(p, FDirect.rect());
+    }
+    FCanvas = std::move(kept);
+    FDirectValid = true;
+    canvas.SetImage(&FDirect);
+  }
+  FWidget->update();
 }
 
 void TControl::Update() { QCoreApplication::sendPostedEvents(FWidget->window(), QEvent::UpdateRequest); }
@@ -265,14 +391,20 @@ TPoint TControl::ControlPointToFormPoint(TPoint p) const {
 }
 
 TCanvas& TControl::ControlCanvas() {
-  if (!FCanvas) FCanvas = std::make_unique<TCanvas>();
+  if (!FCanvas) FCanvas = std::make_unique<TControlCanvas>(*this);
   return *FCanvas;
 }
 
-void TControl::PaintNow(QPainter& painter) {
+void TControl::PaintNow(QPainter& painter, const QRect& area) {
   TCanvas& c = ControlCanvas();
+  if (FDirectValid && FDirect.size() == FWidget->size()) {
+    c.Release();
+    painter.drawImage(0, 0, FDirect);
+    return;
+  }
   c.AttachPainter(&painter, FWidget->rect());
   c.ResetClip();
+  if (area != FWidget->rect()) c.SetClipRect(Bounds(area.x(), area.y(), area.width(), area.height()));
   c.Font().Assign(FFont);
   c.Brush().SetColor(FColor);
   c.Brush().SetStyle(bsSolid);
@@ -353,7 +485,9 @@ bool TControl::DispatchQtEvent(QEvent* e, bool& callBase) {
       FCaptured = true;
       if (!dbl && me->button() == Qt::LeftButton) FPressedLeft = true;
       const QPoint p = me->position().toPoint();
-      MouseDown(ButtonOf(me->button()), s, p.x(), p.y());
+      const QPoint g = me->globalPosition().toPoint();
+      LastPress = {g.x(), g.y()};
+      MouseDown(MouseButtonOf(me->button()), s, p.x(), p.y());
       if (dbl && me->button() == Qt::LeftButton) DblClick();
       break;
     }
@@ -363,7 +497,7 @@ bool TControl::DispatchQtEvent(QEvent* e, bool& callBase) {
       const QPoint p = me->position().toPoint();
       const bool click = me->button() == Qt::LeftButton && FPressedLeft;
       if (me->button() == Qt::LeftButton) FPressedLeft = false;
-      MouseUp(ButtonOf(me->button()), ShiftStateFromModifiers(me->modifiers(), me->buttons()), p.x(), p.y());
+      MouseUp(MouseButtonOf(me->button()), ShiftStateFromModifiers(me->modifiers(), me->buttons()), p.x(), p.y());
       if (click && ClicksOnMouseUp() && FWidget->rect().contains(p)) Click();
       break;
     }
@@ -387,6 +521,20 @@ bool TControl::DispatchQtEvent(QEvent* e, bool& callBase) {
         return true;
       }
       return false;
+    }
+    case QEvent::ContextMenu: {
+      auto* ce = static_cast<QContextMenuEvent*>(e);
+      bool handled = false;
+      if (OnContextPopup) OnContextPopup(this, {ce->pos().x(), ce->pos().y()}, handled);
+      if (!handled && FPopupMenu) {
+        FPopupMenu->SetPopupComponent(this);
+        FPopupMenu->Popup(ce->globalPos().x(), ce->globalPos().y());
+        handled = true;
+      }
+      if (!handled) return false;
+      ce->accept();
+      callBase = false;
+      return true;
     }
     case QEvent::Enter:
       FMouseInside = true;
@@ -458,7 +606,14 @@ TWinControl::~TWinControl() {
 }
 
 void TWinControl::InsertControl(TControl* c) {
-  if (std::find(FControls.begin(), FControls.end(), c) == FControls.end()) FControls.push_back(c);
+  if (std::find(FControls.begin(), FControls.end(), c) != FControls.end()) return;
+  if (dynamic_cast<TWinControl*>(c)) {
+    FControls.push_back(c);
+    return;
+  }
+  auto firstWindowed = std::find_if(FControls.begin(), FControls.end(),
+                                    [](TControl* x) { return dynamic_cast<TWinControl*>(x) != nullptr; });
+  FControls.insert(firstWindowed, c);
 }
 
 void TWinControl::RemoveControl(TControl* c) {
@@ -511,6 +666,14 @@ bool TWinControl::DispatchKey(QKeyEvent* e, bool press, bool& callBase) {
     KeyUp(key, shift);
     if (key == 0 || own) return consume();
     return false;
+  }
+  // The form sees the key first and may keep it from the control: once, at the control nearest
+  // to the focus, as the key travels up from there.
+  if (TForm* f = GetParentForm(this)) {
+    TWinControl* first = nullptr;
+    for (QWidget* w = QApplication::focusWidget(); w && !first; w = w->parentWidget())
+      first = dynamic_cast<TWinControl*>(w);
+    if ((first == this || (!first && f == this)) && f->IsShortCut(key, shift)) return consume();
   }
   KeyDown(key, shift);
   if (key == 0 && e->key() != 0 && QtKeyToVirtualKey(e->key()) != 0) return consume();

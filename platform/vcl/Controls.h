@@ -1,6 +1,14 @@
 #pragma once
 // Controls over Qt widgets: a visible class is a Qt widget plus its TControl side, which keeps the
 // class library's properties and hooks. Qt events reach the hooks through TVclHost.
+//
+// For a class built on these: paint in Paint() on Canvas(); drawing on Canvas() outside Paint is
+// shown at once and kept until Invalidate or Repaint (of all or of a rectangle). Sizes hold to
+// Constraints and ConstrainedResize. ParentFont (on by default) follows the parent's font until the
+// control sets its own. A background shared by a parent is a TBackgroundSlot read at paint time.
+// SetPopupWindow makes a control a frameless window that shows without taking activation.
+#include <QImage>
+#include <QPaintEvent>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -20,6 +28,13 @@ class QKeyEvent;
 class QWheelEvent;
 class TWinControl;
 class TForm;
+class TPopupMenu;
+class TDibBitmap;
+
+// A background a parent hands to its children: the address of the parent's bitmap pointer (a
+// TDibBitmap* member, such as a TBmpScan's Bitmap), read at paint time, so that a rebuilt bitmap
+// is followed and a cleared one reads as none.
+using TBackgroundSlot = const TDibBitmap* const*;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
@@ -49,6 +64,31 @@ using TKeyPressEvent = std::function<void(TObject* Sender, char32_t& Key)>;
 using TMouseWheelEvent =
     std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
 using TMessageHandler = std::function<void(TMessage& Msg)>;
+using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
+using TConstrainedResizeEvent =
+    std::function<void(TObject* Sender, int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight)>;
+
+// Smallest and largest size a control may take; 0 means no limit.
+class TSizeConstraints {
+public:
+  int MinWidth() const { return FMinWidth; }
+  int MinHeight() const { return FMinHeight; }
+  int MaxWidth() const { return FMaxWidth; }
+  int MaxHeight() const { return FMaxHeight; }
+  void SetMinWidth(int v) { Set(FMinWidth, v); }
+  void SetMinHeight(int v) { Set(FMinHeight, v); }
+  void SetMaxWidth(int v) { Set(FMaxWidth, v); }
+  void SetMaxHeight(int v) { Set(FMaxHeight, v); }
+  std::function<void(TSizeConstraints*)> OnChange;
+
+private:
+  void Set(int& field, int v) {
+    if (field == v) return;
+    field = v;
+    if (OnChange) OnChange(this);
+  }
+  int FMinWidth = 0, FMinHeight = 0, FMaxWidth = 0, FMaxHeight = 0;
+};
 
 class TControl : public TComponent {
 public:
@@ -78,6 +118,8 @@ public:
   void SetClientWidth(int v) { SetWidth(Width() - ClientWidth() + v); }
   void SetClientHeight(int v) { SetHeight(Height() - ClientHeight() + v); }
 
+  // The limits hold for SetBounds, alignment and a user resizing a window.
+  TSizeConstraints& Constraints() { return FConstraints; }
   TAlign Align() const { return FAlign; }
   void SetAlign(TAlign a);
   TAnchors Anchors() const { return FAnchors; }
@@ -92,9 +134,13 @@ public:
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool v);
 
-  const std::string& Caption() const { return FText; }
+  // Controls whose widget edits the text read it from there.
+  const std::string& Caption() const { return Text(); }
   void SetCaption(const std::string& v) { SetText(v); }
-  const std::string& Text() const { return FText; }
+  const std::string& Text() const {
+    ReadWidgetText(FText);
+    return FText;
+  }
   void SetText(const std::string& v);
   const std::string& Hint() const { return FHint; }
   void SetHint(const std::string& v);
@@ -107,13 +153,22 @@ public:
   void SetColor(TColor c);
   bool ParentColor() const { return FParentColor; }
   void SetParentColor(bool v) { FParentColor = v; }
+  // Changing Font turns ParentFont off; with ParentFont on the control takes its parent's font.
   TFont& Font() { return FFont; }
   const TFont& Font() const { return FFont; }
+  bool ParentFont() const { return FParentFont; }
+  void SetParentFont(bool v);
+  // Shown at a right click (or the menu key) unless OnContextPopup handles it.
+  TPopupMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TPopupMenu* menu) { FPopupMenu = menu; }
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor c);
 
+  // Invalidate marks for painting later, Repaint paints before returning; a rectangle limits both.
   void Invalidate();
+  void Invalidate(const TRect& r);
   void Repaint();
+  void Repaint(const TRect& r);
   void Update();
   void Refresh() { Repaint(); }
   void BringToFront();
@@ -131,7 +186,14 @@ public:
   LRESULT Perform(std::uint32_t msg, WPARAM wParam, LPARAM lParam);
   void SetMessageHandler(std::uint32_t msg, TMessageHandler handler);
 
+  // A top-level window without frame that shows without taking activation and stays on top; its
+  // bounds are screen coordinates. A parent only owns it.
+  bool PopupWindow() const { return FPopupWindow; }
+  void SetPopupWindow(bool v);
+
   TNotifyEvent OnClick, OnDblClick, OnResize, OnMouseEnter, OnMouseLeave;
+  TConstrainedResizeEvent OnConstrainedResize;
+  TContextPopupEvent OnContextPopup;
   TMouseEvent OnMouseDown, OnMouseUp;
   TMouseMoveEvent OnMouseMove;
   TMouseWheelEvent OnMouseWheel;
@@ -152,7 +214,13 @@ protected:
   virtual void MouseEnter();
   virtual void MouseLeave();
   virtual void Resize();
+  // Lets a class narrow the limits of Constraints; the event sees them last.
+  virtual void ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight);
   virtual void TextChanged() {}
+  // Refreshes text from a widget the user edits.
+  virtual void ReadWidgetText(std::string& text) const {}
+  // The text as last set, for TextChanged to hand to the widget.
+  const std::string& StoredText() const { return FText; }
   virtual void EnabledChanged() {}
   virtual void VisibleChanged() {}
   virtual void FontChanged() {}
@@ -161,16 +229,24 @@ protected:
   virtual bool ClicksOnMouseUp() const { return OwnPaint(); }
   virtual void WndProc(TMessage& msg);
   virtual void DefaultHandler(TMessage& msg) {}
+  // Drawing on it outside Paint goes into the control's own copy of its look, which is shown at
+  // the next paint and kept until the control is invalidated or resized.
   TCanvas& ControlCanvas();
-  void PaintNow(QPainter& painter);
+  void PaintNow(QPainter& painter, const QRect& area);
 
   friend class TWinControl;
+  friend class TControlCanvas;
+  void PrepareDirectDrawing(TCanvas& canvas);
   void UpdateHintText();
   void ApplyVisible();
   // Links the control to a parent whose Qt side places the widget itself (a page of a tab widget).
   void LinkParent(TWinControl* parent);
   // Records visibility that Qt brought about by itself (a modal run).
   void SetVisibleFlag(bool v) { FVisible = v; }
+  // Takes the parent's font while ParentFont is on; the children follow.
+  void InheritFont();
+  // Clamps a size to the limits and gives the widget the same limits.
+  void ConstrainSize(int& width, int& height);
 
 private:
   QWidget* FWidget;
@@ -179,20 +255,27 @@ private:
   TAnchors FAnchors{akLeft, akTop};
   bool FVisible = true;
   bool FEnabled = true;
-  std::string FText;
+  mutable std::string FText;
   std::string FHint;
   bool FShowHint = false;
   bool FParentShowHint = true;
   TColor FColor = clBtnFace;
   bool FParentColor = false;
   TFont FFont;
+  bool FParentFont = true;
+  bool FInheritingFont = false;
+  TPopupMenu* FPopupMenu = nullptr;
   TCursor FCursor = crDefault;
+  TSizeConstraints FConstraints;
+  bool FPopupWindow = false;
   bool FCaptured = false;
   bool FMouseInside = false;
   bool FPressedLeft = false;
   bool FPainting = false;
   TSize FLastSize{-1, -1};
   std::unique_ptr<TCanvas> FCanvas;
+  QImage FDirect;  // what was drawn outside Paint, over the control's look
+  bool FDirectValid = false;
   std::map<std::uint32_t, TMessageHandler> FHandlers;
 };
 
@@ -201,6 +284,8 @@ public:
   TWinControl(TComponent* owner, QWidget* self);
   ~TWinControl() override;
 
+  // Children without a window of their own come first, each group in insertion order; those are
+  // also stacked below the windowed ones.
   int ControlCount() const { return static_cast<int>(FControls.size()); }
   TControl* Controls(int index) const { return FControls.at(static_cast<size_t>(index)); }
   void InsertControl(TControl* c);
@@ -256,6 +341,9 @@ private:
 // The form that holds the control, or nullptr.
 TForm* GetParentForm(TControl* control);
 std::uint16_t QtKeyToVirtualKey(int qtKey);
+TMouseButton MouseButtonOf(Qt::MouseButton b);
+// Screen position of the last mouse button press that reached a control.
+TPoint LastMouseDownPos();
 TShiftState ShiftStateFromModifiers(Qt::KeyboardModifiers m, Qt::MouseButtons b = Qt::NoButton);
 
 // Puts a Qt widget class under a TControl class: the Qt base first, then the class library side.
@@ -284,7 +372,7 @@ protected:
       return;
     }
     QPainter p(this);
-    this->PaintNow(p);
+    this->PaintNow(p, e->rect());
   }
 };
 

@@ -19,6 +19,45 @@ void Frame3D(TCanvas& canvas, TRect& r, TColor topColor, TColor bottomColor, int
   r.Bottom += 1;
 }
 
+void DrawButtonFrame(TCanvas& canvas, const TRect& r, bool pushed) {
+  TPen pen;
+  pen.Assign(canvas.Pen());
+  TBrush brush;
+  brush.Assign(canvas.Brush());
+  TRect inner = r;
+  if (pushed) {
+    Frame3D(canvas, inner, cl3DDkShadow, clBtnHighlight, 1);
+    Frame3D(canvas, inner, clBtnShadow, cl3DLight, 1);
+  } else {
+    Frame3D(canvas, inner, clBtnHighlight, cl3DDkShadow, 1);
+    Frame3D(canvas, inner, cl3DLight, clBtnShadow, 1);
+  }
+  canvas.Brush().SetColor(clBtnFace);
+  canvas.Brush().SetStyle(bsSolid);
+  canvas.FillRect(inner);
+  canvas.Pen().Assign(pen);
+  canvas.Brush().Assign(brush);
+}
+
+void FillGradientRect(TCanvas& canvas, const TRect& r, TColor from, TColor to, bool vertical) {
+  const int n = vertical ? r.Height() : r.Width();
+  if (n <= 0 || r.Width() <= 0 || r.Height() <= 0) return;
+  const TColor a = ColorToRGB(from), b = ColorToRGB(to);
+  TBrush brush;
+  brush.Assign(canvas.Brush());
+  canvas.Brush().SetStyle(bsSolid);
+  auto channel = [n](TColor x, TColor y, int shift, int i) {
+    const long long cx = (x >> shift) & 0xFF, cy = (y >> shift) & 0xFF;
+    return static_cast<int>((cx * (n - i) + cy * i) / n);
+  };
+  for (int i = 0; i < n; ++i) {
+    canvas.Brush().SetColor(RGB(channel(a, b, 0, i), channel(a, b, 8, i), channel(a, b, 16, i)));
+    canvas.FillRect(vertical ? Rect(r.Left, r.Top + i, r.Right, r.Top + i + 1)
+                             : Rect(r.Left + i, r.Top, r.Left + i + 1, r.Bottom));
+  }
+  canvas.Brush().Assign(brush);
+}
+
 // ---- TPanel
 
 TPanel::TPanel(TComponent* owner) : TCustomControl(owner) {
@@ -161,15 +200,17 @@ void TShape::Paint() {
   c.Brush().Assign(FBrush);
   const int pw = FPen.Width();
   int x = pw / 2, y = pw / 2, w = Width() - pw + 1, h = Height() - pw + 1;
-  if (FShape == stSquare || FShape == stRoundSquare || FShape == stCircle) {
+  if (FShape == TShapeType::stSquare || FShape == TShapeType::stRoundSquare || FShape == TShapeType::stCircle) {
     const int s = std::min(w, h);
     x += (w - s) / 2;
     y += (h - s) / 2;
     w = h = s;
   }
   switch (FShape) {
-    case stRoundRect: case stRoundSquare: c.RoundRect(x, y, x + w, y + h, std::min(w, h) / 4, std::min(w, h) / 4); break;
-    case stEllipse: case stCircle: c.Ellipse(x, y, x + w, y + h); break;
+    case TShapeType::stRoundRect:
+    case TShapeType::stRoundSquare: c.RoundRect(x, y, x + w, y + h, std::min(w, h) / 4, std::min(w, h) / 4); break;
+    case TShapeType::stEllipse:
+    case TShapeType::stCircle: c.Ellipse(x, y, x + w, y + h); break;
     default: c.Rectangle(x, y, x + w, y + h);
   }
 }

@@ -9,6 +9,12 @@ enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 // The class library's 3D frame: top and left in one colour, bottom and right in the other, the
 // rectangle shrunk by width on return.
 void Frame3D(TCanvas& canvas, TRect& r, TColor topColor, TColor bottomColor, int width);
+// The classic push-button frame over a button-face fill: raised two-pixel edges, or sunken ones
+// when pushed. The pen and brush are left as they were.
+void DrawButtonFrame(TCanvas& canvas, const TRect& r, bool pushed);
+// A two-colour gradient over the rectangle: from the first colour at the top (vertical) or left
+// edge to the second at the other; channel = (c1 * (n - i) + c2 * i) / n for line i of n.
+void FillGradientRect(TCanvas& canvas, const TRect& r, TColor from, TColor to, bool vertical);
 
 class TPanel : public TCustomControl {
 public:
@@ -85,7 +91,8 @@ private:
   TBevelStyle FStyle = bsLowered;
 };
 
-enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
+// Scoped, so that the skinned shape's own type may use the bare names.
+enum class TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
 
 class TShape : public TGraphicControl {
 public:
@@ -99,7 +106,7 @@ protected:
   void Paint() override;
 
 private:
-  TShapeType FShape = stRectangle;
+  TShapeType FShape = TShapeType::stRectangle;
   TPen FPen;
   TBrush FBrush;
 };

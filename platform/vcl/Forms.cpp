@@ -2,15 +2,78 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QScreen>
+#include <QWindow>
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+#include "base/core/FitRects.h"
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
 
 namespace {
+
 std::unique_ptr<TScreen> TheScreen;
+
+// Moves a window after the pointer until the button is released, where the system offers no move.
+class TMoveFollower : public QObject {
+public:
+  TMoveFollower(QWidget* window, TPoint start) : FWindow(window), FStart(start.X, start.Y), FOrigin(window->pos()) {
+    qApp->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseMove) {
+      const QPoint now = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+      if (FWindow) FWindow->move(FOrigin + (now - FStart));
+      return true;
+    }
+    if (e->type() == QEvent::MouseButtonRelease) {
+      qApp->removeEventFilter(this);
+      deleteLater();
+    }
+    return false;
+  }
+
+private:
+  QPointer<QWidget> FWindow;
+  QPoint FStart, FOrigin;
+};
+
+QPoint WindowCentre(const QWidget* w) { return w->frameGeometry().center(); }
+
+}  // namespace
+
+TRect MonitorWorkAreaAt(TPoint p) {
+  const QPoint at(p.X, p.Y);
+  QScreen* best = QGuiApplication::screenAt(at);
+  if (!best) {
+    long long bestDistance = LLONG_MAX;
+    for (QScreen* s : QGuiApplication::screens()) {
+      const QRect g = s->geometry();
+      const long long dx = at.x() < g.left() ? g.left() - at.x() : at.x() > g.right() ? at.x() - g.right() : 0;
+      const long long dy = at.y() < g.top() ? g.top() - at.y() : at.y() > g.bottom() ? at.y() - g.bottom() : 0;
+      if (dx * dx + dy * dy < bestDistance) {
+        bestDistance = dx * dx + dy * dy;
+        best = s;
+      }
+    }
+  }
+  if (!best) return TRect{};
+  const QRect a = best->availableGeometry();
+  return Bounds(a.left(), a.top(), a.width(), a.height());
+}
+
+TRect CenterFormOnMonitor(TPoint p, const TControl& form) {
+  return CenterSizeInArea(MonitorWorkAreaAt(p), form.Width(), form.Height());
 }
 
 TMainThreadQueue& MainThreadQueue() {
@@ -22,8 +85,13 @@ TMainThreadQueue& MainThreadQueue() {
 // ---- TForm
 
 TForm::TForm(TComponent* owner) : TVclHost<QDialog, TWinControl>(owner) {
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                 Qt::WindowCloseButtonHint);
+  const Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+  // The owner's window makes this one transient for it; the owner still frees the form.
+  if (auto* ownerControl = dynamic_cast<TControl*>(owner))
+    setParent(ownerControl->Widget()->window(), flags);
+  else
+    setWindowFlags(flags);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
   TControl::SetVisible(false);
@@ -43,20 +111,33 @@ void TForm::Paint() {
 
 void TForm::TextChanged() { setWindowTitle(QString::fromStdString(Caption())); }
 
+void TForm::SetBounds(int left, int top, int width, int height) {
+  if (left != Left() || top != Top()) FPlaced = true;
+  TVclHost<QDialog, TWinControl>::SetBounds(left, top, width, height);
+}
+
 void TForm::PlaceOnShow() {
-  if ((FPosition == poScreenCenter || FPosition == poDesktopCenter || FPosition == poMainFormCenter ||
-       FPosition == poOwnerFormCenter) &&
-      Screen) {
-    TRect area = Screen->WorkAreaRect();
-    if (FPosition == poMainFormCenter && Application && Application->MainForm() &&
-        Application->MainForm() != this)
-      area = Application->MainForm()->BoundsRect();
-    SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2, Width(),
-              Height());
-  }
+  const bool centred = FPosition == poScreenCenter || FPosition == poDesktopCenter ||
+                       FPosition == poMainFormCenter || FPosition == poOwnerFormCenter;
+  const bool firstShow = !std::exchange(FPlaced, true);
+  QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+  TRect r;
+  if (FPosition == poMainFormCenter && Application && Application->MainForm() && Application->MainForm() != this)
+    r = CenterSizeInArea(Application->MainForm()->BoundsRect(), Width(), Height());
+  else if (FPosition == poOwnerFormCenter && owner)
+    r = CenterSizeInArea(Bounds(owner->x(), owner->y(), owner->width(), owner->height()), Width(), Height());
+  else if (owner && (centred || firstShow))
+    r = CenterFormOnMonitor({WindowCentre(owner).x(), WindowCentre(owner).y()}, *this);
+  else if (centred && Screen)
+    r = CenterSizeInArea(Screen->WorkAreaRect(), Width(), Height());
+  else
+    return;
+  TVclHost<QDialog, TWinControl>::SetBounds(r.Left, r.Top, Width(), Height());
 }
 
 void TForm::SetVisible(bool v) {
+  // A form built in code and shown before it ended its loading ends it now.
+  if (v && Loading()) EndLoading();
   if (v && !isVisible()) PlaceOnShow();
   TControl::SetVisible(v);
   if (v) {
@@ -67,6 +148,7 @@ void TForm::SetVisible(bool v) {
 }
 
 int TForm::ShowModal() {
+  if (Loading()) EndLoading();
   FModalResult = mrNone;
   FModal = true;
   PlaceOnShow();
@@ -142,6 +224,40 @@ void TForm::Deactivate() {
 }
 
 bool TForm::Active() const { return isActiveWindow(); }
+
+void TForm::SetAlphaBlend(bool v) {
+  FAlphaBlend = v;
+  setWindowOpacity(v ? FAlphaBlendValue / 255.0 : 1.0);
+}
+
+void TForm::SetAlphaBlendValue(int v) {
+  FAlphaBlendValue = std::clamp(v, 0, 255);
+  if (FAlphaBlend) setWindowOpacity(FAlphaBlendValue / 255.0);
+}
+
+void TForm::StartMoving() {
+  if (QWindow* w = windowHandle(); w && w->startSystemMove()) return;
+  new TMoveFollower(this, LastMouseDownPos());
+}
+
+bool TForm::IsShortCut(std::uint16_t key, TShiftState shift) {
+  if (!OnShortCut || key == 0) return false;
+  bool handled = false;
+  OnShortCut(this, key, shift, handled);
+  return handled;
+}
+
+void TForm::dragEnterEvent(QDragEnterEvent* e) {
+  if (acceptDrops() && e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void TForm::dropEvent(QDropEvent* e) {
+  if (!acceptDrops()) return;
+  const QPoint at = e->position().toPoint();
+  TDropFiles drop{e->mimeData(), {at.x(), at.y()}};
+  e->acceptProposedAction();
+  Perform(WM_DROPFILES, reinterpret_cast<WPARAM>(&drop), 0);
+}
 
 void TForm::SetFormStyle(TFormStyle s) {
   FFormStyle = s;
@@ -283,6 +399,43 @@ TScreen::TScreen() = default;
 std::vector<std::string> TScreen::Fonts() const {
   std::vector<std::string> out;
   for (const QString& f : QFontDatabase::families()) out.push_back(f.toStdString());
+  return out;
+}
+
+std::vector<TFontFamilyEntry> TScreen::FontFamilies() const {
+  static const std::pair<QFontDatabase::WritingSystem, int> charsets[] = {
+      {QFontDatabase::Latin, ANSI_CHARSET},
+      {QFontDatabase::Symbol, SYMBOL_CHARSET},
+      {QFontDatabase::Japanese, SHIFTJIS_CHARSET},
+      {QFontDatabase::Korean, HANGEUL_CHARSET},
+      {QFontDatabase::SimplifiedChinese, GB2312_CHARSET},
+      {QFontDatabase::TraditionalChinese, CHINESEBIG5_CHARSET},
+      {QFontDatabase::Greek, GREEK_CHARSET},
+      {QFontDatabase::Vietnamese, VIETNAMESE_CHARSET},
+      {QFontDatabase::Hebrew, HEBREW_CHARSET},
+      {QFontDatabase::Arabic, ARABIC_CHARSET},
+      {QFontDatabase::Cyrillic, RUSSIAN_CHARSET},
+      {QFontDatabase::Thai, THAI_CHARSET},
+  };
+  std::vector<TFontFamilyEntry> out;
+  for (const QString& family : QFontDatabase::families()) {
+    TFontFamilyEntry e;
+    e.Name = family.toStdString();
+    e.FontType = QFontDatabase::isSmoothlyScalable(family) ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE;
+    e.PitchAndFamily = QFontDatabase::isFixedPitch(family) ? FIXED_PITCH : VARIABLE_PITCH;
+    const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
+    bool any = false;
+    for (const auto& [system, charset] : charsets) {
+      if (!systems.contains(system)) continue;
+      e.CharSet = charset;
+      out.push_back(e);
+      any = true;
+    }
+    if (!any) {
+      e.CharSet = DEFAULT_CHARSET;
+      out.push_back(e);
+    }
+  }
   return out;
 }
 

@@ -2,6 +2,7 @@
 // Forms, the application object and the screen.
 #include <QCursor>
 #include <QDialog>
+#include <QPointer>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,6 +24,15 @@ enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bs
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 
+// The work area of the monitor nearest to a screen point.
+TRect MonitorWorkAreaAt(TPoint p);
+// The form's rectangle centred on the work area of the monitor at p; a form larger than the area
+// starts at its top-left and keeps its size.
+TRect CenterFormOnMonitor(TPoint p, const TControl& form);
+
+// A form owned by a control is transient for that control's window and is first shown centred on
+// the monitor of that window (unless its position was set before). Showing a form that is still
+// loading (BeginLoading) ends its loading first.
 class TForm : public TVclHost<QDialog, TWinControl> {
 public:
   explicit TForm(TComponent* owner);
@@ -31,6 +41,7 @@ public:
   bool OwnPaint() const override { return true; }
   TCanvas& Canvas() { return ControlCanvas(); }
   void SetVisible(bool v) override;
+  void SetBounds(int left, int top, int width, int height) override;
   int ShowModal();
   void Close();
   bool Modal() const { return FModal; }
@@ -49,6 +60,17 @@ public:
   TWinControl* ActiveControl() const;
   void SetActiveControl(TWinControl* c);
   bool KeyPreview = false;
+  // Window opacity: AlphaBlendValue 0 (clear) to 255 (opaque) while AlphaBlend is on.
+  bool AlphaBlend() const { return FAlphaBlend; }
+  void SetAlphaBlend(bool v);
+  int AlphaBlendValue() const { return FAlphaBlendValue; }
+  void SetAlphaBlendValue(int v);
+  // Files dropped on the form arrive as WM_DROPFILES (see TDropFiles) when this is on.
+  bool AcceptFiles() const { return acceptDrops(); }
+  void SetAcceptFiles(bool v) { setAcceptDrops(v); }
+  // Called from a mouse-down handler: the window follows the pointer until the button is released
+  // (the system's window move where the platform offers one).
+  void StartMoving();
 
   // The control that holds the focus within the form, kept while the window is inactive.
   HWND FocusedHandle() const { return FFocused; }
@@ -64,6 +86,11 @@ public:
   TNotifyEvent OnActivate, OnDeactivate, OnShow, OnHide, OnPaint, OnCreate, OnDestroy;
   std::function<void(TObject* Sender, TCloseAction& Action)> OnClose;
   std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
+  // Sees a key before the focused control does; Handled keeps the key from it.
+  std::function<void(TObject* Sender, std::uint16_t Key, TShiftState Shift, bool& Handled)> OnShortCut;
+
+  // Offers a key pressed in one of the form's controls to OnShortCut; true when it was handled.
+  bool IsShortCut(std::uint16_t key, TShiftState shift);
 
 protected:
   void Paint() override;
@@ -75,6 +102,8 @@ protected:
   void closeEvent(QCloseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void done(int r) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
 
 private:
   bool BroadcastTo(TWinControl* parent, std::uint16_t key, TShiftState shift);
@@ -86,6 +115,9 @@ private:
   TFormBorderStyle FBorderStyle = bsSizeable;
   QWidget* FMenuBar = nullptr;
   HWND FFocused = 0;
+  bool FPlaced = false;
+  bool FAlphaBlend = false;
+  int FAlphaBlendValue = 255;
 };
 
 class TApplication : public TComponent {
@@ -136,10 +168,30 @@ private:
   TMainThreadQueue FQueue;
 };
 
+// Font kinds and character sets as the system's family enumeration reports them.
+enum : int { RASTER_FONTTYPE = 1, DEVICE_FONTTYPE = 2, TRUETYPE_FONTTYPE = 4 };
+enum : int { DEFAULT_PITCH = 0, FIXED_PITCH = 1, VARIABLE_PITCH = 2 };
+enum : int {
+  ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SYMBOL_CHARSET = 2, SHIFTJIS_CHARSET = 128, HANGEUL_CHARSET = 129,
+  GB2312_CHARSET = 134, CHINESEBIG5_CHARSET = 136, GREEK_CHARSET = 161, VIETNAMESE_CHARSET = 163,
+  HEBREW_CHARSET = 177, ARABIC_CHARSET = 178, RUSSIAN_CHARSET = 204, THAI_CHARSET = 222
+};
+
+// One installed family in one character set. Scalable faces count as TrueType, bitmap-only faces
+// as raster fonts; there are no device, vector, printer-only or vertical ("@") families here.
+struct TFontFamilyEntry {
+  std::string Name;
+  int FontType = TRUETYPE_FONTTYPE;
+  int PitchAndFamily = VARIABLE_PITCH;
+  int CharSet = ANSI_CHARSET;
+};
+
 class TScreen {
 public:
   TScreen();
   std::vector<std::string> Fonts() const;
+  // Every family once per character set it covers, in the order of Fonts.
+  std::vector<TFontFamilyEntry> FontFamilies() const;
   TRect WorkAreaRect() const;
   int Width() const;
   int Height() const;

@@ -3,7 +3,11 @@
 #include "platform/vcl/Forms.h"
 
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), FAction(new QAction()) {
-  QObject::connect(FAction, &QAction::triggered, [this](bool) { Click(); });
+  QObject::connect(FAction, &QAction::triggered, [this](bool) {
+    // Qt turns a checkable action over by itself; the item decides in Click.
+    FAction->setChecked(FChecked);
+    Click();
+  });
 }
 
 TMenuItem::~TMenuItem() {
@@ -25,9 +29,18 @@ void TMenuItem::SetCaption(const std::string& c) {
 void TMenuItem::SetChecked(bool v) {
   if (v && FRadioItem && FParentItem)
     for (TMenuItem* s : FParentItem->FItems)
-      if (s != this && s->FRadioItem && s->FGroupIndex == FGroupIndex) s->FAction->setChecked(false);
-  FAction->setCheckable(FAction->isCheckable() || v || FRadioItem);
+      if (s != this && s->FRadioItem && s->FGroupIndex == FGroupIndex) {
+        s->FChecked = false;
+        s->FAction->setChecked(false);
+      }
+  FChecked = v;
+  FAction->setCheckable(FAction->isCheckable() || v || FRadioItem || FAutoCheck);
   FAction->setChecked(v);
+}
+
+void TMenuItem::SetAutoCheck(bool v) {
+  FAutoCheck = v;
+  if (v) FAction->setCheckable(true);
 }
 
 void TMenuItem::SetRadioItem(bool v) {
@@ -45,12 +58,16 @@ void TMenuItem::Insert(int index, TMenuItem* item) {
   FItems.insert(FItems.begin() + index, item);
   item->FParentItem = this;
   Rebuild();
+  if (!FParentItem)
+    if (auto* menu = dynamic_cast<TMainMenu*>(Owner())) menu->Rebuild();
 }
 
 void TMenuItem::Remove(TMenuItem* item) {
   FItems.erase(std::remove(FItems.begin(), FItems.end(), item), FItems.end());
   if (item->FParentItem == this) item->FParentItem = nullptr;
   if (FMenu && !Destroying()) FMenu->removeAction(item->FAction);
+  if (!FParentItem && !Destroying())
+    if (auto* menu = dynamic_cast<TMainMenu*>(Owner()); menu && !menu->Destroying()) menu->Rebuild();
 }
 
 int TMenuItem::MenuIndex() const {
@@ -74,7 +91,10 @@ void TMenuItem::Rebuild() {
 }
 
 void TMenuItem::Click() {
-  if (FRadioItem) SetChecked(true);
+  if (FRadioItem)
+    SetChecked(true);
+  else if (FAutoCheck)
+    SetChecked(!FChecked);
   if (OnClick) OnClick(this);
 }
 
@@ -102,6 +122,7 @@ void TMainMenu::Rebuild() {
 TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner) {}
 
 void TPopupMenu::Popup(int x, int y) {
+  if (Destroying()) return;
   if (OnPopup) OnPopup(this);
   FItems->SubMenu()->popup(QPoint(x, y));
 }

@@ -16,8 +16,11 @@ public:
   const std::string& Caption() const { return FCaption; }
   // "-" makes a separator.
   void SetCaption(const std::string& c);
-  bool Checked() const { return FAction->isChecked(); }
+  bool Checked() const { return FChecked; }
   void SetChecked(bool v);
+  // A click turns the check mark over before OnClick.
+  bool AutoCheck() const { return FAutoCheck; }
+  void SetAutoCheck(bool v);
   bool Enabled() const { return FAction->isEnabled(); }
   void SetEnabled(bool v) { FAction->setEnabled(v); }
   bool Visible() const { return FAction->isVisible(); }
@@ -30,7 +33,7 @@ public:
   void SetShortCut(const std::string& keys);
   void SetHint(const std::string& h) { FAction->setStatusTip(QString::fromStdString(h)); }
 
-  // Children are owned by this item.
+  // Children are owned by this item; a change shows in a menu already attached or shown.
   void Add(TMenuItem* item);
   void Insert(int index, TMenuItem* item);
   void Remove(TMenuItem* item);
@@ -51,6 +54,8 @@ private:
   std::vector<TMenuItem*> FItems;
   TMenuItem* FParentItem = nullptr;
   bool FRadioItem = false;
+  bool FChecked = false;
+  bool FAutoCheck = false;
   int FGroupIndex = 0;
 };
 
@@ -82,5 +87,11 @@ public:
   explicit TPopupMenu(TComponent* owner);
   // Shows the menu at a screen point.
   void Popup(int x, int y);
+  // The control whose right click showed the menu last.
+  TComponent* PopupComponent() const { return FPopupComponent; }
+  void SetPopupComponent(TComponent* c) { FPopupComponent = c; }
   TNotifyEvent OnPopup;
+
+private:
+  TComponent* FPopupComponent = nullptr;
 };

@@ -1,7 +1,10 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QScrollBar>
+#include <QStylePainter>
 
 namespace {
 
@@ -55,6 +58,77 @@ private:
 };
 
 }  // namespace
+
+// ---- owner-drawn items
+
+int TOwnerDrawItems::MeasureItem(int index) {
+  int h = FItemHeight;
+  if (VariableHeight() && OnMeasureItem) OnMeasureItem(&FControl, index, h);
+  return std::max(1, h);
+}
+
+void TOwnerDrawItems::DrawItemOn(QPainter& painter, const QRect& rect, int index, TOwnerDrawState state) {
+  TCanvas& c = FCanvas;
+  c.AttachPainter(&painter, painter.device() ? QRect(0, 0, painter.device()->width(), painter.device()->height())
+                                             : rect);
+  c.ResetClip();
+  c.SetClipRect(Bounds(rect.x(), rect.y(), rect.width(), rect.height()));
+  c.Font().Assign(FControl.Font());
+  c.Pen().SetColor(clBlack);
+  c.Brush().SetStyle(bsSolid);
+  c.Brush().SetColor(FControl.Color());
+  if (state.Contains(odSelected)) {
+    c.Brush().SetColor(clHighlight);
+    c.Font().SetColor(clHighlightText);
+  }
+  const TRect r = Bounds(rect.x(), rect.y(), rect.width(), rect.height());
+  if (OnDrawItem) {
+    OnDrawItem(&FControl, index, r, state);
+  } else {
+    c.FillRect(r);
+    if (index >= 0) c.TextOut(r.Left + 2, r.Top, ItemText(index));
+  }
+  if (state.Contains(odFocused) && !state.Contains(odNoFocusRect)) c.FocusRect(r);
+  c.AttachPainter(nullptr, QRect());
+}
+
+void TOwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
+  if (!FHost.OwnerDraws()) {
+    QStyledItemDelegate::paint(painter, option, index);
+    return;
+  }
+  TOwnerDrawState state;
+  if (option.state & QStyle::State_Selected) state.Include(odSelected);
+  if (option.state & QStyle::State_HasFocus) state.Include(odFocused);
+  if (!(option.state & QStyle::State_Enabled)) state.Include(odDisabled).Include(odGrayed);
+  QRect rect = option.rect;
+  if (FCheckBoxes) {
+    // The check box stays the list's own, where the view takes its clicks.
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget* w = option.widget;
+    QStyle* style = w ? w->style() : QApplication::style();
+    const QRect check = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, w);
+    painter->fillRect(QRect(rect.left(), rect.top(), check.right() + 3 - rect.left(), rect.height()),
+                      opt.palette.base());
+    QStyleOptionViewItem box = opt;
+    box.rect = check;
+    box.state = box.state & ~QStyle::State_HasFocus;
+    box.state |= opt.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, w);
+    if (opt.checkState == Qt::Checked) state.Include(odChecked);
+    rect.setLeft(check.right() + 3);
+  }
+  painter->save();
+  FHost.DrawItemOn(*painter, rect, index.row(), state);
+  painter->restore();
+}
+
+QSize TOwnerDrawDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  if (!FHost.OwnerDraws()) return QStyledItemDelegate::sizeHint(option, index);
+  return QSize(option.rect.width() > 0 ? option.rect.width() : 100, FHost.MeasureItem(index.row()));
+}
 
 int TStrings::IndexOf(const std::string& s) const {
   for (int i = 0; i < Count(); ++i)
@@ -295,11 +369,22 @@ void TMemo::SetLines(const std::vector<std::string>& lines) {
 
 void TMemo::Append(const std::string& line) { appendPlainText(Q(line)); }
 
+void TMemo::ReadWidgetText(std::string& text) const { text = toPlainText().toStdString(); }
+
+void TMemo::TextChanged() {
+  // Line breaks of any kind become one "\n".
+  QString t = Q(StoredText());
+  t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  if (t != toPlainText()) setPlainText(t);
+}
+
 // ---- lists
 
 TComboBox::TComboBox(TComponent* owner)
-    : TVclHost<QComboBox, TWinControl>(owner), FItems(std::make_unique<TComboStrings>(this)) {
+    : TVclHost<QComboBox, TWinControl>(owner), TOwnerDrawItems(static_cast<TWinControl&>(*this)),
+      FItems(std::make_unique<TComboStrings>(this)) {
   SetTabStop(true);
+  SetColor(clWindow);
   setEditable(true);
   QObject::connect(this, qOverload<int>(&QComboBox::activated), [this](int) {
     if (OnSelect) OnSelect(this);
@@ -313,12 +398,84 @@ TComboBox::TComboBox(TComponent* owner)
 void TComboBox::SetStyle(TComboBoxStyle s) {
   FStyle = s;
   setEditable(s == csDropDown || s == csSimple);
+  // The style's own item look stays until items are owner-drawn.
+  if (OwnerDraws() && !dynamic_cast<TOwnerDrawDelegate*>(itemDelegate()))
+    setItemDelegate(new TOwnerDrawDelegate(*this, false, this));
+  update();
+}
+
+void TComboBox::SetItemHeight(int h) {
+  if (h < 1 || h == ItemHeight()) return;
+  StoreItemHeight(h);
+  if (view()) view()->doItemsLayout();
+}
+
+void TComboBox::ReadWidgetText(std::string& text) const { text = currentText().toStdString(); }
+
+void TComboBox::TextChanged() {
+  const QString t = Q(StoredText());
+  if (isEditable()) {
+    if (currentText() != t) setEditText(t);
+  } else {
+    setCurrentIndex(findText(t, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+  }
+}
+
+void TComboBox::paintEvent(QPaintEvent* e) {
+  if (!OwnerDraws() || isEditable()) {
+    TVclHost<QComboBox, TWinControl>::paintEvent(e);
+    return;
+  }
+  QStylePainter p(this);
+  QStyleOptionComboBox opt;
+  initStyleOption(&opt);
+  opt.currentText.clear();
+  p.drawComplexControl(QStyle::CC_ComboBox, opt);
+  const QRect edit = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+  TOwnerDrawState state{odComboBoxEdit};
+  if (hasFocus()) state.Include(odSelected).Include(odFocused);
+  if (!isEnabled()) state.Include(odDisabled).Include(odGrayed);
+  DrawItemOn(p, edit, currentIndex(), state);
 }
 
 TListBox::TListBox(TComponent* owner)
-    : TVclHost<QListWidget, TWinControl>(owner), FItems(std::make_unique<TListStrings>(this, false)) {
+    : TVclHost<QListWidget, TWinControl>(owner), TOwnerDrawItems(static_cast<TWinControl&>(*this)),
+      FItems(std::make_unique<TListStrings>(this, false)) {
   SetTabStop(true);
+  SetColor(clWindow);
+  setItemDelegate(new TOwnerDrawDelegate(*this, false, this));
   QObject::connect(this, &QListWidget::itemClicked, [this](QListWidgetItem*) { Click(); });
+  QObject::connect(this, &QListWidget::currentRowChanged, [this](int) {
+    if (FKeySelecting) Click();
+  });
+}
+
+void TListBox::SetItemIndex(int i) {
+  FKeySelecting = false;
+  setCurrentRow(i);
+}
+
+void TListBox::keyPressEvent(QKeyEvent* e) {
+  FKeySelecting = true;
+  QListWidget::keyPressEvent(e);
+  FKeySelecting = false;
+}
+
+void TListBox::Relayout() {
+  setUniformItemSizes(FStyle == lbOwnerDrawFixed);
+  doItemsLayout();
+  viewport()->update();
+}
+
+void TListBox::SetStyle(TListBoxStyle s) {
+  FStyle = s;
+  Relayout();
+}
+
+void TListBox::SetItemHeight(int h) {
+  if (h < 1 || h == ItemHeight()) return;
+  StoreItemHeight(h);
+  Relayout();
 }
 
 void TListBox::SetMultiSelect(bool v) {
@@ -348,6 +505,7 @@ void TListBox::SetTopIndex(int i) {
 
 TCheckListBox::TCheckListBox(TComponent* owner) : TListBox(owner) {
   FItems = std::make_unique<TListStrings>(this, true);
+  setItemDelegate(new TOwnerDrawDelegate(*this, true, this));
   QObject::connect(this, &QListWidget::itemChanged, [this](QListWidgetItem*) {
     if (OnClickCheck) OnClickCheck(this);
   });

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,55 @@ public:
   int IndexOf(const std::string& s) const;
   std::vector<std::string> ToVector() const;
   void Assign(const std::vector<std::string>& lines);
+};
+
+enum TOwnerDrawStateItem {
+  odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight, odInactive, odNoAccel,
+  odNoFocusRect, odReserved1, odReserved2, odComboBoxEdit
+};
+using TOwnerDrawState = TSet<TOwnerDrawStateItem>;
+using TDrawItemEvent = std::function<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
+using TMeasureItemEvent = std::function<void(TWinControl* Control, int Index, int& Height)>;
+
+// The owner-drawn items of a list or combo box. During OnDrawItem the control's Canvas paints the
+// item: its font is the control's, its brush the control's colour, or clHighlight with the font in
+// clHighlightText for a selected item. Without OnDrawItem the item is filled and its text drawn.
+class TOwnerDrawItems {
+public:
+  explicit TOwnerDrawItems(TWinControl& control) : FControl(control) {}
+  virtual ~TOwnerDrawItems() = default;
+  TCanvas& Canvas() { return FCanvas; }
+  int ItemHeight() const { return FItemHeight; }
+  TDrawItemEvent OnDrawItem;
+  TMeasureItemEvent OnMeasureItem;
+
+  // Used by the delegate: whether items are owner-drawn, the height of one, and the drawing.
+  virtual bool OwnerDraws() const = 0;
+  virtual bool VariableHeight() const = 0;
+  virtual std::string ItemText(int index) const = 0;
+  int MeasureItem(int index);
+  void DrawItemOn(QPainter& painter, const QRect& rect, int index, TOwnerDrawState state);
+
+protected:
+  void StoreItemHeight(int h) { FItemHeight = h; }
+
+private:
+  TWinControl& FControl;
+  TCanvas FCanvas;
+  int FItemHeight = 16;
+};
+
+// Hands the painting of a view's items to an owner-draw host.
+class TOwnerDrawDelegate : public QStyledItemDelegate {
+public:
+  TOwnerDrawDelegate(TOwnerDrawItems& host, bool checkBoxes, QObject* parent)
+      : QStyledItemDelegate(parent), FHost(host), FCheckBoxes(checkBoxes) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+  TOwnerDrawItems& FHost;
+  bool FCheckBoxes;
 };
 
 class TButton : public TVclHost<QPushButton, TWinControl> {
@@ -152,6 +202,7 @@ protected:
   void TextChanged() override;
 };
 
+// Text holds the lines joined by "\n" and is read from and written to the widget.
 class TMemo : public TVclHost<QPlainTextEdit, TWinControl> {
 public:
   explicit TMemo(TComponent* owner);
@@ -160,11 +211,18 @@ public:
   void Append(const std::string& line);
   bool WantsKey(std::uint16_t key) const override { return key == VK_RETURN; }
   TNotifyEvent OnChange;
+
+protected:
+  void TextChanged() override;
+  void ReadWidgetText(std::string& text) const override;
 };
 
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 
-class TComboBox : public TVclHost<QComboBox, TWinControl> {
+// Text is the edit field's text (the selected item's for a drop-down list), read from the widget;
+// setting it selects the item of that text in a drop-down list. The owner-draw styles draw the
+// items of the list and the closed box (with odComboBoxEdit) through OnDrawItem.
+class TComboBox : public TVclHost<QComboBox, TWinControl>, public TOwnerDrawItems {
 public:
   explicit TComboBox(TComponent* owner);
   TStrings& Items() { return *FItems; }
@@ -174,19 +232,40 @@ public:
   void SetStyle(TComboBoxStyle s);
   int DropDownCount() const { return maxVisibleItems(); }
   void SetDropDownCount(int n) { setMaxVisibleItems(n); }
+  void SetItemHeight(int h);
+  using TOwnerDrawItems::Canvas;
   TNotifyEvent OnChange, OnSelect;
+
+  bool OwnerDraws() const override { return FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable; }
+  bool VariableHeight() const override { return FStyle == csOwnerDrawVariable; }
+  std::string ItemText(int index) const override { return itemText(index).toStdString(); }
+
+protected:
+  void TextChanged() override;
+  void ReadWidgetText(std::string& text) const override;
+  void paintEvent(QPaintEvent* e) override;
 
 private:
   std::unique_ptr<TStrings> FItems;
   TComboBoxStyle FStyle = csDropDown;
 };
 
-class TListBox : public TVclHost<QListWidget, TWinControl> {
+enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
+
+// OnClick fires when the user selects an item, by mouse or by keyboard, not when ItemIndex is set.
+class TListBox : public TVclHost<QListWidget, TWinControl>, public TOwnerDrawItems {
 public:
   explicit TListBox(TComponent* owner);
   TStrings& Items() { return *FItems; }
   int ItemIndex() const { return currentRow(); }
-  void SetItemIndex(int i) { setCurrentRow(i); }
+  void SetItemIndex(int i);
+  TListBoxStyle Style() const { return FStyle; }
+  void SetStyle(TListBoxStyle s);
+  void SetItemHeight(int h);
+  using TOwnerDrawItems::Canvas;
+  bool OwnerDraws() const override { return FStyle != lbStandard; }
+  bool VariableHeight() const override { return FStyle == lbOwnerDrawVariable; }
+  std::string ItemText(int index) const override { return item(index) ? item(index)->text().toStdString() : ""; }
   bool MultiSelect() const { return selectionMode() != QAbstractItemView::SingleSelection; }
   void SetMultiSelect(bool v);
   bool Selected(int i) const;
@@ -196,7 +275,11 @@ public:
   void SetTopIndex(int i);
 
 protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void Relayout();
   std::unique_ptr<TStrings> FItems;
+  TListBoxStyle FStyle = lbStandard;
+  bool FKeySelecting = false;
 };
 
 class TCheckListBox : public TListBox {

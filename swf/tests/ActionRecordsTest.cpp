@@ -314,6 +314,21 @@ TEST(Actions, ReaderInsertsNamedDisabledMarkers) {
     EXPECT_EQ(ToHex(WrittenList(read)), ToHex(bytes));
 }
 
+// Taking records from the front of the list, or inserting each marker into it, would run for minutes.
+TEST(Actions, ReadingALongListIsLinear) {
+    const int pairs = 200000;
+    TBytes bytes;
+    for (int i = 0; i < pairs; ++i)
+        for (uint8_t b : {0x99, 0x02, 0x00, 0x01, 0x00, 0x07}) bytes.push_back(b);  // Jump over a Stop
+    TMemoryStream ms(bytes);
+    TBitsEngine be(&ms);
+    TSWFActionList read;
+    ReadActionList(be, read, ms.Size());
+    ASSERT_EQ(read.Count(), size_t(3 * pairs));
+    EXPECT_EQ(read[2]->ActionCode, 0xFF);
+    EXPECT_EQ(read.Count() - 1, size_t(read.IndexOf(dynamic_cast<TSWFActionJump*>(read[read.Count() - 3])->PeekBranchMarker())));
+}
+
 TEST(Actions, ReaderMarksAMisplacedOffset) {
     // Jump 1 byte into a 3-byte push record.
     TMemoryStream ms(Hex("99 02 00 01 00 96 03 00 00 'a' 00 00"));

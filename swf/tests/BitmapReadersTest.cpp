@@ -180,6 +180,35 @@ TEST(BMPReader, ImpossibleSizesAreRefused) {
     EXPECT_THROW(r.LoadFromFile("/nonexistent.bmp"), EBmpError);
 }
 
+TEST(BMPReader, RowsMissingFromTheFileAreRefusedBeforeAllocating) {
+    auto whole = Bmp(3, 2, 8, 0, Palette(256), std::vector<uint8_t>(8, 3));
+    TBMPReader r;
+    r.LoadFromBytes(whole.data(), whole.size());
+    EXPECT_EQ(r.Height(), 2);
+    // 12000 x 12000 at 8 bits declared by a file of about a kilobyte.
+    for (size_t cut : {whole.size() - 1, size_t(14 + 40 + 1024)}) {
+        auto f = cut == whole.size() - 1 ? whole : Bmp(12000, 12000, 8, 0, Palette(256), {0, 0, 0, 0});
+        try {
+            r.LoadFromBytes(f.data(), std::min(cut, f.size()));
+            ADD_FAILURE() << cut;
+        } catch (const EBmpError& e) {
+            EXPECT_STREQ(e.what(), "The bitmap data is shorter than its rows");
+        }
+    }
+}
+
+TEST(BMPReader, ARunLengthBitmapPastThePixelLimitIsRefused) {
+    // 16000 x 16000 at 8 bits (256 MB) in a few bytes of run-length data.
+    auto f = Bmp(16000, 16000, 8, 1, Palette(256), {0, 1});
+    TBMPReader r;
+    try {
+        r.LoadFromBytes(f.data(), f.size());
+        FAIL();
+    } catch (const EBmpError& e) {
+        EXPECT_STREQ(e.what(), "Bitmap of 16000x16000 pixels is larger than the limit");
+    }
+}
+
 TEST(BMPReader, EveryFixtureCutAtAnyLengthReadsOrFailsCleanly) {
     std::vector<std::vector<uint8_t>> fixtures = {
         Bmp(3, 2, 8, 0, Palette(256), std::vector<uint8_t>(8, 3)),

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -20,8 +21,9 @@ struct TRun {
     std::string Output;
 };
 
-TRun SwfDump(const std::string& Args) {
-    std::string cmd = std::string(TOVAREL_BINARY_DIR) + "/bin/swfdump " + Args + " 2>&1";
+// Prefix: shell commands run first, such as a memory limit.
+TRun SwfDump(const std::string& Args, const std::string& Prefix = "") {
+    std::string cmd = Prefix + std::string(TOVAREL_BINARY_DIR) + "/bin/swfdump " + Args + " 2>&1";
     TRun r{0, ""};
     FILE* p = popen(cmd.c_str(), "r");
     char buf[4096];
@@ -96,6 +98,84 @@ TEST(SWFReader, RejectsWhatIsNotAMovie) {
     }
 }
 
+// An uncompressed version 8 movie of the given tag bytes; its first tag stands at offset 13.
+TBytes PlainMovie(const TBytes& Tags) {
+    TBytes m = Hex("'FWS' 08 00 00 00 00 00 00 0C 01 00");
+    m.insert(m.end(), Tags.begin(), Tags.end());
+    uint32_t n = static_cast<uint32_t>(m.size());
+    for (int i = 0; i < 4; ++i) m[4 + i] = static_cast<uint8_t>(n >> (8 * i));
+    return m;
+}
+
+TEST(SWFReader, ErrorsNameTheTagItsOffsetAndTheAction) {
+    struct {
+        TBytes tags;
+        std::string message;
+    } cases[] = {
+        {Hex("05 03 96 05 00 00 'a' 00 00"),
+         "Tag 0x0C (DoAction) at offset 13: Action 0x96 (Push) at byte 0 of the tag body runs past the end of the data"},
+        {Hex("09 03 07 96 03 00 06 00 00 00 00 00 00"),
+         "Tag 0x0C (DoAction) at offset 13: Action 0x96 (Push) at byte 1 of the tag body: Unexpected end of data"},
+        // Inside a sprite, the inner tag is named with its place in the file.
+        {Hex("CB 09 01 00 01 00 05 03 96 05 00 00 'a' 00 00 00 00"),
+         "Tag 0x0C (DoAction) at offset 19: Action 0x96 (Push) at byte 0 of the tag body runs past the end of the data"},
+        {Hex("0A 03 07 00"), "Tag 0x0C (DoAction) at offset 13 runs past the end of the data"},
+        {Hex("3F 03 07"), "Tag 0x0C (DoAction) at offset 13: its length runs past the end of the data"},
+    };
+    for (const auto& c : cases) {
+        TMemoryStream ms(PlainMovie(c.tags));
+        TSWFReader r;
+        try {
+            r.LoadFromStream(ms);
+            ADD_FAILURE() << "read: " << c.message;
+        } catch (const ESWFError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
+TEST(SWFReader, AFolderOrADeviceIsNoMovie) {
+    TTempDir d;
+    fs::create_directory(d.P / "movie.swf");
+    fs::create_symlink("/dev/zero", d.P / "zero.swf");
+    struct {
+        fs::path path;
+        std::string message;
+    } cases[] = {
+        {d.P / "movie.swf", "\"" + (d.P / "movie.swf").string() + "\" is a folder, not a file"},
+        {d.P / "zero.swf", "\"" + (d.P / "zero.swf").string() + "\" is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        TSWFReader r;
+        try {
+            r.LoadFromFile(c.path.string());
+            ADD_FAILURE() << c.path;
+        } catch (const ESWFError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+        TRun dump = SwfDump(c.path.string());
+        EXPECT_EQ(dump.Status, 1);
+        EXPECT_NE(dump.Output.find(c.message), std::string::npos) << dump.Output;
+    }
+}
+
+// A compressed movie of a few bytes that claims 500 MB is read within a small memory limit.
+TEST(SwfDump, ASmallCompressedMovieClaimingAHugeLengthTakesLittleMemory) {
+    TTempDir d;
+    std::vector<uint8_t> body(4096, 0);
+    uLongf n = compressBound(body.size());
+    TBytes z(n);
+    ASSERT_EQ(compress2(z.data(), &n, body.data(), body.size(), 9), Z_OK);
+    z.resize(n - 4);  // the stream has no end
+    TBytes file = Hex("'CWS' 08 00 00 00 1F");
+    file.insert(file.end(), z.begin(), z.end());
+    WriteFile(d.P / "big.swf", file);
+    TRun limited = SwfDump((d.P / "big.swf").string(), "ulimit -v 150000; ");
+    EXPECT_EQ(limited.Status, 1);
+    EXPECT_NE(limited.Output.find("The movie is truncated: 520093696 bytes expected, 4104 found"), std::string::npos)
+        << limited.Output;
+}
+
 TEST(SWFReader, DefinitionOrderFindsAUseBeforeTheDefinition) {
     TFlashMovie m(0, 0, 10, 10, 12, true);
     TFlashSprite* a = m.AddSprite();
@@ -127,7 +207,26 @@ TEST(SwfDump, PrintsHeaderTagsAndActions) {
     EXPECT_NE(r.Output.find("Push 1 (integer)"), std::string::npos);
     EXPECT_NE(r.Output.find("DefineFunction2 f() registers 1 end label 1"), std::string::npos) << r.Output;
     EXPECT_NE(r.Output.find("events 0x40"), std::string::npos);
+    EXPECT_NE(r.Output.find("[56] ExportAssets, 9 bytes: 1 \"Clip\"\n"), std::string::npos) << r.Output;
+    EXPECT_NE(r.Output.find("[43] FrameLabel, 4 bytes, label \"one\""), std::string::npos);
+    EXPECT_NE(r.Output.find("[59] DoInitAction, 11 bytes, sprite 1"), std::string::npos);
     EXPECT_NE(r.Output.find("definition order: ok"), std::string::npos);
+}
+
+TEST(SwfDump, PrintsTheMainFieldsOfTags) {
+    TTempDir d;
+    WriteFile(d.P / "f.swf",
+              PlainMovie(Hex("C4 0A 'one' 00  09 0E 01 00 04 00 'Clip' 00  50 0E 'lib.swf' 00 01 00 07 00 'Btn' 00"
+                             "  08 16 02 00 'Face' 00 00  4F 09 01 00 00 81 00 02 00 F0 00 'v' 00 'hi' 0A 00"
+                             "  87 06 22 01 00 04 00 'c' 00  00 00")));
+    TRun r = SwfDump((d.P / "f.swf").string());
+    EXPECT_EQ(r.Status, 0) << r.Output;
+    for (const char* line : {"[43] FrameLabel, 4 bytes, label \"one\"\n", "[56] ExportAssets, 9 bytes: 4 \"Clip\"\n",
+                             "[57] ImportAssets, 16 bytes, from \"lib.swf\": 7 \"Btn\"\n",
+                             "[88] DefineFontName, 8 bytes, font 2 \"Face\"\n",
+                             "[37] DefineEditText, 15 bytes, id 1, font 2, variable \"v\", text \"hi\\x0A\"\n",
+                             "[26] PlaceObject2, 7 bytes, depth 1, character 4, name \"c\"\n"})
+        EXPECT_NE(r.Output.find(line), std::string::npos) << line << r.Output;
 }
 
 // Every test movie cut short: a message and exit status 1, never a crash.

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <sys/stat.h>
 
+#include <cmath>
+#include <filesystem>
+
+#include "swf/SoundErrors.h"
 #include "swf/SoundFileReaders.h"
 #include "swf/tests/SoundFixtures.h"
 
@@ -191,6 +195,31 @@ TEST(WaveReader, MsAdpcmSampleCountAndBlockDecode) {
     EXPECT_EQ(pcm[0], 50);   // second sample first
     EXPECT_EQ(pcm[1], 100);
     EXPECT_EQ(pcm[2], 100);  // coefficient 256: the last sample again
+}
+
+// Nothing is allocated for the "size" of a folder or a device, and a pipe never blocks the read.
+TEST(WaveReader, AFolderADeviceOrAPipeIsNoSoundFile) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(TOVAREL_BINARY_DIR) / "tests" / "not-sounds";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder.mp3");
+    fs::create_symlink("/dev/zero", dir / "zero.wav");
+    ASSERT_EQ(0, mkfifo((dir / "pipe.mp3").c_str(), 0600));
+    struct {
+        std::string name, says;
+    } cases[] = {{"folder.mp3", "is a folder, not a file"},
+                 {"zero.wav", "is not a regular file"},
+                 {"pipe.mp3", "is not a regular file"}};
+    for (const auto& c : cases) {
+        const std::string path = (dir / c.name).string();
+        try {
+            TWaveReader r(path);
+            ADD_FAILURE() << path;
+        } catch (const ESoundFileError& e) {
+            EXPECT_EQ(std::string(e.what()), "\"" + path + "\" " + c.says);
+        }
+    }
+    fs::remove_all(dir);
 }
 
 TEST(SoundReaders, EveryFixtureCutAtAnyLengthReadsWithoutCrash) {

@@ -1,8 +1,11 @@
 // asc [-I DIR]... [--classpath DIR]... [--version N] [-o OUT.swf] [--clip NAME=FILE.as]... [--button NAME=FILE.as]...
 //     [--symbol NAME]... [--sound NAME=FILE.mp3]... [--disasm] FILE.as
-// Buttons are 100 x 40 rectangles in a row from (10, 10), 110 pixels apart; a symbol is an exported
+// Without --classpath the player's class declarations that the build packs for the gallery are
+// the class folder. Buttons are 100 x 40 rectangles in a row from (10, 10), 110 pixels apart; a symbol is an exported
 // sprite holding a 20 x 20 rectangle; a sound is an exported sound.
 #include "ASCompiler/ActionCompiler.h"
+#include "ASCompiler/SourceFiles.h"
+#include "base/core/ReadRegularFile.h"
 #include "swf/ButtonTags.h"
 #include "swf/FlashButton.h"
 #include "swf/FlashSound.h"
@@ -13,9 +16,8 @@
 #include "swf/ActionListing.h"
 #include "swf/SWFReader.h"
 
-#include <fstream>
+#include <filesystem>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,14 +30,11 @@ int Usage() {
 }
 
 bool ReadText(const std::string& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::cerr << "asc: cannot read " << file << "\n";
+    TReadFileStatus status = ReadRegularFile(file, kMaxSourceSize, text);
+    if (status != TReadFileStatus::Ok) {
+        std::cerr << "asc: " << ReadFileStatusText(status, file, kMaxSourceSize) << "\n";
         return false;
     }
-    std::stringstream s;
-    s << in.rdbuf();
-    text = s.str();
     return true;
 }
 
@@ -111,6 +110,9 @@ int main(int argc, char** argv) {
     try {
         // The version is set first: it picks the class folders' FP7/FP8/FP9 sub-folders.
         for (const auto& dir : includes) movie.CompileContext().AddIncludePath(dir);
+        std::error_code ec;
+        if (classPaths.empty() && std::filesystem::is_directory(TOVAREL_CLASS_FOLDER, ec))
+            classPaths.push_back(TOVAREL_CLASS_FOLDER);
         for (const auto& dir : classPaths) movie.CompileContext().AddClassPath(dir);
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";

@@ -1,10 +1,14 @@
-// swfdump FILE.swf [--actions] [--check]: the header, one line per tag, optionally every action list.
+// swfdump FILE.swf [--actions] [--check]: the header, one line per tag with its main fields,
+// optionally every action list.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "swf/ActionListing.h"
+#include "swf/ButtonTags.h"
+#include "swf/ControlTags.h"
+#include "swf/FontTextRecords.h"
 #include "swf/DisplayListTags.h"
 #include "swf/SWFReader.h"
 #include "swf/SpriteTags.h"
@@ -63,6 +67,75 @@ void PrintButtonActions(TSWFObject& Tag, uint16_t Code, int Indent) {
     }
 }
 
+// A text in double quotes, control characters escaped.
+std::string Quoted(const std::string& Text) {
+    std::string q = "\"";
+    for (unsigned char c : Text) {
+        if (c == '"' || c == '\\') {
+            q += '\\';
+            q += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            q += buf;
+        } else {
+            q += static_cast<char>(c);
+        }
+    }
+    return q + "\"";
+}
+
+std::string AssetList(const std::vector<TSWFAssetEntry>& Assets) {
+    std::string s;
+    for (const auto& a : Assets) s += (s.empty() ? " " : ", ") + std::to_string(a.ID) + " " + Quoted(a.Name);
+    return s;
+}
+
+// The main fields of a tag, after its code, name and size.
+std::string TagFields(TSWFObject& Tag) {
+    if (auto* i = dynamic_cast<TSWFImportAssets*>(&Tag)) return ", from " + Quoted(i->URL) + ":" + AssetList(i->Assets);
+    if (auto* e = dynamic_cast<TSWFExportAssets*>(&Tag)) return ":" + AssetList(e->Assets);
+    if (auto* l = dynamic_cast<TSWFFrameLabel*>(&Tag)) return ", label " + Quoted(l->Name) + (l->isAnchor ? " (anchor)" : "");
+    if (auto* p3 = dynamic_cast<TSWFPlaceObject2*>(&Tag)) {
+        std::string s = ", depth " + std::to_string(p3->Depth);
+        if (p3->HasCharacter) s += ", character " + std::to_string(p3->CharacterId);
+        if (p3->Move) s += ", move";
+        if (p3->HasName) s += ", name " + Quoted(p3->Name);
+        if (auto* p = dynamic_cast<TSWFPlaceObject3*>(&Tag); p && p->HasClassName) s += ", class " + Quoted(p->ClassName);
+        return s;
+    }
+    if (auto* p = dynamic_cast<TSWFPlaceObject*>(&Tag))
+        return ", depth " + std::to_string(p->Depth) + ", character " + std::to_string(p->CharacterId);
+    if (auto* r = dynamic_cast<TSWFRemoveObject*>(&Tag))
+        return ", depth " + std::to_string(r->Depth) + ", character " + std::to_string(r->CharacterID);
+    if (auto* r2 = dynamic_cast<TSWFRemoveObject2*>(&Tag)) return ", depth " + std::to_string(r2->Depth);
+    if (auto* i = dynamic_cast<TSWFDoInitAction*>(&Tag)) return ", sprite " + std::to_string(i->SpriteID);
+    if (auto* b = dynamic_cast<TSWFBasedButton*>(&Tag)) {
+        std::string s;
+        for (const auto& r : b->Records) s += (s.empty() ? ", characters " : " ") + std::to_string(r->CharacterId);
+        return s;
+    }
+    if (auto* f = dynamic_cast<TSWFDefineFont2*>(&Tag)) return ", font " + Quoted(f->FontName);
+    if (auto* f = dynamic_cast<TSWFDefineFontInfo*>(&Tag))
+        return ", font " + std::to_string(f->FontId) + " " + Quoted(f->FontName);
+    if (auto* f = dynamic_cast<TSWFDefineFontName*>(&Tag))
+        return ", font " + std::to_string(f->FontId) + " " + Quoted(f->FontName);
+    if (auto* t = dynamic_cast<TSWFDefineText*>(&Tag)) {
+        std::string s;
+        for (const auto& r : t->TextRecords)
+            if (r.StyleFlagsHasFont) s += (s.empty() ? ", fonts " : " ") + std::to_string(r.FontId());
+        return s;
+    }
+    if (auto* e = dynamic_cast<TSWFDefineEditText*>(&Tag)) {
+        std::string s;
+        if (e->HasFont) s += ", font " + std::to_string(e->FontId);
+        if (!e->VariableName.empty()) s += ", variable " + Quoted(e->VariableName);
+        if (e->HasText) s += ", text " + Quoted(e->WideInitialText.empty() ? e->InitialText : e->WideInitialText);
+        return s;
+    }
+    return "";
+}
+
 void PrintTags(TSWFObjectList& Tags, int Indent) {
     for (auto& o : Tags) {
         auto* tag = static_cast<TSWFObject*>(o.get());
@@ -70,7 +143,7 @@ void PrintTags(TSWFObjectList& Tags, int Indent) {
         std::printf("%*s[%u] %s, %u bytes", Indent, "", code, TagName(code).c_str(), tag->BodySize);
         int id = DefinedCharacter(*tag);
         if (id >= 0) std::printf(", id %d", id);
-        std::printf("\n");
+        std::printf("%s\n", TagFields(*tag).c_str());
         if (auto* s = dynamic_cast<TSWFDefineSprite*>(tag)) {
             PrintTags(s->ControlTags, Indent + 2);
         } else if (gActions) {

@@ -26,7 +26,13 @@ private:
 template <class TData>
 TReadFileStatus ReadInto(const std::string& path, std::size_t maxSize, TData& data) {
     data.clear();
-    // Non-blocking so that a FIFO opens at once; the type is checked on the open descriptor.
+    // A device is never opened (opening some has effects); the type is checked again on the open
+    // descriptor, which is opened non-blocking so that a FIFO put in the file's place opens at once.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) == 0) {
+        if (S_ISDIR(before.st_mode)) return TReadFileStatus::Folder;
+        if (!S_ISREG(before.st_mode)) return TReadFileStatus::NotRegular;
+    }
     TFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.Get() < 0) return errno == EISDIR ? TReadFileStatus::Folder : TReadFileStatus::CannotOpen;
     struct stat st {};

@@ -26,7 +26,7 @@ constexpr int kIconRole = Qt::UserRole + 1;
 // A node and the entry it owns.
 class TShellNode : public QTreeWidgetItem {
 public:
-  explicit TShellNode(TTreeNode* parent) : QTreeWidgetItem(parent, kNodeType) {}
+  explicit TShellNode(TFolderNode* parent) : QTreeWidgetItem(parent, kNodeType) {}
   explicit TShellNode(QTreeWidget* tree) : QTreeWidgetItem(tree, kNodeType) {}
   TNodeEntry Entry;
 };
@@ -170,9 +170,11 @@ protected:
   }
   void mousePressEvent(QMouseEvent* e) override {
     QPoint at = e->position().toPoint();
-    if (FOwner->OnMouseDown) FOwner->OnMouseDown(FOwner, e->button(), e->modifiers(), at.x(), at.y());
+    if (FOwner->OnMouseDown)
+      FOwner->OnMouseDown(FOwner, MouseButtonOf(e->button()), ShiftStateFromModifiers(e->modifiers(), e->buttons()),
+                          at.x(), at.y());
     if (FOwner->NetworkBusy()) return e->accept();
-    TTreeNode* item = itemAt(at);
+    TFolderNode* item = itemAt(at);
     bool left = e->button() == Qt::LeftButton;
     if (item && left && FOwner->TreeChanging(item)) return e->accept();
     Input([&] { QTreeWidget::mousePressEvent(e); });
@@ -195,14 +197,14 @@ protected:
 private:
   template <class F>
   void Input(F&& handle) {
-    TTreeNode* before = currentItem();
+    TFolderNode* before = currentItem();
     int changes = SelectionChanges;
     bool outer = !FInInput;
     FInInput = true;
     handle();
     if (!outer) return;
     FInInput = false;
-    TTreeNode* now = currentItem();
+    TFolderNode* now = currentItem();
     if ((now != before || SelectionChanges != changes) && now && now->isSelected()) FOwner->ReportSelection(now);
   }
 
@@ -210,8 +212,8 @@ private:
   bool FInInput = false;
 };
 
-TMyShell::TMyShell(QWidget* parent, bool makeTreeOnInit, const TDriveTable* drives)
-    : QWidget(parent), FTree(new TShellTree(this)), FDrives(drives), FMakeTreeOnInit(makeTreeOnInit) {
+TMyShell::TMyShell(TComponent* owner, bool makeTreeOnInit, const TDriveTable* drives)
+    : TCustomControl(owner), FTree(new TShellTree(this)), FDrives(drives), FMakeTreeOnInit(makeTreeOnInit) {
   if (!FDrives) {
     FOwnDrives = std::make_unique<TDriveTable>();
     FDrives = FOwnDrives.get();
@@ -219,7 +221,8 @@ TMyShell::TMyShell(QWidget* parent, bool makeTreeOnInit, const TDriveTable* driv
   FIcons = CutIconStrip(NetIconStrip(), 16);
   FExpandGlyph = ExpandGlyph();
   FCollapseGlyph = CollapseGlyph();
-  resize(100, 100);
+  SetDoubleBuffered(true);
+  SetBounds(0, 0, 100, 100);
   FTree->setGeometry(13, 0, 87, 100);
   FTree->setHeaderHidden(true);
   FTree->setFrameShape(QFrame::NoFrame);
@@ -229,20 +232,20 @@ TMyShell::TMyShell(QWidget* parent, bool makeTreeOnInit, const TDriveTable* driv
   FTree->setIconSize(QSize(16, 16));
   FTree->setIndentation(19);
   FTree->viewport()->installEventFilter(this);
-  QObject::connect(FTree, &QTreeWidget::itemExpanded, this, [this](TTreeNode* n) {
+  QObject::connect(FTree, &QTreeWidget::itemExpanded, this, [this](TFolderNode* n) {
     if (!TreeExpanding(n)) {
       QSignalBlocker block(FTree);
       n->setExpanded(false);
     }
   });
   QObject::connect(FTree, &QTreeWidget::currentItemChanged, this,
-                   [this](TTreeNode* n, TTreeNode*) { TreeCurrentChanged(n); });
+                   [this](TFolderNode* n, TFolderNode*) { TreeCurrentChanged(n); });
   QObject::connect(FTree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                    [this](const QItemSelection& selected, const QItemSelection&) {
                      ++FTree->SelectionChanges;
                      // A new current item is reported by its change; this serves a current item
                      // selected again.
-                     TTreeNode* cur = FTree->currentItem();
+                     TFolderNode* cur = FTree->currentItem();
                      if (!FTree->InInput() && cur && cur == FLastCurrent && selected.contains(FTree->currentIndex()))
                        ReportSelection(cur);
                      update(0, 0, BandWidth, height());
@@ -260,28 +263,28 @@ TMyShell::~TMyShell() { FreeTree(); }
 
 QTreeWidget& TMyShell::Tree() { return *FTree; }
 
-TNodeEntry* TMyShell::Entry(TTreeNode* node) const {
+TNodeEntry* TMyShell::Entry(TFolderNode* node) const {
   return node && node->type() == kNodeType ? &static_cast<TShellNode*>(node)->Entry : nullptr;
 }
 
-int TMyShell::NodeLevel(TTreeNode* node) {
+int TMyShell::NodeLevel(TFolderNode* node) {
   int level = 0;
-  for (TTreeNode* p = node->parent(); p; p = p->parent()) ++level;
+  for (TFolderNode* p = node->parent(); p; p = p->parent()) ++level;
   return level;
 }
 
-bool TMyShell::IsPlaceholder(TTreeNode* node) {
+bool TMyShell::IsPlaceholder(TFolderNode* node) {
   if (!node) return false;
   if (node->type() != kNodeType) return true;
   return static_cast<TShellNode*>(node)->Entry.Kind == nkCopied;
 }
 
-int TMyShell::IconIndex(TTreeNode* node) const {
+int TMyShell::IconIndex(TFolderNode* node) const {
   QVariant v = node ? node->data(0, kIconRole) : QVariant();
   return v.isValid() ? v.toInt() : -1;
 }
 
-std::string TMyShell::NodePath(TTreeNode* node) const {
+std::string TMyShell::NodePath(TFolderNode* node) const {
   if (node && node == FRoot) return WithoutDelimiter(GetDesktopFolder());
   TNodeEntry* e = Entry(node);
   return e ? e->Path : std::string();
@@ -305,7 +308,7 @@ void TMyShell::SetMakeTreeOnInit(bool value) {
   if (value && !FTreeBuilt) MakeTree(false);
 }
 
-TTreeNode* TMyShell::AddNode(TTreeNode* parent, const std::string& text, uint8_t kind, const std::string& path,
+TFolderNode* TMyShell::AddNode(TFolderNode* parent, const std::string& text, uint8_t kind, const std::string& path,
                              int icon, bool placeholder) {
   auto* n = parent ? new TShellNode(parent) : new TShellNode(FTree);
   n->setText(0, QString::fromStdString(text));
@@ -317,8 +320,8 @@ TTreeNode* TMyShell::AddNode(TTreeNode* parent, const std::string& text, uint8_t
   return n;
 }
 
-void TMyShell::DeleteChildren(TTreeNode* node) {
-  for (TTreeNode* p = FPickedNode; p; p = p->parent())
+void TMyShell::DeleteChildren(TFolderNode* node) {
+  for (TFolderNode* p = FPickedNode; p; p = p->parent())
     if (p->parent() == node) {
       ClearPickedNode();
       break;
@@ -326,7 +329,7 @@ void TMyShell::DeleteChildren(TTreeNode* node) {
   qDeleteAll(node->takeChildren());
 }
 
-void TMyShell::RemovePlaceholder(TTreeNode* node) {
+void TMyShell::RemovePlaceholder(TFolderNode* node) {
   if (node->childCount() > 0 && IsPlaceholder(node->child(0))) delete node->takeChild(0);
 }
 
@@ -366,7 +369,7 @@ void TMyShell::BuildTree() {
   FTreeBuilt = true;
 }
 
-void TMyShell::AddDrives(TTreeNode* computer) {
+void TMyShell::AddDrives(TFolderNode* computer) {
   for (const std::string& root : FDrives->DriveRoots()) {
     std::string path = WithoutDelimiter(root);
     if (!QFileInfo(QString::fromStdString(path)).isDir()) continue;  // files mounted over files
@@ -376,18 +379,18 @@ void TMyShell::AddDrives(TTreeNode* computer) {
   }
 }
 
-void TMyShell::AddNetHoodNodes(TTreeNode* parent) {
+void TMyShell::AddNetHoodNodes(TFolderNode* parent) {
   for (const TNetPlace& place : ReadNetHood())
     AddNode(parent, place.Name, nkFolder, place.Target, NetPlaceIcon(place.Target), true);
 }
 
-int TMyShell::AddSubFolders(TTreeNode* node, bool placeholders, int depth, const std::string& folder) {
+int TMyShell::AddSubFolders(TFolderNode* node, bool placeholders, int depth, const std::string& folder) {
   if (depth < 1 || folder.empty()) return 0;
   int count = 0;
   QDir dir(QString::fromStdString(folder));
   for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
     std::string full = JoinPath(folder, name.toStdString());
-    TTreeNode* child = nullptr;
+    TFolderNode* child = nullptr;
     for (int i = 0; i < node->childCount() && !child; ++i)
       if (TNodeEntry* e = Entry(node->child(i)); e && e->Path == full) child = node->child(i);
     if (!child) child = AddNode(node, name.toStdString(), nkFolder, full, niFolder, false);
@@ -398,7 +401,7 @@ int TMyShell::AddSubFolders(TTreeNode* node, bool placeholders, int depth, const
   return count;
 }
 
-void TMyShell::FillFolderNode(TTreeNode* node) {
+void TMyShell::FillFolderNode(TFolderNode* node) {
   TNodeEntry* e = Entry(node);
   if (!e || (e->Kind != nkFolder && e->Kind != nkSpecial && e->Kind != nkDiskShare) || e->Path.empty()) return;
   if (node->childCount() == 1 && IsPlaceholder(node->child(0))) {
@@ -428,7 +431,7 @@ void TMyShell::FreeTree() {
 
 // Selection.
 
-void TMyShell::ReportSelection(TTreeNode* node) {
+void TMyShell::ReportSelection(TFolderNode* node) {
   if (FSuppressEvents || !node || !node->isSelected()) return;
   TNodeEntry* e = Entry(node);
   if (!e || (e->Kind != nkFolder && e->Kind != nkSpecial && e->Kind != nkDiskShare)) return;
@@ -439,21 +442,21 @@ void TMyShell::ReportSelection(TTreeNode* node) {
   else if (OnSelectFolder) OnSelectFolder(this, path, node);
 }
 
-void TMyShell::TreeCurrentChanged(TTreeNode* node) {
+void TMyShell::TreeCurrentChanged(TFolderNode* node) {
   FLastCurrent = node;
   if (!node || FNetThread || FTree->topLevelItemCount() == 0) return;
   FillFolderNode(node);
   if (!FTree->InInput() && node->isSelected()) ReportSelection(node);
 }
 
-bool TMyShell::TreeChanging(TTreeNode* node) {
+bool TMyShell::TreeChanging(TFolderNode* node) {
   TNodeEntry* e = Entry(node);
   if (e && e->Kind == nkDomain && e->Mirror && e->Mirror->Children.empty())
     return StartNetThread(nrDomain, e->Mirror, node, node->text(0).toStdString());
   return false;
 }
 
-bool TMyShell::TreeExpanding(TTreeNode* node) {
+bool TMyShell::TreeExpanding(TFolderNode* node) {
   if (FNetThread) return false;
   if (node == FEntireNetwork && node->childCount() == 1 && IsPlaceholder(node->child(0))) {
     RefreshNetwork();
@@ -490,7 +493,7 @@ bool TMyShell::TreeExpanding(TTreeNode* node) {
   }
 }
 
-TTreeNode* TMyShell::StartNodeFor(const std::string& path, std::vector<std::string>& levels) {
+TFolderNode* TMyShell::StartNodeFor(const std::string& path, std::vector<std::string>& levels) {
   std::string documents = WithoutDelimiter(GetPersonalFolder());
   std::string desktop = WithoutDelimiter(GetDesktopFolder());
   auto relative = [&](const std::string& base) {
@@ -518,16 +521,16 @@ TTreeNode* TMyShell::StartNodeFor(const std::string& path, std::vector<std::stri
   return FComputer;
 }
 
-TTreeNode* TMyShell::FindFromStartNode(TTreeNode* start, const std::vector<std::string>& levels, size_t& matched) {
+TFolderNode* TMyShell::FindFromStartNode(TFolderNode* start, const std::vector<std::string>& levels, size_t& matched) {
   matched = 0;
   if (levels.empty()) return nullptr;
-  TTreeNode* node = nullptr;
+  TFolderNode* node = nullptr;
   for (int i = 0; i < start->childCount() && !node; ++i)
     if (TNodeEntry* e = Entry(start->child(i)); e && e->Path == levels[0]) node = start->child(i);
   if (!node) return nullptr;
   matched = 1;
   while (matched < levels.size()) {
-    TTreeNode* next = nullptr;
+    TFolderNode* next = nullptr;
     QString name = QString::fromStdString(levels[matched]);
     for (int i = 0; i < node->childCount() && !next; ++i)
       if (Entry(node->child(i)) && node->child(i)->text(0) == name) next = node->child(i);
@@ -538,7 +541,7 @@ TTreeNode* TMyShell::FindFromStartNode(TTreeNode* start, const std::vector<std::
   return node;
 }
 
-TTreeNode* TMyShell::GotoFolder(const std::string& path) {
+TFolderNode* TMyShell::GotoFolder(const std::string& path) {
   if (FNetThread || !FRoot || FWalking) return nullptr;
   std::string target = WithoutDelimiter(path);
   if (target.empty() || !QFileInfo(QString::fromStdString(target)).isDir()) return nullptr;
@@ -552,9 +555,9 @@ TTreeNode* TMyShell::GotoFolder(const std::string& path) {
     return FDocuments;
   }
   std::vector<std::string> levels;
-  TTreeNode* start = StartNodeFor(target, levels);
+  TFolderNode* start = StartNodeFor(target, levels);
   if (!start) return nullptr;
-  TTreeNode* last = nullptr;
+  TFolderNode* last = nullptr;
   const uint64_t generation = FTreeGeneration;
   // The owner's handlers run on the way; a walk of theirs is refused, a rebuilt tree ends this one.
   FWalking = true;
@@ -564,7 +567,7 @@ TTreeNode* TMyShell::GotoFolder(const std::string& path) {
   } walkEnd{FWalking};
   for (size_t i = 0; i < levels.size(); ++i) {
     size_t matched = 0;
-    TTreeNode* node = FindFromStartNode(start, levels, matched);
+    TFolderNode* node = FindFromStartNode(start, levels, matched);
     if (!node || node == last) break;
     SelectNode(node);
     if (generation != FTreeGeneration) return nullptr;
@@ -589,30 +592,30 @@ bool TMyShell::SetFolder(const std::string& path) {
     GotoFolder(path);
     return true;
   }
-  TTreeNode* node = GotoFolder(path);
+  TFolderNode* node = GotoFolder(path);
   return node && NodePath(node) == WithoutDelimiter(path);
 }
 
 void TMyShell::SelectFolders(const std::vector<std::string>& list) {
   bool saved = FSuppressEvents;
   FSuppressEvents = true;
-  std::vector<TTreeNode*> nodes;
+  std::vector<TFolderNode*> nodes;
   for (const std::string& path : list)
-    if (TTreeNode* node = GotoFolder(path)) nodes.push_back(node);
-  for (TTreeNode* node : nodes) node->setSelected(true);
+    if (TFolderNode* node = GotoFolder(path)) nodes.push_back(node);
+  for (TFolderNode* node : nodes) node->setSelected(true);
   FSuppressEvents = saved;
 }
 
-void TMyShell::SelectNode(TTreeNode* node) {
+void TMyShell::SelectNode(TFolderNode* node) {
   // Explicit: held modifier keys must not turn this into a toggle.
   FTree->setCurrentItem(node, 0, QItemSelectionModel::ClearAndSelect);
 }
 
 void TMyShell::ClearSelection() { FTree->clearSelection(); }
 
-void TMyShell::ExpandAll(TTreeNode* node, bool expand) {
+void TMyShell::ExpandAll(TFolderNode* node, bool expand) {
   if (!node) return;
-  std::function<void(TTreeNode*)> walk = [&](TTreeNode* n) {
+  std::function<void(TFolderNode*)> walk = [&](TFolderNode* n) {
     n->setExpanded(expand);
     for (int i = 0; i < n->childCount(); ++i)
       if (!IsPlaceholder(n->child(i))) walk(n->child(i));
@@ -632,7 +635,7 @@ void TMyShell::ClearPickedNode() {
   FPickedPath.clear();
 }
 
-void TMyShell::AssignSubFolderIds(TTreeNode* node, const std::vector<std::pair<std::string, int32_t>>& list) {
+void TMyShell::AssignSubFolderIds(TFolderNode* node, const std::vector<std::pair<std::string, int32_t>>& list) {
   if (!node) return;
   for (int i = 0; i < node->childCount(); ++i) {
     TNodeEntry* e = Entry(node->child(i));

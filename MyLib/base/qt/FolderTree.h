@@ -19,6 +19,7 @@
 #include "base/qt/SkinServices.h"
 #include "imaging/core/BmpScan.h"
 #include "imaging/core/Colors.h"
+#include "platform/vcl/Controls.h"
 
 // What the tree needs of a progress bar while the network is enumerated.
 class INetProgress {
@@ -55,8 +56,8 @@ using TMultiSelectStyles = TSet<TMultiSelectStyle>;
 
 class TMyShell;
 class TShellTree;
-using TTreeNode = QTreeWidgetItem;
-using TOnMSHSelectFolder = std::function<void(TMyShell* Sender, const std::string& SelFolder, TTreeNode* Node)>;
+using TFolderNode = QTreeWidgetItem;
+using TOnMSHSelectFolder = std::function<void(TMyShell* Sender, const std::string& SelFolder, TFolderNode* Node)>;
 
 // The caption of a drive in the tree: "label (root)", the type name standing in for an empty
 // label of removable, CD and floppy drives; other types add the type name.
@@ -65,12 +66,15 @@ std::string DriveCaption(const TDriveData& drive);
 std::string DriveTypeName(int32_t driveType);
 int DriveIcon(int32_t driveType);
 
-class TMyShell : public QWidget {
+// A control of the layer: it joins its parent's controls, so the language switch, the font and the
+// activity walks of a form reach it. OnMouseDown (TControl's) also fires for presses in the inner
+// tree, with the inner tree's coordinates.
+class TMyShell : public TCustomControl {
 public:
   static constexpr int BandWidth = 14;
 
   // drives: the mounts shown under the computer (nullptr: the system's).
-  explicit TMyShell(QWidget* parent = nullptr, bool makeTreeOnInit = true, const TDriveTable* drives = nullptr);
+  explicit TMyShell(TComponent* owner = nullptr, bool makeTreeOnInit = true, const TDriveTable* drives = nullptr);
   ~TMyShell() override;
 
   // Builds the nodes; renewNetwork also lists the network again. Nothing while the network is enumerated.
@@ -79,15 +83,15 @@ public:
   void FreeTree();
   // Opens each level down to the folder and selects it; nullptr for the desktop (the root is
   // selected) and for a missing folder.
-  TTreeNode* GotoFolder(const std::string& path);
+  TFolderNode* GotoFolder(const std::string& path);
   // Selects the nodes of all the folders, without selection events.
   void SelectFolders(const std::vector<std::string>& list);
   void ClearSelection();
-  void ExpandAll(TTreeNode* node, bool expand);
+  void ExpandAll(TFolderNode* node, bool expand);
   // Remembers the node at a point of the inner tree, and its path.
   void PickNodeAt(int x, int y);
   void ClearPickedNode();
-  TTreeNode* PickedNode() const { return FPickedNode; }
+  TFolderNode* PickedNode() const { return FPickedNode; }
   const std::string& PickedPath() const { return FPickedPath; }
 
   void AddHistory(const std::string& path);
@@ -100,16 +104,16 @@ public:
   bool SaveHistory(const std::string& file) const;
 
   // Gives each child holding a path and no Id the Id of the first named item matching its text.
-  void AssignSubFolderIds(TTreeNode* node, const std::vector<std::pair<std::string, int32_t>>& list);
+  void AssignSubFolderIds(TFolderNode* node, const std::vector<std::pair<std::string, int32_t>>& list);
 
   QTreeWidget& Tree();
-  TNodeEntry* Entry(TTreeNode* node) const;
+  TNodeEntry* Entry(TFolderNode* node) const;
   // The folder of a node: its path, the desktop folder for the root.
-  std::string NodePath(TTreeNode* node) const;
-  int IconIndex(TTreeNode* node) const;
+  std::string NodePath(TFolderNode* node) const;
+  int IconIndex(TFolderNode* node) const;
   const std::vector<QPixmap>& Icons() const { return FIcons; }
-  static bool IsPlaceholder(TTreeNode* node);
-  static int NodeLevel(TTreeNode* node);
+  static bool IsPlaceholder(TFolderNode* node);
+  static int NodeLevel(TFolderNode* node);
 
   const std::string& Folder() const { return FFolder; }
   // Opens the folder when it exists; false when no node was found for it.
@@ -132,17 +136,17 @@ public:
   // Lists the providers under "Entire Network" on the worker; false while one runs.
   bool RefreshNetwork();
   bool NetworkBusy() const { return FNetThread != nullptr; }
-  TTreeNode* EntireNetworkNode() const { return FEntireNetwork; }
-  TTreeNode* PlacesNode() const { return FPlaces; }
+  TFolderNode* EntireNetworkNode() const { return FEntireNetwork; }
+  TFolderNode* PlacesNode() const { return FPlaces; }
   // The network as enumerated so far: the providers.
   std::vector<TNetResource>& NetRoot() { return FNetRoot; }
   // Replaces the children of target by copies of the children of source (and theirs).
-  void CopySubtree(std::vector<TNetResource>& source, TTreeNode* target);
+  void CopySubtree(std::vector<TNetResource>& source, TFolderNode* target);
 
-  // A background (a part of a bigger bitmap at the control's position plus offset) and skins;
-  // nothing uses them unless attached.
+  // A background (a part of the bitmap in the slot at the control's position plus offset) and
+  // skins; nothing uses them unless attached. The slot is read at each paint.
   void SetSkinServices(ISkinServices* services) { FSkinServices = services; }
-  void AttachBackground(const TDibBitmap* bitmap, TPoint offset);
+  void AttachBackground(TBackgroundSlot slot, TPoint offset);
   void AttachSkins(const TMainRsc* skins) { FSkins = skins; }
   T3DFrameType DrawFrameType() const { return FDrawFrameType; }
   void SetDrawFrameType(T3DFrameType sides);
@@ -152,7 +156,7 @@ public:
   // The band: a click at (x, y) of this control toggles the item beside it.
   void BandClick(int x, int y);
   // Item drawing, used by the inner tree.
-  void DrawItem(QPainter& painter, const QRect& rect, TTreeNode* node);
+  void DrawItem(QPainter& painter, const QRect& rect, TFolderNode* node);
 
   TColor ColorChecker = 0xFF0000;
   TColor ColorBand = 0x808080;
@@ -166,13 +170,11 @@ public:
   TOnMSHSelectFolder OnSelectFolder;
   TOnMSHSelectFolder OnMultiSelect;
   TOnMSHSelectFolder OnMultiDeSelect;
-  // Presses on the control and on the inner tree (in the inner tree's coordinates).
-  std::function<void(TMyShell* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)> OnMouseDown;
   std::function<void(TMyShell* Sender)> OnNetworkDone;
 
 protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
+  void Paint() override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -181,33 +183,33 @@ private:
   friend class TShellTree;
   enum TNetRequest { nrRoot = 16, nrDomain = 17 };
 
-  TTreeNode* AddNode(TTreeNode* parent, const std::string& text, uint8_t kind, const std::string& path, int icon,
+  TFolderNode* AddNode(TFolderNode* parent, const std::string& text, uint8_t kind, const std::string& path, int icon,
                      bool placeholder);
   void BuildTree();
   // Adds the sub-folders of folder below node (reusing children of the same path); the count.
-  int AddSubFolders(TTreeNode* node, bool placeholders, int depth, const std::string& folder);
+  int AddSubFolders(TFolderNode* node, bool placeholders, int depth, const std::string& folder);
   // Fills a folder or special node holding a placeholder (or nothing) one level.
-  void FillFolderNode(TTreeNode* node);
-  void RemovePlaceholder(TTreeNode* node);
-  void AddDrives(TTreeNode* computer);
-  void AddNetHoodNodes(TTreeNode* parent);
-  void DeleteChildren(TTreeNode* node);
+  void FillFolderNode(TFolderNode* node);
+  void RemovePlaceholder(TFolderNode* node);
+  void AddDrives(TFolderNode* computer);
+  void AddNetHoodNodes(TFolderNode* parent);
+  void DeleteChildren(TFolderNode* node);
 
-  void TreeCurrentChanged(TTreeNode* node);
+  void TreeCurrentChanged(TFolderNode* node);
   void TreeSelectionChanged();
   // False when the expansion is refused.
-  bool TreeExpanding(TTreeNode* node);
-  void ReportSelection(TTreeNode* node);
-  void SelectNode(TTreeNode* node);
+  bool TreeExpanding(TFolderNode* node);
+  void ReportSelection(TFolderNode* node);
+  void SelectNode(TFolderNode* node);
   // True when the click was taken (a domain starting its enumeration).
-  bool TreeChanging(TTreeNode* node);
+  bool TreeChanging(TFolderNode* node);
 
-  TTreeNode* StartNodeFor(const std::string& path, std::vector<std::string>& levels);
-  TTreeNode* FindFromStartNode(TTreeNode* start, const std::vector<std::string>& levels, size_t& matched);
+  TFolderNode* StartNodeFor(const std::string& path, std::vector<std::string>& levels);
+  TFolderNode* FindFromStartNode(TFolderNode* start, const std::vector<std::string>& levels, size_t& matched);
 
-  bool StartNetThread(TNetRequest kind, TNetResource* source, TTreeNode* target, const std::string& path);
+  bool StartNetThread(TNetRequest kind, TNetResource* source, TFolderNode* target, const std::string& path);
   void NetThreadDone(std::vector<TNetResource> found);
-  void EnumerateServer(TTreeNode* node);
+  void EnumerateServer(TFolderNode* node);
   void StopProgress();
 
   void ShareBackground();
@@ -229,13 +231,13 @@ private:
   bool FSuppressEvents = false;
   bool FWalking = false;
   uint64_t FTreeGeneration = 0;
-  TTreeNode* FRoot = nullptr;
-  TTreeNode* FDocuments = nullptr;
-  TTreeNode* FComputer = nullptr;
-  TTreeNode* FPlaces = nullptr;
-  TTreeNode* FEntireNetwork = nullptr;
-  TTreeNode* FPickedNode = nullptr;
-  TTreeNode* FLastCurrent = nullptr;
+  TFolderNode* FRoot = nullptr;
+  TFolderNode* FDocuments = nullptr;
+  TFolderNode* FComputer = nullptr;
+  TFolderNode* FPlaces = nullptr;
+  TFolderNode* FEntireNetwork = nullptr;
+  TFolderNode* FPickedNode = nullptr;
+  TFolderNode* FLastCurrent = nullptr;
   std::string FPickedPath;
   std::vector<std::string> FHistory;
   int FHistoryPos = -1;
@@ -247,14 +249,14 @@ private:
   std::unique_ptr<TNetThread> FNetThread;
   TNetRequest FNetRequest = nrRoot;
   TNetResource* FNetSource = nullptr;
-  TTreeNode* FNetTarget = nullptr;
+  TFolderNode* FNetTarget = nullptr;
   std::string FNetPath;
   uint64_t FNetSerial = 0;
   QTimer FProgressTimer;
   qint64 FProgressStart = 0;
 
   ISkinServices* FSkinServices = nullptr;
-  const TDibBitmap* FBackground = nullptr;
+  TBackgroundSlot FBackground = nullptr;
   TPoint FBackgroundOffset;
   const TMainRsc* FSkins = nullptr;
   T3DFrameType FDrawFrameType = 0;

@@ -28,7 +28,7 @@ bool TMyShell::RefreshNetwork() {
   return StartNetThread(nrRoot, nullptr, FEntireNetwork, "");
 }
 
-bool TMyShell::StartNetThread(TNetRequest kind, TNetResource* source, TTreeNode* target, const std::string& path) {
+bool TMyShell::StartNetThread(TNetRequest kind, TNetResource* source, TFolderNode* target, const std::string& path) {
   if (FNetThread) return false;
   FNetRequest = kind;
   FNetSource = source;
@@ -66,7 +66,7 @@ void TMyShell::NetThreadDone(std::vector<TNetResource> found) {
       } else {
         QString name = QString::fromStdString(FNetPath);
         for (int i = 0; i < FEntireNetwork->childCount(); ++i)
-          if (TTreeNode* n = FEntireNetwork->child(i); n->text(0) == name) {
+          if (TFolderNode* n = FEntireNetwork->child(i); n->text(0) == name) {
             SelectNode(n);
             if (n->childCount() > 0) n->setExpanded(true);
             break;
@@ -83,7 +83,7 @@ void TMyShell::NetThreadDone(std::vector<TNetResource> found) {
   if (OnNetworkDone) OnNetworkDone(this);
 }
 
-void TMyShell::EnumerateServer(TTreeNode* node) {
+void TMyShell::EnumerateServer(TFolderNode* node) {
   TNodeEntry* e = Entry(node);
   if (!e || !e->Mirror) return;
   if (FProvider) {
@@ -93,12 +93,12 @@ void TMyShell::EnumerateServer(TTreeNode* node) {
   CopySubtree(e->Mirror->Children, node);
 }
 
-void TMyShell::CopySubtree(std::vector<TNetResource>& source, TTreeNode* target) {
+void TMyShell::CopySubtree(std::vector<TNetResource>& source, TFolderNode* target) {
   if (!target) return;
   DeleteChildren(target);
   for (TNetResource& r : source) {
     bool opens = r.Kind == nkProvider || r.Kind == nkDomain || r.Kind == nkServer || r.Kind == nkDiskShare;
-    TTreeNode* n = AddNode(target, r.Name, r.Kind, r.Path, NetKindIcon(r.Kind), opens && r.Children.empty());
+    TFolderNode* n = AddNode(target, r.Name, r.Kind, r.Path, NetKindIcon(r.Kind), opens && r.Children.empty());
     Entry(n)->Mirror = &r;
     if (!r.Children.empty()) CopySubtree(r.Children, n);
   }

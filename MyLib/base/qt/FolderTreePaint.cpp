@@ -15,7 +15,7 @@ QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(
 
 }  // namespace
 
-void TMyShell::DrawItem(QPainter& painter, const QRect& rect, TTreeNode* node) {
+void TMyShell::DrawItem(QPainter& painter, const QRect& rect, TFolderNode* node) {
   if (!node || rect.width() <= 0 || rect.height() <= 0) return;
   ResizeScan(FItemBuffer, rect.width(), rect.height(), 24);
   if (!FItemBuffer.Bitmap) return;
@@ -52,7 +52,7 @@ void TMyShell::PaintBand() {
   p.drawRect(0, 0, BandWidth - 1, image.height() - 1);
   if (!FTree) return;
   QWidget* view = Tree().viewport();
-  for (TTreeNode* item = Tree().itemAt(0, 0); item; item = Tree().itemBelow(item)) {
+  for (TFolderNode* item = Tree().itemAt(0, 0); item; item = Tree().itemBelow(item)) {
     QRect r = Tree().visualItemRect(item);
     if (r.top() > view->height()) break;
     int top = view->mapTo(this, r.topLeft()).y() + (r.height() - 10) / 2;
@@ -63,8 +63,8 @@ void TMyShell::PaintBand() {
   }
 }
 
-void TMyShell::AttachBackground(const TDibBitmap* bitmap, TPoint offset) {
-  FBackground = bitmap;
+void TMyShell::AttachBackground(TBackgroundSlot slot, TPoint offset) {
+  FBackground = slot;
   FBackgroundOffset = offset;
   ShareBackground();
   update();
@@ -89,8 +89,9 @@ void TMyShell::ShareBackground() {
 }
 
 void TMyShell::PaintFrame(QPainter& painter) {
-  if (FBackground && !FBackground->Empty()) {
-    TDibImage view(*FBackground);
+  const TDibBitmap* background = FBackground ? *FBackground : nullptr;
+  if (background && !background->Empty()) {
+    TDibImage view(*background);
     painter.drawImage(QPoint(0, 0), view.Image(),
                       QRect(x() + FBackgroundOffset.X, y() + FBackgroundOffset.Y, width(), height()));
     TCanvas canvas;
@@ -102,9 +103,8 @@ void TMyShell::PaintFrame(QPainter& painter) {
   if (FBandBuffer.Bitmap) painter.drawImage(0, 0, TDibImage::Writable(*FBandBuffer.Bitmap));
 }
 
-void TMyShell::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  PaintFrame(p);
+void TMyShell::Paint() {
+  if (QPainter* p = Canvas().Painter()) PaintFrame(*p);
 }
 
 void TMyShell::moveEvent(QMoveEvent*) {
@@ -115,26 +115,25 @@ void TMyShell::moveEvent(QMoveEvent*) {
 bool TMyShell::eventFilter(QObject* watched, QEvent* event) {
   // The band follows every repaint of the tree (scrolling, opening, selection).
   if (watched == Tree().viewport() && event->type() == QEvent::Paint) update(0, 0, BandWidth, height());
-  return QWidget::eventFilter(watched, event);
+  return TCustomControl::eventFilter(watched, event);
 }
 
-void TMyShell::resizeEvent(QResizeEvent*) {
+void TMyShell::resizeEvent(QResizeEvent* event) {
+  TCustomControl::resizeEvent(event);
   Tree().setGeometry(13, 0, std::max(0, width() - 13), height());
   PrepareBand();
   ShareBackground();
 }
 
-void TMyShell::mousePressEvent(QMouseEvent* event) {
-  QPoint at = event->position().toPoint();
-  if (OnMouseDown) OnMouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
-  if (event->button() == Qt::LeftButton) BandClick(at.x(), at.y());
-  QWidget::mousePressEvent(event);
+void TMyShell::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseDown(button, shift, x, y);
+  if (button == mbLeft) BandClick(x, y);
 }
 
 void TMyShell::BandClick(int x, int y) {
   if (x < 0 || x >= BandWidth || y < 0 || y >= height() || FNetThread) return;
   QPoint at = Tree().viewport()->mapFrom(this, QPoint(x + 20, y));
-  TTreeNode* node = Tree().itemAt(at);
+  TFolderNode* node = Tree().itemAt(at);
   if (!node || !Entry(node)) return;
   int count = SelectCount();
   bool saved = FSuppressEvents;

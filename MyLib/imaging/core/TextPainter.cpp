@@ -193,9 +193,9 @@ void TTextPainter::DrawAt(TDibBitmap& bitmap, int x, int y, const std::string& t
 }
 
 TRect TTextPainter::DrawInRect(TDibBitmap& bitmap, const TRect& r, const std::string& text, uint32_t color,
-                               TTextAlign align) const {
+                               THorzTextAlign align) const {
     int w = TextWidth(text), h = LineHeight();
-    int x = align == TTextAlign::Right ? r.Right - w : align == TTextAlign::Center ? r.Left + (r.Width() - w) / 2
+    int x = align == THorzTextAlign::Right ? r.Right - w : align == THorzTextAlign::Center ? r.Left + (r.Width() - w) / 2
                                                                                   : r.Left;
     int y = r.Top + (r.Height() - h) / 2;
     DrawAt(bitmap, x, y, text, color, r);
@@ -203,7 +203,7 @@ TRect TTextPainter::DrawInRect(TDibBitmap& bitmap, const TRect& r, const std::st
 }
 
 TRect TTextPainter::DrawShadowInRect(TDibBitmap& bitmap, const TRect& r, const std::string& text, uint32_t color,
-                                     uint32_t shadowColor, TTextAlign align) const {
+                                     uint32_t shadowColor, THorzTextAlign align) const {
     DrawInRect(bitmap, TRect{r.Left + 1, r.Top + 1, r.Right + 1, r.Bottom + 1}, text, shadowColor, align);
     return DrawInRect(bitmap, r, text, color, align);
 }

@@ -12,7 +12,7 @@
 bool MatchInstalledFace(const std::string& family, int weight, bool italic, const char* lang, std::string& path,
                         int& index);
 
-enum class TTextAlign { Left, Center, Right };
+enum class THorzTextAlign { Left, Center, Right };
 
 class TTextPainter {
 public:
@@ -38,10 +38,10 @@ public:
                 const TRect& clip) const;
     // One line aligned horizontally and centred vertically in r, clipped to r; the line box drawn.
     TRect DrawInRect(TDibBitmap& bitmap, const TRect& r, const std::string& text, uint32_t color,
-                     TTextAlign align) const;
+                     THorzTextAlign align) const;
     // The same over a shadow drawn in shadowColor one pixel to the lower right.
     TRect DrawShadowInRect(TDibBitmap& bitmap, const TRect& r, const std::string& text, uint32_t color,
-                           uint32_t shadowColor, TTextAlign align) const;
+                           uint32_t shadowColor, THorzTextAlign align) const;
 
 private:
     struct TImpl;

@@ -58,8 +58,8 @@ TEST(TextPainter, AlignsInsideItsRectangle) {
     ASSERT_TRUE(f.IsOpen());
     const TRect r{20, 10, 180, 50};
     struct Case {
-        TTextAlign Align;
-    } cases[] = {{TTextAlign::Left}, {TTextAlign::Center}, {TTextAlign::Right}};
+        THorzTextAlign Align;
+    } cases[] = {{THorzTextAlign::Left}, {THorzTextAlign::Center}, {THorzTextAlign::Right}};
     for (const auto& c : cases) {
         TDibBitmap b(200, 60, 24);
         TRect line = f.DrawInRect(b, r, "1234", 0x000000, c.Align);
@@ -72,9 +72,9 @@ TEST(TextPainter, AlignsInsideItsRectangle) {
         // vertically centred: the line box sits in the middle of r
         EXPECT_LE(std::abs((line.Top - r.Top) - (r.Bottom - line.Bottom)), 1);
         int mid = (ink.Box.Left + ink.Box.Right) / 2;
-        if (c.Align == TTextAlign::Left) {
+        if (c.Align == THorzTextAlign::Left) {
             EXPECT_LT(ink.Box.Left, r.Left + 4);
-        } else if (c.Align == TTextAlign::Right) {
+        } else if (c.Align == THorzTextAlign::Right) {
             EXPECT_GT(ink.Box.Right, r.Right - 4);
         } else {
             EXPECT_NEAR(mid, (r.Left + r.Right) / 2, 3);
@@ -87,7 +87,7 @@ TEST(TextPainter, ClipsToTheRectangleAndTheBitmap) {
     ASSERT_TRUE(f.IsOpen());
     TDibBitmap b(100, 40, 24);
     const TRect r{30, 5, 60, 35};  // far narrower than the text
-    f.DrawInRect(b, r, "88888888", 0x000000, TTextAlign::Right);
+    f.DrawInRect(b, r, "88888888", 0x000000, THorzTextAlign::Right);
     TInk ink = InkOf(b, kWhite, 0x000000);
     EXPECT_GT(ink.Count, 0);
     EXPECT_TRUE(Inside(ink.Box, r));
@@ -103,8 +103,8 @@ TEST(TextPainter, ShadowFallsOnePixelToTheLowerRight) {
     ASSERT_TRUE(f.IsOpen());
     const TRect r{0, 0, 120, 40};
     TDibBitmap plain(130, 50, 24), shadowed(130, 50, 24);
-    f.DrawInRect(plain, r, "7", 0x0000FF, TTextAlign::Left);
-    f.DrawShadowInRect(shadowed, r, "7", 0x0000FF, 0x000000, TTextAlign::Left);
+    f.DrawInRect(plain, r, "7", 0x0000FF, THorzTextAlign::Left);
+    f.DrawShadowInRect(shadowed, r, "7", 0x0000FF, 0x000000, THorzTextAlign::Left);
     TInk a = InkOf(plain, kWhite, 0x0000FF);
     TInk s = InkOf(shadowed, kWhite, 0x0000FF);
     EXPECT_EQ(s.Box.Left, a.Box.Left);
@@ -130,13 +130,13 @@ TEST(TextPainter, OtherDepthsAndBrokenText) {
     ASSERT_TRUE(f.IsOpen());
     for (int bits : {32, 8}) {
         TDibBitmap b(60, 30, bits);
-        f.DrawInRect(b, TRect{0, 0, 60, 30}, "42", 0x000000, TTextAlign::Left);
+        f.DrawInRect(b, TRect{0, 0, 60, 30}, "42", 0x000000, THorzTextAlign::Left);
         EXPECT_GT(InkOf(b, b.PixelColor(59, 0), 0).Count, 0) << bits;
     }
     // malformed UTF-8 draws the rest and never reads past the text
     TDibBitmap b(80, 30, 24);
     std::string bad = std::string("1\xC3") + "\xFF" + "2\xE3\x81";
     EXPECT_GT(f.TextWidth(bad), f.TextWidth("12"));
-    f.DrawInRect(b, TRect{0, 0, 80, 30}, bad, 0x000000, TTextAlign::Left);
+    f.DrawInRect(b, TRect{0, 0, 80, 30}, bad, 0x000000, THorzTextAlign::Left);
     EXPECT_GT(InkOf(b, kWhite, 0).Count, 0);
 }

@@ -49,8 +49,8 @@ void DrawCoverCount(TDibBitmap& cover, int count, const std::string& faceName, b
     TTextPainter font(faceName, -height);
     if (!font.IsOpen()) return;
     std::string text = std::to_string(count);
-    font.DrawShadowInRect(cover, r, text, 0x22D0E8, 0x000000, TTextAlign::Right);  // RGB(232, 208, 34)
-    if (headMode) font.DrawInRect(cover, r, text, 0x0000FF, TTextAlign::Right);
+    font.DrawShadowInRect(cover, r, text, 0x22D0E8, 0x000000, THorzTextAlign::Right);  // RGB(232, 208, 34)
+    if (headMode) font.DrawInRect(cover, r, text, 0x0000FF, THorzTextAlign::Right);
 }
 
 std::unique_ptr<TDibBitmap> MakeAlbumCoverBitmap(TPicLS& doc, bool headMode, bool* changed,

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/os/DragFiles.h"
+#include "platform/vcl/Forms.h"
+
+#include <QCoreApplication>
+#include <QDropEvent>
 
 TEST(DragFiles, FilesTravelAsFileUrls) {
   QTemporaryDir dir;
@@ -45,4 +49,37 @@ TEST(DragFiles, DroppedAddressesThatAreNoFilesAreSkipped) {
   data.setUrls({QUrl("https://example.org/x.jpg"), QUrl::fromLocalFile("/pics/x.jpg")});
   EXPECT_EQ(GetDroppedFiles(&data), (std::vector<std::string>{"/pics/x.jpg"}));
   EXPECT_TRUE(GetDroppedFiles(nullptr).empty());
+}
+
+// Files dropped on a form reach its WM_DROPFILES handler with the drop point.
+TEST(DragFiles, FilesDroppedOnAFormArriveAsItsMessage) {
+  TApplication application;
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 200, 150);
+  std::vector<std::string> got;
+  TPoint at{-1, -1};
+  int messages = 0;
+  form.SetMessageHandler(WM_DROPFILES, [&](TMessage& msg) {
+    ++messages;
+    got = GetDroppedFiles(msg, at);
+  });
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile("/pics/a.jpg"), QUrl::fromLocalFile("/pics/sub")});
+  auto drop = [&] {
+    QDragEnterEvent enter(QPoint(30, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &enter);
+    const bool accepted = enter.isAccepted();
+    QDropEvent dropped(QPointF(30, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    if (accepted) QCoreApplication::sendEvent(&form, &dropped);
+  };
+  drop();
+  EXPECT_EQ(messages, 0);  // a form takes files only when it accepts them
+  form.SetAcceptFiles(true);
+  drop();
+  EXPECT_EQ(messages, 1);
+  EXPECT_EQ(got, (std::vector<std::string>{"/pics/a.jpg", "/pics/sub"}));
+  EXPECT_EQ(at.X, 30);
+  EXPECT_EQ(at.Y, 40);
+  TMessage other{WM_USER, 0, 0, 0};
+  EXPECT_TRUE(GetDroppedFiles(other, at).empty());
 }

@@ -1,5 +1,6 @@
 #pragma once
 // One application object per test, with the manual clock where a test asks for it.
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "platform/vcl/Forms.h"
@@ -16,3 +17,26 @@ protected:
   }
   std::unique_ptr<TApplication> app;
 };
+
+// A control owned by the form and placed on parent.
+template <class T>
+T* AddControl(TForm& form, TWinControl& parent, const TRect& bounds) {
+  auto* c = new T(&form);
+  c->SetParent(&parent);
+  c->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+  return c;
+}
+
+template <class T>
+T* AddControl(TForm& form, const TRect& bounds) {
+  return AddControl<T>(form, form, bounds);
+}
+
+// Shows the form and waits until it is on the screen.
+inline bool ShowAndExpose(TForm& form) {
+  form.Show();
+  return QTest::qWaitForWindowExposed(&form);
+}
+
+// The colour the control shows at a point, as rendered now.
+inline TColor ShownAt(QWidget* w, int x, int y) { return QColorToColor(w->grab().toImage().pixelColor(x, y)); }

@@ -1,35 +1,11 @@
 #include "base/qt/forms/WindowHelpers.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-#include <climits>
-
 #include "base/core/FitRects.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 
 TRect ControlBoundsRect(const TControl& control) { return control.BoundsRect(); }
-
-TRect MonitorWorkAreaAt(TPoint p) {
-  QPoint at(p.X, p.Y);
-  QScreen* best = QGuiApplication::screenAt(at);
-  if (!best) {
-    long long bestDistance = LLONG_MAX;
-    for (QScreen* s : QGuiApplication::screens()) {
-      QRect g = s->geometry();
-      long long dx = at.x() < g.left() ? g.left() - at.x() : at.x() > g.right() ? at.x() - g.right() : 0;
-      long long dy = at.y() < g.top() ? g.top() - at.y() : at.y() > g.bottom() ? at.y() - g.bottom() : 0;
-      if (dx * dx + dy * dy < bestDistance) {
-        bestDistance = dx * dx + dy * dy;
-        best = s;
-      }
-    }
-  }
-  if (!best) return TRect{};
-  QRect a = best->availableGeometry();
-  return Rect(a.left(), a.top(), a.left() + a.width(), a.top() + a.height());
-}
 
 void SetControlRect(TControl& control, const TRect& r) {
   if (control.BoundsRect() != r) control.SetBounds(r.Left, r.Top, r.Width(), r.Height());
@@ -46,10 +22,6 @@ void FitFormToPanel(TForm& form, TControl& panel) {
   int left = form.Left(), top = form.Top();
   SetControlRect(form, Rect(left, top, left + panel.Width() + (form.Width() - form.ClientWidth()),
                             top + panel.Height() + (form.Height() - form.ClientHeight())));
-}
-
-TRect CenterFormOnMonitor(TPoint p, const TControl& form) {
-  return CenterSizeInArea(MonitorWorkAreaAt(p), form.Width(), form.Height());
 }
 
 TRect MeasureTextRect(const std::string& text, TCanvas& canvas) {

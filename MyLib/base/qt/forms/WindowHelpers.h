@@ -5,14 +5,14 @@
 #include "base/core/DigitSizes.h"
 #include "base/core/Geometry.h"
 #include "base/core/PrintTiles.h"
+// MonitorWorkAreaAt and CenterFormOnMonitor are the forms layer's.
+#include "platform/vcl/Forms.h"
 
 class TCanvas;
 class TControl;
 class TForm;
 
 TRect ControlBoundsRect(const TControl& control);
-// The work area of the monitor nearest to a screen point.
-TRect MonitorWorkAreaAt(TPoint p);
 // Gives the control the bounds of r unless it has them already.
 void SetControlRect(TControl& control, const TRect& r);
 void CopyControlBounds(const TControl& from, TControl& to);
@@ -20,8 +20,6 @@ void CopyControlBounds(const TControl& from, TControl& to);
 void MoveFormTo(TForm& form, const TRect& r);
 // Puts the panel at (0, 0) and sizes the form so that its client area is the panel's size.
 void FitFormToPanel(TForm& form, TControl& panel);
-// The form's rectangle centred on the work area of the monitor at p.
-TRect CenterFormOnMonitor(TPoint p, const TControl& form);
 
 // (0, 0, w, h) of the text as DrawText measures it.
 TRect MeasureTextRect(const std::string& text, TCanvas& canvas);

@@ -1,8 +1,10 @@
+#include <QTest>
 #include <QPainter>
 
 #include "base/core/Drives.h"
 #include "base/qt/NetIcons.h"
 #include "base/qt/tests/FolderTreeFixture.h"
+#include "platform/vcl/Forms.h"
 
 namespace {
 
@@ -91,11 +93,11 @@ TEST_F(FolderTreeDraw, TheComputerShowsTheDrivesByType) {
                       {mnt + "/file", "ext4", "/dev/sda1"}},
                      sys.filePath("block").toStdString(), sys.filePath("disk").toStdString());
   TMyShell shell(nullptr, true, &drives);
-  TTreeNode* computer = Child(Root(shell), "My Computer");
+  TFolderNode* computer = Child(Root(shell), "My Computer");
   ASSERT_EQ(computer->childCount(), 4) << "a mount point that is no folder is left out";
   std::vector<std::tuple<std::string, std::string, int>> got;
   for (int i = 0; i < computer->childCount(); ++i) {
-    TTreeNode* n = computer->child(i);
+    TFolderNode* n = computer->child(i);
     got.emplace_back(n->text(0).toStdString(), shell.Entry(n)->Path, shell.IconIndex(n));
     EXPECT_TRUE(TMyShell::IsPlaceholder(n->child(0)));
   }
@@ -106,7 +108,7 @@ TEST_F(FolderTreeDraw, TheComputerShowsTheDrivesByType) {
                      {" (" + mnt + "/nfs) Remote", mnt + "/nfs", niNetDrive}}));
   // A folder outside the user's folders opens below the deepest drive that holds it.
   QDir(dir_.path()).mkpath("mnt/usb/DCIM");
-  TTreeNode* dcim = shell.GotoFolder(mnt + "/usb/DCIM");
+  TFolderNode* dcim = shell.GotoFolder(mnt + "/usb/DCIM");
   ASSERT_TRUE(dcim);
   EXPECT_EQ(dcim->parent(), computer->child(1));
 }
@@ -115,9 +117,9 @@ TEST_F(FolderTreeDraw, SelectedItemsAreTintedAndCheckedInTheBand) {
   TMyShell shell;
   shell.resize(300, 400);
   shell.show();
-  TTreeNode* docs = Documents(shell);
-  TTreeNode* a = Child(docs, "a");
-  TTreeNode* e = Child(docs, "e");
+  TFolderNode* docs = Documents(shell);
+  TFolderNode* a = Child(docs, "a");
+  TFolderNode* e = Child(docs, "e");
   docs->setExpanded(true);
   shell.SelectFolders({docs_ + "/e"});
   ASSERT_TRUE(e->isSelected() && !a->isSelected());
@@ -163,50 +165,54 @@ namespace {
 
 class TRecordingSkins : public ISkinServices {
 public:
-  void ShareBackgroundWithChildren(QWidget* parent, const TDibBitmap* cell, TPoint offset) override {
+  void ShareBackgroundWithChildren(TWinControl* parent, TBackgroundSlot cell, TPoint offset) override {
     Calls.push_back("children " + Where(parent, cell, offset));
   }
-  void ShareBackgroundWithIcons(QWidget* parent, const TDibBitmap* cell, TPoint offset) override {
+  void ShareBackgroundWithIcons(TWinControl* parent, TBackgroundSlot cell, TPoint offset) override {
     Calls.push_back("icons " + Where(parent, cell, offset));
   }
-  void ApplySkinToChildren(QWidget* container, const TMainRsc* skins) override {
+  void ApplySkinToChildren(TWinControl* container, const TMainRsc* skins) override {
     Calls.push_back(std::string("apply") + (skins == Skins && container == Expected ? "" : " wrong"));
   }
-  void RefreshSkinnedControls(QWidget* parent) override {
+  void RefreshSkinnedControls(TWinControl* parent) override {
     Calls.push_back(std::string("refresh") + (parent == Expected ? "" : " wrong"));
   }
-  std::string Where(QWidget* parent, const TDibBitmap* cell, TPoint offset) {
+  std::string Where(TWinControl* parent, TBackgroundSlot cell, TPoint offset) {
     return std::to_string(offset.X) + "," + std::to_string(offset.Y) + (parent == Expected && cell == Cell ? "" : " wrong");
   }
   std::vector<std::string> Calls;
-  QWidget* Expected = nullptr;
-  const TDibBitmap* Cell = nullptr;
+  TWinControl* Expected = nullptr;
+  TBackgroundSlot Cell = nullptr;
   const TMainRsc* Skins = nullptr;
 };
 
 }  // namespace
 
 TEST_F(FolderTreeDraw, AnAttachedBackgroundIsSharedAndPaintedBehindTheFrame) {
-  QWidget parent;
-  parent.resize(400, 400);
-  TMyShell shell(&parent);
-  shell.setGeometry(30, 40, 200, 150);
-  parent.show();
+  TApplication application;
+  TForm parent(nullptr);
+  parent.SetBounds(0, 0, 400, 400);
+  TMyShell shell(nullptr);
+  shell.SetParent(&parent);
+  shell.SetBounds(30, 40, 200, 150);
+  parent.Show();
   TRecordingSkins skins;
   skins.Expected = &shell;
   shell.SetSkinServices(&skins);
   shell.UpdateSkin();
   shell.resize(210, 150);
   EXPECT_EQ(skins.Calls, std::vector<std::string>{"refresh"}) << "no background, no skins: nothing shared or applied";
-  TDibBitmap back(400, 400, 24);
+  auto back = std::make_unique<TDibBitmap>(400, 400, 24);
   for (int y = 0; y < 400; ++y)
     for (int x = 0; x < 400; ++x) {
-      uint8_t* p = back.ScanLine(y) + 3 * x;
+      uint8_t* p = back->ScanLine(y) + 3 * x;
       p[0] = static_cast<uint8_t>(x / 2), p[1] = static_cast<uint8_t>(y / 2), p[2] = 77;
     }
-  skins.Cell = &back;
+  // The owner's slot: what the control paints is whatever bitmap the slot holds then.
+  const TDibBitmap* slot = back.get();
+  skins.Cell = &slot;
   skins.Calls.clear();
-  shell.AttachBackground(&back, Point(5, 6));
+  shell.AttachBackground(&slot, Point(5, 6));
   shell.move(31, 40);
   auto fake = reinterpret_cast<const TMainRsc*>(&skins);
   skins.Skins = fake;
@@ -222,4 +228,33 @@ TEST_F(FolderTreeDraw, AnAttachedBackgroundIsSharedAndPaintedBehindTheFrame) {
   EXPECT_EQ(image.pixel(x, y), qRgb(77, by / 2, bx / 2));
   EXPECT_NE(image.pixel(x, 0), qRgb(77, (40 + 6) / 2, bx / 2)) << "the top side is drawn";
   EXPECT_EQ(image.pixel(x, 149), qRgb(77, (40 + 6 + 149) / 2, bx / 2)) << "the bottom side is not";
+  // The owner rebuilds its base: the new bitmap is painted, and a cleared slot paints none.
+  auto rebuilt = std::make_unique<TDibBitmap>(400, 400, 24);
+  for (int y = 0; y < 400; ++y)
+    for (int x2 = 0; x2 < 400; ++x2) rebuilt->SetPixelColor(x2, y, 0x00FF00);
+  back.reset();
+  slot = rebuilt.get();
+  EXPECT_EQ(shell.grab().toImage().pixel(x, y), qRgb(0, 255, 0));
+  slot = nullptr;
+  rebuilt.reset();
+  EXPECT_NE(shell.grab().toImage().pixel(x, y), qRgb(0, 255, 0));
+}
+
+TEST_F(FolderTreeDraw, TheTreeIsAControlOfItsForm) {
+  TApplication application;
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 300, 300);
+  form.Font().SetName("DejaVu Serif");
+  form.Font().SetSize(13);
+  auto* shell = new TMyShell(&form);
+  shell->SetParent(&form);
+  shell->SetAlign(alClient);
+  ASSERT_EQ(form.ControlCount(), 1);
+  EXPECT_EQ(form.Controls(0), shell);
+  EXPECT_EQ(shell->BoundsRect(), Rect(0, 0, 300, 300));
+  // The font walk reaches the inner tree.
+  EXPECT_EQ(shell->Font().Name(), "DejaVu Serif");
+  EXPECT_EQ(shell->Tree().font().family(), "DejaVu Serif");
+  form.Font().SetSize(15);
+  EXPECT_EQ(shell->Tree().font().pixelSize(), form.font().pixelSize());
 }

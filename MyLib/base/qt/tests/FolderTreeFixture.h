@@ -29,13 +29,13 @@ protected:
       if (value.isNull()) qunsetenv(name);
       else qputenv(name, value);
   }
-  static TTreeNode* Child(TTreeNode* n, const std::string& text) {
+  static TFolderNode* Child(TFolderNode* n, const std::string& text) {
     for (int i = 0; n && i < n->childCount(); ++i)
       if (n->child(i)->text(0).toStdString() == text) return n->child(i);
     return nullptr;
   }
-  static TTreeNode* Root(TMyShell& shell) { return shell.Tree().topLevelItem(0); }
-  static TTreeNode* Documents(TMyShell& shell) { return Child(Root(shell), "My Documents"); }
+  static TFolderNode* Root(TMyShell& shell) { return shell.Tree().topLevelItem(0); }
+  static TFolderNode* Documents(TMyShell& shell) { return Child(Root(shell), "My Documents"); }
   static void RunEventsFor(int ms) {
     QElapsedTimer t;
     t.start();

@@ -26,7 +26,7 @@ public:
 
 TEST_F(FolderTree, TopNodesHoldTheDocumentsAndTheirFirstLevel) {
   TMyShell shell;
-  TTreeNode* root = Root(shell);
+  TFolderNode* root = Root(shell);
   ASSERT_TRUE(root);
   EXPECT_EQ(root->text(0), "Desktop");
   std::vector<std::pair<std::string, int>> top;
@@ -35,11 +35,11 @@ TEST_F(FolderTree, TopNodesHoldTheDocumentsAndTheirFirstLevel) {
                      {"My Documents", niDocuments}, {"My Computer", niComputer}, {"My Network Places", niPlaces}}));
   EXPECT_EQ(shell.IconIndex(root), niDesktop);
   EXPECT_EQ(shell.IconIndex(shell.EntireNetworkNode()), niEntireNetwork);
-  TTreeNode* docs = Documents(shell);
+  TFolderNode* docs = Documents(shell);
   EXPECT_EQ(shell.Entry(docs)->Kind, nkSpecial);
   EXPECT_EQ(shell.Entry(docs)->Path, docs_);
-  TTreeNode* a = Child(docs, "a");
-  TTreeNode* e = Child(docs, "e");
+  TFolderNode* a = Child(docs, "a");
+  TFolderNode* e = Child(docs, "e");
   ASSERT_TRUE(a && e);
   EXPECT_EQ(shell.Entry(a)->Path, docs_ + "/a");
   EXPECT_EQ(shell.IconIndex(a), niFolder);
@@ -50,7 +50,7 @@ TEST_F(FolderTree, TopNodesHoldTheDocumentsAndTheirFirstLevel) {
 TEST_F(FolderTree, NodeNamesFollowTheUsersLanguage) {
   qputenv("LC_ALL", "ja_JP.UTF-8");
   TMyShell shell;
-  TTreeNode* root = Root(shell);
+  TFolderNode* root = Root(shell);
   EXPECT_EQ(root->text(0).toStdString(), "デスクトップ");
   std::vector<std::string> names;
   for (int i = 0; i < root->childCount(); ++i) names.push_back(root->child(i)->text(0).toStdString());
@@ -60,7 +60,7 @@ TEST_F(FolderTree, NodeNamesFollowTheUsersLanguage) {
 
 TEST_F(FolderTree, LevelsAreFilledWhenOpened) {
   TMyShell shell;
-  TTreeNode* a = Child(Documents(shell), "a");
+  TFolderNode* a = Child(Documents(shell), "a");
   ASSERT_TRUE(a);
   a->setExpanded(true);
   ASSERT_EQ(a->childCount(), 2);
@@ -75,12 +75,12 @@ TEST_F(FolderTree, LevelsAreFilledWhenOpened) {
 TEST_F(FolderTree, GotoFolderReportsEveryLevelOnTheWay) {
   TMyShell shell;
   std::vector<std::string> selected;
-  shell.OnSelectFolder = [&](TMyShell* sender, const std::string& folder, TTreeNode* node) {
+  shell.OnSelectFolder = [&](TMyShell* sender, const std::string& folder, TFolderNode* node) {
     EXPECT_EQ(sender, &shell);
     EXPECT_EQ(shell.NodePath(node), folder);
     selected.push_back(folder);
   };
-  TTreeNode* c = shell.GotoFolder(docs_ + "/a/b/c/");
+  TFolderNode* c = shell.GotoFolder(docs_ + "/a/b/c/");
   ASSERT_TRUE(c);
   EXPECT_EQ(shell.Entry(c)->Path, docs_ + "/a/b/c");
   EXPECT_EQ(c->parent()->parent()->parent(), Documents(shell)) << "found below the documents, not the drive";
@@ -96,7 +96,7 @@ TEST_F(FolderTree, GotoFolderReportsEveryLevelOnTheWay) {
 TEST_F(FolderTree, GotoFolderOfTheDesktopOrAMissingFolder) {
   TMyShell shell;
   std::vector<std::string> selected;
-  shell.OnSelectFolder = [&](TMyShell*, const std::string& folder, TTreeNode*) { selected.push_back(folder); };
+  shell.OnSelectFolder = [&](TMyShell*, const std::string& folder, TFolderNode*) { selected.push_back(folder); };
   ASSERT_TRUE(shell.GotoFolder(docs_ + "/e"));
   selected.clear();
   EXPECT_EQ(shell.GotoFolder(docs_ + "/missing"), nullptr);
@@ -114,7 +114,7 @@ TEST_F(FolderTree, GotoFolderOfTheDesktopOrAMissingFolder) {
 TEST_F(FolderTree, AHandlerThatRebuildsTheTreeEndsTheWalk) {
   TMyShell shell;
   int events = 0;
-  shell.OnSelectFolder = [&](TMyShell* sender, const std::string&, TTreeNode*) {
+  shell.OnSelectFolder = [&](TMyShell* sender, const std::string&, TFolderNode*) {
     ++events;
     EXPECT_EQ(sender->GotoFolder(docs_ + "/e"), nullptr) << "no walk inside a walk";
     if (events == 1) sender->MakeTree();
@@ -130,9 +130,9 @@ TEST_F(FolderTree, AFolderOutsideTheUserFoldersIsFoundBelowItsDrive) {
   QDir(other.path()).mkpath("x/y");
   TDriveTable drives({{"/", "ext4", "/dev/sda1"}}, "/nonexistent", "/nonexistent");
   TMyShell shell(nullptr, true, &drives);
-  TTreeNode* y = shell.GotoFolder(other.filePath("x/y").toStdString());
+  TFolderNode* y = shell.GotoFolder(other.filePath("x/y").toStdString());
   ASSERT_TRUE(y);
-  TTreeNode* top = y;
+  TFolderNode* top = y;
   while (top->parent() && top->parent() != Child(Root(shell), "My Computer")) top = top->parent();
   ASSERT_TRUE(top->parent()) << "below My Computer";
   EXPECT_EQ(shell.Entry(y)->Path, other.filePath("x/y").toStdString());
@@ -141,11 +141,11 @@ TEST_F(FolderTree, AFolderOutsideTheUserFoldersIsFoundBelowItsDrive) {
 TEST_F(FolderTree, SelectFoldersSelectsAllWithoutEvents) {
   TMyShell shell;
   int events = 0;
-  shell.OnSelectFolder = shell.OnMultiSelect = [&](TMyShell*, const std::string&, TTreeNode*) { ++events; };
+  shell.OnSelectFolder = shell.OnMultiSelect = [&](TMyShell*, const std::string&, TFolderNode*) { ++events; };
   shell.SelectFolders({docs_ + "/a/b", docs_ + "/e", docs_ + "/missing"});
   EXPECT_EQ(events, 0);
   EXPECT_EQ(shell.SelectCount(), 2);
-  TTreeNode* b = Child(Child(Documents(shell), "a"), "b");
+  TFolderNode* b = Child(Child(Documents(shell), "a"), "b");
   EXPECT_TRUE(b && b->isSelected());
   EXPECT_TRUE(Child(Documents(shell), "e")->isSelected());
   shell.ClearSelection();
@@ -157,13 +157,13 @@ TEST_F(FolderTree, CtrlClickAddsToTheSelectionAndReportsAMultiSelect) {
   shell.resize(300, 400);
   shell.show();
   std::vector<std::string> single, multi;
-  shell.OnSelectFolder = [&](TMyShell*, const std::string& f, TTreeNode*) { single.push_back(f); };
-  shell.OnMultiSelect = [&](TMyShell*, const std::string& f, TTreeNode*) { multi.push_back(f); };
+  shell.OnSelectFolder = [&](TMyShell*, const std::string& f, TFolderNode*) { single.push_back(f); };
+  shell.OnMultiSelect = [&](TMyShell*, const std::string& f, TFolderNode*) { multi.push_back(f); };
   Documents(shell)->setExpanded(true);
   QWidget* view = shell.Tree().viewport();
-  auto labelOf = [&](TTreeNode* n) { QRect r = shell.Tree().visualItemRect(n); return QPoint(r.right() - 10, r.center().y()); };
-  TTreeNode* a = Child(Documents(shell), "a");
-  TTreeNode* e = Child(Documents(shell), "e");
+  auto labelOf = [&](TFolderNode* n) { QRect r = shell.Tree().visualItemRect(n); return QPoint(r.right() - 10, r.center().y()); };
+  TFolderNode* a = Child(Documents(shell), "a");
+  TFolderNode* e = Child(Documents(shell), "e");
   QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, labelOf(e));
   QTest::mouseClick(view, Qt::LeftButton, Qt::ControlModifier, labelOf(a));
   EXPECT_EQ(single, std::vector<std::string>{docs_ + "/e"});
@@ -182,9 +182,9 @@ TEST_F(FolderTree, TheMultiSelectStyleDecidesWhichKeysAddToTheSelection) {
   shell.show();
   Documents(shell)->setExpanded(true);
   QWidget* view = shell.Tree().viewport();
-  TTreeNode* a = Child(Documents(shell), "a");
-  TTreeNode* e = Child(Documents(shell), "e");
-  auto click = [&](TTreeNode* n, Qt::KeyboardModifiers mods) {
+  TFolderNode* a = Child(Documents(shell), "a");
+  TFolderNode* e = Child(Documents(shell), "e");
+  auto click = [&](TFolderNode* n, Qt::KeyboardModifiers mods) {
     QRect r = shell.Tree().visualItemRect(n);
     QTest::mouseClick(view, Qt::LeftButton, mods, QPoint(r.right() - 10, r.center().y()));
   };
@@ -223,16 +223,16 @@ TEST_F(FolderTree, TheBandTogglesItemsInASelectionOfSeveral) {
   shell.show();
   std::vector<std::string> events;
   auto record = [&](const char* kind) {
-    return [&events, kind](TMyShell*, const std::string& f, TTreeNode*) { events.push_back(kind + f); };
+    return [&events, kind](TMyShell*, const std::string& f, TFolderNode*) { events.push_back(kind + f); };
   };
   shell.OnSelectFolder = record("select:");
   shell.OnMultiSelect = record("multi:");
   shell.OnMultiDeSelect = record("deselect:");
-  TTreeNode* a = Child(Documents(shell), "a");
-  TTreeNode* e = Child(Documents(shell), "e");
+  TFolderNode* a = Child(Documents(shell), "a");
+  TFolderNode* e = Child(Documents(shell), "e");
   ASSERT_TRUE(shell.GotoFolder(docs_ + "/e"));
   events.clear();
-  auto bandY = [&](TTreeNode* n) {
+  auto bandY = [&](TFolderNode* n) {
     return shell.Tree().viewport()->mapTo(&shell, shell.Tree().visualItemRect(n).center()).y();
   };
   ASSERT_EQ(shell.SelectCount(), 1);
@@ -257,9 +257,9 @@ TEST_F(FolderTree, TheBandTogglesItemsInASelectionOfSeveral) {
 
 TEST_F(FolderTree, ExpandAllOpensEveryLevel) {
   TMyShell shell;
-  TTreeNode* docs = Documents(shell);
+  TFolderNode* docs = Documents(shell);
   shell.ExpandAll(docs, true);
-  TTreeNode* b = Child(Child(docs, "a"), "b");
+  TFolderNode* b = Child(Child(docs, "a"), "b");
   ASSERT_TRUE(b);
   EXPECT_TRUE(b->isExpanded());
   EXPECT_TRUE(Child(b, "c"));
@@ -273,7 +273,7 @@ TEST_F(FolderTree, PickNodeAtRemembersTheNodeAndItsPath) {
   shell.resize(300, 400);
   shell.show();
   Documents(shell)->setExpanded(true);
-  TTreeNode* e = Child(Documents(shell), "e");
+  TFolderNode* e = Child(Documents(shell), "e");
   QPoint at = shell.Tree().visualItemRect(e).center();
   shell.PickNodeAt(at.x(), at.y());
   EXPECT_EQ(shell.PickedNode(), e);
@@ -291,18 +291,19 @@ TEST_F(FolderTree, PressesInTheTreeReachTheOwnerInTreeCoordinates) {
   shell.resize(300, 400);
   shell.show();
   std::vector<std::string> presses;
-  shell.OnMouseDown = [&](TMyShell* sender, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+  shell.OnMouseDown = [&](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
     EXPECT_EQ(sender, &shell);
-    presses.push_back(std::to_string(button) + "@" + std::to_string(x) + "," + std::to_string(y));
+    presses.push_back(std::string(button == mbRight ? "right" : "left") + (shift.Contains(ssCtrl) ? " ctrl" : "") +
+                      "@" + std::to_string(x) + "," + std::to_string(y));
   };
   QTest::mousePress(shell.Tree().viewport(), Qt::RightButton, Qt::NoModifier, QPoint(40, 7));
-  QTest::mousePress(&shell, Qt::LeftButton, Qt::NoModifier, QPoint(5, 300));
-  EXPECT_EQ(presses, (std::vector<std::string>{"2@40,7", "1@5,300"}));
+  QTest::mousePress(&shell, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 300));
+  EXPECT_EQ(presses, (std::vector<std::string>{"right@40,7", "left ctrl@5,300"}));
 }
 
 TEST_F(FolderTree, AssignSubFolderIdsTakesTheFirstMatchingName) {
   TMyShell shell;
-  TTreeNode* docs = Documents(shell);
+  TFolderNode* docs = Documents(shell);
   shell.Entry(Child(docs, "e"))->Id = 3;
   shell.AssignSubFolderIds(docs, {{"a", 7}, {"x", 8}, {"a", 9}, {"e", 5}});
   EXPECT_EQ(shell.Entry(Child(docs, "a"))->Id, 7);
@@ -365,9 +366,9 @@ TEST_F(FolderTree, NetworkResultsAreCopiedOnTheGuiThread) {
   shell.SetNetworkProvider(&provider);
   ASSERT_TRUE(shell.RefreshNetwork());
   RunEventsFor(300);
-  TTreeNode* net = shell.EntireNetworkNode();
+  TFolderNode* net = shell.EntireNetworkNode();
   ASSERT_EQ(net->childCount(), 1);
-  TTreeNode* server = net->child(0)->child(0)->child(0);
+  TFolderNode* server = net->child(0)->child(0)->child(0);
   EXPECT_EQ(server->text(0), "nas");
   EXPECT_EQ(shell.Entry(server)->Kind, nkServer);
   EXPECT_EQ(server->childCount(), 1) << "a server opens later";
@@ -379,8 +380,8 @@ TEST_F(FolderTree, WhileTheNetworkIsEnumeratedTheTreeRefusesChanges) {
   TMyShell shell;
   shell.SetNetworkProvider(&provider);
   std::vector<std::string> selected;
-  shell.OnSelectFolder = [&](TMyShell*, const std::string& f, TTreeNode*) { selected.push_back(f); };
-  TTreeNode* a = Child(Documents(shell), "a");
+  shell.OnSelectFolder = [&](TMyShell*, const std::string& f, TFolderNode*) { selected.push_back(f); };
+  TFolderNode* a = Child(Documents(shell), "a");
   ASSERT_TRUE(shell.RefreshNetwork());
   a->setExpanded(true);
   EXPECT_FALSE(a->isExpanded());

@@ -47,11 +47,11 @@ TEST_F(NetworkTree, CopySubtreeCopiesTextsKindsPathsAndIcons) {
                                       {nkDomain, "WG", "WG", {{nkServer, "srv", "//srv", {}}}}}},
       {nkDiskShare, "share", "//srv/share", {}},
       {nkPrinterShare, "lp", "lp", {}}};
-  TTreeNode* target = shell.EntireNetworkNode();
+  TFolderNode* target = shell.EntireNetworkNode();
   shell.CopySubtree(source, target);
   ASSERT_EQ(target->childCount(), 4);
   struct TRow {
-    TTreeNode* node;
+    TFolderNode* node;
     const char* text;
     uint8_t kind;
     const char* path;
@@ -59,8 +59,8 @@ TEST_F(NetworkTree, CopySubtreeCopiesTextsKindsPathsAndIcons) {
     bool placeholder;
     TNetResource* mirror;
   };
-  TTreeNode* other = target->child(1);
-  TTreeNode* wg = other->child(1);
+  TFolderNode* other = target->child(1);
+  TFolderNode* wg = other->child(1);
   TRow rows[] = {
       {target->child(0), "Prov", nkProvider, "Prov", niProvider, true, &source[0]},
       {other->child(0), "EMPTY", nkDomain, "EMPTY", niDomain, true, &source[1].Children[0]},
@@ -91,13 +91,13 @@ TEST_F(NetworkTree, EachLevelIsEnumeratedWhenItIsOpened) {
   TLevelProvider provider;
   TMyShell shell;
   shell.SetNetworkProvider(&provider);
-  TTreeNode* net = shell.EntireNetworkNode();
+  TFolderNode* net = shell.EntireNetworkNode();
   ASSERT_TRUE(TMyShell::IsPlaceholder(net->child(0)));
   // Opening the whole network lists the providers.
   net->setExpanded(true);
   ASSERT_TRUE(WaitFor([&] { return !shell.NetworkBusy(); }));
   ASSERT_EQ(net->childCount(), 1);
-  TTreeNode* provNode = net->child(0);
+  TFolderNode* provNode = net->child(0);
   EXPECT_TRUE(TMyShell::IsPlaceholder(provNode->child(0)));
   // Opening the provider lists it again with its domains, on the worker; it ends selected and open.
   provNode->setExpanded(true);
@@ -107,14 +107,14 @@ TEST_F(NetworkTree, EachLevelIsEnumeratedWhenItIsOpened) {
   EXPECT_EQ(shell.Tree().currentItem(), provNode);
   EXPECT_TRUE(provNode->isExpanded());
   ASSERT_EQ(provNode->childCount(), 2);
-  TTreeNode* wg = provNode->child(0);
+  TFolderNode* wg = provNode->child(0);
   EXPECT_EQ(wg->text(0), "WORKGROUP");
   // A domain's servers come from the worker too.
   wg->setExpanded(true);
   ASSERT_TRUE(WaitFor([&] { return !shell.NetworkBusy(); }));
   EXPECT_TRUE(wg->isExpanded());
   ASSERT_EQ(wg->childCount(), 2);
-  TTreeNode* nas = wg->child(0);
+  TFolderNode* nas = wg->child(0);
   EXPECT_EQ(shell.Entry(nas)->Kind, nkServer);
   // A server's shares are read at once, and only the first time.
   nas->setExpanded(true);
@@ -125,7 +125,7 @@ TEST_F(NetworkTree, EachLevelIsEnumeratedWhenItIsOpened) {
   nas->setExpanded(true);
   EXPECT_EQ(provider.CallList(), (std::vector<std::string>{"top/1", "top/2", "WORKGROUP/1", "nas/1"}));
   // A disk share that is no folder here does not open.
-  TTreeNode* photos = nas->child(0);
+  TFolderNode* photos = nas->child(0);
   photos->setExpanded(true);
   EXPECT_FALSE(photos->isExpanded());
   // The enumerated network is kept when the tree is rebuilt.
@@ -150,8 +150,8 @@ TEST_F(NetworkTree, ClickingADomainNotYetEnumeratedStartsItsEnumeration) {
   shell.EntireNetworkNode()->setExpanded(true);
   shell.EntireNetworkNode()->child(0)->setExpanded(true);
   ASSERT_FALSE(shell.NetworkBusy());
-  TTreeNode* wg = shell.EntireNetworkNode()->child(0)->child(0);
-  TTreeNode* before = shell.Tree().currentItem();
+  TFolderNode* wg = shell.EntireNetworkNode()->child(0)->child(0);
+  TFolderNode* before = shell.Tree().currentItem();
   QRect r = shell.Tree().visualItemRect(wg);
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(r.right() - 5, r.center().y()), QPointF(), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
@@ -190,10 +190,10 @@ TEST_F(NetworkTree, NetPlacesAreShownUnderMyNetworkPlaces) {
   f.write("smb://nas/photos Photos\nfile:///tmp Temp\n");
   f.close();
   TMyShell shell;
-  TTreeNode* places = shell.PlacesNode();
+  TFolderNode* places = shell.PlacesNode();
   ASSERT_EQ(places->childCount(), 2);
   EXPECT_EQ(places->child(0), shell.EntireNetworkNode());
-  TTreeNode* photos = places->child(1);
+  TFolderNode* photos = places->child(1);
   EXPECT_EQ(photos->text(0), "Photos");
   EXPECT_EQ(shell.Entry(photos)->Path, "smb://nas/photos");
   EXPECT_EQ(shell.IconIndex(photos), niNetDrive);

@@ -7,16 +7,17 @@
 
 using SkinServices = ControlsTest;
 
-// The folder tree hands its background and the skins to its children through these services.
-TEST_F(SkinServices, WidgetParentsShareTheirBackgroundAndSkins) {
+// A control that is not skinned itself (the folder tree) hands its background and the skins to its children through these services.
+TEST_F(SkinServices, PlainParentsShareTheirBackgroundAndSkins) {
     auto* progress = Add<TMacProgress>(10, 20, 100, 12);
     auto* icon = Add<TMacIcon>(30, 40, 16, 16);
     TSkinServices services;
     TBitmap background(200, 100, 24);
-    services.ShareBackgroundWithChildren(form.get(), &background, TPoint{3, 4});
+    const TDibBitmap* cell = &background;
+    services.ShareBackgroundWithChildren(form.get(), &cell, TPoint{3, 4});
     EXPECT_EQ(Deref(progress->SharedBackground()), &background);
     EXPECT_EQ(progress->BackgroundOffset().X, 3);
-    services.ShareBackgroundWithIcons(form.get(), &background, TPoint{3, 4});
+    services.ShareBackgroundWithIcons(form.get(), &cell, TPoint{3, 4});
     EXPECT_EQ(Deref(icon->Background()), &background);
     EXPECT_EQ(icon->BackgroundOffset().X, form->x() + 3 + 30);
     services.ApplySkinToChildren(form.get(), &skins->Record());

@@ -1,6 +1,7 @@
 // A form of custom-painted controls shown as a real X window: the screen's pixels of the window
 // equal the form painted offscreen into a bitmap.
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -8,6 +9,7 @@
 
 #include "imaging/qt/CanvasPaint.h"
 #include "platform/vcl/Bitmap.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/DibImage.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
@@ -97,6 +99,93 @@ TEST(DemoForm, RealWindowMatchesOffscreenRendering) {
     shot.save("/tmp/shot.png");
     TDibImage(offscreen).Image().save("/tmp/off.png");
   }
+}
+
+// Owner-drawn lists and combo, classic button frames, gradients and drawing outside paint, saved as
+// a screenshot under the build tree for a look.
+class TFramesAndGradients : public TCustomControl {
+public:
+  using TCustomControl::TCustomControl;
+
+protected:
+  void Paint() override {
+    TCanvas& c = Canvas();
+    FillGradientRect(c, Rect(0, 0, Width() / 2, Height()), RGB(140, 170, 230), RGB(100, 135, 220), true);
+    FillGradientRect(c, Rect(Width() / 2, 0, Width(), Height()), clWhite, clInactiveCaptionText, false);
+    DrawButtonFrame(c, Rect(10, 10, 80, 34), false);
+    DrawButtonFrame(c, Rect(90, 10, 160, 34), true);
+    c.Brush().SetStyle(bsClear);
+    c.TextOut(24, 14, "Raised");
+    c.TextOut(104, 15, "Pushed");
+  }
+};
+
+TEST(DemoForm, StandardAndOwnerDrawnControlsLookRight) {
+  if (!RealDisplay) GTEST_SKIP() << "no X display";
+  TApplication app;
+  TForm form(nullptr);
+  form.SetCaption("Controls");
+  form.SetBounds(700, 500, 420, 300);  // clear of the other windows of the run
+  auto* panel = new TFramesAndGradients(&form);
+  panel->SetParent(&form);
+  panel->SetBounds(8, 8, 404, 60);
+  auto* list = new TListBox(&form);
+  list->SetParent(&form);
+  list->SetBounds(8, 76, 130, 120);
+  list->SetStyle(lbOwnerDrawFixed);
+  list->SetItemHeight(22);
+  list->Items().Assign({"Red", "Green", "Blue", "Yellow"});
+  list->SetItemIndex(1);
+  const TColor swatches[] = {clRed, clGreen, clBlue, clYellow};
+  list->OnDrawItem = [&](TWinControl*, int i, TRect r, TOwnerDrawState) {
+    TCanvas& c = list->Canvas();
+    c.FillRect(r);
+    c.Brush().SetColor(swatches[i % 4]);
+    c.FillRect(Rect(r.Left + 3, r.Top + 3, r.Left + 19, r.Bottom - 3));
+    c.Brush().SetStyle(bsClear);
+    c.TextOut(r.Left + 26, r.Top + 3, list->Items().Strings(i));
+  };
+  auto* checks = new TCheckListBox(&form);
+  checks->SetParent(&form);
+  checks->SetBounds(146, 76, 130, 120);
+  checks->SetStyle(lbOwnerDrawFixed);
+  checks->SetItemHeight(20);
+  checks->Items().Assign({"Title", "Thumbnails", "Music"});
+  checks->SetChecked(0, true);
+  checks->SetChecked(2, true);
+  auto* combo = new TComboBox(&form);
+  combo->SetParent(&form);
+  combo->SetBounds(284, 76, 128, 26);
+  combo->SetStyle(csOwnerDrawFixed);
+  combo->SetItemHeight(19);
+  combo->Items().Assign({"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"});
+  combo->SetItemIndex(1);
+  combo->OnDrawItem = [&](TWinControl*, int i, TRect r, TOwnerDrawState) {
+    TCanvas& c = combo->Canvas();
+    c.FillRect(r);
+    if (i < 0) return;
+    c.Font().SetName(combo->Items().Strings(i));
+    c.TextOut(r.Left + 2, r.Top + 1, combo->Items().Strings(i));
+  };
+  auto* memo = new TMemo(&form);
+  memo->SetParent(&form);
+  memo->SetBounds(284, 110, 128, 86);
+  memo->SetText("First line\r\nSecond line");
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QTest::qWait(100);
+  // Drawn at once, outside any paint: a marker on the panel.
+  panel->Canvas().Brush().SetColor(clRed);
+  panel->Canvas().FillRect(Rect(380, 40, 396, 52));
+  QTest::qWait(100);
+  const QImage shot = form.windowHandle()->screen()->grabWindow(form.winId()).toImage();
+  const QString dir = QStringLiteral(TOVAREL_BINARY_DIR "/screenshots");
+  QDir().mkpath(dir);
+  EXPECT_TRUE(shot.save(dir + "/vcl-standard-controls.png"));
+  const QPoint onPanel = panel->mapTo(&form, QPoint(388, 46));
+  EXPECT_EQ(shot.pixelColor(onPanel), QColor(255, 0, 0));
+  const QPoint onSwatch = list->viewport()->mapTo(&form, QPoint(10, 2 * 22 + 11));
+  EXPECT_EQ(shot.pixelColor(onSwatch), QColor(0, 0, 255));
 }
 
 }  // namespace

@@ -103,7 +103,8 @@ TEST_F(Translation, SectionOfTheFormIsApplied) {
   EXPECT_EQ(radio_->ItemIndex(), 1);
   EXPECT_EQ(Items(combo_), (std::vector<std::string>{"1sec.", "2sec.", "3sec.", ""}));
   EXPECT_EQ(combo_->ItemIndex(), 2);
-  EXPECT_EQ(combo_->Caption(), "日本語") << "a combo box keeps its text";
+  // The caption field is not applied: the box shows its selected item.
+  EXPECT_EQ(combo_->Caption(), "3sec.");
   EXPECT_TRUE(Items(emptyCombo_).empty());
   EXPECT_EQ(file_->Caption(), "File(&F)");
   EXPECT_EQ(separator_->Caption(), "-");

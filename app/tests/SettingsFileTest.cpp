@@ -1,0 +1,308 @@
+#include "SettingsFixture.h"
+
+#include "base/core/MacIni.h"
+#include "base/core/TextUtils.h"
+
+namespace {
+
+// The record after reading a file that does not exist, for an English-speaking user.
+TIniTov DefaultTov(const TMessageTable& m) {
+    TIniTov d;
+    d.FlashPlugInOK = true;
+    d.Credit = m.GetMessageText(0);
+    d.CreditURL = m.GetMessageText(2);
+    return d;
+}
+
+// Every stored field away from its default.
+void ChangeEverything(TTovSettings& s) {
+    TIniTov& t = s.Tov;
+    t.Language = 0;
+    t.FAutoSavePrj = false;
+    t.FCheckUpdate = false;
+    t.FClearCache = true;
+    t.FEnableSubFolderImage = false;
+    t.ThumbCaption = 5;
+    t.FNoSecurityPopup = false;
+    t.FComSetByPrj = true;
+    t.FComSetByTheme = true;
+    t.StdFontAttr = "12|3|00FF80|IPAGothic";
+    t.StdTitle = "My Trip";
+    t.FLastPhotoCt = 42;
+    t.FRatioStr = "3:2";
+    t.BgColor = RGBToColor(0x12, 0x34, 0x56);
+    t.ThumbBrightOn = t.ThumbZoomOn = t.UseNumMenu = false;
+    t.ThinLine = t.UseVCTRLBot = true;
+    t.FrameThumb = false;
+    t.ThumbOnTop = t.LinkToOriginal = true;
+    t.SoundSavedInSWF = t.ImageSavedInSWF = t.UseInfoBtn = t.VInfoOn = false;
+    t.ThumbSeqBtn = true;
+    t.ThumbSliderOn = t.FileNameOnCmt = t.ImgCtrlOn = t.BigCtrlOn = false;
+    t.ImageQuality = 85;
+    t.ThemeQuality = 70;
+    t.ThemeImgWd = 800;
+    t.ThemeImgHt = 100;
+    t.ThemeFile = "Black_Photo.jpg";
+    t.ResizeMkTheme = false;
+    t.PBaseBarType = 3;
+    t.PickImage = "/pictures/sky.jpg";
+    t.FrameRate = 24;
+    t.CreditOn = false;
+    t.Credit = "(c) me";
+    t.CreditURL = "https://example.org/";
+    t.ProtectOn = true;
+    t.ProtectPasswd = "$1$ab$0123456789012345678901";
+    s.Music = {{"/m/a.mp3", false}, {"/m/b.mp3", true}, {"/m/c.mp3", true}};
+    t.Music = MusicChecksToText(s.Music);
+
+    TTovFormSettings& f = s.Form;
+    f.Bounds = TRect{10, 11, 900, 700};
+    f.UserThemeDir = "/themes/mine/";
+    f.SearchDepth = 4;
+    f.FolderListCaption = 5;
+    f.ThumbSize = 40;
+    f.PhotoLSSize = 41;
+    f.ThemeSize = 42;
+    f.OpenPrjDir = f.ShowExtra = true;
+    f.SavedUserPrefFile = "/tmp/out.pref";
+    f.OpenUserPrefFile = "/tmp/in.pref";
+    f.ForceResize = false;
+    f.FTickSndFile = "Tick.mp3";
+    f.ThumbSingleCol = f.PhotoSingleCol = true;
+    f.MsgNo0 = 1;
+    f.MsgNo1 = 1;
+}
+
+}  // namespace
+
+TEST_F(SettingsFixture, NoFileGivesEveryDefault) {
+    WriteText(folders.MusicFolder + "a.mp3", "");
+    WriteText(folders.MusicFolder + "pop/b.mp3", "");
+    WriteText(folders.MusicFolder + "pop/deep/c.mp3", "");
+    WriteText(folders.MusicFolder + "notes.txt", "");
+
+    TTovSettings s = MakeSettings();
+    s.Project.ROWNUM = 9;
+    s.ReadSettings(false);
+
+    EXPECT_EQ(s.Tov, DefaultTov(messages));
+    EXPECT_EQ(messages.Language(), 1);
+    TTovFormSettings form;
+    form.UserThemeDir = folders.UserThemeFolder;
+    form.SavedUserPrefFile = form.OpenUserPrefFile = folders.DesktopFolder + "user.pref";
+    EXPECT_EQ(s.Form, form);
+    // A missing settings file also resets the project.
+    TIniProject project;
+    project.SWFDir = folders.DefaultOutputFolder;
+    EXPECT_EQ(s.Project, project);
+    // Without "MusicLS.ini" the list is made from the music folder, one level deep, all checked.
+    ASSERT_EQ(s.Music.size(), 2u);
+    for (const TMusicItem& item : s.Music) EXPECT_TRUE(item.Checked) << item.Path;
+}
+
+TEST_F(SettingsFixture, LanguageDefaultFollowsTheUser) {
+    TTovSettings s = MakeSettings(true);
+    s.ReadSettings(false);
+    EXPECT_EQ(s.Tov.Language, 0);
+    EXPECT_EQ(messages.Language(), 0);
+    EXPECT_EQ(s.Tov.Credit, messages.GetMessageText(0));
+}
+
+TEST_F(SettingsFixture, EveryKeyGroupSurvivesAWriteAndARead) {
+    TTovSettings s = MakeSettings();
+    ChangeEverything(s);
+    ASSERT_TRUE(s.WriteSettings()) << s.LastError();
+
+    TTovSettings back = MakeSettings();
+    back.ReadSettings(false);
+    TIniTov expected = s.Tov;
+    expected.FirstSession = false;  // written 0 at every exit
+    expected.FlashPlugInOK = true;
+    EXPECT_EQ(back.Tov, expected);
+    EXPECT_EQ(back.Form, s.Form);
+    EXPECT_EQ(back.Music, s.Music);
+    EXPECT_EQ(messages.Language(), 0);
+}
+
+TEST_F(SettingsFixture, WrittenFileHoldsTheFixedValues) {
+    TTovSettings s = MakeSettings();
+    s.ReadSettings(false);
+    s.Tov.BgColor = RGBToColor(0xAB, 0xCD, 0xEF);
+    ASSERT_TRUE(s.WriteSettings());
+    TMacIni ini(folders.SettingsFile);
+    EXPECT_EQ(ini.ReadString("System", "FirstSession", ""), "0");
+    EXPECT_EQ(ini.ReadString("System", "Version", ""), "1");
+    EXPECT_EQ(ini.ReadString("System", "FlashPlugInOK", ""), "1");
+    EXPECT_EQ(ini.ReadString("System", "BgColor", ""), "ABCDEF");
+    EXPECT_EQ(ini.ReadString("Geometry", "NeoTovX2", ""), "660");
+    EXPECT_EQ(ini.ReadString("ComPref", "Credit", ""), messages.GetMessageText(0));
+}
+
+TEST_F(SettingsFixture, FolderListCaptionIsTheStoredCaption) {
+    TTovSettings s = MakeSettings();
+    s.ReadSettings(false);
+    s.Tov.ThumbCaption = 1;
+    s.Form.FolderListCaption = 6;
+    ASSERT_TRUE(s.WriteSettings());
+    TTovSettings back = MakeSettings();
+    back.ReadSettings(false);
+    EXPECT_EQ(back.Tov.ThumbCaption, 6);
+    EXPECT_EQ(back.Form.FolderListCaption, 6);
+}
+
+TEST_F(SettingsFixture, VersionZeroResetsAllButTheFirstKeys) {
+    WriteText(folders.SettingsFile,
+              "[System]\r\nLanguage=0\r\nFirstSession=0\r\nDebugOn=0\r\nDebug=1\r\nVersion=0\r\n"
+              "ImageQuality=90\r\nStdTitle=Kept?\r\nFClearCache=1\r\nSearchDepth=3\r\n"
+              "[Geometry]\r\nNeoTovX0=1\r\nNeoTovY0=2\r\nNeoTovX1=300\r\nNeoTovX2=400\r\n"
+              "[ComPref]\r\nFrameRate=20\r\nThumbOnTop=1\r\n");
+    TTovSettings s = MakeSettings();
+    s.ReadSettings(false);
+    EXPECT_EQ(s.Tov.Language, 0);
+    EXPECT_FALSE(s.Tov.FirstSession);
+    EXPECT_TRUE(s.Tov.Debug);
+    EXPECT_TRUE(s.Form.SaveTmpScript);
+    EXPECT_EQ(s.Tov.Version, 1);
+    EXPECT_EQ(s.Tov.ImageQuality, 60);
+    EXPECT_EQ(s.Tov.StdTitle, "Photo Gallery");
+    EXPECT_FALSE(s.Tov.FClearCache);
+    EXPECT_EQ(s.Form.SearchDepth, 15);
+    EXPECT_EQ(s.Tov.FrameRate, 30);
+    EXPECT_FALSE(s.Tov.ThumbOnTop);
+    EXPECT_EQ(s.Form.Bounds, (TRect{50, 20, 770, 660}));
+
+    ASSERT_TRUE(s.WriteSettings());
+    EXPECT_EQ(TMacIni(folders.SettingsFile).ReadInteger("System", "Version", 0), 1);
+}
+
+TEST_F(SettingsFixture, ResetReadsDefaultsAndKeepsTheBounds) {
+    TTovSettings s = MakeSettings();
+    ChangeEverything(s);
+    ASSERT_TRUE(s.WriteSettings());
+    const TMusicList music = s.Music;
+
+    s.Form.Bounds = TRect{5, 6, 700, 800};
+    s.ReadSettings(true);
+    TIniTov expected = DefaultTov(messages);
+    expected.Music = "";
+    EXPECT_EQ(s.Tov, expected);
+    EXPECT_EQ(s.Form.Bounds, (TRect{5, 6, 700, 800}));
+    EXPECT_EQ(s.Form.SearchDepth, 15);
+    // The list stays; its check marks follow the default (none).
+    ASSERT_EQ(s.Music.size(), music.size());
+    for (const TMusicItem& item : s.Music) EXPECT_FALSE(item.Checked);
+}
+
+TEST_F(SettingsFixture, DebugSwitches) {
+    struct Case {
+        const char* keys;
+        bool debug, saveTmpScript;
+    } cases[] = {
+        {"", false, false},
+        {"DebugOn=1\r\n", true, true},
+        {"DebugOn=0\r\nDebug=1\r\n", true, true},
+        {"DEBUGAS=1\r\n", false, true},
+        {"DebugOn=true\r\n", false, false},
+    };
+    for (const Case& c : cases) {
+        WriteText(folders.SettingsFile, std::string("[System]\r\n") + c.keys);
+        TTovSettings s = MakeSettings();
+        s.ReadSettings(false);
+        EXPECT_EQ(s.Tov.Debug, c.debug) << c.keys;
+        EXPECT_EQ(s.Form.ShowDeveloperMenu, c.debug) << c.keys;
+        EXPECT_EQ(s.Form.SaveTmpScript, c.saveTmpScript) << c.keys;
+    }
+}
+
+TEST_F(SettingsFixture, NumbersAreClampedAtReading) {
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+        int32_t TIniTov::*field;
+        int32_t expected;
+    } cases[] = {
+        {"MakeTheme", "ThemeImgWd", "801", &TIniTov::ThemeImgWd, 600},
+        {"MakeTheme", "ThemeImgWd", "100", &TIniTov::ThemeImgWd, 100},
+        {"MakeTheme", "ThemeImgWd", "99", &TIniTov::ThemeImgWd, 600},
+        {"MakeTheme", "ThemeImgHt", "601", &TIniTov::ThemeImgHt, 450},
+        {"MakeTheme", "ThemeImgHt", "600", &TIniTov::ThemeImgHt, 600},
+        {"MakeTheme", "ThemeQuality", "0", &TIniTov::ThemeQuality, 10},
+        {"System", "ImageQuality", "2147483647", &TIniTov::ImageQuality, 100},
+        {"System", "ImageQuality", "75", &TIniTov::ImageQuality, 75},
+        {"ComPref", "FrameRate", "100000", &TIniTov::FrameRate, 60},
+        {"ComPref", "FrameRate", "-3", &TIniTov::FrameRate, 10},
+    };
+    for (const Case& c : cases) {
+        WriteText(folders.SettingsFile, std::string("[") + c.section + "]\r\n" + c.key + "=" + c.value + "\r\n");
+        TTovSettings s = MakeSettings();
+        s.ReadSettings(false);
+        EXPECT_EQ(s.Tov.*c.field, c.expected) << c.key << "=" << c.value;
+    }
+}
+
+TEST_F(SettingsFixture, LongStandardTitleIsCut) {
+    WriteText(folders.SettingsFile, "[System]\r\nStdTitle=" + std::string(5000, 'a') + "\r\n");
+    TTovSettings s = MakeSettings();
+    s.ReadSettings(false);
+    EXPECT_EQ(s.Tov.StdTitle, std::string(256, 'a'));
+}
+
+TEST_F(SettingsFixture, GeometryFallback) {
+    struct Case {
+        const char* keys;
+        TRect bounds;
+    } cases[] = {
+        {"", {50, 20, 770, 660}},
+        {"NeoTovX0=300\r\nNeoTovY0=10\r\nNeoTovX1=300\r\nNeoTovX2=500\r\n", {50, 20, 770, 660}},
+        {"NeoTovX0=400\r\nNeoTovX1=300\r\n", {50, 20, 770, 660}},
+        {"NeoTovX0=30\r\nNeoTovY0=40\r\nNeoTovX1=830\r\nNeoTovX2=640\r\n", {30, 40, 830, 640}},
+    };
+    for (const Case& c : cases) {
+        WriteText(folders.SettingsFile, std::string("[System]\r\nVersion=1\r\n[Geometry]\r\n") + c.keys);
+        TTovSettings s = MakeSettings();
+        s.ReadSettings(false);
+        EXPECT_EQ(s.Form.Bounds, c.bounds) << c.keys;
+    }
+}
+
+TEST_F(SettingsFixture, WindowCoveringTheWorkAreaKeepsTheStoredGeometry) {
+    WriteText(folders.SettingsFile, "[Geometry]\r\nNeoTovX0=30\r\nNeoTovY0=40\r\nNeoTovX1=830\r\nNeoTovX2=640\r\n");
+    TTovSettings s = MakeSettings();
+    s.ReadSettings(false);
+    s.Form.Bounds = TRect{0, 0, 1920, 1050};
+    s.Form.CoversWorkArea = true;
+    ASSERT_TRUE(s.WriteSettings());
+    TTovSettings back = MakeSettings();
+    back.ReadSettings(false);
+    EXPECT_EQ(back.Form.Bounds, (TRect{30, 40, 830, 640}));
+}
+
+TEST_F(SettingsFixture, MusicChecksComeFromTheSettings) {
+    WriteText(folders.MusicListFile, "/m/0.mp3\r\n/m/1.mp3\r\n/m/2.mp3\r\n/m/3.mp3\r\n/m/4.mp3\r\n");
+    WriteText(folders.SettingsFile, "[ComPref]\r\nMusic=0\x17" "2\x17" "9\r\n");
+    TTovSettings s = MakeSettings();
+    s.ReadSettings(false);
+    ASSERT_EQ(s.Music.size(), 5u);
+    const bool expected[] = {true, false, true, false, false};
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(s.Music[i].Checked, expected[i]) << i;
+
+    s.Music[4].Checked = true;
+    ASSERT_TRUE(s.WriteSettings());
+    EXPECT_EQ(TMacIni(folders.SettingsFile).ReadString("ComPref", "Music", ""), "0\x17" "2\x17" "4");
+    EXPECT_EQ(ReadText(folders.MusicListFile), "/m/0.mp3\r\n/m/1.mp3\r\n/m/2.mp3\r\n/m/3.mp3\r\n/m/4.mp3\r\n");
+}
+
+TEST_F(SettingsFixture, FailedWritesAreReported) {
+    // A folder in the place of a file cannot be replaced by the written file.
+    for (const std::string* file : {&folders.SettingsFile, &folders.MusicListFile}) {
+        std::filesystem::remove(folders.SettingsFile);
+        std::filesystem::remove(folders.MusicListFile);
+        std::filesystem::create_directories(*file);
+        TTovSettings s = MakeSettings();
+        s.ReadSettings(false);
+        EXPECT_FALSE(s.WriteSettings()) << *file;
+        EXPECT_NE(s.LastError().find(*file), std::string::npos) << s.LastError();
+        std::filesystem::remove_all(*file);
+    }
+}
