@@ -106,8 +106,7 @@ TEST(ScrollBase, HitTestTable) {
 TEST(ScrollBase, RepeatWaitsMoreThan700Ms) {
     EXPECT_FALSE(TMyScrollBase::RepeatDue(1000, 1700));
     EXPECT_TRUE(TMyScrollBase::RepeatDue(1000, 1701));
-    EXPECT_TRUE(TMyScrollBase::RepeatDue(0xFFFFFF00u,
-                                         0x300u));  // across the counter's wrap
+    EXPECT_TRUE(TMyScrollBase::RepeatDue(0xFFFFFF00u, 0x300u));  // across the counter's wrap
 }
 
 TEST(ScrollBase, ComposedBarTakesCapsOneToOneAndStretchesTheMiddle) {

@@ -5,6 +5,7 @@
 #include "controls/qt/FormControls.h"
 #include "controls/qt/MacSlider.h"
 #include "controls/qt/MyScrollBar.h"
+#include "platform/services/Cursors.h"
 
 namespace {
 
@@ -223,4 +224,17 @@ TEST_F(Sliders, KnobByNameAndLanguageOfZeroAndOneOnly) {
     EXPECT_EQ(large->Caption(), "大きさ@小");
     SetFormLanguage(form.get(), 2);
     EXPECT_EQ(large->Caption(), "大きさ@小");
+}
+
+TEST_F(Sliders, FingerCursorIsTheProgramsCursorThree) {
+    ASSERT_TRUE(RegisterProgramCursors());
+    auto* s = Add<TMacSlider>(10, 10, 120, 30);
+    ApplySkinToChildren(form.get(), skins->Record());
+    ShowForm();
+    QTest::mouseMove(s->Widget(), QPoint(10, 15));
+    ASSERT_EQ(s->Cursor(), 3);
+    const QCursor shown = s->Widget()->cursor();
+    EXPECT_EQ(shown.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(shown.hotSpot(), Screen->CursorShape(3).hotSpot());
+    EXPECT_EQ(shown.pixmap().toImage(), Screen->CursorShape(3).pixmap().toImage());
 }
