@@ -23,6 +23,15 @@ std::unique_ptr<TDibBitmap> CoordinateSkin(int w, int h) {
         for (int x = 0; x < w; ++x) Set(*s, x, y, {uint8_t(x), uint8_t(y), 7});
     return s;
 }
+
+// A focused bar of the given length on the skin in `slot`, composed at the position.
+void Compose(TMyScrollBase& b, TDibBitmap* const* slot, int length, int position) {
+    b.SetSkinSlot(slot);
+    b.SetFocusLevel(TMyScrollBase::FocusedLevel);
+    b.Layout(length);
+    b.PlaceThumb(position);
+    b.Compose();
+}
 }  // namespace
 
 TEST(ScrollBase, RangeClampsToTheGreatestPosition) {
@@ -113,11 +122,7 @@ TEST(ScrollBase, ComposedBarTakesCapsOneToOneAndStretchesTheMiddle) {
     auto skin = CoordinateSkin(100, 80);
     TDibBitmap* slot = skin.get();
     TMyScrollBase b;
-    b.SetSkinSlot(&slot);
-    b.SetFocusLevel(TMyScrollBase::FocusedLevel);
-    b.Layout(300);
-    b.PlaceThumb(0);
-    b.Compose();
+    Compose(b, &slot, 300, 0);
     const TDibBitmap& bar = *b.BarBitmap();
     ASSERT_EQ(bar.Width(), 300);
     ASSERT_EQ(bar.Height(), 48);
@@ -173,11 +178,7 @@ TEST(ScrollBase, VerticalBarUsesTheTransposedSkin) {
     TDibBitmap* slot = skin.get();
     TMyScrollBase b;
     b.SetHorizontal(false);
-    b.SetSkinSlot(&slot);
-    b.SetFocusLevel(TMyScrollBase::FocusedLevel);
-    b.Layout(300);
-    b.PlaceThumb(91);
-    b.Compose();
+    Compose(b, &slot, 300, 91);
     ASSERT_EQ(b.BarBitmap()->Width(), 48);
     ASSERT_EQ(b.BarBitmap()->Height(), 300);
     EXPECT_EQ(b.FinishedRect(), (TRect{32, 0, 48, 300}));
@@ -191,11 +192,7 @@ TEST(ScrollBase, BarFollowsARebuiltSkinSlot) {
     auto first = CoordinateSkin(100, 80);
     TDibBitmap* slot = first.get();
     TMyScrollBase b;
-    b.SetSkinSlot(&slot);
-    b.SetFocusLevel(TMyScrollBase::FocusedLevel);
-    b.Layout(300);
-    b.PlaceThumb(0);
-    b.Compose();
+    Compose(b, &slot, 300, 0);
     auto second = std::make_unique<TDibBitmap>(100, 80, 24);
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 100; ++x) Set(*second, x, y, Grey(90));
