@@ -118,6 +118,23 @@ TEST_F(ScrollBars, ArrowLockScrollsUntilAnotherClick) {
     EXPECT_EQ(bar->Position(), stopped);
 }
 
+// The greatest position (91) lies below Max (100): the lock ends there instead of running on.
+TEST_F(ScrollBars, ArrowLockEndsAtTheGreatestPosition) {
+    auto* bar = SkinnedBar(*this, Add<TMyScrollBar>(10, 10, 300, 16), *skins);
+    bar->SetScrollLock(true);
+    bar->SetPosition(85);
+    ShowForm();
+    const QPoint arrow(295, 8);
+    QTest::mouseDClick(bar->Widget(), Qt::LeftButton, Qt::NoModifier, arrow);
+    clock->Advance(100);
+    QTest::mouseClick(bar->Widget(), Qt::LeftButton, Qt::NoModifier, arrow);
+    ASSERT_TRUE(bar->ArrowLocked());
+    clock->Advance(1000);
+    EXPECT_EQ(bar->Position(), 91);
+    EXPECT_FALSE(bar->ArrowLocked());
+    EXPECT_EQ(clock->ActiveTimers(), 0);
+}
+
 // The vertical bar takes the skin set's slot: a rebuilt slot is followed, never
 // the freed picture.
 TEST_F(ScrollBars, VerticalBarFollowsTheSkinSlotAcrossARebuild) {
