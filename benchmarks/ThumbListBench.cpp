@@ -95,7 +95,7 @@ double Vips(const std::string& pics, const std::string& out) {
 }
 
 struct TRun {
-    double Listed = 0, FirstScreen = 0, Last = 0, Cpu = 0;
+    double Listed = 0, FirstScreen = 0, Last = 0, Cpu = 0, Done = 0;  // Done: the cache written too
     int Made = 0;
 };
 
@@ -133,8 +133,9 @@ TRun Cold(TMyPictList& list, const std::string& pics, const std::string& name, b
     r.Made = maker.FillMissingThumbs(screen, [&](int) {
         if (first) r.FirstScreen = Since(t0);
         first = false;
+        r.Last = Since(t0);
     });
-    r.Last = Since(t0);
+    r.Done = Since(t0);
     r.Cpu = CpuSeconds(RUSAGE_SELF) - c0;
     return r;
 }
@@ -175,6 +176,7 @@ void Print(const char* what, const TRun& r, double vips) {
     std::printf("%-31s records %6.3fs  first screenful %6.3fs  last thumbnail %7.3fs", what, r.Listed, r.FirstScreen,
                 r.Last);
     if (r.Cpu > 0) std::printf("  cpu %6.1fs", r.Cpu);
+    if (r.Done > r.Last + 0.05) std::printf("  cache written %7.3fs", r.Done);
     std::printf("  made %4d  vips/last %.2f\n", r.Made, vips / r.Last);
 }
 }  // namespace

@@ -8,26 +8,21 @@
 
 class TAngoCipher {
 public:
-  static std::string_view PlainAlphabet();
-  static std::string_view ScrambledAlphabet();
-  static bool IsPlainChar(char c) {
-    return PlainAlphabet().find(c) != std::string_view::npos;
-  }
-  static bool IsScrambledChar(char c) {
-    return ScrambledAlphabet().find(c) != std::string_view::npos;
-  }
-  // True when every character of the text is in the plain alphabet.
-  static bool IsPlainText(std::string_view text);
+    static std::string_view PlainAlphabet();
+    static std::string_view ScrambledAlphabet();
+    static bool IsPlainChar(char c) { return PlainAlphabet().find(c) != std::string_view::npos; }
+    static bool IsScrambledChar(char c) { return ScrambledAlphabet().find(c) != std::string_view::npos; }
+    // True when every character of the text is in the plain alphabet.
+    static bool IsPlainText(std::string_view text);
 
-  // Empty, with the stopping character kept, when a character is outside the
-  // source alphabet.
-  std::string ToScrambled(std::string_view plain);
-  std::string ToPlain(std::string_view scrambled);
-  // The character that stopped the last conversion; empty when none did.
-  const std::string &StopChar() const { return FStop; }
+    // Empty, with the stopping character kept, when a character is outside the
+    // source alphabet.
+    std::string ToScrambled(std::string_view plain);
+    std::string ToPlain(std::string_view scrambled);
+    // The character that stopped the last conversion; empty when none did.
+    const std::string& StopChar() const { return FStop; }
 
 private:
-  std::string Convert(std::string_view text, std::string_view from,
-                      std::string_view to);
-  std::string FStop;
+    std::string Convert(std::string_view text, std::string_view from, std::string_view to);
+    std::string FStop;
 };

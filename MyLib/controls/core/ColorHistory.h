@@ -10,30 +10,30 @@
 
 class TColorHistory {
 public:
-  static constexpr size_t MaxEntries = 256;
+    static constexpr size_t MaxEntries = 256;
 
-  const std::vector<TColor> &Colors() const { return FColors; }
-  // Puts the colour first and removes every other entry equal to it.
-  void Add(TColor color);
-  // Removes the last entry equal to the colour.
-  void Remove(TColor color);
-  void Clear() { FColors.clear(); }
-  // False and nothing changed when the file cannot be read.
-  bool Load(const std::string &fileName);
-  bool Save(const std::string &fileName) const;
+    const std::vector<TColor>& Colors() const { return FColors; }
+    // Puts the colour first and removes every other entry equal to it.
+    void Add(TColor color);
+    // Removes the last entry equal to the colour.
+    void Remove(TColor color);
+    void Clear() { FColors.clear(); }
+    // False and nothing changed when the file cannot be read.
+    bool Load(const std::string& fileName);
+    bool Save(const std::string& fileName) const;
 
 private:
-  std::vector<TColor> FColors;
+    std::vector<TColor> FColors;
 };
 
 // The swatch grid: 16-pixel pitch, 17-pixel swatches, centred in the control.
 struct TSwatchGrid {
-  static constexpr int Pitch = 16;
-  TRect Grid;
-  int Columns = 1;
-  TSwatchGrid(int width, int height, int rows, int columns);
-  TRect SwatchRect(int index) const;
-  // The swatch index under a point, or -1 outside the grid or past the end of
-  // `count` entries.
-  int IndexAt(int x, int y, size_t count) const;
+    static constexpr int Pitch = 16;
+    TRect Grid;
+    int Columns = 1;
+    TSwatchGrid(int width, int height, int rows, int columns);
+    TRect SwatchRect(int index) const;
+    // The swatch index under a point, or -1 outside the grid or past the end of
+    // `count` entries.
+    int IndexAt(int x, int y, size_t count) const;
 };

@@ -14,16 +14,16 @@ enum TColorSwitch { csHue, csSaturation, csBrightness, csBlue, csGreen, csRed };
 enum TColStrKind { csDecimal, csHex, csSharpHex };
 
 struct THsb {
-  int H = 0, S = 0, B = 0;
-  bool operator==(const THsb &) const = default;
+    int H = 0, S = 0, B = 0;
+    bool operator==(const THsb&) const = default;
 };
 
 constexpr int HueSteps = 768;
 
-TColor HsbToRgb(const THsb &hsb);
+TColor HsbToRgb(const THsb& hsb);
 THsb RgbToHsb(TColor color);
 // Packed as hue << 16 | saturation << 8 | brightness.
-inline int32_t PackHsb(const THsb &v) { return v.H << 16 | v.S << 8 | v.B; }
+inline int32_t PackHsb(const THsb& v) { return v.H << 16 | v.S << 8 | v.B; }
 
 // Numbers as the boxes show them (degrees, percent) and as they are typed back,
 // each box clamped to its range (0..360 degrees, 0..100 percent, 0..255 a
@@ -37,7 +37,7 @@ int ClampChannel(int value);
 // A channel's text in a box of the given kind, and the number a box's text
 // reads as.
 std::string ChannelText(int value, TColStrKind kind);
-std::optional<int> ReadBoxNumber(const std::string &text, TColStrKind kind);
+std::optional<int> ReadBoxNumber(const std::string& text, TColStrKind kind);
 // Hue, saturation and brightness typed in degrees and percent, each clamped.
 THsb HsbFromBoxes(int degrees, int saturationPercent, int brightnessPercent);
 // Red, green and blue typed, each clamped.
@@ -45,14 +45,11 @@ TColor ColorFromBoxes(int red, int green, int blue);
 
 // The colour of the field at (x, y) in a field of the given size for a mode;
 // `fixed` is the current colour, whose mode component stays.
-TColor FieldColor(TColorSwitch mode, int x, int y, int width, int height,
-                  TColor fixed);
-THsb FieldHsb(TColorSwitch mode, int x, int y, int width, int height,
-              const THsb &fixed);
+TColor FieldColor(TColorSwitch mode, int x, int y, int width, int height, TColor fixed);
+THsb FieldHsb(TColorSwitch mode, int x, int y, int width, int height, const THsb& fixed);
 // The point of the field that shows a colour in a mode (the inverse of the
 // mapping above).
-void FieldPoint(TColorSwitch mode, TColor color, int width, int height, int &x,
-                int &y);
+void FieldPoint(TColorSwitch mode, TColor color, int width, int height, int& x, int& y);
 // Row value of the bar (the mode's component, top is its maximum) and the value
 // a press on a row sets.
 int BarRowValue(TColorSwitch mode, int row, int height);
@@ -78,12 +75,11 @@ TCustomColors DefaultCustomColors();
 int CellAt(int x, int y);
 // The selected cell for a colour: the last cell holding it, else cell 27 takes
 // it.
-int SelectCellFor(TCustomColors &cells, TColor color);
+int SelectCellFor(TCustomColors& cells, TColor color);
 
 // The state text: the mode's ordinal, 0x17, and the colour's hex text (lower
 // case, red first).
 std::string ColorStateText(TColorSwitch mode, TColor color);
 // False when the text has fewer than two pieces; an unreadable mode gives
 // csHue.
-bool ReadColorStateText(const std::string &text, TColorSwitch &mode,
-                        TColor &color);
+bool ReadColorStateText(const std::string& text, TColorSwitch& mode, TColor& color);

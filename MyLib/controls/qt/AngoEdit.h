@@ -12,25 +12,25 @@
 
 class TAngoEdit : public TEdit {
 public:
-  explicit TAngoEdit(TComponent *owner);
-  std::string AngoText();
-  void SetAngoText(const std::string &value);
-  // The character that stopped the last conversion; empty when none did.
-  const std::string &StopChar() const { return FCipher.StopChar(); }
+    explicit TAngoEdit(TComponent* owner);
+    std::string AngoText();
+    void SetAngoText(const std::string& value);
+    // The character that stopped the last conversion; empty when none did.
+    const std::string& StopChar() const { return FCipher.StopChar(); }
 
 private:
-  TAngoCipher FCipher;
-  std::string FAngoText;
+    TAngoCipher FCipher;
+    std::string FAngoText;
 };
 
 class TLogLS : public TListBox {
 public:
-  explicit TLogLS(TComponent *owner) : TListBox(owner) {}
-  std::string Text() const;
-  void SetText(const std::string &line);
-  template <class... A>
-  void AddLine(std::string_view format, const A &...args) {
-    AppendLine(DFormat(format, args...));
-  }
-  void AppendLine(const std::string &line);
+    explicit TLogLS(TComponent* owner) : TListBox(owner) {}
+    std::string Text() const;
+    void SetText(const std::string& line);
+    template <class... A>
+    void AddLine(std::string_view format, const A&... args) {
+        AppendLine(DFormat(format, args...));
+    }
+    void AppendLine(const std::string& line);
 };

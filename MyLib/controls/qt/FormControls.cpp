@@ -2,6 +2,7 @@
 
 #include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
+#include "controls/qt/ColorPicker.h"
 #include "controls/qt/MacPrime.h"
 #include "controls/qt/MacSlider.h"
 #include "controls/qt/MyScrollBar.h"
@@ -27,7 +28,7 @@ TDispatchChain<uint8_t>& LanguageRules() {
         c.AddClass<TMacSlider>(7, [](TMacSlider* s, uint8_t v) { s->SetLanguage(v); });
         c.AddClass<TMWinTab>(8, [](TMWinTab* t, uint8_t v) { t->SetLanguage(v); });  // rebuilds its tabs
         c.AddClass<TMacPrime>(9, [](TMacPrime* p, uint8_t v) { p->SetLanguage(v); });
-        // 10: the colour picker dialog.
+        c.AddClass<TColorPickerDialog>(10, [](TColorPickerDialog* d, uint8_t v) { d->SetLanguage(v); });
         c.AddClass<TBLCheck>(11, [](TBLCheck* b, uint8_t v) { b->SetLanguage(v); });
         c.AddClass<TBLLabel>(12, [](TBLLabel* b, uint8_t v) { b->SetLanguage(v); });
         c.AddClass<TBLButton>(13, [](TBLButton* b, uint8_t v) { b->SetLanguage(v); });

@@ -76,14 +76,21 @@ std::unique_ptr<TDibBitmap> MakeThumbnailFor(TPictInfo* p, const std::string& pa
         }
         if (!b && !p->LoadFailed) {
             const uint8_t k = p->Exif.Kind;
+            auto frame = [&](const TMRawLoader& loader) {
+                if (!loader) return;
+                std::unique_ptr<TDibBitmap> full;
+                TPictInfo* info = p;
+                loader(rq.Sender, path, rq.CacheFolder, info, full);
+                b = Shrunk(full.get(), W, H);
+            };
             if (k == pkRaw) {
-                if (rq.RawLoader) b = Shrunk(rq.RawLoader(path, rq.CacheFolder, *p).get(), W, H);
+                frame(rq.RawLoader);
             } else if (IsMovieKind(k)) {
-                if (rq.MovieLoader) b = Shrunk(rq.MovieLoader(path, rq.CacheFolder, *p).get(), W, H);
+                frame(rq.MovieLoader);
             } else {
                 int w = W, h = H;
                 if (k >= pkJpegUnread && k <= pkJpegExif && rq.PreviewLoader && !rq.MakeFresh)
-                    b = rq.PreviewLoader(path, w, h);
+                    rq.PreviewLoader(rq.Sender, path, b, w, h);
                 if (!b) b = LoadPictureFitted(path, w, h);
                 if (b && b->BitCount() != 24) b->SetBitCount(24);
             }
@@ -102,7 +109,8 @@ static const TDibBitmap* MoviePlaceholder(const TRscBmp& rsc, const std::string&
 }
 
 std::unique_ptr<TDibBitmap> ComposeFolderImage(const std::string& folder, const std::string& sample,
-                                               const TPreviewLoader& preview, const TCompositeLayout& layout) {
+                                               const TMPreViewLoader& preview, const TCompositeLayout& layout,
+                                               void* sender) {
     std::vector<std::string> items;
     size_t at = 0;
     while (at <= sample.size()) {
@@ -131,7 +139,7 @@ std::unique_ptr<TDibBitmap> ComposeFolderImage(const std::string& folder, const 
             if (kind == pkJpegUnread) {
                 own = LoadExifThumbBitmap(path);
                 int w = cell.Width(), h = cell.Height();
-                if (!own && preview) own = preview(path, w, h);
+                if (!own && preview) preview(sender, path, own, w, h);
                 w = cell.Width();
                 h = cell.Height();
                 if (!own) own = LoadPictureFitted(path, w, h);
@@ -198,14 +206,14 @@ bool TFolderImageRequest::MakeRequested(const TPicLS& doc, const std::string& ca
     return written;
 }
 
-int MakeFolderThumbs(TMyPictList& list, const TPreviewLoader& preview) {
+int MakeFolderThumbs(TMyPictList& list, const TMPreViewLoader& preview, void* sender) {
     int made = 0;
     const std::string subImg = WithSlash(list.GetCacheRoot()) + "@@SubImg/";
     for (UPictInfo& p : list.Doc.Table.Picts) {
         if (!p || p->Exif.Kind != pkFolder) continue;
         if (!p->ToneText.empty()) {
             const std::string folder = GetPictFullPath(list.Doc.Table, *p);
-            std::unique_ptr<TDibBitmap> b = ComposeFolderImage(folder, p->ToneText, preview);
+            std::unique_ptr<TDibBitmap> b = ComposeFolderImage(folder, p->ToneText, preview, {}, sender);
             if (b && list.SetEntryThumbnail(*p, *b)) ++made;
             p->ToneText.clear();
             continue;
@@ -246,7 +254,7 @@ std::unique_ptr<TDibBitmap> MakeDragBadge(const TDibBitmap& thumb, int count, co
     if (count > 1) {
         const TRect r{static_cast<int>(Round(0.1 * tw)), static_cast<int>(Round(0.4 * th)),
                       static_cast<int>(Round(0.9 * tw)), static_cast<int>(Round(0.9 * th))};
-        TTextPainter font(faceName, static_cast<int>(Round(28.0 * 96 / 72)), true);
+        TTextPainter font(faceName, static_cast<int>(Round(28.0 * 96 / 72)));
         if (font.IsOpen())
             font.DrawShadowInRect(*badge, r, std::to_string(count), 0x001414FF, kBlack, THorzTextAlign::Right);
     }

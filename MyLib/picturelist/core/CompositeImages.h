@@ -26,8 +26,9 @@ struct TMakeThumbInfo {
     const TBitmapRing* Owner = nullptr;  // the ring of the owner list, for the decoded bitmap
     std::string CacheFolder;             // with trailing "/"
     int Width = 160, Height = 160;
-    TPreviewLoader PreviewLoader;  // JPEG kinds 1-3
-    TFrameLoader MovieLoader, RawLoader;
+    TMPreViewLoader PreviewLoader;  // JPEG kinds 1-3
+    TMRawLoader MovieLoader, RawLoader;
+    void* Sender = nullptr;  // handed to the loaders
     uint8_t MakeFresh = 0;  // bypasses the decoded bitmap and the cache file
 };
 
@@ -37,7 +38,8 @@ std::unique_ptr<TDibBitmap> MakeThumbnailFor(TPictInfo* p, const std::string& pa
 // From a folder sample (names joined by 0x17; a name starting with 0x19 is a sub-folder);
 // nullptr for an empty sample.
 std::unique_ptr<TDibBitmap> ComposeFolderImage(const std::string& folder, const std::string& sample,
-                                               const TPreviewLoader& preview, const TCompositeLayout& layout = {});
+                                               const TMPreViewLoader& preview, const TCompositeLayout& layout = {},
+                                               void* sender = nullptr);
 // Up to four records that have a thumbnail: pictures first, then folder entries.
 std::vector<const TPictInfo*> PickCoverRecords(const TPictList& picts);
 std::unique_ptr<TDibBitmap> ComposeListImage(const std::vector<const TPictInfo*>& records, const TDibBitmap& base,
@@ -57,7 +59,7 @@ struct TFolderImageRequest {
 // Gives the folder entries of the list their composite pictures: from the sample in ToneText
 // (then emptied), else from "@@SubImg"/<Id>.jpg below the cache root, used once and deleted.
 // The number of entries that got a picture.
-int MakeFolderThumbs(TMyPictList& list, const TPreviewLoader& preview);
+int MakeFolderThumbs(TMyPictList& list, const TMPreViewLoader& preview, void* sender = nullptr);
 
 // The dragged thumbnail over stacked frames, with the count drawn on it when above 1.
 std::unique_ptr<TDibBitmap> MakeDragBadge(const TDibBitmap& thumb, int count, const std::string& faceName);

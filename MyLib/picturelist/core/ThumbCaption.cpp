@@ -74,3 +74,8 @@ std::string MakeCaptionText(const TPictInfo& p, int position, const TCaptionPara
     }
     return text;
 }
+
+std::string GroupHeaderText(const std::string& caption, int count, bool folded, int foldedCount) {
+    if (folded) return caption + " [" + std::to_string(foldedCount) + " Pictures Folded.]";
+    return caption + " [" + std::to_string(count) + "]";
+}

@@ -35,3 +35,7 @@ std::string CaptionName(const std::string& name, int pictWidth);
 std::string CaptionFileSize(int64_t size);
 // The caption lines of a cell joined by carriage returns; position is the list index.
 std::string MakeCaptionText(const TPictInfo& p, int position, const TCaptionParams& c);
+
+// The caption of a group's header band: the group caption and its count, or for a folded group
+// the number of pictures folded into it.
+std::string GroupHeaderText(const std::string& caption, int count, bool folded, int foldedCount);

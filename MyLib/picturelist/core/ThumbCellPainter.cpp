@@ -97,3 +97,14 @@ void PaintMarkGlyph(TDibBitmap& target, const TRect& pictRect, const TDibBitmap&
         }
     }
 }
+
+std::unique_ptr<TDibBitmap> DragBitmap(const TDibBitmap* bitmap, const TPictInfo& p, const TRect& pictBox, TRect& r) {
+    r = TRect{};
+    if (!bitmap || bitmap->Width() <= 0 || bitmap->Height() <= 0) return nullptr;
+    const int code = OrientCodeOfInfo(&p);
+    std::unique_ptr<TDibBitmap> turned = code >= 2 ? OrientBitmap(bitmap, code) : nullptr;
+    const TDibBitmap& shown = turned ? *turned : *bitmap;
+    r = FitBoxInRectShrinkOnly(shown.Width(), shown.Height(), pictBox);
+    if (r.Width() == shown.Width() && r.Height() == shown.Height()) return turned ? std::move(turned) : shown.Clone();
+    return FitBitmapToBox(&shown, r.Width(), r.Height(), true);
+}

@@ -29,3 +29,7 @@ void PaintCaptionText(TDibBitmap& target, const TRect& r, const std::string& tex
                       uint32_t color);
 // The mark glyph 2 pixels right of and below the target's top-left corner, white transparent.
 void PaintMarkGlyph(TDibBitmap& target, const TRect& pictRect, const TDibBitmap& mark);
+
+// The picture as its cell shows it (turned, shrunk only into the picture box) as a new bitmap for
+// dragging, with the rectangle it takes; nullptr without a bitmap.
+std::unique_ptr<TDibBitmap> DragBitmap(const TDibBitmap* bitmap, const TPictInfo& p, const TRect& pictBox, TRect& r);

@@ -282,3 +282,18 @@ int TThumbGrid::HeaderAt(int x, int y) const {
 TRect TThumbGrid::ShrinkOnlyTarget(int width, int height, const TRect& pictBox) {
     return FitBoxInRectShrinkOnly(width, height, pictBox);
 }
+
+std::vector<int> TThumbGrid::SelectInBand(const TRect& band, TPictList& picts) const {
+    std::vector<int> changed;
+    for (const TGridCell& c : Cells) {
+        if (c.Index < 0 || c.Index >= static_cast<int>(picts.size()) || !picts[c.Index]) continue;
+        TRect r = c.Pict;
+        OffsetRectInPlace(r, GridRect.Left, GridRect.Top);
+        const uint8_t want = RectsOverlap(r, band) ? 1 : 0;
+        if ((picts[c.Index]->Selected != 0) != (want != 0)) {
+            picts[c.Index]->Selected = want;
+            changed.push_back(c.Index);
+        }
+    }
+    return changed;
+}

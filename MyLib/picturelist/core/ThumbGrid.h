@@ -63,6 +63,9 @@ public:
     int HitTest(int x, int y, int& index);
     // The group whose visible header band holds the client point, or -1.
     int HeaderAt(int x, int y) const;
+    // Every visible picture whose picture rectangle (client coordinates) meets the band, touching
+    // included, becomes selected and every other visible one unselected; the indexes that changed.
+    std::vector<int> SelectInBand(const TRect& band, TPictList& picts) const;
     // The picture as drawn in a cell: centred at its size, shrunk only when larger than the box.
     static TRect ShrinkOnlyTarget(int width, int height, const TRect& pictBox);
 

@@ -9,11 +9,15 @@
 #include <filesystem>
 
 #include "base/core/AtomicFile.h"
+#include "base/core/FitRects.h"
 #include "imaging/core/ParallelRows.h"
 #include "imaging/core/PictureLoader.h"
 #include "imaging/core/PictureSave.h"
 #include "imaging/core/Resample.h"
+#include "imaging/core/TextPainter.h"
+#include "picturelist/core/AlbumCover.h"
 #include "pictinfo/core/PlistDates.h"
+#include "picturelist/core/CompositeImages.h"
 #include "picturelist/core/MyPictList.h"
 #include "picturelist/core/Placeholders.h"
 #include "picturelist/core/ThumbBitmap.h"
@@ -84,6 +88,21 @@ bool StoreThumbBlock(TDibBitmap& bitmap, TPictInfo& p) {
     return true;
 }
 
+std::unique_ptr<TDibBitmap> MakeListEntryThumb(const TDibBitmap& album, const TDibBitmap* cover, int count, int W,
+                                               int H) {
+    std::unique_ptr<TDibBitmap> b = GraphicToThumbBitmap(&album, W, H);
+    if (!b) return nullptr;
+    const TRect r{34, 56, 89, 99};
+    if (cover && cover->Width() > 0 && cover->Height() > 0) {
+        const TRect crop = CoverCropSource(cover->Width(), cover->Height(), r.Width(), r.Height()).Crop;
+        StretchCopyBitmapRect(cover, b.get(), crop, r);
+    }
+    TTextPainter font(kListFontName, 21);
+    if (font.IsOpen())
+        font.DrawInRect(*b, r, std::to_string(count), 0x00FF0000, THorzTextAlign::Center);
+    return b;
+}
+
 // ---- one job ----
 namespace {
 int64_t SteadyMs() {
@@ -116,7 +135,12 @@ bool WriteCacheFile(TThumbJob& job, bool force) {
     if (job.CacheFile.empty() || !ThumbCacheWanted(c)) return false;
     // a failed write is ignored
     const TPictInfo& p = *job.Record;
-    job.CacheWritten = SaveFileAtomic(job.CacheFile, p.Thumb.data(), p.Thumb.size());
+    if (job.WriteCache) {
+        job.WriteCache(job.CacheFile, p.Thumb);
+        job.CacheWritten = true;
+    } else {
+        job.CacheWritten = SaveFileAtomic(job.CacheFile, p.Thumb.data(), p.Thumb.size());
+    }
     return job.CacheWritten;
 }
 
@@ -129,20 +153,30 @@ std::unique_ptr<TDibBitmap> LoadFromFile(TThumbJob& job, int64_t& elapsed) {
     const std::string folder = job.CacheFile.empty() ? std::string() : job.CacheFile.substr(0, job.CacheFile.rfind('/') + 1);
     std::unique_ptr<TDibBitmap> b;
     const uint8_t kind = p.Exif.Kind;
+    auto frame = [&](const TMRawLoader& loader) {
+        if (!loader) return;
+        std::unique_ptr<TDibBitmap> full;
+        TPictInfo* info = &p;
+        loader(job.Sender, job.Path, folder, info, full);
+        b = shrink(std::move(full));
+        if (b) job.Source = TThumbSource::Loader;
+    };
     if (kind == pkRaw) {
-        if (job.RawLoader) b = shrink(job.RawLoader(job.Path, folder, p));
-        if (b) job.Source = TThumbSource::Loader;
+        frame(job.RawLoader);
     } else if (IsMovieKind(kind)) {
-        if (job.MovieLoader) b = shrink(job.MovieLoader(job.Path, folder, p));
-        if (b) job.Source = TThumbSource::Loader;
-    } else if (kind == pkFolder || kind == pkListEntry) {
-        TRscBmp& r = Placeholders();
-        const TDibBitmap* base = kind == pkFolder ? r.Folder.get() : r.ListEntry.get();
-        if (base) b = GraphicToThumbBitmap(base, W, H);
+        frame(job.MovieLoader);
+    } else if (kind == pkFolder) {
+        if (const TDibBitmap* base = Placeholders().Folder.get()) b = GraphicToThumbBitmap(base, W, H);
+        if (b) job.Source = TThumbSource::Placeholder;
+    } else if (kind == pkListEntry) {
+        if (const TDibBitmap* album = Placeholders().ListEntry.get()) {
+            std::unique_ptr<TDibBitmap> cover = job.EntryCover ? job.EntryCover(p) : nullptr;
+            b = MakeListEntryThumb(*album, cover.get(), p.EntryCount, W, H);
+        }
         if (b) job.Source = TThumbSource::Placeholder;
     } else {
         int w = W, h = H;
-        if (job.PreViewLoader) b = job.PreViewLoader(job.Path, w, h);
+        if (job.PreViewLoader) job.PreViewLoader(job.Sender, job.Path, b, w, h);
         if (b) {
             job.Source = TThumbSource::Loader;
         } else {
@@ -240,6 +274,50 @@ void RunThumbJob(TThumbJob& job, ExifInfo& exif) {
     job.Bitmap = std::move(b);
 }
 
+// Cache files written on threads of their own: each write waits for the disk, and the decoding
+// workers should not.
+class TCacheWriter {
+public:
+    explicit TCacheWriter(size_t threads) {
+        for (size_t i = 0; i < threads; ++i) FThreads.emplace_back([this] { Run(); });
+    }
+    ~TCacheWriter() {
+        {
+            std::lock_guard lk(FMx);
+            FQuit = true;
+        }
+        FCv.notify_all();
+        FThreads.clear();  // joins after the queue is empty
+    }
+    void Add(const std::string& file, const std::vector<uint8_t>& block) {
+        {
+            std::lock_guard lk(FMx);
+            FQueue.emplace_back(file, block);
+        }
+        FCv.notify_one();
+    }
+
+private:
+    std::mutex FMx;
+    std::condition_variable FCv;
+    std::deque<std::pair<std::string, std::vector<uint8_t>>> FQueue;
+    bool FQuit = false;
+    std::vector<std::jthread> FThreads;
+    void Run() {
+        for (;;) {
+            std::pair<std::string, std::vector<uint8_t>> w;
+            {
+                std::unique_lock lk(FMx);
+                FCv.wait(lk, [&] { return FQuit || !FQueue.empty(); });
+                if (FQueue.empty()) return;
+                w = std::move(FQueue.front());
+                FQueue.pop_front();
+            }
+            SaveFileAtomic(w.first, w.second.data(), w.second.size());
+        }
+    }
+};
+
 // ---- producer ----
 std::string TThumbProducer::CacheFileOf(const TPictInfo& p) const {
     const std::string folder = FList.GetListCacheFolder();
@@ -320,6 +398,8 @@ TThumbJob TThumbProducer::PlanJob(const TPictInfo& p, int index) const {
     job.RawLoader = RawLoader;
     job.MovieLoader = MovieLoader;
     job.PreViewLoader = PreViewLoader;
+    job.Sender = Sender;
+    job.EntryCover = EntryCover;
     job.NowMs = NowMs;
     return job;
 }
@@ -357,12 +437,17 @@ int TThumbProducer::FillMissingThumbs(int firstScreen, const std::function<void(
     TPictList& picts = FList.Doc.Table.Picts;
     std::vector<TThumbJob> jobs;
     for (size_t i = 0; i < picts.size(); ++i)
-        if (picts[i] && !picts[i]->HasThumb() && !picts[i]->LoadFailed) jobs.push_back(PlanJob(*picts[i], static_cast<int>(i)));
+        // list entries draw text and read other lists: they are made on this thread when painted
+        if (picts[i] && !picts[i]->HasThumb() && !picts[i]->LoadFailed && picts[i]->Exif.Kind != pkListEntry)
+            jobs.push_back(PlanJob(*picts[i], static_cast<int>(i)));
     if (jobs.empty()) return 0;
     Placeholders();  // loaded here, before the workers read it
 
     // Workers take the next job as they come free; this thread takes the results in list order.
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    TCacheWriter writer(cores);
+    for (TThumbJob& job : jobs)
+        job.WriteCache = [&writer](const std::string& file, const std::vector<uint8_t>& block) { writer.Add(file, block); };
     const size_t block = cores * 4;
     std::mutex mx;
     std::condition_variable cv;
@@ -418,4 +503,180 @@ int TThumbProducer::FillMissingThumbs(int firstScreen, const std::function<void(
     }
     pool.join();
     return made;
+}
+
+void TThumbProducer::SetThumbFromGraphic(TPictInfo& p, const TGraphic& graphic) {
+    DropThumb(p);
+    StoreInfoThumbnail(&graphic, p);
+    if (p.HasThumb()) WriteThumbCache(p, true);
+    Modified = true;
+}
+
+std::unique_ptr<TDibBitmap> TThumbProducer::MakeThumbWithLoaders(TPictInfo& p, const std::string& path,
+                                                                 const std::string& cacheFolder) const {
+    TMakeThumbInfo rq;
+    rq.Owner = &Ring;
+    rq.CacheFolder = cacheFolder;
+    rq.Width = ThumbWd;
+    rq.Height = ThumbHt;
+    rq.PreviewLoader = PreViewLoader;
+    rq.MovieLoader = MovieLoader;
+    rq.RawLoader = RawLoader;
+    rq.Sender = Sender;
+    return MakeThumbnailFor(&p, path, rq);
+}
+
+namespace {
+bool Stopped(TListProgress* progress) { return progress && progress->Stopped && progress->Stopped(); }
+void Step(TListProgress* progress, int position) {
+    if (!progress) return;
+    if (progress->Pump) progress->Pump();
+    if (progress->SetPosition) progress->SetPosition(position);
+}
+bool FillDatesAndSize(TPictInfo& p, const std::string& path) {
+    uint32_t created = 0, written = 0;
+    int64_t size = 0;
+    if (!GetFileDatesAndSize(path, created, written, size)) return false;
+    p.ShotDate = created;
+    p.FileDate = written;
+    p.FileSize = static_cast<int32_t>(std::min<int64_t>(size, INT32_MAX));
+    return true;
+}
+bool FileThere(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+}  // namespace
+
+bool TThumbProducer::PreReadPict(int index, bool withRaw, const TPreviewShow& showPreview) {
+    TPictList& picts = FList.Doc.Table.Picts;
+    if (index < 0 || index >= static_cast<int>(picts.size()) || !picts[index] || picts[index]->FileName.empty())
+        return false;
+    TPictInfo& p = *picts[index];
+    const uint8_t kind = p.Exif.Kind;
+    if (kind != pkJpegUnread && kind != pkJpegNoExif && kind != pkJpegExif && kind != 6 && kind != pkRaw) return false;
+    const std::string path = GetPictFullPath(FList.Doc.Table, p);
+    const bool hadThumb = p.HasThumb();
+    bool result = false;
+    if (kind == pkJpegUnread) {
+        ReadPictExif(path, p, false);
+        result = true;
+    }
+    if (p.ShotDate == 0 || p.FileSize == 0 || p.FileDate == 0) FillDatesAndSize(p, path);
+    if (p.Exif.Kind == pkRaw && !withRaw) return false;
+    if (!p.HasThumb() || p.Exif.PixelWidth == 0 || p.Exif.PixelHeight == 0) {
+        p.LoadFailed = 0;
+        DropThumb(p);
+        EnsureThumbBitmap(p, index);
+        Ring.Release(p);
+        result = true;
+    }
+    if (!hadThumb && p.HasThumb() && showPreview) showPreview(p);
+    return result;
+}
+
+int TThumbProducer::MakeRawThumbs(TListProgress* progress, const TPreviewShow& showPreview) {
+    TPictList& picts = FList.Doc.Table.Picts;
+    int count = 0;
+    for (const UPictInfo& p : picts) count += p && p->Exif.Kind == pkRaw && !p->HasThumb();
+    if (count == 0) return 0;
+    int done = 0;
+    bool made = false;
+    for (size_t i = 0; i < picts.size() && !Stopped(progress); ++i) {
+        TPictInfo& p = *picts[i];
+        if (p.Exif.Kind != pkRaw || p.HasThumb()) continue;
+        if (FileThere(GetPictFullPath(FList.Doc.Table, p))) {
+            p.LoadFailed = 0;
+            DropThumb(p);
+            EnsureThumbBitmap(p, static_cast<int>(i));
+            Ring.Release(p);
+        }
+        ++done;
+        if (p.HasThumb()) {
+            made = true;
+            if (showPreview) showPreview(p);
+        }
+        Step(progress, done);
+    }
+    if (made) Modified = true;
+    return done;
+}
+
+int TThumbProducer::CompletePictInfo(bool readExif, bool fingerprints, TListProgress* progress, int thumbMode,
+                                     const TPreviewShow& showPreview) {
+    int changedCount = 0;
+    TPictList* lists[2] = {&FList.Doc.Table.Picts, &FList.Doc.Folded};
+    for (TPictList* list : lists) {
+        if (Stopped(progress)) break;
+        for (size_t i = 0; i < list->size() && !Stopped(progress); ++i) {
+            TPictInfo& p = *(*list)[i];
+            if (p.FileName.empty() || p.Exif.Kind == pkListEntry) continue;
+            if (p.Exif.Kind == pkFolder && p.ShotDate != 0 && p.FileDate != 0) continue;
+            const std::string path = GetPictFullPath(FList.Doc.Table, p);
+            const bool hadThumb = p.HasThumb();
+            bool changed = false;
+            if (p.Exif.Kind == pkJpegUnread && readExif) {
+                ReadPictExif(path, p, false);
+                changed = true;
+            }
+            if ((p.ShotDate == 0 || p.FileSize == 0 || p.FileDate == 0) && FillDatesAndSize(p, path)) changed = true;
+            if (p.Exif.Kind != pkFolder) {
+                if (fingerprints && p.Fingerprint == 0) {
+                    p.InfoRead = 0;
+                    ComputeFingerprint(path, p.FileSize, p, true);
+                    p.InfoRead = 1;
+                    changed = true;
+                }
+                if (thumbMode == 1 ||
+                    (thumbMode == 2 && (!p.HasThumb() || p.Exif.PixelWidth == 0 || p.Exif.PixelHeight == 0))) {
+                    DropThumb(p);
+                    // the slot of the second list's records is taken by index as well; it is released at once
+                    EnsureThumbBitmap(p, static_cast<int>(i));
+                    Ring.Release(p);
+                    changed = true;
+                }
+            }
+            if (changed) {
+                ++changedCount;
+                if (!hadThumb && p.HasThumb() && showPreview) showPreview(p);
+            }
+            Step(progress, static_cast<int>(i) + 1);
+        }
+    }
+    if (changedCount) Modified = true;
+    return changedCount;
+}
+
+void TThumbProducer::CountMissingInfo(int& unread, int& withoutFingerprint, int& withoutSize) {
+    unread = withoutFingerprint = withoutSize = 0;
+    TPictList* lists[2] = {&FList.Doc.Table.Picts, &FList.Doc.Folded};
+    for (TPictList* list : lists)
+        for (UPictInfo& up : *list) {
+            TPictInfo& p = *up;
+            if (p.FileName.empty()) continue;
+            if (p.Exif.Kind == pkFolder && p.ShotDate != 0 && p.FileDate != 0) continue;
+            if (!IsMovieKind(p.Exif.Kind) && p.Exif.Kind < pkListEntry &&
+                (p.Exif.PixelWidth == 0 || p.Exif.PixelHeight == 0))
+                ++withoutSize;
+            if (p.ShotDate == 0) {
+                const std::string path = GetPictFullPath(FList.Doc.Table, p);
+                uint32_t created = 0, written = 0;
+                if (PlFileDates(path, created, written)) {
+                    p.ShotDate = created;
+                    p.FileDate = written;
+                }
+            }
+            if (p.ShotDate == 0 || p.FileDate == 0 || p.FileSize == 0 || p.Exif.Kind == pkUnknownYet ||
+                p.Exif.Kind == pkJpegUnread)
+                ++unread;
+            if (p.Fingerprint == 0) ++withoutFingerprint;
+        }
+}
+
+void TThumbProducer::ReadAllExif() {
+    for (UPictInfo& p : FList.Doc.Table.Picts)
+        if (p && p->InfoRead == 0) {
+            ReadPictExif(GetPictFullPath(FList.Doc.Table, *p), *p, false);
+            p->InfoRead = 1;
+        }
 }

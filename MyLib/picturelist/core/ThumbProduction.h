@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "imaging/core/DibBitmap.h"
+#include "imaging/core/ScanRecords.h"
 #include "pictinfo/core/ExifReader.h"
 #include "pictinfo/core/PictInfo.h"
+#include "picturelist/core/PictListTypes.h"
+
+class TGraphic;
 
 class TMyPictList;
 
@@ -40,10 +44,7 @@ private:
 // Where the last thumbnail came from.
 enum class TThumbSource { None, Ring, Stored, DiskCache, ExifThumb, Loader, Fitted, Placeholder };
 
-// Loaders set by the host: RAW and movie frames (path, cache folder, record) and previews (path,
-// box in, full size out). Each returns nullptr when it cannot help.
-using TFrameLoader = std::function<std::unique_ptr<TDibBitmap>(const std::string&, const std::string&, TPictInfo&)>;
-using TPreviewLoader = std::function<std::unique_ptr<TDibBitmap>(const std::string&, int&, int&)>;
+// The host's loaders (RAW, movie frames, previews) leave the bitmap empty when they cannot help.
 
 // What the cache write depends on.
 struct TThumbCacheCase {
@@ -64,6 +65,11 @@ bool ThumbCacheWantedAfterLoad(const TThumbCacheCase& c, int64_t elapsedMs, int 
 // (PixelHeight 1 then marks it). False when nothing could be stored.
 bool StoreThumbBlock(TDibBitmap& bitmap, TPictInfo& p);
 
+// The thumbnail of a list entry: the album picture shrunk into W x H, its list's cover drawn
+// covering (34, 56)-(89, 99) and the entry's picture count written on it in blue.
+std::unique_ptr<TDibBitmap> MakeListEntryThumb(const TDibBitmap& album, const TDibBitmap* cover, int count, int W,
+                                               int H);
+
 // The making of one record's thumbnail, planned on the list's thread, run on any thread (on a
 // copy of the record) and applied to the record on the list's thread again.
 struct TThumbJob {
@@ -74,9 +80,13 @@ struct TThumbJob {
     TThumbCacheCase Cache;
     int CacheThresholdTime = 60;
     bool UseExifThumb = true;
-    TFrameLoader RawLoader, MovieLoader;
-    TPreviewLoader PreViewLoader;
+    TMRawLoader RawLoader, MovieLoader;
+    TMPreViewLoader PreViewLoader;
+    void* Sender = nullptr;  // handed to the loaders
+    std::function<std::unique_ptr<TDibBitmap>(TPictInfo&)> EntryCover;
     std::function<int64_t()> NowMs;
+    // When set, cache files are handed to it instead of being written by the job.
+    std::function<void(const std::string& file, const std::vector<uint8_t>& block)> WriteCache;
     // results
     std::unique_ptr<TDibBitmap> Bitmap;
     TThumbSource Source = TThumbSource::None;
@@ -97,9 +107,13 @@ public:
     int CacheThresholdSize = 6;   // KB
     bool MasterOpened = false;
     bool UseExifThumb = true;
-    TFrameLoader RawLoader, MovieLoader;
-    TPreviewLoader PreViewLoader;
-    std::function<int64_t()> NowMs;  // unset: the steady clock
+    TMRawLoader RawLoader, MovieLoader;
+    TMPreViewLoader PreViewLoader;
+    void* Sender = nullptr;  // the list control, handed to the loaders
+    // The cover of a list entry's list (the thumbnail of its first record), from the list-set
+    // management; unset: the album picture alone.
+    std::function<std::unique_ptr<TDibBitmap>(TPictInfo&)> EntryCover;
+    std::function<int64_t()> NowMs;  // unset: the steady clock; called by the workers of a fill too
     TThumbSource LastSource = TThumbSource::None;
     bool Modified = false;  // a block was made or a cache file written
 
@@ -118,13 +132,33 @@ public:
     // The record's cache file; empty when the list has no cache folder.
     std::string CacheFileOf(const TPictInfo& p) const;
 
+    // A new thumbnail from an edited picture (at most 160 x 160, quality 90), written to the cache.
+    void SetThumbFromGraphic(TPictInfo& p, const TGraphic& graphic);
+    // The thumbnail through the list's loaders, for covers of entries; nullptr when none.
+    std::unique_ptr<TDibBitmap> MakeThumbWithLoaders(TPictInfo& p, const std::string& path,
+                                                     const std::string& cacheFolder) const;
+
+    // Batch passes; they pump through the progress, stop at its mark and keep what they made.
+    // showPreview gets a record that has just got its first thumbnail.
+    using TPreviewShow = std::function<void(const TPictInfo&)>;
+    // Kinds 1, 2, 3, PNG and RAW: EXIF, dates and a missing thumbnail; true when anything was read.
+    bool PreReadPict(int index, bool withRaw, const TPreviewShow& showPreview = nullptr);
+    // The missing thumbnails of RAW pictures; the number tried.
+    int MakeRawThumbs(TListProgress* progress, const TPreviewShow& showPreview = nullptr);
+    // thumbMode 0 none, 1 all, 2 missing only; the number of records changed.
+    int CompletePictInfo(bool readExif, bool fingerprints, TListProgress* progress, int thumbMode,
+                         const TPreviewShow& showPreview = nullptr);
+    void CountMissingInfo(int& unread, int& withoutFingerprint, int& withoutSize);
+    // EXIF of every picture not read yet.
+    void ReadAllExif();
+
     TThumbJob PlanJob(const TPictInfo& p, int index) const;
     // Takes the job's thumbnail fields into the record; the bitmap stays with the job.
     void ApplyJob(TPictInfo& p, TThumbJob& job);
     // Every record of the list without a thumbnail gets one, made in parallel off this thread
     // and handed back in list order in blocks; onBlock(records done) runs on this thread after
     // each block. The records of the first firstScreen indexes keep their bitmaps in the ring.
-    // The loaders must be thread-safe. The number of thumbnails made.
+    // The loaders and the clock must be thread-safe. The number of thumbnails made.
     int FillMissingThumbs(int firstScreen, const std::function<void(int)>& onBlock = nullptr,
                           const std::function<bool()>& stopped = nullptr);
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "imaging/core/JpegImage.h"
+#include "imaging/core/PictureSave.h"
 #include "picturelist/core/CompositeImages.h"
 #include "picturelist/core/Placeholders.h"
 #include "picturelist/tests/ListFixture.h"
@@ -63,6 +64,7 @@ TEST(CompositeImagesTest, FolderImageFromSamples) {
     std::unique_ptr<TDibBitmap> grid = ComposeFolderImage(dir.Path, four, nullptr);
     ASSERT_NE(grid, nullptr);
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(Near(CentreOf(*grid, l.Cells()[i]), kColours[i])) << i;
+    SaveBitmapPng(grid.get(), std::string(TOVAREL_BINARY_DIR) + "/folder_composite.png", 0, false);
     EXPECT_EQ(grid->PixelColor(87, 60), folder.PixelColor(87, 60));  // the gap keeps the base
 
     // a sub-folder item draws the folder picture into its cell; a missing file leaves the base
@@ -221,4 +223,5 @@ TEST(CompositeImagesTest, DragBadgeFramesAndCount) {
     EXPECT_EQ(b->PixelColor(102, 82), 0u);                  // middle frame at (3, 3)
     EXPECT_EQ(b->PixelColor(104, 84), Rgb(254, 254, 254));  // inside the back frame
     EXPECT_EQ(b->PixelColor(2, 85), Rgb(255, 255, 255));    // outside every frame
+    SaveBitmapPng(b.get(), std::string(TOVAREL_BINARY_DIR) + "/drag_badge.png", 0, false);
 }

@@ -87,3 +87,8 @@ TEST(ThumbCaptionTest, CaptionTypeBits) {
     EXPECT_FALSE(s);
     EXPECT_EQ(CaptionTypeToInt(IntToCaptionType(15)), 7);
 }
+
+TEST(ThumbCaptionTest, GroupHeaders) {
+    EXPECT_EQ(GroupHeaderText("2006/06", 12, false, 0), "2006/06 [12]");
+    EXPECT_EQ(GroupHeaderText("trip", 1, true, 40), "trip [40 Pictures Folded.]");
+}

@@ -135,3 +135,17 @@ TEST(ThumbCellPainterTest, MarkGlyphKeysWhite) {
     PaintMarkGlyph(*target, TRect{10, 10, 40, 40}, *mark);
     EXPECT_EQ(Painted(*target), (TRect{13, 13, 14, 14}));
 }
+
+TEST(ThumbCellPainterTest, DragBitmapAsTheCellShowsIt) {
+    TPictInfo p;
+    p.InfoRead = 1;
+    p.Rotation = 6;
+    std::unique_ptr<TDibBitmap> pic = Solid(200, 100, 0x0000FF00);
+    TRect r;
+    std::unique_ptr<TDibBitmap> d = DragBitmap(pic.get(), p, TRect{10, 10, 170, 130}, r);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Width(), 60);  // turned to 100 x 200, shrunk into 160 x 120
+    EXPECT_EQ(d->Height(), 120);
+    EXPECT_EQ(r, (TRect{60, 10, 120, 130}));
+    EXPECT_EQ(DragBitmap(nullptr, p, TRect{0, 0, 10, 10}, r), nullptr);
+}

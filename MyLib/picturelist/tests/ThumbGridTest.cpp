@@ -274,3 +274,41 @@ TEST(ThumbGridTest, HitTestWidensSmallPictures) {
     EXPECT_EQ(g.HitTest(72, 75, index), hzMark);  // 8 px left and 5 above the drawn picture
     EXPECT_EQ(g.HitTest(60, 75, index), hzCell);
 }
+
+TEST(ThumbGridTest, HorizontalLinesAreColumns) {
+    TThumbGrid g = MakeGrid(3 * 174, 300);  // 2 rows of 150, 3 columns
+    g.Horizontal = true;
+    g.ComputeCellGeometry();
+    std::vector<TSortPict> groups{Group(0, 4), Group(5, 9)};
+    g.ComputeRows(groups);
+    EXPECT_EQ(groups[0].BottomRow, 2);  // 5 pictures in columns of 2
+    EXPECT_EQ(groups[1].TopRow, 3);
+    EXPECT_EQ(g.VisibleHeaders, 0);
+    ASSERT_EQ(g.Cells.size(), 6u);
+    EXPECT_EQ(g.Cells[0].Cell, (TRect{0, 0, 174, 150}));
+    EXPECT_EQ(g.Cells[1].Cell, (TRect{0, 150, 174, 300}));
+    EXPECT_EQ(g.Cells[2].Cell.Left, 174);
+    EXPECT_EQ(g.Cells[4].Index, 4);
+    EXPECT_EQ(g.Cells[5].Index, -1);  // the group's third column holds one picture
+    EXPECT_EQ(g.LayoutFrom(1), 174);
+    EXPECT_EQ(g.FirstVisibleIndex, 2);
+    EXPECT_EQ(g.Cells[4].Index, 5);  // the next group starts a new column
+    EXPECT_EQ(g.Cells[4].Cell.Left, 348);
+}
+
+TEST(ThumbGridTest, BandSelectsWhatItTouches) {
+    TThumbGrid g = MakeGrid(3 * 174, 480);
+    std::vector<TSortPict> groups{Group(0, 5)};
+    g.ComputeRows(groups);
+    TPictList picts;
+    for (int i = 0; i < 6; ++i) picts.push_back(NewPictInfo());
+    picts[5]->Selected = 1;
+    // the band touches the right edge of picture 0 and covers picture 1's left part
+    const TRect p0 = g.Cells[0].Pict, p1 = g.Cells[1].Pict;
+    std::vector<int> changed = g.SelectInBand(TRect{p0.Right, p0.Top, p1.Left + 5, p0.Top + 5}, picts);
+    EXPECT_EQ(changed, (std::vector<int>{0, 1, 5}));
+    EXPECT_EQ(picts[0]->Selected, 1);
+    EXPECT_EQ(picts[1]->Selected, 1);
+    EXPECT_EQ(picts[5]->Selected, 0);
+    EXPECT_TRUE(g.SelectInBand(TRect{p0.Right, p0.Top, p1.Left + 5, p0.Top + 5}, picts).empty());
+}

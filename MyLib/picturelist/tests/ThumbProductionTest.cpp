@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 
 #include "imaging/core/JpegImage.h"
@@ -26,8 +27,8 @@ struct TProduction {
     TAlbum A;
     std::string Folder;
     TThumbProducer Maker{A.List};
-    int64_t Clock = 0;
-    int64_t LoadTime = 0;  // what a fitted load takes on the clock
+    std::atomic<int64_t> Clock{0};  // read by the workers of a parallel fill
+    int64_t LoadTime = 0;           // what a fitted load takes on the clock
 
     TProduction() {
         Folder = A.Folder("shots", {});
@@ -38,11 +39,7 @@ struct TProduction {
         Maker.ThumbWd = 160;
         Maker.ThumbHt = 120;
         Maker.Ring.Reset(20);
-        Maker.NowMs = [this] {
-            int64_t t = Clock;
-            Clock += LoadTime;
-            return t;
-        };
+        Maker.NowMs = [this] { return Clock.fetch_add(LoadTime); };
     }
     TPictInfo& Add(const std::string& name, const std::vector<uint8_t>& bytes, uint8_t kind = pkJpegNoExif) {
         WriteBytes(Folder + "/" + name, bytes);
@@ -220,9 +217,10 @@ TEST(ThumbProductionTest, RawWithoutLoaderFailsUntilReset) {
     EXPECT_EQ(t.Maker.EnsureThumbBitmap(r, 0), nullptr);
     EXPECT_EQ(r.LoadFailed, 1);
     int calls = 0;
-    t.Maker.RawLoader = [&](const std::string&, const std::string&, TPictInfo&) {
+    t.Maker.RawLoader = [&](void*, const std::string&, const std::string&, TPictInfo*&,
+                            std::unique_ptr<TDibBitmap>& b) {
         ++calls;
-        return std::make_unique<TDibBitmap>(600, 400, 24);
+        b = std::make_unique<TDibBitmap>(600, 400, 24);
     };
     EXPECT_EQ(t.Maker.EnsureThumbBitmap(r, 0), nullptr);  // not retried while failed
     EXPECT_EQ(calls, 0);
@@ -292,4 +290,130 @@ TEST(ThumbProductionTest, ParallelFillStopsBetweenBlocks) {
     EXPECT_EQ(made, 4);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(t.A.List.Doc.Table.Picts[79]->HasThumb());
+}
+
+TEST(ThumbProductionTest, EditedPictureThumbIsAlwaysCached) {
+    TProduction t;
+    TPictInfo& a = t.Add("a.jpg", JpegOf(32, 32, 1));
+    a.FileSize = 100;  // small, on a fixed drive: only a forced write stores it
+    std::unique_ptr<TDibBitmap> edited = std::make_unique<TDibBitmap>(640, 320, 24);
+    t.Maker.SetThumbFromGraphic(a, *edited);
+    ASSERT_TRUE(a.HasThumb());
+    std::unique_ptr<TDibBitmap> b = ThumbToBitmap(a, 1000, 1000);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Width(), 160);
+    EXPECT_EQ(b->Height(), 80);
+    EXPECT_EQ(ReadBytes(t.CacheFile(a)), a.Thumb);
+}
+
+TEST(ThumbProductionTest, BatchPassesStopAtTheMarkAndCount) {
+    TProduction t;
+    for (int i = 0; i < 4; ++i) t.Add("r" + std::to_string(i) + ".nef", {1, 2, 3}, pkRaw);
+    TPictInfo& jpg = t.Add("a.jpg", JpegOf(64, 48, 3));
+    jpg.Fingerprint = 5;
+    t.Maker.RawLoader = [](void*, const std::string&, const std::string&, TPictInfo*&, std::unique_ptr<TDibBitmap>& b) {
+        b = std::make_unique<TDibBitmap>(300, 200, 24);
+    };
+    int shown = 0, steps = 0;
+    TListProgress progress;
+    progress.SetPosition = [&](int) { ++steps; };
+    progress.Stopped = [&] { return steps >= 3; };
+    EXPECT_EQ(t.Maker.MakeRawThumbs(&progress, [&](const TPictInfo&) { ++shown; }), 3);
+    EXPECT_EQ(shown, 3);
+    EXPECT_FALSE(t.A.List.Doc.Table.Picts[3]->HasThumb());
+    EXPECT_EQ(t.Maker.MakeRawThumbs(nullptr), 1);  // the one left
+
+    int unread, noPrint, noSize;
+    t.Maker.CountMissingInfo(unread, noPrint, noSize);
+    EXPECT_EQ(unread, 1);  // the JPEG has no file date yet
+    EXPECT_EQ(noPrint, 4);
+    EXPECT_EQ(noSize, 5);  // the loader gave no full sizes; the JPEG has none yet
+
+    // mode 2 makes the missing thumbnails only: the JPEG gets its size
+    EXPECT_EQ(t.Maker.CompletePictInfo(false, false, nullptr, 2), 5);
+    EXPECT_EQ(jpg.Exif.PixelWidth, 64);
+    t.Maker.CountMissingInfo(unread, noPrint, noSize);
+    EXPECT_EQ(noSize, 4);
+    EXPECT_EQ(unread, 0);
+}
+
+TEST(ThumbProductionTest, PreReadFillsExifAndThumbnail) {
+    TProduction t;
+    ExifFixture f = ExifFixture::Camera(false);
+    f.Thumb = JpegOf(160, 120, 200);
+    TPictInfo& a = t.Add("a.jpg", f.Into(JpegOf(64, 48, 50)), pkJpegUnread);
+    a.ShotDate = 0;
+    TPictInfo& r = t.Add("r.nef", {1}, pkRaw);
+    int shown = 0;
+    EXPECT_TRUE(t.Maker.PreReadPict(0, false, [&](const TPictInfo&) { ++shown; }));
+    EXPECT_EQ(a.Exif.Kind, pkJpegExif);
+    EXPECT_NE(a.ShotDate, 0u);
+    EXPECT_TRUE(a.HasThumb());
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(a.BitmapSlot, -1);  // the slot is given back
+    EXPECT_FALSE(t.Maker.PreReadPict(1, false));  // RAW without the switch
+    EXPECT_FALSE(r.HasThumb());
+    EXPECT_FALSE(t.Maker.PreReadPict(9, true));
+}
+
+TEST(ThumbProductionTest, PreviewLoaderComesBeforeTheFile) {
+    TProduction t;
+    TPictInfo& a = t.Add("a.psd", {1, 2, 3}, 10);
+    int marker = 0;
+    t.Maker.Sender = &marker;
+    void* seen = nullptr;
+    t.Maker.PreViewLoader = [&](void* sender, const std::string&, std::unique_ptr<TDibBitmap>& b, int& w, int& h) {
+        seen = sender;
+        b = std::make_unique<TDibBitmap>(120, 90, 24);
+        w = 2400;
+        h = 1800;
+    };
+    ASSERT_NE(t.Maker.EnsureThumbBitmap(a, 0), nullptr);
+    EXPECT_EQ(t.Maker.LastSource, TThumbSource::Loader);
+    EXPECT_EQ(seen, &marker);
+    EXPECT_EQ(a.Exif.PixelWidth, 2400);
+    EXPECT_EQ(a.Exif.PixelHeight, 1800);
+    EXPECT_TRUE(a.HasThumb());
+}
+
+TEST(ThumbProductionTest, ListEntryShowsItsListsCoverAndCount) {
+    TProduction t;
+    t.Maker.ThumbWd = 240;
+    t.Maker.ThumbHt = 240;
+    TPictInfo& e = t.Add("Trip", {}, pkListEntry);
+    e.EntryCount = 12;
+    int asked = 0;
+    t.Maker.EntryCover = [&](TPictInfo&) {
+        ++asked;
+        auto c = std::make_unique<TDibBitmap>(300, 100, 24);  // wider than the window: cut to cover it
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 300; ++x) c->SetPixelColor(x, y, 0x000000E0);
+        return c;
+    };
+    EXPECT_EQ(t.Maker.FillMissingThumbs(4), 0);  // entries are left to the painting
+    EXPECT_EQ(asked, 0);
+    TDibBitmap* b = t.Maker.EnsureThumbBitmap(e, 0);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(e.HasThumb());
+    EXPECT_EQ(b->PixelColor(35, 57), 0x000000E0u);
+    EXPECT_EQ(b->PixelColor(88, 98), 0x000000E0u);
+    EXPECT_NE(b->PixelColor(33, 55), 0x000000E0u);
+    bool blue = false;
+    for (int y = 56; y < 99; ++y)
+        for (int x = 34; x < 89; ++x) {
+            const uint32_t c = b->PixelColor(x, y);
+            blue |= (c >> 16 & 255) > 150 && (c & 255) < 100;
+        }
+    EXPECT_TRUE(blue);
+    EXPECT_FALSE(fs::exists(t.CacheFile(e)));
+}
+
+TEST(ThumbProductionTest, ParallelFillWritesTheCacheOfEveryPicture) {
+    TProduction t;
+    t.A.List.Doc.Header.FixedDrive = false;
+    for (int i = 0; i < 24; ++i) t.Add("p" + std::to_string(i) + ".jpg", JpegOf(100, 80, uint8_t(i)));
+    EXPECT_EQ(t.Maker.FillMissingThumbs(4), 24);
+    EXPECT_TRUE(t.Maker.Modified);
+    for (const UPictInfo& p : t.A.List.Doc.Table.Picts) EXPECT_EQ(ReadBytes(t.CacheFile(*p)), p->Thumb) << p->FileName;
 }
