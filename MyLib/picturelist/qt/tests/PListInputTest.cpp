@@ -78,6 +78,47 @@ TEST_F(PListTest, RubberBandSelectsWhatItTouches) {
     EXPECT_EQ(list->DragState(), dsIdle);
 }
 
+TEST_F(PListTest, GroupHeaderClicksSelectClearAndFold) {
+    Fill(*list, {Folder("a", 3), Folder("b", 5, 3)}, "ab");
+    list->SetSortGrouped(true);
+    list->SetSortKey(5);
+    ASSERT_EQ(list->Doc().Groups.size(), 2u);
+    const TThumbGrid& g = list->Grid();
+    auto headerPoint = [&](int group) {
+        for (const TGridHeader& h : g.Headers)
+            if (h.Group == group) return QPoint(g.GridRect.Left + h.Band.Left + 200, g.GridRect.Top + h.Band.Top + 10);
+        ADD_FAILURE() << "no header of group " << group;
+        return QPoint();
+    };
+    Click(*list, headerPoint(1));
+    EXPECT_EQ(Selected(*list), (std::vector<int>{3, 4, 5, 6, 7}));
+    Click(*list, headerPoint(1));  // its first picture is selected: the selection is cleared
+    EXPECT_TRUE(Selected(*list).empty());
+    // a double click folds the group into one entry, and another unfolds it
+    QTest::mouseDClick(list->Widget(), Qt::LeftButton, Qt::NoModifier, headerPoint(1));
+    ASSERT_EQ(list->Doc().Table.Picts.size(), 4u);
+    EXPECT_EQ(list->TotalCount(), 9);  // the folded pictures still count
+    EXPECT_EQ(list->Doc().Table.Picts[3]->Exif.Kind, pkListEntry);
+    QTest::mouseDClick(list->Widget(), Qt::LeftButton, Qt::NoModifier, headerPoint(1));
+    EXPECT_EQ(list->Doc().Table.Picts.size(), 8u);
+    EXPECT_EQ(list->Doc().Table.Picts[3]->FileName, "p003.jpg");
+}
+
+TEST_F(PListTest, APathIsSelectedAndShownWithoutItsEvent) {
+    const std::string folder = Folder("trip", 60);
+    Fill(*list, {folder}, "trip");
+    int events = 0;
+    list->OnPictSelect = [&](TObject*, int, const std::string&, const std::string&, PPictInfo&) { ++events; };
+    EXPECT_TRUE(list->SelectAndShowPath(folder + "/p050.jpg"));
+    EXPECT_EQ(list->CurrentIndex(), 50);
+    EXPECT_EQ(events, 0);
+    EXPECT_LE(list->Grid().FirstVisibleIndex, 50);
+    EXPECT_GE(list->Grid().LastVisibleIndex, 50);
+    EXPECT_FALSE(list->SelectAndShowPath(folder + "/none.jpg"));
+    EXPECT_TRUE(list->SelectPath(folder + "/p002.jpg"));
+    EXPECT_EQ(events, 1);
+}
+
 TEST_F(PListTest, ArrowsHomeEndAndPagesMoveAndScroll) {
     Fill(*list, {Folder("trip", 60)}, "trip");
     const TThumbGrid& g = list->Grid();
