@@ -2,6 +2,7 @@
 // A thumbnail list on a form over an album below a temporary folder, and folders of coloured
 // JPEG pictures to fill it from.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -42,6 +43,17 @@ inline std::string Pictures(const std::string& folder, int n, int first = 0) {
         WriteBytes(folder + name, i % 3 == 2 ? Picture(i, 240, 320) : Picture(i));
     }
     return folder;
+}
+
+// Runs the event loop until the condition holds; false after the time limit.
+inline bool WaitFor(const std::function<bool()>& done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        QTest::qWait(5);
+    }
+    return true;
 }
 
 }  // namespace plfixture

@@ -9,6 +9,22 @@
 
 namespace {
 
+// A host form that routes the thread messages of its lists back to them, as the main window does.
+class TRoutingForm : public TForm {
+public:
+    using TForm::TForm;
+    std::vector<std::uint32_t> Routed;
+
+protected:
+    void WndProc(TMessage& msg) override {
+        if (TMyPList::RouteThreadMessage(msg)) {
+            Routed.push_back(msg.Msg);
+            return;
+        }
+        TForm::WndProc(msg);
+    }
+};
+
 TEST_F(PListTest, ClicksSelectAloneWithCtrlAndShiftRanges) {
     Fill(*list, {Folder("trip", 20)}, "trip");
     int picked = -1;
@@ -244,10 +260,10 @@ TEST_F(PListTest, AScanFillsTheListWhileItRuns) {
     list->OnThreadDone = [&](TObject*) { ++done; };
     list->OpenFolder(folder);
     EXPECT_NE(list->WorkerState(), wsNone);
-    QTRY_VERIFY_WITH_TIMEOUT(first == 1, 20000);
+    ASSERT_TRUE(plfixture::WaitFor([&] { return first == 1; }, 20000));
     // the first screenful is shown while the rest is found
     EXPECT_GT(list->TotalCount(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(done == 1 && list->WorkerState() == wsNone, 30000);
+    ASSERT_TRUE(plfixture::WaitFor([&] { return done == 1 && list->WorkerState() == wsNone; }, 30000));
     EXPECT_EQ(list->TotalCount(), 200);
     EXPECT_EQ(list->Doc().Table.Picts.front()->Id, 1);
     EXPECT_EQ(list->ScrollBar()->Max(), list->Grid().LastLine + 1);
@@ -279,13 +295,35 @@ TEST_F(PListTest, DeletingTheSelectionRemovesRecordsAndEmptyGroups) {
 TEST_F(PListTest, DeletingIsRefusedWhileAScanRuns) {
     list->OpenFolder(Folder("big", 200));
     ASSERT_EQ(list->WorkerState(), wsScan);
-    QTRY_VERIFY_WITH_TIMEOUT(list->TotalCount() > 0, 20000);
+    ASSERT_TRUE(plfixture::WaitFor([&] { return list->TotalCount() > 0; }, 20000));
     if (list->WorkerState() != wsScan) GTEST_SKIP() << "the scan ended first";
     list->SelectAll(true);
     const int before = list->TotalCount();
     EXPECT_EQ(list->DeleteSelected(), wsScan);
     EXPECT_GE(list->TotalCount(), before);
-    QTRY_VERIFY_WITH_TIMEOUT(list->WorkerState() == wsNone, 30000);
+    ASSERT_TRUE(plfixture::WaitFor([&] { return list->WorkerState() == wsNone; }, 30000));
+}
+
+TEST_F(PListTest, TheHostFormRoutesTheScanMessagesToItsList) {
+    TRoutingForm host(nullptr);
+    host.SetBounds(0, 0, 500, 400);
+    auto* l = new TMyPList(&host);
+    l->SetParent(&host);
+    l->SetBounds(0, 0, 500, 400);
+    l->Data().MasterList = &master;
+    l->Data().SetAlbumFolders("tovarel", dir.Path, "", "Trip");
+    l->InitView();
+    l->SetMessageTarget(host.Handle());
+    int done = 0;
+    l->OnThreadDone = [&](TObject*) { ++done; };
+    l->OpenFolder(Folder("routed", 30));
+    ASSERT_TRUE(plfixture::WaitFor([&] { return done == 1 && l->WorkerState() == wsNone; }, 20000));
+    EXPECT_EQ(l->TotalCount(), 30);
+    ASSERT_FALSE(host.Routed.empty());
+    EXPECT_EQ(host.Routed.front(), std::uint32_t(wmFirstPictsFound));
+    EXPECT_NE(std::find(host.Routed.begin(), host.Routed.end(), std::uint32_t(wmScanDone)), host.Routed.end());
+    // the thread's end comes last
+    ASSERT_TRUE(plfixture::WaitFor([&] { return host.Routed.back() == std::uint32_t(wmScanGone); }, 5000));
 }
 
 TEST_F(PListTest, DestroyingAListDuringItsScanDoesNotHang) {

@@ -57,11 +57,11 @@ TEST_F(PListWindowTest, AListFillingWhileItsScanRuns) {
     form->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     list->OpenFolder(folder);
-    QTRY_VERIFY_WITH_TIMEOUT(first == 1, 20000);
+    ASSERT_TRUE(plfixture::WaitFor([&] { return first == 1; }, 20000));
     EXPECT_TRUE(Save(early, "thumb_list_scan_first.png"));
     const QImage filling = Shot(*form);
     EXPECT_TRUE(Save(filling, "thumb_list_scan_filling.png"));
-    QTRY_VERIFY_WITH_TIMEOUT(done == 1, 30000);
+    ASSERT_TRUE(plfixture::WaitFor([&] { return done == 1; }, 30000));
     const QImage full = Shot(*form);
     EXPECT_TRUE(Save(full, "thumb_list_scan_done.png"));
     EXPECT_EQ(list->TotalCount(), 200);
