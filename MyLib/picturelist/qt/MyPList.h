@@ -32,6 +32,7 @@ using TMPOnClickWithInfo = std::function<void(TObject* Sender, TMouseButton Butt
 using TOnNeoDragEnd =
     std::function<void(TObject* Sender, TPoint APos, const std::vector<std::string>& LSFiles, bool& Handled)>;
 using TOnNeoDragMove = std::function<void(TObject* Sender, TPoint APos)>;
+using TOnNeoDragStart = std::function<void(TObject* Sender, const TDibBitmap& bmp, TPoint APos)>;
 using TNotifyInteger = std::function<void(TObject* Sender, int AValue)>;
 
 // Drag states.
@@ -184,6 +185,7 @@ public:
     TMPOnClickWithInfo OnClickWithInfo;
     TNotifyEvent OnScroll, OnScrlMouseUp, OnMyDragStart, OnEndSelect, OnSorted, OnFirstPictFound, OnNextPictFound,
         OnThreadDone;
+    TOnNeoDragStart OnNeoDragStart;
     TOnNeoDragMove OnNeoDragMove;
     TOnNeoDragEnd OnNeoDragEnd;
     TNotifyInteger OnMergeLS;
@@ -217,6 +219,8 @@ private:
     int HitAt(int x, int y, int& zone);
     bool ClickSelect(int x, int y, TShiftState shift);
     void StartDrag();
+    // The current picture as its cell shows it, framed green, as a badge with the dragged count.
+    std::unique_ptr<TDibBitmap> DragImage();
     bool BandScrollStep(int x, int y);
     void PaintBand(int x, int y);
     bool DragScrollStep(int x, int y);

@@ -6,10 +6,13 @@
 #include <algorithm>
 
 #include "controls/qt/MyScrollBar.h"
+#include "picturelist/core/CompositeImages.h"
 #include "picturelist/core/PictSort.h"
 #include "picturelist/qt/MyPList.h"
 
 namespace {
+constexpr uint32_t kDragFrame = 0x00FF00;  // green
+
 bool Inside(const TRect& r, int x, int y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
 }  // namespace
 
@@ -496,7 +499,23 @@ void TMyPList::MouseMove(TShiftState shift, int x, int y) {
 }
 
 void TMyPList::StartDrag() {
-    // The badge of an inside drag is the host's (OnNeoDragMove); nothing is drawn here.
+    if (!OnNeoDragStart) return;
+    std::unique_ptr<TDibBitmap> image = DragImage();
+    if (image) OnNeoDragStart(this, *image, ClientToScreen(FPressPoint));
+}
+
+std::unique_ptr<TDibBitmap> TMyPList::DragImage() {
+    const TGridCell* cell = VisibleCell(FCurrent);
+    if (!cell || !FPaintBmp) return nullptr;
+    const TRect r = ClientCellRect(cell->Pict);
+    if (r.Width() <= 6 || r.Height() <= 6) return nullptr;
+    TDibBitmap pict(r.Width(), r.Height(), 24);
+    for (int y = 0; y < r.Height(); ++y)
+        for (int x = 0; x < r.Width(); ++x) {
+            const bool frame = x < 3 || y < 3 || x >= r.Width() - 3 || y >= r.Height() - 3;
+            pict.SetPixelColor(x, y, frame ? kDragFrame : FPaintBmp->PixelColor(r.Left + x, r.Top + y));
+        }
+    return MakeDragBadge(pict, int(FDragSource.DSFileName.size()), FCaptionFace);
 }
 
 void TMyPList::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {

@@ -236,6 +236,26 @@ TEST_F(PListTest, DroppedFilesOfAnotherListAreAdded) {
 TEST_F(PListTest, DraggingInsideMovesTheSelectionToTheDropPoint) {
     Fill(*list, {Folder("trip", 8)}, "trip");
     Click(*list, PictCentre(*list, 5));
+    list->ApplySelection(6, 2);
+    list->ApplySelection(5, 2);
+    list->ApplySelection(5, 2);  // 5 current, 5 and 6 selected
+    int badges = 0;
+    list->OnNeoDragStart = [&](TObject*, const TDibBitmap& badge, TPoint) {
+        ++badges;
+        const TGridCell* c = nullptr;
+        for (const TGridCell& cell : list->Grid().Cells)
+            if (cell.Index == 5) c = &cell;
+        ASSERT_NE(c, nullptr);
+        // two stacked frames behind the picture
+        EXPECT_EQ(badge.Width(), c->Pict.Right - c->Pict.Left + 3);
+        EXPECT_EQ(badge.PixelColor(1, 1), 0x00FF00u);
+    };
+    bool ended = false;
+    list->OnNeoDragEnd = [&](TObject*, TPoint, const std::vector<std::string>& files, bool& handled) {
+        ended = true;
+        EXPECT_EQ(files.size(), 2u);
+        handled = false;
+    };
     const QPoint from = PictCentre(*list, 5), to = PictCentre(*list, 1);
     QTest::mousePress(list->Widget(), Qt::LeftButton, Qt::NoModifier, from);
     for (QPoint p : {from + QPoint(6, 0), from + QPoint(12, 0), to}) {
@@ -245,8 +265,11 @@ TEST_F(PListTest, DraggingInsideMovesTheSelectionToTheDropPoint) {
     }
     QTest::mouseRelease(list->Widget(), Qt::LeftButton, Qt::NoModifier, to);
     const auto names = Names(*list);
+    EXPECT_EQ(badges, 1);
+    EXPECT_TRUE(ended);
     EXPECT_EQ(names[1], "p005.jpg");
-    EXPECT_EQ(names[2], "p001.jpg");
+    EXPECT_EQ(names[2], "p006.jpg");
+    EXPECT_EQ(names[3], "p001.jpg");
     EXPECT_EQ(list->GetCurrentPict()->FileName, "p005.jpg");
     // onto its own place: nothing moves
     EXPECT_FALSE(list->MoveSelected(1, false));
