@@ -256,6 +256,8 @@ void TMyPList::SetCaptionFonts(const std::string& name, TColor color, TColor) {
     FCaptionFont = std::make_unique<TTextPainter>(name, FCaptionHeight);
     FHeaderFont = std::make_unique<TTextPainter>(name, FCaptionHeight);
     FCaptionTextHeight = FCaptionFont->LineHeight();
+    // the width of a typical information line, for the single-column layout
+    FGrid.LineWidth = FCaptionFont->TextWidth("2024/05/20 12:00:00  4000x3000  12345KB  ISO 100") + 2;
 }
 
 void TMyPList::SetCellGeometry(int anchor, int pictWidth, bool protect, int top, int right, int left,

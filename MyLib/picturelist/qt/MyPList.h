@@ -213,6 +213,7 @@ private:
     void PaintCell(const TGridCell& cell);
     void PaintGroupHeader(const TGridHeader& header, bool firstLine);
     void PaintCellFrames(const TGridCell& cell);
+    void PaintInfoColumn(const TPictInfo& p, int index, const TRect& cell, const TRect& box);
     TRect ClientCellRect(const TRect& gridRect) const;
     const TGridCell* VisibleCell(int index) const;
     int LastIndex() const { return static_cast<int>(FData->Doc.Table.Picts.size()) - 1; }

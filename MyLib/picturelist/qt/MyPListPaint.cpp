@@ -9,6 +9,7 @@
 #include "imaging/core/Resample.h"
 #include "imaging/qt/CanvasPaint.h"
 #include "imaging/qt/ScanCanvas.h"
+#include "pictinfo/core/ExifTexts.h"
 #include "picturelist/core/Placeholders.h"
 #include "picturelist/core/PictSort.h"
 #include "picturelist/core/ThumbCellPainter.h"
@@ -68,8 +69,14 @@ void TMyPList::PaintFrom(int topLine) {
             const TRect band = ClientCellRect(h.Band);
             DrawEtchedHLine(canvas, TRect{band.Left + 10, band.Top + 2, band.Right - 10, band.Top + 4});
         }
-        for (const TGridCell& cell : FGrid.Cells)
-            if (cell.Index >= 0) PaintCellFrames(cell);
+        for (const TGridCell& cell : FGrid.Cells) {
+            if (cell.Index < 0) continue;
+            PaintCellFrames(cell);
+            if (FGrid.SingleColumn) {
+                const TRect c = ClientCellRect(cell.Cell);
+                DrawEtchedHLine(canvas, TRect{c.Left + 10, c.Bottom - 2, FGrid.GridRect.Right - 10, c.Bottom});
+            }
+        }
         canvas.ResetClip();
     }
     FData->WatchHeader();
@@ -131,7 +138,9 @@ void TMyPList::PaintCell(const TGridCell& constCell) {
     TDibBitmap* bitmap = FThumbs->EnsureThumbBitmap(*p, cell.Index);
     if (FThumbs->Modified) FData->Changed = true;
     const TRect target = PaintCellPicture(*FPaintBmp, box, bitmap, *p, SmootheEnlarge);
-    if (FCaptionType != 0 && FCaptionFont && !FGrid.SingleColumn) {
+    if (FGrid.SingleColumn && FCaptionFont) {
+        PaintInfoColumn(*p, cell.Index, ClientCellRect(cell.Cell), box);
+    } else if (FCaptionType != 0 && FCaptionFont) {
         TCaptionParams c;
         c.Type = FCaptionType;
         c.PictWidth = box.Width();
@@ -150,6 +159,32 @@ void TMyPList::PaintCell(const TGridCell& constCell) {
     if ((p->Rating & 0x80) && Placeholders().Mark.Bitmap)
         PaintMarkGlyph(*FPaintBmp, target, *Placeholders().Mark.Bitmap);
     cell.Pict = Moved(target, -FGrid.GridRect.Left, -FGrid.GridRect.Top);
+}
+
+void TMyPList::PaintInfoColumn(const TPictInfo& p, int index, const TRect& cell, const TRect& box) {
+    const TRect area{box.Right + 20, cell.Top, FGrid.GridRect.Right - 5, cell.Bottom};
+    const int lineWidth = std::max(1, FGrid.LineWidth);
+    if (area.Width() < lineWidth / 5) return;
+    std::vector<std::string> lines = PictInfoLines(p);
+    if (lines.empty()) lines.push_back(p.FileName);
+    auto join = [&](size_t a) {
+        if (a + 1 >= lines.size()) return;
+        lines[a] += "  " + lines[a + 1];
+        lines.erase(lines.begin() + long(a) + 1);
+    };
+    if (lines.size() < 4) {
+        if (area.Width() > 2 * lineWidth) join(1);
+    } else {
+        if (area.Width() > 3 * lineWidth) join(2);
+        if (area.Width() > 2 * lineWidth) join(1);
+    }
+    lines[0] = std::to_string(index + 1) + "  :  " + lines[0];
+    const int lineHeight = FCaptionTextHeight + 4;
+    const int fit = std::max(1, std::min(int(lines.size()), area.Height() / lineHeight));
+    int y = area.Top + (area.Height() - fit * lineHeight) / 2;
+    for (int i = 0; i < fit; ++i, y += lineHeight)
+        FCaptionFont->DrawInRect(*FPaintBmp, TRect{area.Left, y, area.Right, y + lineHeight}, lines[size_t(i)],
+                                 FCaptionColor, THorzTextAlign::Left);
 }
 
 void TMyPList::PaintCellFrames(const TGridCell& cell) {

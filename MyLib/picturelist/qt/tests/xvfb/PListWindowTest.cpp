@@ -34,7 +34,7 @@ TEST_F(PListWindowTest, FortyPicturesInEachCaptionMode) {
     list->SelectPict(6);
     list->ApplySelection(8, 2);
     list->Doc().Table.Picts[1]->Rating |= 0x80;
-    for (int mode = 0; mode < 4; ++mode) {
+    for (int mode = 0; mode < 5; ++mode) {
         list->SetColumnType(mode);
         const QImage shot = Shot(*form);
         ASSERT_EQ(shot.width(), 820);
