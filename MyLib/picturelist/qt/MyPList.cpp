@@ -188,8 +188,10 @@ void TMyPList::ShowDocument() {
 }
 
 void TMyPList::ResetView() {
-    FThumbs->ReleaseAllSlots();
-    FThumbs->Ring.Reset(FThumbs->Ring.Count());
+    // The document may already be gone: the ring is dropped without touching its records.
+    const int ringSize = FThumbs->Ring.Count();
+    FThumbs->Ring = TBitmapRing();
+    FThumbs->Ring.Reset(ringSize);
     ShowCalendar(nullptr, false);
     FCurrent = -1, FHit = -1, FAnchor = 0, FShiftAnchor = -1;
     FGrid.TopLine = 0;
@@ -217,7 +219,6 @@ void TMyPList::SetCaptionType(TCaptionType t) {
 
 void TMyPList::SetColumnType(int v) {
     v %= 5;
-    if (v == 7 % 5) v = 2;
     FColumnType = v;
     static constexpr TCaptionType kTypes[4] = {0, ctName, ctName | ctDate, ctName | ctDate | ctSize};
     if (v < 4) FCaptionType = kTypes[v];
@@ -294,9 +295,9 @@ void TMyPList::SetCellGeometry(int anchor, int pictWidth, bool protect, int top,
 
 void TMyPList::ResortKeepCurrent() {
     PPictInfo current = GetCurrentPict();
+    FThumbs->ReleaseAllSlots();
     SortPicLS(FData->Doc);
     FDragState = dsIdle;
-    FThumbs->ReleaseAllSlots();
     if (HasEntries()) FGrid.ComputeRows(FData->Doc.Groups);
     if (current) {
         FCurrent = IndexOfPict(FData->Doc.Table.Picts, current);
@@ -371,10 +372,10 @@ PPictInfo TMyPList::FindPictByFileName(const std::string& path) const {
 
 int TMyPList::AddFiles(const std::vector<std::string>& paths) {
     if (WorkerState() != wsNone) return 0;
+    FThumbs->ReleaseAllSlots();
     const int added = FData->AddFiles(paths);
     if (added > 0) {
         MakeFolderThumbs(*FData, nullptr);
-        FThumbs->ReleaseAllSlots();
         Relayout(true);
     }
     if (OnMergeLS) OnMergeLS(this, added);
@@ -452,9 +453,9 @@ void TMyPList::ShowCalendar(PPictInfo record, bool on) {
     FGrid.CalendarWidth = kCalendarListWidth;
     FGrid.CalendarMin = kCalendarMin;
     FGrid.CalendarMax = kCalendarMax;
+    FThumbs->ReleaseAllSlots();
     FCalendar->SetDocument(&FData->Doc);
     FCalendar->ShowCalendar(record);
-    FThumbs->ReleaseAllSlots();
     if (FViewReady) {
         ApplyClientRect();
         Relayout(true);

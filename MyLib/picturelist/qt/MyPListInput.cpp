@@ -444,11 +444,11 @@ bool TMyPList::ClickSelect(int x, int y, TShiftState shift) {
 void TMyPList::Unfold(int group) {
     const TSortPict& g = FData->Doc.Groups[size_t(group)];
     const TPictInfo* first = PictAt(FData->Doc.Table.Picts, g.First);
+    FThumbs->ReleaseAllSlots();  // before records are freed
     if (first && first->Exif.Kind == 254)
         UnfoldEntry(FData->Doc, g.First);
     else
         FoldGroup(FData->Doc, group);
-    FThumbs->ReleaseAllSlots();
     Relayout(true);
 }
 
