@@ -330,15 +330,17 @@ void TMyPList::KeyNavigate(std::uint16_t key, int type) {
 }
 
 void TMyPList::KeyDown(std::uint16_t& key, TShiftState shift) {
-    TCustomControl::KeyDown(key, shift);
-    if (key == 0) return;
-    const bool s = shift.Contains(ssShift), c = shift.Contains(ssCtrl);
-    const int type = s && c ? 4 : s ? 3 : c ? 0 : 1;
-    KeyNavigate(key, type);
-    if (key == VK_RETURN && !s && !c) {
-        if (!PictAt(FData->Doc.Table.Picts, FHit)) FHit = FCurrent;
-        FireSelect();
+    if (key != 0) {
+        const bool s = shift.Contains(ssShift), c = shift.Contains(ssCtrl);
+        const int type = s && c ? 4 : s ? 3 : c ? 0 : 1;
+        KeyNavigate(key, type);
+        if (key == VK_RETURN && !s && !c) {
+            if (!PictAt(FData->Doc.Table.Picts, FHit)) FHit = FCurrent;
+            FireSelect();
+        }
     }
+    // the host hears of the key after the list has moved
+    if (OnKeyDown) OnKeyDown(this, key, shift);
 }
 
 bool TMyPList::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
