@@ -1,0 +1,123 @@
+#include "app/TovAbout.h"
+
+#include "base/core/DateTime.h"
+#include "base/core/Format.h"
+#include "base/core/Messages.h"
+#include "controls/qt/FormControls.h"
+#include "controls/qt/MacBasis.h"
+#include "controls/qt/MacCustom.h"
+#include "controls/qt/MacShape.h"
+#include "controls/qt/ShadowLabel.h"
+
+namespace {
+constexpr int kWidth = 360;
+}
+
+std::string AboutCreditText(int year) { return "Copyright (C) Zandozan Soft " + DFormat("%.4d", year); }
+
+TTovAbout::TTovAbout(TComponent* owner, const TDibBitmap* icon) : TForm(owner) {
+    SetName("TovAbout");
+    SetCaption("Tovarel について");
+    SetBorderStyle(bsSingle);
+    SetClientWidth(kWidth + 2);
+    SetClientHeight(232);
+    KeyPreview = true;
+    OnShortCut = [this](TObject*, std::uint16_t key, TShiftState, bool& handled) {
+        if (key != VK_ESCAPE) return;
+        handled = true;
+        Close();
+    };
+    auto close = [this](TObject*) { Close(); };
+
+    PnlAbout = new TQuickPanel(this);
+    PnlAbout->SetName("PnlAbout");
+    PnlAbout->SetParent(this);
+    PnlAbout->SetBounds(1, 1, kWidth, 230);
+    PnlAbout->SetOwnShadowOn(true);
+    PnlAbout->OnClick = close;
+
+    MtTovIcon = new TMacIcon(this);
+    MtTovIcon->SetName("MtTovIcon");
+    MtTovIcon->SetParent(PnlAbout);
+    MtTovIcon->SetBounds(20, 18, 48, 48);
+    MtTovIcon->Hint_JP = "製品サイトへ";
+    MtTovIcon->Hint_US = "Go to product page";
+    MtTovIcon->SetHint(MtTovIcon->Hint_JP);
+    if (icon) MtTovIcon->SetPictIcon(icon);
+    MtTovIcon->OnClick = [this](TObject*) { OpenProductSite(); };
+
+    LBAppl = NewLabel("LBAppl", 18, 40);
+    LBAppl->SetLeft(80);
+    LBAppl->SetWidth(kWidth - 100);
+    LBAppl->SetCaption("Tovarel");
+    LBAppl->SetShadowOfX(3);
+    LBAppl->SetShadowOfY(3);
+    LBAppl->Font().SetSize(22);
+    LBAppl->Font().SetStyle({fsBold});
+    LBAppl->OnClick = close;
+    LBCredit = NewLabel("LBCredit", 72, 20);
+    LBCredit->OnClick = close;
+    Shape1 = new TMacShape(this);
+    Shape1->SetName("Shape1");
+    Shape1->SetParent(PnlAbout);
+    Shape1->SetShape(stPanel);
+    Shape1->SetBounds(0, 100, kWidth, 2);
+    LBVersion = NewLabel("LBVersion", 110, 20);
+    LBVersion->OnClick = close;
+    Shape2 = new TMacShape(this);
+    Shape2->SetName("Shape2");
+    Shape2->SetParent(PnlAbout);
+    Shape2->SetShape(stPanel);
+    Shape2->SetBounds(0, 138, kWidth, 2);
+    LBRawLib = NewLabel("LBRawLib", 148, 20);
+    LBRawLib->SetAlignment(taRightJustify);
+    LBRawLib->Font().SetColor(clBlue);
+    LBRawLib->SetCursor(crHandPoint);
+    LBRawLib->OnClick = [this](TObject*) { OpenProductSite(); };
+
+    BtSupport = new TMacButton(this);
+    BtSupport->SetName("BtSupport");
+    BtSupport->SetParent(PnlAbout);
+    BtSupport->SetBounds(kWidth - 220, 188, 100, 26);
+    BtSupport->SetCaption("サポート(&T)");
+    BtSupport->SetCaption_US("Support");
+    BtSupport->OnClick = [this](TObject* s) {
+        if (OnSupport) OnSupport(s);
+    };
+    BtOK = new TMacButton(this);
+    BtOK->SetName("BtOK");
+    BtOK->SetParent(PnlAbout);
+    BtOK->SetBounds(kWidth - 110, 188, 90, 26);
+    BtOK->SetCaption("OK");
+    BtOK->SetCaption_US("OK");
+    BtOK->OnClick = close;
+
+    GetFileVersion(Version, "/proc/self/exe");
+    LBVersion->SetCaption(DFormat("%d.%d.%d.%d", Version.Major, Version.Minor, Version.Release, Version.Build));
+    SetActiveControl(BtOK);
+}
+
+TShadowLabel* TTovAbout::NewLabel(const char* name, int top, int height) {
+    auto* label = new TShadowLabel(this);
+    label->SetName(name);
+    label->SetParent(PnlAbout);
+    label->SetBounds(20, top, kWidth - 40, height);
+    label->SetColorShadow(clSilver);
+    label->SetTransparent(true);
+    return label;
+}
+
+void TTovAbout::OpenProductSite() { OpenHyperlink(GetMessageText(1), this); }
+
+void TTovAbout::ShowAbout(TForm* MainWindow) {
+    const uint8_t language = UILanguage() == 0 ? 0 : 1;
+    SetFormLanguage(this, language);
+    SetCaption(language == 0 ? "Tovarel について" : "About Tovarel");
+    MtTovIcon->SetHint(language == 0 ? MtTovIcon->Hint_JP : MtTovIcon->Hint_US);
+    LBRawLib->SetCaption(GetMessageText(1));
+    LBCredit->SetCaption(AboutCreditText(DecodeDateTime(Now()).Year));
+    if (MainWindow) {
+        const TPoint centre = MainWindow->ClientToScreen({MainWindow->Width() / 2, MainWindow->Height() / 2});
+        SetBoundsRect(CenterFormOnMonitor(centre, *this));
+    }
+}
