@@ -71,7 +71,7 @@ TTovAbout::TTovAbout(TComponent* owner, const TDibBitmap* icon) : TForm(owner) {
     Shape2->SetBounds(0, 138, kWidth, 2);
     LBRawLib = NewLabel("LBRawLib", 148, 20);
     LBRawLib->SetAlignment(taRightJustify);
-    LBRawLib->Font().SetColor(clBlue);
+    LBRawLib->SetColorText(clBlue);
     LBRawLib->SetCursor(crHandPoint);
     LBRawLib->OnClick = [this](TObject*) { OpenProductSite(); };
 

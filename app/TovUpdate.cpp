@@ -26,6 +26,7 @@ TTovUpdate::TTovUpdate(TComponent* owner, TUpdateContext context)
     VDLPrompt = new TLabel(this);
     VDLPrompt->SetName("VDLPrompt");
     VDLPrompt->SetParent(PnlUpdate);
+    VDLPrompt->SetAutoSize(false);
     VDLPrompt->SetBounds(16, 12, 408, 72);
     VDLPrompt->SetWordWrap(true);
     LB1 = new TMemo(this);

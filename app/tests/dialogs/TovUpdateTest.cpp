@@ -1,4 +1,5 @@
 // The update check against a server on 127.0.0.1, on a clock the test sets.
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -115,6 +116,9 @@ TEST_F(UpdateCheck, ANewerVersionShowsItsPromptAndNotesAndStoresTheDate) {
     ASSERT_TRUE(StoredDate(stored));
     EXPECT_DOUBLE_EQ(stored, now);
     EXPECT_EQ(server.Requests, std::vector<std::string>{kInfoPath});
+    dialog.Show();
+    QDir().mkpath(TOVAREL_BINARY_DIR "/screenshots");
+    dialog.Widget()->grab().save(TOVAREL_BINARY_DIR "/screenshots/update-check.png");
 }
 
 TEST_F(UpdateCheck, TheAnswersThatAreNotNewer) {
