@@ -1,5 +1,6 @@
 #include "app/TovAbout.h"
 
+#include "app/DialogButtons.h"
 #include "base/core/DateTime.h"
 #include "base/core/Format.h"
 #include "base/core/Messages.h"
@@ -57,40 +58,21 @@ TTovAbout::TTovAbout(TComponent* owner, const TDibBitmap* icon) : TForm(owner) {
     LBAppl->OnClick = close;
     LBCredit = NewLabel("LBCredit", 72, 20);
     LBCredit->OnClick = close;
-    Shape1 = new TMacShape(this);
-    Shape1->SetName("Shape1");
-    Shape1->SetParent(PnlAbout);
-    Shape1->SetShape(stPanel);
-    Shape1->SetBounds(0, 100, kWidth, 2);
+    Shape1 = NewLine("Shape1", 100);
     LBVersion = NewLabel("LBVersion", 110, 20);
     LBVersion->OnClick = close;
-    Shape2 = new TMacShape(this);
-    Shape2->SetName("Shape2");
-    Shape2->SetParent(PnlAbout);
-    Shape2->SetShape(stPanel);
-    Shape2->SetBounds(0, 138, kWidth, 2);
+    Shape2 = NewLine("Shape2", 138);
     LBRawLib = NewLabel("LBRawLib", 148, 20);
     LBRawLib->SetAlignment(taRightJustify);
     LBRawLib->SetColorText(clBlue);
     LBRawLib->SetCursor(crHandPoint);
     LBRawLib->OnClick = [this](TObject*) { OpenProductSite(); };
 
-    BtSupport = new TMacButton(this);
-    BtSupport->SetName("BtSupport");
-    BtSupport->SetParent(PnlAbout);
-    BtSupport->SetBounds(kWidth - 220, 188, 100, 26);
-    BtSupport->SetCaption("サポート(&T)");
-    BtSupport->SetCaption_US("Support");
-    BtSupport->OnClick = [this](TObject* s) {
-        if (OnSupport) OnSupport(s);
-    };
-    BtOK = new TMacButton(this);
-    BtOK->SetName("BtOK");
-    BtOK->SetParent(PnlAbout);
-    BtOK->SetBounds(kWidth - 110, 188, 90, 26);
-    BtOK->SetCaption("OK");
-    BtOK->SetCaption_US("OK");
-    BtOK->OnClick = close;
+    BtSupport = NewDialogButton(this, PnlAbout, "BtSupport", kWidth - 220, 188, 100, 26, "サポート(&T)", "Support",
+                                [this](TObject* s) {
+                                    if (OnSupport) OnSupport(s);
+                                });
+    BtOK = NewDialogButton(this, PnlAbout, "BtOK", kWidth - 110, 188, 90, 26, "OK", "OK", close);
 
     GetFileVersion(Version, "/proc/self/exe");
     LBVersion->SetCaption(DFormat("%d.%d.%d.%d", Version.Major, Version.Minor, Version.Release, Version.Build));
@@ -105,6 +87,15 @@ TShadowLabel* TTovAbout::NewLabel(const char* name, int top, int height) {
     label->SetColorShadow(clSilver);
     label->SetTransparent(true);
     return label;
+}
+
+TMacShape* TTovAbout::NewLine(const char* name, int top) {
+    auto* line = new TMacShape(this);
+    line->SetName(name);
+    line->SetParent(PnlAbout);
+    line->SetShape(stPanel);
+    line->SetBounds(0, top, kWidth, 2);
+    return line;
 }
 
 void TTovAbout::OpenProductSite() { OpenHyperlink(GetMessageText(1), this); }

@@ -36,6 +36,7 @@ public:
 
 private:
     TShadowLabel* NewLabel(const char* name, int top, int height);
+    TMacShape* NewLine(const char* name, int top);
     void OpenProductSite();
 };
 

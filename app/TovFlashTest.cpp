@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "app/DialogButtons.h"
 #include "app/core/IniTov.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
@@ -52,20 +53,8 @@ TTovFlashTest::TTovFlashTest(TComponent* owner, TIniTov& settings, std::string p
     BLLabel1 = NewLabel("BLLabel1", 458, 36, "ムービーが見えない時は、\"いいえ\"をクリックしてください。",
                         "Click \"No\", if you cannot see the movie.");
 
-    BlOK = new TMacButton(this);
-    BlOK->SetName("BlOK");
-    BlOK->SetParent(PnlBase);
-    BlOK->SetBounds(283, 506, 96, 28);
-    BlOK->SetCaption("はい");
-    BlOK->SetCaption_US("Yes");
-    BlOK->OnClick = [this](TObject* s) { BlOKClick(s); };
-    BLNo = new TMacButton(this);
-    BLNo->SetName("BLNo");
-    BLNo->SetParent(PnlBase);
-    BLNo->SetBounds(391, 506, 96, 28);
-    BLNo->SetCaption("いいえ");
-    BLNo->SetCaption_US("No");
-    BLNo->OnClick = [this](TObject* s) { BLNoClick(s); };
+    BlOK = NewDialogButton(this, PnlBase, "BlOK", 283, 506, 96, 28, "はい", "Yes", [this](TObject* s) { BlOKClick(s); });
+    BLNo = NewDialogButton(this, PnlBase, "BLNo", 391, 506, 96, 28, "いいえ", "No", [this](TObject* s) { BLNoClick(s); });
     SetActiveControl(BlOK);
     SetFormLanguage(this, static_cast<uint8_t>(UILanguage() == 0 ? 0 : 1));
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/DialogButtons.h"
 #include "app/core/IniTov.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
@@ -11,6 +12,14 @@
 #include "controls/qt/MyPanel.h"
 #include "platform/services/Beep.h"
 #include "platform/services/HttpClient.h"
+
+TUpdateContext ProgramUpdateContext(const std::string& settingsFile) {
+    TUpdateContext c;
+    c.Server = ReadUpdateServer(settingsFile);
+    ParseVersion(ProgramVersionText(), c.Own);
+    c.Registry = &ProgramRegistry();
+    return c;
+}
 
 TTovUpdate::TTovUpdate(TComponent* owner, TUpdateContext context)
     : TForm(owner), FContext(std::move(context)), FAlive(std::make_shared<bool>(true)) {
@@ -34,20 +43,10 @@ TTovUpdate::TTovUpdate(TComponent* owner, TUpdateContext context)
     LB1->SetParent(PnlUpdate);
     LB1->SetBounds(16, 92, 408, 160);
     LB1->setReadOnly(true);
-    BtOK = new TMacButton(this);
-    BtOK->SetName("BtOK");
-    BtOK->SetParent(PnlUpdate);
-    BtOK->SetBounds(16, 262, 200, 26);
-    BtOK->SetCaption("最新版をダウンロード");
-    BtOK->SetCaption_US("Download the latest version");
-    BtOK->OnClick = [this](TObject* s) { BtOKClick(s); };
-    BtCancel = new TMacButton(this);
-    BtCancel->SetName("BtCancel");
-    BtCancel->SetParent(PnlUpdate);
-    BtCancel->SetBounds(324, 262, 100, 26);
-    BtCancel->SetCaption("閉じる");
-    BtCancel->SetCaption_US("Close");
-    BtCancel->OnClick = [this](TObject* s) { BtCancelClick(s); };
+    BtOK = NewDialogButton(this, PnlUpdate, "BtOK", 16, 262, 200, 26, "最新版をダウンロード",
+                           "Download the latest version", [this](TObject* s) { BtOKClick(s); });
+    BtCancel = NewDialogButton(this, PnlUpdate, "BtCancel", 324, 262, 100, 26, "閉じる", "Close",
+                               [this](TObject* s) { BtCancelClick(s); });
     SetFormLanguage(this, static_cast<uint8_t>(UILanguage() == 0 ? 0 : 1));
     Reset();
 }

@@ -23,6 +23,9 @@ struct TUpdateContext {
     int TimeoutMs = kUpdateTimeoutMs;
 };
 
+// The program's context: the server from the settings file, its version, its registry store.
+TUpdateContext ProgramUpdateContext(const std::string& settingsFile);
+
 class TTovUpdate : public TForm {
 public:
     // Creation starts a check.
