@@ -5,7 +5,7 @@
 TMacButton* NewDialogButton(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width,
                             int height, const char* captionJP, const char* captionUS,
                             std::function<void(TObject* Sender)> onClick) {
-    auto* button = new TMacButton(owner);
+    auto* button = new TMacAButton(owner);  // keeps the size it is given
     button->SetName(name);
     button->SetParent(parent);
     button->SetBounds(left, top, width, height);

@@ -1,5 +1,5 @@
 #pragma once
-// The skinned push button of the small dialogs, made in one call.
+// The skinned push button of the small dialogs, made in one call; its face stretches to its size.
 #include <functional>
 
 #include "platform/vcl/Controls.h"

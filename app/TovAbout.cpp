@@ -8,6 +8,7 @@
 #include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
 #include "controls/qt/MacShape.h"
+#include "controls/qt/NeoBlue.h"
 #include "controls/qt/ShadowLabel.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr int kWidth = 360;
 
 std::string AboutCreditText(int year) { return "Copyright (C) Zandozan Soft " + DFormat("%.4d", year); }
 
-TTovAbout::TTovAbout(TComponent* owner, const TDibBitmap* icon) : TForm(owner) {
+TTovAbout::TTovAbout(TComponent* owner, const TDibBitmap* icon, TNeoBlue* skins) : TForm(owner) {
     SetName("TovAbout");
     SetCaption("Tovarel について");
     SetBorderStyle(bsSingle);
@@ -76,6 +77,7 @@ TTovAbout::TTovAbout(TComponent* owner, const TDibBitmap* icon) : TForm(owner) {
 
     GetFileVersion(Version, "/proc/self/exe");
     LBVersion->SetCaption(DFormat("%d.%d.%d.%d", Version.Major, Version.Minor, Version.Release, Version.Build));
+    if (skins) skins->ApplyToForm(this);
     SetActiveControl(BtOK);
 }
 

@@ -9,13 +9,14 @@ class TDibBitmap;
 class TMacButton;
 class TMacIcon;
 class TMacShape;
+class TNeoBlue;
 class TQuickPanel;
 class TShadowLabel;
 
 class TTovAbout : public TForm {
 public:
-    // icon: the program's icon picture (not kept), or nullptr.
-    TTovAbout(TComponent* owner, const TDibBitmap* icon = nullptr);
+    // icon: the program's icon picture (not kept), or nullptr; skins: the program's skin set, or nullptr.
+    TTovAbout(TComponent* owner, const TDibBitmap* icon = nullptr, TNeoBlue* skins = nullptr);
     // Texts in the main window's language, placed centred on its monitor; the caller shows it.
     void ShowAbout(TForm* MainWindow);
 

@@ -10,6 +10,7 @@
 #include "controls/qt/FormControls.h"
 #include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
+#include "controls/qt/NeoBlue.h"
 #include "controls/qt/ShadowLabel.h"
 #include "platform/web/WebView.h"
 
@@ -22,7 +23,7 @@ std::string PlayerIsBuiltInText() {
            "If the movie is not shown, please restart Tovarel.";
 }
 
-TTovFlashTest::TTovFlashTest(TComponent* owner, TIniTov& settings, std::string programFolder)
+TTovFlashTest::TTovFlashTest(TComponent* owner, TIniTov& settings, std::string programFolder, TNeoBlue* skins)
     : TForm(owner), FSettings(settings), FProgramFolder(std::move(programFolder)) {
     SetName("TovFlashTest");
     SetCaption("Flash Playerの確認");
@@ -55,8 +56,9 @@ TTovFlashTest::TTovFlashTest(TComponent* owner, TIniTov& settings, std::string p
 
     BlOK = NewDialogButton(this, PnlBase, "BlOK", 283, 506, 96, 28, "はい", "Yes", [this](TObject* s) { BlOKClick(s); });
     BLNo = NewDialogButton(this, PnlBase, "BLNo", 391, 506, 96, 28, "いいえ", "No", [this](TObject* s) { BLNoClick(s); });
-    SetActiveControl(BlOK);
     SetFormLanguage(this, static_cast<uint8_t>(UILanguage() == 0 ? 0 : 1));
+    if (skins) skins->ApplyToForm(this);
+    SetActiveControl(BlOK);
 }
 
 TBLLabel* TTovFlashTest::NewLabel(const char* name, int top, int height, const char* jp, const char* us) {

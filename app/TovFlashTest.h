@@ -8,13 +8,15 @@ class TBlackPanel;
 class TBLLabel;
 class TIniTov;
 class TMacButton;
+class TNeoBlue;
 class TQuickPanel;
 class TWebView;
 
 class TTovFlashTest : public TForm {
 public:
-    // programFolder: the installed data folder that holds "flashtest/".
-    TTovFlashTest(TComponent* owner, TIniTov& settings, std::string programFolder);
+    // programFolder: the installed data folder that holds "flashtest/"; skins: the program's skin
+    // set, or nullptr.
+    TTovFlashTest(TComponent* owner, TIniTov& settings, std::string programFolder, TNeoBlue* skins = nullptr);
     // Opens "flashtest/index.html" of the program folder; false when it is missing.
     bool ShowTestPage();
     std::string TestPage() const;

@@ -10,6 +10,7 @@
 #include "controls/qt/FormControls.h"
 #include "controls/qt/MacCustom.h"
 #include "controls/qt/MyPanel.h"
+#include "controls/qt/NeoBlue.h"
 #include "platform/services/Beep.h"
 #include "platform/services/HttpClient.h"
 
@@ -21,7 +22,7 @@ TUpdateContext ProgramUpdateContext(const std::string& settingsFile) {
     return c;
 }
 
-TTovUpdate::TTovUpdate(TComponent* owner, TUpdateContext context)
+TTovUpdate::TTovUpdate(TComponent* owner, TUpdateContext context, TNeoBlue* skins)
     : TForm(owner), FContext(std::move(context)), FAlive(std::make_shared<bool>(true)) {
     SetName("TovUpdate");
     SetBorderStyle(bsDialog);
@@ -48,6 +49,7 @@ TTovUpdate::TTovUpdate(TComponent* owner, TUpdateContext context)
     BtCancel = NewDialogButton(this, PnlUpdate, "BtCancel", 324, 262, 100, 26, "閉じる", "Close",
                                [this](TObject* s) { BtCancelClick(s); });
     SetFormLanguage(this, static_cast<uint8_t>(UILanguage() == 0 ? 0 : 1));
+    if (skins) skins->ApplyToForm(this);
     Reset();
 }
 
@@ -124,13 +126,13 @@ void TTovUpdate::BtOKClick(TObject*) {
 
 void TTovUpdate::BtCancelClick(TObject*) { Close(); }
 
-TUpdateCheck::TUpdateCheck(TComponent* owner, TIniTov& settings, TUpdateContext context)
-    : FOwner(owner), FSettings(settings), FContext(std::move(context)) {}
+TUpdateCheck::TUpdateCheck(TComponent* owner, TIniTov& settings, TUpdateContext context, TNeoBlue* skins)
+    : FOwner(owner), FSettings(settings), FContext(std::move(context)), FSkins(skins) {}
 
 TUpdateCheck::~TUpdateCheck() { delete FDialog; }
 
 TTovUpdate& TUpdateCheck::EnsureDialog() {
-    if (!FDialog) FDialog = new TTovUpdate(FOwner, FContext);
+    if (!FDialog) FDialog = new TTovUpdate(FOwner, FContext, FSkins);
     return *FDialog;
 }
 

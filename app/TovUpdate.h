@@ -10,6 +10,7 @@
 #include "platform/vcl/StdCtrls.h"
 
 class TMacButton;
+class TNeoBlue;
 class TMyPanel;
 class TRegistryStore;
 class TIniTov;
@@ -28,8 +29,8 @@ TUpdateContext ProgramUpdateContext(const std::string& settingsFile);
 
 class TTovUpdate : public TForm {
 public:
-    // Creation starts a check.
-    TTovUpdate(TComponent* owner, TUpdateContext context);
+    // Creation starts a check. skins: the program's skin set, or nullptr.
+    TTovUpdate(TComponent* owner, TUpdateContext context, TNeoBlue* skins = nullptr);
     ~TTovUpdate() override;
 
     void Reset();
@@ -66,7 +67,7 @@ private:
 
 class TUpdateCheck {
 public:
-    TUpdateCheck(TComponent* owner, TIniTov& settings, TUpdateContext context);
+    TUpdateCheck(TComponent* owner, TIniTov& settings, TUpdateContext context, TNeoBlue* skins = nullptr);
     ~TUpdateCheck();
 
     // Help menu "最新版を確認": the dialog (made on first use, which checks) shown modally.
@@ -93,5 +94,6 @@ private:
     TComponent* FOwner;
     TIniTov& FSettings;
     TUpdateContext FContext;
+    TNeoBlue* FSkins;
     TTovUpdate* FDialog = nullptr;
 };

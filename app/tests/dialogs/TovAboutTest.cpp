@@ -5,7 +5,9 @@
 #include "app/TovAbout.h"
 #include "base/core/DateTime.h"
 #include "base/core/Messages.h"
+#include "controls/qt/ControlToolkit.h"
 #include "controls/qt/MacBasis.h"
+#include "controls/qt/NeoBlue.h"
 #include "controls/qt/MacCustom.h"
 #include "controls/qt/ShadowLabel.h"
 
@@ -29,7 +31,9 @@ protected:
 TEST_F(AboutBox, ShowsTheVersionTheYearAndTheProductSite) {
     TForm main(nullptr);
     main.SetBounds(100, 100, 800, 600);
-    TTovAbout about(nullptr);
+    TControlToolkit toolkit;
+    TNeoBlue skins(nullptr);
+    TTovAbout about(nullptr, nullptr, &skins);
     about.ShowAbout(&main);
     TVersion own;
     ParseVersion(ProgramVersionText(), own);

@@ -14,7 +14,9 @@
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
 #include "base/core/RegistryStore.h"
+#include "controls/qt/ControlToolkit.h"
 #include "controls/qt/MacCustom.h"
+#include "controls/qt/NeoBlue.h"
 #include "platform/services/Beep.h"
 #include "platform/services/HttpClient.h"
 
@@ -105,7 +107,9 @@ protected:
 TEST_F(UpdateCheck, ANewerVersionShowsItsPromptAndNotesAndStoresTheDate) {
     TUpdateServer server;
     server.Files[kInfoPath] = InfoFile("1.0.0.10", "https://maker.example/get", "-");
-    TTovUpdate dialog(&owner, Context(server.Url()));
+    TControlToolkit toolkit;
+    TNeoBlue skins(nullptr);
+    TTovUpdate dialog(&owner, Context(server.Url()), &skins);
     EXPECT_TRUE(dialog.Checking());  // the window is not held while the server answers
     WaitFor(dialog);
     EXPECT_TRUE(dialog.Newer());

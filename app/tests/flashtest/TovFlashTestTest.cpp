@@ -11,7 +11,9 @@
 #include "app/core/IniTov.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
+#include "controls/qt/ControlToolkit.h"
 #include "controls/qt/MacCustom.h"
+#include "controls/qt/NeoBlue.h"
 #include "controls/qt/ShadowLabel.h"
 #include "platform/web/WebView.h"
 #include "swf/FlashMovie.h"
@@ -69,7 +71,9 @@ protected:
 
 TEST_F(FlashCheck, TheSampleMoviePlaysInTheBrowserView) {
     MakeTestPage();
-    TTovFlashTest form(nullptr, settings, program);
+    TControlToolkit toolkit;
+    TNeoBlue skins(nullptr);
+    TTovFlashTest form(nullptr, settings, program, &skins);
     std::vector<std::string> traces;
     form.WWWSample->OnMovieTrace = [&](const std::string& t) { traces.push_back(t); };
     form.Show();
