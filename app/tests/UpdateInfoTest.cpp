@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "app/core/UpdateInfo.h"
 
@@ -111,7 +112,7 @@ TEST(UpdateInfo, TheSevenDayRule) {
 }
 
 TEST(UpdateInfo, TheServerAddressIsASettingEmptyByDefault) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "update_info_test";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("update_info_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string file = (dir / "tovarel.ini").string();
     std::filesystem::remove(file);
