@@ -167,6 +167,22 @@ TEST_F(UpdateCheck, NoAddressOrAnUnsafeOneMakesNoRequest) {
     EXPECT_TRUE(http->Requests.empty());
 }
 
+TEST_F(UpdateCheck, JapaneseAsksForTheJapaneseFile) {
+    SetUILanguage(0);
+    TServiceOverride<IHttpClient, TFakeHttpClient> http(HttpService(), std::make_unique<TFakeHttpClient>());
+    const std::string url = "https://maker.example/softstores/vertvl_Japanese.txt";
+    http->Answers[url] = THttpResponse{true, 200, InfoFile("1.0.0.9", "https://m/", "-"), false, ""};
+    TTovUpdate dialog(&owner, Context("https://maker.example"));
+    WaitFor(dialog);
+    EXPECT_EQ(http->Requests, std::vector<std::string>{url});
+    EXPECT_EQ(http->Headers["Accept"], "text/html, */*");
+    EXPECT_EQ(dialog.Caption(), "最新版を確認");
+    EXPECT_EQ(dialog.BtOK->ShownCaption(), "最新版をダウンロード");
+    EXPECT_EQ(dialog.BtCancel->ShownCaption(), "閉じる");
+    EXPECT_EQ(dialog.VDLPrompt->Caption(), GetMessageText(53));
+    SetUILanguage(1);
+}
+
 TEST_F(UpdateCheck, AStalledServerTimesOutWithMessage90) {
     TUpdateServer server;
     server.Stall = true;
