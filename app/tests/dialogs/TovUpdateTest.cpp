@@ -180,6 +180,9 @@ TEST_F(UpdateCheck, JapaneseAsksForTheJapaneseFile) {
     EXPECT_EQ(dialog.BtOK->ShownCaption(), "最新版をダウンロード");
     EXPECT_EQ(dialog.BtCancel->ShownCaption(), "閉じる");
     EXPECT_EQ(dialog.VDLPrompt->Caption(), GetMessageText(53));
+    dialog.Show();
+    QDir().mkpath(TOVAREL_BINARY_DIR "/screenshots");
+    dialog.Widget()->grab().save(TOVAREL_BINARY_DIR "/screenshots/update-check-jp.png");
     SetUILanguage(1);
 }
 
