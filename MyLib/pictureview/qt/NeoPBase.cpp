@@ -24,557 +24,469 @@ constexpr int kBarTextInset = 20;
 constexpr int kMinViewSide = 64;
 
 // The shared bar pictures, one per height, made on first use.
-const TBmpScan *BarPicture(TNPBlackBarType t) {
-  static TBmpScan bars[4];
-  static bool tried[4] = {};
-  const int i = static_cast<int>(t);
-  if (t == cblackNone)
-    return nullptr;
-  if (!tried[i]) {
-    tried[i] = true;
-    static const char *names[4] = {"", "PNG_BLACK18", "PNG_BLACK20",
-                                   "PNG_BLACK32"};
-    LoadScanResource(bars[i], names[i], ".png");
-    if (!bars[i].Bitmap && t == cblackHT20) {
-      // No 20-pixel strip is carried: the 18-pixel one stretched to 20.
-      TBmpScan b18;
-      LoadScanResource(b18, "PNG_BLACK18", ".png");
-      if (b18.Bitmap) {
-        CreateScan(bars[i], b18.Width, 20, 24);
-        StretchScanRectBilinear(b18, bars[i], b18.Bounds, bars[i].Bounds);
-      }
+const TBmpScan* BarPicture(TNPBlackBarType t) {
+    static TBmpScan bars[4];
+    static bool tried[4] = {};
+    const int i = static_cast<int>(t);
+    if (t == cblackNone) return nullptr;
+    if (!tried[i]) {
+        tried[i] = true;
+        static const char* names[4] = {"", "PNG_BLACK18", "PNG_BLACK20", "PNG_BLACK32"};
+        LoadScanResource(bars[i], names[i], ".png");
+        if (!bars[i].Bitmap && t == cblackHT20) {
+            // No 20-pixel strip is carried: the 18-pixel one stretched to 20.
+            TBmpScan b18;
+            LoadScanResource(b18, "PNG_BLACK18", ".png");
+            if (b18.Bitmap) {
+                CreateScan(bars[i], b18.Width, 20, 24);
+                StretchScanRectBilinear(b18, bars[i], b18.Bounds, bars[i].Bounds);
+            }
+        }
     }
-  }
-  return bars[i].Bitmap ? &bars[i] : nullptr;
+    return bars[i].Bitmap ? &bars[i] : nullptr;
 }
 
 // The scan at w x h, kept when it already has that size.
-bool SizeScan(TBmpScan &scan, int w, int h) {
-  ResizeScan(scan, w, h, 24);
-  return scan.Bitmap && scan.Width == w && scan.Height == h;
+bool SizeScan(TBmpScan& scan, int w, int h) {
+    ResizeScan(scan, w, h, 24);
+    return scan.Bitmap && scan.Width == w && scan.Height == h;
 }
 
-bool Contains(const TRect &r, TPoint p) {
-  return r.Left <= p.X && p.X < r.Right && r.Top <= p.Y && p.Y < r.Bottom;
-}
-} // namespace
+bool Contains(const TRect& r, TPoint p) { return r.Left <= p.X && p.X < r.Right && r.Top <= p.Y && p.Y < r.Bottom; }
+}  // namespace
 
-void TPBaseZoom::SetRatio(long double ratio, const TRect &source) {
-  Ratio = ratio;
-  SourceRect = source;
-  SourceW = source.Width();
-  SourceH = source.Height();
-  ZoomW = static_cast<int32_t>(Round(Ratio * SourceW));
-  ZoomH = static_cast<int32_t>(Round(Ratio * SourceH));
-  ZoomRect = Rect(0, 0, ZoomW, ZoomH);
+void TPBaseZoom::SetRatio(long double ratio, const TRect& source) {
+    Ratio = ratio;
+    SourceRect = source;
+    SourceW = source.Width();
+    SourceH = source.Height();
+    ZoomW = static_cast<int32_t>(Round(Ratio * SourceW));
+    ZoomH = static_cast<int32_t>(Round(Ratio * SourceH));
+    ZoomRect = Rect(0, 0, ZoomW, ZoomH);
 }
 
-void TPBaseZoom::FitToFrame(const TRect &frame) {
-  FrameRect = frame;
-  DisplayRect = frame;
-  const int fw = frame.Width(), fh = frame.Height();
-  if (fw >= ZoomW)
-    DisplayRect.Left = frame.Left + (fw - ZoomW) / 2,
-    DisplayRect.Right = DisplayRect.Left + ZoomW;
-  if (fh >= ZoomH)
-    DisplayRect.Top = frame.Top + (fh - ZoomH) / 2,
-    DisplayRect.Bottom = DisplayRect.Top + ZoomH;
-  Fits = fw >= ZoomW && fh >= ZoomH;
-  if (Fits) {
-    ViewRect = ZoomRect;
-    SourcePart = SourceRect;
-  }
+void TPBaseZoom::FitToFrame(const TRect& frame) {
+    FrameRect = frame;
+    DisplayRect = frame;
+    const int fw = frame.Width(), fh = frame.Height();
+    if (fw >= ZoomW) DisplayRect.Left = frame.Left + (fw - ZoomW) / 2, DisplayRect.Right = DisplayRect.Left + ZoomW;
+    if (fh >= ZoomH) DisplayRect.Top = frame.Top + (fh - ZoomH) / 2, DisplayRect.Bottom = DisplayRect.Top + ZoomH;
+    Fits = fw >= ZoomW && fh >= ZoomH;
+    if (Fits) {
+        ViewRect = ZoomRect;
+        SourcePart = SourceRect;
+    }
 }
 
 void TPBaseZoom::SourcePartFromView() {
-  auto f = [&](int v) { return static_cast<int32_t>(std::floor(v / Ratio)); };
-  SourcePart = ShiftedRect(Rect(f(ViewRect.Left), f(ViewRect.Top),
-                                f(ViewRect.Right), f(ViewRect.Bottom)),
-                           SourceRect.Left, SourceRect.Top);
-  Centre = Point((SourcePart.Left + SourcePart.Right) / 2,
-                 (SourcePart.Top + SourcePart.Bottom) / 2);
+    auto f = [&](int v) { return static_cast<int32_t>(std::floor(v / Ratio)); };
+    SourcePart = ShiftedRect(Rect(f(ViewRect.Left), f(ViewRect.Top), f(ViewRect.Right), f(ViewRect.Bottom)),
+                             SourceRect.Left, SourceRect.Top);
+    Centre = Point((SourcePart.Left + SourcePart.Right) / 2, (SourcePart.Top + SourcePart.Bottom) / 2);
 }
 
 void TPBaseZoom::CentreOn(TPoint p) {
-  const int dw = DisplayRect.Width(), dh = DisplayRect.Height();
-  p = Point(std::clamp(p.X - SourceRect.Left, 0, SourceW),
-            std::clamp(p.Y - SourceRect.Top, 0, SourceH));
-  TPoint c = Point(static_cast<int32_t>(Round(p.X * Ratio)),
-                   static_cast<int32_t>(Round(p.Y * Ratio)));
-  if (c.X - dw / 2 < 0)
-    c.X = dw / 2;
-  else if (c.X - dw / 2 + dw > ZoomW)
-    c.X = ZoomW + dw / 2 - dw;
-  if (c.Y - dh / 2 < 0)
-    c.Y = dh / 2;
-  else if (c.Y - dh / 2 + dh > ZoomH)
-    c.Y = ZoomH + dh / 2 - dh;
-  ViewRect = RectFromSize(c.X - dw / 2, c.Y - dh / 2, dw, dh);
-  SourcePartFromView();
-  SavedView = ViewRect;
+    const int dw = DisplayRect.Width(), dh = DisplayRect.Height();
+    p = Point(std::clamp(p.X - SourceRect.Left, 0, SourceW), std::clamp(p.Y - SourceRect.Top, 0, SourceH));
+    TPoint c = Point(static_cast<int32_t>(Round(p.X * Ratio)), static_cast<int32_t>(Round(p.Y * Ratio)));
+    if (c.X - dw / 2 < 0)
+        c.X = dw / 2;
+    else if (c.X - dw / 2 + dw > ZoomW)
+        c.X = ZoomW + dw / 2 - dw;
+    if (c.Y - dh / 2 < 0)
+        c.Y = dh / 2;
+    else if (c.Y - dh / 2 + dh > ZoomH)
+        c.Y = ZoomH + dh / 2 - dh;
+    ViewRect = RectFromSize(c.X - dw / 2, c.Y - dh / 2, dw, dh);
+    SourcePartFromView();
+    SavedView = ViewRect;
 }
 
 bool TPBaseZoom::ScrollBy(int dx, int dy) {
-  const int w = SavedView.Width(), h = SavedView.Height();
-  TRect v = ShiftedRect(SavedView, dx, dy);
-  if (v.Left < 0)
-    v.Left = 0;
-  else if (v.Left + w > ZoomW)
-    v.Left = ZoomW - w;
-  if (v.Top < 0)
-    v.Top = 0;
-  else if (v.Top + h > ZoomH)
-    v.Top = ZoomH - h;
-  ViewRect = RectFromSize(v.Left, v.Top, w, h);
-  const TPoint before = Centre;
-  SourcePartFromView();
-  return !(Centre == before);
+    const int w = SavedView.Width(), h = SavedView.Height();
+    TRect v = ShiftedRect(SavedView, dx, dy);
+    if (v.Left < 0)
+        v.Left = 0;
+    else if (v.Left + w > ZoomW)
+        v.Left = ZoomW - w;
+    if (v.Top < 0)
+        v.Top = 0;
+    else if (v.Top + h > ZoomH)
+        v.Top = ZoomH - h;
+    ViewRect = RectFromSize(v.Left, v.Top, w, h);
+    const TPoint before = Centre;
+    SourcePartFromView();
+    return !(Centre == before);
 }
 
-TNeoPBase::TNeoPBase(TComponent *owner)
-    : TCustomControl(owner), FRandom(std::random_device{}()) {
-  SetDoubleBuffered(true);
-  SetColor(clWhite);
-  FOwnInfo = NewPictInfo();
-  InitAlphaScan(FPict);
-  SetBounds(Left(), Top(), 100, 100);
+TNeoPBase::TNeoPBase(TComponent* owner) : TCustomControl(owner), FRandom(std::random_device{}()) {
+    SetDoubleBuffered(true);
+    SetColor(clWhite);
+    FOwnInfo = NewPictInfo();
+    InitAlphaScan(FPict);
+    SetBounds(Left(), Top(), 100, 100);
 }
 
 TNeoPBase::~TNeoPBase() {
-  StopEffect();
-  FreeAlphaScan(FPict);
-  FreeScan(FScreen);
-  FreeScan(FBar);
+    StopEffect();
+    FreeAlphaScan(FPict);
+    FreeScan(FScreen);
+    FreeScan(FBar);
 }
 
 void TNeoPBase::SetSmoothStretch(bool v) {
-  if (v == FSmoothStretch)
-    return;
-  FSmoothStretch = v;
-  Render();
+    if (v == FSmoothStretch) return;
+    FSmoothStretch = v;
+    Render();
 }
 
-void TNeoPBase::SetDXofFade(int v) {
-  FDXofFade = v < 0 ? 1 : v > 254 ? 120 : v;
-}
+void TNeoPBase::SetDXofFade(int v) { FDXofFade = v < 0 ? 1 : v > 254 ? 120 : v; }
 
-void TNeoPBase::SetLinkPBase(TControl *c) {
-  auto *view = dynamic_cast<TNeoPBase *>(c);
-  FLinkPBase = view == this ? nullptr : view;
+void TNeoPBase::SetLinkPBase(TControl* c) {
+    auto* view = dynamic_cast<TNeoPBase*>(c);
+    FLinkPBase = view == this ? nullptr : view;
 }
 
 void TNeoPBase::SetMagnify(uint16_t v) {
-  StopEffect();
-  FMagnify = v;
-  if (v != 0)
-    FZoom.SetRatio(v / 10.0L, Shown() ? Shown()->Bounds : Rect(0, 0, 100, 100));
-  Render();
-  if (OnChangeMagnify)
-    OnChangeMagnify(this);
+    StopEffect();
+    FMagnify = v;
+    if (v != 0) FZoom.SetRatio(v / 10.0L, Shown() ? Shown()->Bounds : Rect(0, 0, 100, 100));
+    Render();
+    if (OnChangeMagnify) OnChangeMagnify(this);
 }
 
 void TNeoPBase::SetBarType(int v) {
-  if (v == FBarType)
-    return;
-  if (v < 8) {
-    FBarType = v;
-    FBarLine = FInfo ? PictInfoSummary(*FInfo, FBarTexts, v) : "";
-  } else {
-    FBarType = 0;
-    FBarLine = std::filesystem::path(FFileName).filename().string();
-  }
-  Render();
+    if (v == FBarType) return;
+    if (v < 8) {
+        FBarType = v;
+        FBarLine = FInfo ? PictInfoSummary(*FInfo, FBarTexts, v) : "";
+    } else {
+        FBarType = 0;
+        FBarLine = std::filesystem::path(FFileName).filename().string();
+    }
+    Render();
 }
 
 void TNeoPBase::SetBlackBarType(TNPBlackBarType v) {
-  if (v == FBlackBarType)
-    return;
-  FBlackBarType = v;
-  if (v == cblackNone)
-    FreeScan(FBar);
-  Render();
-}
-
-bool TNeoPBase::LoadFile(const std::string &fileName) {
-  ClearPictInfo(*FOwnInfo);
-  TPictInfo *info = FOwnInfo.get();
-  return LoadFileInfo(fileName, info);
-}
-
-bool TNeoPBase::LoadFileInfo(const std::string &fileName, TPictInfo *&info) {
-  if (!info)
-    return LoadFile(fileName);
-  if (OnPictPreLoad)
-    OnPictPreLoad(this);
-  FreeAlphaScan(FPict);
-  if (ImageLoader)
-    ImageLoader(this, fileName, info, FPict);
-  if (!FPict.Color.Bitmap) {
-    try {
-      LoadAlphaScanOriented(fileName, info, FPict);
-    } catch (...) {
-      FreeAlphaScan(FPict);
-    }
-  }
-  if (!FPict.Color.Bitmap) {
-    FFileName.clear();
-    return false;
-  }
-  ReadPictInfoIfMissing(fileName, *info);
-  FFileName = fileName;
-  PictInfoToExifRecDt(*info, FBarTexts);
-  FBarLine = FBarType != 0
-                 ? PictInfoSummary(*info, FBarTexts, FBarType)
-                 : std::filesystem::path(fileName).filename().string();
-  FInfo = info;
-  ShowAlphaScan();
-  return true;
-}
-
-void TNeoPBase::SetBitmap(const TDibBitmap *bitmap) {
-  FFileName.clear();
-  ClearPictInfo(*FOwnInfo);
-  FInfo = nullptr;
-  FreeAlphaScan(FPict);
-  if (bitmap) {
-    if (auto copy = GraphicToBitmap24(bitmap))
-      AttachScanOwned(FPict.Color, std::move(copy));
-  }
-  if (!FPict.Color.Bitmap) {
+    if (v == FBlackBarType) return;
+    FBlackBarType = v;
+    if (v == cblackNone) FreeScan(FBar);
     Render();
-    Invalidate();
-    return;
-  }
-  ShowAlphaScan();
+}
+
+bool TNeoPBase::LoadFile(const std::string& fileName) {
+    ClearPictInfo(*FOwnInfo);
+    TPictInfo* info = FOwnInfo.get();
+    return LoadFileInfo(fileName, info);
+}
+
+bool TNeoPBase::LoadFileInfo(const std::string& fileName, TPictInfo*& info) {
+    if (!info) return LoadFile(fileName);
+    if (OnPictPreLoad) OnPictPreLoad(this);
+    FreeAlphaScan(FPict);
+    if (ImageLoader) ImageLoader(this, fileName, info, FPict);
+    if (!FPict.Color.Bitmap) {
+        try {
+            LoadAlphaScanOriented(fileName, info, FPict);
+        } catch (...) {
+            FreeAlphaScan(FPict);
+        }
+    }
+    if (!FPict.Color.Bitmap) {
+        FFileName.clear();
+        return false;
+    }
+    ReadPictInfoIfMissing(fileName, *info);
+    FFileName = fileName;
+    PictInfoToExifRecDt(*info, FBarTexts);
+    FBarLine = FBarType != 0 ? PictInfoSummary(*info, FBarTexts, FBarType)
+                             : std::filesystem::path(fileName).filename().string();
+    FInfo = info;
+    ShowAlphaScan();
+    return true;
+}
+
+void TNeoPBase::SetBitmap(const TDibBitmap* bitmap) {
+    FFileName.clear();
+    ClearPictInfo(*FOwnInfo);
+    FInfo = nullptr;
+    FreeAlphaScan(FPict);
+    if (bitmap) {
+        if (auto copy = GraphicToBitmap24(bitmap)) AttachScanOwned(FPict.Color, std::move(copy));
+    }
+    if (!FPict.Color.Bitmap) {
+        Render();
+        Invalidate();
+        return;
+    }
+    ShowAlphaScan();
 }
 
 void TNeoPBase::ShowAlphaScan() {
-  StopEffect();
-  if (FPict.Color.Bitmap) {
-    const int w = FPict.Color.Bitmap->Width(), h = FPict.Color.Bitmap->Height();
-    if (FMagnify != 0 && (w != FLastW || h != FLastH)) {
-      FMagnify = 0;
-      if (OnChangeMagnify)
-        OnChangeMagnify(this);
+    StopEffect();
+    if (FPict.Color.Bitmap) {
+        const int w = FPict.Color.Bitmap->Width(), h = FPict.Color.Bitmap->Height();
+        if (FMagnify != 0 && (w != FLastW || h != FLastH)) {
+            FMagnify = 0;
+            if (OnChangeMagnify) OnChangeMagnify(this);
+        }
+        FLastW = w, FLastH = h;
     }
-    FLastW = w, FLastH = h;
-  }
-  static const int kinds[] = {0, 2, 3, 4, 5, 6, 7, 9, 8, 10};
-  if (EffectNo != CPEFT_NONE && Visible() && !NoEffectOnce && FScreen.Bitmap) {
-    if (OnEffectStart)
-      OnEffectStart(this);
-    int kind;
-    switch (EffectNo) {
-    case CPEFT_RANDOM:
-      kind = 2 + static_cast<int>(FRandom() % 9);
-      break;
-    case CPEFT_RANDOMSHIFT:
-      kind = 3 + static_cast<int>(FRandom() % 4);
-      break;
-    case CPEFT_RANDOMDOOR:
-      kind = 7 + static_cast<int>(FRandom() % 4);
-      break;
-    case CPEFT_RANDOMOPEN:
-      kind = 7 + static_cast<int>(FRandom() % 2);
-      break;
-    case CPEFT_RANDOMCLOSE:
-      kind = 9 + static_cast<int>(FRandom() % 2);
-      break;
-    default:
-      kind = kinds[EffectNo];
-    }
-    StartEffect(kind);
-  } else
-    Finish();
-  NoEffectOnce = false;
+    static const int kinds[] = {0, 2, 3, 4, 5, 6, 7, 9, 8, 10};
+    if (EffectNo != CPEFT_NONE && Visible() && !NoEffectOnce && FScreen.Bitmap) {
+        if (OnEffectStart) OnEffectStart(this);
+        int kind;
+        switch (EffectNo) {
+        case CPEFT_RANDOM: kind = 2 + static_cast<int>(FRandom() % 9); break;
+        case CPEFT_RANDOMSHIFT: kind = 3 + static_cast<int>(FRandom() % 4); break;
+        case CPEFT_RANDOMDOOR: kind = 7 + static_cast<int>(FRandom() % 4); break;
+        case CPEFT_RANDOMOPEN: kind = 7 + static_cast<int>(FRandom() % 2); break;
+        case CPEFT_RANDOMCLOSE: kind = 9 + static_cast<int>(FRandom() % 2); break;
+        default: kind = kinds[EffectNo];
+        }
+        StartEffect(kind);
+    } else
+        Finish();
+    NoEffectOnce = false;
 }
 
 void TNeoPBase::Finish() {
-  StopEffect();
-  Render();
-  Repaint();
-  TPictInfo *info = FInfo;
-  if (OnPictLoaded)
-    OnPictLoaded(this, FFileName, info, Shown());
+    StopEffect();
+    Render();
+    Repaint();
+    TPictInfo* info = FInfo;
+    if (OnPictLoaded) OnPictLoaded(this, FFileName, info, Shown());
 }
 
 void TNeoPBase::StopEffect() {
-  FEffectTimer.reset();
-  FreeScan(FEffect.OldScreen);
-  FreeScan(FEffect.NewScreen);
-  FEffect = TMPEffect{};
+    FEffectTimer.reset();
+    FreeScan(FEffect.OldScreen);
+    FreeScan(FEffect.NewScreen);
+    FEffect = TMPEffect{};
 }
 
 void TNeoPBase::StartEffect(int kind) {
-  StopEffect();
-  if (!Shown() || !FScreen.Bitmap)
-    return;
-  FEffect.Kind = static_cast<uint16_t>(kind);
-  const int w = FScreen.Bitmap->Width(), h = FScreen.Bitmap->Height();
-  if (!SizeScan(FEffect.OldScreen, w, h) ||
-      !SizeScan(FEffect.NewScreen, w, h)) {
     StopEffect();
-    return;
-  }
-  try {
-    StretchScanRectNearest(FScreen, FEffect.OldScreen, FScreen.Bounds,
-                           FScreen.Bounds);
-    FEffect.OldDisplay = FDisplayRect;
-    if (FMagnify != 0)
-      FZoom.SetRatio(FMagnify / 10.0L, Shown()->Bounds);
-    Render();
-    StretchScanRectNearest(FScreen, FEffect.NewScreen, FScreen.Bounds,
-                           FScreen.Bounds);
-    FEffect.NewDisplay = FDisplayRect;
-    // The old picture stays on screen until the first frame.
-    StretchScanRectNearest(FEffect.OldScreen, FScreen, FScreen.Bounds,
-                           FScreen.Bounds);
-    FEffect.Area = kind <= 2
-                       ? UnionRects(FEffect.OldDisplay, FEffect.NewDisplay)
-                       : FEffect.OldScreen.Bounds;
-    FEffect.Level = 2;
-  } catch (...) {
-    StopEffect();
-    return;
-  }
-  FEffectTimer = std::make_unique<TTimer>(nullptr);
-  FEffectTimer->OnTimer = [this](TObject *) { EffectTick(); };
-  FEffectTimer->SetInterval(kind == 1   ? kBlinkInterval
-                            : kind == 2 ? kFadeInterval
-                                        : kSlideInterval);
-  FEffectTimer->SetEnabled(true);
+    if (!Shown() || !FScreen.Bitmap) return;
+    FEffect.Kind = static_cast<uint16_t>(kind);
+    const int w = FScreen.Bitmap->Width(), h = FScreen.Bitmap->Height();
+    if (!SizeScan(FEffect.OldScreen, w, h) || !SizeScan(FEffect.NewScreen, w, h)) {
+        StopEffect();
+        return;
+    }
+    try {
+        StretchScanRectNearest(FScreen, FEffect.OldScreen, FScreen.Bounds, FScreen.Bounds);
+        FEffect.OldDisplay = FDisplayRect;
+        if (FMagnify != 0) FZoom.SetRatio(FMagnify / 10.0L, Shown()->Bounds);
+        Render();
+        StretchScanRectNearest(FScreen, FEffect.NewScreen, FScreen.Bounds, FScreen.Bounds);
+        FEffect.NewDisplay = FDisplayRect;
+        // The old picture stays on screen until the first frame.
+        StretchScanRectNearest(FEffect.OldScreen, FScreen, FScreen.Bounds, FScreen.Bounds);
+        FEffect.Area = kind <= 2 ? UnionRects(FEffect.OldDisplay, FEffect.NewDisplay) : FEffect.OldScreen.Bounds;
+        FEffect.Level = 2;
+    } catch (...) {
+        StopEffect();
+        return;
+    }
+    FEffectTimer = std::make_unique<TTimer>(nullptr);
+    FEffectTimer->OnTimer = [this](TObject*) { EffectTick(); };
+    FEffectTimer->SetInterval(kind == 1 ? kBlinkInterval : kind == 2 ? kFadeInterval : kSlideInterval);
+    FEffectTimer->SetEnabled(true);
 }
 
 void TNeoPBase::EffectTick() {
-  try {
-    if (FEffect.Kind == 2) {
-      BlendScansInRect(FEffect.OldScreen, FEffect.NewScreen, FScreen,
-                       FEffect.Level, FEffect.Area);
-      Repaint();
-      FEffect.Level = static_cast<uint16_t>(FEffect.Level + FDXofFade);
-      if (FEffect.Level > 254)
-        Finish();
-    } else if (FEffect.Kind >= 3) {
-      DrawTransitionFrame(FEffect.OldScreen, FEffect.NewScreen, FScreen,
-                          FEffect.Kind, FEffect.Level, FEffect.Area);
-      Repaint();
-      FEffect.Level = static_cast<uint16_t>(FEffect.Level + kSlideStep);
-      if (FEffect.Level >= 100)
-        Finish();
+    try {
+        if (FEffect.Kind == 2) {
+            BlendScansInRect(FEffect.OldScreen, FEffect.NewScreen, FScreen, FEffect.Level, FEffect.Area);
+            Repaint();
+            FEffect.Level = static_cast<uint16_t>(FEffect.Level + FDXofFade);
+            if (FEffect.Level > 254) Finish();
+        } else if (FEffect.Kind >= 3) {
+            DrawTransitionFrame(FEffect.OldScreen, FEffect.NewScreen, FScreen, FEffect.Kind, FEffect.Level,
+                                FEffect.Area);
+            Repaint();
+            FEffect.Level = static_cast<uint16_t>(FEffect.Level + kSlideStep);
+            if (FEffect.Level >= 100) Finish();
+        }
+    } catch (...) {
+        StopEffect();
     }
-  } catch (...) {
-    StopEffect();
-  }
 }
 
 int TNeoPBase::PrepareBar() {
-  const TBmpScan *bar = BarPicture(FBlackBarType);
-  if (!bar || bar->Height + 100 >= Height()) {
-    FreeScan(FBar);
-    return Height();
-  }
-  if (!SizeScan(FBar, Width(), bar->Height))
-    return Height();
-  StretchScanRectNearest(*bar, FBar, bar->Bounds, FBar.Bounds);
-  QImage img = TDibImage::Writable(*FBar.Bitmap);
-  TCanvas canvas(&img);
-  DrawCenteredTextEllipsis(
-      canvas, InsetRect4(FBar.Bounds, kBarTextInset, 0, kBarTextInset, 0),
-      FBarLine, clWhite);
-  return Height() - FBar.Height;
+    const TBmpScan* bar = BarPicture(FBlackBarType);
+    if (!bar || bar->Height + 100 >= Height()) {
+        FreeScan(FBar);
+        return Height();
+    }
+    if (!SizeScan(FBar, Width(), bar->Height)) return Height();
+    StretchScanRectNearest(*bar, FBar, bar->Bounds, FBar.Bounds);
+    QImage img = TDibImage::Writable(*FBar.Bitmap);
+    TCanvas canvas(&img);
+    DrawCenteredTextEllipsis(canvas, InsetRect4(FBar.Bounds, kBarTextInset, 0, kBarTextInset, 0), FBarLine, clWhite);
+    return Height() - FBar.Height;
 }
 
 void TNeoPBase::Place() {
-  TBmpScan *shown = Shown();
-  if (!shown)
-    return;
-  if (FMagnify == 0) {
-    FDisplayRect =
-        FitBoxInRectShrinkOnly(shown->Width, shown->Height, FFrameRect);
-    FSourceRect = shown->Bounds;
-    FRatio = FSourceRect.Width() < 1
-                 ? 1.0L
-                 : (long double)FDisplayRect.Width() / FSourceRect.Width();
-  } else {
-    if (!(FZoom.SourceRect == shown->Bounds))
-      FZoom.SetRatio(FMagnify / 10.0L, shown->Bounds);
-    FZoom.FitToFrame(FFrameRect);
-    if (!FZoom.Fits && !FDragging)
-      FZoom.CentreOn(FZoom.Centre);
-    FDisplayRect = FZoom.DisplayRect;
-    FSourceRect = FZoom.SourcePart;
-    FRatio = FMagnify / 10.0L;
-  }
+    TBmpScan* shown = Shown();
+    if (!shown) return;
+    if (FMagnify == 0) {
+        FDisplayRect = FitBoxInRectShrinkOnly(shown->Width, shown->Height, FFrameRect);
+        FSourceRect = shown->Bounds;
+        FRatio = FSourceRect.Width() < 1 ? 1.0L : (long double)FDisplayRect.Width() / FSourceRect.Width();
+    } else {
+        if (!(FZoom.SourceRect == shown->Bounds)) FZoom.SetRatio(FMagnify / 10.0L, shown->Bounds);
+        FZoom.FitToFrame(FFrameRect);
+        if (!FZoom.Fits && !FDragging) FZoom.CentreOn(FZoom.Centre);
+        FDisplayRect = FZoom.DisplayRect;
+        FSourceRect = FZoom.SourcePart;
+        FRatio = FMagnify / 10.0L;
+    }
 }
 
 void TNeoPBase::Render() {
-  if (Width() <= 0 || Height() <= 0)
-    return;
-  const int h = PrepareBar();
-  if (h <= 0 || !SizeScan(FScreen, Width(), h))
-    return;
-  FBufferRect = FScreen.Bounds;
-  const long double before = FRatio;
-  const uint8_t fill[3] = {GetBValue(Color()), GetGValue(Color()),
-                           GetRValue(Color())};
-  for (int y = 0; y < FScreen.Height; ++y)
-    for (int x = 0; x < FScreen.Width; ++x)
-      std::copy(fill, fill + 3, FScreen.Pixel24(x, y));
-  FillRectWithFrameShadow(&FScreen, FBufferRect, Color(), clBlack);
-  FFrameRect = InsetRect4(FBufferRect, 5, 5, 7, 7);
-  if (TBmpScan *shown = Shown()) {
-    Place();
-    StretchScanRectScaled(*shown, FScreen, FSourceRect, FDisplayRect,
-                          FDisplayRect, FSmoothStretch && !FDragging);
-    DropShadowBelowRect(&FScreen, FDisplayRect);
-  }
-  if (FRatio != before && OnRatioChanged)
-    OnRatioChanged(this, FRatio);
-  Invalidate();
+    if (Width() <= 0 || Height() <= 0) return;
+    const int h = PrepareBar();
+    if (h <= 0 || !SizeScan(FScreen, Width(), h)) return;
+    FBufferRect = FScreen.Bounds;
+    const long double before = FRatio;
+    const uint8_t fill[3] = {GetBValue(Color()), GetGValue(Color()), GetRValue(Color())};
+    for (int y = 0; y < FScreen.Height; ++y)
+        for (int x = 0; x < FScreen.Width; ++x) std::copy(fill, fill + 3, FScreen.Pixel24(x, y));
+    FillRectWithFrameShadow(&FScreen, FBufferRect, Color(), clBlack);
+    FFrameRect = InsetRect4(FBufferRect, 5, 5, 7, 7);
+    if (TBmpScan* shown = Shown()) {
+        Place();
+        StretchScanRectScaled(*shown, FScreen, FSourceRect, FDisplayRect, FDisplayRect, FSmoothStretch && !FDragging);
+        DropShadowBelowRect(&FScreen, FDisplayRect);
+    }
+    if (FRatio != before && OnRatioChanged) OnRatioChanged(this, FRatio);
+    Invalidate();
 }
 
 void TNeoPBase::Paint() {
-  if (!FScreen.Bitmap)
-    return;
-  TDibImage img(*FScreen.Bitmap);
-  Canvas().DrawImage(FScreen.Bounds, img.Image(), FScreen.Bounds);
-  if (FBlackBarType != cblackNone && FBar.Bitmap) {
-    TDibImage bar(*FBar.Bitmap);
-    Canvas().DrawImage(RectFromSize(0, FScreen.Height, FBar.Width, FBar.Height),
-                       bar.Image(), FBar.Bounds);
-  }
+    if (!FScreen.Bitmap) return;
+    TDibImage img(*FScreen.Bitmap);
+    Canvas().DrawImage(FScreen.Bounds, img.Image(), FScreen.Bounds);
+    if (FBlackBarType != cblackNone && FBar.Bitmap) {
+        TDibImage bar(*FBar.Bitmap);
+        Canvas().DrawImage(RectFromSize(0, FScreen.Height, FBar.Width, FBar.Height), bar.Image(), FBar.Bounds);
+    }
 }
 
 void TNeoPBase::SetBounds(int left, int top, int width, int height) {
-  TCustomControl::SetBounds(left, top, width, height);
-  if (FEffectTimer) {
-    StopEffect();
-    TPictInfo *info = FInfo;
+    TCustomControl::SetBounds(left, top, width, height);
+    if (FEffectTimer) {
+        StopEffect();
+        TPictInfo* info = FInfo;
+        Render();
+        if (OnPictLoaded) OnPictLoaded(this, FFileName, info, Shown());
+        return;
+    }
     Render();
-    if (OnPictLoaded)
-      OnPictLoaded(this, FFileName, info, Shown());
-    return;
-  }
-  Render();
 }
 
-void TNeoPBase::ConstrainedResize(int &minWidth, int &minHeight, int &maxWidth,
-                                  int &maxHeight) {
-  minWidth = kMinViewSide;
-  minHeight = kMinViewSide;
-  TCustomControl::ConstrainedResize(minWidth, minHeight, maxWidth, maxHeight);
+void TNeoPBase::ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight) {
+    minWidth = kMinViewSide;
+    minHeight = kMinViewSide;
+    TCustomControl::ConstrainedResize(minWidth, minHeight, maxWidth, maxHeight);
 }
 
 TPoint TNeoPBase::ToPicture(TPoint p) const {
-  if (!FPict.Color.Bitmap)
-    return Point(-1, -1);
-  return MapPoint(p, FDisplayRect, FSourceRect);
+    if (!FPict.Color.Bitmap) return Point(-1, -1);
+    return MapPoint(p, FDisplayRect, FSourceRect);
 }
 
 bool TNeoPBase::IsPointOnPicture(TPoint p) const {
-  if (!FPict.Color.Bitmap)
-    return false;
-  TPoint q = ToPicture(p);
-  return q.X >= 0 && Contains(FPict.Color.Bounds, q);
+    if (!FPict.Color.Bitmap) return false;
+    TPoint q = ToPicture(p);
+    return q.X >= 0 && Contains(FPict.Color.Bounds, q);
 }
 
-bool TNeoPBase::CoreMouseDown(TMouseButton button, TShiftState shift, int x,
-                              int y, bool dbl) {
-  if (button != mbLeft)
-    return true;
-  if (FBlackBarType != cblackNone && FBar.Bitmap && y >= FScreen.Height) {
-    FDragging = false;
-    if (OnClickBar)
-      OnClickBar(this, button, shift, x, y);
-    else
-      SetBarType(FBarType + 1);
-    return true;
-  }
-  FDragging = true;
-  FMousePt = FDownPt = Point(x, y);
-  FMousePict = FDownPict = ToPicture(FMousePt);
-  if (dbl) {
-    if (EnableMouseEnlarge) {
-      FDragging = false;
-      FZoom.Centre = FMousePict;
-      SetMagnify(FMagnify == 0 ? 10 : 0);
+bool TNeoPBase::CoreMouseDown(TMouseButton button, TShiftState shift, int x, int y, bool dbl) {
+    if (button != mbLeft) return true;
+    if (FBlackBarType != cblackNone && FBar.Bitmap && y >= FScreen.Height) {
+        FDragging = false;
+        if (OnClickBar)
+            OnClickBar(this, button, shift, x, y);
+        else
+            SetBarType(FBarType + 1);
+        return true;
     }
+    FDragging = true;
+    FMousePt = FDownPt = Point(x, y);
+    FMousePict = FDownPict = ToPicture(FMousePt);
+    if (dbl) {
+        if (EnableMouseEnlarge) {
+            FDragging = false;
+            FZoom.Centre = FMousePict;
+            SetMagnify(FMagnify == 0 ? 10 : 0);
+        }
+        return true;
+    }
+    if (FMagnify == 0 || !Shown()) return true;
+    StopEffect();
+    FZoom.SavedView = FZoom.ViewRect;
     return true;
-  }
-  if (FMagnify == 0 || !Shown())
-    return true;
-  StopEffect();
-  FZoom.SavedView = FZoom.ViewRect;
-  return true;
 }
 
 void TNeoPBase::Pick() {
-  if (!OnPickPoint || !PickPointOnClick || !FPict.Color.Bitmap)
-    return;
-  if (FMousePict.X >= 0 && Contains(FPict.Color.Bounds, FMousePict)) {
-    const uint8_t *p = FPict.Color.Pixel24(FMousePict.X, FMousePict.Y);
-    OnPickPoint(this, FMousePict, RGBToColor(p[2], p[1], p[0]));
-  } else
-    OnPickPoint(this, Point(-1, -1), clWhite);
+    if (!OnPickPoint || !PickPointOnClick || !FPict.Color.Bitmap) return;
+    if (FMousePict.X >= 0 && Contains(FPict.Color.Bounds, FMousePict)) {
+        const uint8_t* p = FPict.Color.Pixel24(FMousePict.X, FMousePict.Y);
+        OnPickPoint(this, FMousePict, RGBToColor(p[2], p[1], p[0]));
+    } else
+        OnPickPoint(this, Point(-1, -1), clWhite);
 }
 
-void TNeoPBase::MouseDown(TMouseButton button, TShiftState shift, int x,
-                          int y) {
-  const bool dbl = shift.Contains(ssDouble);
-  if (dbl && EnableLink && FLinkPBase && FLinkPBase->Visible() &&
-      EnableMouseEnlarge) {
-    // The linked view toggles to the same value as this one.
-    const uint16_t mine = FMagnify == 0 ? 10 : 0;
-    if (FLinkPBase->FMagnify == mine)
-      FLinkPBase->FMagnify = mine != 0 ? 0 : 10;
-  }
-  CoreMouseDown(button, shift, x, y, dbl);
-  if (EnableLink && FLinkPBase && FLinkPBase->Visible())
-    FLinkPBase->CoreMouseDown(button, shift, x, y, dbl);
-  TCustomControl::MouseDown(button, shift, x, y);
-  if (button == mbLeft && PickPointOnClick)
-    Pick();
+void TNeoPBase::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    const bool dbl = shift.Contains(ssDouble);
+    if (dbl && EnableLink && FLinkPBase && FLinkPBase->Visible() && EnableMouseEnlarge) {
+        // The linked view toggles to the same value as this one.
+        const uint16_t mine = FMagnify == 0 ? 10 : 0;
+        if (FLinkPBase->FMagnify == mine) FLinkPBase->FMagnify = mine != 0 ? 0 : 10;
+    }
+    CoreMouseDown(button, shift, x, y, dbl);
+    if (EnableLink && FLinkPBase && FLinkPBase->Visible()) FLinkPBase->CoreMouseDown(button, shift, x, y, dbl);
+    TCustomControl::MouseDown(button, shift, x, y);
+    if (button == mbLeft && PickPointOnClick) Pick();
 }
 
 void TNeoPBase::DblClick() {
-  // A double click arrives as a press with ssDouble; the event follows it.
-  TCustomControl::DblClick();
+    // A double click arrives as a press with ssDouble; the event follows it.
+    TCustomControl::DblClick();
 }
 
 void TNeoPBase::DragStep(TShiftState shift, int x, int y) {
-  if (shift.Contains(ssLeft) && FMagnify != 0 && Shown() && !FZoom.Fits) {
-    if (FZoom.ScrollBy(FDownPt.X - x, FDownPt.Y - y))
-      Render();
-  }
-  FMousePt = Point(x, y);
-  FMousePict = ToPicture(FMousePt);
-  if (shift.Contains(ssLeft) && FMagnify == 0)
-    Pick();
+    if (shift.Contains(ssLeft) && FMagnify != 0 && Shown() && !FZoom.Fits) {
+        if (FZoom.ScrollBy(FDownPt.X - x, FDownPt.Y - y)) Render();
+    }
+    FMousePt = Point(x, y);
+    FMousePict = ToPicture(FMousePt);
+    if (shift.Contains(ssLeft) && FMagnify == 0) Pick();
 }
 
 void TNeoPBase::MouseMove(TShiftState shift, int x, int y) {
-  if (FDragging) {
-    DragStep(shift, x, y);
-    if (EnableLink && FLinkPBase && FLinkPBase->Visible() &&
-        FLinkPBase->FDragging)
-      FLinkPBase->DragStep(shift, x, y);
-  } else if (OnPickPoint) {
-    FMousePt = Point(x, y);
-    FMousePict = ToPicture(FMousePt);
-  }
-  TCustomControl::MouseMove(shift, x, y);
+    if (FDragging) {
+        DragStep(shift, x, y);
+        if (EnableLink && FLinkPBase && FLinkPBase->Visible() && FLinkPBase->FDragging)
+            FLinkPBase->DragStep(shift, x, y);
+    } else if (OnPickPoint) {
+        FMousePt = Point(x, y);
+        FMousePict = ToPicture(FMousePt);
+    }
+    TCustomControl::MouseMove(shift, x, y);
 }
 
 void TNeoPBase::UpStep() {
-  const bool wasDragging = FDragging;
-  FDragging = false;
-  if (wasDragging && FSmoothStretch)
-    Render();
+    const bool wasDragging = FDragging;
+    FDragging = false;
+    if (wasDragging && FSmoothStretch) Render();
 }
 
 void TNeoPBase::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  UpStep();
-  if (EnableLink && FLinkPBase && FLinkPBase->Visible())
-    FLinkPBase->UpStep();
-  TCustomControl::MouseUp(button, shift, x, y);
+    UpStep();
+    if (EnableLink && FLinkPBase && FLinkPBase->Visible()) FLinkPBase->UpStep();
+    TCustomControl::MouseUp(button, shift, x, y);
 }

@@ -17,163 +17,155 @@
 #include "platform/vcl/Timers.h"
 
 enum TPBaseEffectNo {
-  CPEFT_NONE,
-  CPEFT_FADE,
-  CPEFT_SHIFT_LR,
-  CPEFT_SHIFT_RL,
-  CPEFT_SHIFT_TB,
-  CPEFT_SHIFT_BT,
-  CPEFT_DOOROPEN_H,
-  CPEFT_DOORCLOSE_H,
-  CPEFT_DOOROPEN_V,
-  CPEFT_DOORCLOSE_V,
-  CPEFT_RANDOM,
-  CPEFT_RANDOMSHIFT,
-  CPEFT_RANDOMDOOR,
-  CPEFT_RANDOMOPEN,
-  CPEFT_RANDOMCLOSE
+    CPEFT_NONE,
+    CPEFT_FADE,
+    CPEFT_SHIFT_LR,
+    CPEFT_SHIFT_RL,
+    CPEFT_SHIFT_TB,
+    CPEFT_SHIFT_BT,
+    CPEFT_DOOROPEN_H,
+    CPEFT_DOORCLOSE_H,
+    CPEFT_DOOROPEN_V,
+    CPEFT_DOORCLOSE_V,
+    CPEFT_RANDOM,
+    CPEFT_RANDOMSHIFT,
+    CPEFT_RANDOMDOOR,
+    CPEFT_RANDOMOPEN,
+    CPEFT_RANDOMCLOSE
 };
 enum TNPBlackBarType { cblackNone, cblackHT18, cblackHT20, cblackHT32 };
 
-using TMPBRatioChanged =
-    std::function<void(TObject *Sender, long double Ratio)>;
+using TMPBRatioChanged = std::function<void(TObject* Sender, long double Ratio)>;
 using TMPOnPictLoaded =
-    std::function<void(TObject *Sender, const std::string &FileName,
-                       TPictInfo *&pinfo, TBmpScan *pscan)>;
-using TMPOnClickBar = std::function<void(TObject *Sender, TMouseButton Button,
-                                         TShiftState Shift, int X, int Y)>;
-using TMPOnPickPoint =
-    std::function<void(TObject *Sender, TPoint PickPt, TColor PickCol)>;
+    std::function<void(TObject* Sender, const std::string& FileName, TPictInfo*& pinfo, TBmpScan* pscan)>;
+using TMPOnClickBar = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMPOnPickPoint = std::function<void(TObject* Sender, TPoint PickPt, TColor PickCol)>;
 using TMPImageLoader =
-    std::function<void(TObject *Sender, const std::string &AFileName,
-                       TPictInfo *&APInfo, TAlphaScan &Alpha)>;
+    std::function<void(TObject* Sender, const std::string& AFileName, TPictInfo*& APInfo, TAlphaScan& Alpha)>;
 
 // Where a zoomed picture lies: shared by the picture views.
 struct TPBaseZoom {
-  long double Ratio = 1;
-  TRect ZoomRect, ViewRect, SavedView, SourceRect, SourcePart, FrameRect,
-      DisplayRect;
-  int32_t ZoomW = 0, ZoomH = 0, SourceW = 0, SourceH = 0;
-  TPoint Centre;
-  bool Fits = false;
+    long double Ratio = 1;
+    TRect ZoomRect, ViewRect, SavedView, SourceRect, SourcePart, FrameRect, DisplayRect;
+    int32_t ZoomW = 0, ZoomH = 0, SourceW = 0, SourceH = 0;
+    TPoint Centre;
+    bool Fits = false;
 
-  void SetRatio(long double ratio, const TRect &source);
-  void FitToFrame(const TRect &frame);
-  void CentreOn(TPoint p);
-  // True when the centre moved.
-  bool ScrollBy(int dx, int dy);
+    void SetRatio(long double ratio, const TRect& source);
+    void FitToFrame(const TRect& frame);
+    void CentreOn(TPoint p);
+    // True when the centre moved.
+    bool ScrollBy(int dx, int dy);
 
 private:
-  void SourcePartFromView();
+    void SourcePartFromView();
 };
 
 // The transition under way.
 struct TMPEffect {
-  TBmpScan OldScreen, NewScreen;
-  TRect OldDisplay, NewDisplay;
-  TRect Area;
-  uint16_t Level = 0;
-  uint16_t Kind = 0;
+    TBmpScan OldScreen, NewScreen;
+    TRect OldDisplay, NewDisplay;
+    TRect Area;
+    uint16_t Level = 0;
+    uint16_t Kind = 0;
 };
 
 class TNeoPBase : public TCustomControl {
 public:
-  explicit TNeoPBase(TComponent *owner);
-  ~TNeoPBase() override;
+    explicit TNeoPBase(TComponent* owner);
+    ~TNeoPBase() override;
 
-  bool SmoothStretch() const { return FSmoothStretch; }
-  void SetSmoothStretch(bool v);
-  uint16_t Magnify() const { return FMagnify; }
-  void SetMagnify(uint16_t v);
-  TNeoPBase *LinkPBase() const { return FLinkPBase; }
-  void SetLinkPBase(TControl *c);
-  bool EnableLink = false;
-  TPBaseEffectNo EffectNo = CPEFT_NONE;
-  int BarType() const { return FBarType; }
-  void SetBarType(int v);
-  TNPBlackBarType BlackBarType() const { return FBlackBarType; }
-  void SetBlackBarType(TNPBlackBarType v);
-  bool PickPointOnClick = false;
-  bool EnableMouseEnlarge = true;
-  int DXofFade() const { return FDXofFade; }
-  void SetDXofFade(int v);
-  const std::string &FileName() const { return FFileName; }
+    bool SmoothStretch() const { return FSmoothStretch; }
+    void SetSmoothStretch(bool v);
+    uint16_t Magnify() const { return FMagnify; }
+    void SetMagnify(uint16_t v);
+    TNeoPBase* LinkPBase() const { return FLinkPBase; }
+    void SetLinkPBase(TControl* c);
+    bool EnableLink = false;
+    TPBaseEffectNo EffectNo = CPEFT_NONE;
+    int BarType() const { return FBarType; }
+    void SetBarType(int v);
+    TNPBlackBarType BlackBarType() const { return FBlackBarType; }
+    void SetBlackBarType(TNPBlackBarType v);
+    bool PickPointOnClick = false;
+    bool EnableMouseEnlarge = true;
+    int DXofFade() const { return FDXofFade; }
+    void SetDXofFade(int v);
+    const std::string& FileName() const { return FFileName; }
 
-  TMPBRatioChanged OnRatioChanged;
-  TMPOnPictLoaded OnPictLoaded;
-  TNotifyEvent OnPictPreLoad, OnEffectStart, OnChangeMagnify;
-  TMPOnClickBar OnClickBar;
-  TMPOnPickPoint OnPickPoint;
-  TMPImageLoader ImageLoader;
+    TMPBRatioChanged OnRatioChanged;
+    TMPOnPictLoaded OnPictLoaded;
+    TNotifyEvent OnPictPreLoad, OnEffectStart, OnChangeMagnify;
+    TMPOnClickBar OnClickBar;
+    TMPOnPickPoint OnPickPoint;
+    TMPImageLoader ImageLoader;
 
-  bool LoadFile(const std::string &fileName);
-  bool LoadFileInfo(const std::string &fileName, TPictInfo *&info);
-  void SetBitmap(const TDibBitmap *bitmap);
-  void AssignBitmap(const TDibBitmap *bitmap) { SetBitmap(bitmap); }
-  void ShowAlphaScan();
-  bool IsPointOnPicture(TPoint p) const;
-  void Render();
-  void StopEffect();
+    bool LoadFile(const std::string& fileName);
+    bool LoadFileInfo(const std::string& fileName, TPictInfo*& info);
+    void SetBitmap(const TDibBitmap* bitmap);
+    void AssignBitmap(const TDibBitmap* bitmap) { SetBitmap(bitmap); }
+    void ShowAlphaScan();
+    bool IsPointOnPicture(TPoint p) const;
+    void Render();
+    void StopEffect();
 
-  const TBmpScan &ScreenScan() const { return FScreen; }
-  const TRect &DisplayRect() const { return FDisplayRect; }
-  const TRect &FrameRect() const { return FFrameRect; }
-  const TRect &SourceRect() const { return FSourceRect; }
-  const TPBaseZoom &Zoom() const { return FZoom; }
-  bool BarShown() const { return FBar.Bitmap != nullptr; }
-  const std::string &BarLine() const { return FBarLine; }
-  long double Ratio() const { return FRatio; }
-  bool EffectRunning() const { return FEffectTimer != nullptr; }
-  // Skip the transition for the next picture.
-  bool NoEffectOnce = false;
+    const TBmpScan& ScreenScan() const { return FScreen; }
+    const TRect& DisplayRect() const { return FDisplayRect; }
+    const TRect& FrameRect() const { return FFrameRect; }
+    const TRect& SourceRect() const { return FSourceRect; }
+    const TPBaseZoom& Zoom() const { return FZoom; }
+    bool BarShown() const { return FBar.Bitmap != nullptr; }
+    const std::string& BarLine() const { return FBarLine; }
+    long double Ratio() const { return FRatio; }
+    bool EffectRunning() const { return FEffectTimer != nullptr; }
+    // Skip the transition for the next picture.
+    bool NoEffectOnce = false;
 
-  // A running transition ends at once.
-  void SetBounds(int left, int top, int width, int height) override;
+    // A running transition ends at once.
+    void SetBounds(int left, int top, int width, int height) override;
 
 protected:
-  void Paint() override;
-  void ConstrainedResize(int &minWidth, int &minHeight, int &maxWidth,
-                         int &maxHeight) override;
-  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-  void MouseMove(TShiftState shift, int x, int y) override;
-  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-  void DblClick() override;
+    void Paint() override;
+    void ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight) override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void DblClick() override;
 
 private:
-  void Finish();
-  void StartEffect(int kind);
-  void EffectTick();
-  bool CoreMouseDown(TMouseButton button, TShiftState shift, int x, int y,
-                     bool dbl);
-  void DragStep(TShiftState shift, int x, int y);
-  void UpStep();
-  void Pick();
-  int PrepareBar();
-  void Place();
-  TPoint ToPicture(TPoint p) const;
-  TBmpScan *Shown() { return FPict.Color.Bitmap ? &FPict.Color : nullptr; }
+    void Finish();
+    void StartEffect(int kind);
+    void EffectTick();
+    bool CoreMouseDown(TMouseButton button, TShiftState shift, int x, int y, bool dbl);
+    void DragStep(TShiftState shift, int x, int y);
+    void UpStep();
+    void Pick();
+    int PrepareBar();
+    void Place();
+    TPoint ToPicture(TPoint p) const;
+    TBmpScan* Shown() { return FPict.Color.Bitmap ? &FPict.Color : nullptr; }
 
-  bool FSmoothStretch = false;
-  uint16_t FMagnify = 0;
-  TNeoPBase *FLinkPBase = nullptr;
-  int FBarType = 0;
-  TNPBlackBarType FBlackBarType = cblackNone;
-  int FDXofFade = 51;
-  std::string FFileName;
+    bool FSmoothStretch = false;
+    uint16_t FMagnify = 0;
+    TNeoPBase* FLinkPBase = nullptr;
+    int FBarType = 0;
+    TNPBlackBarType FBlackBarType = cblackNone;
+    int FDXofFade = 51;
+    std::string FFileName;
 
-  TAlphaScan FPict;
-  int FLastW = 0, FLastH = 0;
-  UPictInfo FOwnInfo;
-  TPictInfo *FInfo = nullptr;
-  ExifRecDt FBarTexts;
-  std::string FBarLine;
-  TBmpScan FScreen, FBar;
-  TRect FBufferRect, FFrameRect, FDisplayRect, FSourceRect;
-  TPBaseZoom FZoom;
-  TMPEffect FEffect;
-  std::unique_ptr<TTimer> FEffectTimer;
-  TPoint FMousePt, FMousePict, FDownPt, FDownPict;
-  bool FDragging = false;
-  long double FRatio = 1;
-  std::mt19937 FRandom;
+    TAlphaScan FPict;
+    int FLastW = 0, FLastH = 0;
+    UPictInfo FOwnInfo;
+    TPictInfo* FInfo = nullptr;
+    ExifRecDt FBarTexts;
+    std::string FBarLine;
+    TBmpScan FScreen, FBar;
+    TRect FBufferRect, FFrameRect, FDisplayRect, FSourceRect;
+    TPBaseZoom FZoom;
+    TMPEffect FEffect;
+    std::unique_ptr<TTimer> FEffectTimer;
+    TPoint FMousePt, FMousePict, FDownPt, FDownPict;
+    bool FDragging = false;
+    long double FRatio = 1;
+    std::mt19937 FRandom;
 };

@@ -11,236 +11,227 @@
 namespace {
 class NeoPBase : public ViewTest {
 protected:
-  void SetUp() override {
-    ViewTest::SetUp();
-    auto source = std::make_unique<TManualTimeSource>();
-    clock = source.get();
-    app->SetTimeSource(std::move(source));
-    toolkit = std::make_unique<TControlToolkit>();
-  }
-  void TearDown() override {
-    form.reset();
-    toolkit.reset();
-    ViewTest::TearDown();
-  }
-  static std::unique_ptr<TDibBitmap> Filled(int w, int h, TColor c) {
-    auto b = std::make_unique<TDibBitmap>(w, h, 24);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        b->SetPixelColor(x, y, uint32_t(c));
-    return b;
-  }
-  static std::vector<uint8_t> Bytes(const TBmpScan &s) {
-    std::vector<uint8_t> out;
-    for (int y = 0; y < s.Height; ++y)
-      out.insert(out.end(), s.Rows[size_t(y)], s.Rows[size_t(y)] + 3 * s.Width);
-    return out;
-  }
-  static TBmpScan Copy(const TBmpScan &s) {
-    TBmpScan c;
-    CreateScan(c, s.Width, s.Height, 24);
-    for (int y = 0; y < s.Height; ++y)
-      std::memcpy(c.Rows[size_t(y)], s.Rows[size_t(y)], 3 * size_t(s.Width));
-    return c;
-  }
-  static int Blue(const TBmpScan &s, TPoint p) {
-    return s.Pixel24(p.X, p.Y)[0];
-  }
-  static void DoubleClick(QWidget *w, QPoint p) {
-    QMouseEvent e(QEvent::MouseButtonDblClick, p, w->mapToGlobal(p),
-                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-    Release(w, p);
-  }
+    void SetUp() override {
+        ViewTest::SetUp();
+        auto source = std::make_unique<TManualTimeSource>();
+        clock = source.get();
+        app->SetTimeSource(std::move(source));
+        toolkit = std::make_unique<TControlToolkit>();
+    }
+    void TearDown() override {
+        form.reset();
+        toolkit.reset();
+        ViewTest::TearDown();
+    }
+    static std::unique_ptr<TDibBitmap> Filled(int w, int h, TColor c) {
+        auto b = std::make_unique<TDibBitmap>(w, h, 24);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) b->SetPixelColor(x, y, uint32_t(c));
+        return b;
+    }
+    static std::vector<uint8_t> Bytes(const TBmpScan& s) {
+        std::vector<uint8_t> out;
+        for (int y = 0; y < s.Height; ++y) out.insert(out.end(), s.Rows[size_t(y)], s.Rows[size_t(y)] + 3 * s.Width);
+        return out;
+    }
+    static TBmpScan Copy(const TBmpScan& s) {
+        TBmpScan c;
+        CreateScan(c, s.Width, s.Height, 24);
+        for (int y = 0; y < s.Height; ++y) std::memcpy(c.Rows[size_t(y)], s.Rows[size_t(y)], 3 * size_t(s.Width));
+        return c;
+    }
+    static int Blue(const TBmpScan& s, TPoint p) { return s.Pixel24(p.X, p.Y)[0]; }
+    static void DoubleClick(QWidget* w, QPoint p) {
+        QMouseEvent e(QEvent::MouseButtonDblClick, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+        Release(w, p);
+    }
 
-  TManualTimeSource *clock = nullptr;
-  std::unique_ptr<TControlToolkit> toolkit;
+    TManualTimeSource* clock = nullptr;
+    std::unique_ptr<TControlToolkit> toolkit;
 };
-} // namespace
+}  // namespace
 
 TEST_F(NeoPBase, FitsShrinkOnlyInsideTheFrame) {
-  auto *v = Add<TNeoPBase>(0, 0, 412, 312);
-  auto big = Filled(800, 400, clRed);
-  v->AssignBitmap(big.get());
-  EXPECT_EQ(v->FrameRect(), (TRect{5, 5, 405, 305}));
-  EXPECT_EQ(v->DisplayRect(), (TRect{5, 55, 405, 255}));
-  EXPECT_DOUBLE_EQ(double(v->Ratio()), 0.5);
-  auto small = Filled(100, 50, clRed);
-  v->AssignBitmap(small.get());
-  EXPECT_EQ(v->DisplayRect(), (TRect{155, 130, 255, 180}));
-  EXPECT_DOUBLE_EQ(double(v->Ratio()), 1.0);
+    auto* v = Add<TNeoPBase>(0, 0, 412, 312);
+    auto big = Filled(800, 400, clRed);
+    v->AssignBitmap(big.get());
+    EXPECT_EQ(v->FrameRect(), (TRect{5, 5, 405, 305}));
+    EXPECT_EQ(v->DisplayRect(), (TRect{5, 55, 405, 255}));
+    EXPECT_DOUBLE_EQ(double(v->Ratio()), 0.5);
+    auto small = Filled(100, 50, clRed);
+    v->AssignBitmap(small.get());
+    EXPECT_EQ(v->DisplayRect(), (TRect{155, 130, 255, 180}));
+    EXPECT_DOUBLE_EQ(double(v->Ratio()), 1.0);
 }
 
 TEST_F(NeoPBase, SettersClampAndCheck) {
-  auto *v = Add<TNeoPBase>(0, 0, 200, 200);
-  auto *w = Add<TNeoPBase>(0, 0, 200, 200);
-  struct {
-    int in, out;
-  } fades[] = {{-5, 1}, {300, 120}, {254, 254}, {0, 0}};
-  for (auto f : fades) {
-    v->SetDXofFade(f.in);
-    EXPECT_EQ(v->DXofFade(), f.out) << f.in;
-  }
-  v->SetLinkPBase(v);
-  EXPECT_EQ(v->LinkPBase(), nullptr);
-  v->SetLinkPBase(form.get());
-  EXPECT_EQ(v->LinkPBase(), nullptr);
-  v->SetLinkPBase(w);
-  EXPECT_EQ(v->LinkPBase(), w);
+    auto* v = Add<TNeoPBase>(0, 0, 200, 200);
+    auto* w = Add<TNeoPBase>(0, 0, 200, 200);
+    struct {
+        int in, out;
+    } fades[] = {{-5, 1}, {300, 120}, {254, 254}, {0, 0}};
+    for (auto f : fades) {
+        v->SetDXofFade(f.in);
+        EXPECT_EQ(v->DXofFade(), f.out) << f.in;
+    }
+    v->SetLinkPBase(v);
+    EXPECT_EQ(v->LinkPBase(), nullptr);
+    v->SetLinkPBase(form.get());
+    EXPECT_EQ(v->LinkPBase(), nullptr);
+    v->SetLinkPBase(w);
+    EXPECT_EQ(v->LinkPBase(), w);
 }
 
 TEST_F(NeoPBase, MagnifyResetsForAPictureOfAnotherSize) {
-  auto *v = Add<TNeoPBase>(0, 0, 200, 200);
-  auto a = Filled(300, 300, clRed), b = Filled(200, 100, clBlue);
-  v->AssignBitmap(a.get());
-  v->SetMagnify(20);
-  int changed = 0;
-  uint16_t seenAtLoad = 99;
-  v->OnChangeMagnify = [&](TObject *) { ++changed; };
-  v->OnPictLoaded = [&](TObject *, const std::string &, TPictInfo *&,
-                        TBmpScan *) { seenAtLoad = v->Magnify(); };
-  v->AssignBitmap(b.get());
-  EXPECT_EQ(changed, 1);
-  EXPECT_EQ(v->Magnify(), 0);
-  EXPECT_EQ(seenAtLoad, 0);
+    auto* v = Add<TNeoPBase>(0, 0, 200, 200);
+    auto a = Filled(300, 300, clRed), b = Filled(200, 100, clBlue);
+    v->AssignBitmap(a.get());
+    v->SetMagnify(20);
+    int changed = 0;
+    uint16_t seenAtLoad = 99;
+    v->OnChangeMagnify = [&](TObject*) { ++changed; };
+    v->OnPictLoaded = [&](TObject*, const std::string&, TPictInfo*&, TBmpScan*) { seenAtLoad = v->Magnify(); };
+    v->AssignBitmap(b.get());
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(v->Magnify(), 0);
+    EXPECT_EQ(seenAtLoad, 0);
 }
 
 TEST_F(NeoPBase, DoubleClickTogglesFullSizeAtThePointAndDragPans) {
-  ShowForm();
-  auto *v = Add<TNeoPBase>(0, 0, 212, 212);
-  auto pict = Filled(800, 800, clRed);
-  v->AssignBitmap(pict.get());
-  ASSERT_EQ(v->DisplayRect(), (TRect{5, 5, 205, 205}));
-  DoubleClick(v->Widget(), QPoint(55, 55)); // picture point (200, 200)
-  EXPECT_EQ(v->Magnify(), 10);
-  EXPECT_EQ(v->SourceRect(), (TRect{100, 100, 300, 300}));
-  EXPECT_EQ(v->Zoom().Centre, (TPoint{200, 200}));
-  Drag(v->Widget(), QPoint(100, 100), QPoint(80, 70));
-  EXPECT_EQ(v->SourceRect(), (TRect{120, 130, 320, 330}));
-  DoubleClick(v->Widget(), QPoint(55, 55));
-  EXPECT_EQ(v->Magnify(), 0);
-  EXPECT_EQ(v->DisplayRect(), (TRect{5, 5, 205, 205}));
+    ShowForm();
+    auto* v = Add<TNeoPBase>(0, 0, 212, 212);
+    auto pict = Filled(800, 800, clRed);
+    v->AssignBitmap(pict.get());
+    ASSERT_EQ(v->DisplayRect(), (TRect{5, 5, 205, 205}));
+    DoubleClick(v->Widget(), QPoint(55, 55));  // picture point (200, 200)
+    EXPECT_EQ(v->Magnify(), 10);
+    EXPECT_EQ(v->SourceRect(), (TRect{100, 100, 300, 300}));
+    EXPECT_EQ(v->Zoom().Centre, (TPoint{200, 200}));
+    Drag(v->Widget(), QPoint(100, 100), QPoint(80, 70));
+    EXPECT_EQ(v->SourceRect(), (TRect{120, 130, 320, 330}));
+    DoubleClick(v->Widget(), QPoint(55, 55));
+    EXPECT_EQ(v->Magnify(), 0);
+    EXPECT_EQ(v->DisplayRect(), (TRect{5, 5, 205, 205}));
 
-  // a zoomed picture that fits does not move
-  auto small = Filled(100, 100, clRed);
-  v->AssignBitmap(small.get());
-  v->SetMagnify(10);
-  const TRect before = v->DisplayRect();
-  Drag(v->Widget(), QPoint(100, 100), QPoint(60, 60));
-  EXPECT_EQ(v->DisplayRect(), before);
+    // a zoomed picture that fits does not move
+    auto small = Filled(100, 100, clRed);
+    v->AssignBitmap(small.get());
+    v->SetMagnify(10);
+    const TRect before = v->DisplayRect();
+    Drag(v->Widget(), QPoint(100, 100), QPoint(60, 60));
+    EXPECT_EQ(v->DisplayRect(), before);
 }
 
 TEST_F(NeoPBase, PickReportsPointAndColourOrNothingOutside) {
-  ShowForm();
-  auto *v = Add<TNeoPBase>(0, 0, 212, 212);
-  auto pict = Filled(100, 100, RGBToColor(10, 20, 30));
-  v->AssignBitmap(pict.get());
-  v->PickPointOnClick = true;
-  TPoint pt;
-  TColor col = 0;
-  v->OnPickPoint = [&](TObject *, TPoint p, TColor c) { pt = p, col = c; };
-  Press(v->Widget(), QPoint(60, 60)); // display (55, 55)-(155, 155)
-  Release(v->Widget(), QPoint(60, 60));
-  EXPECT_EQ(pt, (TPoint{5, 5}));
-  EXPECT_EQ(col, RGBToColor(10, 20, 30));
-  Press(v->Widget(), QPoint(20, 20));
-  Release(v->Widget(), QPoint(20, 20));
-  EXPECT_EQ(pt, (TPoint{-1, -1}));
-  EXPECT_EQ(col, clWhite);
+    ShowForm();
+    auto* v = Add<TNeoPBase>(0, 0, 212, 212);
+    auto pict = Filled(100, 100, RGBToColor(10, 20, 30));
+    v->AssignBitmap(pict.get());
+    v->PickPointOnClick = true;
+    TPoint pt;
+    TColor col = 0;
+    v->OnPickPoint = [&](TObject*, TPoint p, TColor c) { pt = p, col = c; };
+    Press(v->Widget(), QPoint(60, 60));  // display (55, 55)-(155, 155)
+    Release(v->Widget(), QPoint(60, 60));
+    EXPECT_EQ(pt, (TPoint{5, 5}));
+    EXPECT_EQ(col, RGBToColor(10, 20, 30));
+    Press(v->Widget(), QPoint(20, 20));
+    Release(v->Widget(), QPoint(20, 20));
+    EXPECT_EQ(pt, (TPoint{-1, -1}));
+    EXPECT_EQ(col, clWhite);
 }
 
 TEST_F(NeoPBase, InfoBarNeedsAHundredPixelsAboveItAndStepsTheSummary) {
-  ShowForm();
-  auto *v = Add<TNeoPBase>(0, 0, 300, 110);
-  v->SetBlackBarType(cblackHT20);
-  auto pict = Filled(100, 100, clRed);
-  v->AssignBitmap(pict.get());
-  EXPECT_FALSE(v->BarShown());
-  v->SetBounds(0, 0, 300, 121);
-  EXPECT_TRUE(v->BarShown());
-  EXPECT_EQ(v->ScreenScan().Height, 101);
-  // a click on the bar without a handler steps the summary mode
-  Press(v->Widget(), QPoint(150, 110));
-  Release(v->Widget(), QPoint(150, 110));
-  EXPECT_EQ(v->BarType(), 1);
-  v->SetBarType(9);
-  EXPECT_EQ(v->BarType(), 0);
+    ShowForm();
+    auto* v = Add<TNeoPBase>(0, 0, 300, 110);
+    v->SetBlackBarType(cblackHT20);
+    auto pict = Filled(100, 100, clRed);
+    v->AssignBitmap(pict.get());
+    EXPECT_FALSE(v->BarShown());
+    v->SetBounds(0, 0, 300, 121);
+    EXPECT_TRUE(v->BarShown());
+    EXPECT_EQ(v->ScreenScan().Height, 101);
+    // a click on the bar without a handler steps the summary mode
+    Press(v->Widget(), QPoint(150, 110));
+    Release(v->Widget(), QPoint(150, 110));
+    EXPECT_EQ(v->BarType(), 1);
+    v->SetBarType(9);
+    EXPECT_EQ(v->BarType(), 0);
 }
 
 TEST_F(NeoPBase, FadeShowsFiveBlendedFramesFortyMillisecondsApart) {
-  ShowForm();
-  auto *v = Add<TNeoPBase>(0, 0, 212, 212);
-  auto black = Filled(200, 200, clBlack), white = Filled(200, 200, clWhite);
-  v->AssignBitmap(black.get());
-  int loaded = 0;
-  v->OnPictLoaded = [&](TObject *, const std::string &, TPictInfo *&,
-                        TBmpScan *) { ++loaded; };
-  v->EffectNo = CPEFT_FADE;
-  v->AssignBitmap(white.get());
-  const TPoint mid{106, 106};
-  EXPECT_TRUE(v->EffectRunning());
-  EXPECT_EQ(Blue(v->ScreenScan(), mid), 0);
-  clock->Advance(39);
-  EXPECT_EQ(Blue(v->ScreenScan(), mid), 0);
-  for (int want : {1, 52, 103, 154}) { // L = 2, 53, 104, 155: (255 L) >> 8
-    clock->Advance(40 - (want == 1 ? 39 : 0));
-    EXPECT_EQ(Blue(v->ScreenScan(), mid), want);
-    EXPECT_EQ(loaded, 0);
-  }
-  clock->Advance(40); // L = 206, then the level passes 254: the picture itself
-  EXPECT_EQ(Blue(v->ScreenScan(), mid), 255);
-  EXPECT_EQ(loaded, 1);
-  EXPECT_FALSE(v->EffectRunning());
-  EXPECT_EQ(clock->ActiveTimers(), 0);
+    ShowForm();
+    auto* v = Add<TNeoPBase>(0, 0, 212, 212);
+    auto black = Filled(200, 200, clBlack), white = Filled(200, 200, clWhite);
+    v->AssignBitmap(black.get());
+    int loaded = 0;
+    v->OnPictLoaded = [&](TObject*, const std::string&, TPictInfo*&, TBmpScan*) { ++loaded; };
+    v->EffectNo = CPEFT_FADE;
+    v->AssignBitmap(white.get());
+    const TPoint mid{106, 106};
+    EXPECT_TRUE(v->EffectRunning());
+    EXPECT_EQ(Blue(v->ScreenScan(), mid), 0);
+    clock->Advance(39);
+    EXPECT_EQ(Blue(v->ScreenScan(), mid), 0);
+    for (int want : {1, 52, 103, 154}) {  // L = 2, 53, 104, 155: (255 L) >> 8
+        clock->Advance(40 - (want == 1 ? 39 : 0));
+        EXPECT_EQ(Blue(v->ScreenScan(), mid), want);
+        EXPECT_EQ(loaded, 0);
+    }
+    clock->Advance(40);  // L = 206, then the level passes 254: the picture itself
+    EXPECT_EQ(Blue(v->ScreenScan(), mid), 255);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_FALSE(v->EffectRunning());
+    EXPECT_EQ(clock->ActiveTimers(), 0);
 }
 
 TEST_F(NeoPBase, EachSlideAndDoorRunsTwentyFramesOfTheTransition) {
-  ShowForm();
-  auto *v = Add<TNeoPBase>(0, 0, 160, 120);
-  auto a = Filled(300, 200, clBlue), b = Filled(200, 300, clYellow);
-  v->AssignBitmap(b.get());
-  TBmpScan next = Copy(v->ScreenScan());
-  v->AssignBitmap(a.get());
-  TBmpScan old = Copy(v->ScreenScan());
-  const TPBaseEffectNo kinds[] = {
-      CPEFT_SHIFT_LR,   CPEFT_SHIFT_RL,    CPEFT_SHIFT_TB,   CPEFT_SHIFT_BT,
-      CPEFT_DOOROPEN_H, CPEFT_DOORCLOSE_H, CPEFT_DOOROPEN_V, CPEFT_DOORCLOSE_V};
-  const int kindOf[] = {3, 4, 5, 6, 7, 9, 8, 10};
-  for (size_t k = 0; k < std::size(kinds); ++k) {
-    SCOPED_TRACE(kindOf[k]);
-    v->EffectNo = CPEFT_NONE;
-    v->AssignBitmap(a.get());
-    int loaded = 0;
-    v->OnPictLoaded = [&](TObject *, const std::string &, TPictInfo *&,
-                          TBmpScan *) { ++loaded; };
-    v->EffectNo = kinds[k];
+    ShowForm();
+    auto* v = Add<TNeoPBase>(0, 0, 160, 120);
+    auto a = Filled(300, 200, clBlue), b = Filled(200, 300, clYellow);
     v->AssignBitmap(b.get());
-    int frames = 0;
-    while (loaded == 0 && frames < 40) {
-      clock->Advance(20);
-      ++frames;
-      if (frames == 10) { // drawn at 47 %
-        TBmpScan want = Copy(old);
-        DrawTransitionFrame(old, next, want, kindOf[k], 47, old.Bounds);
-        EXPECT_EQ(Bytes(v->ScreenScan()), Bytes(want));
-        EXPECT_NE(Bytes(v->ScreenScan()), Bytes(old));
-        EXPECT_NE(Bytes(v->ScreenScan()), Bytes(next));
-      }
+    TBmpScan next = Copy(v->ScreenScan());
+    v->AssignBitmap(a.get());
+    TBmpScan old = Copy(v->ScreenScan());
+    const TPBaseEffectNo kinds[] = {CPEFT_SHIFT_LR,   CPEFT_SHIFT_RL,    CPEFT_SHIFT_TB,   CPEFT_SHIFT_BT,
+                                    CPEFT_DOOROPEN_H, CPEFT_DOORCLOSE_H, CPEFT_DOOROPEN_V, CPEFT_DOORCLOSE_V};
+    const int kindOf[] = {3, 4, 5, 6, 7, 9, 8, 10};
+    for (size_t k = 0; k < std::size(kinds); ++k) {
+        SCOPED_TRACE(kindOf[k]);
+        v->EffectNo = CPEFT_NONE;
+        v->AssignBitmap(a.get());
+        int loaded = 0;
+        v->OnPictLoaded = [&](TObject*, const std::string&, TPictInfo*&, TBmpScan*) { ++loaded; };
+        v->EffectNo = kinds[k];
+        v->AssignBitmap(b.get());
+        int frames = 0;
+        while (loaded == 0 && frames < 40) {
+            clock->Advance(20);
+            ++frames;
+            if (frames == 10) {  // drawn at 47 %
+                TBmpScan want = Copy(old);
+                DrawTransitionFrame(old, next, want, kindOf[k], 47, old.Bounds);
+                EXPECT_EQ(Bytes(v->ScreenScan()), Bytes(want));
+                EXPECT_NE(Bytes(v->ScreenScan()), Bytes(old));
+                EXPECT_NE(Bytes(v->ScreenScan()), Bytes(next));
+            }
+        }
+        EXPECT_EQ(frames, 20);
+        EXPECT_EQ(Bytes(v->ScreenScan()), Bytes(next));
     }
-    EXPECT_EQ(frames, 20);
-    EXPECT_EQ(Bytes(v->ScreenScan()), Bytes(next));
-  }
 }
 
 TEST_F(NeoPBase, AResizeFinishesATransitionAtOnce) {
-  ShowForm();
-  auto *v = Add<TNeoPBase>(0, 0, 212, 212);
-  auto black = Filled(200, 200, clBlack), white = Filled(200, 200, clWhite);
-  v->AssignBitmap(black.get());
-  v->EffectNo = CPEFT_FADE;
-  v->AssignBitmap(white.get());
-  clock->Advance(40);
-  v->SetBounds(0, 0, 300, 212);
-  EXPECT_FALSE(v->EffectRunning());
-  EXPECT_EQ(Blue(v->ScreenScan(), TPoint{150, 106}), 255);
+    ShowForm();
+    auto* v = Add<TNeoPBase>(0, 0, 212, 212);
+    auto black = Filled(200, 200, clBlack), white = Filled(200, 200, clWhite);
+    v->AssignBitmap(black.get());
+    v->EffectNo = CPEFT_FADE;
+    v->AssignBitmap(white.get());
+    clock->Advance(40);
+    v->SetBounds(0, 0, 300, 212);
+    EXPECT_FALSE(v->EffectRunning());
+    EXPECT_EQ(Blue(v->ScreenScan(), TPoint{150, 106}), 255);
 }
