@@ -15,6 +15,7 @@
 #include "imaging/core/SkinSlice.h"
 #include "imaging/qt/CanvasPaint.h"
 #include "pictinfo/core/ExifReader.h"
+#include "pictureview/qt/NeoAlpha.h"
 #include "platform/vcl/DibImage.h"
 
 namespace {
@@ -130,6 +131,7 @@ TNeoPBase::TNeoPBase(TComponent* owner) : TCustomControl(owner), FRandom(std::ra
 TNeoPBase::~TNeoPBase() {
     StopEffect();
     FreeAlphaScan(FPict);
+    FreeScan(FComposed);
     FreeScan(FScreen);
     FreeScan(FBar);
 }
@@ -184,6 +186,7 @@ bool TNeoPBase::LoadFileInfo(const std::string& fileName, TPictInfo*& info) {
     if (!info) return LoadFile(fileName);
     if (OnPictPreLoad) OnPictPreLoad(this);
     FreeAlphaScan(FPict);
+    FreeScan(FComposed);
     if (ImageLoader) ImageLoader(this, fileName, info, FPict);
     if (!FPict.Color.Bitmap) {
         try {
@@ -211,6 +214,7 @@ void TNeoPBase::SetBitmap(const TDibBitmap* bitmap) {
     ClearPictInfo(*FOwnInfo);
     FInfo = nullptr;
     FreeAlphaScan(FPict);
+    FreeScan(FComposed);
     if (bitmap) {
         if (auto copy = GraphicToBitmap24(bitmap)) AttachScanOwned(FPict.Color, std::move(copy));
     }
@@ -222,8 +226,17 @@ void TNeoPBase::SetBitmap(const TDibBitmap* bitmap) {
     ShowAlphaScan();
 }
 
+void TNeoPBase::SetAlphaOn(bool v) {
+    FAlphaOn = v;
+    if (!FEffectTimer || FEffect.Kind == 1) {
+        NoEffectOnce = true;
+        ShowAlphaScan();
+    }
+}
+
 void TNeoPBase::ShowAlphaScan() {
     StopEffect();
+    FreeScan(FComposed);
     if (FPict.Color.Bitmap) {
         const int w = FPict.Color.Bitmap->Width(), h = FPict.Color.Bitmap->Height();
         if (FMagnify != 0 && (w != FLastW || h != FLastH)) {
@@ -231,6 +244,13 @@ void TNeoPBase::ShowAlphaScan() {
             if (OnChangeMagnify) OnChangeMagnify(this);
         }
         FLastW = w, FLastH = h;
+    }
+    if (FAlphaOn && AlphaCompo && AlphaCompo->HasFrame() && FPict.Color.Bitmap) {
+        try {
+            if (auto composed = AlphaCompo->ComposeOver(&FPict.Color)) AttachScanOwned(FComposed, std::move(composed));
+        } catch (...) {
+            FreeScan(FComposed);
+        }
     }
     static const int kinds[] = {0, 2, 3, 4, 5, 6, 7, 9, 8, 10};
     if (EffectNo != CPEFT_NONE && Visible() && !NoEffectOnce && FScreen.Bitmap) {

@@ -16,6 +16,8 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Timers.h"
 
+class TNeoAlpha;
+
 enum TPBaseEffectNo {
     CPEFT_NONE,
     CPEFT_FADE,
@@ -82,6 +84,9 @@ public:
     TNeoPBase* LinkPBase() const { return FLinkPBase; }
     void SetLinkPBase(TControl* c);
     bool EnableLink = false;
+    TNeoAlpha* AlphaCompo = nullptr;
+    bool AlphaOn() const { return FAlphaOn; }
+    void SetAlphaOn(bool v);
     TPBaseEffectNo EffectNo = CPEFT_NONE;
     int BarType() const { return FBarType; }
     void SetBarType(int v);
@@ -143,7 +148,7 @@ private:
     int PrepareBar();
     void Place();
     TPoint ToPicture(TPoint p) const;
-    TBmpScan* Shown() { return FPict.Color.Bitmap ? &FPict.Color : nullptr; }
+    TBmpScan* Shown() { return FComposed.Bitmap ? &FComposed : FPict.Color.Bitmap ? &FPict.Color : nullptr; }
 
     bool FSmoothStretch = false;
     uint16_t FMagnify = 0;
@@ -154,6 +159,8 @@ private:
     std::string FFileName;
 
     TAlphaScan FPict;
+    TBmpScan FComposed;  // the picture in the alpha frame
+    bool FAlphaOn = false;
     int FLastW = 0, FLastH = 0;
     UPictInfo FOwnInfo;
     TPictInfo* FInfo = nullptr;

@@ -3,6 +3,7 @@
 #include "imaging/core/PictureSave.h"
 #include "pictureview/core/FrameWindowHit.h"
 #include "pictureview/qt/NeoAlpha.h"
+#include "pictureview/qt/NeoPBase.h"
 #include "ViewFixture.h"
 
 namespace {
@@ -100,4 +101,24 @@ TEST_F(NeoAlpha, WindowMovesOnlyWhenAdjustingAndAfterARealDrag) {
     EXPECT_EQ(a->Compositions(), before + 1);
     EXPECT_NE(a->StoredWindow(), window);
     EXPECT_GT(a->StoredWindow().Left, window.Left);
+}
+
+TEST_F(NeoAlpha, ViewComposesEveryPictureIntoTheFrameWhenOn) {
+    auto* composer = Add<TNeoAlpha>(0, 0, 100, 100);
+    composer->SetUseInBackGround(true);
+    ASSERT_TRUE(composer->LoadFrame(FramePng(dir)));
+    auto* v = Add<TNeoPBase>(0, 0, 212, 162);
+    v->AlphaCompo = composer;
+    TDibBitmap red(100, 70, 24);
+    for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 100; ++x) red.SetPixelColor(x, y, clRed);
+    v->AssignBitmap(&red);
+    EXPECT_EQ(v->DisplayRect().Width(), 100);  // the picture alone
+    v->SetAlphaOn(true);
+    EXPECT_EQ(v->DisplayRect(), (TRect{5, 5, 205, 155}));  // the frame's size
+    const TBmpScan& s = v->ScreenScan();
+    EXPECT_EQ(s.Bitmap->PixelColor(105, 80), uint32_t(clRed));
+    EXPECT_EQ(s.Bitmap->PixelColor(15, 15), 0x202020u);
+    v->SetAlphaOn(false);
+    EXPECT_EQ(v->DisplayRect().Width(), 100);
 }
