@@ -6,21 +6,14 @@
 #include "controls/core/ShadowPainters.h"
 #include "imaging/core/BitmapConvert.h"
 #include "imaging/core/Resample.h"
+#include "pictureview/core/ScanFill.h"
 #include "platform/vcl/DibImage.h"
 
 namespace {
 constexpr int kSwatchLimit = 63, kSwatchWork = 72, kSwatchCard = 64;
 
-void Fill(TBmpScan& scan, const TRect& r, TColor c) {
-    const uint8_t px[3] = {GetBValue(c), GetGValue(c), GetRValue(c)};
-    TRect k;
-    if (!IntersectRects(r, scan.Bounds, k) || !RectIsNonEmpty(k)) return;
-    for (int y = k.Top; y < k.Bottom; ++y)
-        for (int x = k.Left; x < k.Right; ++x) std::copy(px, px + 3, scan.Pixel24(x, y));
-}
-
 void WhiteCardWithShadow(TBmpScan& scan, const TRect& r) {
-    Fill(scan, r, clWhite);
+    FillScanColor(scan, r, clWhite);
     FillRectWithFrameShadow(&scan, r, clWhite, clBlack);
 }
 }  // namespace
@@ -109,7 +102,7 @@ void TMacFrame::ShowGraphic(const TDibBitmap* graphic, bool shrinkOnly) {
         const TRect card = Rect(0, 0, kSwatchCard, kSwatchCard);
         WhiteCardWithShadow(work, card);
         const TRect inner = InsetRect4(card, FYohakuH, FYohakuV, FYohakuH, FYohakuV);
-        Fill(work, inner, Color());
+        FillScanColor(work, inner, Color());
         DrawRectShadow(TShadowToolkit::Rect7(), &work, inner, 0);
         StretchScanRectNearest(work, frame, card, FFrameRect);
         Invalidate();
@@ -130,7 +123,7 @@ void TMacFrame::ShowGraphic(const TDibBitmap* graphic, bool shrinkOnly) {
             StretchScanRectBilinear(src, frame, src.Bounds, box);
         Invalidate();
     } else if (FShowColor) {
-        Fill(frame, FInnerRect, Color());
+        FillScanColor(frame, FInnerRect, Color());
         DrawRectShadow(TShadowToolkit::Rect7(), &frame, FInnerRect, 0);
         Invalidate();
     }

@@ -19,6 +19,7 @@
 #include "imaging/core/PixelCompose.h"
 #include "imaging/core/Resample.h"
 #include "imaging/core/RubberBand.h"
+#include "pictureview/core/ScanFill.h"
 #include "platform/vcl/DibImage.h"
 #include "platform/vcl/Forms.h"
 
@@ -36,12 +37,6 @@ void Outline(TBmpScan& view, const TRect& r, TColor color) {
     };
     for (int x = r.Left; x < r.Right; ++x) put(x, r.Top), put(x, r.Bottom - 1);
     for (int y = r.Top; y < r.Bottom; ++y) put(r.Left, y), put(r.Right - 1, y);
-}
-
-void FillView(TBmpScan& view, TColor color) {
-    const uint8_t px[3] = {GetBValue(color), GetGValue(color), GetRValue(color)};
-    for (int y = 0; y < view.Bounds.Bottom; ++y)
-        for (int x = 0; x < view.Bounds.Right; ++x) std::copy(px, px + 3, view.Pixel24(x, y));
 }
 
 void Highlight(TBmpScan& view, const TRect& r, const TRect& clip, TColor color) {
@@ -215,7 +210,7 @@ void TMacPict::ComposeView() {
     if (!FViewBitmap) return;
     TBmpScan view;
     AttachScanGraphic(view, FViewBitmap.get());
-    FillView(view, BaseColor);
+    FillScanColor(view, view.Bounds, BaseColor);
     if (FPictBitmap && RectIsNonEmpty(FPictDest)) {
         TBmpScan pict;
         AttachScanGraphic(pict, FPictBitmap.get());

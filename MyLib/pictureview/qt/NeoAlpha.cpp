@@ -9,16 +9,11 @@
 #include "imaging/core/Resample.h"
 #include "imaging/qt/CanvasPaint.h"
 #include "pictureview/core/FrameWindowHit.h"
+#include "pictureview/core/ScanFill.h"
 #include "platform/vcl/DibImage.h"
 
 namespace {
 constexpr int kMinSide = 64;
-
-void FillScan(TBmpScan& s, TColor c) {
-    const uint8_t px[3] = {GetBValue(c), GetGValue(c), GetRValue(c)};
-    for (int y = 0; y < s.Height; ++y)
-        for (int x = 0; x < s.Width; ++x) std::copy(px, px + 3, s.Pixel24(x, y));
-}
 }  // namespace
 
 TNeoAlpha::TNeoAlpha(TComponent* owner) : TCustomControl(owner) {
@@ -113,7 +108,7 @@ void TNeoAlpha::Layout() {
     if (FUseInBackGround || Width() <= 0 || Height() <= 0) return;
     ResizeScan(FScreen, Width(), Height(), 24);
     if (!FScreen.Bitmap) return;
-    FillScan(FScreen, Color());
+    FillScanColor(FScreen, FScreen.Bounds, Color());
     FillRectWithFrameShadow(&FScreen, FScreen.Bounds, Color(), clBlack);
     const TRect inner = InsetRect4(FScreen.Bounds, 5, 5, 7, 7);
     FWindowOnScreen = TRect{};

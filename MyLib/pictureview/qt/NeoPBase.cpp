@@ -16,6 +16,7 @@
 #include "imaging/qt/CanvasPaint.h"
 #include "pictinfo/core/ExifReader.h"
 #include "pictureview/qt/NeoAlpha.h"
+#include "pictureview/core/ScanFill.h"
 #include "platform/vcl/DibImage.h"
 
 namespace {
@@ -371,9 +372,7 @@ void TNeoPBase::Render() {
     if (h <= 0 || !SizeScan(FScreen, Width(), h)) return;
     FBufferRect = FScreen.Bounds;
     const long double before = FRatio;
-    const uint8_t fill[3] = {GetBValue(Color()), GetGValue(Color()), GetRValue(Color())};
-    for (int y = 0; y < FScreen.Height; ++y)
-        for (int x = 0; x < FScreen.Width; ++x) std::copy(fill, fill + 3, FScreen.Pixel24(x, y));
+    FillScanColor(FScreen, FBufferRect, Color());
     FillRectWithFrameShadow(&FScreen, FBufferRect, Color(), clBlack);
     FFrameRect = InsetRect4(FBufferRect, 5, 5, 7, 7);
     if (TBmpScan* shown = Shown()) {

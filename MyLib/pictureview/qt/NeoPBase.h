@@ -13,28 +13,12 @@
 #include "imaging/core/BmpScan.h"
 #include "pictinfo/core/ExifTexts.h"
 #include "pictinfo/core/PictInfo.h"
+#include "pictureview/core/EffectTypes.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Timers.h"
 
 class TNeoAlpha;
 
-enum TPBaseEffectNo {
-    CPEFT_NONE,
-    CPEFT_FADE,
-    CPEFT_SHIFT_LR,
-    CPEFT_SHIFT_RL,
-    CPEFT_SHIFT_TB,
-    CPEFT_SHIFT_BT,
-    CPEFT_DOOROPEN_H,
-    CPEFT_DOORCLOSE_H,
-    CPEFT_DOOROPEN_V,
-    CPEFT_DOORCLOSE_V,
-    CPEFT_RANDOM,
-    CPEFT_RANDOMSHIFT,
-    CPEFT_RANDOMDOOR,
-    CPEFT_RANDOMOPEN,
-    CPEFT_RANDOMCLOSE
-};
 enum TNPBlackBarType { cblackNone, cblackHT18, cblackHT20, cblackHT32 };
 
 using TMPBRatioChanged = std::function<void(TObject* Sender, long double Ratio)>;

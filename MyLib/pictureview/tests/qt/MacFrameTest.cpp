@@ -1,5 +1,4 @@
 // The framed thumbnail and the picture control's keys and alignment.
-#include "controls/qt/ControlToolkit.h"
 #include "pictureview/qt/MacFrame.h"
 #include "pictureview/qt/MacGraphic.h"
 #include "ViewFixture.h"
@@ -7,23 +6,7 @@
 namespace {
 class MacFrame : public ViewTest {
 protected:
-    void SetUp() override {
-        ViewTest::SetUp();
-        toolkit = std::make_unique<TControlToolkit>();
-    }
-    void TearDown() override {
-        form.reset();
-        toolkit.reset();
-        ViewTest::TearDown();
-    }
-    static std::unique_ptr<TDibBitmap> Filled(int w, int h, TColor c) {
-        auto b = std::make_unique<TDibBitmap>(w, h, 24);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) b->SetPixelColor(x, y, uint32_t(c));
-        return b;
-    }
     static TColor At(const TMacFrame* f, int x, int y) { return TColor(f->FrameScan().Bitmap->PixelColor(x, y)); }
-    std::unique_ptr<TControlToolkit> toolkit;
 };
 }  // namespace
 

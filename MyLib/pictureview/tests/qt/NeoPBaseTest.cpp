@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "ViewFixture.h"
-#include "controls/qt/ControlToolkit.h"
 #include "imaging/core/SkinSlice.h"
 #include "pictureview/qt/NeoPBase.h"
 #include "platform/vcl/Timers.h"
@@ -16,18 +15,6 @@ protected:
         auto source = std::make_unique<TManualTimeSource>();
         clock = source.get();
         app->SetTimeSource(std::move(source));
-        toolkit = std::make_unique<TControlToolkit>();
-    }
-    void TearDown() override {
-        form.reset();
-        toolkit.reset();
-        ViewTest::TearDown();
-    }
-    static std::unique_ptr<TDibBitmap> Filled(int w, int h, TColor c) {
-        auto b = std::make_unique<TDibBitmap>(w, h, 24);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) b->SetPixelColor(x, y, uint32_t(c));
-        return b;
     }
     static std::vector<uint8_t> Bytes(const TBmpScan& s) {
         std::vector<uint8_t> out;
@@ -49,7 +36,6 @@ protected:
     }
 
     TManualTimeSource* clock = nullptr;
-    std::unique_ptr<TControlToolkit> toolkit;
 };
 }  // namespace
 

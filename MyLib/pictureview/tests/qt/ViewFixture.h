@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include "controls/qt/ControlToolkit.h"
 #include "imaging/core/DibBitmap.h"
 #include "imaging/core/PictureSave.h"
 #include "pictinfo/tests/ExifFixture.h"
@@ -15,11 +16,13 @@ class ViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         app = std::make_unique<TApplication>();
+        toolkit = std::make_unique<TControlToolkit>();
         form = std::make_unique<TForm>(nullptr);
         form->SetBounds(0, 0, 800, 600);
     }
     void TearDown() override {
         form.reset();
+        toolkit.reset();
         app.reset();
     }
     template <class T>
@@ -32,6 +35,12 @@ protected:
     void ShowForm() {
         form->Show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    static std::unique_ptr<TDibBitmap> Filled(int w, int h, TColor c) {
+        auto b = std::make_unique<TDibBitmap>(w, h, 24);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) b->SetPixelColor(x, y, uint32_t(c));
+        return b;
     }
     // A w x h JPEG: red grows to the right, green downwards.
     std::string Picture(int w, int h, const std::string& name = "p.jpg") {
@@ -69,5 +78,7 @@ protected:
 
     TTempDir dir;
     std::unique_ptr<TApplication> app;
+    // The shared shadow painters of the skinned controls.
+    std::unique_ptr<TControlToolkit> toolkit;
     std::unique_ptr<TForm> form;
 };
