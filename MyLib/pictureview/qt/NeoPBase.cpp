@@ -15,6 +15,7 @@
 #include "imaging/core/SkinSlice.h"
 #include "imaging/qt/CanvasPaint.h"
 #include "pictinfo/core/ExifReader.h"
+#include "pictureview/core/PointEffects.h"
 #include "pictureview/qt/NeoAlpha.h"
 #include "pictureview/core/ScanFill.h"
 #include "platform/vcl/DibImage.h"
@@ -133,6 +134,7 @@ TNeoPBase::~TNeoPBase() {
     StopEffect();
     FreeAlphaScan(FPict);
     FreeScan(FComposed);
+    FreeScan(FHighlight);
     FreeScan(FScreen);
     FreeScan(FBar);
 }
@@ -238,6 +240,7 @@ void TNeoPBase::SetAlphaOn(bool v) {
 void TNeoPBase::ShowAlphaScan() {
     StopEffect();
     FreeScan(FComposed);
+    FreeScan(FHighlight);
     if (FPict.Color.Bitmap) {
         const int w = FPict.Color.Bitmap->Width(), h = FPict.Color.Bitmap->Height();
         if (FMagnify != 0 && (w != FLastW || h != FLastH)) {
@@ -271,10 +274,34 @@ void TNeoPBase::ShowAlphaScan() {
     NoEffectOnce = false;
 }
 
-void TNeoPBase::Finish() {
+void TNeoPBase::SetEnableHighlight(bool v) {
+    FEnableHighlight = v;
     StopEffect();
+    FreeScan(FHighlight);
+    if (v) {
+        if (TBmpScan* shown = Shown()) {
+            CreateScan(FHighlight, shown->Width, shown->Height, 24);
+            StretchScanRectNearest(*shown, FHighlight, shown->Bounds, FHighlight.Bounds);
+            SwapBlackWhite(FHighlight, FHighlight.Bounds, FHighCount, FBlackCount);
+            if (OnHighlight) OnHighlight(this, FHighCount, FBlackCount, shown->Width * shown->Height);
+            Render();
+            StartEffect(1);
+        }
+    }
     Render();
     Repaint();
+}
+
+void TNeoPBase::Finish() {
+    StopEffect();
+    if (FEnableHighlight) {
+        // Rebuilt from the new picture.
+        SetEnableHighlight(false);
+        SetEnableHighlight(true);
+    } else {
+        Render();
+        Repaint();
+    }
     TPictInfo* info = FInfo;
     if (OnPictLoaded) OnPictLoaded(this, FFileName, info, Shown());
 }
@@ -295,21 +322,31 @@ void TNeoPBase::StartEffect(int kind) {
         StopEffect();
         return;
     }
-    try {
+    if (kind == 1) {
         StretchScanRectNearest(FScreen, FEffect.OldScreen, FScreen.Bounds, FScreen.Bounds);
-        FEffect.OldDisplay = FDisplayRect;
-        if (FMagnify != 0) FZoom.SetRatio(FMagnify / 10.0L, Shown()->Bounds);
-        Render();
         StretchScanRectNearest(FScreen, FEffect.NewScreen, FScreen.Bounds, FScreen.Bounds);
-        FEffect.NewDisplay = FDisplayRect;
-        // The old picture stays on screen until the first frame.
-        StretchScanRectNearest(FEffect.OldScreen, FScreen, FScreen.Bounds, FScreen.Bounds);
-        FEffect.Area = kind <= 2 ? UnionRects(FEffect.OldDisplay, FEffect.NewDisplay) : FEffect.OldScreen.Bounds;
+        int high = 0, black = 0;
+        SwapBlackWhite(FEffect.NewScreen, FDisplayRect, high, black);
+        FEffect.OldDisplay = FEffect.NewDisplay = FEffect.Area = FDisplayRect;
         FEffect.Level = 2;
-    } catch (...) {
-        StopEffect();
-        return;
-    }
+        // Nothing to blink: no timer.
+        if (FHighCount + FBlackCount <= 0) return;
+    } else
+        try {
+            StretchScanRectNearest(FScreen, FEffect.OldScreen, FScreen.Bounds, FScreen.Bounds);
+            FEffect.OldDisplay = FDisplayRect;
+            if (FMagnify != 0) FZoom.SetRatio(FMagnify / 10.0L, Shown()->Bounds);
+            Render();
+            StretchScanRectNearest(FScreen, FEffect.NewScreen, FScreen.Bounds, FScreen.Bounds);
+            FEffect.NewDisplay = FDisplayRect;
+            // The old picture stays on screen until the first frame.
+            StretchScanRectNearest(FEffect.OldScreen, FScreen, FScreen.Bounds, FScreen.Bounds);
+            FEffect.Area = kind <= 2 ? UnionRects(FEffect.OldDisplay, FEffect.NewDisplay) : FEffect.OldScreen.Bounds;
+            FEffect.Level = 2;
+        } catch (...) {
+            StopEffect();
+            return;
+        }
     FEffectTimer = std::make_unique<TTimer>(nullptr);
     FEffectTimer->OnTimer = [this](TObject*) { EffectTick(); };
     FEffectTimer->SetInterval(kind == 1 ? kBlinkInterval : kind == 2 ? kFadeInterval : kSlideInterval);
@@ -318,7 +355,12 @@ void TNeoPBase::StartEffect(int kind) {
 
 void TNeoPBase::EffectTick() {
     try {
-        if (FEffect.Kind == 2) {
+        if (FEffect.Kind == 1) {
+            const TBmpScan& frame = FEffect.Level % 2 == 0 ? FEffect.OldScreen : FEffect.NewScreen;
+            StretchScanRectNearest(frame, FScreen, frame.Bounds, FScreen.Bounds);
+            Repaint();
+            ++FEffect.Level;
+        } else if (FEffect.Kind == 2) {
             BlendScansInRect(FEffect.OldScreen, FEffect.NewScreen, FScreen, FEffect.Level, FEffect.Area);
             Repaint();
             FEffect.Level = static_cast<uint16_t>(FEffect.Level + FDXofFade);
@@ -502,6 +544,7 @@ void TNeoPBase::UpStep() {
     const bool wasDragging = FDragging;
     FDragging = false;
     if (wasDragging && FSmoothStretch) Render();
+    if (Shown() && !FEffectTimer && FEnableHighlight && FHighlight.Bitmap) StartEffect(1);
 }
 
 void TNeoPBase::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {

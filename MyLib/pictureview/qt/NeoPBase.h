@@ -25,6 +25,7 @@ using TMPBRatioChanged = std::function<void(TObject* Sender, long double Ratio)>
 using TMPOnPictLoaded =
     std::function<void(TObject* Sender, const std::string& FileName, TPictInfo*& pinfo, TBmpScan* pscan)>;
 using TMPOnClickBar = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMPNotifyHighlight = std::function<void(TObject* Sender, int HighNum, int BlackNum, int PixNum)>;
 using TMPOnPickPoint = std::function<void(TObject* Sender, TPoint PickPt, TColor PickCol)>;
 using TMPImageLoader =
     std::function<void(TObject* Sender, const std::string& AFileName, TPictInfo*& APInfo, TAlphaScan& Alpha)>;
@@ -69,6 +70,10 @@ public:
     void SetLinkPBase(TControl* c);
     bool EnableLink = false;
     TNeoAlpha* AlphaCompo = nullptr;
+    // Pure black and pure white blink, exchanged, every 800 ms.
+    bool EnableHighlight() const { return FEnableHighlight; }
+    void SetEnableHighlight(bool v);
+    TMPNotifyHighlight OnHighlight;
     bool AlphaOn() const { return FAlphaOn; }
     void SetAlphaOn(bool v);
     TPBaseEffectNo EffectNo = CPEFT_NONE;
@@ -132,7 +137,12 @@ private:
     int PrepareBar();
     void Place();
     TPoint ToPicture(TPoint p) const;
-    TBmpScan* Shown() { return FComposed.Bitmap ? &FComposed : FPict.Color.Bitmap ? &FPict.Color : nullptr; }
+    TBmpScan* Shown() {
+        return FComposed.Bitmap     ? &FComposed
+               : FHighlight.Bitmap  ? &FHighlight
+               : FPict.Color.Bitmap ? &FPict.Color
+                                    : nullptr;
+    }
 
     bool FSmoothStretch = false;
     uint16_t FMagnify = 0;
@@ -145,6 +155,9 @@ private:
     TAlphaScan FPict;
     TBmpScan FComposed;  // the picture in the alpha frame
     bool FAlphaOn = false;
+    TBmpScan FHighlight;  // the shown picture with black and white exchanged
+    bool FEnableHighlight = false;
+    int FHighCount = 0, FBlackCount = 0;
     int FLastW = 0, FLastH = 0;
     UPictInfo FOwnInfo;
     TPictInfo* FInfo = nullptr;

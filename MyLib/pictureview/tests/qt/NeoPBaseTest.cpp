@@ -221,3 +221,37 @@ TEST_F(NeoPBase, AResizeFinishesATransitionAtOnce) {
     EXPECT_FALSE(v->EffectRunning());
     EXPECT_EQ(Blue(v->ScreenScan(), TPoint{150, 106}), 255);
 }
+
+TEST_F(NeoPBase, HighlightExchangesBlackAndWhiteAndBlinksEvery800Ms) {
+    ShowForm();
+    auto* v = Add<TNeoPBase>(0, 0, 112, 112);
+    auto pict = Filled(100, 100, RGBToColor(128, 128, 128));
+    for (int x = 0; x < 10; ++x) pict->SetPixelColor(x, 0, clWhite), pict->SetPixelColor(x, 99, clBlack);
+    pict->SetPixelColor(50, 50, clWhite);
+    v->AssignBitmap(pict.get());
+    int high = -1, black = -1, pixels = -1;
+    v->OnHighlight = [&](TObject*, int h, int b, int p) { high = h, black = b, pixels = p; };
+    v->SetEnableHighlight(true);
+    EXPECT_EQ(high, 11);
+    EXPECT_EQ(black, 10);
+    EXPECT_EQ(pixels, 10000);
+    const TPoint white{55, 55};  // picture (50, 50) at display (5, 5)
+    EXPECT_EQ(Blue(v->ScreenScan(), white), 0);
+    ASSERT_TRUE(v->EffectRunning());
+    clock->Advance(800);
+    EXPECT_EQ(Blue(v->ScreenScan(), white), 0);
+    clock->Advance(800);
+    EXPECT_EQ(Blue(v->ScreenScan(), white), 255);
+    clock->Advance(800);
+    EXPECT_EQ(Blue(v->ScreenScan(), white), 0);
+    v->SetEnableHighlight(false);
+    EXPECT_FALSE(v->EffectRunning());
+    EXPECT_EQ(Blue(v->ScreenScan(), white), 255);
+
+    // nothing pure black or white: no blinking
+    auto grey = Filled(100, 100, RGBToColor(128, 128, 128));
+    v->AssignBitmap(grey.get());
+    v->SetEnableHighlight(true);
+    EXPECT_EQ(high + black, 0);
+    EXPECT_FALSE(v->EffectRunning());
+}
