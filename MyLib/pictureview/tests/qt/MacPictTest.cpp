@@ -4,6 +4,7 @@
 
 #include "ViewFixture.h"
 #include "imaging/core/PictureLoader.h"
+#include "imaging/tests/OrientedPictures.h"
 #include "pictureview/qt/MacPict.h"
 
 namespace {
@@ -271,4 +272,38 @@ TEST_F(MacPict, QuarterTurnComposesTheRecordsTurn) {
     EXPECT_EQ(modified, 2);
     EXPECT_EQ(rec->Rotation, 3);
     EXPECT_EQ(rec->RotAngle, 0);
+}
+
+TEST_F(MacPict, LoadTurnsByTheFileAndKeepsTheStoredSize) {
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    const std::string path = dir / "side.jpg";
+    oriented::WriteOrientedJpeg(path, 6, 400, 300);
+    UPictInfo own = NewPictInfo();
+    own->Rotation = 1;
+    TPictInfo* rec = own.get();
+    ASSERT_EQ(c->LoadPicture(path, 0, rec), 1);
+    ASSERT_TRUE(c->PictBitmap());
+    EXPECT_EQ(c->PictBitmap()->Width(), 300);
+    EXPECT_EQ(c->PictBitmap()->Height(), 400);
+    EXPECT_TRUE(oriented::Upright(*c->PictBitmap()));
+    EXPECT_EQ(rec->Exif.PixelWidth, 400);
+    EXPECT_EQ(rec->Exif.PixelHeight, 300);
+}
+
+TEST_F(MacPict, SwitchedOnCropShowsTheMappedPart) {
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    UPictInfo own = NewPictInfo();
+    own->EditFlags = 8;
+    own->CropRect = {100, 100, 500, 400};
+    own->EditWidth = 1000, own->EditHeight = 800;
+    TPictInfo* rec = own.get();
+    ASSERT_EQ(c->LoadPicture(Picture(2000, 1600), 0, rec), 1);
+    ASSERT_TRUE(c->PictBitmap());
+    EXPECT_TRUE(c->Cropped);
+    EXPECT_EQ(c->PictBitmap()->Width(), 800);
+    EXPECT_EQ(c->PictBitmap()->Height(), 600);
+    // the gradient: red = x * 255 / 2000 at the cut's left edge x = 200
+    const uint32_t corner = c->PictBitmap()->PixelColor(0, 0);
+    EXPECT_NEAR(int(corner & 0xFF), 200 * 255 / 2000, 6);
+    EXPECT_NEAR(int(corner >> 8 & 0xFF), 200 * 255 / 1600, 6);
 }
