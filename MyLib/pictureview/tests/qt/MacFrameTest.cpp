@@ -92,3 +92,21 @@ TEST_F(MacFrame, GraphicAlignmentShrinksOnlyWhenAsked) {
     g->SetLanguage(0);
     EXPECT_EQ(g->Hint(), "jp");
 }
+
+TEST_F(MacFrame, GraphicLoadsFittedAndKeepsTheFileSize) {
+    auto* g = Add<TMacGraphic>(0, 0, 400, 400);
+    g->SetLoadPictSize(Lpt_ControlSize);
+    const std::string path = Picture(800, 600);
+    ASSERT_TRUE(g->LoadFromFile(path));
+    EXPECT_EQ(g->PictBitmap()->Width(), 400);
+    EXPECT_EQ(g->PictBitmap()->Height(), 300);
+    EXPECT_EQ(g->PictRect(), (TRect{0, 0, 800, 600}));
+    EXPECT_EQ(g->PictFileName(), path);
+    // a missing file leaves the shown picture as it was
+    EXPECT_FALSE(g->LoadFromFile(dir / "missing.jpg"));
+    EXPECT_FALSE(g->LoadFromFile(""));
+    EXPECT_EQ(g->PictBitmap()->Width(), 400);
+    g->SetLoadPictSize(Lpt_ImageSize);
+    ASSERT_TRUE(g->LoadFromFile(path));
+    EXPECT_EQ(g->PictBitmap()->Width(), 800);
+}
