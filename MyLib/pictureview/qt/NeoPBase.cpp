@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <type_traits>
 
 #include "base/core/FitRects.h"
 #include "base/core/Numbers.h"
@@ -23,19 +24,25 @@
 namespace {
 constexpr int kBlinkInterval = 800, kFadeInterval = 40, kSlideInterval = 20;
 constexpr int kSlideStep = 5;
+constexpr int kPlainFadeStep = 51;
 constexpr int kBarTextInset = 20;
 constexpr int kMinViewSide = 64;
 
 // The shared bar pictures, one per height, made on first use.
-const TBmpScan* BarPicture(TNPBlackBarType t) {
-    static TBmpScan bars[4];
-    static bool tried[4] = {};
-    const int i = static_cast<int>(t);
-    if (t == cblackNone) return nullptr;
+// Index 4: the bottom strip of the view on the parent's canvas.
+constexpr int kBottomBar = 4;
+
+const TBmpScan* BarPicture(int i) {
+    static TBmpScan bars[5];
+    static bool tried[5] = {};
+    if (i <= 0 || i > kBottomBar) return nullptr;
+    const TNPBlackBarType t = i == kBottomBar ? cblackHT18 : static_cast<TNPBlackBarType>(i);
     if (!tried[i]) {
         tried[i] = true;
-        static const char* names[4] = {"", "PNG_BLACK18", "PNG_BLACK20", "PNG_BLACK32"};
+        static const char* names[5] = {"", "PNG_BLACK18", "PNG_BLACK20", "PNG_BLACK32", "PNG_GRBOTTOM"};
         LoadScanResource(bars[i], names[i], ".png");
+        // Strips not carried are made from the 18-pixel one.
+        if (!bars[i].Bitmap && i == kBottomBar) LoadScanResource(bars[i], "PNG_BLACK18", ".png");
         if (!bars[i].Bitmap && t == cblackHT20) {
             // No 20-pixel strip is carried: the 18-pixel one stretched to 20.
             TBmpScan b18;
@@ -122,15 +129,17 @@ bool TPBaseZoom::ScrollBy(int dx, int dy) {
     return !(Centre == before);
 }
 
-TNeoPBase::TNeoPBase(TComponent* owner) : TCustomControl(owner), FRandom(std::random_device{}()) {
-    SetDoubleBuffered(true);
-    SetColor(clWhite);
+template <class TBase>
+TPBaseView<TBase>::TPBaseView(TComponent* owner) : TBase(owner), FRandom(std::random_device{}()) {
+    if constexpr (std::is_base_of_v<TWinControl, TBase>) this->SetDoubleBuffered(true);
+    this->SetColor(clWhite);
     FOwnInfo = NewPictInfo();
     InitAlphaScan(FPict);
-    SetBounds(Left(), Top(), 100, 100);
+    this->SetBounds(this->Left(), this->Top(), 100, 100);
 }
 
-TNeoPBase::~TNeoPBase() {
+template <class TBase>
+TPBaseView<TBase>::~TPBaseView() {
     StopEffect();
     FreeAlphaScan(FPict);
     FreeScan(FComposed);
@@ -139,30 +148,40 @@ TNeoPBase::~TNeoPBase() {
     FreeScan(FBar);
 }
 
-void TNeoPBase::SetSmoothStretch(bool v) {
+template <class TBase>
+void TPBaseView<TBase>::SetSmoothStretch(bool v) {
     if (v == FSmoothStretch) return;
     FSmoothStretch = v;
     Render();
 }
 
-void TNeoPBase::SetDXofFade(int v) { FDXofFade = v < 0 ? 1 : v > 254 ? 120 : v; }
+template <class TBase>
+void TPBaseView<TBase>::SetDXofFade(int v) {
+    FDXofFade = v < 0 ? 1 : v > 254 ? 120 : v;
+}
 
-void TNeoPBase::SetLinkPBase(TControl* c) {
-    auto* view = dynamic_cast<TNeoPBase*>(c);
+template <class TBase>
+void TPBaseView<TBase>::SetLinkPBase(TControl* c) {
+    auto* view = dynamic_cast<TPBaseView*>(c);
     FLinkPBase = view == this ? nullptr : view;
 }
 
-void TNeoPBase::SetMagnify(uint16_t v) {
+template <class TBase>
+void TPBaseView<TBase>::SetMagnify(uint16_t v) {
     StopEffect();
     FMagnify = v;
-    if (v != 0) FZoom.SetRatio(v / 10.0L, Shown() ? Shown()->Bounds : Rect(0, 0, 100, 100));
+    if (v != 0 && (!FPlain || Shown())) FZoom.SetRatio(v / 10.0L, Shown() ? Shown()->Bounds : Rect(0, 0, 100, 100));
     Render();
-    if (OnChangeMagnify) OnChangeMagnify(this);
+    if (OnChangeMagnify && !FPlain) OnChangeMagnify(this);
 }
 
-void TNeoPBase::SetBarType(int v) {
+template <class TBase>
+void TPBaseView<TBase>::SetBarType(int v) {
     if (v == FBarType) return;
-    if (v < 8) {
+    if (FPlain) {
+        FBarType = v >= 8 ? 0 : v;
+        FBarLine = FInfo ? PictInfoSummary(*FInfo, FBarTexts, FBarType) : "";
+    } else if (v < 8) {
         FBarType = v;
         FBarLine = FInfo ? PictInfoSummary(*FInfo, FBarTexts, v) : "";
     } else {
@@ -172,20 +191,23 @@ void TNeoPBase::SetBarType(int v) {
     Render();
 }
 
-void TNeoPBase::SetBlackBarType(TNPBlackBarType v) {
+template <class TBase>
+void TPBaseView<TBase>::SetBlackBarType(TNPBlackBarType v) {
     if (v == FBlackBarType) return;
     FBlackBarType = v;
     if (v == cblackNone) FreeScan(FBar);
     Render();
 }
 
-bool TNeoPBase::LoadFile(const std::string& fileName) {
+template <class TBase>
+bool TPBaseView<TBase>::LoadFile(const std::string& fileName) {
     ClearPictInfo(*FOwnInfo);
     TPictInfo* info = FOwnInfo.get();
     return LoadFileInfo(fileName, info);
 }
 
-bool TNeoPBase::LoadFileInfo(const std::string& fileName, TPictInfo*& info) {
+template <class TBase>
+bool TPBaseView<TBase>::LoadFileInfo(const std::string& fileName, TPictInfo*& info) {
     if (!info) return LoadFile(fileName);
     if (OnPictPreLoad) OnPictPreLoad(this);
     FreeAlphaScan(FPict);
@@ -205,14 +227,15 @@ bool TNeoPBase::LoadFileInfo(const std::string& fileName, TPictInfo*& info) {
     ReadPictInfoIfMissing(fileName, *info);
     FFileName = fileName;
     PictInfoToExifRecDt(*info, FBarTexts);
-    FBarLine = FBarType != 0 ? PictInfoSummary(*info, FBarTexts, FBarType)
-                             : std::filesystem::path(fileName).filename().string();
+    FBarLine = FPlain || FBarType != 0 ? PictInfoSummary(*info, FBarTexts, FBarType)
+                                       : std::filesystem::path(fileName).filename().string();
     FInfo = info;
     ShowAlphaScan();
     return true;
 }
 
-void TNeoPBase::SetBitmap(const TDibBitmap* bitmap) {
+template <class TBase>
+void TPBaseView<TBase>::SetBitmap(const TDibBitmap* bitmap) {
     FFileName.clear();
     ClearPictInfo(*FOwnInfo);
     FInfo = nullptr;
@@ -223,13 +246,14 @@ void TNeoPBase::SetBitmap(const TDibBitmap* bitmap) {
     }
     if (!FPict.Color.Bitmap) {
         Render();
-        Invalidate();
+        this->Invalidate();
         return;
     }
     ShowAlphaScan();
 }
 
-void TNeoPBase::SetAlphaOn(bool v) {
+template <class TBase>
+void TPBaseView<TBase>::SetAlphaOn(bool v) {
     FAlphaOn = v;
     if (!FEffectTimer || FEffect.Kind == 1) {
         NoEffectOnce = true;
@@ -237,13 +261,14 @@ void TNeoPBase::SetAlphaOn(bool v) {
     }
 }
 
-void TNeoPBase::ShowAlphaScan() {
+template <class TBase>
+void TPBaseView<TBase>::ShowAlphaScan() {
     StopEffect();
     FreeScan(FComposed);
     FreeScan(FHighlight);
     if (FPict.Color.Bitmap) {
         const int w = FPict.Color.Bitmap->Width(), h = FPict.Color.Bitmap->Height();
-        if (FMagnify != 0 && (w != FLastW || h != FLastH)) {
+        if (!FPlain && FMagnify != 0 && (w != FLastW || h != FLastH)) {
             FMagnify = 0;
             if (OnChangeMagnify) OnChangeMagnify(this);
         }
@@ -257,8 +282,8 @@ void TNeoPBase::ShowAlphaScan() {
         }
     }
     static const int kinds[] = {0, 2, 3, 4, 5, 6, 7, 9, 8, 10};
-    if (EffectNo != CPEFT_NONE && Visible() && !NoEffectOnce && FScreen.Bitmap) {
-        if (OnEffectStart) OnEffectStart(this);
+    if (EffectNo != CPEFT_NONE && this->Visible() && !NoEffectOnce && FScreen.Bitmap) {
+        if (OnEffectStart && !FPlain) OnEffectStart(this);
         int kind;
         switch (EffectNo) {
         case CPEFT_RANDOM: kind = 2 + static_cast<int>(FRandom() % 9); break;
@@ -274,7 +299,8 @@ void TNeoPBase::ShowAlphaScan() {
     NoEffectOnce = false;
 }
 
-void TNeoPBase::SetEnableHighlight(bool v) {
+template <class TBase>
+void TPBaseView<TBase>::SetEnableHighlight(bool v) {
     FEnableHighlight = v;
     StopEffect();
     FreeScan(FHighlight);
@@ -289,10 +315,11 @@ void TNeoPBase::SetEnableHighlight(bool v) {
         }
     }
     Render();
-    Repaint();
+    this->Repaint();
 }
 
-void TNeoPBase::Finish() {
+template <class TBase>
+void TPBaseView<TBase>::Finish() {
     StopEffect();
     if (FEnableHighlight) {
         // Rebuilt from the new picture.
@@ -300,20 +327,22 @@ void TNeoPBase::Finish() {
         SetEnableHighlight(true);
     } else {
         Render();
-        Repaint();
+        this->Repaint();
     }
     TPictInfo* info = FInfo;
     if (OnPictLoaded) OnPictLoaded(this, FFileName, info, Shown());
 }
 
-void TNeoPBase::StopEffect() {
+template <class TBase>
+void TPBaseView<TBase>::StopEffect() {
     FEffectTimer.reset();
     FreeScan(FEffect.OldScreen);
     FreeScan(FEffect.NewScreen);
     FEffect = TMPEffect{};
 }
 
-void TNeoPBase::StartEffect(int kind) {
+template <class TBase>
+void TPBaseView<TBase>::StartEffect(int kind) {
     StopEffect();
     if (!Shown() || !FScreen.Bitmap) return;
     FEffect.Kind = static_cast<uint16_t>(kind);
@@ -353,22 +382,23 @@ void TNeoPBase::StartEffect(int kind) {
     FEffectTimer->SetEnabled(true);
 }
 
-void TNeoPBase::EffectTick() {
+template <class TBase>
+void TPBaseView<TBase>::EffectTick() {
     try {
         if (FEffect.Kind == 1) {
             const TBmpScan& frame = FEffect.Level % 2 == 0 ? FEffect.OldScreen : FEffect.NewScreen;
             StretchScanRectNearest(frame, FScreen, frame.Bounds, FScreen.Bounds);
-            Repaint();
+            this->Repaint();
             ++FEffect.Level;
         } else if (FEffect.Kind == 2) {
             BlendScansInRect(FEffect.OldScreen, FEffect.NewScreen, FScreen, FEffect.Level, FEffect.Area);
-            Repaint();
-            FEffect.Level = static_cast<uint16_t>(FEffect.Level + FDXofFade);
+            this->Repaint();
+            FEffect.Level = static_cast<uint16_t>(FEffect.Level + (FPlain ? kPlainFadeStep : FDXofFade));
             if (FEffect.Level > 254) Finish();
         } else if (FEffect.Kind >= 3) {
             DrawTransitionFrame(FEffect.OldScreen, FEffect.NewScreen, FScreen, FEffect.Kind, FEffect.Level,
                                 FEffect.Area);
-            Repaint();
+            this->Repaint();
             FEffect.Level = static_cast<uint16_t>(FEffect.Level + kSlideStep);
             if (FEffect.Level >= 100) Finish();
         }
@@ -377,45 +407,50 @@ void TNeoPBase::EffectTick() {
     }
 }
 
-int TNeoPBase::PrepareBar() {
-    const TBmpScan* bar = BarPicture(FBlackBarType);
-    if (!bar || bar->Height + 100 >= Height()) {
+template <class TBase>
+int TPBaseView<TBase>::PrepareBar() {
+    const TBmpScan* bar = FPlain ? (FEnableBotInfo ? BarPicture(kBottomBar) : nullptr) : BarPicture(FBlackBarType);
+    if (!bar || bar->Height + 100 >= this->Height()) {
         FreeScan(FBar);
-        return Height();
+        return this->Height();
     }
-    if (!SizeScan(FBar, Width(), bar->Height)) return Height();
+    if (!SizeScan(FBar, this->Width(), bar->Height)) return this->Height();
     StretchScanRectNearest(*bar, FBar, bar->Bounds, FBar.Bounds);
     QImage img = TDibImage::Writable(*FBar.Bitmap);
     TCanvas canvas(&img);
     DrawCenteredTextEllipsis(canvas, InsetRect4(FBar.Bounds, kBarTextInset, 0, kBarTextInset, 0), FBarLine, clWhite);
-    return Height() - FBar.Height;
+    return this->Height() - FBar.Height;
 }
 
-void TNeoPBase::Place() {
+template <class TBase>
+void TPBaseView<TBase>::Place() {
     TBmpScan* shown = Shown();
     if (!shown) return;
     if (FMagnify == 0) {
         FDisplayRect = FitBoxInRectShrinkOnly(shown->Width, shown->Height, FFrameRect);
         FSourceRect = shown->Bounds;
-        FRatio = FSourceRect.Width() < 1 ? 1.0L : (long double)FDisplayRect.Width() / FSourceRect.Width();
+        FRatio = FSourceRect.Width() < 1 ? (FPlain ? 0.0L : 1.0L)
+                                         : (long double)FDisplayRect.Width() / FSourceRect.Width();
     } else {
         if (!(FZoom.SourceRect == shown->Bounds)) FZoom.SetRatio(FMagnify / 10.0L, shown->Bounds);
         FZoom.FitToFrame(FFrameRect);
         if (!FZoom.Fits && !FDragging) FZoom.CentreOn(FZoom.Centre);
         FDisplayRect = FZoom.DisplayRect;
         FSourceRect = FZoom.SourcePart;
-        FRatio = FMagnify / 10.0L;
+        FRatio = FPlain ? (FSourceRect.Width() < 1 ? 0.0L : (long double)FDisplayRect.Width() / FSourceRect.Width())
+                        : FMagnify / 10.0L;
     }
 }
 
-void TNeoPBase::Render() {
-    if (Width() <= 0 || Height() <= 0) return;
+template <class TBase>
+void TPBaseView<TBase>::Render() {
+    if (this->Width() <= 0 || this->Height() <= 0) return;
     const int h = PrepareBar();
-    if (h <= 0 || !SizeScan(FScreen, Width(), h)) return;
+    if (h <= 0 || !SizeScan(FScreen, this->Width(), h)) return;
     FBufferRect = FScreen.Bounds;
     const long double before = FRatio;
-    FillScanColor(FScreen, FBufferRect, Color());
-    FillRectWithFrameShadow(&FScreen, FBufferRect, Color(), clBlack);
+    FillScanColor(FScreen, FBufferRect, this->Color());
+    FillRectWithFrameShadow(&FScreen, FBufferRect, this->Color(), clBlack);
     FFrameRect = InsetRect4(FBufferRect, 5, 5, 7, 7);
     if (TBmpScan* shown = Shown()) {
         Place();
@@ -423,21 +458,23 @@ void TNeoPBase::Render() {
         DropShadowBelowRect(&FScreen, FDisplayRect);
     }
     if (FRatio != before && OnRatioChanged) OnRatioChanged(this, FRatio);
-    Invalidate();
+    this->Invalidate();
 }
 
-void TNeoPBase::Paint() {
+template <class TBase>
+void TPBaseView<TBase>::Paint() {
     if (!FScreen.Bitmap) return;
     TDibImage img(*FScreen.Bitmap);
-    Canvas().DrawImage(FScreen.Bounds, img.Image(), FScreen.Bounds);
-    if (FBlackBarType != cblackNone && FBar.Bitmap) {
+    this->Canvas().DrawImage(FScreen.Bounds, img.Image(), FScreen.Bounds);
+    if (FBar.Bitmap) {
         TDibImage bar(*FBar.Bitmap);
-        Canvas().DrawImage(RectFromSize(0, FScreen.Height, FBar.Width, FBar.Height), bar.Image(), FBar.Bounds);
+        this->Canvas().DrawImage(RectFromSize(0, FScreen.Height, FBar.Width, FBar.Height), bar.Image(), FBar.Bounds);
     }
 }
 
-void TNeoPBase::SetBounds(int left, int top, int width, int height) {
-    TCustomControl::SetBounds(left, top, width, height);
+template <class TBase>
+void TPBaseView<TBase>::SetBounds(int left, int top, int width, int height) {
+    TBase::SetBounds(left, top, width, height);
     if (FEffectTimer) {
         StopEffect();
         TPictInfo* info = FInfo;
@@ -448,26 +485,30 @@ void TNeoPBase::SetBounds(int left, int top, int width, int height) {
     Render();
 }
 
-void TNeoPBase::ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight) {
+template <class TBase>
+void TPBaseView<TBase>::ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight) {
     minWidth = kMinViewSide;
     minHeight = kMinViewSide;
-    TCustomControl::ConstrainedResize(minWidth, minHeight, maxWidth, maxHeight);
+    TBase::ConstrainedResize(minWidth, minHeight, maxWidth, maxHeight);
 }
 
-TPoint TNeoPBase::ToPicture(TPoint p) const {
+template <class TBase>
+TPoint TPBaseView<TBase>::ToPicture(TPoint p) const {
     if (!FPict.Color.Bitmap) return Point(-1, -1);
     return MapPoint(p, FDisplayRect, FSourceRect);
 }
 
-bool TNeoPBase::IsPointOnPicture(TPoint p) const {
+template <class TBase>
+bool TPBaseView<TBase>::IsPointOnPicture(TPoint p) const {
     if (!FPict.Color.Bitmap) return false;
     TPoint q = ToPicture(p);
     return q.X >= 0 && Contains(FPict.Color.Bounds, q);
 }
 
-bool TNeoPBase::CoreMouseDown(TMouseButton button, TShiftState shift, int x, int y, bool dbl) {
+template <class TBase>
+bool TPBaseView<TBase>::CoreMouseDown(TMouseButton button, TShiftState shift, int x, int y, bool dbl) {
     if (button != mbLeft) return true;
-    if (FBlackBarType != cblackNone && FBar.Bitmap && y >= FScreen.Height) {
+    if (FBar.Bitmap && y >= FScreen.Height) {
         FDragging = false;
         if (OnClickBar)
             OnClickBar(this, button, shift, x, y);
@@ -492,8 +533,15 @@ bool TNeoPBase::CoreMouseDown(TMouseButton button, TShiftState shift, int x, int
     return true;
 }
 
-void TNeoPBase::Pick() {
+template <class TBase>
+void TPBaseView<TBase>::Pick() {
     if (!OnPickPoint || !PickPointOnClick || !FPict.Color.Bitmap) return;
+    ReportPick();
+}
+
+template <class TBase>
+void TPBaseView<TBase>::ReportPick() {
+    if (!OnPickPoint) return;
     if (FMousePict.X >= 0 && Contains(FPict.Color.Bounds, FMousePict)) {
         const uint8_t* p = FPict.Color.Pixel24(FMousePict.X, FMousePict.Y);
         OnPickPoint(this, FMousePict, RGBToColor(p[2], p[1], p[0]));
@@ -501,7 +549,8 @@ void TNeoPBase::Pick() {
         OnPickPoint(this, Point(-1, -1), clWhite);
 }
 
-void TNeoPBase::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+template <class TBase>
+void TPBaseView<TBase>::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     const bool dbl = shift.Contains(ssDouble);
     if (dbl && EnableLink && FLinkPBase && FLinkPBase->Visible() && EnableMouseEnlarge) {
         // The linked view toggles to the same value as this one.
@@ -510,25 +559,28 @@ void TNeoPBase::MouseDown(TMouseButton button, TShiftState shift, int x, int y) 
     }
     CoreMouseDown(button, shift, x, y, dbl);
     if (EnableLink && FLinkPBase && FLinkPBase->Visible()) FLinkPBase->CoreMouseDown(button, shift, x, y, dbl);
-    TCustomControl::MouseDown(button, shift, x, y);
+    TBase::MouseDown(button, shift, x, y);
     if (button == mbLeft && PickPointOnClick) Pick();
 }
 
-void TNeoPBase::DblClick() {
+template <class TBase>
+void TPBaseView<TBase>::DblClick() {
     // A double click arrives as a press with ssDouble; the event follows it.
-    TCustomControl::DblClick();
+    TBase::DblClick();
 }
 
-void TNeoPBase::DragStep(TShiftState shift, int x, int y) {
+template <class TBase>
+void TPBaseView<TBase>::DragStep(TShiftState shift, int x, int y) {
     if (shift.Contains(ssLeft) && FMagnify != 0 && Shown() && !FZoom.Fits) {
         if (FZoom.ScrollBy(FDownPt.X - x, FDownPt.Y - y)) Render();
     }
     FMousePt = Point(x, y);
     FMousePict = ToPicture(FMousePt);
-    if (shift.Contains(ssLeft) && FMagnify == 0) Pick();
+    if (shift.Contains(ssLeft) && FMagnify == 0 && !FPlain) Pick();
 }
 
-void TNeoPBase::MouseMove(TShiftState shift, int x, int y) {
+template <class TBase>
+void TPBaseView<TBase>::MouseMove(TShiftState shift, int x, int y) {
     if (FDragging) {
         DragStep(shift, x, y);
         if (EnableLink && FLinkPBase && FLinkPBase->Visible() && FLinkPBase->FDragging)
@@ -536,19 +588,49 @@ void TNeoPBase::MouseMove(TShiftState shift, int x, int y) {
     } else if (OnPickPoint) {
         FMousePt = Point(x, y);
         FMousePict = ToPicture(FMousePt);
+        if (FPlain && !PickPointOnClick) ReportPick();
     }
-    TCustomControl::MouseMove(shift, x, y);
+    TBase::MouseMove(shift, x, y);
 }
 
-void TNeoPBase::UpStep() {
+template <class TBase>
+void TPBaseView<TBase>::UpStep() {
     const bool wasDragging = FDragging;
     FDragging = false;
     if (wasDragging && FSmoothStretch) Render();
     if (Shown() && !FEffectTimer && FEnableHighlight && FHighlight.Bitmap) StartEffect(1);
 }
 
-void TNeoPBase::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+template <class TBase>
+void TPBaseView<TBase>::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     UpStep();
     if (EnableLink && FLinkPBase && FLinkPBase->Visible()) FLinkPBase->UpStep();
-    TCustomControl::MouseUp(button, shift, x, y);
+    TBase::MouseUp(button, shift, x, y);
+}
+
+template class TPBaseView<TCustomControl>;
+template class TPBaseView<TGraphicControl>;
+
+TMyPBase::TMyPBase(TComponent* owner) : TPBaseView<TGraphicControl>(owner) {
+    FPlain = true;
+    EffectNo = CPEFT_FADE;
+    FRatio = 0;
+}
+
+void TMyPBase::SetEnableBotInfo(bool v) {
+    FEnableBotInfo = v;
+    if (!v) FreeScan(FBar);
+    Render();
+    Repaint();
+}
+
+void TMyPBase::SetBufferScans(TBmpScan* intermediate, TBmpScan* result) {
+    FBuffers[0] = intermediate;
+    FBuffers[1] = result;
+}
+
+void TMyPBase::SelectBuffer(int index) {
+    if (index < 0 || index > 1 || !FBuffers[index] || !FBuffers[index]->Bitmap) return;
+    FSelected = index;
+    AssignBitmap(FBuffers[index]->Bitmap);
 }

@@ -15,6 +15,7 @@
 #include "pictinfo/core/PictInfo.h"
 #include "pictureview/core/EffectTypes.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Timers.h"
 
 class TNeoAlpha;
@@ -57,16 +58,18 @@ struct TMPEffect {
     uint16_t Kind = 0;
 };
 
-class TNeoPBase : public TCustomControl {
+// The picture views on a windowed control (TNeoPBase) and on the parent's canvas (TMyPBase).
+template <class TBase>
+class TPBaseView : public TBase {
 public:
-    explicit TNeoPBase(TComponent* owner);
-    ~TNeoPBase() override;
+    explicit TPBaseView(TComponent* owner);
+    ~TPBaseView() override;
 
     bool SmoothStretch() const { return FSmoothStretch; }
     void SetSmoothStretch(bool v);
     uint16_t Magnify() const { return FMagnify; }
     void SetMagnify(uint16_t v);
-    TNeoPBase* LinkPBase() const { return FLinkPBase; }
+    TPBaseView* LinkPBase() const { return FLinkPBase; }
     void SetLinkPBase(TControl* c);
     bool EnableLink = false;
     TNeoAlpha* AlphaCompo = nullptr;
@@ -119,6 +122,9 @@ public:
     void SetBounds(int left, int top, int width, int height) override;
 
 protected:
+    // The bar, the ratio, the magnification and the fade of the view on the parent's canvas.
+    bool FPlain = false;
+    bool FEnableBotInfo = false;
     void Paint() override;
     void ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -126,7 +132,7 @@ protected:
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void DblClick() override;
 
-private:
+protected:
     void Finish();
     void StartEffect(int kind);
     void EffectTick();
@@ -134,6 +140,8 @@ private:
     void DragStep(TShiftState shift, int x, int y);
     void UpStep();
     void Pick();
+    // The picture point under the mouse and its colour, or (-1, -1) and white off the picture.
+    void ReportPick();
     int PrepareBar();
     void Place();
     TPoint ToPicture(TPoint p) const;
@@ -146,7 +154,7 @@ private:
 
     bool FSmoothStretch = false;
     uint16_t FMagnify = 0;
-    TNeoPBase* FLinkPBase = nullptr;
+    TPBaseView* FLinkPBase = nullptr;
     int FBarType = 0;
     TNPBlackBarType FBlackBarType = cblackNone;
     int FDXofFade = 51;
@@ -172,4 +180,26 @@ private:
     bool FDragging = false;
     long double FRatio = 1;
     std::mt19937 FRandom;
+};
+
+class TNeoPBase : public TPBaseView<TCustomControl> {
+public:
+    explicit TNeoPBase(TComponent* owner) : TPBaseView<TCustomControl>(owner) {}
+};
+
+// The view drawn on its parent's canvas: the bar picture only with EnableBotInfo, the summary
+// for every bar mode, a fixed fade step and hover picking; it fades by default.
+class TMyPBase : public TPBaseView<TGraphicControl> {
+public:
+    explicit TMyPBase(TComponent* owner);
+    bool EnableBotInfo() const { return FEnableBotInfo; }
+    void SetEnableBotInfo(bool v);
+    // The tone effecter's intermediate and result buffers; selecting one with a picture shows it.
+    void SetBufferScans(TBmpScan* intermediate, TBmpScan* result);
+    void SelectBuffer(int index);
+    int SelectedBuffer() const { return FSelected; }
+
+private:
+    TBmpScan* FBuffers[2] = {nullptr, nullptr};
+    int FSelected = 0;
 };

@@ -255,3 +255,64 @@ TEST_F(NeoPBase, HighlightExchangesBlackAndWhiteAndBlinksEvery800Ms) {
     EXPECT_EQ(high + black, 0);
     EXPECT_FALSE(v->EffectRunning());
 }
+
+TEST_F(NeoPBase, ViewOnTheParentsCanvasFadesByDefault) {
+    ShowForm();
+    auto* v = Add<TMyPBase>(0, 0, 212, 212);
+    EXPECT_EQ(v->EffectNo, CPEFT_FADE);
+    v->SetDXofFade(200);  // the fixed step holds here
+    auto black = Filled(200, 200, clBlack), white = Filled(200, 200, clWhite);
+    v->AssignBitmap(black.get());
+    int loaded = 0;
+    v->OnPictLoaded = [&](TObject*, const std::string&, TPictInfo*&, TBmpScan*) { ++loaded; };
+    v->AssignBitmap(white.get());
+    int ticks = 0;
+    while (loaded == 0 && ticks < 20) clock->Advance(40), ++ticks;
+    EXPECT_EQ(ticks, 5);
+}
+
+TEST_F(NeoPBase, ViewOnTheParentsCanvasShowsTheSummaryForEveryBarMode) {
+    ShowForm();
+    auto* v = Add<TMyPBase>(0, 0, 300, 200);
+    v->SetEnableBotInfo(true);
+    UPictInfo own = NewPictInfo();
+    TPictInfo* rec = own.get();
+    ASSERT_TRUE(v->LoadFileInfo(Picture(300, 200, "bar.jpg"), rec));
+    EXPECT_TRUE(v->BarShown());
+    ExifRecDt texts;
+    PictInfoToExifRecDt(*rec, texts);
+    const std::string summary0 = PictInfoSummary(*rec, texts, 0);
+    EXPECT_EQ(v->BarLine(), summary0);
+    v->SetBarType(3);
+    v->SetBarType(9);
+    EXPECT_EQ(v->BarType(), 0);
+    EXPECT_EQ(v->BarLine(), summary0);
+    v->SetEnableBotInfo(false);
+    EXPECT_FALSE(v->BarShown());
+}
+
+TEST_F(NeoPBase, ViewOnTheParentsCanvasPicksWhileHovering) {
+    ShowForm();
+    auto* v = Add<TMyPBase>(0, 0, 212, 212);
+    auto pict = Filled(100, 100, RGBToColor(10, 20, 30));
+    v->NoEffectOnce = true;
+    v->AssignBitmap(pict.get());
+    std::vector<TPoint> points;
+    TColor col = 0;
+    v->OnPickPoint = [&](TObject*, TPoint p, TColor c) { points.push_back(p), col = c; };
+    Move(v->Widget(), QPoint(60, 60), Qt::NoModifier, Qt::NoButton);
+    Move(v->Widget(), QPoint(20, 20), Qt::NoModifier, Qt::NoButton);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0], (TPoint{5, 5}));
+    EXPECT_EQ(points[1], (TPoint{-1, -1}));
+    EXPECT_EQ(col, clWhite);
+    // the plain view raises no magnification event and keeps it for another size
+    int changed = 0;
+    v->OnChangeMagnify = [&](TObject*) { ++changed; };
+    v->SetMagnify(20);
+    auto other = Filled(50, 80, clRed);
+    v->NoEffectOnce = true;
+    v->AssignBitmap(other.get());
+    EXPECT_EQ(v->Magnify(), 20);
+    EXPECT_EQ(changed, 0);
+}
