@@ -294,10 +294,11 @@ void TNeoTov::OpenPathList(std::vector<std::string> paths) {
         FPendingPaths = std::move(paths);
         return;
     }
+    // This list replaces what waited; a request that comes while events are pumped waits anew.
+    FPendingPaths.reset();
     FPumping = true;
     Application->ProcessMessages();
     FPumping = false;
-    FPendingPaths.reset();
     std::error_code ec;
     const std::string& first = paths.front();
     const std::string folder = std::filesystem::is_directory(first, ec) ? first : GetParentFolder(first);
