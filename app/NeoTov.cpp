@@ -29,7 +29,20 @@
 
 namespace {
 TNeoTov* gMainWindow = nullptr;
+
+// The folders and picture files among paths, last first, so that the last of them is opened.
+std::vector<std::string> QualifyingPaths(const std::vector<std::string>& paths) {
+    std::vector<std::string> list;
+    for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(*it, ec) ||
+            (std::filesystem::is_regular_file(*it, ec) && IsListedPictureFile(*it)))
+            list.push_back(*it);
+    }
+    return list;
 }
+
+}  // namespace
 
 TNeoTov* MainWindow() { return gMainWindow; }
 
@@ -52,8 +65,7 @@ TNeoTov::TNeoTov(TTovSettings& settings, TNeoBlue& skins, std::vector<std::strin
 
 TNeoTov::~TNeoTov() {
     // FormDestroy: the project cache is emptied only inside the data folder.
-    if (FSettings.Tov.FClearCache && FPhotoLS)
-        EmptyFolderInside(FPhotoLS->CacheRoot(), FSettings.Folders.DataFolder);
+    if (FSettings.Tov.FClearCache && FPhotoLS) EmptyFolderInside(FPhotoLS->CacheRoot(), FSettings.Folders.DataFolder);
     ShutDown();
     if (gMainWindow == this) gMainWindow = nullptr;
 }
@@ -160,15 +172,7 @@ void TNeoTov::SetUpLists() {
 }
 
 void TNeoTov::OpenCommandLine() {
-    // The list is built last argument first, so the last qualifying path is opened.
-    std::vector<std::string> list;
-    for (auto it = FCommandLine.rbegin(); it != FCommandLine.rend(); ++it) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(*it, ec))
-            list.push_back(*it);
-        else if (std::filesystem::is_regular_file(*it, ec) && IsListedPictureFile(*it))
-            list.push_back(*it);
-    }
+    std::vector<std::string> list = QualifyingPaths(FCommandLine);
     if (!list.empty()) OpenPathList(std::move(list));
 }
 
@@ -266,8 +270,8 @@ void TNeoTov::FormCloseQuery(TObject*, bool& CanClose) {
         return;
     }
     TIniProject& project = FSettings.Project;
-    const bool valid =
-        ValidatePhotoSize(*PhotoSize, project) && ValidateThumbSize(*ThumbSize, project) && ValidateColRow(*ColRow, project);
+    const bool valid = ValidatePhotoSize(*PhotoSize, project) && ValidateThumbSize(*ThumbSize, project) &&
+                       ValidateColRow(*ColRow, project);
     TimerCloseProc->SetEnabled(false);
     CanClose = valid;
     if (!valid) SetPage(pgTheme);
@@ -317,15 +321,7 @@ void TNeoTov::AfterListThreads() {
     }
 }
 
-void TNeoTov::SecondStart(const std::vector<std::string>& paths) {
-    std::vector<std::string> list;
-    for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(*it, ec) || (std::filesystem::is_regular_file(*it, ec) && IsListedPictureFile(*it)))
-            list.push_back(*it);
-    }
-    OpenPathList(std::move(list));
-}
+void TNeoTov::SecondStart(const std::vector<std::string>& paths) { OpenPathList(QualifyingPaths(paths)); }
 
 void TNeoTov::ShowFolder(const std::string& folder) {
     std::lock_guard<std::mutex> lock(FFolderLock);

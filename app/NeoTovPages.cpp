@@ -6,8 +6,8 @@
 #include "app/ThumbListStandIn.h"
 #include "app/ToolIcons.h"
 #include "app/TovSmallForms.h"
-#include "base/core/Paths.h"
 #include "base/core/Messages.h"
+#include "base/core/Paths.h"
 #include "base/qt/FolderTree.h"
 #include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
@@ -36,6 +36,28 @@ TPanel* Bar(TNeoTov* owner, TWinControl* parent, const std::string& name, TAlign
     p->SetBevelOuter(bvNone);
     p->SetColor(RGB(222, 228, 238));
     return p;
+}
+
+TMacButton* MakeButton(TComponent* owner, TWinControl* parent, const std::string& name, TRect bounds,
+                       const std::string& jp, const std::string& us, TNotifyEvent onClick) {
+    auto* b = new TMacButton(owner);
+    b->SetName(name);
+    b->SetParent(parent);
+    b->SetBoundsRect(bounds);
+    b->SetCaption(jp);
+    b->SetCaption_US(us);
+    b->OnClick = std::move(onClick);
+    return b;
+}
+
+TMacIcon* MakeIcon(TComponent* owner, TWinControl* parent, const std::string& name, const TBitmap* picture, int x) {
+    auto* icon = new TMacIcon(owner);
+    icon->SetName(name);
+    icon->SetParent(parent);
+    icon->SetBounds(x, 5, 24, 24);
+    icon->SetPictIcon(picture);
+    icon->AutoMakeMask = true;
+    return icon;
 }
 
 }  // namespace
@@ -86,7 +108,9 @@ void TNeoTov::BuildPhotoPage() {
     MyShell1->SetParent(page);
     MyShell1->SetAlign(alLeft);
     MyShell1->SetWidth(380);
-    MyShell1->OnSelectFolder = [this](TMyShell* s, const std::string& f, TFolderNode* n) { MyShell1SelectFolder(s, f, n); };
+    MyShell1->OnSelectFolder = [this](TMyShell* s, const std::string& f, TFolderNode* n) {
+        MyShell1SelectFolder(s, f, n);
+    };
     MyShell1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
         MyShell1MouseDown(s, b, sh, x, y);
     };
@@ -111,9 +135,7 @@ void TNeoTov::BuildPhotoPage() {
     int x = 6;
     for (const auto& ic : icons) {
         FIcons.push_back(MakeToolIcon(ic.symbol, RGB(64, 96, 160)));
-        auto* icon = Make<TMacIcon>(tools, ic.name, x, 5, 24, 24);
-        icon->SetPictIcon(FIcons.back().get());
-        icon->AutoMakeMask = true;
+        auto* icon = MakeIcon(this, tools, ic.name, FIcons.back().get(), x);
         icon->Hint_JP = ic.hintJp;
         icon->Hint_US = ic.hintUs;
         if (ic.field) *ic.field = icon;
@@ -126,14 +148,10 @@ void TNeoTov::BuildPhotoPage() {
     MtUpper->OnClick = [this](TObject*) {
         if (!FCurrentFolder.empty()) ShowFolder(GetParentFolder(ExcludeTrailingPathDelimiter(FCurrentFolder)));
     };
-    BtAdd = Make<TMacButton>(tools, "BtAdd", x + 4, 6, 60, 22);
-    BtAdd->SetCaption("追加");
-    BtAdd->SetCaption_US("Add");
-    BtAdd->OnClick = [this](TObject* s) { BtAddClick(s); };
-    BtAddAll = Make<TMacButton>(tools, "BtAddAll", x + 68, 6, 72, 22);
-    BtAddAll->SetCaption("全て追加");
-    BtAddAll->SetCaption_US("Add all");
-    BtAddAll->OnClick = [this](TObject* s) { BtAddAllClick(s); };
+    BtAdd = MakeButton(this, tools, "BtAdd", Bounds(x + 4, 6, 60, 22), "追加", "Add",
+                       [this](TObject* s) { BtAddClick(s); });
+    BtAddAll = MakeButton(this, tools, "BtAddAll", Bounds(x + 68, 6, 72, 22), "全て追加", "Add all",
+                          [this](TObject* s) { BtAddAllClick(s); });
 
     auto* folderList = new TThumbListStandIn(this, "MacThumb", FSettings.Folders.DataFolder + "_@@shell/_cache/");
     folderList->SetParent(PnlPhoto1);
@@ -157,12 +175,11 @@ void TNeoTov::BuildPhotoPage() {
         const char* name;
         const char* symbol;
         int tag;
-    } prjIcons[] = {{&MtSortPhoto, "MtSortPhoto", "\u2195", 0}, {&MtRotL, "MtRotL", "\u21B6", 6}, {&MtRotR, "MtRotR", "\u21B7", 8}};
+    } prjIcons[] = {
+        {&MtSortPhoto, "MtSortPhoto", "\u2195", 0}, {&MtRotL, "MtRotL", "\u21B6", 6}, {&MtRotR, "MtRotR", "\u21B7", 8}};
     for (const auto& ic : prjIcons) {
         FIcons.push_back(MakeToolIcon(ic.symbol, RGB(64, 96, 160)));
-        auto* icon = Make<TMacIcon>(prjTools, ic.name, x, 5, 24, 24);
-        icon->SetPictIcon(FIcons.back().get());
-        icon->AutoMakeMask = true;
+        auto* icon = MakeIcon(this, prjTools, ic.name, FIcons.back().get(), x);
         icon->Tag = ic.tag;
         *ic.field = icon;
         x += 28;
@@ -170,14 +187,10 @@ void TNeoTov::BuildPhotoPage() {
     MtSortPhoto->OnClick = [this](TObject* s) { MtSortPopClick(s); };
     MtRotL->OnClick = [this](TObject* s) { MtRotLClick(s); };
     MtRotR->OnClick = [this](TObject* s) { MtRotLClick(s); };
-    BtEdit = Make<TMacButton>(prjTools, "BtEdit", x + 4, 6, 60, 22);
-    BtEdit->SetCaption("編集");
-    BtEdit->SetCaption_US("Edit");
-    BtEdit->OnClick = [this](TObject*) { NotYet("BtEdit"); };
-    BtDel = Make<TMacButton>(prjTools, "BtDel", x + 68, 6, 60, 22);
-    BtDel->SetCaption("削除");
-    BtDel->SetCaption_US("Delete");
-    BtDel->OnClick = [this](TObject* s) { BtDelClick(s); };
+    BtEdit = MakeButton(this, prjTools, "BtEdit", Bounds(x + 4, 6, 60, 22), "編集", "Edit",
+                        [this](TObject*) { NotYet("BtEdit"); });
+    BtDel = MakeButton(this, prjTools, "BtDel", Bounds(x + 68, 6, 60, 22), "削除", "Delete",
+                       [this](TObject* s) { BtDelClick(s); });
 
     auto* projectList = new TThumbListStandIn(this, "PhotoLS", FSettings.Folders.DataFolder + "_@@photoLS/_cache/");
     projectList->SetParent(PnlPrj);
@@ -197,8 +210,10 @@ void TNeoTov::BuildPhotoPage() {
     LBSortMenu = Make<TLabel>(prjTools, "LBSortMenu", 0, 0, 0, 0);
     LBSortMenu->SetVisible(false);
     LBSortMenu->SetCaption(
-        "作成(撮影)日+更新日時+作成月+作成年+フォルダ+名前+サイズ+画像サイズ+重要度+カメラ名+メーカ名+ファイル種別(EXIFを区別)+"
-        "ファイル種別(EXIFを区別しない)+アクセス回数+重複画像+キーワード+-+ソートしない");
+        "作成(撮影)日+更新日時+作成月+作成年+フォルダ+名前+サイズ+画像サイズ+"
+        "重要度+カメラ名+メーカ名+ファイル種別(EXIFを区別)+"
+        "ファイル種別(EXIFを区別しない)+アクセス回数+重複画像+キーワード+-+"
+        "ソートしない");
 }
 
 void TNeoTov::BuildThemePage() {
@@ -249,11 +264,9 @@ void TNeoTov::BuildPublishPage() {
     nameLabel->SetCaption_US("Movie name");
     EdSWFFile = Make<TEdit>(top, "EdSWFFile", 140, 41, 200, 22);
     EdSWFFile->SetText(FSettings.Project.SWFFile);
-    BtFlash = Make<TMacButton>(top, "BtFlash", 360, 38, 160, 28);
-    BtFlash->SetCaption("フラッシュ作成");
-    BtFlash->SetCaption_US("Create movie");
+    BtFlash = MakeButton(this, top, "BtFlash", Bounds(360, 38, 160, 28), "フラッシュ作成", "Create movie",
+                         [this](TObject*) { NotYet("BtFlash"); });
     BtFlash->SetTabStop(true);
-    BtFlash->OnClick = [this](TObject*) { NotYet("BtFlash"); };
     auto* browser = Bar(this, page, "WWWFlash", alClient, 0);
     browser->SetColor(clWhite);
 }
