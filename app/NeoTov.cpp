@@ -95,10 +95,30 @@ void TNeoTov::FormCreate() {
         }
         if (!folders.empty()) OpenPathList({folders.front()});
     });
+    SetListThreadHandlers();
     SetPage(pgPhoto);
     FinishCreation();
     FCreationDone = true;
     ShowStepStatus();
+}
+
+void TNeoTov::SetListThreadHandlers() {
+    // The folder list's workers report with its window handle; others' reports are not ours.
+    auto fromFolderList = [this](const TMessage& msg) {
+        return msg.WParam == static_cast<WPARAM>(FMacThumb->Control()->Handle());
+    };
+    SetMessageHandler(WM_USER + 8, [this, fromFolderList](TMessage& msg) {
+        if (fromFolderList(msg) && FTovPreRead) FTovPreRead->Hide();
+    });
+    SetMessageHandler(WM_USER + 19, [this, fromFolderList](TMessage& msg) {
+        if (fromFolderList(msg)) AfterListThreads();
+    });
+    SetMessageHandler(WM_USER + 20, [this, fromFolderList](TMessage& msg) {
+        if (!fromFolderList(msg)) return;
+        // The pre-read thread that follows a scan belongs to the real list; without one the threads ended.
+        AfterListThreads();
+        Application->ProcessMessages();
+    });
 }
 
 void TNeoTov::SetUpFolders() {

@@ -138,6 +138,7 @@ private:
     void LayoutPages();
     void FinishCreation();
     void ShutDown();
+    void SetListThreadHandlers();
     void BuildMenus();
     void BuildSortPopup();
     void BuildTopBar();

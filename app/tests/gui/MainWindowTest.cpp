@@ -77,7 +77,11 @@ TEST_F(MainWindowTest, PathsWaitForTheThreadsAndForAPassThatPumpsEvents) {
     EXPECT_TRUE(W().HasPendingPaths());
     EXPECT_EQ(W().FolderList().Count(), 0);
     Folders().SimulatedThreads = false;
-    W().AfterListThreads();
+    // Only the folder list's own report of its ended threads counts.
+    const WPARAM handle = static_cast<WPARAM>(W().FolderList().Control()->Handle());
+    W().Perform(WM_USER + 19, handle + 1, 0);
+    EXPECT_TRUE(W().HasPendingPaths());
+    W().Perform(WM_USER + 19, handle, 0);
     EXPECT_FALSE(W().HasPendingPaths());
     EXPECT_EQ(W().CurrentFolder(), a + "/");
 
