@@ -30,6 +30,7 @@ class TTovMaster;
 class TTovAlbum;
 class TDragForm;
 class TSizeComboBox;
+class TPListThumbs;
 
 // Pages of Pager1.
 enum : int { pgPhoto = 0, pgTheme = 1, pgPublish = 2 };
@@ -42,6 +43,7 @@ public:
     ~TNeoTov() override;
 
     TTovSettings& Settings() { return FSettings; }
+    TNeoBlue& Skins() { return FSkins; }
     int CurrentPage() const { return FCurrentPage; }
     void SetPage(int index);
     void ShowStepStatus();
@@ -193,6 +195,7 @@ private:
     TLabel* LbNoPhoto = nullptr;
     TLabel* LBCurPrj = nullptr;
     TLabel* LBSortMenu = nullptr;
+    std::unique_ptr<TPListThumbs> FFolderThumbs, FProjectThumbs;
     IThumbList* FMacThumb = nullptr;
     IThumbList* FPhotoLS = nullptr;
     IThumbList* FThemeLS = nullptr;

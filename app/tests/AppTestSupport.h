@@ -11,9 +11,11 @@
 #include <unistd.h>
 
 #include "app/NeoTov.h"
+#include "app/PListThumbs.h"
 #include "app/TovProgram.h"
 #include "app/core/TovSettings.h"
 #include "base/core/Messages.h"
+#include "picturelist/qt/MyPList.h"
 
 namespace apptest {
 
@@ -62,6 +64,23 @@ inline void SetStoredLanguage(int language) {
 // Lets the first-paint timer run out so that the window may close.
 inline void WaitForStartTimer(TNeoTov& window) {
     QTest::qWaitFor([&] { return !window.StartTimer()->Enabled(); }, 4000);
+}
+
+// Runs events until the list's scan and pre-read have ended and their reports are handled.
+inline bool WaitForListIdle(IThumbList& list, int ms = 20000) {
+    const bool idle = QTest::qWaitFor([&] { return !list.ThreadsRunning(false); }, ms);
+    QTest::qWait(20);
+    return idle;
+}
+
+// The centre of the visible entry's picture in the list's client coordinates, or (-1, -1).
+inline QPoint EntryCentre(TMyPList& list, int index) {
+    for (const TGridCell& c : list.Grid().Cells)
+        if (c.Index == index) {
+            const TRect& g = list.Grid().GridRect;
+            return QPoint(g.Left + (c.Pict.Left + c.Pict.Right) / 2, g.Top + (c.Pict.Top + c.Pict.Bottom) / 2);
+        }
+    return QPoint(-1, -1);
 }
 
 inline std::string ScreenshotFolder() {
