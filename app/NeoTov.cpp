@@ -69,6 +69,9 @@ TNeoTov::~TNeoTov() {
     // FormDestroy: the project cache is emptied only inside the data folder.
     if (FSettings.Tov.FClearCache && FPhotoLS) EmptyFolderInside(FPhotoLS->CacheRoot(), FSettings.Folders.DataFolder);
     ShutDown();
+    // The list windows may go before the lists that save into their master lists.
+    for (TPListThumbs* lists : {FFolderThumbs.get(), FProjectThumbs.get()})
+        if (lists) lists->SaveBeforeMaster();
     if (gMainWindow == this) gMainWindow = nullptr;
 }
 
@@ -196,8 +199,10 @@ void TNeoTov::SetUpLists() {
     ApplyFormLanguage(FTovPreRead);
     FMacThumb->SetThumbRatio(FSettings.Form.ThumbSize);
     FTovMaster = new TTovMaster(this);
+    FFolderThumbs->ShareAlbumOf(FTovMaster->Thumbs());
     FPhotoLS->SetThumbRatio(FSettings.Form.PhotoLSSize);
     FTovAlbum = new TTovAlbum(this);
+    FProjectThumbs->ShareAlbumOf(FTovAlbum->Thumbs());
 }
 
 void TNeoTov::OpenCommandLine() {

@@ -57,6 +57,20 @@ TPListThumbs::TPListThumbs(TComponent* owner, const std::string& name, const std
 
 TWinControl* TPListThumbs::Control() { return FList; }
 
+void TPListThumbs::ShareAlbumOf(TPListThumbs& master) {
+    TMyPictList& data = FList->Data();
+    data.ShareAlbumFrom(master.FList->Data());
+    data.Doc.Table.ListName.clear();
+    data.Doc.Header.CacheName.clear();
+    FCacheRoot = master.FCacheRoot;
+}
+
+void TPListThumbs::SaveBeforeMaster() {
+    TMyPictList& data = FList->Data();
+    if (data.Changed && !data.GetListName().empty()) data.SaveList();
+    data.Changed = false;
+}
+
 int TPListThumbs::Count() const { return static_cast<int>(FList->Doc().Table.Picts.size()); }
 
 int TPListThumbs::PictureCount() const {

@@ -21,6 +21,10 @@ public:
                  TNeoBlue& skins, int language);
 
     TMyPList& List() { return *FList; }
+    // The list keeps its list sets in the album of the master window's list, starting unnamed.
+    void ShareAlbumOf(TPListThumbs& master);
+    // Saves a changed list while its master list is still there; the control saves nothing later.
+    void SaveBeforeMaster();
     TWinControl* Control() override;
     int Count() const override;
     int PictureCount() const override;

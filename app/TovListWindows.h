@@ -20,6 +20,7 @@ public:
                    int smallTag, int startTag);
     ~TListSetWindow() override;
     IThumbList& List();
+    TPListThumbs& Thumbs() { return *FList; }
     TMainMenu* MainMenu() { return MainMenu1; }
     void MnLargeClick(TObject* Sender);
     void MnSelectAllClick(TObject*) { List().SelectAll(); }

@@ -37,7 +37,7 @@ inline void UsePrivateHome(const char* tag) {
     setenv("LANG", "C.UTF-8", 1);
 }
 
-// count pictures of a few pixels named pic000.jpg ... in folder (made when missing).
+// count small pictures named pic000.jpg ... in folder (made when missing).
 inline std::string PictureFolder(const std::string& name, int count) {
     const std::filesystem::path folder = Home() / name;
     std::filesystem::create_directories(folder);
@@ -45,8 +45,11 @@ inline std::string PictureFolder(const std::string& name, int count) {
         char file[32];
         std::snprintf(file, sizeof file, "pic%03d.jpg", i);
         if (std::filesystem::exists(folder / file)) continue;
-        QImage image(16, 12, QImage::Format_RGB32);
+        QImage image(160, 120, QImage::Format_RGB32);
         image.fill(QColor::fromHsv((i * 37) % 360, 160, 220));
+        // A darker band tells the picture's top from its bottom.
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 160; ++x) image.setPixelColor(x, y, QColor::fromHsv((i * 37) % 360, 200, 120));
         image.save(QString::fromStdString((folder / file).string()), "JPG");
     }
     return folder.string();

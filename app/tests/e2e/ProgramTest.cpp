@@ -103,6 +103,7 @@ TEST(Program, FolderOnTheCommandLineFillsTheListAndAddPutsPicturesIntoTheProject
     run.Click("BtAddAll");
     EXPECT_EQ(w.ProjectList().Count(), 4);
     EXPECT_EQ(w.StatusText(1), GetMessageText(54));
+    EXPECT_TRUE(run.Shot().save(QString::fromStdString(ScreenshotFolder() + "/tovarel-project-list.png")));
 
     // Turning left and right acts on the project's current picture.
     TMyPList& project = dynamic_cast<TPListThumbs&>(w.ProjectList()).List();
