@@ -158,9 +158,7 @@ void TNeoTov::BuildPhotoPage() {
     FFolderThumbs = std::make_unique<TPListThumbs>(this, "MacThumb", FSettings.Folders.DataFolder, "_@@shell", FSkins,
                                                    UILanguage());
     TMyPList& folderList = FFolderThumbs->List();
-    folderList.SetParent(PnlPhoto1);
-    folderList.SetAlign(alClient);
-    folderList.SetMessageTarget(Handle());
+    FFolderThumbs->Place(PnlPhoto1, this);
     folderList.OnDblClick = [this](TObject* s) { BtAddClick(s); };
     FFolderThumbs->OnListChanged = [this] { UpdateAddButtons(); };
     FMacThumb = FFolderThumbs.get();
@@ -200,9 +198,7 @@ void TNeoTov::BuildPhotoPage() {
     FProjectThumbs = std::make_unique<TPListThumbs>(this, "PhotoLS", FSettings.Folders.DataFolder, "_@@photoLS", FSkins,
                                                     UILanguage());
     TMyPList& projectList = FProjectThumbs->List();
-    projectList.SetParent(PnlPrj);
-    projectList.SetAlign(alClient);
-    projectList.SetMessageTarget(Handle());
+    FProjectThumbs->Place(PnlPrj, this);
     FProjectThumbs->OnListChanged = [this] { PhotoLSShowNewList(); };
     projectList.OnResize = [this](TObject*) {
         if (SubPhotoLS) PhotoLSShowNewList();

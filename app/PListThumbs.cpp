@@ -57,6 +57,12 @@ TPListThumbs::TPListThumbs(TComponent* owner, const std::string& name, const std
 
 TWinControl* TPListThumbs::Control() { return FList; }
 
+void TPListThumbs::Place(TWinControl* parent, TWinControl* messageTarget) {
+    FList->SetParent(parent);
+    FList->SetAlign(alClient);
+    FList->SetMessageTarget(messageTarget->Handle());
+}
+
 void TPListThumbs::ShareAlbumOf(TPListThumbs& master) {
     TMyPictList& data = FList->Data();
     data.ShareAlbumFrom(master.FList->Data());

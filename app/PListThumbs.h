@@ -21,6 +21,9 @@ public:
                  TNeoBlue& skins, int language);
 
     TMyPList& List() { return *FList; }
+    // Fills the parent's client area; the workers report to the window of messageTarget, which
+    // routes the messages back.
+    void Place(TWinControl* parent, TWinControl* messageTarget);
     // The list keeps its list sets in the album of the master window's list, starting unnamed.
     void ShareAlbumOf(TPListThumbs& master);
     // Saves a changed list while its master list is still there; the control saves nothing later.

@@ -66,9 +66,7 @@ TListSetWindow::TListSetWindow(TNeoTov* mainWindow, const std::string& name, con
     list.SetMaxBitmapNum(20);
     list.PicknSelect = true;
     list.EnableWheelSelect = false;
-    list.SetParent(this);
-    list.SetAlign(alClient);
-    list.SetMessageTarget(mainWindow->Handle());
+    FList->Place(this, mainWindow);
     FList->SetThumbRatio(startTag);
     list.Workers().OpenMasterList(true);
 
