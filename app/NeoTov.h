@@ -83,6 +83,9 @@ public:
     void MnDelFolderClick(TObject* Sender);
     void MnPopSortItemClick(TObject* Sender);
     void MtSortPopClick(TObject* Sender);
+    // The folder list's calendar, shown at its current picture over the list sorted by date.
+    void SetCalendar(bool on);
+    bool CalendarOn() const { return FCalendarOn; }
 
     // Menus.
     void MnQuitClick(TObject* Sender) { Close(); }
@@ -170,6 +173,7 @@ private:
     bool FShowingFolder = false;
     // Set while a handler pumps events in the middle of its work.
     bool FPumping = false;
+    bool FCalendarOn = false;
     IThumbList* FSortTarget = nullptr;
 
     TMainMenu* MainMenu1 = nullptr;

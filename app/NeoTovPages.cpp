@@ -144,6 +144,7 @@ void TNeoTov::BuildPhotoPage() {
         x += 28;
     }
     MtSortPop->OnClick = [this](TObject* s) { MtSortPopClick(s); };
+    MtCalendarOn->OnClick = [this](TObject*) { SetCalendar(!FCalendarOn); };
     MtOpen->OnClick = [this](TObject*) {
         if (FTovShowPict && !FMacThumb->CurrentPath().empty()) FTovShowPict->ShowFile(FMacThumb->CurrentPath());
     };

@@ -139,6 +139,16 @@ TEST(Program, FolderOnTheCommandLineFillsTheListAndAddPutsPicturesIntoTheProject
     none->Click();
     EXPECT_EQ(w.FolderList().SortKey(), 0);
 
+    // The calendar comes with the list sorted by date, grouped, and goes again.
+    run.Click("MtCalendarOn");
+    EXPECT_TRUE(folderList.CalendarShown());
+    EXPECT_EQ(w.FolderList().SortKey(), 1);
+    EXPECT_TRUE(w.FolderList().SortGrouped());
+    EXPECT_TRUE(run.Shot().save(QString::fromStdString(ScreenshotFolder() + "/tovarel-calendar.png")));
+    run.Click("MtCalendarOn");
+    EXPECT_FALSE(folderList.CalendarShown());
+    EXPECT_FALSE(w.CalendarOn());
+
     // Delete removes the current picture of the project.
     project.ClearSelection();
     project.SetCurrent(0, true);
