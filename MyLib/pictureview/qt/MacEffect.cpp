@@ -1,27 +1,61 @@
 #include "pictureview/qt/MacEffect.h"
 
 #include "base/core/Geometry.h"
+#include "base/core/Numbers.h"
 #include "base/core/Orientation.h"
 #include "imaging/core/BitmapConvert.h"
 #include "imaging/core/Orientation.h"
+#include "imaging/core/Resample.h"
+#include "pictureview/core/AdjustText.h"
+#include "pictureview/core/FreeRotation.h"
+#include "pictureview/core/PictureEffect.h"
+
+namespace {
+constexpr uint8_t kLastSmoothResize = 17;
+
+std::unique_ptr<TDibBitmap> CopyWhole(const TDibBitmap* b) {
+    if (!b) return nullptr;
+    return CopyBitmapRectToNew(b, Rect(0, 0, b->Width(), b->Height()));
+}
+
+std::unique_ptr<TDibBitmap> CopyOfScan(const TBmpScan& s) { return CopyWhole(s.Bitmap); }
+
+void ReplaceByCopy(TBmpScan& target, const TBmpScan& source) {
+    auto copy = CopyOfScan(source);
+    FreeScan(target);
+    if (copy) AttachScanOwned(target, std::move(copy));
+}
+
+// Effects that change the shown picture itself; the view is drawn anew after them.
+bool WorksOnPicture(TPictureEffect e) {
+    return e == Eft_Invert || e == Eft_GrayScale || e == Eft_Emboss || e == Eft_Trace;
+}
+}  // namespace
 
 TMacEffect::TMacEffect(TComponent* owner) : TMacGraphic(owner) {}
 
-TMacEffect::~TMacEffect() { FreeScan(FOrgScan); }
+TMacEffect::~TMacEffect() {
+    DetachScan(Scans.EffectScan);
+    FreeScan(FOrgScan);
+    FreeScan(FUndoScan);
+    FreeScan(FRotScan);
+}
 
-void TMacEffect::ShowStage() {
+void TMacEffect::ShowStage(bool fromRotated, bool noCrop) {
     FPictBitmap.reset();
-    if (!FOrgScan.Bitmap) return;
-    TRect all = Rect(0, 0, FOrgScan.Bitmap->Width(), FOrgScan.Bitmap->Height());
-    if (CropEnabled && RectIsNonEmpty(SelRect) && SelRefWidth > 0 && SelRefHeight > 0) {
+    const TBmpScan& source = fromRotated && FRotScan.Bitmap ? FRotScan : FOrgScan;
+    Cropped = false;
+    if (!source.Bitmap) return;
+    TRect all = Rect(0, 0, source.Bitmap->Width(), source.Bitmap->Height());
+    if (!noCrop && CropEnabled && RectIsNonEmpty(SelRect) && SelRefWidth > 0 && SelRefHeight > 0) {
         TRect r = MapRect(SelRect, Rect(0, 0, SelRefWidth, SelRefHeight), all);
         TRect c;
         if (IntersectRects(r, all, c) && RectIsNonEmpty(c) && !(c == all)) {
-            FPictBitmap = CopyBitmapRectToNew(FOrgScan.Bitmap, c);
+            FPictBitmap = CopyBitmapRectToNew(source.Bitmap, c);
             Cropped = FPictBitmap != nullptr;
         }
     }
-    if (!FPictBitmap) FPictBitmap = CopyBitmapRectToNew(FOrgScan.Bitmap, all);
+    if (!FPictBitmap) FPictBitmap = CopyBitmapRectToNew(source.Bitmap, all);
     if (FPictBitmap) FPictRect = Rect(0, 0, FPictBitmap->Width(), FPictBitmap->Height());
 }
 
@@ -30,12 +64,135 @@ void TMacEffect::QuarterTurn(int code) {
     auto turned = OrientBitmap(FOrgScan.Bitmap, code);
     if (!turned) return;
     AttachScanOwned(FOrgScan, std::move(turned));
-    if (FInfo) {
+    if (FUndoScan.Bitmap) {
+        if (auto undo = OrientBitmap(FUndoScan.Bitmap, code))
+            AttachScanOwned(FUndoScan, std::move(undo));
+        else
+            FreeScan(FUndoScan);
+    }
+    // The record's angle becomes 0, so a turned copy by the old angle is stale.
+    FreeScan(FRotScan);
+    ShowStage(true, false);
+    if (FPictBitmap && FInfo) {
         FInfo->Rotation = static_cast<uint8_t>(ComposeOrientation(FInfo->Rotation, code));
         FInfo->RotAngle = 0;
+        TDibBitmap* b = FPictBitmap.get();
+        if (OnModified) OnModified(this, FInfo, b);
         FInfo->Edited = 1;
     }
-    ShowStage();
-    TDibBitmap* b = FPictBitmap.get();
-    if (OnModified) OnModified(this, FInfo, b);
+    if (FPictBitmap && FOrgScan.Bitmap) Redisplay();
+}
+
+void TMacEffect::RotateBy(double angle) {
+    FreeScan(FRotScan);
+    FPictBitmap.reset();
+    if (angle != 0) {
+        FPictBitmap = RotateIntoBoundingBox(FOrgScan, angle);
+        if (auto copy = CopyWhole(FPictBitmap.get())) AttachScanOwned(FRotScan, std::move(copy));
+    } else {
+        FPictBitmap = CopyOfScan(FOrgScan);
+    }
+    Cropped = false;
+    if (FPictBitmap) FPictRect = Rect(0, 0, FPictBitmap->Width(), FPictBitmap->Height());
+    if (FInfo) FInfo->RotAngle = static_cast<int32_t>(Round(angle * 10000));
+    DetachScan(Scans.EffectScan);
+    FEffectBitmap.reset();
+    FLastEffect = 0;
+    Redisplay();
+}
+
+bool TMacEffect::ResetPicture() {
+    if (!FInfo) return false;
+    ShowStage(false, true);
+    FInfo->RotAngle = 0;
+    FInfo->Edited = 1;
+    Redisplay();
+    return true;
+}
+
+void TMacEffect::RebuildPicture() {
+    if (FUndoScan.Bitmap)
+        ReplaceByCopy(FOrgScan, FUndoScan);
+    else if (FInfo)
+        ReplaceByCopy(FUndoScan, FOrgScan);
+    FreeScan(FRotScan);
+    if (FInfo && FInfo->RotAngle != 0 && FOrgScan.Bitmap) {
+        if (auto rotated = RotateIntoBoundingBox(FOrgScan, FInfo->RotAngle / 10000.0))
+            AttachScanOwned(FRotScan, std::move(rotated));
+    }
+    ShowStage(true, false);
+}
+
+void TMacEffect::ApplyTone() {
+    if (!FOrgScan.Bitmap || !FInfo || FInfo->ToneText.empty()) return;
+    ReplaceByCopy(FUndoScan, FOrgScan);
+    ApplyAdjustText(FOrgScan, FInfo->ToneText, static_cast<int16_t>(FOrgScan.Bitmap->Width()));
+}
+
+void TMacEffect::RenderView() {
+    if (!FPictBitmap || Width() <= 0 || Height() <= 0) return;
+    if (!FViewBitmap || FViewBitmap->Width() != Width() || FViewBitmap->Height() != Height())
+        FViewBitmap = NewBitmapOfDepth(Width(), Height(), 24);
+    if (!FViewBitmap) return;
+    Scans.AttachScreen(FViewBitmap.get());
+    TBmpScan pict;
+    AttachScanGraphic(pict, FPictBitmap.get());
+    StretchScanRectNearest(pict, Scans.ScreenScan, FPictRect, Scans.ScreenScan.Bounds);
+}
+
+void TMacEffect::PrepareEffectBitmap() {
+    const int w = Scans.ScreenScan.Width, h = Scans.ScreenScan.Height;
+    if (!FPictBitmap || w <= 0 || h <= 0) return;
+    if (!FEffectBitmap || FEffectBitmap->Width() != w || FEffectBitmap->Height() != h) {
+        DetachScan(Scans.EffectScan);
+        FEffectBitmap = NewBitmapOfDepth(w, h, 24);
+        if (!FEffectBitmap) return;
+    }
+    Scans.AttachEffect(FEffectBitmap.get());
+    TBmpScan pict;
+    AttachScanGraphic(pict, FPictBitmap.get());
+    StretchScanRectNearest(pict, Scans.EffectScan, FPictRect, Scans.EffectScan.Bounds);
+    Scans.EffectReady = false;
+}
+
+void TMacEffect::Redisplay() {
+    RenderView();
+    Invalidate();
+}
+
+void TMacEffect::SetPictureEffect(TPictureEffect v) {
+    FPictureEffect = v;
+    ApplyEffect();
+}
+
+void TMacEffect::SetPictureEffectAmount(int v) {
+    if (v == FPictureEffectAmount) return;
+    FPictureEffectAmount = v;
+    ApplyEffect();
+}
+
+void TMacEffect::ApplyEffect() {
+    if (!FPictBitmap) return;
+    TBmpScan pict;
+    AttachScanGraphic(pict, FPictBitmap.get());
+    const TPictureEffect e = FPictureEffect;
+    if (e == Eft_SmoothResize) {
+        if (FLastEffect != kLastSmoothResize || !Scans.EffectScan.Bitmap) PrepareEffectBitmap();
+        FLastEffect = kLastSmoothResize;
+        if (Scans.EffectScan.Bitmap && Scans.ScreenScan.Bitmap)
+            ResizeScanAreaBilinear(Scans.EffectScan, Scans.ScreenScan);
+    } else {
+        if (!Scans.EffectScan.Bitmap && (e == Eft_Solorize || e == Eft_Posterize || e == Eft_Rotate))
+            PrepareEffectBitmap();
+        const TEffectOutcome outcome =
+            ApplyPictureEffect(e, FPictureEffectAmount, pict, Scans.EffectScan, Scans.ScreenScan);
+        if (outcome == TEffectOutcome::RestoreUnedited) {
+            // The unedited picture, cut as it was.
+            ShowStage(true, false);
+            RenderView();
+        } else if (outcome == TEffectOutcome::Applied && WorksOnPicture(e)) {
+            RenderView();
+        }
+    }
+    Invalidate();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "pictinfo/core/PictInfo.h"
+#include "pictureview/core/EffectTypes.h"
 #include "pictureview/core/PictureFor.h"
 #include "pictureview/qt/MacGraphic.h"
 
@@ -36,14 +37,46 @@ public:
     // Code 1 changes nothing; other codes turn the loaded picture and compose
     // with the record's turn.
     virtual void QuarterTurn(int code);
+    // Turns the loaded picture by any angle in degrees; the record keeps the
+    // angle x 10000.
+    virtual void RotateBy(double angle);
+    // Back to the picture as loaded, uncut and unturned by angle; false without
+    // a record.
+    virtual bool ResetPicture();
+    // The picture as loaded again from the undo copy, with the record's angle.
+    virtual void RebuildPicture();
+
+    // Writing the effect applies it even when unchanged; the amount applies it
+    // only when it changed.
+    TPictureEffect PictureEffect() const { return FPictureEffect; }
+    void SetPictureEffect(TPictureEffect v);
+    int PictureEffectAmount() const { return FPictureEffectAmount; }
+    void SetPictureEffectAmount(int v);
+    const TBmpScan& UndoScan() const { return FUndoScan; }
+    const TBmpScan& RotScan() const { return FRotScan; }
 
 protected:
     TPictInfo* FInfo = nullptr;  // the shown record
     TBmpScan FOrgScan;           // as loaded, owned
+    TBmpScan FUndoScan;          // pristine copy of FOrgScan before a tone, owned
+    TBmpScan FRotScan;           // FOrgScan turned by the free angle, owned
+    TPictureEffect FPictureEffect = Eft_None;
+    int FPictureEffectAmount = 5;
+    uint8_t FLastEffect = 0;
     std::unique_ptr<TDibBitmap> FViewBitmap;
     TScanBase Scans;
     int FMouseMode = 0;
     // The shown picture rebuilt from FOrgScan (cut to the selection when the crop
     // is on).
-    virtual void ShowStage();
+    virtual void ShowStage(bool fromRotated = false, bool noCrop = false);
+    // The record's tone applied to FOrgScan, the undo copy made first.
+    virtual void ApplyTone();
+    // Draws the shown picture into the view.
+    virtual void RenderView();
+    // The effect source: the shown picture drawn into the scan's work area.
+    virtual void PrepareEffectBitmap();
+    // The view redrawn after the picture changed.
+    virtual void Redisplay();
+    void ApplyEffect();
+    std::unique_ptr<TDibBitmap> FEffectBitmap;
 };

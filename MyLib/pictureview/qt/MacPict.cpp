@@ -19,6 +19,7 @@
 #include "imaging/core/PixelCompose.h"
 #include "imaging/core/Resample.h"
 #include "imaging/core/RubberBand.h"
+#include "pictureview/core/FreeRotation.h"
 #include "pictureview/core/ScanFill.h"
 #include "platform/vcl/DibImage.h"
 #include "platform/vcl/Forms.h"
@@ -90,6 +91,11 @@ void TMacPict::ClearPicture(bool freePict) {
     }
     if (freePict) FPictBitmap.reset();
     FreeScan(FOrgScan);
+    FreeScan(FUndoScan);
+    FreeScan(FRotScan);
+    DetachScan(Scans.EffectScan);
+    FEffectBitmap.reset();
+    FLastEffect = 0;
     FAreas = TAreaList{};
     FInfo = nullptr;
     FBanding = FMoving = false;
@@ -143,7 +149,12 @@ int TMacPict::LoadPicture(const std::string& fileName, int mode, TPictInfo*& API
     ReadAreaText(FInfo->EditText, FAreas);
     Cropped = false;
     CropEnabled = (FInfo->EditFlags & 8) != 0;
-    ShowStage();
+    // The record's free angle turns the shown picture; the turned copy is kept.
+    if (FInfo->RotAngle != 0) {
+        if (auto rotated = RotateIntoBoundingBox(FOrgScan, FInfo->RotAngle / 10000.0))
+            AttachScanOwned(FRotScan, std::move(rotated));
+    }
+    ShowStage(true, false);
     if (!FPictBitmap) return 0;
     if (FAreas.Areas.empty() && FPictRect.Width() > 0)
         FAreas.AreaRatio = double(FPictRect.Height()) / FPictRect.Width();
@@ -171,7 +182,7 @@ void TMacPict::RefreshPicture() {
     if (!FOrgScan.Bitmap || !FInfo) return;
     CropEnabled = (FInfo->EditFlags & 8) != 0;
     Cropped = false;
-    ShowStage();
+    ShowStage(true, false);
     UpdateLayout();
     ComposeView();
     Invalidate();
@@ -186,6 +197,33 @@ void TMacPict::ResizeHandling() {
     UpdateLayout();
     ComposeView();
     TMacEffect::ResizeHandling();
+}
+
+void TMacPict::RenderView() { ComposeView(); }
+
+void TMacPict::Redisplay() {
+    UpdateLayout();
+    ComposeView();
+    Invalidate();
+}
+
+// The effect source has the size of the picture's place in the view.
+void TMacPict::PrepareEffectBitmap() {
+    const int w = FPictDest.Width(), h = FPictDest.Height();
+    if (!FPictBitmap || w <= 0 || h <= 0) return;
+    if (!FEffectBitmap || FEffectBitmap->Width() != w || FEffectBitmap->Height() != h) {
+        DetachScan(Scans.EffectScan);
+        FEffectBitmap = NewBitmapOfDepth(w, h, 24);
+        if (!FEffectBitmap) return;
+    }
+    Scans.AttachEffect(FEffectBitmap.get());
+    TBmpScan pict;
+    AttachScanGraphic(pict, FPictBitmap.get());
+    if (FPictRect.Width() == w && FPictRect.Height() == h)
+        CopyScanArea(pict, Scans.EffectScan);
+    else
+        StretchScanRectBilinear(pict, Scans.EffectScan, FPictRect, Scans.EffectScan.Bounds);
+    Scans.EffectReady = false;
 }
 
 void TMacPict::UpdateLayout() {

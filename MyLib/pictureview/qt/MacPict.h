@@ -78,6 +78,9 @@ protected:
     void DoMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
     void ResizeHandling() override;
+    void RenderView() override;
+    void PrepareEffectBitmap() override;
+    void Redisplay() override;
 
 private:
     void UpdateLayout();

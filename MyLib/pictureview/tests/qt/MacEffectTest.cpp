@@ -1,0 +1,177 @@
+// The editable picture on the canvas: effects on the view, free rotation, the
+// reset and the undo copy.
+#include "ViewFixture.h"
+#include "pictureview/qt/MacPict.h"
+
+namespace {
+using MacEffect = ViewTest;
+
+// A pixel's three channels.
+std::array<int, 3> ViewPixel(TMacPict* c, int x, int y) {
+    const uint32_t v = c->ViewBitmap()->PixelColor(x, y);
+    return {int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)};
+}
+
+std::array<int, 3> PictPixel(TMacPict* c, int x, int y) {
+    const uint32_t v = c->PictBitmap()->PixelColor(x, y);
+    return {int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)};
+}
+
+}  // namespace
+
+TEST_F(MacEffect, InvertChangesThePictureAndNoneBringsItBack) {
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    UPictInfo own = NewPictInfo();
+    TPictInfo* rec = own.get();
+    ASSERT_EQ(c->LoadPicture(Picture(800, 600), 0, rec), 1);
+    const TPoint mid = RectCenter(c->PictDest());
+    const auto pict0 = PictPixel(c, 700, 500), view0 = ViewPixel(c, mid.X, mid.Y);
+    c->SetPictureEffect(Eft_Invert);
+    const auto pict1 = PictPixel(c, 700, 500), view1 = ViewPixel(c, mid.X, mid.Y);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(pict1[i], 255 - pict0[i]) << i;
+        EXPECT_EQ(view1[i], 255 - view0[i]) << i;
+    }
+    // writing the same effect again applies it again
+    c->SetPictureEffect(Eft_Invert);
+    EXPECT_EQ(PictPixel(c, 700, 500), pict0);
+    c->SetPictureEffect(Eft_Invert);
+    c->SetPictureEffect(Eft_None);
+    EXPECT_EQ(PictPixel(c, 700, 500), pict0);
+    EXPECT_EQ(ViewPixel(c, mid.X, mid.Y), view0);
+}
+
+TEST_F(MacEffect, ViewEffectsWorkOnTheShownAreaOnly) {
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    c->BaseColor = clWhite;
+    UPictInfo own = NewPictInfo();
+    TPictInfo* rec = own.get();
+    // a wide picture leaves bands of the base colour above and below
+    ASSERT_EQ(c->LoadPicture(Picture(800, 200), 0, rec), 1);
+    const TRect dest = c->PictDest();
+    ASSERT_GT(dest.Top, 10);
+    const auto pict0 = PictPixel(c, 400, 100);
+    const auto view0 = ViewPixel(c, dest.Left + 100, dest.Top + 20);
+    c->SetPictureEffectAmount(60);
+    c->SetPictureEffect(Eft_Darkness);
+    const auto view1 = ViewPixel(c, dest.Left + 100, dest.Top + 20);
+    EXPECT_LT(view1[0] + view1[1] + view1[2], view0[0] + view0[1] + view0[2]);
+    EXPECT_EQ(ViewPixel(c, 5, 5), (std::array<int, 3>{255, 255, 255}));
+    EXPECT_EQ(PictPixel(c, 400, 100), pict0);  // the picture itself is untouched
+    // the same amount does not apply it again; another one does
+    c->SetPictureEffectAmount(60);
+    EXPECT_EQ(ViewPixel(c, dest.Left + 100, dest.Top + 20), view1);
+    c->SetPictureEffectAmount(61);
+    EXPECT_NE(ViewPixel(c, dest.Left + 100, dest.Top + 20), view1);
+}
+
+TEST_F(MacEffect, SourceEffectsAndSmoothResizeDrawFromThePicture) {
+    struct Case {
+        TPictureEffect Effect;
+        int Amount;
+    };
+    for (Case k : {Case{Eft_Posterize, 2}, Case{Eft_Solorize, 155}, Case{Eft_Rotate, 30}, Case{Eft_SmoothResize, 0}}) {
+        auto* c = Add<TMacPict>(0, 0, 400, 300);
+        UPictInfo own = NewPictInfo();
+        TPictInfo* rec = own.get();
+        ASSERT_EQ(c->LoadPicture(Picture(800, 600, "e.jpg"), 0, rec), 1);
+        std::vector<uint32_t> before;
+        for (int x = 0; x < 400; x += 7) before.push_back(c->ViewBitmap()->PixelColor(x, 150));
+        c->SetPictureEffectAmount(k.Amount);
+        c->SetPictureEffect(k.Effect);
+        std::vector<uint32_t> after;
+        for (int x = 0; x < 400; x += 7) after.push_back(c->ViewBitmap()->PixelColor(x, 150));
+        if (k.Effect == Eft_SmoothResize) {
+            // half size of a smooth gradient: close to the nearest-pixel view
+            for (size_t i = 0; i < after.size(); ++i) EXPECT_NEAR(int(after[i] & 0xFF), int(before[i] & 0xFF), 4);
+        } else {
+            EXPECT_NE(after, before) << k.Effect;
+        }
+        delete c;
+    }
+}
+
+TEST_F(MacEffect, RotateByKeepsTheAngleAndResetGoesBack) {
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    UPictInfo own = NewPictInfo();
+    TPictInfo* rec = own.get();
+    ASSERT_EQ(c->LoadPicture(Picture(800, 600), 0, rec), 1);
+    c->RotateBy(12.5);
+    EXPECT_EQ(rec->RotAngle, 125000);
+    ASSERT_TRUE(c->PictBitmap());
+    EXPECT_GT(c->PictBitmap()->Width(), 800);
+    EXPECT_GT(c->PictBitmap()->Height(), 600);
+    EXPECT_TRUE(c->RotScan().Bitmap);
+    EXPECT_EQ(c->PictRect().Width(), c->PictBitmap()->Width());
+    // the turned picture is laid out in the view again
+    EXPECT_LE(c->PictDest().Height(), 300);
+    EXPECT_LT(c->PictDest().Width(), 400);
+    rec->Edited = 0;
+    ASSERT_TRUE(c->ResetPicture());
+    EXPECT_EQ(rec->RotAngle, 0);
+    EXPECT_EQ(rec->Edited, 1);
+    EXPECT_EQ(c->PictBitmap()->Width(), 800);
+    EXPECT_EQ(c->PictBitmap()->Height(), 600);
+    EXPECT_EQ(rec->Rotation, 1);
+    c->RotateBy(0);
+    EXPECT_FALSE(c->RotScan().Bitmap);
+    EXPECT_EQ(c->PictBitmap()->Width(), 800);
+}
+
+TEST_F(MacEffect, ResetWithoutARecordDoesNothing) {
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    EXPECT_FALSE(c->ResetPicture());
+}
+
+TEST_F(MacEffect, TheRecordsAngleTurnsTheLoadedAndRebuiltPicture) {
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    UPictInfo own = NewPictInfo();
+    own->RotAngle = 900000;  // 90 degrees
+    TPictInfo* rec = own.get();
+    ASSERT_EQ(c->LoadPicture(Picture(800, 600), 0, rec), 1);
+    EXPECT_NEAR(c->PictBitmap()->Width(), 600, 1);
+    EXPECT_NEAR(c->PictBitmap()->Height(), 800, 1);
+    EXPECT_TRUE(c->RotScan().Bitmap);
+    // the loaded stage stays upright, unturned by the angle
+    EXPECT_EQ(c->OrgScan().Bitmap->Width(), 800);
+    rec->RotAngle = 0;
+    c->RebuildPicture();
+    EXPECT_FALSE(c->RotScan().Bitmap);
+    EXPECT_EQ(c->PictBitmap()->Width(), 800);
+    rec->RotAngle = -900000;
+    c->RebuildPicture();
+    EXPECT_NEAR(c->PictBitmap()->Width(), 600, 1);
+}
+
+TEST_F(MacEffect, QuarterTurnAfterAFreeAngleShowsTheTurnedPicture) {
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    UPictInfo own = NewPictInfo();
+    TPictInfo* rec = own.get();
+    ASSERT_EQ(c->LoadPicture(Picture(800, 600), 0, rec), 1);
+    c->RotateBy(10);
+    c->QuarterTurn(6);
+    EXPECT_EQ(rec->RotAngle, 0);
+    EXPECT_EQ(c->PictBitmap()->Width(), 600);
+    EXPECT_EQ(c->PictBitmap()->Height(), 800);
+    EXPECT_FALSE(c->RotScan().Bitmap);
+    EXPECT_EQ(c->PictDest().Height(), 300);  // laid out anew
+}
+
+TEST_F(MacEffect, RebuildRestoresTheUndoCopyTurnedWithThePicture) {
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    UPictInfo own = NewPictInfo();
+    TPictInfo* rec = own.get();
+    ASSERT_EQ(c->LoadPicture(Picture(800, 600), 0, rec), 1);
+    // the first rebuild keeps a pristine copy
+    c->RebuildPicture();
+    ASSERT_TRUE(c->UndoScan().Bitmap);
+    c->QuarterTurn(8);
+    ASSERT_EQ(c->UndoScan().Bitmap->Width(), 600);
+    const auto turned = PictPixel(c, 590, 790);
+    c->SetPictureEffect(Eft_Invert);  // the shown picture only
+    ASSERT_NE(PictPixel(c, 590, 790), turned);
+    c->RebuildPicture();
+    EXPECT_EQ(c->PictBitmap()->Width(), 600);
+    EXPECT_EQ(c->PictBitmap()->Height(), 800);
+    EXPECT_EQ(PictPixel(c, 590, 790), turned);
+}
