@@ -12,6 +12,7 @@
 #include "base/core/Numbers.h"
 #include "base/core/Orientation.h"
 #include "base/core/TextUtils.h"
+#include "controls/core/ShadowPainters.h"
 #include "imaging/core/BitmapConvert.h"
 #include "imaging/core/Orientation.h"
 #include "imaging/core/PictureLoader.h"
@@ -26,6 +27,8 @@
 
 namespace {
 constexpr int kTintLevel = 180;
+// The picture's drop shadow.
+constexpr int kShadowDepth = 11, kShadowLighten = 10;
 constexpr int kSnapshotQuality = 80;
 constexpr TCursor kCursorHand = 1, kCursorGrip = 2;
 
@@ -38,6 +41,23 @@ void Outline(TBmpScan& view, const TRect& r, TColor color) {
     };
     for (int x = r.Left; x < r.Right; ++x) put(x, r.Top), put(x, r.Bottom - 1);
     for (int y = r.Top; y < r.Bottom; ++y) put(r.Left, y), put(r.Right - 1, y);
+}
+
+// Every other pixel of the line from a to b, clipped to clip.
+void DottedLine(TBmpScan& view, TPoint a, TPoint b, const TRect& clip, TColor color) {
+    const uint8_t px[3] = {GetBValue(color), GetGValue(color), GetRValue(color)};
+    const int dx = std::abs(b.X - a.X), dy = -std::abs(b.Y - a.Y);
+    const int sx = a.X < b.X ? 1 : -1, sy = a.Y < b.Y ? 1 : -1;
+    int err = dx + dy, n = 0;
+    for (TPoint p = a;; ++n) {
+        if (n % 2 == 0 && p.X >= clip.Left && p.X < clip.Right && p.Y >= clip.Top && p.Y < clip.Bottom &&
+            p.X >= view.Bounds.Left && p.X < view.Bounds.Right && p.Y >= view.Bounds.Top && p.Y < view.Bounds.Bottom)
+            std::copy(px, px + 3, view.Pixel24(p.X, p.Y));
+        if (p.X == b.X && p.Y == b.Y) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) err += dy, p.X += sx;
+        if (e2 <= dx) err += dx, p.Y += sy;
+    }
 }
 
 void Highlight(TBmpScan& view, const TRect& r, const TRect& clip, TColor color) {
@@ -140,6 +160,7 @@ int TMacPict::LoadPicture(const std::string& fileName, int mode, TPictInfo*& API
     AttachScanOwned(FOrgScan, std::move(loaded));
     FPictFileName = fileName;
     FZoom = TZoomState{};
+    if (OnBeforeLoad) OnBeforeLoad(this, FInfo);
     // The selection and areas come from the record.
     SelRefWidth = FInfo->EditWidth;
     SelRefHeight = FInfo->EditHeight;
@@ -166,10 +187,14 @@ int TMacPict::LoadPicture(const std::string& fileName, int mode, TPictInfo*& API
         SelRefWidth = W;
         SelRefHeight = H;
     }
+    if (mode == 1) {
+        if (OnAfterLoad) OnAfterLoad(this, FInfo);
+        return 1;
+    }
     UpdateLayout();
     ComposeView();
     Invalidate();
-    if (mode == 0 && OnPictShown) OnPictShown(this, FInfo, true);
+    if ((mode == 0 || mode == 2) && OnPictShown) OnPictShown(this, FInfo, true);
     return 1;
 }
 
@@ -200,6 +225,35 @@ void TMacPict::ResizeHandling() {
 }
 
 void TMacPict::RenderView() { ComposeView(); }
+
+void TMacPict::SetPictShadowOn(bool on) {
+    if (on == FPictShadowOn) return;
+    FPictShadowOn = on;
+    RebuildPicture();
+    if (FPictBitmap) RecomposeView();
+}
+
+void TMacPict::RebuildPicture() {
+    if (!FOrgScan.Bitmap || !FInfo) return;
+    TMacEffect::RebuildPicture();
+    UpdateLayout();
+}
+
+void TMacPict::SetNoConnectLine(bool on) {
+    FNoConnectLine = on;
+    ComposeView();
+    Invalidate();
+}
+
+void TMacPict::SetBuiltInPathStr(const std::string& text) {
+    FBuiltInPathStr = text;
+    if (text.empty() || std::count(text.begin(), text.end(), '|') < 2) return;
+    ReadAreaText(text, FAreas);
+}
+
+bool TMacPict::SaveShownPicture(const std::string& fileName) {
+    return FPictBitmap && SaveBitmapByExt(FPictBitmap.get(), fileName, 80, false, clBlack);
+}
 
 void TMacPict::Redisplay() {
     UpdateLayout();
@@ -260,6 +314,11 @@ void TMacPict::ComposeView() {
         else
             StretchScanRectNearest(pict, view, source, FPictDest);
         DrawOverlays(view);
+        if (FPictShadowOn && FInfo) {
+            TMacRectShadow shadow(kShadowDepth, kShadowLighten);
+            shadow.SetTarget(&view);
+            shadow.DrawClipped(FPictDest, FViewRect, 0);
+        }
     }
     Scans.AttachScreen(FViewBitmap.get());
     SetScanArea(Scans.ScreenScan, FPictDest.Left, FPictDest.Top, FPictDest.Width(), FPictDest.Height());
@@ -276,11 +335,16 @@ TRect TMacPict::SelOnControl() const {
 void TMacPict::DrawOverlays(TBmpScan& view) {
     if (FMouseMode == 4 && HasSelection && !FBanding) Highlight(view, SelOnControl(), FPictDest, clGreen);
     if (FMouseMode == 3 && !Cropped) {
+        TColor last = clYellow;
         for (size_t i = 0; i < FAreas.Areas.size(); ++i) {
-            if (FBanding && static_cast<int>(i) == FEditIndex) continue;
             const TMarkedArea& a = FAreas.Areas[i];
-            const TColor c = a.State == 2 ? clRed : a.State == 1 ? clGreen : clYellow;
-            Highlight(view, PictToControl(a.Rect()), FPictDest, c);
+            const TRect place = PictToControl(a.Rect());
+            if (i > 0 && !FNoConnectLine)
+                DottedLine(view, RectCenter(PictToControl(FAreas.Areas[i - 1].Rect())), RectCenter(place), FPictDest,
+                           last);
+            if (FBanding && static_cast<int>(i) == FEditIndex) continue;
+            last = a.State == 2 ? clRed : a.State == 1 ? clGreen : clYellow;
+            Highlight(view, place, FPictDest, last);
         }
     }
 }

@@ -307,3 +307,67 @@ TEST_F(MacPict, SwitchedOnCropShowsTheMappedPart) {
     EXPECT_NEAR(int(corner & 0xFF), 200 * 255 / 2000, 6);
     EXPECT_NEAR(int(corner >> 8 & 0xFF), 200 * 255 / 1600, 6);
 }
+
+TEST_F(MacPict, DropShadowFollowsTheSwitchAndNeedsARecord) {
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    UPictInfo own = NewPictInfo();
+    TPictInfo* rec = own.get();
+    ASSERT_EQ(c->LoadPicture(Picture(200, 100), 0, rec), 1);
+    ASSERT_EQ(c->PictDest(), (TRect{100, 100, 300, 200}));
+    auto red = [&](int x, int y) { return int(c->ViewBitmap()->PixelColor(x, y) & 0xFF); };
+    EXPECT_TRUE(c->PictShadowOn());
+    EXPECT_LT(red(303, 150), 230);
+    EXPECT_LT(red(200, 203), 230);
+    EXPECT_EQ(red(320, 150), 255);
+    c->SetPictShadowOn(false);
+    EXPECT_EQ(red(303, 150), 255);
+    EXPECT_EQ(red(200, 203), 255);
+    c->SetPictShadowOn(true);
+    EXPECT_LT(red(303, 150), 230);
+}
+
+TEST_F(MacPict, SaveShownPictureWritesTheShownStage) {
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    EXPECT_FALSE(c->SaveShownPicture(dir / "none.jpg"));
+    UPictInfo own = NewPictInfo();
+    TPictInfo* rec = own.get();
+    ASSERT_EQ(c->LoadPicture(Picture(800, 600), 0, rec), 1);
+    c->QuarterTurn(6);
+    const std::string out = dir / "shown.jpg";
+    ASSERT_TRUE(c->SaveShownPicture(out));
+    UPictInfo back = NewPictInfo();
+    auto b = LoadPictureByInfo(out, back.get());
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->Width(), 600);
+    EXPECT_EQ(b->Height(), 800);
+}
+
+TEST_F(MacPict, LoadEventsByMode) {
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    std::vector<std::string> events;
+    c->OnBeforeLoad = [&](TObject*, TPictInfo* p) {
+        events.push_back("before");
+        // the record's crop may still be changed here
+        p->CropRect = {0, 0, 400, 300};
+        p->EditWidth = 800, p->EditHeight = 600;
+        p->EditFlags |= 8;
+    };
+    c->OnAfterLoad = [&](TObject*, TPictInfo*) { events.push_back("after"); };
+    c->OnPictShown = [&](TObject*, TPictInfo*, bool) { events.push_back("shown"); };
+    const std::string path = Picture(800, 600);
+    struct Case {
+        int Mode;
+        std::vector<std::string> Events;
+    };
+    for (const Case& k : {Case{0, {"before", "shown"}}, Case{1, {"before", "after"}}, Case{2, {"before", "shown"}},
+                          Case{4, {"before"}}}) {
+        events.clear();
+        UPictInfo own = NewPictInfo();
+        TPictInfo* rec = own.get();
+        ASSERT_EQ(c->LoadPicture(path, k.Mode, rec), 1) << k.Mode;
+        EXPECT_EQ(events, k.Events) << k.Mode;
+        ASSERT_TRUE(c->PictBitmap());
+        EXPECT_EQ(c->PictBitmap()->Width(), 400) << k.Mode;
+        c->ClearPicture(true);
+    }
+}
