@@ -20,6 +20,7 @@
 #include "imaging/core/PixelCompose.h"
 #include "imaging/core/Resample.h"
 #include "imaging/core/RubberBand.h"
+#include "imaging/qt/ScanCanvas.h"
 #include "pictureview/core/FreeRotation.h"
 #include "pictureview/core/ScanFill.h"
 #include "platform/vcl/DibImage.h"
@@ -356,12 +357,23 @@ void TMacPict::PaintAt(TCanvas& canvas, int dx, int dy) {
     }
     TDibImage img(*FViewBitmap);
     canvas.DrawImage(ShiftedRect(FViewRect, dx, dy), img.Image(), FViewRect);
-    if (FBanding || FMoving) {
-        TRect band = FMoving ? FSelScreen : NormalizedRect(FBandAnchor.X, FBandAnchor.Y, FBandEnd.X, FBandEnd.Y);
-        canvas.Brush().SetStyle(bsClear);
-        canvas.Pen().SetColor(FMouseMode == 3 ? clRed : clBlue);
-        canvas.Rectangle(ShiftedRect(band, dx, dy));
+    if (!FBanding && !FMoving) return;
+    const TColor colour = FMouseMode == 3 ? clRed : clBlue;
+    TBmpScan view;
+    AttachScanGraphic(view, FViewBitmap.get());
+    if (FMoving) {
+        DrawHighlightRectWithFrame(view, canvas, FSelScreen, dx, dy, colour, kTintLevel);
+        return;
     }
+    // The band over the view, limited to the picture: tinted inside, outlined.
+    TRect limit;
+    if (!IntersectRects(view.Bounds, FPictDest, limit)) return;
+    view.Bounds = limit;
+    TRubberBand band;
+    StartRubberBand(band, FBandAnchor.X, FBandAnchor.Y, 0, 0, 0, 0);
+    band.CanvasX = dx;
+    band.CanvasY = dy;
+    PaintRubberBand(view, canvas, band, true, FBandEnd.X, FBandEnd.Y, 0, 0, colour, kTintLevel);
 }
 
 void TMacPict::SetZoomMode(bool on, bool atMouse, double ratio) {

@@ -371,3 +371,36 @@ TEST_F(MacPict, LoadEventsByMode) {
         c->ClearPicture(true);
     }
 }
+
+TEST_F(MacPict, BandIsTintedOverTheViewWhileDragging) {
+    ShowForm();
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    UPictInfo own = NewPictInfo();
+    TPictInfo* rec = own.get();
+    ASSERT_EQ(c->LoadPicture(Picture(800, 600), 0, rec), 1);
+    struct Case {
+        int Mode;
+        bool BlueTint;
+    };
+    for (Case k : {Case{4, true}, Case{3, false}}) {
+        c->SetMouseMode(k.Mode);
+        Press(c->Widget(), QPoint(50, 50));
+        Move(c->Widget(), QPoint(150, 120));
+        Move(c->Widget(), QPoint(200, 160));
+        const QImage shot = c->Widget()->grab().toImage();
+        const QColor inside = shot.pixelColor(120, 100), outside = shot.pixelColor(300, 250);
+        const uint32_t under = c->ViewBitmap()->PixelColor(120, 100);
+        const int r = int(under & 0xFF), b = int(under >> 16 & 0xFF);
+        if (k.BlueTint) {
+            EXPECT_GT(inside.blue(), b + 60) << k.Mode;
+        } else {
+            EXPECT_GT(inside.red(), r + 30) << k.Mode;
+        }
+        const uint32_t away = c->ViewBitmap()->PixelColor(300, 250);
+        EXPECT_NEAR(outside.red(), int(away & 0xFF), 1) << k.Mode;
+        // the outline runs along the band's edge
+        const QColor edge = shot.pixelColor(120, 50);
+        EXPECT_EQ(edge, k.BlueTint ? QColor(Qt::blue) : QColor(Qt::red)) << k.Mode;
+        Release(c->Widget(), QPoint(200, 160));
+    }
+}
