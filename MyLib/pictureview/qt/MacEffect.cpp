@@ -6,7 +6,12 @@
 #include "imaging/core/BitmapConvert.h"
 #include "imaging/core/Orientation.h"
 #include "imaging/core/Resample.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/DibImage.h"
+#include "controls/core/ShadowPainters.h"
+#include "imaging/qt/CanvasPaint.h"
 #include "pictureview/core/AdjustText.h"
+#include "pictureview/core/DateStamp.h"
 #include "pictureview/core/FreeRotation.h"
 #include "pictureview/core/PictureEffect.h"
 
@@ -73,6 +78,7 @@ void TMacEffect::QuarterTurn(int code) {
     // The record's angle becomes 0, so a turned copy by the old angle is stale.
     FreeScan(FRotScan);
     ShowStage(true, false);
+    DecoratePicture();
     if (FPictBitmap && FInfo) {
         FInfo->Rotation = static_cast<uint8_t>(ComposeOrientation(FInfo->Rotation, code));
         FInfo->RotAngle = 0;
@@ -83,14 +89,56 @@ void TMacEffect::QuarterTurn(int code) {
     if (FPictBitmap && FOrgScan.Bitmap) Redisplay();
 }
 
+std::unique_ptr<TDibBitmap> TMacEffect::RotatedOrg(double degrees) {
+    if (!FOrgScan.Bitmap) return nullptr;
+    if (!FInnerShadowOn && !FImposeDate) return RotateIntoBoundingBox(FOrgScan, degrees);
+    auto kept = CopyOfScan(FOrgScan);
+    ImposeDecorations(FOrgScan);
+    auto rotated = RotateIntoBoundingBox(FOrgScan, degrees);
+    if (kept) AttachScanOwned(FOrgScan, std::move(kept));
+    return rotated;
+}
+
+void TMacEffect::DecoratePicture() {
+    if (!FPictBitmap) return;
+    TBmpScan pict;
+    AttachScanGraphic(pict, FPictBitmap.get());
+    ImposeDecorations(pict);
+}
+
+void TMacEffect::ImposeDecorations(TBmpScan& scan) {
+    if (!scan.Bitmap) return;
+    const TRect b = scan.Bounds;
+    const int w = b.Width(), h = b.Height();
+    if (FImposeDate && DateStampFits(w, h) && !DateText.empty()) {
+        QImage img = TDibImage::Writable(*scan.Bitmap);
+        if (!img.isNull()) {
+            TCanvas canvas(&img);
+            const int size = DateStampFontSize(std::min(w, h));
+            canvas.Font().SetSize(size);
+            canvas.Brush().SetStyle(bsClear);
+            TRect m;
+            CalcTextRect(canvas, DateText, m);
+            const int pad = size / 3;
+            TRect r = Rect(b.Right - m.Width() - pad, b.Bottom - m.Height() - pad, b.Right, b.Bottom);
+            DrawShadowText(canvas, r, DateText, true, true, 0, ShadowColor, &canvas.Font());
+            canvas.Release();
+        }
+    }
+    if (FInnerShadowOn && InnerShadowFits(w, h)) {
+        if (TMacFrameShadow* frame = TShadowToolkit::Frame()) frame->Draw(&scan, b, 0, FInnerShadowColor);
+    }
+}
+
 void TMacEffect::RotateBy(double angle) {
     FreeScan(FRotScan);
     FPictBitmap.reset();
     if (angle != 0) {
-        FPictBitmap = RotateIntoBoundingBox(FOrgScan, angle);
+        FPictBitmap = RotatedOrg(angle);
         if (auto copy = CopyWhole(FPictBitmap.get())) AttachScanOwned(FRotScan, std::move(copy));
     } else {
         FPictBitmap = CopyOfScan(FOrgScan);
+        DecoratePicture();
     }
     Cropped = false;
     if (FPictBitmap) FPictRect = Rect(0, 0, FPictBitmap->Width(), FPictBitmap->Height());
@@ -117,10 +165,10 @@ void TMacEffect::RebuildPicture() {
         ReplaceByCopy(FUndoScan, FOrgScan);
     FreeScan(FRotScan);
     if (FInfo && FInfo->RotAngle != 0 && FOrgScan.Bitmap) {
-        if (auto rotated = RotateIntoBoundingBox(FOrgScan, FInfo->RotAngle / 10000.0))
-            AttachScanOwned(FRotScan, std::move(rotated));
+        if (auto rotated = RotatedOrg(FInfo->RotAngle / 10000.0)) AttachScanOwned(FRotScan, std::move(rotated));
     }
     ShowStage(true, false);
+    if (!FInfo || FInfo->RotAngle == 0) DecoratePicture();
 }
 
 void TMacEffect::ApplyTone() {

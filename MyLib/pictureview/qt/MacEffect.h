@@ -53,6 +53,19 @@ public:
     int PictureEffectAmount() const { return FPictureEffectAmount; }
     void SetPictureEffectAmount(int v);
     const TBmpScan& UndoScan() const { return FUndoScan; }
+
+    // The shooting date ("yy/mm/dd hh:mm") and the file size of the shown
+    // picture.
+    std::string DateText, SizeText;
+    TColor ShadowColor = clWhite;
+    bool ImposeDate() const { return FImposeDate; }
+    virtual void SetImposeDate(bool v) { FImposeDate = v; }
+    bool InnerShadowOn() const { return FInnerShadowOn; }
+    virtual void SetInnerShadowOn(bool v) { FInnerShadowOn = v; }
+    TColor InnerShadowColor() const { return FInnerShadowColor; }
+    virtual void SetInnerShadowColor(TColor v) { FInnerShadowColor = v; }
+    // The date stamp and the inner shadow drawn into the scan's picture.
+    virtual void ImposeDecorations(TBmpScan& scan);
     const TBmpScan& RotScan() const { return FRotScan; }
 
 protected:
@@ -63,6 +76,8 @@ protected:
     TPictureEffect FPictureEffect = Eft_None;
     int FPictureEffectAmount = 5;
     uint8_t FLastEffect = 0;
+    bool FImposeDate = false, FInnerShadowOn = false;
+    TColor FInnerShadowColor = clBlack;
     std::unique_ptr<TDibBitmap> FViewBitmap;
     TScanBase Scans;
     int FMouseMode = 0;
@@ -78,5 +93,8 @@ protected:
     // The view redrawn after the picture changed.
     virtual void Redisplay();
     void ApplyEffect();
+    // FOrgScan turned by degrees, the decorations drawn in before the turn.
+    std::unique_ptr<TDibBitmap> RotatedOrg(double degrees);
+    void DecoratePicture();
     std::unique_ptr<TDibBitmap> FEffectBitmap;
 };

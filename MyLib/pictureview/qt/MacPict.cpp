@@ -44,6 +44,14 @@ void Outline(TBmpScan& view, const TRect& r, TColor color) {
     for (int y = r.Top; y < r.Bottom; ++y) put(r.Left, y), put(r.Right - 1, y);
 }
 
+// "12 KB yy/mm/dd hh:mm" into its two parts; no date without a shooting time.
+void SplitSizeAndDate(const std::string& text, std::string& size, std::string& date) {
+    const size_t kb = text.find(" KB");
+    const size_t end = kb == std::string::npos ? text.size() : kb + 3;
+    size = text.substr(0, end);
+    date = end < text.size() ? text.substr(end + 1) : std::string();
+}
+
 // Every other pixel of the line from a to b, clipped to clip.
 void DottedLine(TBmpScan& view, TPoint a, TPoint b, const TRect& clip, TColor color) {
     const uint8_t px[3] = {GetBValue(color), GetGValue(color), GetRValue(color)};
@@ -161,6 +169,7 @@ int TMacPict::LoadPicture(const std::string& fileName, int mode, TPictInfo*& API
     AttachScanOwned(FOrgScan, std::move(loaded));
     FPictFileName = fileName;
     FZoom = TZoomState{};
+    SplitSizeAndDate(FormatPictSizeAndDate(*FInfo), SizeText, DateText);
     if (OnBeforeLoad) OnBeforeLoad(this, FInfo);
     // The selection and areas come from the record.
     SelRefWidth = FInfo->EditWidth;
@@ -173,7 +182,7 @@ int TMacPict::LoadPicture(const std::string& fileName, int mode, TPictInfo*& API
     CropEnabled = (FInfo->EditFlags & 8) != 0;
     // The record's free angle turns the shown picture; the turned copy is kept.
     if (FInfo->RotAngle != 0) {
-        if (auto rotated = RotateIntoBoundingBox(FOrgScan, FInfo->RotAngle / 10000.0))
+        if (auto rotated = RotatedOrg(FInfo->RotAngle / 10000.0))
             AttachScanOwned(FRotScan, std::move(rotated));
     }
     ShowStage(true, false);
@@ -230,6 +239,28 @@ void TMacPict::RenderView() { ComposeView(); }
 void TMacPict::SetPictShadowOn(bool on) {
     if (on == FPictShadowOn) return;
     FPictShadowOn = on;
+    RebuildAndRecompose();
+}
+
+void TMacPict::SetImposeDate(bool v) {
+    if (v == FImposeDate) return;
+    FImposeDate = v;
+    RebuildAndRecompose();
+}
+
+void TMacPict::SetInnerShadowOn(bool v) {
+    if (v == FInnerShadowOn) return;
+    FInnerShadowOn = v;
+    RebuildAndRecompose();
+}
+
+void TMacPict::SetInnerShadowColor(TColor v) {
+    if (v == FInnerShadowColor) return;
+    FInnerShadowColor = v;
+    RebuildAndRecompose();
+}
+
+void TMacPict::RebuildAndRecompose() {
     RebuildPicture();
     if (FPictBitmap) RecomposeView();
 }

@@ -43,6 +43,10 @@ public:
     // PictBitmap by the file's extension, JPEG at quality 80.
     bool SaveShownPicture(const std::string& fileName);
     void RebuildPicture() override;
+    void SetImposeDate(bool v) override;
+    void SetInnerShadowOn(bool v) override;
+    void SetInnerShadowColor(TColor v) override;
+    void RebuildAndRecompose();
     std::string TempFolder;  // with a trailing delimiter; no drag-out without it
     TMpOnSelectArea OnSelectArea;
     TMpOnPictShown OnPictShown;

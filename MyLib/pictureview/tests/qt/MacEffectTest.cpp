@@ -1,6 +1,7 @@
 // The editable picture on the canvas: effects on the view, free rotation, the
 // reset and the undo copy.
 #include "ViewFixture.h"
+#include "controls/core/ShadowPainters.h"
 #include "pictureview/qt/MacPict.h"
 
 namespace {
@@ -174,4 +175,60 @@ TEST_F(MacEffect, RebuildRestoresTheUndoCopyTurnedWithThePicture) {
     EXPECT_EQ(c->PictBitmap()->Width(), 600);
     EXPECT_EQ(c->PictBitmap()->Height(), 800);
     EXPECT_EQ(PictPixel(c, 590, 790), turned);
+}
+
+namespace {
+// The shown picture's bytes.
+std::vector<uint32_t> Pixels(const TDibBitmap& b, TRect r) {
+    std::vector<uint32_t> v;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) v.push_back(b.PixelColor(x, y));
+    return v;
+}
+}  // namespace
+
+TEST_F(MacEffect, DateIsStampedAtTheCornerOfLargeEnoughPictures) {
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    struct Case {
+        int W, H;
+        bool Stamped;
+    };
+    for (Case k : {Case{1600, 1200, true}, Case{200, 300, false}}) {
+        UPictInfo own = NewPictInfo();
+        TPictInfo* rec = own.get();
+        c->SetImposeDate(false);
+        ASSERT_EQ(c->LoadPicture(Picture(k.W, k.H, "d.jpg"), 0, rec), 1);
+        // the file's time stands in for a missing shooting date
+        ASSERT_EQ(c->DateText.size(), 14u) << c->DateText;
+        EXPECT_EQ(c->DateText[2], '/');
+        EXPECT_EQ(c->DateText[11], ':');
+        EXPECT_NE(c->SizeText.find(" KB"), std::string::npos);
+        const TRect corner{k.W - 150, k.H - 40, k.W, k.H}, away{0, 0, 100, 40};
+        const auto corner0 = Pixels(*c->PictBitmap(), corner), away0 = Pixels(*c->PictBitmap(), away);
+        c->SetImposeDate(true);
+        ASSERT_TRUE(c->PictBitmap());
+        EXPECT_EQ(Pixels(*c->PictBitmap(), corner) != corner0, k.Stamped) << k.W;
+        EXPECT_EQ(Pixels(*c->PictBitmap(), away), away0) << k.W;
+    }
+}
+
+TEST_F(MacEffect, InnerShadowDarkensTheEdgesOnly) {
+    ASSERT_TRUE(TShadowToolkit::Frame());
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    UPictInfo own = NewPictInfo();
+    TPictInfo* rec = own.get();
+    ASSERT_EQ(c->LoadPicture(Picture(400, 300), 0, rec), 1);
+    auto sum = [&](int x, int y) {
+        const auto p = PictPixel(c, x, y);
+        return p[0] + p[1] + p[2];
+    };
+    const int edge0 = sum(398, 150), middle0 = sum(200, 150);
+    c->SetInnerShadowOn(true);
+    EXPECT_LT(sum(398, 150), edge0);
+    EXPECT_EQ(sum(200, 150), middle0);
+    // a free turn keeps the shadow inside the turned picture's source
+    c->RotateBy(0);
+    EXPECT_LT(sum(398, 150), edge0);
+    c->SetInnerShadowOn(false);
+    EXPECT_EQ(sum(398, 150), edge0);
 }

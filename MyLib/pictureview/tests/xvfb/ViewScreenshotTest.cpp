@@ -132,6 +132,8 @@ TEST(PictureViewScreens, EffectAndFreeRotationOnTheCanvas) {
     }
     form.Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    canvases[1]->SetImposeDate(true);
+    canvases[1]->SetInnerShadowOn(true);
     canvases[0]->SetPictureEffectAmount(64);
     canvases[0]->SetPictureEffect(Eft_Posterize);
     canvases[1]->RotateBy(12.5);
