@@ -5,6 +5,7 @@
 #include "base/core/Orientation.h"
 #include "imaging/core/BitmapConvert.h"
 #include "imaging/core/Orientation.h"
+#include "imaging/core/PixelCompose.h"
 #include "imaging/core/Resample.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/DibImage.h"
@@ -16,7 +17,7 @@
 #include "pictureview/core/PictureEffect.h"
 
 namespace {
-constexpr uint8_t kLastSmoothResize = 17;
+constexpr uint8_t kLastSmoothResize = 17, kLastBlend = 18;
 
 std::unique_ptr<TDibBitmap> CopyWhole(const TDibBitmap* b) {
     if (!b) return nullptr;
@@ -41,6 +42,7 @@ TMacEffect::TMacEffect(TComponent* owner) : TMacGraphic(owner) {}
 
 TMacEffect::~TMacEffect() {
     DetachScan(Scans.EffectScan);
+    DetachScan(Scans.BlendScan);
     FreeScan(FOrgScan);
     FreeScan(FUndoScan);
     FreeScan(FRotScan);
@@ -208,6 +210,50 @@ void TMacEffect::Redisplay() {
     Invalidate();
 }
 
+bool TMacEffect::AssignBlendGraphic(const TDibBitmap* graphic) {
+    if (!graphic) return false;
+    int w = Scans.ScreenScan.Width, h = Scans.ScreenScan.Height;
+    if (w <= 0 || h <= 0) w = Width(), h = Height();
+    DetachScan(Scans.BlendScan);
+    FBlendBitmap.reset();
+    if (w <= 0 || h <= 0) return false;
+    auto flat = TryGraphicToBitmap24(graphic);
+    if (flat && flat->Width() == w && flat->Height() == h)
+        FBlendBitmap = std::move(flat);
+    else if (auto b = flat ? NewBitmapOfDepth(w, h, 24) : nullptr) {
+        TBmpScan source, target;
+        AttachScanGraphic(source, flat.get());
+        AttachScanGraphic(target, b.get());
+        StretchScanRectBilinear(source, target, source.Bounds, target.Bounds);
+        FBlendBitmap = std::move(b);
+    }
+    if (!FBlendBitmap) return false;
+    Scans.AttachBlend(FBlendBitmap.get());
+    FLastEffect = 0;
+    return true;
+}
+
+bool TMacEffect::LoadBlendPicture(const std::string& fileName, TLoadPictSize mode, bool keep) {
+    FBlendSource.reset();
+    int w = 0, h = 0;
+    FBlendSource = LoadFittedFile(fileName, mode, w, h);
+    if (!FBlendSource) return false;
+    FBlendFileName = fileName;
+    const bool done = AssignBlendGraphic(FBlendSource.get());
+    if (!keep) FBlendSource.reset();
+    return done;
+}
+
+void TMacEffect::BlendStep(int level) {
+    if (!Scans.BlendScan.Bitmap) return;
+    if (FLastEffect != kLastBlend || !Scans.EffectScan.Bitmap) PrepareEffectBitmap();
+    FLastEffect = kLastBlend;
+    // Into the shown area of the view.
+    TRect rect = ShiftedRect(Scans.BlendScan.Bounds, Scans.ScreenScan.X, Scans.ScreenScan.Y);
+    if (ClipRectToScans(Scans.EffectScan, Scans.BlendScan, Scans.ScreenScan, rect))
+        BlendScansToRect(Scans.EffectScan, Scans.BlendScan, Scans.ScreenScan, rect, level);
+}
+
 void TMacEffect::SetPictureEffect(TPictureEffect v) {
     FPictureEffect = v;
     ApplyEffect();
@@ -224,7 +270,9 @@ void TMacEffect::ApplyEffect() {
     TBmpScan pict;
     AttachScanGraphic(pict, FPictBitmap.get());
     const TPictureEffect e = FPictureEffect;
-    if (e == Eft_SmoothResize) {
+    if (e == Eft_AlphaBlend) {
+        BlendStep(FPictureEffectAmount);
+    } else if (e == Eft_SmoothResize) {
         if (FLastEffect != kLastSmoothResize || !Scans.EffectScan.Bitmap) PrepareEffectBitmap();
         FLastEffect = kLastSmoothResize;
         if (Scans.EffectScan.Bitmap && Scans.ScreenScan.Bitmap)

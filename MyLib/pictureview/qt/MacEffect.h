@@ -64,6 +64,18 @@ public:
     virtual void SetInnerShadowOn(bool v) { FInnerShadowOn = v; }
     TColor InnerShadowColor() const { return FInnerShadowColor; }
     virtual void SetInnerShadowColor(TColor v) { FInnerShadowColor = v; }
+    // A second picture to blend with, sized to the shown area; false when no
+    // bitmap could be made.
+    bool AssignBlendGraphic(const TDibBitmap* graphic);
+    // The second picture from a file; without keep its loaded copy is freed
+    // again.
+    bool LoadBlendPicture(const std::string& fileName, TLoadPictSize mode, bool keep);
+    // The effect source and the second picture mixed into the view; level 0 is
+    // the source alone.
+    virtual void BlendStep(int level);
+    const std::string& BlendFileName() const { return FBlendFileName; }
+    const TBmpScan& BlendScan() const { return Scans.BlendScan; }
+
     // The date stamp and the inner shadow drawn into the scan's picture.
     virtual void ImposeDecorations(TBmpScan& scan);
     const TBmpScan& RotScan() const { return FRotScan; }
@@ -97,4 +109,6 @@ protected:
     std::unique_ptr<TDibBitmap> RotatedOrg(double degrees);
     void DecoratePicture();
     std::unique_ptr<TDibBitmap> FEffectBitmap;
+    std::unique_ptr<TDibBitmap> FBlendBitmap, FBlendSource;
+    std::string FBlendFileName;
 };

@@ -306,7 +306,7 @@ void TMacPict::PrepareEffectBitmap() {
     TBmpScan pict;
     AttachScanGraphic(pict, FPictBitmap.get());
     if (FPictRect.Width() == w && FPictRect.Height() == h)
-        CopyScanArea(pict, Scans.EffectScan);
+        StretchScanRectNearest(pict, Scans.EffectScan, FPictRect, Scans.EffectScan.Bounds);
     else
         StretchScanRectBilinear(pict, Scans.EffectScan, FPictRect, Scans.EffectScan.Bounds);
     Scans.EffectReady = false;

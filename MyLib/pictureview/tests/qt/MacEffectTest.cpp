@@ -82,11 +82,19 @@ TEST_F(MacEffect, SourceEffectsAndSmoothResizeDrawFromThePicture) {
         c->SetPictureEffect(k.Effect);
         std::vector<uint32_t> after;
         for (int x = 0; x < 400; x += 7) after.push_back(c->ViewBitmap()->PixelColor(x, 150));
+        const uint32_t centre = c->ViewBitmap()->PixelColor(200, 150);
         if (k.Effect == Eft_SmoothResize) {
             // half size of a smooth gradient: close to the nearest-pixel view
             for (size_t i = 0; i < after.size(); ++i) EXPECT_NEAR(int(after[i] & 0xFF), int(before[i] & 0xFF), 4);
         } else {
             EXPECT_NE(after, before) << k.Effect;
+        }
+        if (k.Effect == Eft_Rotate) {
+            // turned about the centre, which keeps its colour
+            EXPECT_NEAR(int(centre & 0xFF), int(before[200 / 7 + 1] & 0xFF), 12);
+        }
+        if (k.Effect == Eft_Posterize) {
+            for (int shift : {0, 8}) EXPECT_EQ((centre >> shift & 0xFF) % 2, 0u) << shift;  // steps of 2
         }
         delete c;
     }
@@ -231,4 +239,41 @@ TEST_F(MacEffect, InnerShadowDarkensTheEdgesOnly) {
     EXPECT_LT(sum(398, 150), edge0);
     c->SetInnerShadowOn(false);
     EXPECT_EQ(sum(398, 150), edge0);
+}
+
+TEST_F(MacEffect, BlendMixesTheSecondPictureIntoTheShownArea) {
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    UPictInfo own = NewPictInfo();
+    TPictInfo* rec = own.get();
+    ASSERT_EQ(c->LoadPicture(Picture(400, 150), 0, rec), 1);
+    const TRect dest = c->PictDest();
+    ASSERT_EQ(dest, (TRect{0, 75, 400, 225}));
+    // no second picture: nothing happens
+    const auto view0 = ViewPixel(c, 100, 100);
+    c->SetPictureEffect(Eft_AlphaBlend);
+    EXPECT_EQ(ViewPixel(c, 100, 100), view0);
+
+    const std::string blue = dir / "blue.jpg";
+    auto b = Filled(80, 30, clBlue);
+    ASSERT_TRUE(SaveBitmapJpeg(blue, b.get(), 95));
+    ASSERT_TRUE(c->LoadBlendPicture(blue, Lpt_ImageSize, false));
+    EXPECT_EQ(c->BlendFileName(), blue);
+    ASSERT_TRUE(c->BlendScan().Bitmap);
+    EXPECT_EQ(c->BlendScan().Bitmap->Width(), dest.Width());
+    struct Case {
+        int Level, BlueAtLeast;
+    };
+    for (Case k : {Case{0, 0}, Case{128, 100}, Case{255, 240}}) {
+        c->SetPictureEffectAmount(k.Level);
+        c->SetPictureEffect(Eft_AlphaBlend);
+        const auto v = ViewPixel(c, 100, 100);
+        if (k.Level == 0) {
+            EXPECT_EQ(v, view0);
+        } else {
+            EXPECT_GE(v[0], k.BlueAtLeast) << k.Level;
+        }
+        // the band above the picture keeps the base colour
+        EXPECT_EQ(ViewPixel(c, 100, 20), ViewPixel(c, 300, 20)) << k.Level;
+        EXPECT_EQ(ViewPixel(c, 100, 20)[0], 255) << k.Level;
+    }
 }
