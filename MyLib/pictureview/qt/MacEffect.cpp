@@ -9,6 +9,7 @@
 #include "imaging/core/Resample.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/DibImage.h"
+#include "platform/vcl/Forms.h"
 #include "controls/core/ShadowPainters.h"
 #include "imaging/qt/CanvasPaint.h"
 #include "pictureview/core/AdjustText.h"
@@ -179,15 +180,79 @@ void TMacEffect::ApplyTone() {
     ApplyAdjustText(FOrgScan, FInfo->ToneText, static_cast<int16_t>(FOrgScan.Bitmap->Width()));
 }
 
-void TMacEffect::RenderView() {
-    if (!FPictBitmap || Width() <= 0 || Height() <= 0) return;
-    if (!FViewBitmap || FViewBitmap->Width() != Width() || FViewBitmap->Height() != Height())
-        FViewBitmap = NewBitmapOfDepth(Width(), Height(), 24);
-    if (!FViewBitmap) return;
+void TMacEffect::PrepareViewBitmap() {
+    FLastEffect = 0;
+    if (FSharedView) return;
+    int w = Width(), h = Height();
+    if (CtrlMaxSize == Esm_Screen && Screen)
+        w = Screen->Width(), h = Screen->Height();
+    else if (CtrlMaxSize == Esm_Value)
+        w = CtrlMaxWidth, h = CtrlMaxHeight;
+    if (w <= 0 || h <= 0) return;
+    if (!FViewBitmap || FViewBitmap->Width() != w || FViewBitmap->Height() != h) {
+        DetachScan(Scans.ScreenScan);
+        FViewBitmap = NewBitmapOfDepth(w, h, 24);
+        if (!FViewBitmap) return;
+    }
     Scans.AttachScreen(FViewBitmap.get());
-    TBmpScan pict;
+    SetScanArea(Scans.ScreenScan, 0, 0, std::min(Width(), w), std::min(Height(), h));
+}
+
+void TMacEffect::ShareViewBitmap(TDibBitmap* bitmap, const TRect& rect, int tag) {
+    FShareTag = tag;
+    if (!bitmap) return;
+    DetachScan(Scans.ScreenScan);
+    FViewBitmap.reset();
+    FSharedView = bitmap;
+    Scans.AttachScreen(bitmap);
+    FViewWindow = TRect{};
+    SetViewWindow(rect);
+}
+
+void TMacEffect::SetViewWindow(const TRect& rect) {
+    if (!FSharedView) return;
+    TRect c;
+    if (!IntersectRects(rect, Rect(0, 0, FSharedView->Width(), FSharedView->Height()), c) || !RectIsNonEmpty(c) ||
+        c == FViewWindow)
+        return;
+    FViewWindow = c;
+    SetScanArea(Scans.ScreenScan, c.Left, c.Top, c.Width(), c.Height());
+}
+
+void TMacEffect::ResizeHandling() {
+    PrepareViewBitmap();
+    RenderView();
+    TMacGraphic::ResizeHandling();
+}
+
+void TMacEffect::RenderView() {
+    if (!FPictBitmap) return;
+    if (!ViewBitmap()) PrepareViewBitmap();
+    TDibBitmap* view = ViewBitmap();
+    const TBmpScan& area = Scans.ScreenScan;
+    if (!view || area.Width <= 0 || area.Height <= 0) return;
+    TBmpScan pict, target;
     AttachScanGraphic(pict, FPictBitmap.get());
-    StretchScanRectNearest(pict, Scans.ScreenScan, FPictRect, Scans.ScreenScan.Bounds);
+    AttachScanGraphic(target, view);
+    const TRect dest = RectFromSize(area.X, area.Y, area.Width, area.Height);
+    if (PictureAlign().Contains(mgpScale) || PictureAlign().Contains(mgpScaleNoLarge))
+        StretchScanRectNearest(pict, target, FPictRect, dest);
+    else
+        StretchScanRectNearest(pict, target, FPictRect,
+                               RectFromSize(dest.Left, dest.Top, FPictRect.Width(), FPictRect.Height()));
+}
+
+void TMacEffect::PaintAt(TCanvas& canvas, int dx, int dy) {
+    EnsurePictBitmap();
+    TDibBitmap* view = ViewBitmap();
+    const TBmpScan& area = Scans.ScreenScan;
+    if (!FPictBitmap || !view || area.Width <= 0 || area.Height <= 0) {
+        TMacGraphic::PaintAt(canvas, dx, dy);
+        return;
+    }
+    TDibImage img(*view);
+    canvas.DrawImage(RectFromSize(dx, dy, area.Width, area.Height), img.Image(),
+                     RectFromSize(area.X, area.Y, area.Width, area.Height));
 }
 
 void TMacEffect::PrepareEffectBitmap() {

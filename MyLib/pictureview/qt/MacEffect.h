@@ -10,6 +10,8 @@
 #include "pictureview/core/PictureFor.h"
 #include "pictureview/qt/MacGraphic.h"
 
+enum TCtrlMaxSize { Esm_None, Esm_Screen, Esm_Value };
+
 using TMpOnModified = std::function<void(TObject* Sender, TPictInfo*& APInfo, TDibBitmap*& ABmp)>;
 
 class TMacEffect : public TMacGraphic {
@@ -31,7 +33,23 @@ public:
 
     int MouseMode() const { return FMouseMode; }
     virtual void SetMouseMode(int v) { FMouseMode = v; }
-    TDibBitmap* ViewBitmap() const { return FViewBitmap.get(); }
+    TDibBitmap* ViewBitmap() const { return FSharedView ? FSharedView : FViewBitmap.get(); }
+
+    // Size of the view bitmap: the control's, the screen's or CtrlMaxWidth x
+    // CtrlMaxHeight; only the shown part follows the control.
+    TCtrlMaxSize CtrlMaxSize = Esm_None;
+    int CtrlMaxWidth = 1280, CtrlMaxHeight = 1024;
+    // An outside bitmap as the view, of which the control shows rect; the
+    // owner keeps it. Nil only stores the tag.
+    virtual void ShareViewBitmap(TDibBitmap* bitmap, const TRect& rect, int tag);
+    // The shown part of a shared view, clipped to it; an empty part changes
+    // nothing.
+    void SetViewWindow(const TRect& rect);
+    bool SharedView() const { return FSharedView != nullptr; }
+    const TRect& ViewWindow() const { return FViewWindow; }
+    int ShareTag() const { return FShareTag; }
+    // The part of the view shown in the control.
+    const TBmpScan& ScreenScan() const { return Scans.ScreenScan; }
     const TBmpScan& OrgScan() const { return FOrgScan; }
 
     // Code 1 changes nothing; other codes turn the loaded picture and compose
@@ -110,5 +128,12 @@ protected:
     void DecoratePicture();
     std::unique_ptr<TDibBitmap> FEffectBitmap;
     std::unique_ptr<TDibBitmap> FBlendBitmap, FBlendSource;
+    TDibBitmap* FSharedView = nullptr;
+    TRect FViewWindow;
+    int FShareTag = 0;
+    // Sizes the own view by CtrlMaxSize; the shown part follows the control.
+    virtual void PrepareViewBitmap();
+    void ResizeHandling() override;
+    void PaintAt(TCanvas& canvas, int dx, int dy) override;
     std::string FBlendFileName;
 };

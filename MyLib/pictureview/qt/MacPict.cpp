@@ -231,7 +231,7 @@ void TMacPict::RecomposeView() {
 void TMacPict::ResizeHandling() {
     UpdateLayout();
     ComposeView();
-    TMacEffect::ResizeHandling();
+    TMacGraphic::ResizeHandling();
 }
 
 void TMacPict::RenderView() { ComposeView(); }

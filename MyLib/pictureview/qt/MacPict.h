@@ -97,6 +97,8 @@ protected:
     bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
     void ResizeHandling() override;
     void RenderView() override;
+    // The canvas sizes its view when composing.
+    void PrepareViewBitmap() override { FLastEffect = 0; }
     void PrepareEffectBitmap() override;
     void Redisplay() override;
 

@@ -2,6 +2,7 @@
 // reset and the undo copy.
 #include "ViewFixture.h"
 #include "controls/core/ShadowPainters.h"
+#include "platform/vcl/Forms.h"
 #include "pictureview/qt/MacPict.h"
 
 namespace {
@@ -276,4 +277,60 @@ TEST_F(MacEffect, BlendMixesTheSecondPictureIntoTheShownArea) {
         EXPECT_EQ(ViewPixel(c, 100, 20), ViewPixel(c, 300, 20)) << k.Level;
         EXPECT_EQ(ViewPixel(c, 100, 20)[0], 255) << k.Level;
     }
+}
+
+TEST_F(MacEffect, ViewSizeByCtrlMaxSizeWhileOnlyTheShownPartFollows) {
+    struct Case {
+        TCtrlMaxSize Mode;
+        int W, H;  // 0: the control's size
+    };
+    for (Case k : {Case{Esm_None, 0, 0}, Case{Esm_Value, 300, 200}, Case{Esm_Screen, Screen->Width(), Screen->Height()}}) {
+        auto* e = Add<TMacEffect>(0, 0, 100, 80);
+        e->CtrlMaxSize = k.Mode;
+        e->CtrlMaxWidth = 300, e->CtrlMaxHeight = 200;
+        auto pict = Filled(50, 40, clRed);
+        e->AssignGraphic(pict.get());
+        e->SetBounds(0, 0, 120, 90);
+        ASSERT_TRUE(e->ViewBitmap()) << k.Mode;
+        EXPECT_EQ(e->ViewBitmap()->Width(), k.W ? k.W : 120) << k.Mode;
+        EXPECT_EQ(e->ViewBitmap()->Height(), k.H ? k.H : 90) << k.Mode;
+        EXPECT_EQ(e->ScreenScan().Width, 120) << k.Mode;
+        EXPECT_EQ(e->ScreenScan().Height, 90) << k.Mode;
+        e->SetBounds(0, 0, 400, 300);
+        EXPECT_EQ(e->ViewBitmap()->Width(), k.W ? k.W : 400) << k.Mode;
+        EXPECT_EQ(e->ScreenScan().Width, std::min(400, k.W ? k.W : 400)) << k.Mode;
+        delete e;
+    }
+}
+
+TEST_F(MacEffect, SharedViewIsDrawnInItsWindowAndLeftToItsOwner) {
+    auto shared = Filled(500, 400, clWhite);
+    {
+        auto* e = Add<TMacEffect>(0, 0, 200, 200);
+        e->SetPictureAlign(TAlignPicture{mgpScale});
+        auto pict = Filled(20, 20, clRed);
+        e->AssignGraphic(pict.get());
+        e->ShareViewBitmap(nullptr, TRect{0, 0, 10, 10}, 7);
+        EXPECT_EQ(e->ShareTag(), 7);
+        EXPECT_FALSE(e->SharedView());
+        e->ShareViewBitmap(shared.get(), TRect{100, 50, 300, 250}, 9);
+        EXPECT_TRUE(e->SharedView());
+        EXPECT_EQ(e->ViewBitmap(), shared.get());
+        EXPECT_EQ(e->ViewWindow(), (TRect{100, 50, 300, 250}));
+        // outside the bitmap or empty: unchanged
+        e->SetViewWindow(TRect{600, 500, 700, 600});
+        EXPECT_EQ(e->ViewWindow(), (TRect{100, 50, 300, 250}));
+        e->SetBounds(0, 0, 200, 200);
+        e->SetBounds(0, 0, 201, 200);
+        EXPECT_EQ(shared->PixelColor(150, 100), uint32_t(clRed));
+        EXPECT_EQ(shared->PixelColor(50, 100), uint32_t(clWhite));
+        EXPECT_EQ(shared->PixelColor(350, 100), uint32_t(clWhite));
+        // clipped to the bitmap
+        e->SetViewWindow(TRect{400, 300, 600, 500});
+        EXPECT_EQ(e->ViewWindow(), (TRect{400, 300, 500, 400}));
+        delete e;
+    }
+    // still the owner's
+    EXPECT_EQ(shared->Width(), 500);
+    EXPECT_EQ(shared->PixelColor(150, 100), uint32_t(clRed));
 }
