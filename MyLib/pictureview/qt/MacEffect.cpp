@@ -255,8 +255,17 @@ void TMacEffect::PaintAt(TCanvas& canvas, int dx, int dy) {
                      RectFromSize(area.X, area.Y, area.Width, area.Height));
 }
 
+TPoint TMacEffect::EffectSize() const { return Point(Scans.ScreenScan.Width, Scans.ScreenScan.Height); }
+
+void TMacEffect::DrawPictInto(TBmpScan& scan) {
+    TBmpScan pict;
+    AttachScanGraphic(pict, FPictBitmap.get());
+    StretchScanRectNearest(pict, scan, FPictRect, scan.Bounds);
+}
+
 void TMacEffect::PrepareEffectBitmap() {
-    const int w = Scans.ScreenScan.Width, h = Scans.ScreenScan.Height;
+    const TPoint size = EffectSize();
+    const int w = size.X, h = size.Y;
     if (!FPictBitmap || w <= 0 || h <= 0) return;
     if (!FEffectBitmap || FEffectBitmap->Width() != w || FEffectBitmap->Height() != h) {
         DetachScan(Scans.EffectScan);
@@ -264,9 +273,7 @@ void TMacEffect::PrepareEffectBitmap() {
         if (!FEffectBitmap) return;
     }
     Scans.AttachEffect(FEffectBitmap.get());
-    TBmpScan pict;
-    AttachScanGraphic(pict, FPictBitmap.get());
-    StretchScanRectNearest(pict, Scans.EffectScan, FPictRect, Scans.EffectScan.Bounds);
+    DrawPictInto(Scans.EffectScan);
     Scans.EffectReady = false;
 }
 

@@ -118,8 +118,11 @@ protected:
     virtual void ApplyTone();
     // Draws the shown picture into the view.
     virtual void RenderView();
-    // The effect source: the shown picture drawn into the scan's work area.
-    virtual void PrepareEffectBitmap();
+    // The effect source: the shown picture drawn into a bitmap of EffectSize.
+    void PrepareEffectBitmap();
+    virtual TPoint EffectSize() const;
+    // The shown picture drawn over the scan.
+    virtual void DrawPictInto(TBmpScan& scan);
     // The view redrawn after the picture changed.
     virtual void Redisplay();
     void ApplyEffect();

@@ -294,22 +294,15 @@ void TMacPict::Redisplay() {
 }
 
 // The effect source has the size of the picture's place in the view.
-void TMacPict::PrepareEffectBitmap() {
-    const int w = FPictDest.Width(), h = FPictDest.Height();
-    if (!FPictBitmap || w <= 0 || h <= 0) return;
-    if (!FEffectBitmap || FEffectBitmap->Width() != w || FEffectBitmap->Height() != h) {
-        DetachScan(Scans.EffectScan);
-        FEffectBitmap = NewBitmapOfDepth(w, h, 24);
-        if (!FEffectBitmap) return;
-    }
-    Scans.AttachEffect(FEffectBitmap.get());
+TPoint TMacPict::EffectSize() const { return Point(FPictDest.Width(), FPictDest.Height()); }
+
+void TMacPict::DrawPictInto(TBmpScan& scan) {
     TBmpScan pict;
     AttachScanGraphic(pict, FPictBitmap.get());
-    if (FPictRect.Width() == w && FPictRect.Height() == h)
-        StretchScanRectNearest(pict, Scans.EffectScan, FPictRect, Scans.EffectScan.Bounds);
+    if (FPictRect.Width() == scan.Width && FPictRect.Height() == scan.Height)
+        StretchScanRectNearest(pict, scan, FPictRect, scan.Bounds);
     else
-        StretchScanRectBilinear(pict, Scans.EffectScan, FPictRect, Scans.EffectScan.Bounds);
-    Scans.EffectReady = false;
+        StretchScanRectBilinear(pict, scan, FPictRect, scan.Bounds);
 }
 
 void TMacPict::UpdateLayout() {

@@ -99,7 +99,8 @@ protected:
     void RenderView() override;
     // The canvas sizes its view when composing.
     void PrepareViewBitmap() override { FLastEffect = 0; }
-    void PrepareEffectBitmap() override;
+    TPoint EffectSize() const override;
+    void DrawPictInto(TBmpScan& scan) override;
     void Redisplay() override;
 
 private:
