@@ -1,12 +1,12 @@
 // The editable picture on the canvas: effects on the view, free rotation, the
 // reset and the undo copy.
-#include "ViewFixture.h"
+#include "CanvasFixture.h"
 #include "controls/core/ShadowPainters.h"
 #include "platform/vcl/Forms.h"
 #include "pictureview/qt/MacPict.h"
 
 namespace {
-using MacEffect = ViewTest;
+using MacEffect = CanvasTest;
 
 // A pixel's three channels.
 std::array<int, 3> ViewPixel(TMacPict* c, int x, int y) {
@@ -22,10 +22,8 @@ std::array<int, 3> PictPixel(TMacPict* c, int x, int y) {
 }  // namespace
 
 TEST_F(MacEffect, InvertChangesThePictureAndNoneBringsItBack) {
-    auto* c = Add<TMacPict>(0, 0, 400, 300);
-    UPictInfo own = NewPictInfo();
-    TPictInfo* rec = own.get();
-    ASSERT_EQ(c->LoadPicture(Picture(800, 600), 0, rec), 1);
+    auto* c = LoadedCanvas(800, 600);
+    ASSERT_TRUE(c->PictBitmap());
     const TPoint mid = RectCenter(c->PictDest());
     const auto pict0 = PictPixel(c, 700, 500), view0 = ViewPixel(c, mid.X, mid.Y);
     c->SetPictureEffect(Eft_Invert);
@@ -102,10 +100,8 @@ TEST_F(MacEffect, SourceEffectsAndSmoothResizeDrawFromThePicture) {
 }
 
 TEST_F(MacEffect, RotateByKeepsTheAngleAndResetGoesBack) {
-    auto* c = Add<TMacPict>(0, 0, 400, 300);
-    UPictInfo own = NewPictInfo();
-    TPictInfo* rec = own.get();
-    ASSERT_EQ(c->LoadPicture(Picture(800, 600), 0, rec), 1);
+    auto* c = LoadedCanvas(800, 600);
+    ASSERT_TRUE(c->PictBitmap());
     c->RotateBy(12.5);
     EXPECT_EQ(rec->RotAngle, 125000);
     ASSERT_TRUE(c->PictBitmap());
@@ -154,10 +150,8 @@ TEST_F(MacEffect, TheRecordsAngleTurnsTheLoadedAndRebuiltPicture) {
 }
 
 TEST_F(MacEffect, QuarterTurnAfterAFreeAngleShowsTheTurnedPicture) {
-    auto* c = Add<TMacPict>(0, 0, 400, 300);
-    UPictInfo own = NewPictInfo();
-    TPictInfo* rec = own.get();
-    ASSERT_EQ(c->LoadPicture(Picture(800, 600), 0, rec), 1);
+    auto* c = LoadedCanvas(800, 600);
+    ASSERT_TRUE(c->PictBitmap());
     c->RotateBy(10);
     c->QuarterTurn(6);
     EXPECT_EQ(rec->RotAngle, 0);
@@ -168,10 +162,8 @@ TEST_F(MacEffect, QuarterTurnAfterAFreeAngleShowsTheTurnedPicture) {
 }
 
 TEST_F(MacEffect, RebuildRestoresTheUndoCopyTurnedWithThePicture) {
-    auto* c = Add<TMacPict>(0, 0, 400, 300);
-    UPictInfo own = NewPictInfo();
-    TPictInfo* rec = own.get();
-    ASSERT_EQ(c->LoadPicture(Picture(800, 600), 0, rec), 1);
+    auto* c = LoadedCanvas(800, 600);
+    ASSERT_TRUE(c->PictBitmap());
     // the first rebuild keeps a pristine copy
     c->RebuildPicture();
     ASSERT_TRUE(c->UndoScan().Bitmap);
@@ -223,10 +215,8 @@ TEST_F(MacEffect, DateIsStampedAtTheCornerOfLargeEnoughPictures) {
 
 TEST_F(MacEffect, InnerShadowDarkensTheEdgesOnly) {
     ASSERT_TRUE(TShadowToolkit::Frame());
-    auto* c = Add<TMacPict>(0, 0, 400, 300);
-    UPictInfo own = NewPictInfo();
-    TPictInfo* rec = own.get();
-    ASSERT_EQ(c->LoadPicture(Picture(400, 300), 0, rec), 1);
+    auto* c = LoadedCanvas(400, 300);
+    ASSERT_TRUE(c->PictBitmap());
     auto sum = [&](int x, int y) {
         const auto p = PictPixel(c, x, y);
         return p[0] + p[1] + p[2];
@@ -243,10 +233,8 @@ TEST_F(MacEffect, InnerShadowDarkensTheEdgesOnly) {
 }
 
 TEST_F(MacEffect, BlendMixesTheSecondPictureIntoTheShownArea) {
-    auto* c = Add<TMacPict>(0, 0, 400, 300);
-    UPictInfo own = NewPictInfo();
-    TPictInfo* rec = own.get();
-    ASSERT_EQ(c->LoadPicture(Picture(400, 150), 0, rec), 1);
+    auto* c = LoadedCanvas(400, 150);
+    ASSERT_TRUE(c->PictBitmap());
     const TRect dest = c->PictDest();
     ASSERT_EQ(dest, (TRect{0, 75, 400, 225}));
     // no second picture: nothing happens

@@ -1,10 +1,10 @@
 // Marked areas on the canvas: Ctrl selection, the dotted lines between them,
 // and areas given as a text.
-#include "ViewFixture.h"
+#include "CanvasFixture.h"
 #include "pictureview/qt/MacPict.h"
 
 namespace {
-using MacPictAreas = ViewTest;
+using MacPictAreas = CanvasTest;
 
 // Two areas of an 800 x 600 picture; shown at half size they sit at
 // (20, 20, 220, 170) and (250, 10, 350, 85) on the control.
@@ -30,10 +30,8 @@ int LinePixels(TMacPict* c, TColor colour) {
 
 TEST_F(MacPictAreas, CtrlClicksAddAreasToTheSelection) {
     ShowForm();
-    auto* c = Add<TMacPict>(0, 0, 400, 300);
-    UPictInfo own = NewPictInfo();
-    TPictInfo* rec = own.get();
-    ASSERT_EQ(c->LoadPicture(Picture(800, 600), 0, rec), 1);
+    auto* c = LoadedCanvas(800, 600);
+    ASSERT_TRUE(c->PictBitmap());
     c->SetMouseMode(3);
     c->SetBuiltInPathStr(kTwoAreas);
     ASSERT_EQ(c->Areas().Areas.size(), 2u);
@@ -63,10 +61,8 @@ TEST_F(MacPictAreas, CtrlClicksAddAreasToTheSelection) {
 
 TEST_F(MacPictAreas, DottedLineJoinsTheAreasInTheLastTintsColour) {
     ShowForm();
-    auto* c = Add<TMacPict>(0, 0, 400, 300);
-    UPictInfo own = NewPictInfo();
-    TPictInfo* rec = own.get();
-    ASSERT_EQ(c->LoadPicture(Picture(800, 600), 0, rec), 1);
+    auto* c = LoadedCanvas(800, 600);
+    ASSERT_TRUE(c->PictBitmap());
     c->SetMouseMode(3);
     c->SetBuiltInPathStr(kTwoAreas);
     c->RecomposeView();
@@ -83,10 +79,8 @@ TEST_F(MacPictAreas, DottedLineJoinsTheAreasInTheLastTintsColour) {
 }
 
 TEST_F(MacPictAreas, PathTextNeedsAreasToReplaceThem) {
-    auto* c = Add<TMacPict>(0, 0, 400, 300);
-    UPictInfo own = NewPictInfo();
-    TPictInfo* rec = own.get();
-    ASSERT_EQ(c->LoadPicture(Picture(800, 600), 0, rec), 1);
+    auto* c = LoadedCanvas(800, 600);
+    ASSERT_TRUE(c->PictBitmap());
     c->SetMouseMode(3);
     c->SetBuiltInPathStr(kTwoAreas);
     for (const char* text : {"", "320|258"}) {

@@ -2,13 +2,13 @@
 // re-entry.
 #include <filesystem>
 
-#include "ViewFixture.h"
+#include "CanvasFixture.h"
 #include "imaging/core/PictureLoader.h"
 #include "imaging/tests/OrientedPictures.h"
 #include "pictureview/qt/MacPict.h"
 
 namespace {
-using MacPict = ViewTest;
+using MacPict = CanvasTest;
 
 struct TDragRecorder : TPictDragStarter {
     std::vector<std::string> Files;
@@ -309,10 +309,8 @@ TEST_F(MacPict, SwitchedOnCropShowsTheMappedPart) {
 }
 
 TEST_F(MacPict, DropShadowFollowsTheSwitchAndNeedsARecord) {
-    auto* c = Add<TMacPict>(0, 0, 400, 300);
-    UPictInfo own = NewPictInfo();
-    TPictInfo* rec = own.get();
-    ASSERT_EQ(c->LoadPicture(Picture(200, 100), 0, rec), 1);
+    auto* c = LoadedCanvas(200, 100);
+    ASSERT_TRUE(c->PictBitmap());
     ASSERT_EQ(c->PictDest(), (TRect{100, 100, 300, 200}));
     auto red = [&](int x, int y) { return int(c->ViewBitmap()->PixelColor(x, y) & 0xFF); };
     EXPECT_TRUE(c->PictShadowOn());
@@ -374,10 +372,8 @@ TEST_F(MacPict, LoadEventsByMode) {
 
 TEST_F(MacPict, BandIsTintedOverTheViewWhileDragging) {
     ShowForm();
-    auto* c = Add<TMacPict>(0, 0, 400, 300);
-    UPictInfo own = NewPictInfo();
-    TPictInfo* rec = own.get();
-    ASSERT_EQ(c->LoadPicture(Picture(800, 600), 0, rec), 1);
+    auto* c = LoadedCanvas(800, 600);
+    ASSERT_TRUE(c->PictBitmap());
     struct Case {
         int Mode;
         bool BlueTint;
