@@ -53,29 +53,29 @@ T* TTovPref::Add(TWinControl* parent, const char* name, int left, int top, int w
     return c;
 }
 
+template <class T>
+T* TTovPref::Captioned(TWinControl* parent, const char* name, TRect bounds, const char* jp, const char* us) {
+    auto* c = Add<T>(parent, name, bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+    c->SetCaption(jp);
+    c->SetCaption_US(us);
+    return c;
+}
+
 TMacCheck* TTovPref::Check(TWinControl* parent, const char* name, int left, int top, int width, const char* jp,
                            const char* us) {
-    auto* check = Add<TMacCheck>(parent, name, left, top, width, 20);
-    check->SetCaption(jp);
-    check->SetCaption_US(us);
+    auto* check = Captioned<TMacCheck>(parent, name, {left, top, left + width, top + 20}, jp, us);
     check->SetColor(kFace);
     return check;
 }
 
 TShadowLabel* TTovPref::Label(TWinControl* parent, int left, int top, int width, const char* jp, const char* us) {
-    auto* label = Add<TShadowLabel>(parent, nullptr, left, top, width, 18);
-    label->SetCaption(jp);
-    label->SetCaption_US(us);
-    return label;
+    return Captioned<TShadowLabel>(parent, nullptr, {left, top, left + width, top + 18}, jp, us);
 }
 
 TMacButton* TTovPref::Button(TWinControl* parent, const char* name, int left, int top, int width, const char* jp,
                              const char* us) {
     // The stretched face keeps any width.
-    TMacButton* button = Add<TMacAButton>(parent, name, left, top, width, 22);
-    button->SetCaption(jp);
-    button->SetCaption_US(us);
-    return button;
+    return Captioned<TMacAButton>(parent, name, {left, top, left + width, top + 22}, jp, us);
 }
 
 TTovPref::TTovPref(TComponent* owner, TTovSettings& settings, TNeoBlue* skins)

@@ -89,6 +89,8 @@ public:
 private:
     template <class T>
     T* Add(TWinControl* parent, const char* name, int left, int top, int width, int height);
+    template <class T>
+    T* Captioned(TWinControl* parent, const char* name, TRect bounds, const char* jp, const char* us);
     TMacCheck* Check(TWinControl* parent, const char* name, int left, int top, int width, const char* jp,
                      const char* us);
     TShadowLabel* Label(TWinControl* parent, int left, int top, int width, const char* jp, const char* us);

@@ -311,19 +311,21 @@ TEST_F(TovPrefTest, EscapeClosesWithoutStoring) {
     EXPECT_FALSE(handled);
 }
 
-TEST_F(TovPrefTest, EnglishTexts) {
-    settings->Tov.Language = 1;
-    TTovPref english(nullptr, *settings);
-    english.GeometryStore = registry.get();
-    english.Prepare();
-    EXPECT_EQ(english.MWinTab1->Caption(), "Flash Setting+Program Setting+Music");
-    EXPECT_EQ(english.CbQuality->Items().Strings(1), "Standard");
-    settings->Tov.Language = 0;
-    TTovPref japanese(nullptr, *settings);
-    japanese.GeometryStore = registry.get();
-    japanese.Prepare();
-    EXPECT_EQ(japanese.MWinTab1->Caption(), "フラッシュ共通設定+プログラムの動作+音楽リスト");
-    EXPECT_EQ(japanese.CbQuality->Items().Strings(1), "標準画質");
+TEST_F(TovPrefTest, TextsFollowTheLanguage) {
+    const struct {
+        uint8_t language;
+        const char *tabs, *standard, *english;
+    } cases[] = {{1, "Flash Setting+Program Setting+Music", "Standard", "English"},
+                 {0, "フラッシュ共通設定+プログラムの動作+音楽リスト", "標準画質", "英語"}};
+    for (const auto& c : cases) {
+        settings->Tov.Language = c.language;
+        TTovPref form(nullptr, *settings);
+        form.GeometryStore = registry.get();
+        form.Prepare();
+        EXPECT_EQ(form.MWinTab1->Caption(), c.tabs);
+        EXPECT_EQ(form.CbQuality->Items().Strings(1), c.standard);
+        EXPECT_EQ(form.CmbLang->Items().Strings(1), c.english);
+    }
 }
 
 TEST_F(TovPrefTest, ClosingRemembersWhereTheWindowWas) {
