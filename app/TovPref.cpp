@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/DialogButtons.h"
+#include "app/TovMidi.h"
 #include "app/core/ProtectPassword.h"
 #include "base/core/Format.h"
 #include "base/core/MessageBoxes.h"
@@ -74,8 +76,7 @@ TShadowLabel* TTovPref::Label(TWinControl* parent, int left, int top, int width,
 
 TMacButton* TTovPref::Button(TWinControl* parent, const char* name, int left, int top, int width, const char* jp,
                              const char* us) {
-    // The stretched face keeps any width.
-    return Captioned<TMacAButton>(parent, name, {left, top, left + width, top + 22}, jp, us);
+    return NewDialogButton(this, parent, name, left, top, width, 22, jp, us, {});
 }
 
 TTovPref::TTovPref(TComponent* owner, TTovSettings& settings, TNeoBlue* skins)
@@ -487,13 +488,27 @@ void TTovPref::MtPlayClick(TObject*) {
     if (!OnPlayMusic) return;
     const int i = MusicLS1->ItemIndex();
     if (i < 0) {
-        MtPlay->SetChecked(false);
         OnPlayMusic("");
         return;
     }
     MusicLS1->SetSelected(i, true);
-    MtPlay->SetChecked(true);
     OnPlayMusic(MusicLS1->Items().Strings(i));
+}
+
+void TTovPref::OnMusicStart(TObject*) { MtPlay->SetChecked(true); }
+
+void TTovPref::OnMusicStop(TObject*) { MtPlay->SetChecked(false); }
+
+void TTovPref::UseMusicPreview(TTovMidi& midi) {
+    OnPlayMusic = [this, &midi](const std::string& path) {
+        midi.OnStarted = [this](TObject* s) { OnMusicStart(s); };
+        midi.OnStopped = [this](TObject* s) { OnMusicStop(s); };
+        if (path.empty()) {
+            midi.Stop();
+        } else {
+            midi.Play(path);
+        }
+    };
 }
 
 void TTovPref::MtGetURLClick(TObject*) {

@@ -21,6 +21,7 @@ class TMWinTab;
 class TMyPanel;
 class TNeoBlue;
 class TShadowLabel;
+class TTovMidi;
 
 // The quality combo's item for a JPEG quality, and the quality an item stands for.
 int QualityItemFor(int quality);
@@ -84,6 +85,10 @@ public:
     void LbHelpClick(TObject* Sender);
     void LBgColorMouseUp(TObject* Sender);
     void BtUpdateClick(TObject* Sender);
+    void OnMusicStart(TObject* Sender);
+    void OnMusicStop(TObject* Sender);
+    // The music preview plays for this dialog, its start and stop shown on the play button.
+    void UseMusicPreview(TTovMidi& midi);
     void MWinTab1TabSelect(TObject* Sender, int tab);
 
 private:
