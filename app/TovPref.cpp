@@ -55,6 +55,12 @@ T* TTovPref::Add(TWinControl* parent, const char* name, int left, int top, int w
     return c;
 }
 
+TMyPanel* TTovPref::Page(const char* name, int top, int height) {
+    auto* page = Add<TMyPanel>(this, name, 8, top, kFormWidth - 16, height);
+    page->SetColor(kFace);
+    return page;
+}
+
 template <class T>
 T* TTovPref::Captioned(TWinControl* parent, const char* name, TRect bounds, const char* jp, const char* us) {
     auto* c = Add<T>(parent, name, bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
@@ -105,7 +111,7 @@ TTovPref::TTovPref(TComponent* owner, TTovSettings& settings, TNeoBlue* skins)
 }
 
 void TTovPref::BuildFlashPanel() {
-    PnlFlash = Add<TMyPanel>(this, "PnlFlash", 8, kPanelTop, kFormWidth - 16, kPanelHeight);
+    PnlFlash = Page("PnlFlash", kPanelTop, kPanelHeight);
     auto* p = PnlFlash;
     Label(p, 16, 16, 110, "フレームレート", "Frame rate");
     SpinRate = Add<TGradSpin>(p, "SpinRate", 130, 14, 70, 20);
@@ -172,7 +178,7 @@ void TTovPref::BuildFlashPanel() {
 }
 
 void TTovPref::BuildProgramPanel() {
-    PnlPGM = Add<TMyPanel>(this, "PnlPGM", 8, kPanelTop, kFormWidth - 16, kPanelHeight);
+    PnlPGM = Page("PnlPGM", kPanelTop, kPanelHeight);
     auto* p = PnlPGM;
     const int left = 16, width = 600, buttonLeft = 470;
     Label(p, left, 16, 80, "言語", "Language");
@@ -200,9 +206,9 @@ void TTovPref::BuildProgramPanel() {
     const int credit = 62 + 6 * kRow;
     ChCreditON =
         Check(p, "ChCreditON", left, credit, width, "フラッシュに次の著作権を表示", "Show this copyright in the movie");
-    Label(p, left + 16, credit + kRow + 2, 70, "著作権", "Copyright");
+    Label(p, left + 16, credit + kRow + 4, 70, "著作権", "Copyright");
     EdCredit = Add<TEdit>(p, "EdCredit", 100, credit + kRow, 500, 22);
-    Label(p, left + 16, credit + 2 * kRow + 6, 70, "URL", "URL");
+    Label(p, left + 16, credit + 2 * kRow + 8, 70, "URL", "URL");
     EdCreditURL = Add<TEdit>(p, "EdCreditURL", 100, credit + 2 * kRow + 4, 440, 22);
     MtGetURL = Button(p, "MtGetURL", 548, credit + 2 * kRow + 4, 52, "取得", "Get");
     MtGetURL->SetHint_JP("ブラウザのURLを取得");
@@ -212,14 +218,14 @@ void TTovPref::BuildProgramPanel() {
     const int protect = credit + 3 * kRow + 16;
     ChProtectOn = Check(p, "ChProtectOn", left, protect, 160, "インポート保護", "Import protection");
     ChProtectOn->OnClick = [this](TObject* s) { ChProtectOnClick(s); };
-    LBPasswd = Label(p, 190, protect + 2, 80, "パスワード", "Password");
+    LBPasswd = Label(p, 190, protect + 4, 80, "パスワード", "Password");
     LBPasswd->SetName("LBPasswd");
     EdPasswd = Add<TAngoEdit>(p, "EdPasswd", 280, protect, 160, 22);
     EdPasswd->OnChange = [this](TObject* s) { EdPasswdChange(s); };
 }
 
 void TTovPref::BuildMusicPanel() {
-    PnlMusic = Add<TMyPanel>(this, "PnlMusic", 8, kPanelTop, kFormWidth - 16, kPanelHeight);
+    PnlMusic = Page("PnlMusic", kPanelTop, kPanelHeight);
     auto* p = PnlMusic;
     Label(p, 16, 14, 500, "スライドショーで再生したい楽曲(mp3)を指定してください。",
           "Choose the music (mp3) to play in slide shows.");
@@ -245,7 +251,7 @@ void TTovPref::BuildMusicPanel() {
 }
 
 void TTovPref::BuildBasePanel() {
-    PnlBasic0 = Add<TMyPanel>(this, "PnlBasic0", 8, kPanelTop + kPanelHeight + 8, kFormWidth - 16, 40);
+    PnlBasic0 = Page("PnlBasic0", kPanelTop + kPanelHeight + 8, 40);
     LbHelp = Label(PnlBasic0, 16, 12, 60, "Help", "Help");
     LbHelp->SetName("LbHelp");
     LbHelp->OnClick = [this](TObject* s) { LbHelpClick(s); };

@@ -94,6 +94,7 @@ public:
 private:
     template <class T>
     T* Add(TWinControl* parent, const char* name, int left, int top, int width, int height);
+    TMyPanel* Page(const char* name, int top, int height);
     template <class T>
     T* Captioned(TWinControl* parent, const char* name, TRect bounds, const char* jp, const char* us);
     TMacCheck* Check(TWinControl* parent, const char* name, int left, int top, int width, const char* jp,

@@ -311,6 +311,25 @@ TEST_F(TovPrefTest, EscapeClosesWithoutStoring) {
     EXPECT_FALSE(handled);
 }
 
+TEST_F(TovPrefTest, ButtonsHandOverToTheMainWindow) {
+    pref->ShowOnTab(1);
+    EXPECT_FALSE(pref->BtSecFile->Enabled());  // no trust file named
+    pref->TrustFile = Path("trust/tovarel.cfg");
+    pref->ShowOnTab(1);
+    EXPECT_FALSE(pref->BtSecFile->Enabled());  // named but missing
+    WriteText(pref->TrustFile, "/movies/\n");
+    pref->ShowOnTab(1);
+    EXPECT_TRUE(pref->BtSecFile->Enabled());
+
+    pref->GetBrowserURL = [] { return std::string("https://example.net/gallery/"); };
+    Click(pref->MtGetURL);
+    EXPECT_EQ(pref->EdCreditURL->EditText(), "https://example.net/gallery/");
+    int checks = 0;
+    pref->OnCheckUpdate = [&] { ++checks; };
+    Click(pref->BtUpdate);
+    EXPECT_EQ(checks, 1);
+}
+
 TEST_F(TovPrefTest, TextsFollowTheLanguage) {
     const struct {
         uint8_t language;

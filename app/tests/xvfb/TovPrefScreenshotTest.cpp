@@ -48,6 +48,20 @@ TEST_F(TovPrefScreenshot, EveryPageInBothLanguages) {
         }
         pref.Hide();
     }
+    // With Debug the program page also shows the import protection.
+    TTovSettings settings = MakeSettings();
+    settings.ReadSettings(false);
+    settings.Tov.Debug = true;
+    settings.Tov.ProtectOn = true;
+    TTovPref pref(nullptr, settings, &skins);
+    pref.Prepare();
+    SetFormFontName(&pref, "DejaVu Sans", 0);
+    pref.ShowOnTab(1);
+    pref.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pref));
+    QTest::qWait(150);
+    EXPECT_TRUE(pref.windowHandle()->screen()->grabWindow(pref.winId()).toImage().save(dir + "/prefs-en-1-debug.png"));
+    pref.Hide();
 }
 
 }  // namespace
