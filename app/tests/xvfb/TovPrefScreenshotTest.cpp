@@ -20,13 +20,25 @@ bool RealDisplay = false;
 
 class TovPrefScreenshot : public SettingsFixture {};
 
+// Shows the dialog on a tab and saves what the screen shows of it.
+void SaveTab(TTovPref& pref, int tab, const QString& file) {
+    pref.ShowOnTab(tab);
+    pref.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pref));
+    pref.activateWindow();
+    QTest::qWait(150);
+    const QImage shot = pref.windowHandle()->screen()->grabWindow(pref.winId()).toImage();
+    EXPECT_EQ(shot.width(), pref.Width());
+    const QString dir = QString(TOVAREL_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(dir);
+    EXPECT_TRUE(shot.save(dir + "/" + file));
+}
+
 TEST_F(TovPrefScreenshot, EveryPageInBothLanguages) {
     if (!RealDisplay) GTEST_SKIP() << "no X display";
     TApplication app;
     TControlToolkit toolkit;
     TNeoBlue skins(nullptr);
-    const QString dir = QString(TOVAREL_BINARY_DIR) + "/screenshots";
-    QDir().mkpath(dir);
     for (uint8_t language : {uint8_t{0}, uint8_t{1}}) {
         TTovSettings settings = MakeSettings(language == 0);
         settings.ReadSettings(false);
@@ -35,17 +47,8 @@ TEST_F(TovPrefScreenshot, EveryPageInBothLanguages) {
         TTovPref pref(nullptr, settings, &skins);
         pref.Prepare();
         if (language != 0) SetFormFontName(&pref, "DejaVu Sans", 0);
-        for (int tab = 0; tab < 3; ++tab) {
-            pref.ShowOnTab(tab);
-            pref.Show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&pref));
-            pref.activateWindow();
-            QTest::qWait(150);
-            const QImage shot = pref.windowHandle()->screen()->grabWindow(pref.winId()).toImage();
-            EXPECT_EQ(shot.width(), pref.Width());
-            const QString name = QString("/prefs-%1-%2.png").arg(language == 0 ? "ja" : "en").arg(tab);
-            EXPECT_TRUE(shot.save(dir + name));
-        }
+        for (int tab = 0; tab < 3; ++tab)
+            SaveTab(pref, tab, QString("prefs-%1-%2.png").arg(language == 0 ? "ja" : "en").arg(tab));
         pref.Hide();
     }
     // With Debug the program page also shows the import protection.
@@ -56,11 +59,7 @@ TEST_F(TovPrefScreenshot, EveryPageInBothLanguages) {
     TTovPref pref(nullptr, settings, &skins);
     pref.Prepare();
     SetFormFontName(&pref, "DejaVu Sans", 0);
-    pref.ShowOnTab(1);
-    pref.Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pref));
-    QTest::qWait(150);
-    EXPECT_TRUE(pref.windowHandle()->screen()->grabWindow(pref.winId()).toImage().save(dir + "/prefs-en-1-debug.png"));
+    SaveTab(pref, 1, "prefs-en-1-debug.png");
     pref.Hide();
 }
 
