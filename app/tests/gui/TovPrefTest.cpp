@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -296,16 +297,23 @@ TEST_F(TovPrefTest, OkStoresAndReportsAChangedQuality) {
 }
 
 TEST_F(TovPrefTest, EscapeClosesWithoutStoring) {
+    QElapsedTimer timer;
+    timer.start();
     QTimer::singleShot(0, [&] {
         pref->SpinQuality->SetValue(20);
-        bool handled = false;
-        pref->OnShortCut(pref.get(), VK_ESCAPE, {}, handled);
-        EXPECT_TRUE(handled);
+        // The key goes to the focused edit; the form sees it first.
+        pref->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pref.get()));
+        pref->EdCredit->Widget()->setFocus();
+        QTest::keyClick(pref->EdCredit->Widget(), Qt::Key_Escape);
     });
+    // Stops a run the key did not end, so that a fault fails instead of hanging.
+    QTimer::singleShot(2000, [&] { pref->Close(); });
     const TPrefOutcome outcome = pref->OpenPreferences(false);
     EXPECT_FALSE(outcome.Ok);
     EXPECT_FALSE(outcome.QualityChanged);
     EXPECT_EQ(settings->Tov.ImageQuality, 60);
+    EXPECT_LT(timer.elapsed(), 1500);
     bool handled = false;
     pref->OnShortCut(pref.get(), 'A', {}, handled);
     EXPECT_FALSE(handled);
