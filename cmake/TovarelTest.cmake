@@ -1,8 +1,10 @@
-# tovarel_add_test(NAME LABEL <unit|gui|player|e2e> SOURCES ... [LIBS ...] [ENV ...] [TIMEOUT s])
-# One GoogleTest executable, its tests discovered one by one and labelled.
+# tovarel_add_test(NAME LABEL <unit|gui|player|e2e> SOURCES ... [LIBS ...] [ENV ...] [TIMEOUT s] [REAL_WINDOWS])
+# One GoogleTest executable, its tests discovered one by one and labelled. Tests that show real windows on
+# the X server (an xcb platform in ENV, or REAL_WINDOWS) take turns: a screen grab must not see another
+# test's window.
 include(GoogleTest)
 function(tovarel_add_test name)
-  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "REAL_WINDOWS" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT T_LABEL)
     set(T_LABEL unit)
   endif()
@@ -24,7 +26,11 @@ function(tovarel_add_test name)
   if(env)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
   endif()
+  set(lock "")
+  if(T_REAL_WINDOWS OR T_ENV MATCHES "=xcb")
+    set(lock RESOURCE_LOCK x_display)
+  endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
+    PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT} ${lock}
     DISCOVERY_TIMEOUT 60)
 endfunction()

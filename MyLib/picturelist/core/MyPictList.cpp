@@ -184,6 +184,16 @@ void TMyPictList::DeleteCacheOf(const std::string& cacheName) {
     fs::remove_all(f, ec);
 }
 
+void TMyPictList::TakeFolderHeader() {
+    TMasterKey& h = Doc.Header;
+    std::string folder = h.BaseFolder.empty() ? Doc.Table.BaseFolder : h.BaseFolder;
+    if (!folder.empty()) SetDriveOf(h, folder);
+    h.CacheThumbs = 0;
+    h.Title.clear();
+    h.Description.clear();
+    h.Comment.clear();
+}
+
 // ---- saving and loading ----
 void TMyPictList::WatchHeader() {
     int32_t cover = Doc.Table.Picts.empty() ? -1 : Doc.Header.CoverId ? Doc.Header.CoverId : Doc.Table.Picts[0]->Id;

@@ -151,14 +151,20 @@ public:
     // The cache folder of a cache name read from a file: one plain name strictly inside the cache root.
     bool CacheFolderOf(const std::string& cacheName, std::string& folder) const;
 
+    // The head-picture and count test of OnChangeHeader; ResetHeaderWatch forgets the last values.
+    void WatchHeader();
+    void ResetHeaderWatch() { lastCoverId_ = -2, lastCount_ = -1; }
+    // The header of a freshly scanned folder: its drive data, thumbnails kept in the file, no texts.
+    void TakeFolderHeader();
+    // Deletes the cache folder of a cache name (only one plain name inside the cache root).
+    void DeleteCacheOf(const std::string& cacheName);
+
 private:
     std::string albumName_, albumFolder_, tempFolder_, cacheRoot_, dataRoot_, baseName_, baseFolder_;
     bool masterLoaded_ = false;
     int32_t lastCoverId_ = -2, lastCount_ = -1;
     std::string lastError_;
-    void WatchHeader();
     TCoverMaker Cover();
-    void DeleteCacheOf(const std::string& cacheName);
     const std::vector<TDeviceIcon>& KeptIcons() const;
     int DriveIconOf(const std::string& folder) const;
     void RefreshMasterDriveIcons();

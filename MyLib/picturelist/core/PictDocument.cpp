@@ -132,12 +132,13 @@ int MarkSelected(TPicLS& doc, bool on) {
 }
 
 // ---- scanning ----
-namespace {
 bool ExtMatches(const std::vector<std::string>& exts, const std::string& name) {
     if (!exts.empty() && exts[0] == "*") return true;
     std::string e = LowerAscii(ExtractFileExt(name));
     return std::find(exts.begin(), exts.end(), e) != exts.end();
 }
+
+namespace {
 
 struct TEntry {
     std::string Name;
@@ -332,6 +333,20 @@ std::unique_ptr<TPicLS> BuildFromTable(TPIOTBL& t, int sortKey) {
     return d;
 }
 
+std::string FolderSampleText(const std::string& folder, const std::vector<std::string>& exts) {
+    std::vector<std::string> items;
+    int subs = 0, seen = 0;
+    for (const auto& s : ListFolder(WithSlash(folder))) {
+        if (++seen > 32) break;
+        if (s.Dir) ++subs;
+        else if (items.size() < 4 && ExtMatches(exts, s.Name)) items.push_back(s.Name);
+    }
+    for (int k = 0; k < subs && items.size() < 4; ++k) items.push_back(std::string(1, kSepField));
+    std::string sample;
+    for (size_t k = 0; k < items.size(); ++k) sample += (k ? std::string(1, kSepList) : "") + items[k];
+    return sample;
+}
+
 int AddFolderEntries(TPIOTBL& t, const std::string& folder, const std::vector<std::string>& exts, int32_t firstId) {
     std::string f = WithSlash(folder);
     if (f.find_first_of(std::string("\r\n") + kSepField) != std::string::npos) return 0;
@@ -351,18 +366,7 @@ int AddFolderEntries(TPIOTBL& t, const std::string& folder, const std::vector<st
         PlFileDates(f + e.Name, c, w);
         p->FileDate = w;
         p->ShotDate = c;
-        // a sample of the folder's contents for its composite picture
-        std::vector<std::string> items;
-        int subs = 0, seen = 0;
-        for (const auto& s : ListFolder(f + e.Name + "/")) {
-            if (++seen > 32) break;
-            if (s.Dir) ++subs;
-            else if (items.size() < 4 && ExtMatches(exts, s.Name)) items.push_back(s.Name);
-        }
-        for (int k = 0; k < subs && items.size() < 4; ++k) items.push_back(std::string(1, kSepField));
-        std::string sample;
-        for (size_t k = 0; k < items.size(); ++k) sample += (k ? std::string(1, kSepList) : "") + items[k];
-        p->ToneText = sample;
+        p->ToneText = FolderSampleText(f + e.Name + "/", exts);
         p->Id = id++;
         t.Picts.push_back(std::move(p));
         ++added;

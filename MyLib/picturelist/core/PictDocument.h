@@ -40,6 +40,11 @@ std::unique_ptr<TPicLS> BuildFromFolder(const std::string& folder, const std::ve
 std::unique_ptr<TPicLS> BuildFromPaths(const std::vector<std::string>& paths, const std::vector<std::string>& exts,
                                        int depth, TListProgress* progress = nullptr);
 std::unique_ptr<TPicLS> BuildFromTable(TPIOTBL& t, int sortKey);
+// True when the name's lower-cased extension is listed ("*" lists every name).
+bool ExtMatches(const std::vector<std::string>& exts, const std::string& name);
+// The folder-picture text of a folder entry: up to 4 picture names among its first 32 entries,
+// then one 0x19 per sub-folder while room is left, joined by 0x17.
+std::string FolderSampleText(const std::string& folder, const std::vector<std::string>& exts);
 int AddFolderEntries(TPIOTBL& t, const std::string& folder, const std::vector<std::string>& exts, int32_t firstId);
 PPictInfo MergeScannedFolder(TPicLS& doc, TPIOTBL& scanned, int32_t& idCounter);
 PPictInfo MergeFolder(TPicLS& doc, const std::string& folder, int32_t& idCounter);

@@ -1,0 +1,123 @@
+#pragma once
+// The workers of one thumbnail list, data side: the scan and pre-read threads, the open mode and
+// pending action, the list-opening requests that start scans, and the handlers of the scan's
+// messages. The list control owns one, routes the thread messages to HandleMessage and fills the
+// view hooks; a list destroyed during a scan lets its workers go without waiting for them. It
+// refers to the list data and is destroyed before it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "imaging/core/ScanRecords.h"
+#include "picturelist/core/MyPictList.h"
+#include "picturelist/core/ReadThread.h"
+#include "picturelist/core/ScanSink.h"
+#include "picturelist/core/ThumThread.h"
+
+// Open modes of a scan.
+enum TOpenMode : int { omFolder = 0, omMaster = 1, omFolderOnly = 2, omPathList = 4 };
+// Requests left for the end of a running scan.
+enum TPendingAction : int { paNone = 0, paCloseOwner = 1, paReopenFolder = 2, paRepeatPathScan = 3 };
+// WorkerState values.
+enum TWorkerState : int { wsNone = 0, wsScan = 1, wsPreRead = 2 };
+
+class TListWorkers {
+public:
+    using TNotify = std::function<void(void* sender)>;
+
+    TListWorkers(TMyPictList& list, std::shared_ptr<TScanSink> sink);
+    ~TListWorkers();
+    TListWorkers(const TListWorkers&) = delete;
+    TListWorkers& operator=(const TListWorkers&) = delete;
+
+    TMyPictList& List() { return list_; }
+
+    // Settings of the list control, copied into each scan when it starts.
+    void* Sender = nullptr;  // the list control: the events' and loaders' first argument
+    int SearchDepth = 15;
+    bool DisablePreRead = false;
+    int PreReadLimit = 1000;
+    bool UseExifThumb = true;
+    int ThumbWidth = 240;
+    int CellsPerScreen = 1;  // columns x rows of the current layout
+    bool MasterOpened = false;
+    bool EnableCalendar = false;
+    bool Busy = false;  // long list operations refuse to open lists meanwhile
+    TMPreViewLoader PreViewLoader;
+    TMRawLoader RawLoader;
+
+    // Events.
+    std::function<void(void* sender, int id, bool& endFlag)> OnPreRead;
+    std::function<void(void* sender, bool flag)> OnProgressSet;
+    std::function<void(void* sender, const std::string& albumName)> OnSelectForce;
+    TNotify OnStartLSThread, OnFirstPictFound, OnNextPictFound, OnThreadDone, OnInitMasterMade, OnDropAlbumMade,
+        OnShowNewList, OnSorted;
+
+    // View hooks of the control (unset: nothing to do).
+    std::function<void()> ResetViewHook;      // the bitmap ring rebuilt, the calendar closed
+    std::function<void()> RelayoutHook;       // layout, rows, scroll bar and paint after a change of the list
+    std::function<void()> RecomputeRowsHook;  // rows renumbered and repainted after a batch
+    std::function<void(bool)> PaintAtOnceHook;
+    std::function<void()> CloseOwnerHook;     // pending action 1
+    // The calendar view of an opened list (EnableCalendar): nothing until the calendar lands.
+    std::function<void()> ShowCalendarHook;
+
+    // Workers.
+    int WorkerState() const;
+    // True when no worker exists; otherwise asks them to stop and answers false (the caller leaves
+    // its request as the pending action).
+    bool StopThreads();
+    bool StartPreRead();
+    bool SuspendPreRead();
+    bool ResumePreRead();
+    int PendingAction() const { return pendingAction_; }
+    int OpenMode() const { return openMode_; }
+
+    // Opening lists.
+    void StartFolderScan(const std::string& folder, const std::string* listName, int openMode);
+    void OpenFolderOnly(const std::string& folder) { StartFolderScan(folder, nullptr, omFolderOnly); }
+    // An existing list set of the folder is brought up to date from the folder; otherwise the
+    // folder is scanned.
+    void OpenFolderOrList(const std::string& folder, const std::string& listPath);
+    // Scans the paths (files and folders) into a side list saved in the album folder.
+    void StartPathScan(const std::vector<std::string>& paths);
+    bool OpenMasterList(bool rebuild);
+    bool OpenListFile(const std::string& path, bool asMaster);
+    bool LoadListFile(const std::string& path);
+    void ShowOpenedList(bool asMaster);
+
+    // Handlers of the scan's messages (+8, +9, +10); the owner routes them here.
+    void HandleMessage(int message);
+    void ScanDone();
+    void FirstPictsFound();
+    void MorePictsFound();
+
+    // For the scan thread, on the GUI thread: a merged batch changed the target.
+    void MarkModified(const TPicLS& target);
+    // The running scan and pre-read threads (empty when none).
+    std::weak_ptr<TThumThread> ScanThread() const { return scan_; }
+    std::weak_ptr<TReadThread> PreReadThread() const { return read_; }
+
+private:
+    TScanJob MakeJob() const;
+    void StartScan(TScanJob job, TPicLS& target);
+    void ScanExited(TListWorker& worker);
+    void PreReadExited(TListWorker& worker);
+    void ResetView();
+    void MakeDropAlbum();
+    static void Fire(const TNotify& event, void* sender) {
+        if (event) event(sender);
+    }
+
+    TMyPictList& list_;
+    const std::shared_ptr<TScanSink> sink_;
+    std::shared_ptr<TThumThread> scan_;
+    std::vector<std::shared_ptr<TThumThread>> finishing_;  // past their ScanDone, ending
+    std::shared_ptr<TReadThread> read_;
+    int pendingAction_ = paNone;
+    int openMode_ = omFolder;
+    std::string reopenFolder_;
+    std::vector<std::string> pathList_;
+    std::unique_ptr<TPicLS> dropDoc_;
+};

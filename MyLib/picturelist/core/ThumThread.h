@@ -1,0 +1,96 @@
+#pragma once
+// The scan thread of a picture list: walks folders, makes one record per picture file, reads EXIF
+// data and quick thumbnails of the first pictures, and merges its findings batch by batch on the
+// GUI thread.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+#include "imaging/core/ScanRecords.h"
+#include "pictinfo/core/ExifReader.h"
+#include "picturelist/core/ListWorker.h"
+#include "picturelist/core/PictListTypes.h"
+
+// Everything a scan needs, copied on the GUI thread when it starts.
+struct TScanJob {
+    std::string Folder;
+    std::vector<std::string> Paths;  // the explicit path list (open mode 4)
+    bool PathMode = false;
+    bool MasterScan = false;  // the album's list-set files, one level
+    bool MasterOpened = false;
+    bool Browse = false;      // one level, folders become entries
+    bool Live = true;         // the target is the list's own document
+    int Depth = 15;
+    int CellsPerScreen = 1;
+    int32_t IdBase = 0;
+    int ThumbWidth = 240;
+    bool DisablePreRead = false;
+    int PreReadLimit = 1000;
+    bool UseExifThumb = true;
+    std::vector<std::string> Extensions;
+    void* Sender = nullptr;  // the list control, handed to the loaders
+    TMPreViewLoader PreViewLoader;
+    TMRawLoader RawLoader;
+};
+
+class TListWorkers;
+
+class TThumThread : public TListWorker {
+public:
+    // owner and target are used on the GUI thread only, while the worker is attached.
+    TThumThread(std::shared_ptr<TScanSink> sink, TListWorkers& owner, TPicLS& target, TScanJob job);
+    ~TThumThread() override;
+    bool Finished() const { return finished_; }
+    const TScanJob& Job() const { return job_; }
+
+protected:
+    void Execute() override;
+
+private:
+    struct TFolderScan {
+        std::string Path;
+        uint16_t DirIndex = 0;
+        int Dir = -1;  // its entry in the found directories, once flushed
+        int Files = 0;
+        int Baseline = 0;
+    };
+    void ScanAll();
+    int ChooseScan(const std::string& folder, int depth, const std::vector<std::string>& exts);
+    int ScanTree(const std::string& folder, int depth, const std::vector<std::string>& exts);
+    int ScanBrowseFolder(const std::string& folder, const std::vector<std::string>& exts);
+    void AddSingleFile(const std::string& path);
+    void FlushFolder(TFolderScan& folder);
+    void MergeBatch();
+    void PreReadRecord(TPictInfo& p, const std::string& path);
+    void PreviewThumb(TPictInfo& p, const std::string& path);
+    void RawThumb(TPictInfo& p, const std::string& path);
+    bool Accepts(const std::string& name, const std::vector<std::string>& exts) const;
+    UPictInfo NewFileRecord(const std::string& name, uint16_t dirIndex, int64_t size, uint32_t written) const;
+    void AddFound(UPictInfo p);
+    void FolderEndMessage();
+    void Message(int message);
+    void ShowFoundCount(bool force);
+    void StepProgress(bool force);
+
+    TListWorkers* owner_;
+    TPicLS* target_;
+    const TScanJob job_;
+    size_t dirOffset_, groupOffset_;
+    TPictList found_;  // found records not merged yet
+    int foundCount_ = 0;
+    int mergedCount_ = 0;
+    std::vector<TDirMap> dirs_;
+    size_t mergedDirs_ = 0;
+    bool workLists_ = false;
+    bool firstSent_ = false;
+    int countAtLastMessage_ = 0;
+    int pendingSteps_ = 0;
+    ExifInfo exif_;
+    std::vector<std::pair<dev_t, ino_t>> path_;  // folders on the current path
+    std::chrono::steady_clock::time_point lastCount_{}, lastStep_{};
+    std::atomic<bool> finished_ = false;
+};
