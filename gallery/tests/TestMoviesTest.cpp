@@ -18,132 +18,119 @@ namespace fs = std::filesystem;
 namespace {
 
 struct TTestMovie {
-  int Version = 0, Frames = 0, Width = 0, Height = 0;
-  uint32_t Background = 0;
-  std::vector<std::string> Placed, Exports, Variables;
-  std::vector<int> Depths;
-  size_t Actions = 0; // in the main timeline's DoAction tags
+    int Version = 0, Frames = 0, Width = 0, Height = 0;
+    uint32_t Background = 0;
+    std::vector<std::string> Placed, Exports, Variables;
+    std::vector<int> Depths;
+    size_t Actions = 0;  // in the main timeline's DoAction tags
 };
 
-TTestMovie ReadTestMovie(const std::string &path) {
-  TTestMovie m;
-  TSWFReader r;
-  r.LoadFromFile(path);
-  EXPECT_EQ(r.Signature, "CWS");
-  m.Version = r.Version;
-  m.Frames = r.FrameCount;
-  m.Width = (r.FrameRect.XMax - r.FrameRect.XMin) / 20;
-  m.Height = (r.FrameRect.YMax - r.FrameRect.YMin) / 20;
-  for (auto &o : r.Tags) {
-    if (auto *p = dynamic_cast<TSWFPlaceObject2 *>(o.get())) {
-      m.Placed.push_back(p->Name);
-      m.Depths.push_back(p->Depth);
-    } else if (auto *e = dynamic_cast<TSWFExportAssets *>(o.get())) {
-      for (auto &a : e->Assets)
-        m.Exports.push_back(a.Name);
-    } else if (auto *d = dynamic_cast<TSWFDoAction *>(o.get())) {
-      m.Actions += d->Actions().Count();
-    } else if (auto *b = dynamic_cast<TSWFSetBackgroundColor *>(o.get())) {
-      m.Background = b->Color.RGB();
-    } else if (auto *t = dynamic_cast<TSWFDefineEditText *>(o.get())) {
-      m.Variables.push_back(t->VariableName);
+TTestMovie ReadTestMovie(const std::string& path) {
+    TTestMovie m;
+    TSWFReader r;
+    r.LoadFromFile(path);
+    EXPECT_EQ(r.Signature, "CWS");
+    m.Version = r.Version;
+    m.Frames = r.FrameCount;
+    m.Width = (r.FrameRect.XMax - r.FrameRect.XMin) / 20;
+    m.Height = (r.FrameRect.YMax - r.FrameRect.YMin) / 20;
+    for (auto& o : r.Tags) {
+        if (auto* p = dynamic_cast<TSWFPlaceObject2*>(o.get())) {
+            m.Placed.push_back(p->Name);
+            m.Depths.push_back(p->Depth);
+        } else if (auto* e = dynamic_cast<TSWFExportAssets*>(o.get())) {
+            for (auto& a : e->Assets) m.Exports.push_back(a.Name);
+        } else if (auto* d = dynamic_cast<TSWFDoAction*>(o.get())) {
+            m.Actions += d->Actions().Count();
+        } else if (auto* b = dynamic_cast<TSWFSetBackgroundColor*>(o.get())) {
+            m.Background = b->Color.RGB();
+        } else if (auto* t = dynamic_cast<TSWFDefineEditText*>(o.get())) {
+            m.Variables.push_back(t->VariableName);
+        }
     }
-  }
-  return m;
+    return m;
 }
 
-void WriteScript(const std::string &path, const std::string &text) {
-  std::ofstream(path) << text;
-}
+void WriteScript(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
 struct TTestMovieRun {
-  TGalleryTemp Tmp{"testmovies"};
-  TFlashFrame F;
-  std::vector<std::string> Opened;
-  TTestMovieRun() {
-    F.OnOpenMovie = [this](TFlashFrame *, const std::string &name) {
-      Opened.push_back(name);
-    };
-  }
+    TGalleryTemp Tmp{"testmovies"};
+    TFlashFrame F;
+    std::vector<std::string> Opened;
+    TTestMovieRun() {
+        F.OnOpenMovie = [this](TFlashFrame*, const std::string& name) { Opened.push_back(name); };
+    }
 };
 
-} // namespace
+}  // namespace
 
 TEST(TestMovies, ScriptMovieCompilesItsScriptIntoFrameOne) {
-  TTestMovieRun t;
-  const std::string movie = t.Tmp.Path + "blur.swf",
-                    script = t.Tmp.Path + "blur.as";
-  WriteScript(script, "var n = 1;\nn = n + 2;\n");
-  ASSERT_TRUE(t.F.MakeTestMovie(movie, script));
-  const TTestMovie m = ReadTestMovie(movie);
-  EXPECT_EQ(m.Version, 8);
-  EXPECT_EQ(m.Frames, 1);
-  EXPECT_EQ(m.Width, 640);
-  EXPECT_EQ(m.Height, 480);
-  EXPECT_GT(m.Actions, 0u);
-  EXPECT_EQ(t.Opened, std::vector<std::string>{movie});
+    TTestMovieRun t;
+    const std::string movie = t.Tmp.Path + "blur.swf", script = t.Tmp.Path + "blur.as";
+    WriteScript(script, "var n = 1;\nn = n + 2;\n");
+    ASSERT_TRUE(t.F.MakeTestMovie(movie, script));
+    const TTestMovie m = ReadTestMovie(movie);
+    EXPECT_EQ(m.Version, 8);
+    EXPECT_EQ(m.Frames, 1);
+    EXPECT_EQ(m.Width, 640);
+    EXPECT_EQ(m.Height, 480);
+    EXPECT_GT(m.Actions, 0u);
+    EXPECT_EQ(t.Opened, std::vector<std::string>{movie});
 }
 
 TEST(TestMovies, MissingScriptGivesAnEmptyMovieThatIsStillOpened) {
-  TTestMovieRun t;
-  const std::string movie = t.Tmp.Path + "blur.swf";
-  ASSERT_TRUE(t.F.MakeTestMovie(movie, t.Tmp.Path + "none.as"));
-  const TTestMovie m = ReadTestMovie(movie);
-  EXPECT_EQ(m.Frames, 1);
-  EXPECT_EQ(m.Actions, 0u);
-  EXPECT_EQ(t.F.ErrorCode, 0);
-  EXPECT_EQ(t.Opened.size(), 1u);
+    TTestMovieRun t;
+    const std::string movie = t.Tmp.Path + "blur.swf";
+    ASSERT_TRUE(t.F.MakeTestMovie(movie, t.Tmp.Path + "none.as"));
+    const TTestMovie m = ReadTestMovie(movie);
+    EXPECT_EQ(m.Frames, 1);
+    EXPECT_EQ(m.Actions, 0u);
+    EXPECT_EQ(t.F.ErrorCode, 0);
+    EXPECT_EQ(t.Opened.size(), 1u);
 }
 
 TEST(TestMovies, ScriptThatDoesNotCompileIsReportedAndLeftOut) {
-  TTestMovieRun t;
-  const std::string movie = t.Tmp.Path + "blur.swf",
-                    script = t.Tmp.Path + "bad.as";
-  WriteScript(script, "var n = ;\n");
-  EXPECT_TRUE(t.F.MakeTestMovie(movie, script));
-  EXPECT_NE(t.F.ErrorCode, 0);
-  EXPECT_FALSE(t.F.ErrorText.empty());
-  EXPECT_EQ(ReadTestMovie(movie).Actions, 0u);
+    TTestMovieRun t;
+    const std::string movie = t.Tmp.Path + "blur.swf", script = t.Tmp.Path + "bad.as";
+    WriteScript(script, "var n = ;\n");
+    EXPECT_TRUE(t.F.MakeTestMovie(movie, script));
+    EXPECT_NE(t.F.ErrorCode, 0);
+    EXPECT_FALSE(t.F.ErrorText.empty());
+    EXPECT_EQ(ReadTestMovie(movie).Actions, 0u);
 }
 
 TEST(TestMovies, UnwritableMovieFailsAndIsStillHandedOn) {
-  TTestMovieRun t;
-  const std::string movie = t.Tmp.Path + "no/such/folder/blur.swf";
-  EXPECT_FALSE(t.F.MakeTestMovie(movie, ""));
-  EXPECT_NE(t.F.ErrorCode, 0);
-  EXPECT_EQ(t.Opened, std::vector<std::string>{movie});
+    TTestMovieRun t;
+    const std::string movie = t.Tmp.Path + "no/such/folder/blur.swf";
+    EXPECT_FALSE(t.F.MakeTestMovie(movie, ""));
+    EXPECT_NE(t.F.ErrorCode, 0);
+    EXPECT_EQ(t.Opened, std::vector<std::string>{movie});
 }
 
 TEST(TestMovies, MaskMovieHoldsTheNamedObjectsTheScriptDrives) {
-  TTestMovieRun t;
-  // The sample pictures are looked for relative to the current folder.
-  const fs::path was = fs::current_path();
-  fs::current_path(t.Tmp.Path);
-  fs::create_directories("flash/photo");
-  WriteTestJpeg("flash/photo/27.jpg", 320, 240,
-                1); // 23.jpg missing: its sprite stays empty
-  WriteScript("mask.as",
-              "GRAY.onRelease = function () { mystat = \"gray\"; };\n");
-  const bool ok = t.F.MakeMaskTestMovie("mask.swf", "mask.as");
-  const TTestMovie m = ok ? ReadTestMovie("mask.swf") : TTestMovie{};
-  fs::current_path(was);
-  ASSERT_TRUE(ok) << t.F.ErrorText;
-  EXPECT_EQ(m.Width, 640);
-  EXPECT_EQ(m.Height, 600);
-  EXPECT_EQ(m.Background & 0xFFFFFF, 0x505050u);
-  const std::vector<std::string> names = {
-      "GRAY",     "BLEND",  "BTN1",  "BTN2",  "BTN3",    "RECT",
-      "RRECT",    "CIRCLE", "DIA",   "STAR",  "",        "Img0",
-      "GrayMask", "PBASE",  "SLITH", "SLITV", "MASKPOS", "MASKSIZE"};
-  EXPECT_EQ(m.Placed, names);
-  ASSERT_FALSE(m.Depths.empty());
-  EXPECT_EQ(m.Depths.front(), 100);
-  for (int n = 0; n < 5; ++n)
-    EXPECT_NE(std::find(m.Exports.begin(), m.Exports.end(),
-                        "MYMASK" + std::to_string(n)),
-              m.Exports.end())
-        << n;
-  EXPECT_NE(std::find(m.Variables.begin(), m.Variables.end(), "mystat"),
-            m.Variables.end());
-  EXPECT_GT(m.Actions, 0u);
+    TTestMovieRun t;
+    // The sample pictures are looked for relative to the current folder.
+    const fs::path was = fs::current_path();
+    fs::current_path(t.Tmp.Path);
+    fs::create_directories("flash/photo");
+    WriteTestJpeg("flash/photo/27.jpg", 320, 240,
+                  1);  // 23.jpg missing: its sprite stays empty
+    WriteScript("mask.as", "GRAY.onRelease = function () { mystat = \"gray\"; };\n");
+    const bool ok = t.F.MakeMaskTestMovie("mask.swf", "mask.as");
+    const TTestMovie m = ok ? ReadTestMovie("mask.swf") : TTestMovie{};
+    fs::current_path(was);
+    ASSERT_TRUE(ok) << t.F.ErrorText;
+    EXPECT_EQ(m.Width, 640);
+    EXPECT_EQ(m.Height, 600);
+    EXPECT_EQ(m.Background & 0xFFFFFF, 0x505050u);
+    const std::vector<std::string> names = {"GRAY",     "BLEND",  "BTN1",  "BTN2",  "BTN3",    "RECT",
+                                            "RRECT",    "CIRCLE", "DIA",   "STAR",  "",        "Img0",
+                                            "GrayMask", "PBASE",  "SLITH", "SLITV", "MASKPOS", "MASKSIZE"};
+    EXPECT_EQ(m.Placed, names);
+    ASSERT_FALSE(m.Depths.empty());
+    EXPECT_EQ(m.Depths.front(), 100);
+    for (int n = 0; n < 5; ++n)
+        EXPECT_NE(std::find(m.Exports.begin(), m.Exports.end(), "MYMASK" + std::to_string(n)), m.Exports.end()) << n;
+    EXPECT_NE(std::find(m.Variables.begin(), m.Variables.end(), "mystat"), m.Variables.end());
+    EXPECT_GT(m.Actions, 0u);
 }

@@ -6,13 +6,12 @@
 #include <vector>
 
 struct TExifStamp {
-  std::string Make, Model;
-  std::string Date; // "YYYY:MM:DD HH:MM:SS"
-  int Width = 0, Height = 0;
-  std::vector<uint8_t> Thumbnail; // a small JPEG, or empty
+    std::string Make, Model;
+    std::string Date;  // "YYYY:MM:DD HH:MM:SS"
+    int Width = 0, Height = 0;
+    std::vector<uint8_t> Thumbnail;  // a small JPEG, or empty
 };
 
 // Inserts an APP1 "Exif" segment after the SOI marker (dropping a JFIF APP0
 // segment).
-std::vector<uint8_t> StampExif(const std::vector<uint8_t> &jpeg,
-                               const TExifStamp &stamp);
+std::vector<uint8_t> StampExif(const std::vector<uint8_t>& jpeg, const TExifStamp& stamp);

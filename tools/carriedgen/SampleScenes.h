@@ -6,5 +6,5 @@
 #include "imaging/core/DibBitmap.h"
 
 int SampleSceneCount();
-const char *SampleSceneName(int index);
+const char* SampleSceneName(int index);
 std::unique_ptr<TDibBitmap> RenderSampleScene(int index, int width, int height);

@@ -6,15 +6,15 @@
 #include <vector>
 
 struct TSynthSound {
-  std::string Name;           // file name without extension
-  int Rate = 22050;           // samples per second, mono
-  std::vector<float> Samples; // -1..1
+    std::string Name;            // file name without extension
+    int Rate = 22050;            // samples per second, mono
+    std::vector<float> Samples;  // -1..1
 };
 
 TSynthSound SynthTick();
 TSynthSound SynthClick();
-TSynthSound SynthChime(); // the movie's button sound
+TSynthSound SynthChime();  // the movie's button sound
 std::vector<TSynthSound> SynthMusic();
 
 // 16-bit mono PCM WAVE file; false when it cannot be written.
-bool WriteWave(const std::string &path, const TSynthSound &sound);
+bool WriteWave(const std::string& path, const TSynthSound& sound);
