@@ -61,7 +61,7 @@ done
 # Snapshots: a few seconds into each theme's movie, fitted into 600 x 450 without enlarging.
 export runswf work out
 printf '%s\n' "${themes[@]}" | xargs -P "$jobs" -I{} bash -c '
-  node "$runswf" "$out/{}.swf" --timeout 5 --screenshot "$work/{}.png" >"$work/{}.shot.log" 2>&1 &&
+  node "$runswf" "$out/{}.swf" --timeout 8 --screenshot "$work/{}.png" >"$work/{}.shot.log" 2>&1 &&
   convert "$work/{}.png" -resize "600x450>" -quality 60 "$out/{}.jpg" ||
   { cat "$work/{}.shot.log" >&2; echo "build-themes: no snapshot of {}" >&2; exit 255; }'
 echo "build-themes: ${#themes[@]} themes, 8 effect and 6 thumbnail-style previews in $out"
