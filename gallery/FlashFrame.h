@@ -165,6 +165,9 @@ private:
     bool CopyMusic();
     bool SaveMovie(TFlashMovie& movie);
     void AddMovieFonts(TFlashMovie& movie);
+    bool BuildTestMovie(const std::string& movieFile, int width, int height,
+                        const std::function<void(TFlashMovie&)>& fill, const std::string& scriptFile);
+    void AddMaskTestObjects(TFlashMovie& movie);
     bool CompileTestScript(TFlashMovie& movie, const std::string& scriptFile);
     bool FinishTestMovie(TFlashMovie& movie, const std::string& movieFile);
 

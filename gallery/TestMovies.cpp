@@ -93,83 +93,16 @@ bool TFlashFrame::FinishTestMovie(TFlashMovie& movie, const std::string& movieFi
     return true;
 }
 
-bool TFlashFrame::MakeTestMovie(const std::string& movieFile, const std::string& scriptFile) {
+bool TFlashFrame::BuildTestMovie(const std::string& movieFile, int width, int height,
+                                 const std::function<void(TFlashMovie&)>& fill, const std::string& scriptFile) {
     ErrorCode = 0;
     ErrorText.clear();
     bool saved = false;
     try {
-        auto movie = NewTestMovie(640, 480);
+        auto movie = NewTestMovie(width, height);
+        if (fill) fill(*movie);
         CompileTestScript(*movie, scriptFile);
         saved = FinishTestMovie(*movie, movieFile);
-    } catch (const std::exception& e) {
-        Fail(feWriteFailed, movieFile + ": " + e.what());
-    }
-    if (OnOpenMovie) OnOpenMovie(this, movieFile);
-    return saved;
-}
-
-bool TFlashFrame::MakeMaskTestMovie(const std::string& movieFile, const std::string& scriptFile) {
-    ErrorCode = 0;
-    ErrorText.clear();
-    bool saved = false;
-    try {
-        auto movie = NewTestMovie(640, 600);
-        TFlashMovie& M = *movie;
-        M.BackgroundColor().SetRGB(MakeSWFRGBA(80, 80, 80, 255));
-        AddMovieFonts(M);
-        TGalleryStage stage(*this, M);
-        uint16_t depth = 100;
-        auto place = [&](TFlashVisualObject* obj, int x, int y, const std::string& name) {
-            TFlashPlaceObject* p = M.PlaceObject(obj, depth++);
-            p->SetTranslate(x, y);
-            p->SetName(name);
-            return p;
-        };
-
-        const uint32_t red = MakeSWFRGBA(255, 0, 0, 255);
-        auto buttonRow = [&](int x, int y, std::initializer_list<const char*> names) {
-            for (const char* name : names) {
-                int w = 0, h = 0;
-                place(stage.MakeTextButton(name, 12, red, TextFont, w, h), x, y, name);
-                x += w + 8;
-            }
-        };
-        buttonRow(10, 530, {"GRAY", "BLEND", "BTN1", "BTN2", "BTN3"});
-        buttonRow(10, 545, {"RECT", "RRECT", "CIRCLE", "DIA", "STAR"});
-
-        TextFont->SetSize(12);
-        TFlashText* status = M.AddDynamicText("mystat", "", red, TextFont, TRect{0, 0, 200, 100});
-        status->ReadOnly = true;
-        status->NoSelect = true;
-        M.PlaceObject(status, depth++)->SetTranslate(10, 500);
-
-        // A missing sample picture leaves its sprite empty, so the script still
-        // finds every name.
-        auto picture = [&](const std::string& file) {
-            int w = 0, h = 0;
-            std::error_code ec;
-            TFlashImage* img = fs::is_regular_file(file, ec) ? AddPictureFile(M, file, w, h) : nullptr;
-            return img ? stage.AddPictureSprite(img, false) : M.AddSprite();
-        };
-        place(picture("flash/photo/27.jpg"), 0, 0, "Img0");
-        place(SpriteOf(M, FilledRect(M, 0, 0, 200, 200, MakeSWFRGBA(80, 80, 80, 255))), 100, 100, "GrayMask");
-        TFlashSprite* base = M.AddSprite();
-        base->PlaceObject(picture("flash/photo/23.jpg"), 1)->SetName("Img");
-        place(base, 0, 0, "PBASE");
-        place(MakeSlitMask(M, false), 0, 0, "SLITH");
-        place(MakeSlitMask(M, true), 0, 0, "SLITV");
-        stage.MakeShapeMasks();
-
-        const TFlashHeader& h = FlashHeader;
-        for (auto [name, y] : {std::pair{"MASKPOS", 560}, std::pair{"MASKSIZE", 580}}) {
-            TFlashSprite* slider =
-                stage.MakeSlider(500, 5, 8, 5, ColorToSWFRGBA(h.ColorSliderBase, 160),
-                                 ColorToSWFRGBA(h.ColorSliderBar, 255), ColorToSWFRGBA(h.ColorSliderKnob, 160));
-            place(slider, 10, y, name);
-        }
-
-        CompileTestScript(M, scriptFile);
-        saved = FinishTestMovie(M, movieFile);
     } catch (const std::exception& e) {
         Fail(feWriteFailed, movieFile + ": " + e.what());
     }
@@ -177,4 +110,70 @@ bool TFlashFrame::MakeMaskTestMovie(const std::string& movieFile, const std::str
     TickSound = nullptr;
     if (OnOpenMovie) OnOpenMovie(this, movieFile);
     return saved;
+}
+
+bool TFlashFrame::MakeTestMovie(const std::string& movieFile, const std::string& scriptFile) {
+    return BuildTestMovie(movieFile, 640, 480, nullptr, scriptFile);
+}
+
+// Buttons, a status field, pictures, masks and sliders for a script to drive; main-timeline depths
+// from 100.
+void TFlashFrame::AddMaskTestObjects(TFlashMovie& M) {
+    M.BackgroundColor().SetRGB(MakeSWFRGBA(80, 80, 80, 255));
+    AddMovieFonts(M);
+    TGalleryStage stage(*this, M);
+    uint16_t depth = 100;
+    auto place = [&](TFlashVisualObject* obj, int x, int y, const std::string& name) {
+        TFlashPlaceObject* p = M.PlaceObject(obj, depth++);
+        p->SetTranslate(x, y);
+        p->SetName(name);
+        return p;
+    };
+
+    const uint32_t red = MakeSWFRGBA(255, 0, 0, 255);
+    auto buttonRow = [&](int x, int y, std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            int w = 0, h = 0;
+            place(stage.MakeTextButton(name, 12, red, TextFont, w, h), x, y, name);
+            x += w + 8;
+        }
+    };
+    buttonRow(10, 530, {"GRAY", "BLEND", "BTN1", "BTN2", "BTN3"});
+    buttonRow(10, 545, {"RECT", "RRECT", "CIRCLE", "DIA", "STAR"});
+
+    TextFont->SetSize(12);
+    TFlashText* status = M.AddDynamicText("mystat", "", red, TextFont, TRect{0, 0, 200, 100});
+    status->ReadOnly = true;
+    status->NoSelect = true;
+    M.PlaceObject(status, depth++)->SetTranslate(10, 500);
+
+    // A missing sample picture leaves its sprite empty, so the script still
+    // finds every name.
+    auto picture = [&](const std::string& file) {
+        int w = 0, h = 0;
+        std::error_code ec;
+        TFlashImage* img = fs::is_regular_file(file, ec) ? AddPictureFile(M, file, w, h) : nullptr;
+        return img ? stage.AddPictureSprite(img, false) : M.AddSprite();
+    };
+    place(picture("flash/photo/27.jpg"), 0, 0, "Img0");
+    place(SpriteOf(M, FilledRect(M, 0, 0, 200, 200, MakeSWFRGBA(80, 80, 80, 255))), 100, 100, "GrayMask");
+    TFlashSprite* base = M.AddSprite();
+    base->PlaceObject(picture("flash/photo/23.jpg"), 1)->SetName("Img");
+    place(base, 0, 0, "PBASE");
+    place(MakeSlitMask(M, false), 0, 0, "SLITH");
+    place(MakeSlitMask(M, true), 0, 0, "SLITV");
+    stage.MakeShapeMasks();
+
+    const TFlashHeader& h = FlashHeader;
+    for (auto [name, y] : {std::pair{"MASKPOS", 560}, std::pair{"MASKSIZE", 580}}) {
+        TFlashSprite* slider =
+            stage.MakeSlider(500, 5, 8, 5, ColorToSWFRGBA(h.ColorSliderBase, 160),
+                             ColorToSWFRGBA(h.ColorSliderBar, 255), ColorToSWFRGBA(h.ColorSliderKnob, 160));
+        place(slider, 10, y, name);
+    }
+}
+
+bool TFlashFrame::MakeMaskTestMovie(const std::string& movieFile, const std::string& scriptFile) {
+    return BuildTestMovie(
+        movieFile, 640, 600, [this](TFlashMovie& M) { AddMaskTestObjects(M); }, scriptFile);
 }

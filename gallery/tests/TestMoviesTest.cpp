@@ -6,50 +6,12 @@
 #include <fstream>
 
 #include "GalleryFixtures.h"
+#include "MovieFacts.h"
 #include "gallery/FlashFrame.h"
-#include "swf/ControlTags.h"
-#include "swf/DisplayListTags.h"
-#include "swf/FontTextRecords.h"
-#include "swf/SWFReader.h"
-#include "swf/SpriteTags.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TTestMovie {
-    int Version = 0, Frames = 0, Width = 0, Height = 0;
-    uint32_t Background = 0;
-    std::vector<std::string> Placed, Exports, Variables;
-    std::vector<int> Depths;
-    size_t Actions = 0;  // in the main timeline's DoAction tags
-};
-
-TTestMovie ReadTestMovie(const std::string& path) {
-    TTestMovie m;
-    TSWFReader r;
-    r.LoadFromFile(path);
-    EXPECT_EQ(r.Signature, "CWS");
-    m.Version = r.Version;
-    m.Frames = r.FrameCount;
-    m.Width = (r.FrameRect.XMax - r.FrameRect.XMin) / 20;
-    m.Height = (r.FrameRect.YMax - r.FrameRect.YMin) / 20;
-    for (auto& o : r.Tags) {
-        if (auto* p = dynamic_cast<TSWFPlaceObject2*>(o.get())) {
-            m.Placed.push_back(p->Name);
-            m.Depths.push_back(p->Depth);
-        } else if (auto* e = dynamic_cast<TSWFExportAssets*>(o.get())) {
-            for (auto& a : e->Assets) m.Exports.push_back(a.Name);
-        } else if (auto* d = dynamic_cast<TSWFDoAction*>(o.get())) {
-            m.Actions += d->Actions().Count();
-        } else if (auto* b = dynamic_cast<TSWFSetBackgroundColor*>(o.get())) {
-            m.Background = b->Color.RGB();
-        } else if (auto* t = dynamic_cast<TSWFDefineEditText*>(o.get())) {
-            m.Variables.push_back(t->VariableName);
-        }
-    }
-    return m;
-}
 
 void WriteScript(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
@@ -69,12 +31,13 @@ TEST(TestMovies, ScriptMovieCompilesItsScriptIntoFrameOne) {
     const std::string movie = t.Tmp.Path + "blur.swf", script = t.Tmp.Path + "blur.as";
     WriteScript(script, "var n = 1;\nn = n + 2;\n");
     ASSERT_TRUE(t.F.MakeTestMovie(movie, script));
-    const TTestMovie m = ReadTestMovie(movie);
+    const TMovieFacts m = ReadMovie(movie);
+    EXPECT_EQ(m.Signature, "CWS");
     EXPECT_EQ(m.Version, 8);
     EXPECT_EQ(m.Frames, 1);
     EXPECT_EQ(m.Width, 640);
     EXPECT_EQ(m.Height, 480);
-    EXPECT_GT(m.Actions, 0u);
+    EXPECT_GT(ActionTotal(m), 0u);
     EXPECT_EQ(t.Opened, std::vector<std::string>{movie});
 }
 
@@ -82,9 +45,9 @@ TEST(TestMovies, MissingScriptGivesAnEmptyMovieThatIsStillOpened) {
     TTestMovieRun t;
     const std::string movie = t.Tmp.Path + "blur.swf";
     ASSERT_TRUE(t.F.MakeTestMovie(movie, t.Tmp.Path + "none.as"));
-    const TTestMovie m = ReadTestMovie(movie);
+    const TMovieFacts m = ReadMovie(movie);
     EXPECT_EQ(m.Frames, 1);
-    EXPECT_EQ(m.Actions, 0u);
+    EXPECT_EQ(ActionTotal(m), 0u);
     EXPECT_EQ(t.F.ErrorCode, 0);
     EXPECT_EQ(t.Opened.size(), 1u);
 }
@@ -96,7 +59,7 @@ TEST(TestMovies, ScriptThatDoesNotCompileIsReportedAndLeftOut) {
     EXPECT_TRUE(t.F.MakeTestMovie(movie, script));
     EXPECT_NE(t.F.ErrorCode, 0);
     EXPECT_FALSE(t.F.ErrorText.empty());
-    EXPECT_EQ(ReadTestMovie(movie).Actions, 0u);
+    EXPECT_EQ(ActionTotal(ReadMovie(movie)), 0u);
 }
 
 TEST(TestMovies, UnwritableMovieFailsAndIsStillHandedOn) {
@@ -117,7 +80,7 @@ TEST(TestMovies, MaskMovieHoldsTheNamedObjectsTheScriptDrives) {
                   1);  // 23.jpg missing: its sprite stays empty
     WriteScript("mask.as", "GRAY.onRelease = function () { mystat = \"gray\"; };\n");
     const bool ok = t.F.MakeMaskTestMovie("mask.swf", "mask.as");
-    const TTestMovie m = ok ? ReadTestMovie("mask.swf") : TTestMovie{};
+    const TMovieFacts m = ok ? ReadMovie("mask.swf") : TMovieFacts{};
     fs::current_path(was);
     ASSERT_TRUE(ok) << t.F.ErrorText;
     EXPECT_EQ(m.Width, 640);
@@ -132,5 +95,5 @@ TEST(TestMovies, MaskMovieHoldsTheNamedObjectsTheScriptDrives) {
     for (int n = 0; n < 5; ++n)
         EXPECT_NE(std::find(m.Exports.begin(), m.Exports.end(), "MYMASK" + std::to_string(n)), m.Exports.end()) << n;
     EXPECT_NE(std::find(m.Variables.begin(), m.Variables.end(), "mystat"), m.Variables.end());
-    EXPECT_GT(m.Actions, 0u);
+    EXPECT_GT(ActionTotal(m), 0u);
 }

@@ -123,35 +123,34 @@ TSynthSound Render(const TPiece& p) {
 
 }  // namespace
 
-TSynthSound SynthTick() {
+namespace {
+
+// A short percussive sound: decaying partials over a noise burst for the attack.
+struct TPartial {
+    double Freq, Gain, Decay;  // Hz, amplitude, decay rate per second
+};
+
+TSynthSound Strike(const char* name, int ms, uint32_t seed, std::initializer_list<TPartial> partials, double noiseGain,
+                   double noiseDecay) {
     TSynthSound s;
-    s.Name = "tick";
-    const int n = s.Rate * 25 / 1000;
-    TNoise noise{7};
+    s.Name = name;
+    const int n = s.Rate * ms / 1000;
+    TNoise noise{seed};
     for (int i = 0; i < n; ++i) {
         const double t = double(i) / s.Rate;
-        const double v = std::sin(kTau * 3200 * t) * std::exp(-t * 260) + 0.3 * noise.Next() * std::exp(-t * 900);
+        double v = noiseGain * noise.Next() * std::exp(-t * noiseDecay);
+        for (const TPartial& p : partials) v += p.Gain * std::sin(kTau * p.Freq * t) * std::exp(-t * p.Decay);
         s.Samples.push_back(static_cast<float>(v));
     }
     Normalize(s.Samples, 0.6f);
     return s;
 }
 
-TSynthSound SynthClick() {
-    TSynthSound s;
-    s.Name = "click";
-    const int n = s.Rate * 60 / 1000;
-    TNoise noise{11};
-    for (int i = 0; i < n; ++i) {
-        const double t = double(i) / s.Rate;
-        const double v = std::sin(kTau * 900 * t) * std::exp(-t * 90) +
-                         0.5 * std::sin(kTau * 1750 * t) * std::exp(-t * 140) +
-                         0.25 * noise.Next() * std::exp(-t * 600);
-        s.Samples.push_back(static_cast<float>(v));
-    }
-    Normalize(s.Samples, 0.6f);
-    return s;
-}
+}  // namespace
+
+TSynthSound SynthTick() { return Strike("tick", 25, 7, {{3200, 1.0, 260}}, 0.3, 900); }
+
+TSynthSound SynthClick() { return Strike("click", 60, 11, {{900, 1.0, 90}, {1750, 0.5, 140}}, 0.25, 600); }
 
 TSynthSound SynthChime() {
     TSynthSound s;
