@@ -13,6 +13,7 @@
 #include "app/core/TovSettings.h"
 #include "base/core/MacIni.h"
 #include "base/core/Messages.h"
+#include "base/core/Resources.h"
 #include "imaging/core/JpegImage.h"
 #include "pictinfo/core/ExifReader.h"
 #include "pictinfo/core/PictInfo.h"
@@ -149,5 +150,16 @@ TEST(CarriedSounds, AreSoundsTheMovieWriterCarries) {
         // The rates a movie's sound tags can name.
         EXPECT_TRUE(r.SampleRate == 11025 || r.SampleRate == 22050 || r.SampleRate == 44100) << r.SampleRate;
         EXPECT_GT(r.Duration, 0.0);
+    }
+}
+
+TEST(CarriedSounds, ControlSoundsAreCompiledInAsWaveFiles) {
+    for (const char* name : {"TICK_WAV", "CLICK_WAV"}) {
+        SCOPED_TRACE(name);
+        TResourceData r;
+        ASSERT_TRUE(FindResource(name, r));
+        ASSERT_GT(r.Size, 44u);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.Data), 4), "RIFF");
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.Data) + 8, 4), "WAVE");
     }
 }
