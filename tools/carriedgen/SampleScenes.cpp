@@ -171,31 +171,45 @@ TRgb TulipField(double u, double v, double aspect, uint32_t seed) {
 }
 
 TRgb ForestPath(double u, double v, double aspect, uint32_t seed) {
-    // Light through a canopy: bright misty centre, dark trunks, a path of warm
-    // earth.
-    const double glow = std::exp(-std::pow((u - 0.5) * 2.2, 2) - std::pow((v - 0.35) * 2.5, 2));
-    TRgb c = Mix(TRgb{30, 55, 30}, TRgb{230, 235, 200}, glow);
-    const double leaves = Fbm(u * 25 * aspect, v * 25, seed + 3);
-    if (v < 0.5)
-        c = Mix(c, Mix(TRgb{30, 80, 30}, TRgb{120, 170, 60}, glow),
-                Smooth(std::clamp((leaves - 0.45) * 4, 0.0, 1.0)) * (1 - glow * 0.8));
-    // Trunks: vertical bands placed by noise, thinner far away near the centre.
-    const double x = u * 14;
-    const int i = static_cast<int>(std::floor(x));
-    const double centre = i + 0.2 + 0.6 * Hash(i, 0, seed + 9);
-    const double width = 0.08 + 0.25 * std::abs(u - 0.5);
-    const double bark = Fbm(u * 300, v * 20, seed + 19, 3);
-    if (std::abs(x - centre) < width && Hash(i, 1, seed) > 0.25)
-        c = Mix(TRgb{35, 28, 22}, TRgb{85, 70, 55}, bark * (1 - glow));
-    // The path.
-    const double pathHalf = (v - 0.55) * 0.6;
-    if (v > 0.55 && std::abs(u - 0.5 - 0.05 * std::sin(v * 9)) < pathHalf) {
-        const double n = Fbm(u * 120, v * 120, seed + 27, 4);
-        c = Mix(TRgb{120, 90, 60}, TRgb{190, 160, 120}, n * 0.8 + glow * 0.3);
-    } else if (v > 0.55) {
-        c = Mix(TRgb{30, 60, 25}, TRgb{90, 130, 50}, Fbm(u * 150, v * 150, seed + 33, 4));
+    // Morning mist between trunks at several depths, a canopy above and a path of warm earth.
+    const double horizon = 0.52;
+    const double glow = std::exp(-std::pow((u - 0.5) * 2.0, 2) - std::pow((v - 0.42) * 2.2, 2));
+    const TRgb mist = Mix(TRgb{120, 140, 110}, TRgb{235, 238, 215}, glow);
+    TRgb c = mist;
+    if (v > horizon) {
+        // Ground: moss and ferns, the path narrowing towards the mist.
+        const double depth = (v - horizon) / (1 - horizon);
+        const double n = Fbm(u * 60 / (0.15 + depth), v * 160, seed + 33, 4);
+        c = Mix(TRgb{40, 70, 30}, TRgb{105, 140, 60}, n);
+        const double centre = 0.5 + 0.12 * std::sin(depth * 4.5) * depth;
+        const double half = 0.015 + 0.3 * depth;
+        const double edge = std::abs(u - centre) / half;
+        if (edge < 1) {
+            const double e = Fbm(u * 150, v * 150, seed + 27, 4);
+            c = Mix(Mix(TRgb{125, 95, 65}, TRgb{190, 160, 120}, e), c, Smooth(std::clamp((edge - 0.8) * 5, 0.0, 1.0)));
+        }
+        c = Mix(c, mist, std::pow(1 - depth, 6) * 0.9);  // the far ground fades into the mist
     }
-    return c;
+    // Trunks from far to near: farther ones thinner, paler and ending higher.
+    constexpr int kTrees = 22;
+    for (int i = 0; i < kTrees; ++i) {
+        const double d = (i + Hash(i, 5, seed)) / kTrees;  // 0 far .. 1 near
+        double x = Hash(i, 6, seed);
+        if (std::abs(x - 0.5) < 0.08 * d) x += x < 0.5 ? -0.1 * d : 0.1 * d;  // keep the path clear
+        const double half = (0.004 + 0.035 * d * d) / aspect;
+        const double foot = horizon + 0.02 + 0.45 * d * d;
+        const double wobble = 0.004 * std::sin(v * 23 + i) * (0.3 + d);
+        if (v < foot && std::abs(u - x - wobble) < half) {
+            const double across = (u - x - wobble) / half;  // -1..1, lit from the left
+            const double bark = Fbm(across * 3 + i * 7, v * 60 / (0.3 + d), seed + 19, 3);
+            TRgb t = Mix(TRgb{30, 24, 18}, TRgb{95, 80, 62}, bark * (1 - across) * 0.6);
+            c = Mix(mist, t, 0.25 + 0.75 * d);
+        }
+    }
+    // Canopy: leaves thinning towards the light.
+    const double leaves = Fbm(u * 18 * aspect, v * 18, seed + 3);
+    const double cover = Smooth(std::clamp((0.45 - v) * 3.5, 0.0, 1.0)) * Smooth(std::clamp((leaves - 0.35) * 4, 0.0, 1.0));
+    return Mix(c, Mix(TRgb{25, 55, 25}, TRgb{110, 150, 60}, leaves * glow * 1.5), cover * (1 - glow * 0.6));
 }
 
 TRgb BeachNoon(double u, double v, double aspect, uint32_t seed) {
