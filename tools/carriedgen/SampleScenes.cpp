@@ -130,17 +130,21 @@ TRgb LakeAtDusk(double u, double v, double aspect, uint32_t seed) {
 
 TRgb MountainMorning(double u, double v, double aspect, uint32_t seed) {
     const TSky sky{{70, 130, 210}, {200, 225, 245}, 0.2, 0.15, 0.03, {255, 245, 220}, 0.35};
-    const double peaks = Peaks(u, 0.62, 0.45, 1.6, seed + 3);
+    const double peaks = Peaks(u, 0.64, 0.6, 1.6, seed + 3);
     const double hills = Ridge(u, 0.72, 0.14, 4.0, seed + 13);
     const double meadow = Ridge(u, 0.86, 0.05, 7.0, seed + 29);
     if (v < peaks) return SkyAt(sky, u, v, aspect, seed);
     if (v < hills) {
         const double snow =
-            Smooth(std::clamp((peaks + 0.06 - v) * 18, 0.0, 1.0)) * Smooth(std::clamp((0.42 - v) * 8, 0.0, 1.0));
+            Smooth(std::clamp((peaks + 0.06 - v) * 18, 0.0, 1.0)) * Smooth(std::clamp((0.5 - v) * 6, 0.0, 1.0));
         const double rock = Fbm(u * 60, v * 60, seed + 41, 4);
-        TRgb c = Mix(TRgb{110, 115, 130}, TRgb{150, 155, 170}, rock);
-        c = Mix(c, TRgb{245, 248, 252}, snow * (0.6 + 0.4 * rock));
-        return Mix(c, TRgb{175, 195, 220}, 0.35);  // haze
+        // Faces turned to the sun (upper left) lit, the others in shade.
+        const double fx = u * 7 * aspect, fy = v * 5, e = 0.02;
+        const double slope = (Fbm(fx + e, fy + e * 0.5, seed + 43, 5) - Fbm(fx - e, fy - e * 0.5, seed + 43, 5)) / e;
+        const double light = std::clamp(0.55 - slope * 0.9 + (rock - 0.5) * 0.4, 0.0, 1.0);
+        TRgb c = Mix(TRgb{60, 70, 98}, TRgb{185, 182, 190}, light);
+        c = Mix(c, Mix(TRgb{200, 210, 230}, TRgb{250, 251, 253}, light), snow);
+        return Mix(c, TRgb{175, 195, 220}, 0.25);  // haze
     }
     const double n = Fbm(u * 90 * aspect, v * 120, seed + 53, 5);
     if (v < meadow) return Mix(TRgb{40, 85, 45}, TRgb{70, 120, 60}, n);
