@@ -58,10 +58,12 @@ for t in 0 1 2 3 4 5; do
   cp "$work/thumbstyle$t/Flash.swf" "$out/thumbstyle$t.swf"
 done
 
-# Snapshots: a few seconds into each theme's movie, fitted into 600 x 450 without enlarging.
+# Snapshots: a few seconds into each theme's movie, fitted into 600 x 450 without enlarging. A
+# snapshot of a few colours only means the movie showed nothing, and fails the step.
 export runswf work out
 printf '%s\n' "${themes[@]}" | xargs -P "$jobs" -I{} bash -c '
   node "$runswf" "$out/{}.swf" --timeout 8 --screenshot "$work/{}.png" >"$work/{}.shot.log" 2>&1 &&
+  colours=$(convert "$work/{}.png" -format %k info:) && ((colours > 64)) &&
   convert "$work/{}.png" -resize "600x450>" -quality 60 "$out/{}.jpg" ||
-  { cat "$work/{}.shot.log" >&2; echo "build-themes: no snapshot of {}" >&2; exit 255; }'
+  { cat "$work/{}.shot.log" >&2; echo "build-themes: no snapshot of {} (${colours:-0} colours)" >&2; exit 255; }'
 echo "build-themes: ${#themes[@]} themes, 8 effect and 6 thumbnail-style previews in $out"
