@@ -2,7 +2,10 @@
 
 #include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
+#include "controls/qt/ColorPicker.h"
 #include "controls/qt/MacPrime.h"
+#include "controls/qt/MacSlider.h"
+#include "controls/qt/MyScrollBar.h"
 #include "controls/qt/MyPanel.h"
 #include "controls/qt/ShadowLabel.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -22,10 +25,10 @@ TDispatchChain<uint8_t>& LanguageRules() {
         c.AddClass<TShadowLabel>(4, [](TShadowLabel* l, uint8_t v) { l->SetLanguage(v); });
         // 5: the picture controls.
         c.AddClass<TMacIcon>(6, [](TMacIcon* i, uint8_t v) { i->SetLanguage(v); });
-        // 7: the slider.
+        c.AddClass<TMacSlider>(7, [](TMacSlider* s, uint8_t v) { s->SetLanguage(v); });
         c.AddClass<TMWinTab>(8, [](TMWinTab* t, uint8_t v) { t->SetLanguage(v); });  // rebuilds its tabs
         c.AddClass<TMacPrime>(9, [](TMacPrime* p, uint8_t v) { p->SetLanguage(v); });
-        // 10: the colour picker dialog.
+        c.AddClass<TColorPickerDialog>(10, [](TColorPickerDialog* d, uint8_t v) { d->SetLanguage(v); });
         c.AddClass<TBLCheck>(11, [](TBLCheck* b, uint8_t v) { b->SetLanguage(v); });
         c.AddClass<TBLLabel>(12, [](TBLLabel* b, uint8_t v) { b->SetLanguage(v); });
         c.AddClass<TBLButton>(13, [](TBLButton* b, uint8_t v) { b->SetLanguage(v); });
@@ -42,7 +45,7 @@ TDispatchChain<>& FontNameRules() {
             if (q->Visible()) q->SetBounds(q->Left(), q->Top(), q->Width(), q->Height());
         });
         c.AddClass<TMyPanel>(2, takes);
-        // 3: the slider.
+        c.AddClass<TMacSlider>(3, takes);
         c.AddClass<TMacCheck>(4, takes);
         c.AddClass<TMacButton>(5, takes);
         c.AddClass<TComboBox>(6, takes);
@@ -63,7 +66,9 @@ TDispatchChain<bool>& ActiveLookRules() {
         c.AddClass<TQuickPanel>(1, [](TQuickPanel* p, bool a) { SetControlsActive(p, a); });
         c.AddClass<TMacIcon>(2, [](TMacIcon* i, bool a) { i->SetActive(a); });  // and the check icons
         c.AddClass<TMacCustom>(3, [](TMacCustom* m, bool a) { m->SetActiveLook(a); });
-        // 4: the slider, 5: the scroll bars, 6: the picture lists.
+        c.AddClass<TMacSlider>(4, [](TMacSlider* s, bool a) { s->SetActiveLook(a); });
+        c.AddClass<TMyScrollBar>(5, [](TMyScrollBar* b, bool a) { b->SetActiveLook(a); });
+        // 6: the picture lists.
         c.AddClass<TMacPrime>(7, [](TMacPrime* p, bool a) { p->SetActiveLook(a); });
         return c;
     }();
@@ -83,7 +88,17 @@ TDispatchChain<TMainRsc&>& SkinRules() {
         });
         c.AddClass<TMacCheck>(3, [](TMacCheck* b, TMainRsc& s) { b->ApplySkinGraphic(s.CheckStrip); });
         c.AddClass<TMacButton>(4, [](TMacButton* b, TMainRsc& s) { b->ApplySkinGraphic(s.ButtonStrip); });
-        // 5: the slider, 6: the vertical scroll bar.
+        c.Add(5, [](TComponent* x) { auto* s = dynamic_cast<TMacSlider*>(x); return s && !s->RetainBuiltInPict(); },
+              [](TComponent* x, TMainRsc& r) {
+                  auto* s = dynamic_cast<TMacSlider*>(x);
+                  const char first = s->Name().empty() ? 0 : s->Name()[0];
+                  s->SetSkin(first == 'L' ? r.Knob : first == 'V' ? r.VideoKnob : r.MiniKnob, r.KnobBase);
+              });
+        c.AddClass<TMyVScrollBar>(6, [](TMyVScrollBar* b, TMainRsc& r) {
+            b->SetSkinSlot(r.VScrollBar);  // the slot, so a rebuilt skin is followed
+            b->SetArrowBind(r.ArrowBind != 0);
+            b->Repaint();
+        });
         c.AddClass<TMWinTab>(7, [](TMWinTab* t, TMainRsc& s) { t->SetTabSkin(s.TabStripScan); });
         c.AddClass<TMyPanel>(8, [](TMyPanel* p, TMainRsc& s) { p->ApplySkin(&s); });
         c.AddClass<TQuickPanel>(9, [](TQuickPanel* p, TMainRsc& s) { p->ApplySkin(&s); });
@@ -99,7 +114,7 @@ TDispatchChain<TBitmapRef, TPoint>& BackgroundRules() {
         TDispatchChain<TBitmapRef, TPoint> c;
         c.AddClass<TMacCustom>(1, [](TMacCustom* m, TBitmapRef b, TPoint o) { m->SetSharedBackground(b, o); });
         c.AddClass<TMacPrime>(1, [](TMacPrime* p, TBitmapRef b, TPoint o) { p->SetSharedBackground(b, o); });
-        // 2: the slider.
+        c.AddClass<TMacSlider>(2, [](TMacSlider* s, TBitmapRef b, TPoint o) { s->SetSharedBackground(b, o); });
         c.AddClass<TMacIcon>(3, [](TMacIcon* i, TBitmapRef b, TPoint o) {
             const QWidget* parent = i->Widget()->parentWidget();
             const TPoint origin = parent ? TPoint{parent->x(), parent->y()} : TPoint{0, 0};
@@ -182,6 +197,9 @@ void ShareBasisScanWithChildren(TMacBasis* panel, TBmpScan* scan, TPoint offset)
         } else if (auto* custom = dynamic_cast<TMacCustom*>(child)) {
             custom->SetSharedBackground(bitmap, offset);
             custom->SetParentRelative(true);
+        } else if (auto* slider = dynamic_cast<TMacSlider*>(child)) {
+            slider->SetSharedBackground(bitmap, offset);
+            slider->SetParentRelative(true);
         } else if (auto* prime = dynamic_cast<TMacPrime*>(child)) {
             prime->SetSharedBackground(bitmap, offset);
         }
@@ -190,6 +208,7 @@ void ShareBasisScanWithChildren(TMacBasis* panel, TBmpScan* scan, TPoint offset)
 
 void RefreshSkinnedControl(TControl* child) {
     if (auto* panel = dynamic_cast<TMyPanel*>(child)) panel->RefreshPanel();
+    else if (auto* slider = dynamic_cast<TMacSlider*>(child)) slider->Repaint();
     else if (auto* button = dynamic_cast<TMacBtBase*>(child)) button->Repaint();
     else if (auto* icon = dynamic_cast<TMacIcon*>(child)) icon->RepaintWithBackground();
 }

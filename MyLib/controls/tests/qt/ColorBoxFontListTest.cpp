@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ControlsFixture.h"
+#include "controls/qt/ColorInfo.h"
+#include "controls/qt/FontNameComboBox.h"
+#include "controls/qt/MyColorBox.h"
+
+namespace {
+using ColorBoxes = ControlsTest;
+using FontLists = ControlsTest;
+
+TFontTable SampleFonts() {
+    using namespace FontCode;
+    return TFontTable({{"Sans", TrueType},
+                       {"@Gothic", TrueType | Charset(JapaneseCharset)},
+                       {"Gothic", TrueType | Charset(JapaneseCharset)},
+                       {"Fixed", Raster | FixedPitch},
+                       {"Symbols", TrueType | Charset(SymbolCharset)}});
+}
+}  // namespace
+
+TEST_F(ColorBoxes, HistoryGridPickAndHover) {
+    // Row 2, Column 12 in 200 x 40: the grid starts at (4, 4).
+    auto* box = Add<TMyColorBox>(10, 10, 200, 40);
+    box->SetColumn(12);
+    box->SetCursorSpoit(4);
+    for (TColor c = 1; c <= 14; ++c) box->AddColor(c * 0x010101);
+    ShowForm();
+    TColor colour = 0;
+    EXPECT_EQ(box->SwatchAt(4 + 16 * 2, 20, colour), -1);  // entry 14: empty
+    EXPECT_EQ(box->SwatchAt(4 + 16, 20, colour), 13);
+    EXPECT_EQ(colour, 0x010101);
+    std::vector<TColor> hovered;
+    box->OnMouseColor = [&](TObject*, TColor& c) { hovered.push_back(c); };
+    QTest::mouseMove(box->Widget(), QPoint(6, 6));
+    QTest::mouseMove(box->Widget(), QPoint(7, 7));
+    QTest::mouseMove(box->Widget(), QPoint(22, 6));
+    EXPECT_EQ(hovered, (std::vector<TColor>{0x0E0E0E, 0x0D0D0D}));
+    EXPECT_EQ(box->Cursor(), 4);
+    QTest::mouseMove(box->Widget(), QPoint(199, 39));
+    EXPECT_EQ(box->Cursor(), crDefault);
+    box->OnPickMyColor = [](TObject*, TColor& c) { c = c | 0xFF; };
+    QTest::mouseClick(box->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 6));
+    EXPECT_EQ(box->ColorPicked(), 0x0E0EFF);
+    QTest::mouseClick(box->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(4 + 16 * 3, 22));
+    EXPECT_EQ(box->ColorPicked(), 0x0E0EFF);  // an empty swatch picks nothing
+    // The history goes to its file and comes back; a missing file keeps it.
+    const std::string dir = std::string(TOVAREL_BINARY_DIR) + "/tests/colorbox";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(box->SaveColors(dir + "/ColorSet.ini"));
+    const std::vector<TColor> saved = box->Colors();
+    box->ClearColors();
+    EXPECT_FALSE(box->LoadColors(dir + "/none.ini"));
+    EXPECT_TRUE(box->Colors().empty());
+    box->SetFileName(dir + "/ColorSet.ini");
+    EXPECT_EQ(box->Colors(), saved);
+    box->RemoveColor(0x0E0E0E);
+    EXPECT_EQ(box->Colors().size(), 13u);
+}
+
+TEST_F(FontLists, FiltersNameListsAndValue) {
+    TFontNameComboBox::SetFontTable(SampleFonts());
+    auto* list = Add<TFontNameComboBox>(10, 10, 200, 22);
+    EXPECT_EQ(list->ListedNames(), (std::vector<std::string>{"Fixed", "Gothic", "Sans", "Symbols"}));
+    list->SetCollectFilters(DefaultCollectFilters - TFontNameFilters{fnfSymbolFont});
+    EXPECT_EQ(list->ListedNames(), (std::vector<std::string>{"Fixed", "Gothic", "Sans"}));
+    list->SetExclusiveFilters({fnfTrueType, fnfRaster});
+    EXPECT_EQ(list->ExclusiveFilters(), TFontNameFilters{fnfRaster});
+    EXPECT_EQ(list->ListedNames(), std::vector<std::string>{"Fixed"});
+    list->SetExclusiveFilters({});
+    list->SetInvisibleFontNames({"Sans"});
+    list->SetVisibleFontNames({"Sans", "@Gothic"});
+    EXPECT_EQ(list->ListedNames(), (std::vector<std::string>{"@Gothic", "Fixed", "Gothic", "Sans"}));
+    EXPECT_TRUE(list->InvisibleFontNames().empty());
+    int changes = 0;
+    list->OnChange = [&](TObject*) { ++changes; };
+    auto* label = Add<TEdit>(10, 40, 100, 21);
+    list->SetChangeControl(label);
+    list->SetValue("Gothic");
+    EXPECT_EQ(list->Value(), "Gothic");
+    EXPECT_EQ(label->Font().Name(), "Gothic");
+    changes = 0;
+    list->SetValue("No such face");
+    EXPECT_EQ(list->Value(), "@Gothic");
+    EXPECT_EQ(changes, 1);
+    ShowForm();
+    // Choosing an item with the keys takes it too.
+    list->SetFocus();
+    QTest::keyClick(list->Widget(), Qt::Key_Down);
+    EXPECT_EQ(list->Value(), "Fixed");
+    TFontNameComboBox::SetFontTable(TFontTable());
+}
+
+TEST_F(ColorBoxes, ColorInfoTextsAndHexToggle) {
+    auto* info = Add<TColorInfo>(10, 10, 260, 40);
+    info->SetCaption("Colour");
+    ShowForm();
+    int selected = 0, deselected = 0;
+    info->OnColorSelected = [&](TObject*) { ++selected; };
+    info->OnColorDeSelected = [&](TObject*) { ++deselected; };
+    EXPECT_EQ(info->PositionText(), "( - - )");
+    EXPECT_EQ(info->ChannelText(), "( - - - )");
+    info->SetColorPoint({12, 34}, RGBToColor(255, 8, 0));
+    EXPECT_EQ(selected, 1);
+    EXPECT_EQ(info->PositionText(), "(12 34) ");
+    EXPECT_EQ(info->ColorStr(), "(255 008 000)");
+    QTest::mouseClick(info->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(info->HexOn());
+    EXPECT_EQ(info->ColorStr(), "(FF 08 00)");
+    info->SetColorPoint({-1, -1}, 0);
+    EXPECT_EQ(deselected, 1);
+    EXPECT_EQ(info->ColorStr(), "( - - - )");
+}
