@@ -8,6 +8,8 @@ gallerytool=$1 runswf=$2 res=$3 out=$4 jobs=${5:-4}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
+# What an earlier run made goes first, so a theme taken out of the sources leaves nothing behind.
+rm -f "$out"/*.swf "$out"/*.pref "$out"/*.jpg
 music=("$res"/music/*.mp3)
 
 # build NAME PREF [extra gallerytool arguments]: the movie of one theme into $work/NAME/Flash.swf
