@@ -1,5 +1,7 @@
 #include "app/MyDebug.h"
 
+#include "app/FormControls.h"
+
 #include <QApplication>
 #include <QMenuBar>
 
@@ -7,23 +9,13 @@ TMyDebug::TMyDebug(TComponent *owner) : TForm(owner) {
   SetName("MyDebug");
   SetCaption("MyDebug");
   SetBounds(0, 0, 560, 460);
-  MyPBase1 = new TPanel(this);
-  MyPBase1->SetParent(this);
-  MyPBase1->SetName("MyPBase1");
+  MyPBase1 = MakeControl<TPanel>(this, "MyPBase1");
   MyPBase1->SetCaption("");
-  LbNote = new TLabel(this);
-  LbNote->SetParent(this);
-  LbNote->SetName("LbNote");
+  LbNote = MakeControl<TLabel>(this, "LbNote");
   LbNote->SetCaption("Prefだけ更新する時は、ツール->Prefのみ更新をチェック");
-  LogLS1 = new TLogLS(this);
-  LogLS1->SetParent(this);
-  LogLS1->SetName("LogLS1");
-  Prog1 = new TProgressBar(this);
-  Prog1->SetParent(this);
-  Prog1->SetName("Prog1");
-  BtStop = new TButton(this);
-  BtStop->SetParent(this);
-  BtStop->SetName("BtStop");
+  LogLS1 = MakeControl<TLogLS>(this, "LogLS1");
+  Prog1 = MakeControl<TProgressBar>(this, "Prog1");
+  BtStop = MakeControl<TButton>(this, "BtStop");
   BtStop->SetCaption("中断");
 
   Menu = new TMainMenu(this);

@@ -1,7 +1,8 @@
 # The theme maker and the theme regeneration windows.
 find_package(Qt6 REQUIRED COMPONENTS Core Widgets Test)
 add_library(tovarel_theme_windows STATIC ${CMAKE_CURRENT_LIST_DIR}/TovTheme.cpp ${CMAKE_CURRENT_LIST_DIR}/TovTheme.h
-            ${CMAKE_CURRENT_LIST_DIR}/MyDebug.cpp ${CMAKE_CURRENT_LIST_DIR}/MyDebug.h)
+            ${CMAKE_CURRENT_LIST_DIR}/MyDebug.cpp ${CMAKE_CURRENT_LIST_DIR}/MyDebug.h
+            ${CMAKE_CURRENT_LIST_DIR}/FormControls.h)
 target_include_directories(tovarel_theme_windows PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/MyLib)
 target_link_libraries(tovarel_theme_windows PUBLIC tovarel_app_core tovarel_controls tovarel_vcl tovarel_web)
 

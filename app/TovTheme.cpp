@@ -1,5 +1,7 @@
 #include "app/TovTheme.h"
 
+#include "app/FormControls.h"
+
 #include <QApplication>
 #include <algorithm>
 
@@ -9,56 +11,45 @@
 #include "base/core/Paths.h"
 #include "platform/web/WebView.h"
 
-namespace {
-
-template <class C> C *Make(TWinControl *parent, const char *name) {
-  auto *c = new C(parent);
-  c->SetParent(parent);
-  c->SetName(name);
-  return c;
-}
-
-} // namespace
-
 TTovTheme::TTovTheme(TComponent *owner) : TForm(owner) {
   SetName("TovTheme");
   SetCaption("ひな形の作成");
   SetBorderStyle(bsDialog);
   SetBounds(0, 0, 640, 560);
   SetPosition(poScreenCenter);
-  LbPrompt = Make<TLabel>(this, "LbPrompt");
+  LbPrompt = MakeControl<TLabel>(this, "LbPrompt");
   LbPrompt->SetCaption("現在のプロジェクトからひな形を作成しますか？");
-  LbName = Make<TLabel>(this, "LbName");
+  LbName = MakeControl<TLabel>(this, "LbName");
   LbName->SetCaption("ひな型の名前");
-  EdTheme = Make<TEdit>(this, "EdTheme");
-  EdCombo = Make<TComboBox>(this, "EdCombo");
+  EdTheme = MakeControl<TEdit>(this, "EdTheme");
+  EdCombo = MakeControl<TComboBox>(this, "EdCombo");
   EdCombo->SetHint("既存のユーザ作成ひな型がリストされています（先頭は除く)。");
-  LbDescription = Make<TLabel>(this, "LbDescription");
+  LbDescription = MakeControl<TLabel>(this, "LbDescription");
   LbDescription->SetCaption("説明");
-  EdDescription = Make<TEdit>(this, "EdDescription");
+  EdDescription = MakeControl<TEdit>(this, "EdDescription");
   EdDescription->SetHint(
       "ひな型選択時に、一番下のステータス行にこの説明文が表示されます。");
-  LbHelp = Make<TLabel>(this, "LbHelp");
+  LbHelp = MakeControl<TLabel>(this, "LbHelp");
   LbHelp->SetCaption("Help");
   LbHelp->SetHint("ヘルプを表示");
   LbHelp->Font().SetColor(clBlue);
-  ChResize = Make<TCheckBox>(this, "ChResize");
+  ChResize = MakeControl<TCheckBox>(this, "ChResize");
   ChResize->SetCaption("新規に画像をリサイズする");
   ChResize->SetChecked(true);
   ChResize->SetHint("通常はチェックしますが、このプロジェクトでFlash作成した直"
                     "後ならOFFにしてOKです。");
-  PnlWWWFlash = Make<TPanel>(this, "PnlWWWFlash");
+  PnlWWWFlash = MakeControl<TPanel>(this, "PnlWWWFlash");
   PnlWWWFlash->SetBevelOuter(bvLowered);
   WWWSample = new TWebView(PnlWWWFlash);
   WWWSample->setObjectName("WWWSample");
-  PicProg1 = Make<TProgressBar>(this, "PicProg1");
-  BtUser = Make<TButton>(this, "BtUser");
+  PicProg1 = MakeControl<TProgressBar>(this, "PicProg1");
+  BtUser = MakeControl<TButton>(this, "BtUser");
   BtUser->SetCaption("はい");
-  BtSystem = Make<TButton>(this, "BtSystem");
+  BtSystem = MakeControl<TButton>(this, "BtSystem");
   BtSystem->SetCaption("システムテーマとして作成");
-  BtCancel = Make<TButton>(this, "BtCancel");
+  BtCancel = MakeControl<TButton>(this, "BtCancel");
   BtCancel->SetCaption("キャンセル");
-  Status1 = Make<TStatusBar>(this, "Status1");
+  Status1 = MakeControl<TStatusBar>(this, "Status1");
   Status1->Panels().push_back(TStatusPanel{"", 600});
   Status1->SetAlign(alBottom);
   SnapTimer = new TTimer(this);

@@ -74,6 +74,17 @@ struct TProjectFixture {
         << "<html><body style=\"background:#fff\"></body></html>";
     MainBuilder.ActionScript = {"stop();"};
   }
+  // The maker's view of the project "Holiday".
+  TThemeSource Source() {
+    TThemeSource src;
+    src.Settings = Settings.get();
+    src.MainBuilder = &MainBuilder;
+    src.ProjectList = List.get();
+    src.ListName = "Holiday";
+    src.ProgramThemeDir = ProgThemes;
+    src.UserThemeDir = UserThemes;
+    return src;
+  }
 };
 
 } // namespace
@@ -81,13 +92,7 @@ struct TProjectFixture {
 TEST(ThemeWindows, MakerMakesAUserThemeWithItsSnapshot) {
   TProjectFixture p;
   std::vector<std::string> added, said;
-  TThemeSource src;
-  src.Settings = p.Settings.get();
-  src.MainBuilder = &p.MainBuilder;
-  src.ProjectList = p.List.get();
-  src.ListName = "Holiday";
-  src.ProgramThemeDir = p.ProgThemes;
-  src.UserThemeDir = p.UserThemes;
+  TThemeSource src = p.Source();
   src.ThemeList = {p.ProgThemes + "White_ThumbPhoto.jpg",
                    p.UserThemes + "Old.jpg", p.UserThemes + "Older.jpg"};
   src.SetFlashParams = [&p](TFlashFrame &f) {
@@ -140,13 +145,7 @@ TEST(ThemeWindows, MakerMakesAUserThemeWithItsSnapshot) {
 
 TEST(ThemeWindows, CancelStopsThePassAndTheFormStaysUntilItHas) {
   TProjectFixture p;
-  TThemeSource src;
-  src.Settings = p.Settings.get();
-  src.MainBuilder = &p.MainBuilder;
-  src.ProjectList = p.List.get();
-  src.ListName = "Holiday";
-  src.ProgramThemeDir = p.ProgThemes;
-  src.UserThemeDir = p.UserThemes;
+  TThemeSource src = p.Source();
   std::vector<std::string> said;
   src.Say = [&](const std::string &t) { said.push_back(t); };
   TTovTheme form(nullptr);
