@@ -109,7 +109,7 @@ TSnapResult TThemeMaker::SnapTimerTimer() {
   FSnapPending = false;
   std::unique_ptr<TDibBitmap> shot = OnSnapshot ? OnSnapshot() : nullptr;
   std::unique_ptr<TDibBitmap> fitted =
-      shot ? FitBitmapToBox(shot.get(), SnapWidth, SnapHeight, false) : nullptr;
+      shot ? FitBitmapToBox(shot.get(), SnapWidth, SnapHeight, true) : nullptr;
   // A theme without its picture would show an empty place on the theme page.
   if (!fitted || !TrySaveBitmapJpeg(FSnapshotFile, fitted.get(), SnapQuality)) {
     Status(msgThemeFailed);

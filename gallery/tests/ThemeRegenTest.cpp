@@ -2,6 +2,7 @@
 // window's timers would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -98,4 +99,26 @@ TEST(ThemeRegen, FolderThemesAreMoviesWithTheirSettings) {
   EXPECT_EQ(ListFolderThemes(tmp.Path),
             (std::vector<std::string>{"a.swf", "b.swf"}));
   EXPECT_TRUE(ListFolderThemes(tmp.Path + "missing/").empty());
+}
+
+// The folder the theme build step fills (each source's movie and settings, the
+// previews without settings) lists exactly the step's themes.
+TEST(ThemeRegen, ListsTheThemesTheBuildStepMakes) {
+  const std::string sources =
+      std::string(TOVAREL_SOURCE_DIR) + "/resources/themes/";
+  std::vector<std::string> expected;
+  TGalleryTemp out("themeregenstep");
+  for (const auto &e : std::filesystem::directory_iterator(sources)) {
+    if (e.path().extension() != ".pref")
+      continue;
+    const std::string name = e.path().stem().string();
+    expected.push_back(name + ".swf");
+    std::ofstream(out.Path + name + ".swf") << "x";
+    std::filesystem::copy_file(e.path(), out.Path + name + ".pref");
+  }
+  for (const char *preview : {"effect0.swf", "thumbstyle0.swf", "blank.html"})
+    std::ofstream(out.Path + preview) << "x";
+  std::sort(expected.begin(), expected.end());
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(ListFolderThemes(out.Path), expected);
 }
