@@ -202,6 +202,29 @@ TEST(ThemeWindows, RegenerationRewritesEveryThemesSettings) {
   SaveShot(form, "regeneration.png");
 }
 
+TEST(ThemeWindows, AnExistingNameIsReplacedOnlyAfterYes) {
+  TProjectFixture p;
+  TThemeSource src = p.Source();
+  src.ThemeList = {p.UserThemes + "Holiday.jpg"};
+  std::vector<std::string> asked;
+  src.Ask = [&](const std::string &t) {
+    asked.push_back(t);
+    return false;
+  };
+  TTovTheme form(nullptr);
+  form.PrepareTheme(src);
+  form.EdCombo->setEditText("Holiday");
+  form.BtUserClick(form.BtUser);
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_FALSE(fs::exists(p.UserThemes + "Holiday.swf"));
+  EXPECT_FALSE(form.Maker.Working());
+  // A name that is only a folder or an extension makes nothing and asks
+  // nothing.
+  form.EdCombo->setEditText("");
+  form.BtUserClick(form.BtUser);
+  EXPECT_EQ(asked.size(), 1u);
+}
+
 int main(int argc, char **argv) {
   QByteArray qpa = qgetenv("TOVAREL_TEST_QPA");
   if (!qpa.isEmpty() && !qgetenv("DISPLAY").isEmpty())
