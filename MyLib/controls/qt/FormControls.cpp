@@ -92,7 +92,8 @@ TDispatchChain<TMainRsc&>& SkinRules() {
               [](TComponent* x, TMainRsc& r) {
                   auto* s = dynamic_cast<TMacSlider*>(x);
                   const char first = s->Name().empty() ? 0 : s->Name()[0];
-                  s->SetSkin(first == 'L' ? r.Knob : first == 'V' ? r.VideoKnob : r.MiniKnob, r.KnobBase);
+                  s->SetSkin(first == 'L' ? r.Knob : first == 'V' ? r.VideoKnob : r.MiniKnob,
+                            s->Vertical() ? r.VKnobBase : r.KnobBase);
               });
         c.AddClass<TMyVScrollBar>(6, [](TMyVScrollBar* b, TMainRsc& r) {
             b->SetSkinSlot(r.VScrollBar);  // the slot, so a rebuilt skin is followed
