@@ -5,6 +5,7 @@
 #include "controls/qt/ColorPicker.h"
 #include "controls/qt/MacPrime.h"
 #include "controls/qt/MacSlider.h"
+#include "controls/qt/NeoCustomPage.h"
 #include "controls/qt/MyScrollBar.h"
 #include "controls/qt/MyPanel.h"
 #include "controls/qt/ShadowLabel.h"
@@ -105,6 +106,10 @@ TDispatchChain<TMainRsc&>& SkinRules() {
         c.AddClass<TQuickPanel>(9, [](TQuickPanel* p, TMainRsc& s) { p->ApplySkin(&s); });
         // 10: the picture lists; 11 also takes the picture canvas.
         c.AddClass<TPanel>(11, [](TPanel* p, TMainRsc& s) { ApplySkinToChildren(p, s); });
+        c.AddClass<TNeoCustomPage>(12, [](TNeoCustomPage* p, TMainRsc& s) {
+            ApplySkinToChildren(p, s);
+            for (int i = 0; i < p->PageCount(); ++i) ApplySkinToChildren(p->Pages(i), s);
+        });
         return c;
     }();
     return chain;
