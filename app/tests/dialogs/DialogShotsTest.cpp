@@ -15,40 +15,38 @@ namespace {
 
 class DialogShots : public DialogFixture {
 protected:
-  static void Save(TForm &form, const QString &name) {
-    form.Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    QTest::qWait(150);
-    const QImage shot =
-        form.windowHandle()->screen()->grabWindow(form.winId()).toImage();
-    const QString dir = QString(TOVAREL_BINARY_DIR) + "/screenshots";
-    QDir().mkpath(dir);
-    EXPECT_TRUE(shot.save(dir + "/" + name));
-    EXPECT_GT(shot.width(), 300);
-  }
+    static void Save(TForm& form, const QString& name) {
+        form.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QTest::qWait(150);
+        const QImage shot = form.windowHandle()->screen()->grabWindow(form.winId()).toImage();
+        const QString dir = QString(TOVAREL_BINARY_DIR) + "/screenshots";
+        QDir().mkpath(dir);
+        EXPECT_TRUE(shot.save(dir + "/" + name));
+        EXPECT_GT(shot.width(), 300);
+    }
 };
 
 TEST_F(DialogShots, PickColour) {
-  TTovSettings settings = MakeSettings();
-  TPickColor d(nullptr, settings);
-  ASSERT_TRUE(d.NeoPBase0->LoadFile(WritePicture("pict.bmp")));
-  d.Show();
-  auto *view = dynamic_cast<TPlainPickView *>(d.NeoPBase0);
-  const TRect r = view->PictureRect();
-  QTest::mouseClick(Widget(view), Qt::LeftButton, {},
-                    QPoint(r.Left + r.Width() / 4, r.Top + r.Height() / 2));
-  d.BtAddClick(d.BtAdd);
-  d.MyColorBox1->AddColor(kRight);
-  Save(d, "dialog-pickcolor.png");
-  EXPECT_EQ(d.GetPickedColor(), kLeft);
+    TTovSettings settings = MakeSettings();
+    TPickColor d(nullptr, settings);
+    ASSERT_TRUE(d.NeoPBase0->LoadFile(WritePicture("pict.bmp")));
+    d.Show();
+    auto* view = dynamic_cast<TPlainPickView*>(d.NeoPBase0);
+    const TRect r = view->PictureRect();
+    QTest::mouseClick(Widget(view), Qt::LeftButton, {}, QPoint(r.Left + r.Width() / 4, r.Top + r.Height() / 2));
+    d.BtAddClick(d.BtAdd);
+    d.MyColorBox1->AddColor(kRight);
+    Save(d, "dialog-pickcolor.png");
+    EXPECT_EQ(d.GetPickedColor(), kLeft);
 }
 
 TEST_F(DialogShots, TitleFont) {
-  TTovSettings settings = MakeSettings();
-  TTovSetFont d(nullptr, settings);
-  d.SetFromFontText("24|1|FFFFFF|DejaVu Sans", 0x402010);
-  Save(d, "dialog-titlefont.png");
-  EXPECT_TRUE(d.LBSample->Font().Style().Contains(fsBold));
+    TTovSettings settings = MakeSettings();
+    TTovSetFont d(nullptr, settings);
+    d.SetFromFontText("24|1|FFFFFF|DejaVu Sans", 0x402010);
+    Save(d, "dialog-titlefont.png");
+    EXPECT_TRUE(d.LBSample->Font().Style().Contains(fsBold));
 }
 
-} // namespace
+}  // namespace
