@@ -19,7 +19,9 @@ protected:
         form.Show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         QTest::qWait(150);
-        const QImage shot = form.windowHandle()->screen()->grabWindow(form.winId()).toImage();
+        const bool realDisplay = QGuiApplication::platformName() == "xcb";
+        const QImage shot = realDisplay ? form.windowHandle()->screen()->grabWindow(form.winId()).toImage()
+                                        : form.grab().toImage();
         const QString dir = QString(TOVAREL_BINARY_DIR) + "/screenshots";
         QDir().mkpath(dir);
         EXPECT_TRUE(shot.save(dir + "/" + name));
@@ -50,3 +52,14 @@ TEST_F(DialogShots, TitleFont) {
 }
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    // A real X window when a display is there (the suite runs inside xvfb-run), else offscreen.
+    QByteArray qpa = qgetenv("TOVAREL_TEST_QPA");
+    if (!qpa.isEmpty() && !qgetenv("DISPLAY").isEmpty()) qputenv("QT_QPA_PLATFORM", qpa);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication::PrepareQt();
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,210 @@
+#include "pictureview/qt/MacGraphic.h"
+
+#include "base/core/FitRects.h"
+#include "imaging/core/BitmapConvert.h"
+#include "imaging/core/PictureLoader.h"
+#include "imaging/core/Resample.h"
+#include "platform/vcl/DibImage.h"
+#include "platform/vcl/Forms.h"
+
+namespace {
+constexpr int kTimerInterval = 60;
+}
+
+TScanBase::~TScanBase() {
+    DetachScan(EffectScan);
+    DetachScan(ScreenScan);
+    DetachScan(BlendScan);
+}
+
+std::unique_ptr<TDibBitmap> TScanBase::CopyScreenArea() const {
+    if (!ScreenScan.Bitmap || ScreenScan.Width <= 0 || ScreenScan.Height <= 0) return nullptr;
+    return CopyBitmapRectToNew(ScreenScan.Bitmap,
+                               RectFromSize(ScreenScan.X, ScreenScan.Y, ScreenScan.Width, ScreenScan.Height));
+}
+
+TMacGraphic::TMacGraphic(TComponent* owner) : TCustomControl(owner) {
+    SetTabStop(false);
+    SetDoubleBuffered(true);
+    SetBounds(0, 0, 100, 100);
+}
+
+TMacGraphic::~TMacGraphic() { StopTimer(); }
+
+void TMacGraphic::SetPictureAlign(TAlignPicture v) {
+    if (v == FPictureAlign) return;
+    FPictureAlign = v;
+    ResizeHandling();
+    Invalidate();
+}
+
+void TMacGraphic::SetLanguage(std::uint8_t v) {
+    FLanguage = v;
+    const std::string* hint = nullptr;
+    if (v == 0)
+        hint = &Hint_JP;
+    else if (v == 1 || v == 2 || v == 3 || v == 90)
+        hint = &Hint_US;
+    if (!hint || hint->empty()) hint = Hint_US.empty() ? &Hint_JP : &Hint_US;
+    SetHint(*hint);
+    Invalidate();
+}
+
+void TMacGraphic::AssignGraphic(const TDibBitmap* graphic) {
+    FPictBitmap.reset();
+    if (graphic) {
+        FPictBitmap = GraphicToBitmap24(graphic);
+        if (FPictBitmap) FPictRect = Rect(0, 0, FPictBitmap->Width(), FPictBitmap->Height());
+    }
+    Invalidate();
+}
+
+std::unique_ptr<TDibBitmap> TMacGraphic::LoadFittedFile(const std::string& fileName, TLoadPictSize mode, int& origWidth,
+                                                        int& origHeight) {
+    origWidth = origHeight = 0;
+    if (fileName.empty()) return nullptr;
+    int W = 0, H = 0;
+    if (mode == Lpt_ScreenSize && Screen) W = Screen->Width(), H = Screen->Height();
+    if (mode == Lpt_ControlSize) W = Width(), H = Height();
+    std::unique_ptr<TDibBitmap> b;
+    try {
+        b = LoadPictureFitted(fileName, W, H);
+    } catch (...) {
+        return nullptr;
+    }
+    if (!b) return nullptr;
+    origWidth = W;
+    origHeight = H;
+    return b->BitCount() == 24 ? std::move(b) : GraphicToBitmap24(b.get());
+}
+
+bool TMacGraphic::LoadFromFile(const std::string& fileName) {
+    int w = 0, h = 0;
+    auto b = LoadFittedFile(fileName, FLoadPictSize, w, h);
+    if (!b) return false;
+    FPictBitmap = std::move(b);
+    FPictRect = Rect(0, 0, w, h);
+    FPictFileName = fileName;
+    ResizeHandling();
+    Invalidate();
+    return true;
+}
+
+bool TMacGraphic::FitScanInto(TBmpScan& source, TBmpScan& target, bool smooth) {
+    if (!source.Bitmap) return false;
+    try {
+        int w = source.Width, h = source.Height;
+        if (FLoadPictSize == Lpt_ScreenSize && Screen) {
+            TRect r = FitBoxInSizeShrinkOnly(w, h, Screen->Width(), Screen->Height());
+            w = r.Width(), h = r.Height();
+        }
+        if (!ResizeScan(target, w, h, 24)) throw std::bad_alloc();
+        if (w == source.Width && h == source.Height)
+            StretchScanRectNearest(source, target, RectFromSize(source.X, source.Y, w, h), Rect(0, 0, w, h));
+        else if (smooth)
+            ResizeScanAreaBilinear(source, target);
+        else
+            StretchScanRectNearest(source, target, RectFromSize(source.X, source.Y, source.Width, source.Height),
+                                   Rect(0, 0, w, h));
+        return true;
+    } catch (...) {
+        FreeScan(target);
+        return false;
+    }
+}
+
+void TMacGraphic::StartTimer() {
+    if (!FTimer) FTimer = std::make_unique<TTimer>(nullptr);
+    FTimer->OnTimer = [this](TObject*) { TimerTick(); };
+    FTimer->SetInterval(kTimerInterval);
+    FTimer->SetEnabled(true);
+}
+
+void TMacGraphic::StopTimer() {
+    if (!FTimer) return;
+    FTimer->SetEnabled(false);
+    FTimer.reset();
+}
+
+void TMacGraphic::TimerTick() {
+    if (FTimer) FTimer->SetInterval(kTimerInterval);
+}
+
+bool RaiseKeyPressed(TWinControl* control, std::uint16_t key, bool cancelEnabled, const TMPKeyPressed& event) {
+    if ((key == VK_RETURN && control->Focused()) || (key == VK_ESCAPE && cancelEnabled)) {
+        if (event) event(control, key);
+        return true;
+    }
+    return false;
+}
+
+bool TMacGraphic::DoDialogKey(std::uint16_t key) { return RaiseKeyPressed(this, key, CancelEnabled, OnKeyPressed); }
+
+bool TMacGraphic::DialogKey(std::uint16_t key, TShiftState shift) {
+    if (KeyEnabled && DoDialogKey(key)) return true;
+    return TCustomControl::DialogKey(key, shift);
+}
+
+void TMacGraphic::PaintAt(TCanvas& canvas, int dx, int dy) {
+    const TRect target = ShiftedRect(ClientRect(), dx, dy);
+    EnsurePictBitmap();
+    if (!FPictBitmap) {
+        canvas.Brush().SetColor(clBtnFace);
+        canvas.FillRect(target);
+        if (!Caption().empty()) {
+            TRect r = target;
+            if (MouseCapture()) OffsetRectInPlace(r, 2, 2);
+            canvas.DrawText(Caption(), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        }
+        return;
+    }
+    const int w = FPictBitmap->Width(), h = FPictBitmap->Height();
+    TDibImage img(*FPictBitmap);
+    TRect dest;
+    if (FPictureAlign.Contains(mgpScale))
+        dest = Rect(0, 0, Width(), Height());
+    else if (!FPictureAlign.Contains(mgpScaleNoLarge))
+        dest = RectFromSize(dx, dy, w, h);
+    else {
+        dest = FitBoxInSizeShrinkOnly(w, h, Width(), Height());
+        if (!FPictureAlign.Contains(mgpCenter)) dest = RectFromSize(0, 0, dest.Width(), dest.Height());
+    }
+    canvas.DrawImage(dest, img.Image(), Rect(0, 0, w, h));
+}
+
+void TMacGraphic::Paint() { PaintAt(Canvas(), 0, 0); }
+
+void TMacGraphic::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (!Focused() && CanFocus()) SetFocus();
+    DoMouseDown(button, shift, x, y);
+    TCustomControl::MouseDown(button, shift, x, y);
+}
+
+void TMacGraphic::MouseMove(TShiftState shift, int x, int y) {
+    TCustomControl::MouseMove(shift, x, y);
+    DoMouseMove(shift, x, y);
+}
+
+void TMacGraphic::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    TCustomControl::MouseUp(button, shift, x, y);
+    DoMouseUp(button, shift, x, y);
+}
+
+void TMacGraphic::MouseEnter() {
+    TCustomControl::MouseEnter();
+    DoMouseEnter();
+}
+
+void TMacGraphic::MouseLeave() {
+    TCustomControl::MouseLeave();
+    DoMouseLeave();
+}
+
+void TMacGraphic::Resize() {
+    TCustomControl::Resize();
+    ResizeHandling();
+}
+
+void TMacGraphic::ResizeHandling() {
+    if (OnResize) OnResize(this);
+}

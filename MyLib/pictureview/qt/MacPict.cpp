@@ -1,0 +1,538 @@
+#include "pictureview/qt/MacPict.h"
+
+#include <QDrag>
+#include <QMimeData>
+#include <QUrl>
+#include <algorithm>
+#include <cmath>
+
+#include "base/core/DateTime.h"
+#include "base/core/Dates.h"
+#include "base/core/Geometry.h"
+#include "base/core/Numbers.h"
+#include "base/core/Orientation.h"
+#include "base/core/TextUtils.h"
+#include "imaging/core/BitmapConvert.h"
+#include "imaging/core/Orientation.h"
+#include "imaging/core/PictureLoader.h"
+#include "imaging/core/PictureSave.h"
+#include "imaging/core/PixelCompose.h"
+#include "imaging/core/Resample.h"
+#include "imaging/core/RubberBand.h"
+#include "pictureview/core/ScanFill.h"
+#include "platform/vcl/DibImage.h"
+#include "platform/vcl/Forms.h"
+
+namespace {
+constexpr int kTintLevel = 180;
+constexpr int kSnapshotQuality = 80;
+constexpr TCursor kCursorHand = 1, kCursorGrip = 2;
+
+void Outline(TBmpScan& view, const TRect& r, TColor color) {
+    if (!RectIsNonEmpty(r)) return;
+    const uint8_t px[3] = {GetBValue(color), GetGValue(color), GetRValue(color)};
+    auto put = [&](int x, int y) {
+        if (x < view.Bounds.Left || y < view.Bounds.Top || x >= view.Bounds.Right || y >= view.Bounds.Bottom) return;
+        std::copy(px, px + 3, view.Pixel24(x, y));
+    };
+    for (int x = r.Left; x < r.Right; ++x) put(x, r.Top), put(x, r.Bottom - 1);
+    for (int y = r.Top; y < r.Bottom; ++y) put(r.Left, y), put(r.Right - 1, y);
+}
+
+void Highlight(TBmpScan& view, const TRect& r, const TRect& clip, TColor color) {
+    TRect c;
+    if (!IntersectRects(r, clip, c) || !RectIsNonEmpty(c)) return;
+    TintScanRect(view, c, color, kTintLevel);
+    Outline(view, c, color);
+}
+
+class TQtDragStarter : public TPictDragStarter {
+public:
+    void StartFileDrag(TMacPict* source, const std::vector<std::string>& files) override {
+        auto* drag = new QDrag(source->Widget());
+        auto* mime = new QMimeData;
+        QList<QUrl> urls;
+        for (const std::string& f : files) urls << QUrl::fromLocalFile(QString::fromStdString(f));
+        mime->setUrls(urls);
+        drag->setMimeData(mime);
+        drag->exec(Qt::CopyAction);
+    }
+};
+}  // namespace
+
+TMacPict::TMacPict(TComponent* owner) : TMacEffect(owner) {
+    SetPictureAlign(TAlignPicture{mgpScale});
+    ProcessPending = [] {
+        if (Application) Application->ProcessMessages();
+    };
+    UpdateLayout();
+}
+
+TMacPict::~TMacPict() { ClearPicture(true); }
+
+void TMacPict::SetPictMargin(const TFlameSpace& m) {
+    FPictMargin = m;
+    ResizeHandling();
+}
+
+void TMacPict::SetMouseMode(int v) {
+    if (v == 3) {
+        if (!FInfo || FInfo->EditText.empty()) FAreas = TAreaList{};
+        FEditIndex = -1;
+    }
+    TMacEffect::SetMouseMode(v);
+}
+
+void TMacPict::ClearPicture(bool freePict) {
+    if (FInPressPump) {
+        FDeferred = [this, freePict] { ClearPicture(freePict); };
+        return;
+    }
+    if (freePict) FPictBitmap.reset();
+    FreeScan(FOrgScan);
+    FAreas = TAreaList{};
+    FInfo = nullptr;
+    FBanding = FMoving = false;
+    HasSelection = false;
+    Cropped = false;
+}
+
+int TMacPict::LoadPicture(const std::string& fileName, int mode, TPictInfo*& APInfo) {
+    if (FInPressPump) {
+        TPictInfo* info = APInfo;
+        FDeferred = [this, fileName, mode, info]() mutable { LoadPicture(fileName, mode, info); };
+        return 0;
+    }
+    ClearPicture(false);
+    if (!APInfo) {
+        FOwnInfo = NewPictInfo();
+        APInfo = FOwnInfo.get();
+    }
+    FInfo = APInfo;
+    std::unique_ptr<TDibBitmap> loaded;
+    if (GetPictKindByName(fileName) == pkRaw) {
+        int W = 0, H = 0;
+        loaded = LoadRawFor(fileName, FInfo, "", RawLoader, W, H);
+    } else {
+        try {
+            loaded = LoadPictureByInfo(fileName, FInfo);
+        } catch (...) {
+        }
+    }
+    FPictBitmap.reset();
+    if (!loaded) {
+        ComposeView();
+        Invalidate();
+        return 0;
+    }
+    if (GetPictKindByName(fileName) != pkRaw) {
+        // The size as stored, before the turn.
+        const bool side = OrientCodeOfInfo(FInfo) > 4;
+        FInfo->Exif.PixelWidth = static_cast<int16_t>(side ? loaded->Height() : loaded->Width());
+        FInfo->Exif.PixelHeight = static_cast<int16_t>(side ? loaded->Width() : loaded->Height());
+    }
+    AttachScanOwned(FOrgScan, std::move(loaded));
+    FPictFileName = fileName;
+    FZoom = TZoomState{};
+    // The selection and areas come from the record.
+    SelRefWidth = FInfo->EditWidth;
+    SelRefHeight = FInfo->EditHeight;
+    SelRect = Rect(FInfo->CropRect.Left, FInfo->CropRect.Top, FInfo->CropRect.Right, FInfo->CropRect.Bottom);
+    SelRatio = 0;
+    HasSelection = RectIsNonEmpty(SelRect);
+    ReadAreaText(FInfo->EditText, FAreas);
+    Cropped = false;
+    CropEnabled = (FInfo->EditFlags & 8) != 0;
+    ShowStage();
+    if (!FPictBitmap) return 0;
+    if (FAreas.Areas.empty() && FPictRect.Width() > 0)
+        FAreas.AreaRatio = double(FPictRect.Height()) / FPictRect.Width();
+    const int W = FPictRect.Width(), H = FPictRect.Height();
+    RescaleAreas(FAreas, W, H);
+    if (!Cropped && RectIsNonEmpty(SelRect) && (SelRefWidth != W || SelRefHeight != H)) {
+        if (SelRefWidth > 0 && SelRefHeight > 0)
+            SelRect = MapRect(SelRect, Rect(0, 0, SelRefWidth, SelRefHeight), FPictRect);
+        SelRefWidth = W;
+        SelRefHeight = H;
+    }
+    UpdateLayout();
+    ComposeView();
+    Invalidate();
+    if (mode == 0 && OnPictShown) OnPictShown(this, FInfo, true);
+    return 1;
+}
+
+std::unique_ptr<TDibBitmap> TMacPict::LoadPictureFor(const std::string& fileName, TPictInfo* APInfo,
+                                                     const std::string& cacheKey, int& width, int& height) {
+    return ::LoadPictureFor(fileName, APInfo, cacheKey, width, height, RawLoader);
+}
+
+void TMacPict::RefreshPicture() {
+    if (!FOrgScan.Bitmap || !FInfo) return;
+    CropEnabled = (FInfo->EditFlags & 8) != 0;
+    Cropped = false;
+    ShowStage();
+    UpdateLayout();
+    ComposeView();
+    Invalidate();
+}
+
+void TMacPict::RecomposeView() {
+    ComposeView();
+    Invalidate();
+}
+
+void TMacPict::ResizeHandling() {
+    UpdateLayout();
+    ComposeView();
+    TMacEffect::ResizeHandling();
+}
+
+void TMacPict::UpdateLayout() {
+    FViewRect = Rect(0, 0, std::max(0, Width() - FromBotX), std::max(0, Height() - FromBotY));
+    if (!FPictBitmap) {
+        FPictDest = Rect(FViewRect.Left, FViewRect.Top, FViewRect.Left, FViewRect.Top);
+        return;
+    }
+    if (FMouseMode == 2)
+        ZoomLayout(FZoom, FPictRect.Width(), FPictRect.Height(), FViewRect, FPictMargin), FPictDest = FZoom.PictDest;
+    else
+        FPictDest = LayoutPictureIn(FPictRect.Width(), FPictRect.Height(), FViewRect, FPictMargin);
+}
+
+void TMacPict::ComposeView() {
+    if (FViewRect.Width() <= 0 || FViewRect.Height() <= 0) {
+        FViewBitmap.reset();
+        return;
+    }
+    if (!FViewBitmap || FViewBitmap->Width() != FViewRect.Width() || FViewBitmap->Height() != FViewRect.Height())
+        FViewBitmap = NewBitmapOfDepth(FViewRect.Width(), FViewRect.Height(), 24);
+    if (!FViewBitmap) return;
+    TBmpScan view;
+    AttachScanGraphic(view, FViewBitmap.get());
+    FillScanColor(view, view.Bounds, BaseColor);
+    if (FPictBitmap && RectIsNonEmpty(FPictDest)) {
+        TBmpScan pict;
+        AttachScanGraphic(pict, FPictBitmap.get());
+        const TRect source = FMouseMode == 2 ? FZoom.ZoomSource : FPictRect;
+        if (source.Width() == FPictDest.Width() && source.Height() == FPictDest.Height())
+            StretchScanRectNearest(pict, view, source, FPictDest);
+        else if (EnableSmoothResize)
+            StretchScanRectBilinear(pict, view, source, FPictDest);
+        else
+            StretchScanRectNearest(pict, view, source, FPictDest);
+        DrawOverlays(view);
+    }
+    Scans.AttachScreen(FViewBitmap.get());
+    SetScanArea(Scans.ScreenScan, FPictDest.Left, FPictDest.Top, FPictDest.Width(), FPictDest.Height());
+}
+
+TRect TMacPict::PictToControl(const TRect& r) const { return MapRect(r, FPictRect, FPictDest); }
+TRect TMacPict::ControlToPict(const TRect& r) const { return MapRect(r, FPictDest, FPictRect); }
+
+TRect TMacPict::SelOnControl() const {
+    if (SelRefWidth <= 0 || SelRefHeight <= 0) return TRect{};
+    return PictToControl(MapRect(SelRect, Rect(0, 0, SelRefWidth, SelRefHeight), FPictRect));
+}
+
+void TMacPict::DrawOverlays(TBmpScan& view) {
+    if (FMouseMode == 4 && HasSelection && !FBanding) Highlight(view, SelOnControl(), FPictDest, clGreen);
+    if (FMouseMode == 3 && !Cropped) {
+        for (size_t i = 0; i < FAreas.Areas.size(); ++i) {
+            if (FBanding && static_cast<int>(i) == FEditIndex) continue;
+            const TMarkedArea& a = FAreas.Areas[i];
+            const TColor c = a.State == 2 ? clRed : a.State == 1 ? clGreen : clYellow;
+            Highlight(view, PictToControl(a.Rect()), FPictDest, c);
+        }
+    }
+}
+
+void TMacPict::PaintAt(TCanvas& canvas, int dx, int dy) {
+    if (!FViewBitmap || !FPictBitmap) {
+        TMacGraphic::PaintAt(canvas, dx, dy);
+        return;
+    }
+    TDibImage img(*FViewBitmap);
+    canvas.DrawImage(ShiftedRect(FViewRect, dx, dy), img.Image(), FViewRect);
+    if (FBanding || FMoving) {
+        TRect band = FMoving ? FSelScreen : NormalizedRect(FBandAnchor.X, FBandAnchor.Y, FBandEnd.X, FBandEnd.Y);
+        canvas.Brush().SetStyle(bsClear);
+        canvas.Pen().SetColor(FMouseMode == 3 ? clRed : clBlue);
+        canvas.Rectangle(ShiftedRect(band, dx, dy));
+    }
+}
+
+void TMacPict::SetZoomMode(bool on, bool atMouse, double ratio) {
+    if (!FPictBitmap) return;
+    if (FMouseMode != 2 && on) {
+        FMouseMode = 2;
+        FZoom.MagRatio = std::min(MaxMagRatio, ratio);
+        if (atMouse) {
+            TPoint p = MapPoint(FLastMouse, FPictDest, FPictRect);
+            FZoom.ZoomCenter = p;
+        } else
+            FZoom.ZoomCenter = Point(FPictRect.Width() / 2, FPictRect.Height() / 2);
+    } else {
+        SetCursor(crDefault);
+        FMouseMode = 0;
+    }
+    UpdateLayout();
+    ComposeView();
+    Invalidate();
+}
+
+void TMacPict::SetSelectionRatio(double ratio) {
+    if (ApplySelectionRatio(SelRect, ratio)) {
+        SelRatio = ratio;
+        RecomposeView();
+    }
+}
+
+bool TMacPict::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+    if (FMouseMode != 2 || !FPictBitmap) return TMacEffect::DoMouseWheel(shift, wheelDelta, mousePos);
+    FZoom.MagRatio = std::min(MaxMagRatio, FZoom.MagRatio + (wheelDelta > 0 ? kWheelZoomStep : -kWheelZoomStep));
+    UpdateLayout();
+    ComposeView();
+    Invalidate();
+    return true;
+}
+
+TPoint TMacPict::ClampToPicture(TPoint p) const {
+    return Point(std::clamp(p.X, FPictDest.Left, FPictDest.Right), std::clamp(p.Y, FPictDest.Top, FPictDest.Bottom));
+}
+
+TPoint TMacPict::ConstrainToPicture(TPoint p) const {
+    p = ClampToPicture(p);
+    if (BandRatio > 0) {
+        // Keep height / width from the anchor, inside the picture.
+        int w = std::abs(p.X - FBandAnchor.X), h = std::abs(p.Y - FBandAnchor.Y);
+        const int sx = p.X < FBandAnchor.X ? -1 : 1, sy = p.Y < FBandAnchor.Y ? -1 : 1;
+        const int roomH = sy > 0 ? FPictDest.Bottom - FBandAnchor.Y : FBandAnchor.Y - FPictDest.Top;
+        int hh = static_cast<int>(Round(w * BandRatio));
+        if (hh > roomH) hh = roomH, w = static_cast<int>(Round(hh / BandRatio));
+        (void)h;
+        p = Point(FBandAnchor.X + sx * w, FBandAnchor.Y + sy * hh);
+    }
+    return p;
+}
+
+void TMacPict::DoMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    FLastMouse = Point(x, y);
+    FDragState = 0;
+    if (!FPictBitmap) return;
+    if (FMouseMode == 2) {
+        if (button == mbLeft && PointInRectInclusive(x, y, FPictDest)) FPanning = true;
+        return;
+    }
+    if (FMouseMode == 0 || button != mbLeft || Cropped) return;
+    PressCropOrAreas(shift, x, y);
+}
+
+void TMacPict::PressCropOrAreas(TShiftState shift, int x, int y) {
+    FEditIndex = -1;
+    FResizing = FMoving = false;
+    if (FMouseMode == 4) {
+        BandRatio = SelRatio;
+        if (HasSelection) {
+            FSelScreen = SelOnControl();
+            if (HitSelection(FSelScreen, x, y) == TSelectionHit::Outside) {
+                // Show the view without the selection at once; a close or a load
+                // meanwhile waits.
+                HasSelection = false;
+                ComposeView();
+                Repaint();
+                FInPressPump = true;
+                if (ProcessPending) ProcessPending();
+                FInPressPump = false;
+                if (FDeferred) {
+                    auto run = std::move(FDeferred);
+                    FDeferred = nullptr;
+                    run();
+                    return;
+                }
+                HasSelection = true;
+            } else
+                FEditIndex = 0;
+        }
+    } else if (FMouseMode == 3) {
+        BandRatio = FAreas.AreaRatio;
+        const bool ctrl = shift.Contains(ssCtrl);
+        int hit = -1;
+        for (size_t i = 0; i < FAreas.Areas.size(); ++i)
+            if (HitSelection(PictToControl(FAreas.Areas[i].Rect()), x, y) != TSelectionHit::Outside) {
+                hit = static_cast<int>(i);
+                break;
+            }
+        if (ctrl) {
+            if (hit >= 0) {
+                TMarkedArea& a = FAreas.Areas[static_cast<size_t>(hit)];
+                bool other = std::any_of(FAreas.Areas.begin(), FAreas.Areas.end(),
+                                         [&](const TMarkedArea& o) { return &o != &a && o.State == 2; });
+                if (a.State == 2)
+                    FEditIndex = hit;
+                else if (other)
+                    a.State = 1;
+                else
+                    a.State = 2, FEditIndex = hit;
+            }
+        } else {
+            for (TMarkedArea& a : FAreas.Areas) a.State = 0;
+            if (hit >= 0) FAreas.Areas[static_cast<size_t>(hit)].State = 2, FEditIndex = hit;
+        }
+        if (FEditIndex >= 0) FSelScreen = PictToControl(FAreas.Areas[static_cast<size_t>(FEditIndex)].Rect());
+    }
+    if (FEditIndex == -1) {
+        FResizing = true;
+        HasSelection = false;
+        FBanding = true;
+        FBandAnchor = ClampToPicture(Point(x, y));
+        FBandEnd = FBandAnchor;
+    } else if (HitSelection(FSelScreen, x, y) == TSelectionHit::Resize) {
+        FResizing = true;
+        HasSelection = false;
+        FBanding = true;
+        FBandAnchor = Point(FSelScreen.Left, FSelScreen.Top);
+        FBandEnd = ConstrainToPicture(Point(x, y));
+    } else {
+        HasSelection = false;
+        FMoving = true;
+    }
+    ComposeView();
+    Invalidate();
+}
+
+bool TMacPict::TryDragOut(TShiftState shift, int x, int y) {
+    if (FMouseMode == 3 || FBanding || FMoving) return false;
+    if (!(shift.Contains(ssCtrl) || shift.Contains(ssShift) || shift.Contains(ssAlt))) return false;
+    if (!FPictBitmap || TempFolder.empty() || !FViewBitmap) return false;
+    std::string base = FInfo && !FPictFileName.empty() ? FileBaseName(FPictFileName) : "CanvasPict";
+    std::string file = TempFolder + base + "_" + DateTimeStampText(Now()) + ".jpg";
+    std::unique_ptr<TDibBitmap> shot;
+    if (shift.Contains(ssAlt))
+        shot = CopyBitmapRectToNew(FPictBitmap.get(), FPictRect);
+    else
+        shot = CopyBitmapRectToNew(FViewBitmap.get(), shift.Contains(ssCtrl) ? FPictDest : FViewRect);
+    if (!shot || !TrySaveBitmapJpeg(file, shot.get(), kSnapshotQuality)) return false;
+    FSnapshotFile = file;
+    FDragState = 5;
+    TQtDragStarter platformDrag;
+    (DragStarter ? DragStarter : &platformDrag)->StartFileDrag(this, {file});
+    FDragState = 0;
+    (void)x, (void)y;
+    return true;
+}
+
+void TMacPict::DoMouseMove(TShiftState shift, int x, int y) {
+    const TPoint p = Point(x, y);
+    if (!shift.Contains(ssLeft)) {
+        if (FMouseMode == 2) SetCursor(kCursorHand);
+        if (FMouseMode == 4 && HasSelection)
+            SetCursor(HitSelection(SelOnControl(), x, y) == TSelectionHit::Resize ? crSizeNWSE : crDefault);
+        FLastMouse = p;
+        return;
+    }
+    if (FDragState == 0 && TryDragOut(shift, x, y)) return;
+    if (FMouseMode == 2 && FPanning) {
+        SetCursor(kCursorGrip);
+        const TRect before = FZoom.ZoomSource;
+        if (FZoom.MagRatio != 1) {
+            TPoint zc = OffsetPoint(FZoom.ZoomedCenter, FLastMouse.X - x, FLastMouse.Y - y);
+            FZoom.ZoomCenter = MapPoint(zc, Rect(0, 0, FZoom.ZoomSize.cx, FZoom.ZoomSize.cy), FPictRect);
+        } else
+            FZoom.ZoomCenter = OffsetPoint(FZoom.ZoomCenter, FLastMouse.X - x, FLastMouse.Y - y);
+        UpdateLayout();
+        if (!(FZoom.ZoomSource == before)) {
+            ComposeView();
+            Repaint();
+        }
+    } else if ((FMouseMode == 3 || FMouseMode == 4)) {
+        if (FMouseMode == 3 && shift.Contains(ssCtrl) && FEditIndex < 0 && !FAreas.Areas.empty()) return;
+        if (FBanding) {
+            FBandEnd = ConstrainToPicture(p);
+            Invalidate();
+        } else if (FMoving) {
+            OffsetRectInPlace(FSelScreen, x - FLastMouse.X, y - FLastMouse.Y);
+            TRect r = ControlToPict(FSelScreen);
+            if (FMouseMode == 4) {
+                SelRect = r;
+                SelRefWidth = FPictRect.Width(), SelRefHeight = FPictRect.Height();
+            } else if (FEditIndex >= 0) {
+                TMarkedArea& a = FAreas.Areas[static_cast<size_t>(FEditIndex)];
+                a.Left = r.Left, a.Top = r.Top, a.Right = r.Right, a.Bottom = r.Bottom;
+            }
+            Invalidate();
+        }
+    } else if (FBanding) {
+        FBandEnd = p;
+        Invalidate();
+    }
+    FLastMouse = p;
+}
+
+void TMacPict::DoMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    (void)button, (void)shift, (void)x, (void)y;
+    if (FMouseMode == 2) {
+        if (FPanning) SetCursor(kCursorHand);
+        FPanning = false;
+        return;
+    }
+    SetCursor(crDefault);
+    if (!FBanding && !FMoving) return;
+    ReleaseCropOrAreas();
+}
+
+void TMacPict::ReleaseCropOrAreas() {
+    TRect band = FMoving ? FSelScreen : NormalizedRect(FBandAnchor.X, FBandAnchor.Y, FBandEnd.X, FBandEnd.Y);
+    TRect onPict;
+    const bool tooSmall = BandTooSmall(band, FPictDest);
+    TRect clipped;
+    if (IntersectRects(band, FPictDest, clipped) && RectIsNonEmpty(clipped)) onPict = ControlToPict(clipped);
+    TRect result;
+    if (FMouseMode == 4) {
+        if (tooSmall) {
+            HasSelection = false;
+            SelRect = TRect{};
+        } else {
+            SelRect = FMoving ? ControlToPict(band) : onPict;
+            HasSelection = ClipRectToAspect(FPictRect, SelRect, BandRatio);
+        }
+        SelRefWidth = FPictRect.Width();
+        SelRefHeight = FPictRect.Height();
+        result = SelRect;
+    } else if (FMouseMode == 3) {
+        if (FMoving && FEditIndex >= 0) {
+            TRect r = ControlToPict(band);
+            if (!ClipRectToAspect(FPictRect, r, 0) || tooSmall)
+                FAreas.Areas.erase(FAreas.Areas.begin() + FEditIndex);
+            else {
+                TMarkedArea& a = FAreas.Areas[static_cast<size_t>(FEditIndex)];
+                a.Left = r.Left, a.Top = r.Top, a.Right = r.Right, a.Bottom = r.Bottom;
+            }
+        } else if (!tooSmall && RectIsNonEmpty(onPict)) {
+            if (FEditIndex < 0)
+                FAreas.Areas.push_back(TMarkedArea{onPict.Left, onPict.Top, onPict.Right, onPict.Bottom, 0});
+            else {
+                TMarkedArea& a = FAreas.Areas[static_cast<size_t>(FEditIndex)];
+                a.Left = onPict.Left, a.Top = onPict.Top, a.Right = onPict.Right, a.Bottom = onPict.Bottom;
+            }
+        } else if (tooSmall && FEditIndex >= 0)
+            FAreas.Areas.erase(FAreas.Areas.begin() + FEditIndex);
+        FAreas.RefWidth = FPictRect.Width();
+        FAreas.RefHeight = FPictRect.Height();
+        ApplyAreaRatio(FAreas);
+        Scans.AreaRatio = FAreas.AreaRatio;
+        result = onPict;
+    }
+    FBanding = FMoving = FResizing = false;
+    if (OnSelectArea) OnSelectArea(this, result, band);
+    FEditIndex = -1;
+    if (FInfo) {
+        if (FMouseMode == 3) {
+            FInfo->EditText = AreaText(FAreas);
+            FInfo->Edited = 1;
+        } else if (FMouseMode == 4)
+            StoreSelectionInInfo(*FInfo, SelRect, SelRefWidth, SelRefHeight);
+    }
+    ComposeView();
+    Invalidate();
+}

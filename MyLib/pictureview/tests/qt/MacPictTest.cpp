@@ -1,0 +1,309 @@
+// The picture canvas: layout, zoom, crop selection, marked areas, drag-out and
+// re-entry.
+#include <filesystem>
+
+#include "ViewFixture.h"
+#include "imaging/core/PictureLoader.h"
+#include "imaging/tests/OrientedPictures.h"
+#include "pictureview/qt/MacPict.h"
+
+namespace {
+using MacPict = ViewTest;
+
+struct TDragRecorder : TPictDragStarter {
+    std::vector<std::string> Files;
+    void StartFileDrag(TMacPict*, const std::vector<std::string>& files) override { Files = files; }
+};
+
+// An 800 x 600 picture in a 400 x 300 canvas: shown at half size from (0, 0).
+struct Loaded {
+    TMacPict* Pict;
+    UPictInfo Rec = NewPictInfo();
+};
+}  // namespace
+
+TEST_F(MacPict, FitsCentredAndNeverEnlarged) {
+    auto* c = Add<TMacPict>(0, 0, 730, 260);
+    TPictInfo* rec = nullptr;
+    ASSERT_EQ(c->LoadPicture(Picture(600, 400), 0, rec), 1);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(c->PictDest(), (TRect{170, 0, 560, 260}));
+    EXPECT_EQ(rec->Exif.PixelWidth, 600);
+    UPictInfo small = NewPictInfo();
+    TPictInfo* p = small.get();
+    ASSERT_EQ(c->LoadPicture(Picture(200, 100, "s.jpg"), 0, p), 1);
+    EXPECT_EQ(c->PictDest(), (TRect{265, 80, 465, 180}));
+    // painted 1:1 from the view: the picture's corner colour sits at PictDest's
+    // corner
+    QImage shot = c->Widget()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(100, 30), QColor(Qt::white));
+    EXPECT_LT(qAbs(shot.pixelColor(266, 81).red() - 0), 20);
+}
+
+TEST_F(MacPict, UnreadableFileShowsNothingAndKeepsANewRecord) {
+    auto* c = Add<TMacPict>(0, 0, 200, 200);
+    std::string bad = dir / "bad.jpg";
+    WriteBytes(bad, std::vector<uint8_t>(10, 0xFF));
+    TPictInfo* rec = nullptr;
+    EXPECT_EQ(c->LoadPicture(bad, 0, rec), 0);
+    EXPECT_NE(rec, nullptr);
+    EXPECT_EQ(c->PictBitmap(), nullptr);
+}
+
+TEST_F(MacPict, MarginIsCopiedNotKept) {
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    auto margin = std::make_unique<TFlameSpace>(TFlameSpace{20, 0, 20, 0});
+    c->SetPictMargin(*margin);
+    margin.reset();  // the caller frees its own object
+    TPictInfo* rec = nullptr;
+    ASSERT_EQ(c->LoadPicture(Picture(800, 600), 0, rec), 1);
+    EXPECT_EQ(c->PictMargin(), (TFlameSpace{20, 0, 20, 0}));
+    EXPECT_EQ(c->PictDest(), (TRect{20, 15, 380, 285}));
+}
+
+TEST_F(MacPict, CropBandKeepsTheFixedRatioAndGoesIntoTheRecord) {
+    ShowForm();
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    UPictInfo own = NewPictInfo();
+    TPictInfo* rec = own.get();
+    ASSERT_EQ(c->LoadPicture(Picture(800, 600), 0, rec), 1);
+    c->SetMouseMode(4);
+    c->SelRatio = 0.5;  // width:height 2:1
+    TRect seen, seenScreen;
+    int calls = 0;
+    c->OnSelectArea = [&](TObject*, TRect& r, TRect& s) { seen = r, seenScreen = s, ++calls; };
+    Drag(c->Widget(), QPoint(50, 50), QPoint(250, 250));
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(c->HasSelection);
+    EXPECT_EQ(c->SelRect, (TRect{100, 100, 500, 300}));
+    EXPECT_EQ(seen, (TRect{100, 100, 500, 300}));
+    EXPECT_EQ(seenScreen, (TRect{50, 50, 250, 150}));
+    EXPECT_EQ(rec->CropRect, (TRect32{100, 100, 500, 300}));
+    EXPECT_EQ(rec->EditWidth, 800);
+    EXPECT_EQ(rec->EditHeight, 600);
+    EXPECT_FALSE(rec->EditFlags & 8);  // switched on by the editor, not here
+
+    // moved by the mouse inside it
+    Drag(c->Widget(), QPoint(100, 100), QPoint(120, 110));
+    EXPECT_EQ(rec->CropRect, (TRect32{140, 120, 540, 320}));
+
+    // resized from the corner zone
+    Drag(c->Widget(), QPoint(268, 158), QPoint(300, 250));
+    EXPECT_EQ(c->SelRect.Left, 140);
+    EXPECT_EQ(c->SelRect.Top, 120);
+    EXPECT_NEAR(double(c->SelRect.Height()) / c->SelRect.Width(), 0.5, 0.01);
+
+    // switched on, the canvas shows the cut
+    rec->EditFlags |= 8;
+    c->RefreshPicture();
+    ASSERT_TRUE(c->PictBitmap());
+    EXPECT_EQ(c->PictBitmap()->Width(), c->SelRect.Width());
+}
+
+TEST_F(MacPict, ThinBandClearsTheSelection) {
+    ShowForm();
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    UPictInfo own = NewPictInfo();
+    own->EditFlags = 0;
+    own->CropRect = {10, 10, 300, 300};
+    own->EditWidth = 800, own->EditHeight = 600;
+    TPictInfo* rec = own.get();
+    ASSERT_EQ(c->LoadPicture(Picture(800, 600), 0, rec), 1);
+    c->SetMouseMode(4);
+    Drag(c->Widget(), QPoint(300, 40), QPoint(315, 240));
+    EXPECT_FALSE(c->HasSelection);
+    EXPECT_EQ(rec->CropRect, TRect32{});
+    EXPECT_EQ(rec->EditWidth, 800);
+}
+
+TEST_F(MacPict, MarkedAreasTakeTheAreaRatioAndTheirText) {
+    ShowForm();
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    UPictInfo own = NewPictInfo();
+    TPictInfo* rec = own.get();
+    ASSERT_EQ(c->LoadPicture(Picture(800, 600), 0, rec), 1);
+    c->SetMouseMode(3);
+    c->SetAreaRatio(0.75);
+    Drag(c->Widget(), QPoint(20, 20), QPoint(220, 300));
+    ASSERT_EQ(c->Areas().Areas.size(), 1u);
+    EXPECT_EQ(c->Areas().Areas[0].Rect(), (TRect{40, 40, 440, 340}));
+    Drag(c->Widget(), QPoint(250, 10), QPoint(350, 200));
+    ASSERT_EQ(c->Areas().Areas.size(), 2u);
+    EXPECT_EQ(rec->EditText, "320|258|28,28,1B8,154|1F4,14,2BC,AA");
+    // a too small area is not added
+    Drag(c->Widget(), QPoint(300, 250), QPoint(305, 255));
+    EXPECT_EQ(c->Areas().Areas.size(), 2u);
+    // a click on an area selects it (red); the other ones are plain
+    Press(c->Widget(), QPoint(50, 50));
+    Release(c->Widget(), QPoint(50, 50));
+    EXPECT_EQ(c->Areas().Areas.size(), 2u);
+
+    // read back on the next load
+    TPictInfo* again = rec;
+    ASSERT_EQ(c->LoadPicture(c->PictFileName(), 0, again), 1);
+    EXPECT_EQ(c->Areas().Areas.size(), 2u);
+}
+
+TEST_F(MacPict, WheelAndZoomModeChangeTheMagnification) {
+    ShowForm();
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    TPictInfo* rec = nullptr;
+    ASSERT_EQ(c->LoadPicture(Picture(800, 600), 0, rec), 1);
+    c->SetZoomMode(true, false, 100);
+    EXPECT_EQ(c->MouseMode(), 2);
+    EXPECT_DOUBLE_EQ(c->MagRatio(), 64);
+    EXPECT_EQ(c->Zoom().ZoomCenter, (TPoint{400, 300}));
+    c->SetZoomMode(true, false, 1);  // a second call leaves zoom mode
+    EXPECT_EQ(c->MouseMode(), 0);
+
+    c->SetZoomMode(true, false, 1);
+    EXPECT_EQ(c->Zoom().ZoomSource, (TRect{200, 150, 600, 450}));
+    Wheel(c->Widget(), QPoint(200, 150), 120);
+    EXPECT_NEAR(c->MagRatio(), 1.2, 1e-9);
+    Wheel(c->Widget(), QPoint(200, 150), -120);
+    Wheel(c->Widget(), QPoint(200, 150), -120);
+    Wheel(c->Widget(), QPoint(200, 150), -120);
+    // the zoomed size is taken up to whole pixels, so the sum drifts a little
+    EXPECT_NEAR(c->MagRatio(), 0.6, 0.005);
+    EXPECT_FALSE(c->Zoom().ZoomFits);
+    for (int i = 0; i < 4; ++i) Wheel(c->Widget(), QPoint(200, 150), -120);
+    // below nothing: the whole picture fitted
+    EXPECT_NEAR(c->MagRatio(), 0.5, 1e-9);
+    EXPECT_TRUE(c->Zoom().ZoomFits);
+    EXPECT_EQ(c->Zoom().ZoomSource, (TRect{0, 0, 800, 600}));
+
+    // panning at 1:1 moves the window against the mouse
+    c->SetZoomMode(false, false, 1);
+    c->SetZoomMode(true, false, 1);
+    Drag(c->Widget(), QPoint(200, 150), QPoint(150, 100));
+    EXPECT_EQ(c->Zoom().ZoomSource, (TRect{250, 200, 650, 500}));
+}
+
+TEST_F(MacPict, CtrlDragTakesASnapshotOut) {
+    ShowForm();
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    TDragRecorder drag;
+    c->DragStarter = &drag;
+    TPictInfo* rec = nullptr;
+    ASSERT_EQ(c->LoadPicture(Picture(800, 500, "walk.jpg"), 0, rec), 1);
+    // without a temporary folder nothing is dragged
+    Drag(c->Widget(), QPoint(100, 100), QPoint(150, 150), Qt::ControlModifier);
+    EXPECT_TRUE(drag.Files.empty());
+    c->TempFolder = dir.Path;
+    Drag(c->Widget(), QPoint(100, 100), QPoint(150, 150), Qt::ControlModifier);
+    ASSERT_EQ(drag.Files.size(), 1u);
+    const std::string& f = drag.Files[0];
+    EXPECT_EQ(f.rfind(dir.Path + "walk_", 0), 0u) << f;
+    EXPECT_EQ(f.substr(f.size() - 4), ".jpg");
+    int W = 0, H = 0;
+    auto b = LoadPictureFitted(f, W, H);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(W, 400);  // the picture's place in the view
+    EXPECT_EQ(H, 250);
+}
+
+// The press that leaves the selection runs pending messages: a close or a load
+// arriving then waits until the press is done, so nothing the press uses is
+// freed under it.
+TEST_F(MacPict, CloseOrLoadDuringThePressWaits) {
+    ShowForm();
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    UPictInfo own = NewPictInfo();
+    own->CropRect = {100, 100, 300, 300};
+    own->EditWidth = 800, own->EditHeight = 600;
+    TPictInfo* rec = own.get();
+    const std::string second = Picture(300, 200, "second.jpg");
+    ASSERT_EQ(c->LoadPicture(Picture(800, 600), 0, rec), 1);
+    c->SetMouseMode(4);
+    ASSERT_TRUE(c->HasSelection);
+
+    bool closedInside = false;
+    c->ProcessPending = [&] {
+        c->ClearPicture(true);
+        closedInside = c->PictBitmap() == nullptr;
+    };
+    Press(c->Widget(), QPoint(350, 250));
+    EXPECT_FALSE(closedInside);
+    EXPECT_EQ(c->PictBitmap(), nullptr);  // done once the press ended
+    Move(c->Widget(), QPoint(360, 260));
+    Release(c->Widget(), QPoint(360, 260));
+
+    rec = own.get();
+    ASSERT_EQ(c->LoadPicture(Picture(800, 600, "third.jpg"), 0, rec), 1);
+    c->SetMouseMode(4);
+    c->ProcessPending = [&] {
+        TPictInfo* none = nullptr;
+        EXPECT_EQ(c->LoadPicture(second, 0, none), 0);
+    };
+    Press(c->Widget(), QPoint(350, 250));
+    Release(c->Widget(), QPoint(350, 250));
+    ASSERT_TRUE(c->PictBitmap());
+    EXPECT_EQ(c->PictBitmap()->Width(), 300);
+}
+
+TEST_F(MacPict, LoadPictureForLeavesTheCanvasAlone) {
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    TPictInfo* rec = nullptr;
+    ASSERT_EQ(c->LoadPicture(Picture(800, 600), 0, rec), 1);
+    const TRect dest = c->PictDest();
+    UPictInfo other = NewPictInfo();
+    other->EditFlags = 8;
+    other->CropRect = {0, 0, 50, 50};
+    other->EditWidth = 100, other->EditHeight = 100;
+    int W = 0, H = 0;
+    auto b = c->LoadPictureFor(Picture(200, 200, "other.jpg"), other.get(), "", W, H);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->Width(), 100);
+    EXPECT_EQ(c->PictDest(), dest);
+    EXPECT_EQ(c->PictBitmap()->Width(), 800);
+}
+
+TEST_F(MacPict, QuarterTurnComposesTheRecordsTurn) {
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    UPictInfo own = NewPictInfo();
+    TPictInfo* rec = own.get();
+    ASSERT_EQ(c->LoadPicture(Picture(800, 600), 0, rec), 1);
+    int modified = 0;
+    c->OnModified = [&](TObject*, TPictInfo*&, TDibBitmap*&) { ++modified; };
+    c->QuarterTurn(1);
+    EXPECT_EQ(modified, 0);
+    c->QuarterTurn(8);
+    c->QuarterTurn(8);
+    EXPECT_EQ(modified, 2);
+    EXPECT_EQ(rec->Rotation, 3);
+    EXPECT_EQ(rec->RotAngle, 0);
+}
+
+TEST_F(MacPict, LoadTurnsByTheFileAndKeepsTheStoredSize) {
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    const std::string path = dir / "side.jpg";
+    oriented::WriteOrientedJpeg(path, 6, 400, 300);
+    UPictInfo own = NewPictInfo();
+    own->Rotation = 1;
+    TPictInfo* rec = own.get();
+    ASSERT_EQ(c->LoadPicture(path, 0, rec), 1);
+    ASSERT_TRUE(c->PictBitmap());
+    EXPECT_EQ(c->PictBitmap()->Width(), 300);
+    EXPECT_EQ(c->PictBitmap()->Height(), 400);
+    EXPECT_TRUE(oriented::Upright(*c->PictBitmap()));
+    EXPECT_EQ(rec->Exif.PixelWidth, 400);
+    EXPECT_EQ(rec->Exif.PixelHeight, 300);
+}
+
+TEST_F(MacPict, SwitchedOnCropShowsTheMappedPart) {
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    UPictInfo own = NewPictInfo();
+    own->EditFlags = 8;
+    own->CropRect = {100, 100, 500, 400};
+    own->EditWidth = 1000, own->EditHeight = 800;
+    TPictInfo* rec = own.get();
+    ASSERT_EQ(c->LoadPicture(Picture(2000, 1600), 0, rec), 1);
+    ASSERT_TRUE(c->PictBitmap());
+    EXPECT_TRUE(c->Cropped);
+    EXPECT_EQ(c->PictBitmap()->Width(), 800);
+    EXPECT_EQ(c->PictBitmap()->Height(), 600);
+    // the gradient: red = x * 255 / 2000 at the cut's left edge x = 200
+    const uint32_t corner = c->PictBitmap()->PixelColor(0, 0);
+    EXPECT_NEAR(int(corner & 0xFF), 200 * 255 / 2000, 6);
+    EXPECT_NEAR(int(corner >> 8 & 0xFF), 200 * 255 / 1600, 6);
+}

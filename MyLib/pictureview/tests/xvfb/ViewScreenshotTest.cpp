@@ -1,0 +1,119 @@
+// The picture views in a real X window: the view with its info bar, the canvas
+// with a crop selection, and a transition half-way; screenshots go to
+// build/screenshots/picture-view-*.png.
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include "controls/qt/ControlToolkit.h"
+#include "imaging/core/PictureSave.h"
+#include "pictinfo/tests/ExifFixture.h"
+#include "pictureview/qt/MacPict.h"
+#include "pictureview/qt/NeoPBase.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Timers.h"
+
+namespace {
+bool RealDisplay = false;
+
+// A landscape of sky, hills and a sun, so that turns, cuts and blends show.
+std::unique_ptr<TDibBitmap> Landscape(int w, int h, bool evening) {
+    auto b = std::make_unique<TDibBitmap>(w, h, 24);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double hill = h * (0.62 + 0.08 * std::sin(x * 6.28 / w * 2));
+            int r, g, bl;
+            if (y > hill)
+                r = 40 + y * 40 / h, g = 110 + (x * 60 / w), bl = 50;
+            else if (evening)
+                r = 230, g = 120 + y * 80 / h, bl = 60 + y * 60 / h;
+            else
+                r = 90 + y * 100 / h, g = 150 + y * 80 / h, bl = 235;
+            const double dx = x - w * 0.72, dy = y - h * 0.3;
+            if (dx * dx + dy * dy < (h * 0.1) * (h * 0.1)) r = 255, g = evening ? 200 : 240, bl = evening ? 80 : 150;
+            b->SetPixelColor(x, y, RGBToColor(r, g, bl));
+        }
+    return b;
+}
+
+QImage Shoot(TForm& form) {
+    QTest::qWait(100);
+    if (RealDisplay) return form.windowHandle()->screen()->grabWindow(form.winId()).toImage();
+    return form.grab().toImage();
+}
+
+void Save(const QImage& shot, const char* name) {
+    const QString dir = QString(TOVAREL_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(dir);
+    EXPECT_TRUE(shot.save(dir + "/" + name));
+}
+}  // namespace
+
+TEST(PictureViewScreens, ViewWithInfoBarCanvasAndTransition) {
+    if (!RealDisplay) GTEST_SKIP() << "no X display";
+    TApplication app;
+    auto source = std::make_unique<TManualTimeSource>();
+    TManualTimeSource* clock = source.get();
+    app.SetTimeSource(std::move(source));
+    TControlToolkit toolkit;
+    TTempDir dir;
+
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 760, 340);
+    form.SetColor(RGBToColor(232, 236, 242));
+    auto* view = new TNeoPBase(&form);
+    view->SetParent(&form);
+    view->SetBounds(10, 10, 360, 320);
+    view->SetBlackBarType(cblackHT20);
+    const std::string path = dir / "Hills at noon.jpg";
+    auto day = Landscape(1200, 800, false), evening = Landscape(1200, 800, true);
+    ASSERT_TRUE(SaveBitmapJpeg(path, day.get(), 90));
+    ASSERT_TRUE(view->LoadFile(path));
+    auto* canvas = new TMacPict(&form);
+    canvas->SetParent(&form);
+    canvas->SetBounds(390, 10, 360, 320);
+    canvas->BaseColor = RGBToColor(60, 64, 72);
+    TPictInfo* rec = nullptr;
+    ASSERT_EQ(canvas->LoadPicture(path, 0, rec), 1);
+    canvas->SetMouseMode(4);
+    canvas->SelRect = TRect{300, 150, 900, 550};
+    canvas->SelRefWidth = 1200, canvas->SelRefHeight = 800;
+    canvas->HasSelection = true;
+    canvas->RecomposeView();
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    QImage shot = Shoot(form);
+    Save(shot, "picture-view-infobar.png");
+    EXPECT_TRUE(view->BarShown());
+    // the bar is dark under the picture; the sky is on the screen above it
+    EXPECT_LT(shot.pixelColor(10 + 180, 10 + 310).lightness(), 80);
+    const QColor sky = shot.pixelColor(10 + 60, 10 + 50);
+    EXPECT_GT(sky.blue(), sky.red() + 60);
+
+    view->EffectNo = CPEFT_FADE;
+    view->AssignBitmap(evening.get());
+    clock->Advance(40 * 3);  // L = 104 on screen
+    view->Repaint();
+    Save(Shoot(form), "picture-view-fade-half.png");
+    clock->Advance(40 * 3);
+    view->EffectNo = CPEFT_SHIFT_LR;
+    view->AssignBitmap(day.get());
+    clock->Advance(20 * 10);  // 47 %
+    view->Repaint();
+    Save(Shoot(form), "picture-view-slide-half.png");
+    clock->Advance(20 * 12);
+    EXPECT_FALSE(view->EffectRunning());
+}
+
+int main(int argc, char** argv) {
+    RealDisplay = !qEnvironmentVariableIsEmpty("DISPLAY");
+    qputenv("QT_QPA_PLATFORM", RealDisplay ? "xcb" : "offscreen");
+    TApplication::PrepareQt();
+    QApplication qapp(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
