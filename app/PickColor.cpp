@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/DialogControls.h"
 #include "app/core/TovSettings.h"
 #include "base/core/MessageBoxes.h"
 #include "controls/qt/ColorInfo.h"
@@ -14,21 +15,6 @@ bool FileExists(const std::string& name) {
     return !name.empty() && std::filesystem::is_regular_file(name, ec);
 }
 
-template <class T>
-T* Make(TComponent* owner, TWinControl* parent, const std::string& name, int l, int t, int w, int h) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(l, t, w, h);
-    return c;
-}
-
-TButton* MakeButton(TComponent* owner, TWinControl* parent, const std::string& name, const std::string& caption, int l,
-                    int t, int w) {
-    auto* b = Make<TButton>(owner, parent, name, l, t, w, 23);
-    b->SetCaption(caption);
-    return b;
-}
 }  // namespace
 
 TPickColor::TPickColor(TComponent* owner, TTovSettings& settings, std::unique_ptr<IPickPictureView> view)
@@ -42,31 +28,31 @@ TPickColor::TPickColor(TComponent* owner, TTovSettings& settings, std::unique_pt
     const bool japanese = settings.Tov.Language == 0;
 
     BuildMenu();
-    Stat1 = Make<TStatusBar>(this, this, "Stat1", 0, 0, 600, 20);
+    Stat1 = PlaceControl<TStatusBar>(this, this, "Stat1", 0, 0, 600, 20);
     Stat1->SetAlign(alBottom);
-    PnlPict = Make<TMyPanel>(this, this, "PnlPict", 0, 0, 600, 420);
+    PnlPict = PlaceControl<TMyPanel>(this, this, "PnlPict", 0, 0, 600, 420);
     PnlPict->SetAlign(alClient);
 
-    PnlSubPick = Make<TMyPanel>(this, PnlPict, "PnlSubPick", 0, 0, 600, 120);
+    PnlSubPick = PlaceControl<TMyPanel>(this, PnlPict, "PnlSubPick", 0, 0, 600, 120);
     PnlSubPick->DrawFrameType = 1;
     PnlSubPick->SetAlign(alBottom);
-    LBPrompt = Make<TLabel>(this, PnlSubPick, "LBPrompt", 10, 8, 420, 16);
+    LBPrompt = PlaceControl<TLabel>(this, PnlSubPick, "LBPrompt", 10, 8, 420, 16);
     LBPrompt->SetCaption(japanese ? "抽出する色を選んで 選択ボタンを押してください。"
                                   : "Click and select the color on the image.");
-    ColorInfo1 = Make<TColorInfo>(this, PnlSubPick, "ColorInfo1", 10, 30, 240, 80);
+    ColorInfo1 = PlaceControl<TColorInfo>(this, PnlSubPick, "ColorInfo1", 10, 30, 240, 80);
     ColorInfo1->SetCaption_JP("座標と色");
     ColorInfo1->SetCaption_US("Position and Color ");
     ColorInfo1->SetLanguage(japanese ? 0 : 1);
-    BtSelect = MakeButton(this, PnlSubPick, "BtSelect", "現在の色を選択", 262, 30, 120);
+    BtSelect = PlaceButton(this, PnlSubPick, "BtSelect", "現在の色を選択", 262, 30, 120);
     BtSelect->SetDefault(true);
-    Button2 = MakeButton(this, PnlSubPick, "Button2", "キャンセル", 388, 30, 80);
-    LBHist = Make<TLabel>(this, PnlSubPick, "LBHist", 262, 60, 80, 16);
+    Button2 = PlaceButton(this, PnlSubPick, "Button2", "キャンセル", 388, 30, 80);
+    LBHist = PlaceControl<TLabel>(this, PnlSubPick, "LBHist", 262, 60, 80, 16);
     LBHist->SetCaption("色の履歴");
-    MyColorBox1 = Make<TMyColorBox>(this, PnlSubPick, "MyColorBox1", 262, 78, 194, 34);
+    MyColorBox1 = PlaceControl<TMyColorBox>(this, PnlSubPick, "MyColorBox1", 262, 78, 194, 34);
     MyColorBox1->SetRow(2);
     MyColorBox1->SetColumn(12);
-    BtAdd = MakeButton(this, PnlSubPick, "BtAdd", "履歴に追加>>", 474, 60, 116);
-    BtDel = MakeButton(this, PnlSubPick, "BtDel", "履歴から削除", 474, 88, 116);
+    BtAdd = PlaceButton(this, PnlSubPick, "BtAdd", "履歴に追加>>", 474, 60, 116);
+    BtDel = PlaceButton(this, PnlSubPick, "BtDel", "履歴から削除", 474, 88, 116);
     EnableHistoryButtons(false);
 
     if (!FView) FView = std::make_unique<TPlainPickView>(this);

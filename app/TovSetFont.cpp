@@ -1,5 +1,6 @@
 #include "app/TovSetFont.h"
 
+#include "app/DialogControls.h"
 #include "app/core/TovSettings.h"
 #include "base/core/Errors.h"
 #include "controls/qt/ColorPicker.h"
@@ -12,28 +13,6 @@ namespace {
 const int kSizes[] = {4,  6,  8,  9,  10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 35,
                       36, 38, 40, 42, 46, 48, 50, 52, 54, 56, 58, 60, 62, 64, 66, 68, 70, 72};
 
-template <class T>
-T* Make(TComponent* owner, TWinControl* parent, const std::string& name, int l, int t, int w, int h) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(l, t, w, h);
-    return c;
-}
-
-TLabel* MakeLabel(TComponent* owner, TWinControl* parent, const std::string& name, const std::string& caption, int l,
-                  int t) {
-    auto* label = Make<TLabel>(owner, parent, name, l, t, 80, 16);
-    label->SetCaption(caption);
-    return label;
-}
-
-TButton* MakeButton(TComponent* owner, TWinControl* parent, const std::string& name, const std::string& caption, int l,
-                    int t, int w) {
-    auto* b = Make<TButton>(owner, parent, name, l, t, w, 23);
-    b->SetCaption(caption);
-    return b;
-}
 
 // A plain eyedropper drop, for a window that gives no picture of its own.
 TDibBitmap DropIcon() {
@@ -56,46 +35,46 @@ TTovSetFont::TTovSetFont(TComponent* owner, TTovSettings& settings) : TForm(owne
     SetClientWidth(389);
     SetClientHeight(186);
 
-    LBFont = MakeLabel(this, this, "LBFont", "フォント(&F)", 8, 8);
-    FontNameBox1 = Make<TFontNameComboBox>(this, this, "FontNameBox1", 8, 26, 200, 23);
+    LBFont = PlaceLabel(this, this, "LBFont", "フォント(&F)", 8, 8);
+    FontNameBox1 = PlaceControl<TFontNameComboBox>(this, this, "FontNameBox1", 8, 26, 200, 23);
     FontNameBox1->SetCollectFilters(
         TFontNameFilters{fnfRaster, fnfPrinter, fnfJapanese, fnfFixedPitch, fnfTrueType, fnfVector, fnfDevice});
     FontNameBox1->SetTextFontFace(true);
     FontNameBox1->SetItemHeight(19);
     FontNameBox1->SetDropDownCount(12);
 
-    LBSize = MakeLabel(this, this, "LBSize", "サイズ(&S)", 216, 8);
-    Size = Make<TComboBox>(this, this, "Size", 216, 26, 60, 23);
+    LBSize = PlaceLabel(this, this, "LBSize", "サイズ(&S)", 216, 8);
+    Size = PlaceControl<TComboBox>(this, this, "Size", 216, 26, 60, 23);
     for (int s : kSizes) Size->Items().Add(std::to_string(s));
     Size->SetText("20");
 
-    LBColor = MakeLabel(this, this, "LBColor", "色(&C)", 284, 8);
-    DLColorText = Make<TMacShape>(this, this, "DLColorText", 284, 26, 40, 22);
+    LBColor = PlaceLabel(this, this, "LBColor", "色(&C)", 284, 8);
+    DLColorText = PlaceControl<TMacShape>(this, this, "DLColorText", 284, 26, 40, 22);
     DLColorText->SetShape(stRoundRect);
-    PickText = Make<TMacIcon>(this, this, "PickText", 332, 27, 20, 20);
+    PickText = PlaceControl<TMacIcon>(this, this, "PickText", 332, 27, 20, 20);
     PickText->SetHint("画像から色を抽出");
     PickText->SetShowHint(true);
     const TDibBitmap drop = DropIcon();
     SetPickPicture(&drop);
 
-    FontStyle = Make<TRadioGroup>(this, this, "FontStyle", 8, 56, 120, 96);
+    FontStyle = PlaceControl<TRadioGroup>(this, this, "FontStyle", 8, 56, 120, 96);
     FontStyle->SetCaption("スタイル(&L)");
     FontStyle->SetItems({"標準", "太字", "斜体", "太字斜体"});
     FontStyle->SetItemIndex(0);
 
-    GroupBox1 = Make<TGroupBox>(this, this, "GroupBox1", 136, 56, 245, 96);
+    GroupBox1 = PlaceControl<TGroupBox>(this, this, "GroupBox1", 136, 56, 245, 96);
     GroupBox1->SetCaption("サンプル");
-    LBSample = Make<TLabel>(this, GroupBox1, "LBSample", 8, 20, 229, 68);
+    LBSample = PlaceControl<TLabel>(this, GroupBox1, "LBSample", 8, 20, 229, 68);
     LBSample->SetAutoSize(false);
     LBSample->SetTransparent(false);
     LBSample->SetLayout(tlCenter);
     LBSample->SetAlignment(taCenter);
     LBSample->SetCaption("Photo Gallery");
 
-    BtStdFont = MakeButton(this, this, "BtStdFont", "標準フォント", 8, 158, 110);
-    BtOK = MakeButton(this, this, "BtOK", "OK", 218, 158, 80);
+    BtStdFont = PlaceButton(this, this, "BtStdFont", "標準フォント", 8, 158, 110);
+    BtOK = PlaceButton(this, this, "BtOK", "OK", 218, 158, 80);
     BtOK->SetDefault(true);
-    BtCancel = MakeButton(this, this, "BtCancel", "キャンセル", 302, 158, 80);
+    BtCancel = PlaceButton(this, this, "BtCancel", "キャンセル", 302, 158, 80);
     BtCancel->SetCancel(true);
     ColorPicker1 = new TColorPickerDialog(this);
 

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "app/tests/ProjectPictures.h"
+
 #include "SettingsFixture.h"
 #include "app/core/Projects.h"
 #include "base/core/MacIni.h"
@@ -42,22 +44,13 @@ class ProjectsTest : public SettingsFixture {
 protected:
     std::string Album() const { return folders.DataFolder + "_@@photoLS/"; }
 
-    static void AddPictures(TPicLS& doc, int n) {
-        doc.Table.Dirs.push_back({"/pictures/trip/", n});
-        for (int i = 1; i <= n; ++i) {
-            auto p = NewPictInfo();
-            p->FileName = "p" + std::to_string(i) + ".jpg";
-            p->Id = i;
-            doc.Table.Picts.push_back(std::move(p));
-        }
-    }
 };
 
 TEST_F(ProjectsTest, SaveAsAndReopenAfterRestart) {
     {
         TTovSettings settings = MakeSettings();
         TTovProjects projects(settings, Album());
-        AddPictures(projects.Doc, 3);
+        AddProjectPictures(projects.Doc, 3);
         settings.Project.FlashTitle = "May in the hills";
         ASSERT_TRUE(projects.SaveProjectAs("Trip;May.2009")) << projects.LastError();
         EXPECT_EQ(projects.ListName, "Trip_May");
@@ -86,7 +79,7 @@ TEST_F(ProjectsTest, SaveAsAndReopenAfterRestart) {
 TEST_F(ProjectsTest, ResavingKeepsTheOutputAndRewritesThePref) {
     TTovSettings settings = MakeSettings();
     TTovProjects projects(settings, Album());
-    AddPictures(projects.Doc, 2);
+    AddProjectPictures(projects.Doc, 2);
     std::vector<int> events;
     projects.OnMasterUpdated = [&](TAlbumEvent e, const std::string&) { events.push_back(e); };
     ASSERT_TRUE(projects.SaveProjectAs("Walk"));
@@ -102,7 +95,7 @@ TEST_F(ProjectsTest, ResavingKeepsTheOutputAndRewritesThePref) {
 TEST_F(ProjectsTest, EmptiedProjectLosesAlbumAndPref) {
     TTovSettings settings = MakeSettings();
     TTovProjects projects(settings, Album());
-    AddPictures(projects.Doc, 1);
+    AddProjectPictures(projects.Doc, 1);
     ASSERT_TRUE(projects.SaveProjectAs("Gone"));
     ASSERT_TRUE(fs::exists(Album() + "Gone.pref"));
     projects.Doc = TPicLS{};
@@ -117,9 +110,9 @@ TEST_F(ProjectsTest, EmptiedProjectLosesAlbumAndPref) {
 TEST_F(ProjectsTest, NewProjectSavesAndResetsTheOutput) {
     TTovSettings settings = MakeSettings();
     TTovProjects projects(settings, Album());
-    AddPictures(projects.Doc, 2);
+    AddProjectPictures(projects.Doc, 2);
     ASSERT_TRUE(projects.SaveProjectAs("Kept"));
-    AddPictures(projects.Doc, 1);  // changed after the save
+    AddProjectPictures(projects.Doc, 1);  // changed after the save
     projects.NewProject();
     EXPECT_EQ(projects.ListName, kWorkSetName);
     EXPECT_TRUE(projects.Doc.Table.Picts.empty());
@@ -136,7 +129,7 @@ TEST_F(ProjectsTest, NewProjectSavesAndResetsTheOutput) {
 TEST_F(ProjectsTest, FailedOpenChangesNothing) {
     TTovSettings settings = MakeSettings();
     TTovProjects projects(settings, Album());
-    AddPictures(projects.Doc, 2);
+    AddProjectPictures(projects.Doc, 2);
     ASSERT_TRUE(projects.SaveProjectAs("Here"));
     WriteText(Album() + "Broken.jpe", "not an album at all");
     WriteText(Album() + "Broken.pref", "[Flash]\r\nSWFFile=Broken.swf\r\n");
@@ -152,7 +145,7 @@ TEST_F(ProjectsTest, FailedOpenChangesNothing) {
 TEST_F(ProjectsTest, EmptyNameIsRefused) {
     TTovSettings settings = MakeSettings();
     TTovProjects projects(settings, Album());
-    AddPictures(projects.Doc, 1);
+    AddProjectPictures(projects.Doc, 1);
     EXPECT_FALSE(projects.SaveProjectAs(" .jpe"));
     EXPECT_EQ(projects.ListName, kWorkSetName);
     EXPECT_EQ(settings.Project.SWFFile, "flash.swf");
@@ -164,7 +157,7 @@ TEST_F(ProjectsTest, HasProjectsIgnoresTheMasterList) {
     EXPECT_FALSE(projects.HasProjects());
     WriteText(Album() + "_master.jpe", "x");
     EXPECT_FALSE(projects.HasProjects());
-    AddPictures(projects.Doc, 1);
+    AddProjectPictures(projects.Doc, 1);
     ASSERT_TRUE(projects.SaveProjectAs("One"));
     EXPECT_TRUE(projects.HasProjects());
 }

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "app/tests/ProjectPictures.h"
+
 #include "app/ProjectCommands.h"
 #include "app/TovSaveAs.h"
 #include "app/tests/dialogs/DialogFixture.h"
@@ -13,15 +15,6 @@ class ProjectCommandsTest : public DialogFixture {
 protected:
     std::string Album() const { return folders.DataFolder + "_@@photoLS/"; }
 
-    static void AddPictures(TPicLS& doc, int n) {
-        doc.Table.Dirs.push_back({"/pictures/", n});
-        for (int i = 1; i <= n; ++i) {
-            auto p = NewPictInfo();
-            p->FileName = "p" + std::to_string(i) + ".jpg";
-            p->Id = i;
-            doc.Table.Picts.push_back(std::move(p));
-        }
-    }
 };
 
 TEST_F(ProjectCommandsTest, SaveAsThroughTheDialogThenReopen) {
@@ -32,7 +25,7 @@ TEST_F(ProjectCommandsTest, SaveAsThroughTheDialogThenReopen) {
     int listShown = 0;
     commands.ShowOutput = [&] { shownFile = settings.Project.SWFFile, shownDir = settings.Project.SWFDir; };
     commands.ShowProjectList = [&] { ++listShown; };
-    AddPictures(projects.Doc, 3);
+    AddProjectPictures(projects.Doc, 3);
     // typed into the real dialog, confirmed with its OK button
     WhenShown([&] {
         TTovSaveAs& d = *commands.SaveAs();
@@ -70,7 +63,7 @@ TEST_F(ProjectCommandsTest, LastProjectEmptiedShowsNewProject) {
     TProjectCommands commands(nullptr, settings, projects);
     std::string status;
     commands.SetStatus = [&](const std::string& s) { status = s; };
-    AddPictures(projects.Doc, 1);
+    AddProjectPictures(projects.Doc, 1);
     ASSERT_TRUE(projects.SaveProjectAs("Only"));
     projects.Doc = TPicLS{};
     commands.MnSavePrjClick();
