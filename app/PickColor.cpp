@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/DialogControls.h"
+#include "app/NeoPickView.h"
 #include "app/core/TovSettings.h"
 #include "base/core/MessageBoxes.h"
 #include "controls/qt/ColorInfo.h"
@@ -55,7 +56,7 @@ TPickColor::TPickColor(TComponent* owner, TTovSettings& settings, std::unique_pt
     BtDel = PlaceButton(this, PnlSubPick, "BtDel", "履歴から削除", 474, 88, 116);
     EnableHistoryButtons(false);
 
-    if (!FView) FView = std::make_unique<TPlainPickView>(this);
+    if (!FView) FView = std::make_unique<TNeoPickView>(this);
     NeoPBase0 = FView.get();
     TControl* picture = NeoPBase0->Control();
     picture->SetName("NeoPBase0");

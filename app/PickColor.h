@@ -20,7 +20,7 @@ class TTovSettings;
 
 class TPickColor : public TForm {
 public:
-    // view: the picture view to show the picture in; nullptr takes the plain one.
+    // view: the picture view to show the picture in; nullptr takes the program's picture view.
     TPickColor(TComponent* owner, TTovSettings& settings, std::unique_ptr<IPickPictureView> view = nullptr);
     ~TPickColor() override;
 

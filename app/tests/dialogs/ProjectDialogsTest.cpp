@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "app/NeoPickView.h"
 #include "app/PickColor.h"
 #include "app/TovSaveAs.h"
 #include "app/TovSetFont.h"
@@ -62,12 +63,16 @@ protected:
     // Clicks the picture view at a fraction of the picture's width, in the middle
     // row.
     static void ClickPicture(TPickColor& d, double fx) {
-        auto* view = dynamic_cast<TPlainPickView*>(d.NeoPBase0);
-        ASSERT_NE(view, nullptr);
-        const TRect r = view->PictureRect();
-        ASSERT_GT(r.Width(), 0);
-        QTest::mouseClick(Widget(view), Qt::LeftButton, {},
-                          QPoint(r.Left + int(r.Width() * fx), r.Top + r.Height() / 2));
+        TControl* view = d.NeoPBase0->Control();
+        const int y = view->Height() / 2;
+        int first = -1, last = -1;
+        for (int x = 0; x < view->Width(); ++x)
+            if (d.NeoPBase0->IsPointOnPicture(x, y)) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        ASSERT_GE(first, 0) << "no picture shown";
+        QTest::mouseClick(Widget(view), Qt::LeftButton, {}, QPoint(first + int((last - first) * fx), y));
     }
 };
 
@@ -249,4 +254,22 @@ TEST_F(SetFontTest, StandardFontButton) {
               TColor(0x00FF00));  // green on green would not show
 }
 
+}  // namespace
+
+namespace {
+class NeoPickViewTest : public DialogFixture {};
+
+TEST_F(NeoPickViewTest, ClickPicksTheColourUnderThePointer) {
+    TTovSettings settings = MakeSettings();
+    TPickColor d(nullptr, settings, std::make_unique<TNeoPickView>(nullptr));
+    ASSERT_TRUE(d.NeoPBase0->LoadFile(WritePicture("pict.bmp")));
+    d.Show();
+    QTest::qWait(50);
+    TControl* view = d.NeoPBase0->Control();
+    const QPoint left(view->Width() / 2 - view->Width() / 8, view->Height() / 2);
+    ASSERT_TRUE(d.NeoPBase0->IsPointOnPicture(left.x(), left.y()));
+    QTest::mouseClick(Widget(view), Qt::LeftButton, {}, left);
+    EXPECT_EQ(d.GetPickedColor(), kLeft);
+    EXPECT_TRUE(d.BtSelect->Enabled());
+}
 }  // namespace

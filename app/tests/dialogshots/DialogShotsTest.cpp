@@ -34,9 +34,12 @@ TEST_F(DialogShots, PickColour) {
     TPickColor d(nullptr, settings);
     ASSERT_TRUE(d.NeoPBase0->LoadFile(WritePicture("pict.bmp")));
     d.Show();
-    auto* view = dynamic_cast<TPlainPickView*>(d.NeoPBase0);
-    const TRect r = view->PictureRect();
-    QTest::mouseClick(Widget(view), Qt::LeftButton, {}, QPoint(r.Left + r.Width() / 4, r.Top + r.Height() / 2));
+    QTest::qWait(50);
+    TControl* view = d.NeoPBase0->Control();
+    const int y = view->Height() / 2;
+    int x = 0;
+    while (x < view->Width() && !d.NeoPBase0->IsPointOnPicture(x, y)) ++x;
+    QTest::mouseClick(Widget(view), Qt::LeftButton, {}, QPoint(x + 10, y));
     d.BtAddClick(d.BtAdd);
     d.MyColorBox1->AddColor(kRight);
     Save(d, "dialog-pickcolor.png");
