@@ -71,6 +71,12 @@ private:
 class TColourFromPicture {
 public:
     TColourFromPicture(TComponent* owner, TTovSettings& settings) : FOwner(owner), FSettings(settings) {}
+    // Without an owner the dialog is this object's.
+    ~TColourFromPicture() {
+        if (!FOwner) delete FDialog;
+    }
+    TColourFromPicture(const TColourFromPicture&) = delete;
+    TColourFromPicture& operator=(const TColourFromPicture&) = delete;
     TPickColor& Dialog();
     // True with the chosen colour; otherwise the caller keeps its colour.
     bool PickColourFromPicture(TColor& color);

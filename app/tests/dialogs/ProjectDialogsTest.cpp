@@ -80,12 +80,12 @@ TEST_F(PickColorTest, PickedColourIsChosenAndKeptInTheHistory) {
     TTovSettings settings = MakeSettings();
     const std::string picture = WritePicture("pict.bmp");
     settings.Tov.PickImage = picture;
-    TColourFromPicture pick(nullptr, settings);
+    auto pick = std::make_unique<TColourFromPicture>(nullptr, settings);
     int opened = 0;
-    pick.OnCreated = [&](TPickColor& d) { d.RunOpenDialog = [&](TOpenDialog&) { return ++opened, false; }; };
+    pick->OnCreated = [&](TPickColor& d) { d.RunOpenDialog = [&](TOpenDialog&) { return ++opened, false; }; };
     TColor colour = clBlack;
     WhenShown([&] {
-        TPickColor& d = pick.Dialog();
+        TPickColor& d = pick->Dialog();
         EXPECT_FALSE(d.BtSelect->Enabled());
         ClickPicture(d, 0.8);
         EXPECT_EQ(d.GetPickedColor(), kRight);
@@ -93,12 +93,12 @@ TEST_F(PickColorTest, PickedColourIsChosenAndKeptInTheHistory) {
         EXPECT_TRUE(d.BtAdd->Enabled());
         QTest::mouseClick(Widget(d.BtSelect), Qt::LeftButton);
     });
-    ASSERT_TRUE(pick.PickColourFromPicture(colour));
+    ASSERT_TRUE(pick->PickColourFromPicture(colour));
     EXPECT_EQ(colour, kRight);
     EXPECT_EQ(opened, 0);  // the picture of the last run was found
-    EXPECT_EQ(pick.Dialog().MyColorBox1->Colors(), std::vector<TColor>{kRight});
+    EXPECT_EQ(pick->Dialog().MyColorBox1->Colors(), std::vector<TColor>{kRight});
     EXPECT_EQ(settings.Tov.PickImage, picture);
-    delete &pick.Dialog();
+    pick.reset();
     // the history is read back by the next dialog
     TPickColor again(nullptr, settings);
     EXPECT_EQ(again.MyColorBox1->Colors(), std::vector<TColor>{kRight});
@@ -116,7 +116,6 @@ TEST_F(PickColorTest, CancelKeepsTheCallersColour) {
     EXPECT_FALSE(pick.PickColourFromPicture(colour));
     EXPECT_FALSE(pick.Dialog().Selected);
     EXPECT_EQ(colour, TColor(0x123456));
-    delete &pick.Dialog();
 }
 
 TEST_F(PickColorTest, MenuSelectWithoutPickTakesWhiteAndAddsNothing) {
