@@ -73,10 +73,8 @@ bool TTovProjects::SaveProject() {
         return false;
     }
     Doc.FilePath = path;
-    if (!WriteListFile(Doc, path, nullptr, &lastError_)) {
-        MasterUpdated(existed ? aeSaved : aeRemoved, path);
-        return false;
-    }
+    // A failed write keeps the old album and its .pref as they were.
+    if (!WriteListFile(Doc, path, nullptr, &lastError_)) return false;
     MasterUpdated(existed ? aeSaved : aeWritten, path);
     return true;
 }

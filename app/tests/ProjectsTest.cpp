@@ -161,3 +161,17 @@ TEST_F(ProjectsTest, HasProjectsIgnoresTheMasterList) {
     ASSERT_TRUE(projects.SaveProjectAs("One"));
     EXPECT_TRUE(projects.HasProjects());
 }
+
+TEST_F(ProjectsTest, FailedWriteReportsAndTouchesNoPref) {
+    TTovSettings settings = MakeSettings();
+    TTovProjects projects(settings, Album());
+    AddProjectPictures(projects.Doc, 1);
+    fs::create_directories(Album() + "Blocked.jpe/inside");  // the album cannot be written
+    std::vector<int> events;
+    projects.OnMasterUpdated = [&](TAlbumEvent e, const std::string&) { events.push_back(e); };
+    EXPECT_FALSE(projects.SaveProjectAs("Blocked"));
+    EXPECT_FALSE(projects.LastError().empty());
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(fs::exists(Album() + "Blocked.pref"));
+    EXPECT_TRUE(fs::exists(Album() + "Blocked.jpe/inside"));
+}
