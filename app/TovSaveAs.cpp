@@ -1,5 +1,6 @@
 #include "app/TovSaveAs.h"
 
+#include "app/DialogControls.h"
 #include "app/core/Projects.h"
 #include "base/core/MessageBoxes.h"
 
@@ -9,24 +10,11 @@ TTovSaveAs::TTovSaveAs(TComponent* owner) : TForm(owner) {
     SetPosition(poScreenCenter);
     SetClientWidth(340);
     SetClientHeight(100);
-    Label1 = new TLabel(this);
-    Label1->SetName("Label1");
-    Label1->SetParent(this);
-    Label1->SetBounds(12, 12, 316, 16);
-    Edit1 = new TEdit(this);
-    Edit1->SetName("Edit1");
-    Edit1->SetParent(this);
-    Edit1->SetBounds(12, 34, 316, 23);
-    BtOK = new TButton(this);
-    BtOK->SetName("BtOK");
-    BtOK->SetParent(this);
-    BtOK->SetBounds(164, 68, 78, 23);
-    BtOK->SetCaption("OK");
+    Label1 = PlaceLabel(this, this, "Label1", "保存するプロジェクト名を入力してください", 12, 12, 316);
+    Edit1 = PlaceControl<TEdit>(this, this, "Edit1", 12, 34, 316, 23);
+    BtOK = PlaceButton(this, this, "BtOK", "OK", 164, 68, 78);
     BtOK->SetDefault(true);
-    BtCancel = new TButton(this);
-    BtCancel->SetName("BtCancel");
-    BtCancel->SetParent(this);
-    BtCancel->SetBounds(250, 68, 78, 23);
+    BtCancel = PlaceButton(this, this, "BtCancel", "キャンセル", 250, 68, 78);
     BtCancel->SetCancel(true);
     BtOK->OnClick = [this](TObject*) { BtOKClick(); };
     BtCancel->OnClick = [this](TObject*) { BtCancelClick(); };
