@@ -1,13 +1,3 @@
-#include <cstdio>
-#include <cstring>
+#include "app/TovProgram.h"
 
-int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("Tovarel %s\n", TOVAREL_VERSION);
-            return 0;
-        }
-    }
-    std::printf("Tovarel %s\n", TOVAREL_VERSION);
-    return 0;
-}
+int main(int argc, char** argv) { return TovarelMain(argc, argv); }

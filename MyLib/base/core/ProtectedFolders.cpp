@@ -13,16 +13,25 @@ bool Below(const std::string& folder, const std::string& tree) {
 }  // namespace
 
 TProtectedFolders::TProtectedFolders()
-    : TProtectedFolders(GetDesktopFolder(), {"/usr/", "/etc/", "/var/", "/opt/"}) {
+    : TProtectedFolders(GetDesktopFolder(), {"/usr/", "/etc/", "/var/", "/opt/"},
+                        {HomeFolder(), GetPersonalFolder(), UserDirFolder("PICTURES", "Pictures")}) {
     std::string exe = ProgramFilePath();
     if (!exe.empty()) trees_.push_back(GetParentFolder(exe));
     std::string data = GetProgramDataFolder();
     if (!data.empty()) trees_.push_back(data);
 }
 
-TProtectedFolders::TProtectedFolders(std::string desktop, std::vector<std::string> trees)
-    : desktop_(IncludeTrailingPathDelimiter(std::move(desktop))), trees_(std::move(trees)) {
+TProtectedFolders::TProtectedFolders(std::string desktop, std::vector<std::string> trees,
+                                     std::vector<std::string> exact)
+    : desktop_(IncludeTrailingPathDelimiter(std::move(desktop))), trees_(std::move(trees)), exact_(std::move(exact)) {
     for (std::string& t : trees_) t = IncludeTrailingPathDelimiter(t);
+    for (std::string& e : exact_) {
+        std::error_code ec;
+        std::string canonical = std::filesystem::weakly_canonical(e, ec).string();
+        if (!ec && !canonical.empty()) e = canonical;
+        e = IncludeTrailingPathDelimiter(e);
+    }
+    std::erase(exact_, std::string("/"));
 }
 
 bool TProtectedFolders::IsProtected(const std::string& path) const {
@@ -36,6 +45,8 @@ bool TProtectedFolders::IsProtected(const std::string& path) const {
     if (name.size() > 1 && name[0] == '.') return true;  // hidden
     if (access(folder.c_str(), W_OK) != 0) return true;
     if (folder == "/" || folder == desktop_) return true;
+    for (const std::string& e : exact_)
+        if (folder == e) return true;
     for (const std::string& t : trees_)
         if (Below(folder, t)) return true;
     return false;

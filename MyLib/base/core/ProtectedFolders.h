@@ -4,17 +4,19 @@
 #include <vector>
 
 // Folders the program must not clean or write into: hidden or unwritable folders, the desktop
-// folder, "/", the system trees /usr, /etc, /var and /opt, and the program's own folders.
+// folder, "/", the system trees /usr, /etc, /var and /opt, the program's own folders, and the
+// user's home, documents and pictures folders themselves (not what lies below them).
 class TProtectedFolders {
 public:
     // The system's folders, computed once.
     TProtectedFolders();
-    TProtectedFolders(std::string desktop, std::vector<std::string> trees);
+    TProtectedFolders(std::string desktop, std::vector<std::string> trees, std::vector<std::string> exact = {});
     bool IsProtected(const std::string& path) const;
 
 private:
     std::string desktop_;
     std::vector<std::string> trees_;  // each with a trailing "/"
+    std::vector<std::string> exact_;  // each with a trailing "/"
 };
 
 bool IsProtectedFolder(const std::string& path);

@@ -3,6 +3,7 @@
 #include "base/core/FileOps.h"
 #include "base/core/FileTimes.h"
 #include "base/core/ProtectedFolders.h"
+#include "base/core/UserFolders.h"
 #include "base/core/TextBundle.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -220,6 +221,19 @@ TEST(TextBundle, Unpacking) {
     // an end line must be exactly the five characters
     EXPECT_EQ(UnpackTextBundle({"c.as", end + " ", "t", end}, dir / "root"), 1);
     EXPECT_EQ(TTestFolder::Read(dir / "root/c.as"), end + " \r\nt\r\n");
+}
+
+TEST(ProtectedFolders, UserFoldersThemselvesButNotBelow) {
+    TTestFolder dir;
+    fs::create_directories(dir / "home/Documents/trip");
+    fs::create_directories(dir / "home/Pictures/2024");
+    TProtectedFolders p(dir / "desk", {}, {dir / "home", dir / "home/Documents/", dir / "home/Pictures"});
+    for (const char* folder : {"home", "home/", "home/Documents", "home/Pictures/", "home/Pictures/2024/.."})
+        EXPECT_TRUE(p.IsProtected(dir / folder)) << folder;
+    for (const char* folder : {"home/Documents/trip", "home/Pictures/2024"})
+        EXPECT_FALSE(p.IsProtected(dir / folder)) << folder;
+    // The running user's own home folder is refused by the program-wide rule.
+    EXPECT_TRUE(IsProtectedFolder(HomeFolder()));
 }
 
 TEST(ProtectedFolders, Rules) {

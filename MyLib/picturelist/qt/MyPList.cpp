@@ -1,0 +1,486 @@
+#include "picturelist/qt/MyPList.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "controls/qt/MyScrollBar.h"
+#include "picturelist/core/CompositeImages.h"
+#include "picturelist/core/GroupMenu.h"
+#include "picturelist/core/PictSort.h"
+#include "picturelist/qt/CalendarMargin.h"
+#include "imaging/core/ScanRecords.h"
+#include "picturelist/qt/ListMessageSink.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/MessageQueue.h"
+
+#include <QWidget>
+
+namespace {
+// The calendar's strip at the left: what the list keeps, and the least and largest strip.
+constexpr int kCalendarListWidth = 580, kCalendarMin = 220, kCalendarMax = 270;
+}  // namespace
+
+TMyPList::TMyPList(TComponent* owner) : TCustomControl(owner) {
+    SetBounds(0, 0, 100, 100);
+    FData = std::make_unique<TMyPictList>();
+    FThumbs = std::make_unique<TThumbProducer>(*FData);
+    FThumbs->Ring.Reset(300);
+    FSink = std::make_shared<TListMessageSink>(Handle(), Handle());
+    FWorkers = std::make_unique<TListWorkers>(*FData, FSink);
+    BindWorkers();
+    FGrid.ThumbWd = 240, FGrid.ThumbHt = 240;
+    FGrid.SetCellSize(FPictWidth, FPictHeight, FMarginX0, FMarginX1, FMarginY0, FMarginY1);
+    FGrid.HeaderHeight = 16;
+    FDragTimer = std::make_unique<TTimer>(nullptr);
+    FDragTimer->SetEnabled(false);
+    FDragTimer->SetInterval(100);
+    FDragTimer->OnTimer = [this](TObject*) { DragTimerTick(); };
+    SetDoubleBuffered(true);
+}
+
+TMyPList::~TMyPList() {
+    // The workers may be waiting on this thread: they are let go, never joined.
+    FSink->Detach();
+    FDragTimer.reset();
+    FWorkers.reset();
+    if (FData->Changed && !FData->GetListName().empty()) FData->SaveList();
+}
+
+void TMyPList::BindWorkers() {
+    FWorkers->Sender = this;
+    FWorkers->ResetViewHook = [this] { ResetView(); };
+    FWorkers->RelayoutHook = [this] { ShowDocument(); };
+    FWorkers->RecomputeRowsHook = [this] { Relayout(true); };
+    FWorkers->ShowCalendarHook = [this] { ShowCalendar(GetCurrentPict(), true); };
+    FWorkers->OnFirstPictFound = [this](void*) {
+        if (OnFirstPictFound) OnFirstPictFound(this);
+    };
+    FWorkers->OnNextPictFound = [this](void*) {
+        if (OnNextPictFound) OnNextPictFound(this);
+    };
+    FWorkers->OnThreadDone = [this](void*) {
+        if (EnableSubFolderImage && MakeFolderThumbs(*FData, FThumbs->PreViewLoader) > 0) FThumbs->ReleaseAllSlots();
+        Relayout(true);
+        if (OnThreadDone) OnThreadDone(this);
+    };
+    FWorkers->OnSorted = [this](void*) {
+        if (OnSorted) OnSorted(this);
+    };
+}
+
+void TMyPList::SetParent(TWinControl* parent) {
+    TCustomControl::SetParent(parent);
+    if (!parent || FScrollBar) return;
+    FScrollBar = new TMyVScrollBar(this);
+    FScrollBar->SetParent(this);
+    FScrollBar->SetScrollLock(true);
+    FScrollBar->SetEnableWheel(EnableWheelSelect);
+    FScrollBar->OnChange = [this](TObject*) { ScrollBarChanged(); };
+    FScrollBar->OnScrlKeyDown = [this](TObject*, std::uint16_t& key, TShiftState shift) { KeyDown(key, shift); };
+    FScrollBar->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) {
+        FAnchor = FGrid.FirstVisibleIndex;
+        if (OnScrlMouseUp) OnScrlMouseUp(this);
+    };
+    InstallDropTarget();
+    UpdateScrollBar();
+}
+
+void TMyPList::SetMessageTarget(HWND target) { FSink->SetTarget(target ? target : Handle()); }
+
+bool TMyPList::RouteThreadMessage(TMessage& msg) {
+    if (msg.Msg < WM_USER + 8 || msg.Msg > WM_USER + 20) return false;
+    auto* list = dynamic_cast<TMyPList*>(FindControl(msg.WParam));
+    if (!list) return false;
+    list->WndProc(msg);
+    return true;
+}
+
+void TMyPList::WndProc(TMessage& msg) {
+    if (msg.WParam == Handle()) {
+        switch (msg.Msg) {
+            case wmScanDone:
+            case wmFirstPictsFound:
+            case wmMorePictsFound:
+                FWorkers->HandleMessage(static_cast<int>(msg.Msg));
+                return;
+            case wmPreReadGone:
+            case wmScanGone:
+                return;
+        }
+    }
+    TCustomControl::WndProc(msg);
+}
+
+// Life cycle and view.
+
+void TMyPList::InitView() {
+    SetCaptionFonts(FCaptionFace, FCaptionColor, FCaptionColor);
+    FViewReady = true;
+    SetCellGeometry(-1, FPictWidth, true, FMarginY0, FMarginX1, FMarginX0, FPictHeight);
+}
+
+void TMyPList::Resize() {
+    TCustomControl::Resize();
+    if (!FViewReady) return;
+    UpdateLayout();
+    Invalidate();
+}
+
+void TMyPList::ApplyClientRect() {
+    const TRect client = ClientRect();
+    const int w = client.Width(), h = client.Height();
+    if (!FPaintBmp || FPaintBmp->Width() < w + 10 || FPaintBmp->Height() < h + 10) {
+        FPaintBmp = std::make_unique<TDibBitmap>(std::max(w + 10, 16), std::max(h + 10, 16), 24);
+        FBackBmp = std::make_unique<TDibBitmap>(FPaintBmp->Width(), FPaintBmp->Height(), 24);
+    }
+    FGrid.ScrollBarVisible = FScrollBar && FScrollBar->Visible();
+    FGrid.SetGridRect(client);
+    PaintBackground();
+    if (FCalendar) {
+        FCalendar->SetBounds(FGrid.GridRect.Left, FGrid.GridRect.Top, FGrid.LeftOffset, FGrid.GridRect.Height());
+        FCalendar->SetVisible(FGrid.LeftOffset > 0);
+    }
+    FWorkers->CellsPerScreen = std::max(1, FGrid.Columns * FGrid.Rows);
+    FWorkers->ThumbWidth = FGrid.ThumbWd;
+    if (!HasEntries()) return;
+    FGrid.ComputeRows(FData->Doc.Groups);
+    int line = FGrid.RowOfIndex(std::clamp(FAnchor, 0, LastIndex()));
+    const bool keep = FAnchor == FCurrent && FCurrent >= FGrid.FirstVisibleIndex && FCurrent <= FGrid.LastVisibleIndex;
+    if (!ProtectRedraw && !keep) FGrid.LayoutFrom(line);
+}
+
+void TMyPList::UpdateScrollBar() {
+    if (!FScrollBar) return;
+    const TRect& r = FGrid.ScrollBarRect;
+    if (r.Width() > 0 && r.Height() > 0) FScrollBar->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    const bool scrolls = HasEntries() && FGrid.LargestTopLine > 0;
+    FInScrollChange = true;
+    FScrollBar->SetMin(0);
+    FScrollBar->SetMax(scrolls ? FGrid.LastLine + 1 : 0);
+    FScrollBar->SetPageStep(HasEntries() ? std::max(1, FGrid.VisibleLines) : 10);
+    FScrollBar->SetPosition(std::min(FGrid.TopLine, FScrollBar->Max()));
+    FInScrollChange = false;
+}
+
+void TMyPList::UpdateLayout() {
+    ApplyClientRect();
+    UpdateScrollBar();
+    if (!ProtectRedraw) PaintFrom(FGrid.TopLine);
+}
+
+void TMyPList::Relayout(bool repaint) {
+    FDragState = dsIdle;
+    if (HasEntries() && !FData->Doc.Groups.empty()) FGrid.ComputeRows(FData->Doc.Groups);
+    if (repaint) PaintFrom(FGrid.TopLine);
+    UpdateScrollBar();
+}
+
+void TMyPList::RedrawCells(bool repaint) {
+    if (repaint) PaintFrom(FGrid.TopLine);
+}
+
+void TMyPList::ShowDocument() {
+    if (EnableSubFolderImage && MakeFolderThumbs(*FData, FThumbs->PreViewLoader) > 0) FThumbs->ReleaseAllSlots();
+    FCurrent = std::min(FCurrent, LastIndex());
+    FAnchor = 0;
+    FGrid.TopLine = 0;
+    UpdateLayout();
+}
+
+void TMyPList::ResetView() {
+    // The document may already be gone: the ring is dropped without touching its records.
+    const int ringSize = FThumbs->Ring.Count();
+    FThumbs->Ring = TBitmapRing();
+    FThumbs->Ring.Reset(ringSize);
+    ShowCalendar(nullptr, false);
+    FCurrent = -1, FHit = -1, FAnchor = 0, FShiftAnchor = -1;
+    FGrid.TopLine = 0;
+}
+
+void TMyPList::SetThumbRatio(int value) {
+    if (value > 100 || value == FThumbRatio) return;
+    FThumbRatio = value;
+    const int p = value * 60 / 100 + 40;
+    SetCellGeometry(FGrid.FirstVisibleIndex, p * FGrid.ThumbWd / 100, false, FMarginY0, FMarginX1, FMarginX0,
+                    p * FGrid.ThumbHt / 100);
+}
+
+void TMyPList::ChangeThumbRatio(int value, bool protect) {
+    if (value > 100) return;
+    FThumbRatio = value;
+    const int p = value * 60 / 100 + 40;
+    SetCellGeometry(-1, p * FGrid.ThumbWd / 100, protect, FMarginY0, FMarginX1, FMarginX0, p * FGrid.ThumbHt / 100);
+}
+
+void TMyPList::SetCaptionType(TCaptionType t) {
+    FCaptionType = t;
+    SetCellGeometry(-1, FPictWidth, false, FMarginY0, FMarginX1, FMarginX0, FPictHeight);
+}
+
+void TMyPList::SetColumnType(int v) {
+    v %= 5;
+    FColumnType = v;
+    static constexpr TCaptionType kTypes[4] = {0, ctName, ctName | ctDate, ctName | ctDate | ctSize};
+    if (v < 4) FCaptionType = kTypes[v];
+    FGrid.SingleColumn = v == 4;
+    if (FViewReady) SetCaptionType(FCaptionType);
+}
+
+void TMyPList::SetThumbSize(int wd, int ht) {
+    FGrid.ThumbWd = wd, FGrid.ThumbHt = ht;
+    FThumbs->ThumbWd = wd, FThumbs->ThumbHt = ht;
+    FPictWidth = FThumbRatio * 60 / 100 + 40;
+    FPictHeight = FPictWidth * ht / 100;
+    FPictWidth = FPictWidth * wd / 100;
+    if (FViewReady) SetCaptionType(FCaptionType);
+}
+
+void TMyPList::SetMargins(int x0, int x1, int y0, int y1) {
+    FMarginX0 = x0, FMarginX1 = x1, FMarginY0 = y0, FMarginY1 = y1;
+    if (FViewReady) SetCaptionType(FCaptionType);
+}
+
+void TMyPList::SetMaxBitmapNum(int v) {
+    FThumbs->ReleaseAllSlots();
+    FThumbs->Ring.Reset(std::max(1, v));
+}
+
+void TMyPList::SetScrollBarVisible(bool v) {
+    if (!FScrollBar || FScrollBar->Visible() == v) return;
+    FScrollBar->SetVisible(v);
+    if (FViewReady) UpdateLayout();
+}
+
+void TMyPList::SetCaptionFonts(const std::string& name, TColor color, TColor) {
+    FCaptionFace = name;
+    FCaptionColor = color;
+    FCaptionFont = std::make_unique<TTextPainter>(name, FCaptionHeight);
+    FHeaderFont = std::make_unique<TTextPainter>(name, FCaptionHeight);
+    FCaptionTextHeight = FCaptionFont->LineHeight();
+    // the width of a typical information line, for the single-column layout
+    FGrid.LineWidth = FCaptionFont->TextWidth("2024/05/20 12:00:00  4000x3000  12345KB  ISO 100") + 2;
+}
+
+void TMyPList::SetCellGeometry(int anchor, int pictWidth, bool protect, int top, int right, int left,
+                               int pictHeight) {
+    FPictWidth = pictWidth, FPictHeight = pictHeight;
+    int lines = 0;
+    if (FThumbRatio != 0 && !FGrid.SingleColumn) {
+        bool n, d, s;
+        SplitCaptionType(FCaptionType, n, d, s);
+        lines = int(n) + int(d) + int(s);
+    }
+    if (pictWidth <= 80) lines = std::min(lines, 1);
+    const int textHeight = lines * FCaptionTextHeight;
+    const int bottom = textHeight == 0 ? 3 : 2 * lines + 2 + std::max(textHeight, 17);
+    FGrid.HeaderHeight = FPaintBmp || FViewReady ? 20 : 4 + FCaptionHeight;
+    if (FGrid.Horizontal) FGrid.HeaderHeight = 0;
+    FGrid.SetCellSize(pictWidth, pictHeight, left, right, top, bottom);
+    const bool held = ProtectRedraw;
+    ProtectRedraw = held || protect || anchor >= 0;
+    if (FViewReady) {
+        ApplyClientRect();
+        UpdateScrollBar();
+    }
+    ProtectRedraw = held;
+    if (!FViewReady) return;
+    if (anchor >= 0 && HasEntries()) {
+        ScrollBarTo(FGrid.RowOfIndex(std::min(anchor, LastIndex())));
+    } else if (!ProtectRedraw) {
+        PaintFrom(FGrid.TopLine);
+    }
+}
+
+// Sorting and the group menu.
+
+void TMyPList::ResortKeepCurrent() {
+    PPictInfo current = GetCurrentPict();
+    FThumbs->ReleaseAllSlots();
+    SortPicLS(FData->Doc);
+    FDragState = dsIdle;
+    if (HasEntries()) FGrid.ComputeRows(FData->Doc.Groups);
+    if (current) {
+        FCurrent = IndexOfPict(FData->Doc.Table.Picts, current);
+        FAnchor = FCurrent;
+        ScrollBarTo(FGrid.RowOfIndex(FCurrent));
+    } else {
+        PaintFrom(FGrid.TopLine);
+    }
+    UpdateScrollBar();
+    if (OnSorted) OnSorted(this);
+}
+
+void TMyPList::SetSortKey(int key) {
+    FData->Doc.Header.SortKey = static_cast<uint16_t>(key);
+    ResortKeepCurrent();
+}
+
+void TMyPList::SetSortGrouped(bool v) {
+    FData->Doc.Header.SortGrouped = v;
+    ResortKeepCurrent();
+}
+
+void TMyPList::SetSortAscend(bool v) {
+    FData->Doc.Header.SortAscend = v;
+    ResortKeepCurrent();
+}
+
+void TMyPList::FillGroupPopupMenu(TPopupMenu& menu, int mode) {
+    TMenuItem& root = menu.Items();
+    while (root.Count() > 0) {
+        TMenuItem* item = root.Items(root.Count() - 1);
+        root.Remove(item);
+        delete item;
+    }
+    for (const TMenuItemData& d : GroupMenuItems(FData->Doc, mode)) {
+        auto* item = new TMenuItem(nullptr);
+        item->SetCaption(d.Caption);
+        item->SetChecked(d.Checked);
+        item->Tag = d.Tag;
+        item->OnClick = [this](TObject* sender) { GotoGroup(int(static_cast<TMenuItem*>(sender)->Tag)); };
+        root.Add(item);
+    }
+}
+
+// Queries.
+
+bool TMyPList::HasPictures() const {
+    const auto& picts = FData->Doc.Table.Picts;
+    return std::any_of(picts.begin(), picts.end(), [](const auto& p) { return p->Exif.Kind < 253; });
+}
+
+int TMyPList::TotalCount() const {
+    return static_cast<int>(FData->Doc.Table.Picts.size() + FData->Doc.Folded.size());
+}
+
+int TMyPList::SelectedCount() const { return CountSelected(FData->Doc.Table.Picts); }
+
+int TMyPList::IndexOfSelected(const TPictInfo* p) const {
+    const int i = IndexOfPict(FData->Doc.Table.Picts, p);
+    return i >= 0 && p->Selected ? i : -1;
+}
+
+PPictInfo TMyPList::GetCurrentPict() const { return PictAt(FData->Doc.Table.Picts, FCurrent); }
+
+std::string TMyPList::GetPictPath(const TPictInfo* p) const {
+    return p ? GetPictFullPath(FData->Doc.Table, *p) : std::string();
+}
+
+PPictInfo TMyPList::FindPictByFileName(const std::string& path) const {
+    return FindPictByPath(FData->Doc.Table.Picts, FData->Doc.Table.Dirs, path);
+}
+
+int TMyPList::AddFiles(const std::vector<std::string>& paths) {
+    if (WorkerState() != wsNone) return 0;
+    FThumbs->ReleaseAllSlots();
+    const int added = FData->AddFiles(paths);
+    if (added > 0) {
+        MakeFolderThumbs(*FData, nullptr);
+        Relayout(true);
+    }
+    if (OnMergeLS) OnMergeLS(this, added);
+    return added;
+}
+
+int TMyPList::DeleteSelectedAndSelect(bool repaint) {
+    if (const int state = WorkerState(); state != wsNone) return state;
+    auto& picts = FData->Doc.Table.Picts;
+    auto& groups = FData->Doc.Groups;
+    auto& dirs = FData->Doc.Table.Dirs;
+    if (SelectedCount() == 0) return 0;
+    for (TSortPict& g : groups) {
+        int kept = 0;
+        for (int i = g.First; i <= g.Last && i < int(picts.size()); ++i) kept += !picts[size_t(i)]->Selected;
+        g.Count = kept;
+    }
+    TPictList kept;
+    for (auto& p : picts) {
+        if (!p->Selected) {
+            kept.push_back(std::move(p));
+            continue;
+        }
+        if (p->DirIndex < dirs.size() && dirs[p->DirIndex].Count > 0) --dirs[p->DirIndex].Count;
+        const std::string cache = FThumbs->CacheFileOf(*p);
+        std::error_code ec;
+        if (!cache.empty()) std::filesystem::remove(cache, ec);
+        FThumbs->ReleaseSlot(*p);
+        PPictInfo record = p.get();
+        if (OnDeleteFile) OnDeleteFile(this, GetPictFullPath(FData->Doc.Table, *p), record);
+    }
+    picts = std::move(kept);
+    std::erase_if(groups, [](const TSortPict& g) { return g.Count <= 0; });
+    RecountGroups(groups);
+    FData->Changed = true;
+    const int select = std::min(FCurrent, LastIndex());
+    FCurrent = -1;
+    FThumbs->ReleaseAllSlots();
+    Relayout(repaint);
+    if (select >= 0) ApplySelection(select, 1);
+    if (OnSorted) OnSorted(this);
+    return wsNone;
+}
+
+// Calendar.
+
+void TMyPList::ShowCalendar(PPictInfo record, bool on) {
+    if (!on) {
+        if (!FCalendar) return;
+        delete FCalendar;
+        FCalendar = nullptr;
+        FGrid.CalendarWidth = FGrid.CalendarMin = FGrid.CalendarMax = 0;
+        if (FViewReady) UpdateLayout();
+        return;
+    }
+    if (!FCalendar) {
+        FCalendar = new TCalendarMargin(this);
+        FCalendar->SetParent(this);
+        FCalendar->OnDayClicked = [this](TObject*, int group, bool activate) {
+            const auto& groups = FData->Doc.Groups;
+            if (group < 0 || group >= int(groups.size())) return;
+            const TSortPict& g = groups[size_t(group)];
+            int index = g.CoverPict ? IndexOfPict(FData->Doc.Table.Picts, g.CoverPict) : g.First;
+            if (index < 0) index = g.First;
+            FAnchor = index;
+            ScrollBarTo(FGrid.RowOfIndex(index));
+            SetCurrent(index, true);
+            if (activate) {
+                ApplySelection(index, 1);
+                FHit = index;
+                FireSelect();
+            }
+        };
+    }
+    FGrid.CalendarWidth = kCalendarListWidth;
+    FGrid.CalendarMin = kCalendarMin;
+    FGrid.CalendarMax = kCalendarMax;
+    FThumbs->ReleaseAllSlots();
+    FCalendar->SetDocument(&FData->Doc);
+    FCalendar->ShowCalendar(record);
+    if (FViewReady) {
+        ApplyClientRect();
+        Relayout(true);
+    }
+}
+
+void TMyPList::ClickInfo(TMouseButton button, TShiftState shift, int x, int y, bool doubleClick) {
+    // Presses in the calendar strip reach the calendar itself, which lies over it.
+    if (doubleClick || !OnClickWithInfo) return;
+    const TPictInfo* p = PictAt(FData->Doc.Table.Picts, FHit);
+    if (!p) {
+        OnClickWithInfo(this, button, shift, x, y, -1, "", "");
+        return;
+    }
+    OnClickWithInfo(this, button, shift, x, y, FHit, p->FileName, FData->GetDir(p->DirIndex));
+}
+
+void ApplySkinToPList(TMyPList& list, TMainRsc& skin, int) {
+    list.FSkin = &skin;
+    if (list.ScrollBar()) list.ScrollBar()->SetSkinSlot(skin.VScrollBar);
+    list.Invalidate();
+}
+
+void SetPListActiveLook(TMyPList& list, bool active) {
+    list.ActiveLook = active;
+    if (list.ScrollBar()) list.ScrollBar()->SetActiveLook(active);
+    list.RedrawCells(true);
+}

@@ -1,0 +1,281 @@
+#pragma once
+// TMyPList: the thumbnail list control. It owns its list data, the grid, the thumbnail producer,
+// the skinned scroll bar, the drag source and the scan workers, paints the grid into its own
+// bitmap and copies that to the screen, and handles selection, the mouse, the keys and drags.
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "imaging/core/RubberBand.h"
+#include "imaging/core/TextPainter.h"
+#include "picturelist/core/ListWorkers.h"
+#include "picturelist/core/MyPictList.h"
+#include "picturelist/core/ThumbCaption.h"
+#include "picturelist/core/ThumbGrid.h"
+#include "picturelist/core/ThumbProduction.h"
+#include "platform/os/DragFiles.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Timers.h"
+
+struct TMainRsc;
+class TMyScrollBar;
+class TPopupMenu;
+class TCalendarMargin;
+class TListMessageSink;
+
+using TMPOnPictSelect =
+    std::function<void(TObject* Sender, int id, const std::string& FileName, const std::string& DirName,
+                       PPictInfo& APInfo)>;
+using TMPOnClickWithInfo = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y,
+                                              int id, const std::string& FileName, const std::string& DirName)>;
+using TOnNeoDragEnd =
+    std::function<void(TObject* Sender, TPoint APos, const std::vector<std::string>& LSFiles, bool& Handled)>;
+using TOnNeoDragMove = std::function<void(TObject* Sender, TPoint APos)>;
+using TOnNeoDragStart = std::function<void(TObject* Sender, const TDibBitmap& bmp, TPoint APos)>;
+using TNotifyInteger = std::function<void(TObject* Sender, int AValue)>;
+
+// Drag states.
+enum TListDragState : int { dsIdle = 0, dsPressed = 1, dsMoved = 2, dsBand = 3, dsInside = 4, dsOutside = 5 };
+
+class TMyPList : public TCustomControl {
+public:
+    explicit TMyPList(TComponent* owner);
+    ~TMyPList() override;
+
+    void SetParent(TWinControl* parent) override;
+
+    // Data.
+    TMyPictList& Data() { return *FData; }
+    TMainRsc* Skin() const { return FSkin; }
+    TPicLS& Doc() { return FData->Doc; }
+    TThumbGrid& Grid() { return FGrid; }
+    TThumbProducer& Thumbs() { return *FThumbs; }
+    TListWorkers& Workers() { return *FWorkers; }
+    TMyScrollBar* ScrollBar() const { return FScrollBar; }
+    TDropSourceEx& DragSource() { return FDragSource; }
+    const TDibBitmap* PaintBitmap() const { return FPaintBmp.get(); }
+    TCalendarMargin* CalendarView() const { return FCalendar; }
+
+    // Life cycle and view.
+    void InitView();
+    void UpdateLayout();
+    void ApplyClientRect();
+    void UpdateScrollBar();
+    void Relayout(bool repaint = true);
+    void RecomputeRows(bool repaint = true) { Relayout(repaint); }
+    void RedrawCells(bool repaint = true);
+    void ResetView();
+    void ResetData() { ResetView(); }
+    void ResizeNow() { Resize(); }
+    void ChangeThumbRatio(int value, bool protect);
+    void SetCellGeometry(int anchor, int pictWidth, bool protect, int top, int right, int left, int pictHeight);
+    void ResortKeepCurrent();
+    // Makes the list show a document: rows, scroll bar and paint.
+    void ShowDocument();
+
+    // Painting into the paint bitmap; PaintFrom repaints everything visible from the line.
+    void PaintFrom(int topLine);
+    void RepaintIndex(int index);
+    void RedrawAll() { Invalidate(); }
+
+    // Queries.
+    bool HasEntries() const { return !FData->Doc.Table.Picts.empty(); }
+    bool HasPictures() const;
+    int TotalCount() const;
+    int SelectedCount() const;
+    int IndexOfSelected(const TPictInfo* p) const;
+    int CurrentIndex() const { return FCurrent; }
+    PPictInfo GetCurrentPict() const;
+    std::string GetPictPath(const TPictInfo* p) const;
+    std::string GetCurrentPictPath() const { return GetPictPath(GetCurrentPict()); }
+    PPictInfo FindPictByFileName(const std::string& path) const;
+    int WorkerState() const { return FWorkers->WorkerState(); }
+    int TopLine() const { return FGrid.TopLine; }
+    int DragState() const { return FDragState; }
+
+    // Selection and navigation.
+    void ApplySelection(int index, int mode);
+    bool SelectPict(int index);
+    bool FireSelect();
+    void SelectNextPict(int step);
+    void SelectFirstPictFrom(int index);
+    bool SelectPath(const std::string& path);
+    bool SelectAndShowPath(const std::string& path);
+    void SelectAll(bool flag);
+    void ClearSelection() { SelectAll(false); }
+    void SelectCurrent();
+    void GotoGroup(int group);
+    void ScrollToIndex(int index, int placement);
+    void ScrollAndSelect(int index, int placement);
+    void ShowIndex(int index, int placement);
+    void ScrollToCurrent(int placement) { ShowIndex(FCurrent, placement); }
+    void ScrollToLine(int line);
+    bool SelectPictAtScreenPoint(TPoint screen);
+    void SetCurrent(int index, bool repaintNew);
+    int MoveCursor(int from, std::uint16_t key) const;
+    void KeyNavigate(std::uint16_t key, int type);
+    // Moves the selected records before the drop index (or to the end); true when anything moved.
+    bool MoveSelected(int dropIndex, bool pastEnd);
+    int AddFiles(const std::vector<std::string>& paths);
+    // Removes the selected records; refused while a worker runs (its state is answered), else 0.
+    int DeleteSelectedAndSelect(bool repaint);
+    int DeleteSelected() { return DeleteSelectedAndSelect(true); }
+
+    // Sorting and the group menu.
+    int SortKey() const { return FData->Doc.Header.SortKey; }
+    void SetSortKey(int key);
+    bool SortGrouped() const { return FData->Doc.Header.SortGrouped != 0; }
+    void SetSortGrouped(bool v);
+    bool SortAscend() const { return FData->Doc.Header.SortAscend != 0; }
+    void SetSortAscend(bool v);
+    void FillGroupPopupMenu(TPopupMenu& menu, int mode);
+
+    // Lists and scans.
+    void OpenFolder(const std::string& folder) { FWorkers->OpenFolderOnly(folder); }
+    bool StopThreads() { return FWorkers->StopThreads(); }
+    // The window the workers' messages are sent to (the owner form routes them back); 0: this list.
+    void SetMessageTarget(HWND target);
+    // A window message of a list's worker, routed to the list whose window is in wParam.
+    static bool RouteThreadMessage(TMessage& msg);
+    void ScanDone() { FWorkers->ScanDone(); }
+    void FirstPictsFound() { FWorkers->FirstPictsFound(); }
+    void MorePictsFound() { FWorkers->MorePictsFound(); }
+
+    // Calendar.
+    void ShowCalendar(PPictInfo record, bool on);
+    bool CalendarShown() const { return FCalendar != nullptr; }
+    void ClickInfo(TMouseButton button, TShiftState shift, int x, int y, bool doubleClick);
+
+    // Properties.
+    int ThumbRatio() const { return FThumbRatio; }
+    void SetThumbRatio(int value);
+    TCaptionType CaptionType() const { return FCaptionType; }
+    void SetCaptionType(TCaptionType t);
+    int ColumnType() const { return FColumnType; }
+    void SetColumnType(int v);
+    void SetThumbSize(int wd, int ht);
+    void SetMargins(int x0, int x1, int y0, int y1);
+    void SetCaptionFonts(const std::string& name, TColor color, TColor color2);
+    void SetEnableCalendar(bool v) { FEnableCalendar = v, FWorkers->EnableCalendar = v; }
+    void SetSearchDepth(int v) { FWorkers->SearchDepth = v; }
+    void SetMaxBitmapNum(int v);
+    void SetScrollBarVisible(bool v);
+
+    bool BgColorEnable = false;
+    TColor BgColor = 0x808080;
+    bool FrameShadowEnabled = false;
+    bool SmootheEnlarge = false;
+    bool WallRetain = false;
+    bool HideHeader = false;
+    bool DisableDrag = false;
+    bool DisableMultiSelect = false;
+    bool DisableMark = false;
+    bool DisableDragScroll = false;
+    bool PicknSelect = false;
+    bool KeepSorted = false;
+    bool IssueClickWithInfo = false;
+    bool EnableWheelSelect = true;
+    bool ProtectRedraw = false;
+    bool ActiveLook = true;
+    bool EnableSubFolderImage = true;
+
+    // Events.
+    TMPOnPictSelect OnPictSelect, OnFolderSelect, OnSetCursor;
+    TMPOnClickWithInfo OnClickWithInfo;
+    TNotifyEvent OnScroll, OnScrlMouseUp, OnMyDragStart, OnEndSelect, OnSorted, OnFirstPictFound, OnNextPictFound,
+        OnThreadDone;
+    TOnNeoDragStart OnNeoDragStart;
+    TOnNeoDragMove OnNeoDragMove;
+    TOnNeoDragEnd OnNeoDragEnd;
+    TNotifyInteger OnMergeLS;
+    std::function<void(TObject* Sender, const std::string& ADelPath, PPictInfo& pinfo)> OnDeleteFile;
+    // Test seam for the operating system's drag, which would block in QDrag::exec.
+    std::function<void(TDropSourceEx&)> OutsideDrag;
+
+protected:
+    void Paint() override;
+    void Resize() override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
+    void KeyDown(std::uint16_t& key, TShiftState shift) override;
+    bool WantsKey(std::uint16_t) const override { return true; }
+    void WndProc(TMessage& msg) override;
+
+private:
+    friend class TPListDropFilter;
+    void BindWorkers();
+    void PaintBackground();
+    // The thumbnails of the visible cells not in the ring, made on all cores.
+    void MakeVisibleThumbs();
+    void PaintCell(const TGridCell& cell);
+    void PaintGroupHeader(const TGridHeader& header, bool firstLine);
+    void PaintCellFrames(const TGridCell& cell);
+    void PaintInfoColumn(const TPictInfo& p, int index, const TRect& cell, const TRect& box);
+    TRect ClientCellRect(const TRect& gridRect) const;
+    const TGridCell* VisibleCell(int index) const;
+    int LastIndex() const { return static_cast<int>(FData->Doc.Table.Picts.size()) - 1; }
+    int HitAt(int x, int y, int& zone);
+    bool ClickSelect(int x, int y, TShiftState shift);
+    void StartDrag();
+    // The current picture as its cell shows it, framed green, as a badge with the dragged count.
+    std::unique_ptr<TDibBitmap> DragImage();
+    bool BandScrollStep(int x, int y);
+    void PaintBand(int x, int y);
+    bool DragScrollStep(int x, int y);
+    void DragTimerTick();
+    void ScrollBarChanged();
+    void ScrollBarTo(int line);
+    void Unfold(int group);
+    void InstallDropTarget();
+    void DropUrls(const std::vector<std::string>& paths);
+
+    friend void ApplySkinToPList(TMyPList& list, TMainRsc& skin, int language);
+    TMainRsc* FSkin = nullptr;
+    std::unique_ptr<TMyPictList> FData;
+    TThumbGrid FGrid;
+    std::unique_ptr<TThumbProducer> FThumbs;
+    std::shared_ptr<TListMessageSink> FSink;
+    std::unique_ptr<TListWorkers> FWorkers;
+    TMyScrollBar* FScrollBar = nullptr;
+    TDropSourceEx FDragSource;
+    std::unique_ptr<TTimer> FDragTimer;
+    TCalendarMargin* FCalendar = nullptr;
+    std::unique_ptr<QObject> FDropFilter;
+    std::unique_ptr<TDibBitmap> FPaintBmp, FBackBmp;
+    std::unique_ptr<TTextPainter> FCaptionFont, FHeaderFont;
+    std::string FCaptionFace = "ＭＳ Ｐゴシック";
+    int FCaptionHeight = 12;
+    TColor FCaptionColor = 0;
+    int FCaptionTextHeight = 14;
+
+    int FThumbRatio = 100;
+    TCaptionType FCaptionType = 0;
+    int FColumnType = 1;
+    int FPictWidth = 180, FPictHeight = 180;
+    int FMarginX0 = 3, FMarginX1 = 10, FMarginY0 = 5, FMarginY1 = 17;
+    bool FEnableCalendar = false;
+    bool FViewReady = false;
+
+    int FCurrent = -1;
+    int FHit = -1;
+    int FAnchor = 0;
+    int FShiftAnchor = -1;
+    int FDragState = dsIdle;
+    TPoint FPressPoint, FLastPoint;
+    int FDropIndex = -1;
+    bool FDropPastEnd = false;
+    bool FClickHandled = false;
+    bool FPathSelecting = false;
+    std::chrono::steady_clock::time_point FLastClickSelect;
+    TRubberBand FBand;
+    bool FBandActive = false;
+    bool FInScrollChange = false;
+};
+
+// The skin set's record goes to the list and its scroll bar.
+void ApplySkinToPList(TMyPList& list, TMainRsc& skin, int language);
+// The header badges and the scroll bar show whether the list's window is active.
+void SetPListActiveLook(TMyPList& list, bool active);

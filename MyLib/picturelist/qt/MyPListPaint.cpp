@@ -1,0 +1,237 @@
+// Painting of the thumbnail list: the background, group header bands and cells go into the paint
+// bitmap; the screen only gets copies of it.
+#include <algorithm>
+#include <cstring>
+
+#include "controls/core/ShadowPainters.h"
+#include "imaging/core/BmpScan.h"
+#include "imaging/core/ParallelRows.h"
+#include "imaging/core/Resample.h"
+#include "imaging/qt/CanvasPaint.h"
+#include "imaging/qt/ScanCanvas.h"
+#include "pictinfo/core/ExifTexts.h"
+#include "picturelist/core/Placeholders.h"
+#include "picturelist/core/PictSort.h"
+#include "picturelist/core/ThumbCellPainter.h"
+#include "picturelist/qt/MyPList.h"
+#include "platform/vcl/DibImage.h"
+
+namespace {
+constexpr uint32_t kHeaderText = 0x000000, kHeaderShadow = 0xD3D3D3;
+constexpr TColor kBandColour = 0xFF0000;  // blue
+
+void CopyRows(const TDibBitmap& from, TDibBitmap& to, const TRect& r) {
+    const int left = std::max(0, r.Left), right = std::min(r.Right, to.Width());
+    const int top = std::max(0, r.Top), bottom = std::min(r.Bottom, to.Height());
+    if (left >= right) return;
+    for (int y = top; y < bottom; ++y)
+        std::memcpy(to.ScanLine(y) + left * 3, from.ScanLine(y) + left * 3, size_t(right - left) * 3);
+}
+
+TRect Moved(const TRect& r, int dx, int dy) { return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy}; }
+}  // namespace
+
+TRect TMyPList::ClientCellRect(const TRect& gridRect) const {
+    return Moved(gridRect, FGrid.GridRect.Left, FGrid.GridRect.Top);
+}
+
+void TMyPList::PaintBackground() {
+    if (!FPaintBmp) return;
+    {
+        QImage image = TDibImage::Writable(*FPaintBmp);
+        TCanvas canvas(&image);
+        FillRectColor(canvas, TRect{0, 0, FPaintBmp->Width(), FPaintBmp->Height()},
+                      BgColorEnable ? BgColor : TColor(0xFFFFFF));
+    }
+    if (FrameShadowEnabled && TShadowToolkit::Frame()) {
+        TBmpScan scan;
+        AttachScanBitmap(scan, FPaintBmp.get());
+        TShadowToolkit::Frame()->Draw(&scan, FGrid.GridRect, 0, BgColorEnable ? BgColor : TColor(0xFFFFFF));
+    }
+    CopyRows(*FPaintBmp, *FBackBmp, TRect{0, 0, FPaintBmp->Width(), FPaintBmp->Height()});
+}
+
+void TMyPList::PaintFrom(int topLine) {
+    if (!FPaintBmp) return;
+    CopyRows(*FBackBmp, *FPaintBmp, FGrid.GridRect);
+    if (HasEntries() && !FData->Doc.Groups.empty()) {
+        FGrid.LayoutFrom(topLine);
+        MakeVisibleThumbs();
+        for (size_t i = 0; i < FGrid.Headers.size(); ++i)
+            if (FGrid.Headers[i].Group >= 0) PaintGroupHeader(FGrid.Headers[i], i == 0);
+        for (TGridCell& cell : FGrid.Cells)
+            if (cell.Index >= 0) PaintCell(cell);
+        QImage image = TDibImage::Writable(*FPaintBmp);
+        TCanvas canvas(&image);
+        canvas.SetClipRect(FGrid.GridRect);
+        for (const TGridHeader& h : FGrid.Headers) {
+            if (h.Group < 0 || &h == &FGrid.Headers.front() || FGrid.SingleColumn) continue;
+            const TRect band = ClientCellRect(h.Band);
+            DrawEtchedHLine(canvas, TRect{band.Left + 10, band.Top + 2, band.Right - 10, band.Top + 4});
+        }
+        for (const TGridCell& cell : FGrid.Cells) {
+            if (cell.Index < 0) continue;
+            PaintCellFrames(cell);
+            if (FGrid.SingleColumn) {
+                const TRect c = ClientCellRect(cell.Cell);
+                DrawEtchedHLine(canvas, TRect{c.Left + 10, c.Bottom - 2, FGrid.GridRect.Right - 10, c.Bottom});
+            }
+        }
+        canvas.ResetClip();
+    }
+    FData->WatchHeader();
+    Invalidate();
+}
+
+void TMyPList::MakeVisibleThumbs() {
+    auto& picts = FData->Doc.Table.Picts;
+    std::vector<TThumbJob> jobs;
+    for (const TGridCell& c : FGrid.Cells) {
+        TPictInfo* p = PictAt(picts, c.Index);
+        if (p && !FThumbs->Ring.BitmapOf(*p) && !p->LoadFailed) jobs.push_back(FThumbs->PlanJob(*p, c.Index));
+    }
+    // Fewer slots than cells: the ring keeps only some, so each is made where it is painted.
+    if (jobs.size() < 2 || int(jobs.size()) > FThumbs->Ring.Count()) return;
+    Placeholders();  // loaded before the workers read it
+    ParallelRows(int(jobs.size()), int64_t(1) << 24, [&](int b, int e) {
+        ExifInfo exif;
+        for (int j = b; j < e; ++j) RunThumbJob(jobs[size_t(j)], exif);
+    });
+    for (TThumbJob& job : jobs) {
+        TPictInfo* p = PictAt(picts, job.Index);
+        if (!p) continue;
+        FThumbs->ApplyJob(*p, job);
+        if (job.Bitmap) FThumbs->Ring.Take(job.Index, *p).Bitmap = std::move(job.Bitmap);
+    }
+}
+
+void TMyPList::PaintGroupHeader(const TGridHeader& header, bool) {
+    if (HideHeader || !FHeaderFont) return;
+    const auto& groups = FData->Doc.Groups;
+    if (header.Group >= int(groups.size())) return;
+    const TSortPict& g = groups[size_t(header.Group)];
+    const TPictInfo* first = PictAt(FData->Doc.Table.Picts, g.First);
+    std::string caption = g.Caption.empty() ? GroupCaption(g, first, true) : g.Caption;
+    const bool folded = first && first->Exif.Kind == 254 && g.Count == 1;
+    caption += folded ? " [" + std::to_string(first->EntryCount) + " Pictures Folded.]"
+                      : " [" + std::to_string(g.Count) + "]";
+    const TRect band = ClientCellRect(header.Band);
+    const int textW = FHeaderFont->TextWidth(caption), textH = FHeaderFont->LineHeight();
+    const int badgeW = textW + 10, badgeH = textH + 3;
+    const int left = band.Left + 10 - 5;
+    const int top = band.Top + (band.Height() - badgeH) / 2;
+    TRscBmp& pics = Placeholders();
+    TDibBitmap* skin = (ActiveLook && !folded ? pics.Gold : pics.Silver).Bitmap;
+    const TRect badge{left, top, std::min(left + badgeW, FGrid.GridRect.Right), top + badgeH};
+    if (skin && badge.Width() > 0)
+        StretchBitmapRectNearest(skin, FPaintBmp.get(), TRect{0, 0, skin->Width(), skin->Height()}, badge);
+    const TRect text{band.Left + 10, band.Top, badge.Right, band.Bottom};
+    FHeaderFont->DrawShadowInRect(*FPaintBmp, text, caption, kHeaderText, kHeaderShadow, THorzTextAlign::Left);
+}
+
+void TMyPList::PaintCell(const TGridCell& constCell) {
+    auto& cell = const_cast<TGridCell&>(constCell);
+    TPictInfo* p = PictAt(FData->Doc.Table.Picts, cell.Index);
+    if (!p) return;
+    if (WallRetain) CopyRows(*FBackBmp, *FPaintBmp, ClientCellRect(cell.Cell));
+    const TRect box = ClientCellRect(FGrid.PictBox(cell));
+    TDibBitmap* bitmap = FThumbs->EnsureThumbBitmap(*p, cell.Index);
+    if (FThumbs->Modified) FData->Changed = true;
+    const TRect target = PaintCellPicture(*FPaintBmp, box, bitmap, *p, SmootheEnlarge);
+    if (FGrid.SingleColumn && FCaptionFont) {
+        PaintInfoColumn(*p, cell.Index, ClientCellRect(cell.Cell), box);
+    } else if (FCaptionType != 0 && FCaptionFont) {
+        TCaptionParams c;
+        c.Type = FCaptionType;
+        c.PictWidth = box.Width();
+        c.PictHeight = box.Height();
+        c.FileNameFontHeight = FCaptionHeight;
+        const std::string text = MakeCaptionText(*p, cell.Index, c);
+        PaintCaptionText(*FPaintBmp, CaptionRect(ClientCellRect(cell.Cell), FGrid.InsetBottom), text, *FCaptionFont,
+                         FCaptionColor);
+    }
+    if (TMacRectShadow* shadow = TShadowToolkit::Rect11()) {
+        TBmpScan scan;
+        AttachScanBitmap(scan, FPaintBmp.get());
+        shadow->SetTarget(&scan);
+        shadow->DrawClipped(target, FGrid.GridRect, 0);
+    }
+    if ((p->Rating & 0x80) && Placeholders().Mark.Bitmap)
+        PaintMarkGlyph(*FPaintBmp, target, *Placeholders().Mark.Bitmap);
+    cell.Pict = Moved(target, -FGrid.GridRect.Left, -FGrid.GridRect.Top);
+}
+
+void TMyPList::PaintInfoColumn(const TPictInfo& p, int index, const TRect& cell, const TRect& box) {
+    const TRect area{box.Right + 20, cell.Top, FGrid.GridRect.Right - 5, cell.Bottom};
+    const int lineWidth = std::max(1, FGrid.LineWidth);
+    if (area.Width() < lineWidth / 5) return;
+    std::vector<std::string> lines = PictInfoLines(p);
+    if (lines.empty()) lines.push_back(p.FileName);
+    auto join = [&](size_t a) {
+        if (a + 1 >= lines.size()) return;
+        lines[a] += "  " + lines[a + 1];
+        lines.erase(lines.begin() + long(a) + 1);
+    };
+    if (lines.size() < 4) {
+        if (area.Width() > 2 * lineWidth) join(1);
+    } else {
+        if (area.Width() > 3 * lineWidth) join(2);
+        if (area.Width() > 2 * lineWidth) join(1);
+    }
+    lines[0] = std::to_string(index + 1) + "  :  " + lines[0];
+    const int lineHeight = FCaptionTextHeight + 4;
+    const int fit = std::max(1, std::min(int(lines.size()), area.Height() / lineHeight));
+    int y = area.Top + (area.Height() - fit * lineHeight) / 2;
+    for (int i = 0; i < fit; ++i, y += lineHeight)
+        FCaptionFont->DrawInRect(*FPaintBmp, TRect{area.Left, y, area.Right, y + lineHeight}, lines[size_t(i)],
+                                 FCaptionColor, THorzTextAlign::Left);
+}
+
+void TMyPList::PaintCellFrames(const TGridCell& cell) {
+    const TPictInfo* p = PictAt(FData->Doc.Table.Picts, cell.Index);
+    if (!p) return;
+    QImage image = TDibImage::Writable(*FPaintBmp);
+    TCanvas canvas(&image);
+    canvas.SetClipRect(FGrid.GridRect);
+    const TRect r = ClientCellRect(cell.Pict);
+    if (cell.Index == FCurrent) {
+        const int grow = p->Selected ? 2 : 0;
+        DrawFocusFrame(TRect{r.Left - grow, r.Top - grow, r.Right + grow, r.Bottom + grow}, canvas);
+    }
+    if (p->Selected) DrawSelectedFrame(r, canvas);
+}
+
+const TGridCell* TMyPList::VisibleCell(int index) const {
+    for (const TGridCell& c : FGrid.Cells)
+        if (c.Index == index) return &c;
+    return nullptr;
+}
+
+void TMyPList::RepaintIndex(int index) {
+    const TGridCell* cell = VisibleCell(index);
+    if (!cell || !FPaintBmp) return;
+    const TRect r = ClientCellRect(cell->Cell);
+    CopyRows(*FBackBmp, *FPaintBmp, r);
+    PaintCell(*cell);
+    PaintCellFrames(*cell);
+    Invalidate(r);
+}
+
+void TMyPList::Paint() {
+    TCanvas& canvas = Canvas();
+    if (!FPaintBmp) {
+        FillRectColor(canvas, ClientRect(), BgColorEnable ? BgColor : TColor(0xFFFFFF));
+        return;
+    }
+    TDibImage view(*FPaintBmp);
+    const TRect client = ClientRect();
+    canvas.DrawImage(client, view.Image(), client);
+    if (FBandActive) {
+        const TRect b = FBand.Rect;
+        const int dy = FGrid.Horizontal ? 0 : FGrid.ScrollOffset, dx = FGrid.Horizontal ? FGrid.ScrollOffset : 0;
+        const TRect r{b.Left - dx, b.Top - dy, b.Right - dx, b.Bottom - dy};
+        TBmpScan scan;
+        AttachScanBitmap(scan, FPaintBmp.get());
+        DrawScanRectTinted(scan, canvas, r, 0, 0, kBandColour, 180);
+    }
+}

@@ -1,0 +1,230 @@
+// The main window's menu tree and the handlers of its entries.
+#include "app/NeoTov.h"
+#include "app/TovListWindows.h"
+#include "base/core/MessageBoxes.h"
+#include "base/core/Messages.h"
+#include "base/core/TextUtils.h"
+#include "base/qt/FolderTree.h"
+#include "controls/qt/MacBasis.h"
+
+TMenuItem* TNeoTov::AddItem(TMenuItem* parent, const std::string& name, const std::string& caption,
+                            const std::string& shortCut, TNotifyEvent onClick) {
+    auto* item = new TMenuItem(this);
+    item->SetName(name);
+    item->SetCaption(caption);
+    if (!shortCut.empty()) item->SetShortCut(shortCut);
+    item->OnClick = std::move(onClick);
+    parent->Add(item);
+    return item;
+}
+
+TMenuItem* TNeoTov::AddNotYet(TMenuItem* parent, const std::string& name, const std::string& caption,
+                              const std::string& shortCut) {
+    return AddItem(parent, name, caption, shortCut, [this, name](TObject*) { NotYet(name); });
+}
+
+void TNeoTov::SetMenuEnabled(const std::string& name, bool on) {
+    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetEnabled(on);
+}
+
+void TNeoTov::BuildMenus() {
+    MainMenu1 = new TMainMenu(this);
+    MainMenu1->SetName("MainMenu1");
+    TMenuItem* root = &MainMenu1->Items();
+    auto sep = [this](TMenuItem* parent, const std::string& name) { AddItem(parent, name, "-", "", nullptr); };
+
+    TMenuItem* file = AddItem(root, "MnFile", "ファイル(&F)", "", nullptr);
+    AddNotYet(file, "MnNewProj", "新規プロジェクトを作成", "Ctrl+N");
+    AddItem(file, "MnOpenPrj", "プロジェクト一覧を開く", "Ctrl+O", [this](TObject* s) { MnOpenPrjClick(s); });
+    AddNotYet(file, "MnSavePrj", "プロジェクトを上書き保存", "Ctrl+S");
+    AddNotYet(file, "MnSavePrjAs", "名前をつけてプロジェクトを保存...");
+    sep(file, "N2");
+    AddNotYet(file, "MnMakeTemplate", "ユーザひな形を登録");
+    AddNotYet(file, "MnDeleteTemplate", "ユーザひな形を削除");
+    sep(file, "N3");
+    AddItem(file, "MnRecentPrj", "最近使用したプロジェクト", "", nullptr)->SetVisible(false);
+    AddNotYet(file, "MnOpenOutDir", "プロジェクトのフォルダを開く", "Ctrl+L");
+    sep(file, "N4");
+    AddItem(file, "MnQuit", "閉じる", "Ctrl+Q", [this](TObject* s) { MnQuitClick(s); });
+
+    TMenuItem* edit = AddItem(root, "MnEdit", "編集(&E)", "", nullptr);
+    AddItem(edit, "MnSelAll", "一覧の写真を全て選択", "Ctrl+A", [this](TObject*) { FMacThumb->SelectAll(); });
+    AddItem(edit, "MnAdd", "現在のプロジェクトに写真を追加", "Ctrl+V", [this](TObject* s) { BtAddClick(s); });
+    AddNotYet(edit, "MnAddAsNew", "新規プロジェクトを作成して写真を追加");
+    AddNotYet(edit, "MnAddAllAsNew", "新規プロジェクトを作成して写真を全て追加");
+    sep(edit, "N5");
+    AddItem(edit, "MnCut", "プロジェクトから写真を取除く", "Ctrl+X", [this](TObject* s) { BtDelClick(s); });
+    AddNotYet(edit, "MnClearNonExists", "プロジェクトから存在しない写真を除く");
+    AddItem(edit, "MnSelPrjAll", "プロジェクトの写真を全て選択", "Ctrl+Shift+A", [this](TObject*) { FPhotoLS->SelectAll(); });
+    sep(edit, "N6");
+    AddNotYet(edit, "MnTestEnvironment", "Flash Playerの確認");
+    AddNotYet(edit, "MnSetting", "共通設定", "Ctrl+E");
+
+    TMenuItem* view = AddItem(root, "MnView", "表示(&V)", "", nullptr);
+    const char* pages[][3] = {{"MnPhoto", "1,画像を選択", "Ctrl+1"},
+                              {"MnTheme", "2.ひな型選択", "Ctrl+2"},
+                              {"MnFlash", "3.フラッシュ作成", "Ctrl+3"}};
+    for (int i = 0; i < 3; ++i)
+        AddItem(view, pages[i][0], pages[i][1], pages[i][2], [this](TObject* s) { LBtPhotoClick(s); })->Tag = i;
+    sep(view, "N7");
+    TMenuItem* extra =
+        AddItem(view, "MnShowExtra", "高度なメニューを表示", "", [this](TObject* s) { MnShowExtraClick(s); });
+    extra->SetAutoCheck(true);
+
+    MnAdvanced = AddItem(root, "MnAdvanced", "高度(&T)", "", nullptr);
+    AddNotYet(MnAdvanced, "MnUserThemeDir", "ユーザひな型の保存場所を指定する");
+    AddItem(MnAdvanced, "MnComSetByPrj", "プロジェクト読込み時、共通設定も復元する", "",
+            [this](TObject* s) { MnComSetByPrjClick(s); })
+        ->SetAutoCheck(true);
+    AddItem(MnAdvanced, "MnComSetByTheme", "ひな型選択時、共通設定も復元する", "",
+            [this](TObject* s) { MnComSetByThemeClick(s); })
+        ->SetAutoCheck(true);
+    AddItem(MnAdvanced, "MnClearCache", "終了時に作業ファイルを削除する", "", [this](TObject* s) { MnClearCacheClick(s); });
+
+    MnTester = AddItem(root, "MnTester", "試行処理", "", nullptr);
+    const char* developer[][2] = {{"Viewer1", "ブランク頁を表示"},
+                                  {"PhotoLSVert", "PhotoLS縦横"},
+                                  {"MnNoSort", "Sortしない"},
+                                  {"MnBlurTest", "BlurFilterScript"},
+                                  {"MnMaskTransit", "マスクで推移"},
+                                  {"MnInitShellDB", "シェルデータベースを初期化"},
+                                  {"MnDebug", "デバッグ（システムひな型一括更新)"},
+                                  {"MnTemplateMode", "ひな形作成モード切替"},
+                                  {"BtSaveSWFAsTheme", "テーマとしてSWFを保存"},
+                                  {"MnOpenPrjPref", "プロジェクト設定をファイルから読込む"},
+                                  {"MnSavePrjPref", "プロジェクト設定をファイルに書く"}};
+    for (const auto& d : developer) AddNotYet(MnTester, d[0], d[1]);
+    AddNotYet(MnTester, "MnTest", "テスト", "Ctrl+Alt+Z");
+    for (const char* name : {"MnOpenPrjPref", "MnSavePrjPref"})
+        if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetVisible(false);
+
+    TMenuItem* help = AddItem(root, "MnHelpMenu", "ヘルプ(&H)", "", nullptr);
+    AddItem(help, "MnHelpIndex", "ヘルプ目次", "", [this](TObject* s) { MnHelpIndexClick(s); });
+    AddItem(help, "MnHelp", "ヘルプ", "F1", [this](TObject* s) { MnHelpClick(s); });
+    sep(help, "N8");
+    AddItem(help, "MnProduct", "製品サイトを表示", "", [this](TObject*) { ShellOpenFile(GetMessageText(2)); });
+    AddNotYet(help, "MnCheckNewVersion", "最新版を確認");
+    AddItem(help, "MnMail", "お問い合わせ(メール）", "", [this](TObject*) { ShellOpenFile(GetMessageText(49)); });
+    AddItem(help, "MnForum", "お問い合わせ(フォーラム)", "", nullptr)->SetVisible(false);
+    sep(help, "N9");
+    AddNotYet(help, "MnAbout", "バージョン情報...");
+
+    MainMenu1->AttachTo(this);
+
+    PopShell = new TPopupMenu(this);
+    PopShell->SetName("PopShell");
+    TMenuItem* shell = &PopShell->Items();
+    AddItem(shell, "MnShellPath", "このフォルダをエクスプローラで表示", "", [this](TObject*) {
+        if (!MyShell1->PickedPath().empty()) ShellOpenFile(MyShell1->PickedPath());
+    });
+    AddItem(shell, "MnRefreshTree", "フォルダ一覧を最新の状態にする", "", [this](TObject*) {
+        MyShell1->MakeTree(false);
+        MyShell1->SelectFolders(FMacThumb->Folders());
+    });
+    AddItem(shell, "MnShowLine", "罫線を表示", "", [this](TObject* s) {
+        MyShell1->SetShowLines(static_cast<TMenuItem*>(s)->Checked());
+    });
+    AddItem(shell, "MnExpandAll", "フォルダ配下をすべて展開", "", [this](TObject*) {
+        if (MyShell1->PickedNode()) MyShell1->ExpandAll(MyShell1->PickedNode(), true);
+    });
+    AddItem(shell, "MnCollapseAll", "フォルダ配下をすべて閉じる", "", [this](TObject*) {
+        if (MyShell1->PickedNode()) MyShell1->ExpandAll(MyShell1->PickedNode(), false);
+    })->Tag = 1;
+    AddItem(shell, "N10", "-", "", nullptr);
+    AddItem(shell, "MnDelFolder", "このフォルダを削除", "", [this](TObject* s) { MnDelFolderClick(s); });
+
+    PopSort = new TPopupMenu(this);
+    PopSort->SetName("PopSort");
+
+    const bool showExtra = FSettings.Form.ShowExtra;
+    extra->SetChecked(showExtra);
+    MnShowExtraClick(extra);
+    MnTester->SetVisible(FSettings.Tov.Debug);
+}
+
+void TNeoTov::MnShowExtraClick(TObject* Sender) {
+    const bool on = static_cast<TMenuItem*>(Sender)->Checked();
+    FSettings.Form.ShowExtra = on;
+    MnAdvanced->SetVisible(on);
+    for (const char* name : {"MnAddAsNew", "MnAddAllAsNew"})
+        if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetVisible(on);
+    for (const char* name : {"MnOpenPrjPref", "MnSavePrjPref"}) SetMenuEnabled(name, on);
+    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnComSetByPrj"))) item->SetChecked(FSettings.Tov.FComSetByPrj);
+    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnComSetByTheme")))
+        item->SetChecked(FSettings.Tov.FComSetByTheme);
+    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnClearCache"))) item->SetChecked(FSettings.Tov.FClearCache);
+}
+
+void TNeoTov::MnComSetByPrjClick(TObject* Sender) {
+    FSettings.Tov.FComSetByPrj = static_cast<TMenuItem*>(Sender)->Checked();
+    if (FSettings.Tov.FComSetByPrj) ShowMessageText(this, 95, "");
+}
+
+void TNeoTov::MnComSetByThemeClick(TObject* Sender) {
+    FSettings.Tov.FComSetByTheme = static_cast<TMenuItem*>(Sender)->Checked();
+    if (FSettings.Tov.FComSetByTheme) ShowMessageText(this, 96, "");
+}
+
+void TNeoTov::MnClearCacheClick(TObject* Sender) {
+    FSettings.Tov.FClearCache = !FSettings.Tov.FClearCache;
+    static_cast<TMenuItem*>(Sender)->SetChecked(FSettings.Tov.FClearCache);
+    if (FSettings.Tov.FClearCache) ShowMessageText(this, 97, "");
+}
+
+std::string TNeoTov::HelpPageFile() const {
+    const char* pages[] = {"1photo.html", "2theme.html", "3publish.html"};
+    return FSettings.Folders.HelpFolder + pages[FCurrentPage];
+}
+
+void TNeoTov::MnHelpClick(TObject*) { ShellOpenFile(HelpPageFile()); }
+
+void TNeoTov::MnHelpIndexClick(TObject*) { ShellOpenFile(FSettings.Folders.HelpFolder + "index.html"); }
+
+void TNeoTov::MnOpenPrjClick(TObject*) {
+    if (FTovAlbum) FTovAlbum->Show();
+}
+
+void TNeoTov::BuildSortPopup() {
+    if (PopSort->Items().Count() > 0) return;
+    TMenuItem* root = &PopSort->Items();
+    AddItem(root, "MnPopMarkFirst", UILanguage() == 0 ? "マークを先頭に集める" : "Marked first", "", nullptr);
+    MnAscend = AddItem(root, "MnAscend", UILanguage() == 0 ? "昇順" : "Ascending", "", [this](TObject*) {
+        if (FSortTarget) ApplySort(*FSortTarget, FSortTarget->SortKey(), MnAscend->Checked());
+    });
+    MnAscend->SetAutoCheck(true);
+    MnAscend->SetChecked(true);
+    AddItem(root, "N11", "-", "", nullptr);
+    std::vector<std::string> pieces;
+    SplitIntoList(pieces, LBSortMenu->Caption(), "+");
+    TMenuItem* last = nullptr;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i == 8 || i == 13 || i == 14 || i == 15) continue;
+        last = AddItem(root, i == 0 ? "MnPopSortItem" : "", pieces[i], "", [this](TObject* s) { MnPopSortItemClick(s); });
+        last->Tag = static_cast<std::intptr_t>(i + 1);
+        if (i > 0) {
+            last->SetRadioItem(true);
+            last->SetAutoCheck(true);
+        }
+    }
+    if (last && last->Tag != 1) last->Tag = 0;
+}
+
+void TNeoTov::MtSortPopClick(TObject* Sender) {
+    BuildSortPopup();
+    FSortTarget = Sender == static_cast<TObject*>(MtSortPhoto) ? FPhotoLS : FMacThumb;
+    for (int i = 3; i < PopSort->Items().Count(); ++i) {
+        TMenuItem* item = PopSort->Items().Items(i);
+        item->SetChecked(item->Tag == FSortTarget->SortKey());
+    }
+    TControl* icon = dynamic_cast<TControl*>(Sender);
+    if (!icon) icon = MtSortPop;
+    const TPoint centre = icon->ClientToScreen({icon->Width() / 2, icon->Height() / 2});
+    PopSort->Popup(centre.X, centre.Y);
+}
+
+void TNeoTov::MnPopSortItemClick(TObject* Sender) {
+    if (!FSortTarget) return;
+    int key = static_cast<int>(static_cast<TMenuItem*>(Sender)->Tag);
+    if (key == 6) key = 22;
+    ApplySort(*FSortTarget, key, MnAscend->Checked());
+}

@@ -1,0 +1,325 @@
+// The main window's pages: their controls, switching, the status texts and the layout rules.
+#include <algorithm>
+
+#include "app/NeoTov.h"
+#include "app/SizeComboBox.h"
+#include "app/ThumbListStandIn.h"
+#include "app/ToolIcons.h"
+#include "app/TovSmallForms.h"
+#include "base/core/Messages.h"
+#include "base/core/Paths.h"
+#include "base/qt/FolderTree.h"
+#include "controls/qt/MacBasis.h"
+#include "controls/qt/MacCustom.h"
+#include "controls/qt/ShadowLabel.h"
+
+template <class T>
+T* TNeoTov::Make(TWinControl* parent, const std::string& name, int l, int t, int w, int h) {
+    auto* c = new T(this);
+    if (!name.empty()) c->SetName(name);
+    c->SetParent(parent);
+    c->SetBounds(l, t, w, h);
+    return c;
+}
+
+namespace {
+
+TPanel* Bar(TNeoTov* owner, TWinControl* parent, const std::string& name, TAlign align, int size) {
+    auto* p = new TPanel(owner);
+    p->SetName(name);
+    p->SetParent(parent);
+    p->SetAlign(align);
+    if (align == alTop || align == alBottom)
+        p->SetHeight(size);
+    else
+        p->SetWidth(size);
+    p->SetBevelOuter(bvNone);
+    p->SetColor(RGB(222, 228, 238));
+    return p;
+}
+
+TMacButton* MakeButton(TComponent* owner, TWinControl* parent, const std::string& name, TRect bounds,
+                       const std::string& jp, const std::string& us, TNotifyEvent onClick) {
+    auto* b = new TMacButton(owner);
+    b->SetName(name);
+    b->SetParent(parent);
+    b->SetBoundsRect(bounds);
+    b->SetCaption(jp);
+    b->SetCaption_US(us);
+    b->OnClick = std::move(onClick);
+    return b;
+}
+
+TMacIcon* MakeIcon(TComponent* owner, TWinControl* parent, const std::string& name, const TBitmap* picture, int x) {
+    auto* icon = new TMacIcon(owner);
+    icon->SetName(name);
+    icon->SetParent(parent);
+    icon->SetBounds(x, 5, 24, 24);
+    icon->SetPictIcon(picture);
+    icon->AutoMakeMask = true;
+    return icon;
+}
+
+}  // namespace
+
+void TNeoTov::BuildTopBar() {
+    TopPnl = new TBlackPanel(this);
+    TopPnl->SetName("TopPnl");
+    TopPnl->SetParent(this);
+    TopPnl->SetAlign(alTop);
+    TopPnl->SetHeight(32);
+    TopPnl->Use32HeightRSC = true;
+    const struct {
+        const char* name;
+        const char* jp;
+        const char* us;
+    } steps[] = {{"LBtPhoto", "1. 画像選択", "1. Select photos"},
+                 {"LBtTheme", "2. ひな形選択 ", "2. Select theme"},
+                 {"LBtPublish", "3. フラッシュ作成", "3. Create movie"}};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = Make<TMacAButton>(TopPnl, steps[i].name, 0, 5, 160, 22);
+        b->SetCaption(steps[i].jp);
+        b->SetCaption_US(steps[i].us);
+        b->Tag = i;
+        b->SetCheckMode(true);
+        b->SetAlignBitmap(false);
+        b->SetWidth(160);
+        b->SetParentFont(false);
+        b->Font().SetSize(9);
+        b->SetTabStop(true);
+        b->OnClick = [this](TObject* s) { LBtPhotoClick(s); };
+        b->OnEnter = [this, b](TObject*) { LBtPhotoEnter(b); };
+        FStepButtons[i] = b;
+    }
+    for (int i = 0; i < 2; ++i) {
+        FIcons.push_back(MakeToolIcon("\u25B6", RGB(70, 90, 140), 17));
+        auto* gap = Make<TMacIcon>(TopPnl, "MtSkima" + std::to_string(i), 0, 7, 17, 17);
+        gap->SetPictIcon(FIcons.back().get());
+        gap->AutoMakeMask = true;
+        FGapIcons[i] = gap;
+    }
+    TopPnl->OnResize = [this](TObject* s) { TopPnlResize(s); };
+}
+
+void TNeoTov::BuildPhotoPage() {
+    TPanel* page = FPages[pgPhoto];
+    MyShell1 = new TMyShell(this);
+    MyShell1->SetName("MyShell1");
+    MyShell1->SetParent(page);
+    MyShell1->SetAlign(alLeft);
+    MyShell1->SetWidth(380);
+    MyShell1->OnSelectFolder = [this](TMyShell* s, const std::string& f, TFolderNode* n) {
+        MyShell1SelectFolder(s, f, n);
+    };
+    MyShell1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        MyShell1MouseDown(s, b, sh, x, y);
+    };
+
+    PnlPhoto0 = Bar(this, page, "PnlPhoto0", alClient, 0);
+    PnlPhoto0->OnResize = [this](TObject* s) { PnlPhoto0Resize(s); };
+    PnlPhoto1 = Bar(this, PnlPhoto0, "PnlPhoto1", alTop, 300);
+    TPanel* tools = Bar(this, PnlPhoto1, "PnlThumbTools", alTop, 34);
+    const struct {
+        TMacIcon** field;
+        const char* name;
+        const char* symbol;
+        const char* hintJp;
+        const char* hintUs;
+    } icons[] = {{&MtUpper, "MtUpper", "\u2191", "上のフォルダ", "Parent folder"},
+                 {nullptr, "MtPicPrev", "\u25C0", "前のフォルダ", "Previous folder"},
+                 {nullptr, "MtPicNext", "\u25B6", "次のフォルダ", "Next folder"},
+                 {nullptr, "MtRefreshThumb", "\u21BB", "最新の状態にする", "Refresh"},
+                 {&MtSortPop, "MtSortPop", "\u2195", "並べ替え", "Sort"},
+                 {&MtCalendarOn, "MtCalendarOn", "\u25A6", "カレンダー", "Calendar"},
+                 {&MtOpen, "MtOpen", "\u25CE", "画像を表示", "Show the picture"}};
+    int x = 6;
+    for (const auto& ic : icons) {
+        FIcons.push_back(MakeToolIcon(ic.symbol, RGB(64, 96, 160)));
+        auto* icon = MakeIcon(this, tools, ic.name, FIcons.back().get(), x);
+        icon->Hint_JP = ic.hintJp;
+        icon->Hint_US = ic.hintUs;
+        if (ic.field) *ic.field = icon;
+        x += 28;
+    }
+    MtSortPop->OnClick = [this](TObject* s) { MtSortPopClick(s); };
+    MtOpen->OnClick = [this](TObject*) {
+        if (FTovShowPict && !FMacThumb->CurrentPath().empty()) FTovShowPict->ShowFile(FMacThumb->CurrentPath());
+    };
+    MtUpper->OnClick = [this](TObject*) {
+        if (!FCurrentFolder.empty()) ShowFolder(GetParentFolder(ExcludeTrailingPathDelimiter(FCurrentFolder)));
+    };
+    BtAdd = MakeButton(this, tools, "BtAdd", Bounds(x + 4, 6, 60, 22), "追加", "Add",
+                       [this](TObject* s) { BtAddClick(s); });
+    BtAddAll = MakeButton(this, tools, "BtAddAll", Bounds(x + 68, 6, 72, 22), "全て追加", "Add all",
+                          [this](TObject* s) { BtAddAllClick(s); });
+
+    auto* folderList = new TThumbListStandIn(this, "MacThumb", FSettings.Folders.DataFolder + "_@@shell/_cache/");
+    folderList->SetParent(PnlPhoto1);
+    folderList->SetAlign(alClient);
+    folderList->OnDblClick = [this](TObject* s) { BtAddClick(s); };
+    folderList->OnListChanged = [this] { UpdateAddButtons(); };
+    FMacThumb = folderList;
+    SubMacThumb = Make<TPanel>(folderList, "SubMacThumb", 20, 40, 260, 28);
+    SubMacThumb->SetCaption("表示できる画像がありません。");
+    SubMacThumb->SetBevelOuter(bvNone);
+    SubMacThumb->SetColor(clWhite);
+
+    PnlPrj = Bar(this, PnlPhoto0, "PnlPrj", alClient, 0);
+    TPanel* prjTools = Bar(this, PnlPrj, "PnlPrjTools", alTop, 34);
+    LBCurPrj = Make<TLabel>(prjTools, "LBCurPrj", 8, 10, 118, 16);
+    LBCurPrj->SetAutoSize(false);
+    LBCurPrj->SetTransparent(true);
+    x = 130;
+    const struct {
+        TMacIcon** field;
+        const char* name;
+        const char* symbol;
+        int tag;
+    } prjIcons[] = {
+        {&MtSortPhoto, "MtSortPhoto", "\u2195", 0}, {&MtRotL, "MtRotL", "\u21B6", 6}, {&MtRotR, "MtRotR", "\u21B7", 8}};
+    for (const auto& ic : prjIcons) {
+        FIcons.push_back(MakeToolIcon(ic.symbol, RGB(64, 96, 160)));
+        auto* icon = MakeIcon(this, prjTools, ic.name, FIcons.back().get(), x);
+        icon->Tag = ic.tag;
+        *ic.field = icon;
+        x += 28;
+    }
+    MtSortPhoto->OnClick = [this](TObject* s) { MtSortPopClick(s); };
+    MtRotL->OnClick = [this](TObject* s) { MtRotLClick(s); };
+    MtRotR->OnClick = [this](TObject* s) { MtRotLClick(s); };
+    BtEdit = MakeButton(this, prjTools, "BtEdit", Bounds(x + 4, 6, 60, 22), "編集", "Edit",
+                        [this](TObject*) { NotYet("BtEdit"); });
+    BtDel = MakeButton(this, prjTools, "BtDel", Bounds(x + 68, 6, 60, 22), "削除", "Delete",
+                       [this](TObject* s) { BtDelClick(s); });
+
+    auto* projectList = new TThumbListStandIn(this, "PhotoLS", FSettings.Folders.DataFolder + "_@@photoLS/_cache/");
+    projectList->SetParent(PnlPrj);
+    projectList->SetAlign(alClient);
+    projectList->OnListChanged = [this] { PhotoLSShowNewList(); };
+    projectList->OnResize = [this](TObject*) {
+        if (SubPhotoLS) PhotoLSShowNewList();
+    };
+    FPhotoLS = projectList;
+    SubPhotoLS = Make<TPanel>(projectList, "SubPhotoLS", 20, 20, 420, 40);
+    SubPhotoLS->SetBevelOuter(bvNone);
+    SubPhotoLS->SetColor(clWhite);
+    LbNoPhoto = Make<TLabel>(SubPhotoLS, "LbNoPhoto", 8, 4, 404, 48);
+    LbNoPhoto->SetAutoSize(false);
+    LbNoPhoto->SetWordWrap(true);
+    LbNoPhoto->SetTransparent(true);
+    LBSortMenu = Make<TLabel>(prjTools, "LBSortMenu", 0, 0, 0, 0);
+    LBSortMenu->SetVisible(false);
+    LBSortMenu->SetCaption(
+        "作成(撮影)日+更新日時+作成月+作成年+フォルダ+名前+サイズ+画像サイズ+"
+        "重要度+カメラ名+メーカ名+ファイル種別(EXIFを区別)+"
+        "ファイル種別(EXIFを区別しない)+アクセス回数+重複画像+キーワード+-+"
+        "ソートしない");
+}
+
+void TNeoTov::BuildThemePage() {
+    TPanel* page = FPages[pgTheme];
+    auto* themes = new TThumbListStandIn(this, "ThemeLS", FSettings.Folders.DataFolder + "_@@themeLS/");
+    TPanel* listPanel = Bar(this, page, "PnlTheme1", alTop, 300);
+    themes->SetParent(listPanel);
+    themes->SetAlign(alClient);
+    FThemeLS = themes;
+    TPanel* sizes = Bar(this, page, "PnlThemeSizes", alClient, 0);
+    const struct {
+        TSizeComboBox** field;
+        const char* name;
+        const char* label;
+        const char* labelUs;
+        std::vector<std::string> items;
+    } boxes[] = {{&PhotoSize, "PhotoSize", "画像サイズ", "Photo size", {"640x480", "800x600", "1024x768"}},
+                 {&ThumbSize, "ThumbSize", "サムネイルサイズ", "Thumbnail size", {"80x60", "120x90", "160x120"}},
+                 {&ColRow, "ColRow", "サムネイル配置", "Thumbnail layout", {"3x4", "4x4", "5x5"}}};
+    int y = 16;
+    for (const auto& b : boxes) {
+        auto* label = Make<TBLLabel>(sizes, std::string("Lb") + b.name, 16, y + 3, 130, 18);
+        label->SetTransparent(true);
+        label->SetCaption(b.label);
+        label->SetCaption_US(b.labelUs);
+        auto* box = Make<TSizeComboBox>(sizes, b.name, 150, y, 130, 22);
+        for (const std::string& item : b.items) box->Items().Add(item);
+        *b.field = box;
+        y += 32;
+    }
+    const TIniProject& p = FSettings.Project;
+    SelectSizeText(*PhotoSize, p.PhotoWd, p.PhotoHt);
+    SelectSizeText(*ThumbSize, p.ThumbWd, p.ThumbHt);
+    SelectSizeText(*ColRow, p.ROWNUM, p.COLNUM);
+}
+
+void TNeoTov::BuildPublishPage() {
+    TPanel* page = FPages[pgPublish];
+    TPanel* top = Bar(this, page, "PnlPublish0", alTop, 76);
+    auto* outLabel = Make<TBLLabel>(top, "LbOutFolder", 16, 12, 120, 18);
+    outLabel->SetTransparent(true);
+    outLabel->SetCaption("出力先");
+    outLabel->SetCaption_US("Output folder");
+    EdOutFolder = Make<TEdit>(top, "EdOutFolder", 140, 9, 420, 22);
+    auto* nameLabel = Make<TBLLabel>(top, "LbSWFFile", 16, 44, 120, 18);
+    nameLabel->SetTransparent(true);
+    nameLabel->SetCaption("ファイル名");
+    nameLabel->SetCaption_US("Movie name");
+    EdSWFFile = Make<TEdit>(top, "EdSWFFile", 140, 41, 200, 22);
+    EdSWFFile->SetText(FSettings.Project.SWFFile);
+    BtFlash = MakeButton(this, top, "BtFlash", Bounds(360, 38, 160, 28), "フラッシュ作成", "Create movie",
+                         [this](TObject*) { NotYet("BtFlash"); });
+    BtFlash->SetTabStop(true);
+    auto* browser = Bar(this, page, "WWWFlash", alClient, 0);
+    browser->SetColor(clWhite);
+}
+
+void TNeoTov::SetPage(int index) {
+    FCurrentPage = index;
+    for (size_t i = 0; i < FPages.size(); ++i) FPages[i]->SetVisible(static_cast<int>(i) == index);
+    for (int i = 0; i < 3; ++i) FStepButtons[i]->SetChecked(i == index);
+    if (index == pgPhoto) {
+        if (Visible()) FStepButtons[0]->SetFocus();
+    } else if (index == pgPublish) {
+        if (Visible()) BtFlash->SetFocus();
+    }
+    // "Delete user theme" needs a user theme folder beside the program's, which a later stage adds.
+    SetMenuEnabled("MnDeleteTemplate", false);
+    ShowStepStatus();
+}
+
+void TNeoTov::ShowStepStatus() {
+    const int messages[] = {32, 33, 34};
+    SetStatusText(1, FCreationDone ? messages[std::clamp(FCurrentPage, 0, 2)] : 42, "");
+}
+
+void TNeoTov::SetStatusText(int panel, int messageNo, const std::string& text) {
+    Stat1->SetPanelText(panel, messageNo >= 0 ? GetMessageText(messageNo) : text);
+}
+
+std::string TNeoTov::StatusText(int panel) const { return Stat1->Panels().at(static_cast<size_t>(panel)).Text; }
+
+void TNeoTov::LBtPhotoClick(TObject* Sender) {
+    if (auto* c = dynamic_cast<TComponent*>(Sender)) SetPage(static_cast<int>(c->Tag));
+}
+
+void TNeoTov::LBtPhotoEnter(TObject* Sender) {
+    int messageNo = -1;
+    for (int i = 0; i < 3; ++i)
+        if (Sender == FStepButtons[i]) messageNo = 98 + i;
+    SetStatusText(1, messageNo, "");
+}
+
+void TNeoTov::TopPnlResize(TObject*) {
+    const int w = FStepButtons[0]->Width(), g = FGapIcons[0]->Width();
+    int x = (TopPnl->Width() - 3 * w - 2 * g - 24) / 2;
+    for (int i = 0; i < 3; ++i) {
+        FStepButtons[i]->SetLeft(x);
+        if (i < 2) {
+            FGapIcons[i]->SetLeft(x + w + 6);
+            x += w + g + 12;
+        }
+    }
+}
+
+void TNeoTov::PnlPhoto0Resize(TObject*) {
+    // The project list keeps at least 160 pixels below the folder panel.
+    if (PnlPhoto0->Height() - PnlPhoto1->Height() < 160) PnlPhoto1->SetHeight(std::max(0, PnlPhoto0->Height() - 160));
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The small windows of the main window: the picture viewer, the drag feedback, the two windows of
+// reading picture information, and the stand-ins of forms later stages fill.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+
+class IThumbList;
+class TMacCheck;
+class TMacProgress;
+class TMacButton;
+class TMyPanel;
+
+// TTovShowPict: one picture of the folder list in a window; the arrow keys step through the list.
+class TTovShowPict : public TForm {
+public:
+    TTovShowPict(TComponent* owner, IThumbList& folderList);
+    void ShowFile(const std::string& file);
+    void Step(int delta);
+    const std::string& FileName() const { return FFileName; }
+
+private:
+    void FormShortCut(TObject* Sender, std::uint16_t Key, TShiftState Shift, bool& Handled);
+    IThumbList& FFolderList;
+    std::string FFileName;
+    TPanel* NeoPBase1 = nullptr;
+    TLabel* FNameLabel = nullptr;
+};
+
+// TDragForm: the see-through copy of a dragged thumbnail; over the project list it turns opaque
+// and shows a plus.
+class TDragForm : public TForm {
+public:
+    explicit TDragForm(TComponent* owner);
+    void DragStart(const TDibBitmap* thumbnail);
+    // overTarget: the window overlaps the project list (touching edges count).
+    void DragMove(TPoint screenPos, bool fromFolderList, const TRect& targetScreenRect);
+    // Whether the drop is accepted.
+    bool DragEnd();
+    TImage* ImgPlus = nullptr;
+
+protected:
+    void Paint() override;
+
+private:
+    std::unique_ptr<TBitmap> FBitmap;
+};
+
+// TTovPreRead and TTovMiniRd: a progress window while picture information is read.
+class TTovReadWindow : public TForm {
+public:
+    TTovReadWindow(TComponent* owner, const std::string& name, bool toolWindow);
+    // Caption with the count, placed at the bottom right of the work area of the main window's monitor.
+    void Prepare(int pictureCount, TControl* mainWindow);
+    TMyPanel* MyPanel1 = nullptr;
+    TMacProgress* MacProgress1 = nullptr;
+    TMacCheck* ChShowImg = nullptr;
+    TMacButton* BtStop = nullptr;
+    bool Busy = false;
+    bool StopRequested = false;
+};
+
+// A form of a later stage, made at start under its name so that the order of the forms holds.
+class TLaterForm : public TForm {
+public:
+    TLaterForm(TComponent* owner, const std::string& name) : TForm(owner) { SetName(name); }
+};

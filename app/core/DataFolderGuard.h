@@ -1,0 +1,13 @@
+#pragma once
+// Recursive deletions of the program's own files (caches, album folders) go only where the
+// program keeps its data: a wrong or empty path never reaches the user's files.
+#include <string>
+
+// True when path lies strictly below root, both judged where they really are (links and ".."
+// resolved); root itself is not below itself.
+bool LiesInsideFolder(const std::string& path, const std::string& root);
+
+// EmptyFolder and DeleteFolderTree of base, done only when folder lies inside root; false (and
+// nothing deleted) otherwise.
+bool EmptyFolderInside(const std::string& folder, const std::string& root);
+bool DeleteFolderTreeInside(const std::string& folder, int depth, const std::string& root);

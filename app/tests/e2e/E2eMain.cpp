@@ -1,0 +1,22 @@
+// The real program in a real X window: the same start as its main, in a private home.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "app/tests/AppTestSupport.h"
+#include "platform/vcl/Forms.h"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    apptest::UsePrivateHome("tove2e");
+    if (!DisplayAvailable()) {
+        // Test discovery runs without the X server; the tests skip there.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    TApplication::PrepareQt();
+    QApplication app(argc, argv);
+    const int rc = RUN_ALL_TESTS();
+    std::filesystem::remove_all(apptest::Home());
+    return rc;
+}

@@ -1,0 +1,352 @@
+// The program as its user meets it: started with a folder, driven by clicks and keys on the
+// controls' names, its pages photographed in both languages.
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <xcb/xcb.h>
+
+#include "app/ThumbListStandIn.h"
+#include "app/TovListWindows.h"
+#include "app/tests/AppTestSupport.h"
+#include "base/core/MessageBoxes.h"
+#include "base/core/Messages.h"
+#include "platform/os/Shell.h"
+#include "platform/os/SingleInstance.h"
+
+using namespace apptest;
+
+namespace {
+
+bool RealDisplay() { return QGuiApplication::platformName() == "xcb"; }
+
+#define NEED_DISPLAY() \
+    if (!RealDisplay()) GTEST_SKIP() << "no X display"
+
+// A started program with its window shown and active, and the message boxes recorded.
+struct TRunning {
+    explicit TRunning(std::vector<std::string> args) : program(std::move(args)) {
+        started = program.Start();
+        if (!started) return;
+        scope.emplace(&boxes);
+        window().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window()));
+    }
+    TNeoTov& window() { return *program.MainWindow(); }
+    template <class T = QWidget>
+    T* Find(const char* name) {
+        T* w = window().findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void Click(const char* name) {
+        QWidget* w = Find(name);
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        QApplication::processEvents();
+    }
+    void Keys(int key, Qt::KeyboardModifiers mods) {
+        QTest::keyClick(&window(), static_cast<Qt::Key>(key), mods);
+        QApplication::processEvents();
+    }
+    QImage Shot() {
+        QTest::qWait(120);
+        return window().windowHandle()->screen()->grabWindow(window().winId()).toImage();
+    }
+    TTovProgram program;
+    bool started = false;
+    TRecordingMessageBoxes boxes;
+    std::optional<TMessageBoxesScope> scope;
+};
+
+TEST(Program, FolderOnTheCommandLineFillsTheListAndAddPutsPicturesIntoTheProject) {
+    NEED_DISPLAY();
+    const std::string folder = PictureFolder("trip", 4);
+    TRunning run({folder});
+    ASSERT_TRUE(run.started);
+    TNeoTov& w = run.window();
+    EXPECT_EQ(w.FolderList().Count(), 4);
+    EXPECT_EQ(w.CurrentFolder(), folder + "/");
+    EXPECT_FALSE(run.Find("SubMacThumb")->isVisible());
+    EXPECT_TRUE(run.Find("SubPhotoLS")->isVisible());
+    EXPECT_FALSE(run.Find("BtDel")->isEnabled());
+
+    // Add with nothing selected adds the current picture; the second time it is there already.
+    run.Click("BtAdd");
+    EXPECT_EQ(w.ProjectList().Count(), 1);
+    EXPECT_EQ(w.StatusText(1), GetMessageText(54));
+    EXPECT_FALSE(run.Find("SubPhotoLS")->isVisible());
+    EXPECT_TRUE(run.Find("BtDel")->isEnabled());
+    run.Click("BtAdd");
+    EXPECT_EQ(w.ProjectList().Count(), 1);
+    EXPECT_EQ(w.StatusText(1), GetMessageText(55));
+
+    run.Click("BtAddAll");
+    EXPECT_EQ(w.ProjectList().Count(), 4);
+    EXPECT_EQ(w.StatusText(1), GetMessageText(54));
+
+    // Turning left and right acts on the project's current picture.
+    auto* project = run.Find<QListWidget>("PhotoLS");
+    project->clearSelection();
+    project->setCurrentRow(2);
+    run.Click("MtRotR");
+    auto& projectList = dynamic_cast<TThumbListStandIn&>(w.ProjectList());
+    EXPECT_EQ(projectList.Rotations[2], 8);
+    project->clearSelection();
+    project->setCurrentRow(1);
+    run.Click("MtRotL");
+    EXPECT_EQ(projectList.Rotations[1], 6);
+
+    // Sorting by name is key 22, ungrouped; "not sorted" is key 0.
+    w.MtSortPopClick(w.FindComponent("MtSortPop"));
+    QApplication::processEvents();
+    TMenuItem* byName = nullptr;
+    TMenuItem* none = nullptr;
+    for (int i = 0; i < w.SortMenu()->Items().Count(); ++i) {
+        TMenuItem* item = w.SortMenu()->Items().Items(i);
+        if (item->Tag == 6) byName = item;
+        if (item->Tag == 0 && item->RadioItem()) none = item;
+    }
+    w.SortMenu()->Items().SubMenu()->hide();
+    ASSERT_NE(byName, nullptr);
+    ASSERT_NE(none, nullptr);
+    byName->Click();
+    EXPECT_EQ(w.FolderList().SortKey(), 22);
+    EXPECT_FALSE(w.FolderList().SortGrouped());
+    none->Click();
+    EXPECT_EQ(w.FolderList().SortKey(), 0);
+
+    // Delete removes the current picture of the project.
+    project->clearSelection();
+    project->setCurrentRow(0);
+    run.Click("BtDel");
+    EXPECT_EQ(w.ProjectList().Count(), 3);
+    run.Keys(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    run.Keys(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(w.ProjectList().Count(), 0);
+    EXPECT_TRUE(run.Find("SubPhotoLS")->isVisible());
+    EXPECT_FALSE(run.Find("BtDel")->isEnabled());
+    EXPECT_TRUE(run.boxes.Shown.empty());
+}
+
+TEST(Program, CtrlDigitsSwitchPagesWithTheirStatusTextsInBothLanguages) {
+    NEED_DISPLAY();
+    const std::string folder = PictureFolder("trip", 4);
+    for (int language : {0, 1}) {
+        SetStoredLanguage(language);
+        TRunning run({folder});
+        ASSERT_TRUE(run.started);
+        TNeoTov& w = run.window();
+        EXPECT_EQ(UILanguage(), language);
+        EXPECT_EQ(w.StatusText(1), GetMessageText(32)) << "page 0 after start";
+        const char* tag = language == 0 ? "jp" : "en";
+        const struct {
+            Qt::Key key;
+            int page;
+            int message;
+            const char* pageName;
+        } steps[] = {{Qt::Key_2, 1, 33, "PnlTheme"}, {Qt::Key_3, 2, 34, "PnlPublish"}, {Qt::Key_1, 0, 32, "PnlPhoto"}};
+        for (const auto& s : steps) {
+            run.Keys(s.key, Qt::ControlModifier);
+            EXPECT_EQ(w.CurrentPage(), s.page) << tag;
+            EXPECT_EQ(w.StatusText(1), GetMessageText(s.message)) << tag;
+            EXPECT_TRUE(run.Find(s.pageName)->isVisible());
+            const QImage shot = run.Shot();
+            EXPECT_EQ(shot.width(), w.Width());
+            const std::string file =
+                ScreenshotFolder() + "/tovarel-page" + std::to_string(s.page) + "-" + tag + ".png";
+            EXPECT_TRUE(shot.save(QString::fromStdString(file)));
+        }
+        // The captions follow the language.
+        auto* file = w.findChild<QMenuBar*>()->actions().at(0);
+        EXPECT_EQ(file->text().toStdString(), language == 0 ? "ファイル(&F)" : "File(&F)");
+        WaitForStartTimer(w);
+    }
+    SetStoredLanguage(1);
+}
+
+TEST(Program, MenuTreeAndShortCuts) {
+    NEED_DISPLAY();
+    TRunning run({});
+    ASSERT_TRUE(run.started);
+    TNeoTov& w = run.window();
+    std::vector<std::string> menus;
+    for (QAction* a : w.findChild<QMenuBar*>()->actions())
+        if (a->isVisible()) menus.push_back(a->text().toStdString());
+    // Advanced and the developer menu are hidden without ShowExtra and Debug.
+    EXPECT_EQ(menus, (std::vector<std::string>{"File(&F)", "Edit(&E)", "View(&V)", "Help(&H)"}));
+
+    const std::pair<const char*, const char*> keys[] = {
+        {"MnNewProj", "Ctrl+N"}, {"MnOpenPrj", "Ctrl+O"}, {"MnSavePrj", "Ctrl+S"}, {"MnOpenOutDir", "Ctrl+L"},
+        {"MnQuit", "Ctrl+Q"},    {"MnSelAll", "Ctrl+A"},  {"MnAdd", "Ctrl+V"},    {"MnCut", "Ctrl+X"},
+        {"MnSelPrjAll", "Ctrl+Shift+A"}, {"MnSetting", "Ctrl+E"}, {"MnPhoto", "Ctrl+1"}, {"MnTheme", "Ctrl+2"},
+        {"MnFlash", "Ctrl+3"},   {"MnHelp", "F1"},        {"MnTest", "Ctrl+Alt+Z"}};
+    for (const auto& [name, key] : keys) {
+        auto* item = dynamic_cast<TMenuItem*>(w.FindComponent(name));
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_EQ(item->Action()->shortcut(), QKeySequence(key)) << name;
+    }
+    // Hidden entries of the table.
+    for (const char* name : {"MnRecentPrj", "MnForum", "MnAddAsNew", "MnAddAllAsNew"})
+        EXPECT_FALSE(dynamic_cast<TMenuItem*>(w.FindComponent(name))->Visible()) << name;
+
+    // A command of a later stage says so; F1 opens the help page of the current page.
+    std::vector<std::string> opened;
+    w.ShellOpenHook = [&](const std::string& t) {
+        opened.push_back(t);
+        return true;
+    };
+    run.Keys(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_NE(w.StatusText(1).find("MnSetting"), std::string::npos);
+    EXPECT_NE(w.StatusText(1).find("not yet"), std::string::npos);
+    run.Keys(Qt::Key_2, Qt::ControlModifier);
+    run.Keys(Qt::Key_F1, {});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], w.Settings().Folders.HelpFolder + "2theme.html");
+
+    // Show advanced: the menu appears; clearing the cache at exit asks once it is turned on.
+    dynamic_cast<TMenuItem*>(w.FindComponent("MnShowExtra"))->Click();
+    EXPECT_TRUE(dynamic_cast<TMenuItem*>(w.FindComponent("MnAdvanced"))->Visible());
+    auto* clearCache = dynamic_cast<TMenuItem*>(w.FindComponent("MnClearCache"));
+    clearCache->Click();
+    ASSERT_EQ(run.boxes.Shown.size(), 1u);
+    EXPECT_EQ(run.boxes.Shown[0].Text, GetMessageText(97));
+    clearCache->Click();
+    EXPECT_EQ(run.boxes.Shown.size(), 1u);
+    EXPECT_FALSE(w.Settings().Tov.FClearCache);
+
+    // Ctrl+Q during the first second is refused and retried until the start timer has run.
+    const bool early = w.StartTimer()->Enabled();
+    run.Keys(Qt::Key_Q, Qt::ControlModifier);
+    if (early) EXPECT_TRUE(w.isVisible() && w.CloseTimer()->Enabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 5000));
+}
+
+TEST(Program, ASecondStartEndsAtOnceAndTheFirstIsTold) {
+    NEED_DISPLAY();
+    const std::string first = PictureFolder("trip", 4);
+    const std::string second = PictureFolder("party", 2);
+    TRunning run({first});
+    ASSERT_TRUE(run.started);
+    // The same start in this process finds the guard taken and hands over its paths.
+    TTovProgram again({second});
+    EXPECT_FALSE(again.Start());
+    EXPECT_EQ(again.MainWindow(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return run.window().CurrentFolder() == second + "/"; }, 3000));
+    EXPECT_EQ(run.window().FolderList().Count(), 2);
+
+    // The program itself, started as a process, ends at once with status 0.
+    QProcess process;
+    process.start(QString(TOVAREL_BINARY_DIR) + "/bin/tovarel", {QString::fromStdString(first)});
+    ASSERT_TRUE(process.waitForFinished(5000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return run.window().CurrentFolder() == first + "/"; }, 3000));
+}
+
+TEST(Program, AnInvalidPhotoSizeBlocksClosingAndShowsTheThemePage) {
+    NEED_DISPLAY();
+    TRunning run({});
+    ASSERT_TRUE(run.started);
+    TNeoTov& w = run.window();
+    WaitForStartTimer(w);
+    auto* box = run.Find<QComboBox>("PhotoSize");
+    box->setEditText("10x10");
+    w.Close();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.CurrentPage(), pgTheme);
+    ASSERT_EQ(run.boxes.Shown.size(), 1u);
+    EXPECT_NE(run.boxes.Shown[0].Text.find("画像サイズ"), std::string::npos);
+    EXPECT_NE(run.boxes.Shown[0].Text.find("(64x64)-(3000x3000)"), std::string::npos);
+    EXPECT_EQ(box->currentText().toStdString(), "640x480");
+    w.Close();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(Program, TheMasterAndProjectListWindows) {
+    NEED_DISPLAY();
+    TRunning run({});
+    ASSERT_TRUE(run.started);
+    TNeoTov& w = run.window();
+    run.Keys(Qt::Key_O, Qt::ControlModifier);
+    TTovAlbum* album = w.AlbumWindow();
+    ASSERT_NE(album, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return album->isVisible(); }, 2000));
+    EXPECT_EQ(album->Caption(), "プロジェクト一覧");
+    EXPECT_NE(album->findChild<QWidget*>("MamaThumb"), nullptr);
+    album->Hide();
+    EXPECT_NE(w.MasterWindow()->findChild<QWidget*>("MasterThumb"), nullptr);
+    EXPECT_FALSE(w.MasterWindow()->isVisible());
+    // The size entries set the list's ratio from their Tags.
+    auto* small = dynamic_cast<TMenuItem*>(album->FindComponent("MnSmall"));
+    small->Click();
+    EXPECT_EQ(album->List().ThumbRatio(), 1);
+    EXPECT_TRUE(small->Checked());
+}
+
+// Sends the window manager's close request to a window of another process.
+void CloseXWindow(unsigned long long id) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+        std::free(r);
+        return a;
+    };
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = static_cast<xcb_window_t>(id);
+    e.type = atom("WM_PROTOCOLS");
+    e.data.data32[0] = atom("WM_DELETE_WINDOW");
+    e.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, e.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+    xcb_flush(c);
+    xcb_disconnect(c);
+}
+
+TEST(Program, TheInstalledProgramStartsWithAFolderShowsItsWindowAndCloses) {
+    NEED_DISPLAY();
+    const std::string folder = PictureFolder("trip", 4);
+    QProcess process;
+    QElapsedTimer clock;
+    clock.start();
+    process.start(QString(TOVAREL_BINARY_DIR) + "/bin/tovarel", {QString::fromStdString(folder)});
+    ASSERT_TRUE(process.waitForStarted(3000));
+    TX11WindowFinder finder;
+    unsigned long long window = 0;
+    QTest::qWaitFor([&] { return (window = finder.FindProgramWindow(process.processId())) != 0; }, 10000);
+    std::printf("[ perf ] tovarel process: window on the X server after %lld ms\n",
+                static_cast<long long>(clock.elapsed()));
+    ASSERT_NE(window, 0u);
+    // Closing is refused until the start timer has run, then the retry closes it.
+    QTest::qWait(1300);
+    CloseXWindow(window);
+    EXPECT_TRUE(process.waitForFinished(8000));
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
+TEST(Program, StartsToItsWindowQuicklyWithAThousandPictures) {
+    NEED_DISPLAY();
+    const std::string folder = PictureFolder("thousand", 1000);
+    QElapsedTimer clock;
+    clock.start();
+    TRunning run({folder});
+    ASSERT_TRUE(run.started);
+    const qint64 drawn = clock.elapsed();
+    std::printf("[ perf ] start to main window drawn with 1000 pictures: %lld ms\n", static_cast<long long>(drawn));
+    EXPECT_EQ(run.window().FolderList().Count(), 1000);
+    EXPECT_LT(drawn, 3000);
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+// The program's windows offscreen, in a private home.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "app/tests/AppTestSupport.h"
+#include "platform/vcl/Forms.h"
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    apptest::UsePrivateHome("tovgui");
+    TApplication::PrepareQt();
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int rc = RUN_ALL_TESTS();
+    std::filesystem::remove_all(apptest::Home());
+    return rc;
+}
