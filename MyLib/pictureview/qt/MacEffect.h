@@ -20,6 +20,8 @@ public:
     ~TMacEffect() override;
 
     TMpOnModified OnModified;
+    // Raised with true after the canvas drew the picture into its view again.
+    std::function<void(TObject* Sender, bool Flag)> OnCopyBaseBmp;
     TRawPictLoader RawLoader;
 
     // Selection in SelRefWidth x SelRefHeight coordinates; ratios are height /

@@ -234,7 +234,10 @@ void TMacPict::ResizeHandling() {
     TMacGraphic::ResizeHandling();
 }
 
-void TMacPict::RenderView() { ComposeView(); }
+void TMacPict::RenderView() {
+    ComposeView();
+    if (FPictBitmap && FViewBitmap && OnCopyBaseBmp) OnCopyBaseBmp(this, true);
+}
 
 void TMacPict::SetPictShadowOn(bool on) {
     if (on == FPictShadowOn) return;

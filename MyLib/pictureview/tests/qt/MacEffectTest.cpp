@@ -26,7 +26,10 @@ TEST_F(MacEffect, InvertChangesThePictureAndNoneBringsItBack) {
     ASSERT_TRUE(c->PictBitmap());
     const TPoint mid = RectCenter(c->PictDest());
     const auto pict0 = PictPixel(c, 700, 500), view0 = ViewPixel(c, mid.X, mid.Y);
+    int redrawn = 0;
+    c->OnCopyBaseBmp = [&](TObject*, bool flag) { redrawn += flag; };
     c->SetPictureEffect(Eft_Invert);
+    EXPECT_EQ(redrawn, 1);
     const auto pict1 = PictPixel(c, 700, 500), view1 = ViewPixel(c, mid.X, mid.Y);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(pict1[i], 255 - pict0[i]) << i;
@@ -53,7 +56,10 @@ TEST_F(MacEffect, ViewEffectsWorkOnTheShownAreaOnly) {
     const auto pict0 = PictPixel(c, 400, 100);
     const auto view0 = ViewPixel(c, dest.Left + 100, dest.Top + 20);
     c->SetPictureEffectAmount(60);
+    int redrawn = 0;
+    c->OnCopyBaseBmp = [&](TObject*, bool) { ++redrawn; };
     c->SetPictureEffect(Eft_Darkness);
+    EXPECT_EQ(redrawn, 0);  // drawn over the view as it is
     const auto view1 = ViewPixel(c, dest.Left + 100, dest.Top + 20);
     EXPECT_LT(view1[0] + view1[1] + view1[2], view0[0] + view0[1] + view0[2]);
     EXPECT_EQ(ViewPixel(c, 5, 5), (std::array<int, 3>{255, 255, 255}));
