@@ -43,8 +43,8 @@ public:
                        std::unique_ptr<TDibBitmap>& bmp)>
         OnFlashLoadImage;
     std::function<void(TFlashFrame*, int ct, int total)> OnFlashSaveImage;
-    // With ExecSWFOnMake, called with the saved movie's path at the end of a build (the app opens it
-    // with the desktop's handler).
+    // With ExecSWFOnMake, called with the saved movie's path at the end of a build, and after each
+    // test movie (the app opens it with the desktop's handler).
     std::function<void(TFlashFrame*, const std::string& fileName)> OnOpenMovie;
     // Lets pending events through during the long passes; guarded against re-entry.
     std::function<void()> OnProcessMessages;
@@ -132,6 +132,10 @@ public:
     bool MakeFlash();
     void AddToTrustFile(const std::string& moviePath);
     void ExtractClassPath(const std::string& root, bool force);
+    // The developer's test movies (TestMovies.cpp): saved, then handed to OnOpenMovie in every case.
+    // File names are taken as given; a missing script file gives an empty one-frame movie.
+    bool MakeTestMovie(const std::string& movieFile, const std::string& scriptFile);
+    bool MakeMaskTestMovie(const std::string& movieFile, const std::string& scriptFile);
     std::vector<std::string> MakeScript();
     bool MakeHtml();
     // Names of the music files as copied into "music" (and named in the script): their own
@@ -161,6 +165,11 @@ private:
     bool CopyMusic();
     bool SaveMovie(TFlashMovie& movie);
     void AddMovieFonts(TFlashMovie& movie);
+    bool BuildTestMovie(const std::string& movieFile, int width, int height,
+                        const std::function<void(TFlashMovie&)>& fill, const std::string& scriptFile);
+    void AddMaskTestObjects(TFlashMovie& movie);
+    bool CompileTestScript(TFlashMovie& movie, const std::string& scriptFile);
+    bool FinishTestMovie(TFlashMovie& movie, const std::string& movieFile);
 
     int FSWFPS = 30;
     std::string FActionFile;

@@ -36,14 +36,14 @@ std::string BaseNameOf(const std::string& path) {
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+}  // namespace
+
 std::string ChangeExt(const std::string& path, const std::string& ext) {
     size_t slash = path.rfind('/');
     size_t dot = path.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ext;
     return path.substr(0, dot) + ext;
 }
-
-}  // namespace
 
 std::string HtmlEscape(const std::string& text) {
     std::string out;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+// path with its extension (the dot included) replaced by ext, or ext added when it has none.
+std::string ChangeExt(const std::string& path, const std::string& ext);
 std::string HtmlEscape(const std::string& text);
 std::string PercentEncode(const std::string& text);
 // "tovarel123" becomes the base name (HTML-escaped on a title line, else percent-encoded),

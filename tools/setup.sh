@@ -14,7 +14,7 @@ packages=(
   xvfb xauth chromium nodejs npm
   fonts-dejavu fonts-ipafont fonts-noto-cjk
   imagemagick xdg-utils libxcb1-dev poppler-utils libvips-tools
-  libmp3lame0
+  libmp3lame0 lame
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good libssl3
 )
 

@@ -7,55 +7,14 @@
 
 #include "GalleryFixtures.h"
 #include "Golden.h"
+#include "MovieFacts.h"
 #include "gallery/FlashFrame.h"
-#include "swf/ActionListing.h"
-#include "swf/ControlTags.h"
-#include "swf/DisplayListTags.h"
-#include "swf/SWFReader.h"
 #include "swf/SoundTags.h"
-#include "swf/SpriteTags.h"
 #include "swf/tests/SoundFixtures.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TMovieFacts {
-    std::string Signature;
-    int Version = 0, Frames = 0, Width = 0, Height = 0;
-    std::vector<std::string> Placed;  // main-timeline names in place order
-    std::vector<int> Depths;
-    std::vector<std::string> Exports;
-    int DoActions = 0;
-    std::vector<size_t> ActionCounts;  // per DoAction tag
-    std::vector<std::string> FirstActions;  // listing of the first DoAction
-    std::vector<int> SoundFormats;          // per DefineSound tag
-};
-
-TMovieFacts ReadMovie(const std::string& path) {
-    TMovieFacts m;
-    TSWFReader r;
-    r.LoadFromFile(path);
-    m.Signature = r.Signature;
-    m.Version = r.Version;
-    m.Frames = r.FrameCount;
-    m.Width = (r.FrameRect.XMax - r.FrameRect.XMin) / 20;
-    m.Height = (r.FrameRect.YMax - r.FrameRect.YMin) / 20;
-    for (auto& o : r.Tags) {
-        if (auto* p = dynamic_cast<TSWFPlaceObject2*>(o.get())) {
-            m.Placed.push_back(p->Name);
-            m.Depths.push_back(p->Depth);
-        } else if (auto* e = dynamic_cast<TSWFExportAssets*>(o.get())) {
-            for (auto& a : e->Assets) m.Exports.push_back(a.Name);
-        } else if (auto* d = dynamic_cast<TSWFDoAction*>(o.get())) {
-            if (m.DoActions++ == 0) m.FirstActions = ListActions(d->Actions());
-            m.ActionCounts.push_back(d->Actions().Count());
-        } else if (auto* snd = dynamic_cast<TSWFDefineSound*>(o.get())) {
-            m.SoundFormats.push_back(snd->SoundFormat);
-        }
-    }
-    return m;
-}
 
 // The movie's definitions stand before their use (exports included).
 void ExpectDefinitionsBeforeUse(const std::string& movie) {

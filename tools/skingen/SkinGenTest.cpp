@@ -45,7 +45,7 @@ TEST(SkinGen, CommittedPicturesAreRemadeExactly) {
             for (int x = 0; x < a->Width(); ++x)
                 ASSERT_EQ(a->PixelColor(x, y), b->PixelColor(x, y)) << entry.path().filename() << " " << x << "," << y;
     }
-    EXPECT_EQ(pictures, 22);
+    EXPECT_EQ(pictures, 24);
     EXPECT_EQ(ReadFile(out / "table.inc"),
               ReadFile(fs::path(TOVAREL_SOURCE_DIR) / "MyLib/controls/core/FrameShadowTable.inc"));
     fs::remove_all(out);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "FontTypeIcons.h"
 #include "FrameShadowModel.h"
 #include "SkinArt.h"
 #include "imaging/core/PictureSave.h"
@@ -14,7 +15,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    for (const auto& picture : DrawSkinPictures()) {
+    auto pictures = DrawSkinPictures();
+    for (auto& icon : DrawFontTypeIcons()) pictures.push_back(std::move(icon));
+    for (const auto& picture : pictures) {
         const std::string file = dir + "/" + picture.Name + ".png";
         if (!SaveBitmapPng(picture.Bitmap.get(), file, 0, false)) {
             std::fprintf(stderr, "skingen: cannot write %s\n", file.c_str());

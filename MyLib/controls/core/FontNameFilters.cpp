@@ -35,6 +35,13 @@ TFontNameFilters FontFilterSet(const TFontEntry& font) {
     return f;
 }
 
+TFontTypeIcon FontTypeIcon(uint32_t code, TFontNameFilters collect, TFontIconPriority priority) {
+    const bool printer = (code & FontCode::Printer) && collect.Contains(fnfPrinter);
+    const bool trueType = (code & FontCode::TrueType) && collect.Contains(fnfTrueType);
+    if (priority == fipPrinter) return printer ? ftiPrinter : trueType ? ftiTrueType : ftiNone;
+    return trueType ? ftiTrueType : printer ? ftiPrinter : ftiNone;
+}
+
 bool FontPassesFilters(const TFontEntry& font, TFontNameFilters collect, TFontNameFilters exclusive) {
     TFontNameFilters f = FontFilterSet(font);
     if (!(font.Code & FontCode::PrinterOnly)) f.Exclude(fnfPrinter);

@@ -43,6 +43,11 @@ struct TFontEntry {
 TFontNameFilters FontFilterSet(const TFontEntry& font);
 // Whether a font passes the kind and property filters.
 bool FontPassesFilters(const TFontEntry& font, TFontNameFilters collect, TFontNameFilters exclusive);
+// The type icon an item shows: the printer icon for a printer font and the
+// TrueType icon for a TrueType font, each only while the collected filters hold
+// that kind, the priority deciding for a font that is both.
+enum TFontTypeIcon { ftiNone, ftiTrueType, ftiPrinter };
+TFontTypeIcon FontTypeIcon(uint32_t code, TFontNameFilters collect, TFontIconPriority priority);
 // A newly required kind replaces every kind of the new set: at most one kind is
 // required.
 TFontNameFilters NormalizeExclusiveFilters(TFontNameFilters old, TFontNameFilters value);

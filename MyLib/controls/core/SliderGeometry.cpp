@@ -88,6 +88,17 @@ bool TSliderRanges::RemoveAt(int value) {
     return false;
 }
 
+int TSliderRanges::NeighbourStart(int position, int step) const {
+    if (step > 0) {
+        for (const TRange& r : FRanges)
+            if (r.first > position) return r.first;
+    } else {
+        for (auto it = FRanges.rbegin(); it != FRanges.rend(); ++it)
+            if (it->first < position) return it->first;
+    }
+    return position;
+}
+
 std::string TSliderRanges::SelectStr(int min, int max) const {
     std::string s = DFormat("%X,%X|", min, max);
     for (const TRange& r : FRanges) s += DFormat("%X,%X|", r.first, r.second);

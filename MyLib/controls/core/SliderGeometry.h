@@ -54,6 +54,9 @@ public:
     void Add(int start, int end);
     // Removes the range holding the value; false when none does.
     bool RemoveAt(int value);
+    // The start of the nearest range beginning after (step > 0) or before
+    // (step < 0) the position; the position itself past the first or last range.
+    int NeighbourStart(int position, int step) const;
     // "%X,%X|" for (min, max) and then for every range.
     std::string SelectStr(int min, int max) const;
     // Drops every range and reads the text; the first valid piece gives min and

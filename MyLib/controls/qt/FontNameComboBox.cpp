@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <memory>
 
+#include "imaging/core/PictureLoader.h"
+
 namespace {
 std::unique_ptr<TFontTable>& TableSlot() {
     static std::unique_ptr<TFontTable> table;
@@ -26,6 +28,13 @@ TFontTable SystemFontTable() {
     }
     return TFontTable(std::move(families));
 }
+
+// The two type icons, decoded once for the run.
+const TDibBitmap* TypeIconPicture(TFontTypeIcon icon) {
+    static const std::unique_ptr<TDibBitmap> trueType = LoadResourceBitmap("TrueTypeIcon", ".png");
+    static const std::unique_ptr<TDibBitmap> device = LoadResourceBitmap("DeviceTypeIcon", ".png");
+    return icon == ftiTrueType ? trueType.get() : icon == ftiPrinter ? device.get() : nullptr;
+}
 }  // namespace
 
 const TFontTable& TFontNameComboBox::FontTable() {
@@ -36,8 +45,9 @@ const TFontTable& TFontNameComboBox::FontTable() {
 void TFontNameComboBox::SetFontTable(TFontTable table) { TableSlot() = std::make_unique<TFontTable>(std::move(table)); }
 
 TFontNameComboBox::TFontNameComboBox(TComponent* owner) : TComboBox(owner) {
-    SetStyle(csDropDownList);
+    SetStyle(csOwnerDrawFixed);
     OnSelect = [this](TObject*) { ChangeStep(); };
+    OnDrawItem = [this](TWinControl*, int index, TRect rect, TOwnerDrawState) { DrawFontItem(index, rect); };
     Refill();
 }
 
@@ -50,6 +60,29 @@ void TFontNameComboBox::Refill() {
         for (int i = 0; i < count(); ++i) setItemData(i, QFont(itemText(i)), Qt::FontRole);
     const int at = Items().IndexOf(kept);
     SetItemIndex(at >= 0 ? at : (count() ? 0 : -1));
+}
+
+void TFontNameComboBox::DrawFontItem(int index, const TRect& rect) {
+    TCanvas& c = Canvas();
+    c.FillRect(rect);
+    if (index < 0 || index >= count()) return;
+    const std::string name = itemText(index).toStdString();
+    if (FTextFontFace) {
+        c.Font().SetName(name);
+        c.Font().SetCharset(1);  // DEFAULT_CHARSET
+    }
+    if (FIconVisible) {
+        if (const TDibBitmap* icon = TypeIconPicture(FontTypeIcon(ItemCode(index), FCollect, FIconPriority))) {
+            c.SetCopyMode(cmSrcInvert);
+            c.Draw(rect.Left + 2, rect.Top + (rect.Height() - icon->Height()) / 2, icon);
+            c.SetCopyMode(cmSrcCopy);
+        }
+    }
+    if (!Enabled()) c.Font().SetColor(clGrayText);
+    TRect text{rect.Left + (FIconVisible ? 20 : 2), rect.Top, rect.Right, rect.Bottom};
+    c.Brush().SetStyle(bsClear);
+    c.DrawText(name, text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    c.Brush().SetStyle(bsSolid);
 }
 
 void TFontNameComboBox::SetCollectFilters(TFontNameFilters f) {

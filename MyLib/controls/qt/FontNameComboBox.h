@@ -43,6 +43,10 @@ public:
 
     TNotifyEvent OnChange;
 
+    // One item on the canvas: the type icon by XOR at the left, then the name,
+    // in its own face when asked.
+    void DrawFontItem(int index, const TRect& rect);
+
 private:
     void Refill();
     void ChangeStep();

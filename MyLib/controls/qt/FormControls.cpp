@@ -5,6 +5,7 @@
 #include "controls/qt/ColorPicker.h"
 #include "controls/qt/MacPrime.h"
 #include "controls/qt/MacSlider.h"
+#include "controls/qt/NeoCustomPage.h"
 #include "controls/qt/MyScrollBar.h"
 #include "controls/qt/MyPanel.h"
 #include "controls/qt/ShadowLabel.h"
@@ -92,7 +93,8 @@ TDispatchChain<TMainRsc&>& SkinRules() {
               [](TComponent* x, TMainRsc& r) {
                   auto* s = dynamic_cast<TMacSlider*>(x);
                   const char first = s->Name().empty() ? 0 : s->Name()[0];
-                  s->SetSkin(first == 'L' ? r.Knob : first == 'V' ? r.VideoKnob : r.MiniKnob, r.KnobBase);
+                  s->SetSkin(first == 'L' ? r.Knob : first == 'V' ? r.VideoKnob : r.MiniKnob,
+                            s->Vertical() ? r.VKnobBase : r.KnobBase);
               });
         c.AddClass<TMyVScrollBar>(6, [](TMyVScrollBar* b, TMainRsc& r) {
             b->SetSkinSlot(r.VScrollBar);  // the slot, so a rebuilt skin is followed
@@ -104,6 +106,10 @@ TDispatchChain<TMainRsc&>& SkinRules() {
         c.AddClass<TQuickPanel>(9, [](TQuickPanel* p, TMainRsc& s) { p->ApplySkin(&s); });
         // 10: the picture lists; 11 also takes the picture canvas.
         c.AddClass<TPanel>(11, [](TPanel* p, TMainRsc& s) { ApplySkinToChildren(p, s); });
+        c.AddClass<TNeoCustomPage>(12, [](TNeoCustomPage* p, TMainRsc& s) {
+            ApplySkinToChildren(p, s);
+            for (int i = 0; i < p->PageCount(); ++i) ApplySkinToChildren(p->Pages(i), s);
+        });
         return c;
     }();
     return chain;

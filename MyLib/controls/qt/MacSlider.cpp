@@ -152,11 +152,23 @@ TRect TMacSlider::KnobRect() const {
     const int knobH = knob ? knob->Height() : 10;
     const int c = FGeometry.ValueToPixel(Position());
     if (FVertical) {
-        const int left = (FTrackRect.Width() - knobH) / 2;
-        return {left, c - cellW / 2, left + knobH, c - cellW / 2 + cellW};
+        const int left = (FTrackRect.Width() - cellW) / 2 + FMeasureOffset;
+        return {left, c - knobH / 2, left + cellW, c - knobH / 2 + knobH};
     }
-    const int top = (FTrackRect.Height() - knobH) / 2;
+    const int top = (FTrackRect.Height() - knobH) / 2 + FMeasureOffset;
     return {c - cellW / 2, top, c - cellW / 2 + cellW, top + knobH};
+}
+
+TRect TMacSlider::KnobBaseRect() const {
+    const TDibBitmap* base = KnobBase();
+    const int across = base ? (FVertical ? base->Width() : base->Height()) : 6;
+    const int w = FTrackRect.Width(), h = FTrackRect.Height();
+    if (FVertical) {
+        const int left = (w - across) / 2 + FMeasureOffset;
+        return {left, FStartMargin, left + across, h - FEndMargin};
+    }
+    const int top = (h - across) / 2 + FMeasureOffset;
+    return {FStartMargin, top, w - FEndMargin, top + across};
 }
 
 int TMacSlider::ValueAtPoint(int x, int y) const { return FGeometry.PixelToValue(Along(x, y)); }
@@ -173,17 +185,17 @@ void TMacSlider::BuildTrackImage() {
     TCanvas& c = FTrack->Canvas();
     c.Brush().SetColor(FTransColor);
     c.FillRect({0, 0, w, h});
-    const int length = FVertical ? h : w;
     TDibBitmap* base = KnobBase();
-    if (base && !FVertical) {
-        const int top = (h - base->Height()) / 2;
-        c.Painter();  // the three slices write the pixels directly
+    const TRect baseRect = KnobBaseRect();
+    if (base) {
+        c.Painter();  // the slices write the pixels directly
         FTrack->Dormant();
-        DrawBitmapThreeSliceH(base, FTrack.get(), {FStartMargin, top, length - FEndMargin, top + base->Height()},
-                              FKnobEdge, FKnobEdge);
+        if (FVertical)
+            DrawBitmapNineSlice(base, FTrack.get(), baseRect, 0, FKnobEdge, 0, FKnobEdge);
+        else
+            DrawBitmapThreeSliceH(base, FTrack.get(), baseRect, FKnobEdge, FKnobEdge);
     } else {
-        TRect groove = FVertical ? TRect{(w - 6) / 2, FStartMargin, (w - 6) / 2 + 6, length - FEndMargin}
-                                 : TRect{FStartMargin, (h - 6) / 2, length - FEndMargin, (h - 6) / 2 + 6};
+        TRect groove = baseRect;
         Frame3D(c, groove, clBtnShadow, 0xF0FBFF, 2);
     }
     FTrack->Dormant();
@@ -217,17 +229,18 @@ void TMacSlider::PaintAt(TCanvas& canvas, int x, int y) {
             enabledLook ? TRect{0, 0, cellW, knob->Height()} : TRect{cellW, 0, 2 * cellW, knob->Height()};
         BlendBitmapRectKeyed(knob, FTrack.get(), FTrack.get(), k.Left, k.Top, k, cell, FFocusLevel, FTransColor);
     }
-    if (FMeasureOffset != 0 && !OnOwnerDraw && !FVertical) {
+    if (FMeasureOffset != 0 && !OnOwnerDraw) {
         TCanvas& c = FTrack->Canvas();
-        const int extent = FTrack->Width() - FStartMargin - FEndMargin;
-        const int baseH = KnobBase() ? KnobBase()->Height() : 6;
-        const int top = (FTrack->Height() - baseH) / 2;
-        const int from = FMeasureOffset > 0 ? top - FMeasureOffset : top + baseH - FMeasureOffset;
+        const TRect base = KnobBaseRect();
+        const int extent = FVertical ? base.Height() : base.Width();
+        const int start = FVertical ? base.Top : base.Left;
+        const int from = FMeasureOffset > 0 ? (FVertical ? base.Left : base.Top) - FMeasureOffset
+                                            : (FVertical ? base.Right : base.Bottom) - FMeasureOffset;
         c.Brush().SetColor(FMeasureColor);
         for (int i = 0; i <= 10; ++i) {
             const int len = i % 5 == 0 ? 6 : 4;
-            const int mx = FStartMargin + extent / 10 * i;
-            c.FillRect({mx, from, mx + 1, from + len});
+            const int at = start + extent / 10 * i;
+            c.FillRect(FVertical ? TRect{from, at, from + len, at + 1} : TRect{at, from, at + 1, from + len});
         }
         FTrack->Dormant();
     }
@@ -292,7 +305,7 @@ void TMacSlider::PageStepToward(int x, int y) {
     const TRect k = KnobRect();
     const int ax = x - FTrackRect.Left, ay = y - FTrackRect.Top;
     if (ax >= k.Left && ax < k.Right && ay >= k.Top && ay < k.Bottom) return;
-    const int middle = (FVertical ? FTrackRect.Width() : FTrackRect.Height()) / 2;
+    const int middle = (FVertical ? FTrackRect.Width() : FTrackRect.Height()) / 2 + FMeasureOffset;
     if (std::abs(Across(x, y) - middle) > (FVertical ? 3 : 5)) return;
     SetPosition(FGeometry.PageStepToward(Along(x, y), FLargeChange));
 }
@@ -375,14 +388,13 @@ bool TMacSlider::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos
 void TMacSlider::KeyDown(std::uint16_t& key, TShiftState shift) {
     TCustomControl::KeyDown(key, shift);
     if (key == 0) return;
-    switch (key) {
-    case VK_PRIOR: SetPosition(Position() - FLargeChange); break;
-    case VK_NEXT: SetPosition(Position() + FLargeChange); break;
-    case VK_LEFT:
-    case VK_UP: SetPosition(Position() - FSmallChange); break;
-    case VK_RIGHT:
-    case VK_DOWN: SetPosition(Position() + FSmallChange); break;
-    default: break;
+    const bool back = key == VK_LEFT || key == VK_UP, forth = key == VK_RIGHT || key == VK_DOWN;
+    if (!FRanges.Ranges().empty()) {
+        if (back || forth) SetPosition(FRanges.NeighbourStart(Position(), forth ? 1 : -1));
+    } else if (key == VK_PRIOR || key == VK_NEXT) {
+        SetPosition(Position() + (key == VK_NEXT ? FLargeChange : -FLargeChange));
+    } else if (back || forth) {
+        SetPosition(Position() + (forth ? FSmallChange : -FSmallChange));
     }
     if (OnKeyPressed) OnKeyPressed(this, key);
 }

@@ -95,6 +95,9 @@ public:
     const TSliderGeometry& Geometry() const { return FGeometry; }
     TRect TrackRect() const { return FTrackRect; }
     TRect KnobRect() const;
+    // Where the knob base sits in the track image, moved across by the measure
+    // offset.
+    TRect KnobBaseRect() const;
     int ValueAtPoint(int x, int y) const;
     void PaintAt(TCanvas& canvas, int x, int y);
 

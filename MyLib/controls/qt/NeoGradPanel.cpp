@@ -101,17 +101,58 @@ void TNeoGradPanel::Paint() {
 
 TNeoPanel::TNeoPanel(TComponent* owner) : TNeoGradPanel(owner) { FStart = 0xFFFFFF, FEnd = 0xC0C0C0; }
 
+namespace {
+// A strip of shade beside a pop-up panel, darkest at the panel's edge.
+class TPopShadowWindow : public TCustomControl {
+public:
+    explicit TPopShadowWindow(bool bottom) : TCustomControl(nullptr), FBottom(bottom) {
+        SetPopupWindow(true);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        SetVisible(false);
+    }
+
+protected:
+    void Paint() override {
+        GradientFillRect(Canvas(), 0x707070, 0xC8C8C8, FBottom ? gdVertical : gdHorizontal,
+                         {0, 0, Width(), Height()});
+    }
+
+private:
+    bool FBottom;
+};
+}  // namespace
+
 TNeoPopGradPanel::TNeoPopGradPanel(TComponent* owner) : TNeoGradPanel(owner) {
     setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    FShadows[0] = std::make_unique<TPopShadowWindow>(false);
+    FShadows[1] = std::make_unique<TPopShadowWindow>(true);
     SetVisible(false);
 }
+
+TNeoPopGradPanel::~TNeoPopGradPanel() = default;
 
 void TNeoPopGradPanel::PlaceOnScreen(int left, int top, int width, int height) {
     setGeometry(left, top, width, height);
     TControl::SetBounds(left, top, width, height);
+    PlaceShadows();
+}
+
+void TNeoPopGradPanel::PlaceShadows() {
+    if (!FShadows[0]) return;
+    const int d = ShadowDepth;
+    FShadows[0]->SetBounds(Left() + Width(), Top() + d, d, Height());
+    FShadows[1]->SetBounds(Left() + d, Top() + Height(), Width() - d, d);
+}
+
+void TNeoPopGradPanel::SetVisible(bool v) {
+    TNeoGradPanel::SetVisible(v);
+    if (!FShadows[0]) return;
+    PlaceShadows();
+    for (auto& shadow : FShadows) shadow->SetVisible(v);
 }
 
 void TMyActivePage::SetPanel(int i, TWinControl* page) {

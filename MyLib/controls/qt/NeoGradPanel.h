@@ -4,6 +4,7 @@
 // the splitter with a grip picture.
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "platform/vcl/ExtCtrls.h"
 
@@ -61,8 +62,19 @@ public:
 // its owner.
 class TNeoPopGradPanel : public TNeoGradPanel {
 public:
+    static constexpr int ShadowDepth = 4;
     explicit TNeoPopGradPanel(TComponent* owner);
+    ~TNeoPopGradPanel() override;
     void PlaceOnScreen(int left, int top, int width, int height);
+    // Showing the panel shows its two shadow windows, along its right and
+    // bottom sides; hiding it hides them.
+    void SetVisible(bool v) override;
+    // 0 the right side's shadow, 1 the bottom's.
+    TCustomControl* ShadowWindow(int side) const { return FShadows[side & 1].get(); }
+
+private:
+    void PlaceShadows();
+    std::array<std::unique_ptr<TCustomControl>, 2> FShadows;
 };
 
 // Switches between up to ten pages: only the active one is visible.

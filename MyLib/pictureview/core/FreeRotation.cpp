@@ -5,6 +5,9 @@
 #include <numbers>
 
 #include "base/core/Numbers.h"
+#include "base/core/RotationFrame.h"
+#include "imaging/core/BitmapConvert.h"
+#include "pictureview/core/ScanFill.h"
 #include "imaging/core/ParallelRows.h"
 
 void RotateScanBilinear(const TBmpScan& src, TBmpScan& dst, int centreX, int centreY, long double angle) {
@@ -51,4 +54,22 @@ void RotateScanBilinear(const TBmpScan& src, TBmpScan& dst, int centreX, int cen
         rows(0, dy1 - dy0);
     else
         ParallelRows(dy1 - dy0, 40 * int64_t(dx1 - dx0), rows);
+}
+
+std::unique_ptr<TDibBitmap> RotateIntoBoundingBox(const TBmpScan& src, double degrees) {
+    if (!src.Bitmap || src.Width <= 0 || src.Height <= 0) return nullptr;
+    TRotationFrame frame;
+    RotationFrameInit(Rect(0, 0, src.Width, src.Height), frame);
+    RotateRectCorners(frame, degrees);
+    auto out = NewBitmapOfDepth(std::max(1, frame.Bounds.Width()), std::max(1, frame.Bounds.Height()), 24);
+    if (!out) return nullptr;
+    try {
+        TBmpScan dst;
+        AttachScanGraphic(dst, out.get());
+        FillScanColor(dst, dst.Bounds, clBlack);
+        RotateScanBilinear(src, dst, dst.Width / 2, dst.Height / 2, degrees);
+    } catch (...) {
+        return nullptr;
+    }
+    return out;
 }

@@ -12,6 +12,7 @@
 #include "base/core/Numbers.h"
 #include "base/core/Orientation.h"
 #include "base/core/TextUtils.h"
+#include "controls/core/ShadowPainters.h"
 #include "imaging/core/BitmapConvert.h"
 #include "imaging/core/Orientation.h"
 #include "imaging/core/PictureLoader.h"
@@ -19,12 +20,16 @@
 #include "imaging/core/PixelCompose.h"
 #include "imaging/core/Resample.h"
 #include "imaging/core/RubberBand.h"
+#include "imaging/qt/ScanCanvas.h"
+#include "pictureview/core/FreeRotation.h"
 #include "pictureview/core/ScanFill.h"
 #include "platform/vcl/DibImage.h"
 #include "platform/vcl/Forms.h"
 
 namespace {
 constexpr int kTintLevel = 180;
+// The picture's drop shadow.
+constexpr int kShadowDepth = 11, kShadowLighten = 10;
 constexpr int kSnapshotQuality = 80;
 constexpr TCursor kCursorHand = 1, kCursorGrip = 2;
 
@@ -37,6 +42,31 @@ void Outline(TBmpScan& view, const TRect& r, TColor color) {
     };
     for (int x = r.Left; x < r.Right; ++x) put(x, r.Top), put(x, r.Bottom - 1);
     for (int y = r.Top; y < r.Bottom; ++y) put(r.Left, y), put(r.Right - 1, y);
+}
+
+// "12 KB yy/mm/dd hh:mm" into its two parts; no date without a shooting time.
+void SplitSizeAndDate(const std::string& text, std::string& size, std::string& date) {
+    const size_t kb = text.find(" KB");
+    const size_t end = kb == std::string::npos ? text.size() : kb + 3;
+    size = text.substr(0, end);
+    date = end < text.size() ? text.substr(end + 1) : std::string();
+}
+
+// Every other pixel of the line from a to b, clipped to clip.
+void DottedLine(TBmpScan& view, TPoint a, TPoint b, const TRect& clip, TColor color) {
+    const uint8_t px[3] = {GetBValue(color), GetGValue(color), GetRValue(color)};
+    const int dx = std::abs(b.X - a.X), dy = -std::abs(b.Y - a.Y);
+    const int sx = a.X < b.X ? 1 : -1, sy = a.Y < b.Y ? 1 : -1;
+    int err = dx + dy, n = 0;
+    for (TPoint p = a;; ++n) {
+        if (n % 2 == 0 && p.X >= clip.Left && p.X < clip.Right && p.Y >= clip.Top && p.Y < clip.Bottom &&
+            p.X >= view.Bounds.Left && p.X < view.Bounds.Right && p.Y >= view.Bounds.Top && p.Y < view.Bounds.Bottom)
+            std::copy(px, px + 3, view.Pixel24(p.X, p.Y));
+        if (p.X == b.X && p.Y == b.Y) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) err += dy, p.X += sx;
+        if (e2 <= dx) err += dx, p.Y += sy;
+    }
 }
 
 void Highlight(TBmpScan& view, const TRect& r, const TRect& clip, TColor color) {
@@ -90,6 +120,11 @@ void TMacPict::ClearPicture(bool freePict) {
     }
     if (freePict) FPictBitmap.reset();
     FreeScan(FOrgScan);
+    FreeScan(FUndoScan);
+    FreeScan(FRotScan);
+    DetachScan(Scans.EffectScan);
+    FEffectBitmap.reset();
+    FLastEffect = 0;
     FAreas = TAreaList{};
     FInfo = nullptr;
     FBanding = FMoving = false;
@@ -134,6 +169,8 @@ int TMacPict::LoadPicture(const std::string& fileName, int mode, TPictInfo*& API
     AttachScanOwned(FOrgScan, std::move(loaded));
     FPictFileName = fileName;
     FZoom = TZoomState{};
+    SplitSizeAndDate(FormatPictSizeAndDate(*FInfo), SizeText, DateText);
+    if (OnBeforeLoad) OnBeforeLoad(this, FInfo);
     // The selection and areas come from the record.
     SelRefWidth = FInfo->EditWidth;
     SelRefHeight = FInfo->EditHeight;
@@ -143,7 +180,12 @@ int TMacPict::LoadPicture(const std::string& fileName, int mode, TPictInfo*& API
     ReadAreaText(FInfo->EditText, FAreas);
     Cropped = false;
     CropEnabled = (FInfo->EditFlags & 8) != 0;
-    ShowStage();
+    // The record's free angle turns the shown picture; the turned copy is kept.
+    if (FInfo->RotAngle != 0) {
+        if (auto rotated = RotatedOrg(FInfo->RotAngle / 10000.0))
+            AttachScanOwned(FRotScan, std::move(rotated));
+    }
+    ShowStage(true, false);
     if (!FPictBitmap) return 0;
     if (FAreas.Areas.empty() && FPictRect.Width() > 0)
         FAreas.AreaRatio = double(FPictRect.Height()) / FPictRect.Width();
@@ -155,10 +197,14 @@ int TMacPict::LoadPicture(const std::string& fileName, int mode, TPictInfo*& API
         SelRefWidth = W;
         SelRefHeight = H;
     }
+    if (mode == 1) {
+        if (OnAfterLoad) OnAfterLoad(this, FInfo);
+        return 1;
+    }
     UpdateLayout();
     ComposeView();
     Invalidate();
-    if (mode == 0 && OnPictShown) OnPictShown(this, FInfo, true);
+    if ((mode == 0 || mode == 2) && OnPictShown) OnPictShown(this, FInfo, true);
     return 1;
 }
 
@@ -171,7 +217,7 @@ void TMacPict::RefreshPicture() {
     if (!FOrgScan.Bitmap || !FInfo) return;
     CropEnabled = (FInfo->EditFlags & 8) != 0;
     Cropped = false;
-    ShowStage();
+    ShowStage(true, false);
     UpdateLayout();
     ComposeView();
     Invalidate();
@@ -185,7 +231,81 @@ void TMacPict::RecomposeView() {
 void TMacPict::ResizeHandling() {
     UpdateLayout();
     ComposeView();
-    TMacEffect::ResizeHandling();
+    TMacGraphic::ResizeHandling();
+}
+
+void TMacPict::RenderView() {
+    ComposeView();
+    if (FPictBitmap && FViewBitmap && OnCopyBaseBmp) OnCopyBaseBmp(this, true);
+}
+
+void TMacPict::SetPictShadowOn(bool on) {
+    if (on == FPictShadowOn) return;
+    FPictShadowOn = on;
+    RebuildAndRecompose();
+}
+
+void TMacPict::SetImposeDate(bool v) {
+    if (v == FImposeDate) return;
+    FImposeDate = v;
+    RebuildAndRecompose();
+}
+
+void TMacPict::SetInnerShadowOn(bool v) {
+    if (v == FInnerShadowOn) return;
+    FInnerShadowOn = v;
+    RebuildAndRecompose();
+}
+
+void TMacPict::SetInnerShadowColor(TColor v) {
+    if (v == FInnerShadowColor) return;
+    FInnerShadowColor = v;
+    RebuildAndRecompose();
+}
+
+void TMacPict::RebuildAndRecompose() {
+    RebuildPicture();
+    if (FPictBitmap) RecomposeView();
+}
+
+void TMacPict::RebuildPicture() {
+    if (!FOrgScan.Bitmap || !FInfo) return;
+    TMacEffect::RebuildPicture();
+    UpdateLayout();
+}
+
+void TMacPict::SetNoConnectLine(bool on) {
+    FNoConnectLine = on;
+    ComposeView();
+    Invalidate();
+}
+
+void TMacPict::SetBuiltInPathStr(const std::string& text) {
+    FBuiltInPathStr = text;
+    if (text.empty() || std::count(text.begin(), text.end(), '|') < 2) return;
+    ReadAreaText(text, FAreas);
+}
+
+bool TMacPict::SaveShownPicture(const std::string& fileName) {
+    return FPictBitmap && SaveBitmapByExt(FPictBitmap.get(), fileName, 80, false, clBlack);
+}
+
+void TMacPict::Redisplay() {
+    UpdateLayout();
+    ComposeView();
+    Invalidate();
+}
+
+// The effect source has the size of the picture's place in the view.
+TPoint TMacPict::EffectSize() const { return Point(FPictDest.Width(), FPictDest.Height()); }
+
+void TMacPict::DrawPictInto(TBmpScan& scan) {
+    TBmpScan pict;
+    AttachScanGraphic(pict, FPictBitmap.get());
+    if (FPictRect.Width() == scan.Width && FPictRect.Height() == scan.Height)
+        StretchScanRectNearest(pict, scan, FPictRect, scan.Bounds);
+    else
+        StretchScanRectBilinear(pict, scan, FPictRect, scan.Bounds);
 }
 
 void TMacPict::UpdateLayout() {
@@ -222,6 +342,11 @@ void TMacPict::ComposeView() {
         else
             StretchScanRectNearest(pict, view, source, FPictDest);
         DrawOverlays(view);
+        if (FPictShadowOn && FInfo) {
+            TMacRectShadow shadow(kShadowDepth, kShadowLighten);
+            shadow.SetTarget(&view);
+            shadow.DrawClipped(FPictDest, FViewRect, 0);
+        }
     }
     Scans.AttachScreen(FViewBitmap.get());
     SetScanArea(Scans.ScreenScan, FPictDest.Left, FPictDest.Top, FPictDest.Width(), FPictDest.Height());
@@ -238,11 +363,16 @@ TRect TMacPict::SelOnControl() const {
 void TMacPict::DrawOverlays(TBmpScan& view) {
     if (FMouseMode == 4 && HasSelection && !FBanding) Highlight(view, SelOnControl(), FPictDest, clGreen);
     if (FMouseMode == 3 && !Cropped) {
+        TColor last = clYellow;
         for (size_t i = 0; i < FAreas.Areas.size(); ++i) {
-            if (FBanding && static_cast<int>(i) == FEditIndex) continue;
             const TMarkedArea& a = FAreas.Areas[i];
-            const TColor c = a.State == 2 ? clRed : a.State == 1 ? clGreen : clYellow;
-            Highlight(view, PictToControl(a.Rect()), FPictDest, c);
+            const TRect place = PictToControl(a.Rect());
+            if (i > 0 && !FNoConnectLine)
+                DottedLine(view, RectCenter(PictToControl(FAreas.Areas[i - 1].Rect())), RectCenter(place), FPictDest,
+                           last);
+            if (FBanding && static_cast<int>(i) == FEditIndex) continue;
+            last = a.State == 2 ? clRed : a.State == 1 ? clGreen : clYellow;
+            Highlight(view, place, FPictDest, last);
         }
     }
 }
@@ -254,12 +384,23 @@ void TMacPict::PaintAt(TCanvas& canvas, int dx, int dy) {
     }
     TDibImage img(*FViewBitmap);
     canvas.DrawImage(ShiftedRect(FViewRect, dx, dy), img.Image(), FViewRect);
-    if (FBanding || FMoving) {
-        TRect band = FMoving ? FSelScreen : NormalizedRect(FBandAnchor.X, FBandAnchor.Y, FBandEnd.X, FBandEnd.Y);
-        canvas.Brush().SetStyle(bsClear);
-        canvas.Pen().SetColor(FMouseMode == 3 ? clRed : clBlue);
-        canvas.Rectangle(ShiftedRect(band, dx, dy));
+    if (!FBanding && !FMoving) return;
+    const TColor colour = FMouseMode == 3 ? clRed : clBlue;
+    TBmpScan view;
+    AttachScanGraphic(view, FViewBitmap.get());
+    if (FMoving) {
+        DrawHighlightRectWithFrame(view, canvas, FSelScreen, dx, dy, colour, kTintLevel);
+        return;
     }
+    // The band over the view, limited to the picture: tinted inside, outlined.
+    TRect limit;
+    if (!IntersectRects(view.Bounds, FPictDest, limit)) return;
+    view.Bounds = limit;
+    TRubberBand band;
+    StartRubberBand(band, FBandAnchor.X, FBandAnchor.Y, 0, 0, 0, 0);
+    band.CanvasX = dx;
+    band.CanvasY = dy;
+    PaintRubberBand(view, canvas, band, true, FBandEnd.X, FBandEnd.Y, 0, 0, colour, kTintLevel);
 }
 
 void TMacPict::SetZoomMode(bool on, bool atMouse, double ratio) {

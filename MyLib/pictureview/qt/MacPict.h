@@ -22,6 +22,7 @@ public:
 };
 
 using TMpOnSelectArea = std::function<void(TObject* Sender, TRect& ABmpRect, TRect& AScrnRect)>;
+using TMpOnBeforeLoad = std::function<void(TObject* Sender, TPictInfo* APInfo)>;
 using TMpOnPictShown = std::function<void(TObject* Sender, TPictInfo* APInfo, bool Flag)>;
 
 class TMacPict : public TMacEffect {
@@ -32,10 +33,26 @@ public:
     double MaxMagRatio = 64;
     bool EnableSmoothResize = false;
     TColor BaseColor = clWhite;
-    bool PictShadowOn = true;
+    bool PictShadowOn() const { return FPictShadowOn; }
+    void SetPictShadowOn(bool on);
+    bool NoConnectLine() const { return FNoConnectLine; }
+    void SetNoConnectLine(bool on);
+    // An area text; with areas it replaces the marked areas.
+    const std::string& BuiltInPathStr() const { return FBuiltInPathStr; }
+    void SetBuiltInPathStr(const std::string& text);
+    // PictBitmap by the file's extension, JPEG at quality 80.
+    bool SaveShownPicture(const std::string& fileName);
+    void RebuildPicture() override;
+    void SetImposeDate(bool v) override;
+    void SetInnerShadowOn(bool v) override;
+    void SetInnerShadowColor(TColor v) override;
+    void RebuildAndRecompose();
     std::string TempFolder;  // with a trailing delimiter; no drag-out without it
     TMpOnSelectArea OnSelectArea;
     TMpOnPictShown OnPictShown;
+    // Raised before the record's selection is taken, and in mode 1 (load
+    // only) once the picture is loaded.
+    TMpOnBeforeLoad OnBeforeLoad, OnAfterLoad;
     // Runs pending messages in the middle of a press; the application's pump by
     // default.
     std::function<void()> ProcessPending;
@@ -47,8 +64,9 @@ public:
     void SetPictMargin(const TFlameSpace& m);
     void SetMouseMode(int v) override;
 
-    // 1 when a picture is shown, 0 otherwise; APInfo gets the record used (a new
-    // own one for nil).
+    // 1 when a picture is shown (mode 1: loaded), 0 otherwise; APInfo gets the
+    // record used (a new own one for nil). Mode 0 shows and raises OnPictShown,
+    // 1 loads only, 2 shows and raises it, 4 shows without events.
     int LoadPicture(const std::string& fileName, int mode, TPictInfo*& APInfo);
     // The gallery build's loader: leaves the canvas as it is.
     std::unique_ptr<TDibBitmap> LoadPictureFor(const std::string& fileName, TPictInfo* APInfo,
@@ -78,6 +96,12 @@ protected:
     void DoMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
     void ResizeHandling() override;
+    void RenderView() override;
+    // The canvas sizes its view when composing.
+    void PrepareViewBitmap() override { FLastEffect = 0; }
+    TPoint EffectSize() const override;
+    void DrawPictInto(TBmpScan& scan) override;
+    void Redisplay() override;
 
 private:
     void UpdateLayout();
@@ -94,6 +118,9 @@ private:
     bool TryDragOut(TShiftState shift, int x, int y);
     void WriteAreasToRecord();
 
+    bool FPictShadowOn = true;
+    bool FNoConnectLine = false;
+    std::string FBuiltInPathStr;
     std::unique_ptr<TPictInfo> FOwnInfo;
     TFlameSpace FPictMargin;
     TRect FViewRect, FPictDest;

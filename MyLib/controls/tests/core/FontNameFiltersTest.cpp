@@ -92,3 +92,23 @@ TEST(FontNameFilters, NameListsLastAssignedWins) {
     EXPECT_EQ(lists.Visible(), std::vector<std::string>{"@Gothic"});
     EXPECT_EQ(Shown(TFontNameFilters{fnfRaster}, {}, lists), (std::vector<std::string>{"@Gothic"}));
 }
+
+TEST(FontNameFilters, TypeIconByKindFilterAndPriority) {
+    using namespace FontCode;
+    const TFontNameFilters all = DefaultCollectFilters, noPrinter = all - TFontNameFilters{fnfPrinter};
+    struct Case {
+        uint32_t code;
+        TFontNameFilters collect;
+        TFontIconPriority priority;
+        TFontTypeIcon icon;
+    } cases[] = {
+        {TrueType | Printer, all, fipTrueType, ftiTrueType},
+        {TrueType | Printer, all, fipPrinter, ftiPrinter},
+        {TrueType | Printer, noPrinter, fipPrinter, ftiTrueType},
+        {Device | Printer, all, fipTrueType, ftiPrinter},
+        {Device | Printer, noPrinter, fipTrueType, ftiNone},
+        {Raster, all, fipTrueType, ftiNone},
+        {TrueType, all - TFontNameFilters{fnfTrueType}, fipTrueType, ftiNone},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FontTypeIcon(c.code, c.collect, c.priority), c.icon) << std::hex << c.code;
+}

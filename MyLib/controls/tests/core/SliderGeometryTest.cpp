@@ -93,6 +93,21 @@ TEST(SliderRanges, SelectStrRoundTrip) {
     EXPECT_FALSE(r.RemoveAt(10));
 }
 
+TEST(SliderRanges, ArrowsStepBetweenRangeStarts) {
+    TSliderRanges r;
+    r.Add(10, 20);
+    r.Add(40, 50);
+    r.Add(70, 80);
+    struct Case {
+        int position, step, result;
+    } cases[] = {
+        {0, 1, 10},   {10, 1, 40},  {15, 1, 40},  {70, 1, 70}, {90, 1, 90},  // nothing after the last start
+        {90, -1, 70}, {70, -1, 40}, {45, -1, 40}, {10, -1, 10}, {5, -1, 5},  // nothing before the first
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(r.NeighbourStart(c.position, c.step), c.result) << c.position << " " << c.step;
+}
+
 TEST(SliderGeometry, RepeatWaitsMoreThan700Ms) {
     EXPECT_FALSE(TSliderGeometry::RepeatDue(0, 700));
     EXPECT_TRUE(TSliderGeometry::RepeatDue(0, 701));

@@ -6,6 +6,7 @@
 #include "controls/qt/ColorInfo.h"
 #include "controls/qt/FontNameComboBox.h"
 #include "controls/qt/MyColorBox.h"
+#include "imaging/core/PictureLoader.h"
 
 namespace {
 using ColorBoxes = ControlsTest;
@@ -112,4 +113,50 @@ TEST_F(ColorBoxes, ColorInfoTextsAndHexToggle) {
     info->SetColorPoint({-1, -1}, 0);
     EXPECT_EQ(deselected, 1);
     EXPECT_EQ(info->ColorStr(), "( - - - )");
+}
+
+TEST_F(FontLists, ItemsShowTheirTypeIconByXorBeforeTheName) {
+    using namespace FontCode;
+    TFontNameComboBox::SetFontTable(
+        TFontTable({{"Bitmap", Raster}, {"Outline", TrueType}, {"Printer", Device | Printer | PrinterOnly}}));
+    auto* list = Add<TFontNameComboBox>(10, 10, 200, 22);
+    ASSERT_EQ(list->ListedNames(), (std::vector<std::string>{"Bitmap", "Outline", "Printer"}));
+    const auto trueType = LoadResourceBitmap("TrueTypeIcon", ".png");
+    const auto device = LoadResourceBitmap("DeviceTypeIcon", ".png");
+    ASSERT_TRUE(trueType && device);
+    ASSERT_EQ(trueType->Width(), 16);
+    auto rgb = [](uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); };  // from BGR
+    // Each row drawn on its own image: the icon at (2, 1) of an 18-pixel row, XORed over the fill.
+    auto row = [&](int index, TOwnerDrawState state) {
+        QImage image(200, 18, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        list->DrawItemOn(p, QRect(0, 0, 200, 18), index, state);
+        p.end();
+        return image;
+    };
+    for (bool selected : {false, true}) {
+        const TOwnerDrawState state = selected ? TOwnerDrawState{odSelected} : TOwnerDrawState{};
+        const QImage plain = row(0, state), outline = row(1, state), printer = row(2, state);
+        const QRgb fill = plain.pixel(10, 9);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                EXPECT_EQ(plain.pixel(2 + x, 1 + y), fill);  // a raster font has no icon
+                EXPECT_EQ(outline.pixel(2 + x, 1 + y) & 0xFFFFFF, (fill ^ rgb(trueType->PixelColor(x, y))) & 0xFFFFFF);
+                EXPECT_EQ(printer.pixel(2 + x, 1 + y) & 0xFFFFFF, (fill ^ rgb(device->PixelColor(x, y))) & 0xFFFFFF);
+            }
+    }
+    // The name starts 20 pixels in, or 2 without icons.
+    auto firstInk = [](const QImage& image) {
+        const QRgb fill = image.pixel(199, 0);
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (image.pixel(x, y) != fill) return x;
+        return -1;
+    };
+    EXPECT_GE(firstInk(row(0, {})), 20);
+    EXPECT_LT(firstInk(row(0, {})), 24);
+    list->SetIconVisible(false);
+    EXPECT_GE(firstInk(row(1, {})), 2);
+    EXPECT_LT(firstInk(row(1, {})), 6);
 }

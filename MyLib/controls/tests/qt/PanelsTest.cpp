@@ -6,6 +6,7 @@
 #include "controls/qt/MacCustom.h"
 #include "controls/qt/MacShape.h"
 #include "controls/qt/MyPanel.h"
+#include "controls/qt/NeoGradPanel.h"
 #include "controls/qt/ShadowLabel.h"
 
 namespace {
@@ -257,4 +258,24 @@ TEST_F(Panels, DisabledShadowLabelIsGrey) {
         }
     EXPECT_FALSE(red);
     EXPECT_FALSE(blue);
+}
+
+TEST_F(Panels, PopUpPanelShowsAndHidesItsShadowsAlongItsSides) {
+    TNeoPopGradPanel pop(nullptr);
+    pop.PlaceOnScreen(100, 80, 120, 18);
+    TCustomControl* right = pop.ShadowWindow(0);
+    TCustomControl* bottom = pop.ShadowWindow(1);
+    EXPECT_TRUE(right->PopupWindow());
+    EXPECT_FALSE(right->Visible());
+    pop.Show();
+    EXPECT_TRUE(right->Visible());
+    EXPECT_TRUE(bottom->Visible());
+    const int d = TNeoPopGradPanel::ShadowDepth;
+    EXPECT_EQ(right->BoundsRect(), (TRect{220, 80 + d, 220 + d, 98 + d}));
+    EXPECT_EQ(bottom->BoundsRect(), (TRect{100 + d, 98, 220, 98 + d}));
+    pop.PlaceOnScreen(10, 20, 50, 18);  // moved while shown: the shadows follow
+    EXPECT_EQ(right->BoundsRect(), (TRect{60, 20 + d, 60 + d, 38 + d}));
+    pop.Hide();
+    EXPECT_FALSE(right->Visible());
+    EXPECT_FALSE(bottom->Visible());
 }

@@ -255,3 +255,67 @@ TEST_F(Sliders, FingerCursorIsTheProgramsCursorThree) {
     EXPECT_EQ(shown.hotSpot(), Screen->CursorShape(3).hotSpot());
     EXPECT_EQ(shown.pixmap().toImage(), Screen->CursorShape(3).pixmap().toImage());
 }
+
+TEST_F(Sliders, VerticalSliderDrawsTheVerticalBaseAndAShiftedScale) {
+    auto* s = Add<TMacSlider>(10, 10, 40, 120);
+    s->SetName("Lv");
+    s->SetVertical(true);
+    s->SetBounds(10, 10, 40, 120);  // narrower than a horizontal slider may be
+    s->SetTransColor(0xFFFFFF);
+    ApplySkinToChildren(form.get(), skins->Record());
+    const TDibBitmap* vbase = *skins->Record().VKnobBase;
+    ASSERT_NE(vbase, nullptr);
+    s->SetMeasureColor(0x0000FF);
+    s->SetMeasureOffset(8);
+    const TRect b = s->KnobBaseRect();
+    EXPECT_EQ(b, (TRect{(40 - vbase->Width()) / 2 + 8, 10, (40 - vbase->Width()) / 2 + 8 + vbase->Width(), 110}));
+    const TRect k = s->KnobRect();
+    EXPECT_EQ((k.Left + k.Right) / 2, (b.Left + b.Right) / 2);  // the knob rides on the shifted base
+    EXPECT_EQ(k.Height(), (*skins->Record().Knob)->Height());
+    s->SetPosition(50);
+    TBitmap out(40, 120, 24);
+    s->PaintAt(out.Canvas(), 0, 0);
+    out.Dormant();
+    // The base's caps are kept and its middle stretched along the track.
+    EXPECT_EQ(out.PixelColor(b.Left + 1, 30), vbase->PixelColor(1, vbase->Height() / 2));
+    EXPECT_EQ(out.PixelColor(b.Left + 1, 10), vbase->PixelColor(1, 0));
+    EXPECT_EQ(out.PixelColor(b.Left + 1, 109), vbase->PixelColor(1, vbase->Height() - 1));
+    // Marks 0, 5 and 10 run 6 pixels across from the base's left edge less the offset, the others 4.
+    const int from = b.Left - 8, step = b.Height() / 10;
+    for (int i : {0, 5, 10}) {
+        EXPECT_EQ(out.PixelColor(from + 5, 10 + step * i), 0x0000FFu) << i;
+        EXPECT_NE(out.PixelColor(from + 6, 10 + step * i), 0x0000FFu) << i;
+    }
+    EXPECT_EQ(out.PixelColor(from + 3, 10 + step), 0x0000FFu);
+    EXPECT_NE(out.PixelColor(from + 4, 10 + step), 0x0000FFu);
+    // Paging takes clicks near the shifted middle line only.
+    ShowForm();
+    s->SetLargeChange(10);
+    const int mid = 20 + 8;
+    QTest::mouseClick(s->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(mid - 3, 100));
+    EXPECT_EQ(s->Position(), 60);
+    QTest::mouseClick(s->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 100));
+    EXPECT_EQ(s->Position(), 60);
+}
+
+TEST_F(Sliders, ArrowKeysStepBetweenMarkedRanges) {
+    auto* s = Add<TMacSlider>(10, 10, 120, 30);
+    s->SetSelectionEnabled(true);
+    s->SetSelectStr("0,64|A,14|28,32|");  // 0..100, ranges 10..20 and 40..50
+    ShowForm();
+    s->SetFocus();
+    s->SetPosition(30);
+    Key(s, Qt::Key_Right);
+    EXPECT_EQ(s->Position(), 40);
+    Key(s, Qt::Key_Down);
+    EXPECT_EQ(s->Position(), 40);  // no range starts after the last one
+    Key(s, Qt::Key_Left);
+    EXPECT_EQ(s->Position(), 10);
+    Key(s, Qt::Key_Up);
+    EXPECT_EQ(s->Position(), 10);
+    Key(s, Qt::Key_PageDown);
+    EXPECT_EQ(s->Position(), 10);  // paging belongs to sliders without ranges
+    s->SetSelectStr("");
+    Key(s, Qt::Key_Right);
+    EXPECT_EQ(s->Position(), 11);
+}

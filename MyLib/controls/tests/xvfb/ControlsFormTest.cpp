@@ -11,12 +11,14 @@
 #include "controls/qt/AngoEdit.h"
 #include "controls/qt/ColorPicker.h"
 #include "controls/qt/ControlToolkit.h"
+#include "controls/qt/FontNameComboBox.h"
 #include "controls/qt/FormControls.h"
 #include "controls/qt/GradSpin.h"
 #include "controls/qt/MacSlider.h"
 #include "controls/qt/MyPanel.h"
 #include "controls/qt/MyScrollBar.h"
 #include "controls/qt/NeoBlue.h"
+#include "controls/qt/NeoCustomPage.h"
 #include "controls/qt/NeoGradPanel.h"
 #include "controls/qt/ShadowLabel.h"
 
@@ -152,6 +154,70 @@ TEST(ControlsForm, ColourPickerInEnglish) {
         EXPECT_TRUE(shot.save(dir + (mode == csHue ? "/colour-picker-hue.png" : "/colour-picker-green.png")));
         picker.Hide();
     }
+}
+
+// Pages with vertical sliders on one, the font list dropped down and a pop-up
+// panel with its shadows: the screen around the form is taken, as the list and
+// the pop-up are windows of their own.
+TEST(ControlsForm, PagesFontListAndPopUpInEnglish) {
+    if (!RealDisplay) GTEST_SKIP() << "no X display";
+    TApplication app;
+    TControlToolkit toolkit;
+    TNeoBlue skins(nullptr);
+    using namespace FontCode;
+    TFontNameComboBox::SetFontTable(TFontTable({{"DejaVu Sans", TrueType},
+                                                {"DejaVu Sans Mono", TrueType | FixedPitch},
+                                                {"DejaVu Serif", TrueType},
+                                                {"Fixed", Raster | FixedPitch},
+                                                {"Printer Gothic", Device | Printer | PrinterOnly},
+                                                {"Printer Roman", TrueType | Printer}}));
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 420, 300);
+    form.SetColor(RGB(232, 236, 242));
+    auto* pages = new TNeoCustomPage(&form);
+    pages->SetParent(&form);
+    pages->SetBounds(10, 10, 230, 280);
+    pages->SetPageGradEndColor(RGB(200, 210, 228));
+    pages->SetPageCount(3);
+    TNeoPageBody* body = pages->Pages(1);
+    auto slider = [&](int left, int measure, const char* name, int position) {
+        auto* s = new TMacSlider(&form);
+        s->SetName(name);
+        s->SetParent(body);
+        s->SetVertical(true);
+        s->SetBounds(left, 16, 36, 200);
+        s->SetMeasureOffset(measure);
+        s->SetMeasureColor(RGB(60, 70, 110));
+        s->SetPosition(position);
+        return s;
+    };
+    slider(20, 0, "LTall", 30);
+    slider(80, 8, "LScaled", 60);
+    slider(140, -8, "mScaled", 85);
+    pages->SetActivePage(1);
+    auto* fonts = new TFontNameComboBox(&form);
+    fonts->SetParent(&form);
+    fonts->SetBounds(256, 10, 150, 22);
+    fonts->SetValue("DejaVu Serif");
+    skins.ApplyToForm(&form);
+    SetFormFontName(&form, "DejaVu Sans", 0);
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const TPoint origin = form.ClientToScreen({0, 0});
+    TNeoPopGradPanel pop(nullptr);
+    pop.SetInitColorType(plWhite);
+    pop.PlaceOnScreen(origin.X + 256, origin.Y + 240, 150, 18);
+    pop.Show();
+    fonts->showPopup();
+    QTest::qWait(300);
+    const QImage shot = form.windowHandle()->screen()->grabWindow(0, origin.X, origin.Y, 440, 320).toImage();
+    ASSERT_EQ(shot.width(), 440);
+    const QString dir = QString(TOVAREL_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(dir);
+    EXPECT_TRUE(shot.save(dir + "/controls-pages-fonts-en.png"));
+    fonts->hidePopup();
+    pop.Hide();
+    form.Hide();
 }
 
 int main(int argc, char** argv) {

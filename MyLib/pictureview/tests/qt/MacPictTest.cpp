@@ -2,13 +2,13 @@
 // re-entry.
 #include <filesystem>
 
-#include "ViewFixture.h"
+#include "CanvasFixture.h"
 #include "imaging/core/PictureLoader.h"
 #include "imaging/tests/OrientedPictures.h"
 #include "pictureview/qt/MacPict.h"
 
 namespace {
-using MacPict = ViewTest;
+using MacPict = CanvasTest;
 
 struct TDragRecorder : TPictDragStarter {
     std::vector<std::string> Files;
@@ -306,4 +306,97 @@ TEST_F(MacPict, SwitchedOnCropShowsTheMappedPart) {
     const uint32_t corner = c->PictBitmap()->PixelColor(0, 0);
     EXPECT_NEAR(int(corner & 0xFF), 200 * 255 / 2000, 6);
     EXPECT_NEAR(int(corner >> 8 & 0xFF), 200 * 255 / 1600, 6);
+}
+
+TEST_F(MacPict, DropShadowFollowsTheSwitchAndNeedsARecord) {
+    auto* c = LoadedCanvas(200, 100);
+    ASSERT_TRUE(c->PictBitmap());
+    ASSERT_EQ(c->PictDest(), (TRect{100, 100, 300, 200}));
+    auto red = [&](int x, int y) { return int(c->ViewBitmap()->PixelColor(x, y) & 0xFF); };
+    EXPECT_TRUE(c->PictShadowOn());
+    EXPECT_LT(red(303, 150), 230);
+    EXPECT_LT(red(200, 203), 230);
+    EXPECT_EQ(red(320, 150), 255);
+    c->SetPictShadowOn(false);
+    EXPECT_EQ(red(303, 150), 255);
+    EXPECT_EQ(red(200, 203), 255);
+    c->SetPictShadowOn(true);
+    EXPECT_LT(red(303, 150), 230);
+}
+
+TEST_F(MacPict, SaveShownPictureWritesTheShownStage) {
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    EXPECT_FALSE(c->SaveShownPicture(dir / "none.jpg"));
+    UPictInfo own = NewPictInfo();
+    TPictInfo* rec = own.get();
+    ASSERT_EQ(c->LoadPicture(Picture(800, 600), 0, rec), 1);
+    c->QuarterTurn(6);
+    const std::string out = dir / "shown.jpg";
+    ASSERT_TRUE(c->SaveShownPicture(out));
+    UPictInfo back = NewPictInfo();
+    auto b = LoadPictureByInfo(out, back.get());
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->Width(), 600);
+    EXPECT_EQ(b->Height(), 800);
+}
+
+TEST_F(MacPict, LoadEventsByMode) {
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    std::vector<std::string> events;
+    c->OnBeforeLoad = [&](TObject*, TPictInfo* p) {
+        events.push_back("before");
+        // the record's crop may still be changed here
+        p->CropRect = {0, 0, 400, 300};
+        p->EditWidth = 800, p->EditHeight = 600;
+        p->EditFlags |= 8;
+    };
+    c->OnAfterLoad = [&](TObject*, TPictInfo*) { events.push_back("after"); };
+    c->OnPictShown = [&](TObject*, TPictInfo*, bool) { events.push_back("shown"); };
+    const std::string path = Picture(800, 600);
+    struct Case {
+        int Mode;
+        std::vector<std::string> Events;
+    };
+    for (const Case& k : {Case{0, {"before", "shown"}}, Case{1, {"before", "after"}}, Case{2, {"before", "shown"}},
+                          Case{4, {"before"}}}) {
+        events.clear();
+        UPictInfo own = NewPictInfo();
+        TPictInfo* rec = own.get();
+        ASSERT_EQ(c->LoadPicture(path, k.Mode, rec), 1) << k.Mode;
+        EXPECT_EQ(events, k.Events) << k.Mode;
+        ASSERT_TRUE(c->PictBitmap());
+        EXPECT_EQ(c->PictBitmap()->Width(), 400) << k.Mode;
+        c->ClearPicture(true);
+    }
+}
+
+TEST_F(MacPict, BandIsTintedOverTheViewWhileDragging) {
+    ShowForm();
+    auto* c = LoadedCanvas(800, 600);
+    ASSERT_TRUE(c->PictBitmap());
+    struct Case {
+        int Mode;
+        bool BlueTint;
+    };
+    for (Case k : {Case{4, true}, Case{3, false}}) {
+        c->SetMouseMode(k.Mode);
+        Press(c->Widget(), QPoint(50, 50));
+        Move(c->Widget(), QPoint(150, 120));
+        Move(c->Widget(), QPoint(200, 160));
+        const QImage shot = c->Widget()->grab().toImage();
+        const QColor inside = shot.pixelColor(120, 100), outside = shot.pixelColor(300, 250);
+        const uint32_t under = c->ViewBitmap()->PixelColor(120, 100);
+        const int r = int(under & 0xFF), b = int(under >> 16 & 0xFF);
+        if (k.BlueTint) {
+            EXPECT_GT(inside.blue(), b + 60) << k.Mode;
+        } else {
+            EXPECT_GT(inside.red(), r + 30) << k.Mode;
+        }
+        const uint32_t away = c->ViewBitmap()->PixelColor(300, 250);
+        EXPECT_NEAR(outside.red(), int(away & 0xFF), 1) << k.Mode;
+        // the outline runs along the band's edge
+        const QColor edge = shot.pixelColor(120, 50);
+        EXPECT_EQ(edge, k.BlueTint ? QColor(Qt::blue) : QColor(Qt::red)) << k.Mode;
+        Release(c->Widget(), QPoint(200, 160));
+    }
 }

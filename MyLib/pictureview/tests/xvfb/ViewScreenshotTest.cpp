@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -107,6 +108,46 @@ TEST(PictureViewScreens, ViewWithInfoBarCanvasAndTransition) {
     Save(Shoot(form), "picture-view-slide-half.png");
     clock->Advance(20 * 12);
     EXPECT_FALSE(view->EffectRunning());
+}
+
+TEST(PictureViewScreens, EffectAndFreeRotationOnTheCanvas) {
+    if (!RealDisplay) GTEST_SKIP() << "no X display";
+    TApplication app;
+    TControlToolkit toolkit;
+    TTempDir dir;
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 760, 340);
+    form.SetColor(RGBToColor(232, 236, 242));
+    const std::string path = dir / "Hills.jpg";
+    auto day = Landscape(1200, 800, false);
+    ASSERT_TRUE(SaveBitmapJpeg(path, day.get(), 90));
+    TMacPict* canvases[2];
+    for (int i = 0; i < 2; ++i) {
+        canvases[i] = new TMacPict(&form);
+        canvases[i]->SetParent(&form);
+        canvases[i]->SetBounds(10 + i * 380, 10, 360, 320);
+        canvases[i]->BaseColor = RGBToColor(60, 64, 72);
+        TPictInfo* rec = nullptr;
+        ASSERT_EQ(canvases[i]->LoadPicture(path, 0, rec), 1);
+    }
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    canvases[1]->SetImposeDate(true);
+    canvases[1]->SetInnerShadowOn(true);
+    canvases[0]->SetPictureEffectAmount(64);
+    canvases[0]->SetPictureEffect(Eft_Posterize);
+    canvases[1]->RotateBy(12.5);
+    canvases[0]->Repaint();
+    canvases[1]->Repaint();
+    QImage shot = Shoot(form);
+    Save(shot, "picture-view-effects.png");
+    // posterized sky: a column through the left canvas's sky holds few colours
+    QSet<QRgb> colours;
+    for (int y = 10 + canvases[0]->PictDest().Top; y < 180; ++y) colours.insert(shot.pixel(60, y));
+    EXPECT_LE(colours.size(), 4);
+    // the turned picture leaves the base colour in the right canvas's corner
+    const QColor corner = shot.pixelColor(390 + 4, 10 + canvases[1]->PictDest().Top + 2);
+    EXPECT_LT(corner.lightness(), 40);
 }
 
 int main(int argc, char** argv) {

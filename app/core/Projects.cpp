@@ -1,0 +1,130 @@
+#include "app/core/Projects.h"
+
+#include <filesystem>
+
+#include "base/core/Paths.h"
+#include "base/core/TextUtils.h"
+#include "picturelist/core/AlbumFile.h"
+
+std::string ProjectBaseName(const std::string& name) {
+    std::string base = name.substr(name.find_last_of('/') + 1);
+    const size_t dot = base.find_last_of('.');
+    if (dot != std::string::npos) base.erase(dot);
+    return base;
+}
+
+std::string SafeProjectName(const std::string& text) { return SafeFileName(ProjectBaseName(text)); }
+
+bool IsUnnamedProject(const std::string& listName) { return listName.empty() || listName == kWorkSetName; }
+
+void SetProjectOutput(TIniProject& project, const std::string& documentFolder, const std::string& name) {
+    const std::string base = ProjectBaseName(name);
+    const std::string docs = IncludeTrailingPathDelimiter(documentFolder);
+    if (base.empty()) {
+        project.SWFFile = "Flash.swf";
+        project.SWFDir = docs + "SWF/";
+    } else {
+        project.SWFFile = base + ".swf";
+        project.SWFDir = docs + base + "/";
+    }
+}
+
+TTovProjects::TTovProjects(TTovSettings& settings, std::string albumFolder)
+    : settings_(settings), albumFolder_(IncludeTrailingPathDelimiter(std::move(albumFolder))) {}
+
+std::string TTovProjects::AlbumPath(const std::string& name) const { return albumFolder_ + name + ".jpe"; }
+
+std::string TTovProjects::CacheFolder(const std::string& name) const {
+    return IncludeTrailingPathDelimiter(albumFolder_ + "_cache/" + name);
+}
+
+bool TTovProjects::Exists(const std::string& name) const {
+    std::error_code ec;
+    return !name.empty() && std::filesystem::is_regular_file(AlbumPath(name), ec);
+}
+
+bool TTovProjects::HasProjects() const {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(albumFolder_, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".jpe" && name != "_master.jpe") return true;
+    }
+    return false;
+}
+
+bool TTovProjects::SaveProject() {
+    lastError_.clear();
+    if (IsUnnamedProject(ListName)) return true;
+    const std::string path = AlbumPath(ListName);
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(path, ec);
+    if (Doc.Table.Picts.empty() || Doc.Table.Dirs.empty()) {
+        // An empty list is not kept: its album and .pref go.
+        if (existed) std::filesystem::remove(path, ec);
+        std::filesystem::remove_all(CacheFolder(ListName), ec);
+        MasterUpdated(aeRemoved, path);
+        return true;
+    }
+    Doc.Table.ListName = ListName;
+    if (Doc.Header.CacheName.empty()) Doc.Header.CacheName = ListName + "/";
+    Doc.Table.CacheFolder = CacheFolder(Doc.Header.CacheName);
+    if (!ForceFolder(Doc.Table.CacheFolder)) {
+        lastError_ = Doc.Table.CacheFolder + ": the folder cannot be made";
+        return false;
+    }
+    Doc.FilePath = path;
+    // A failed write keeps the old album and its .pref as they were.
+    if (!WriteListFile(Doc, path, nullptr, &lastError_)) return false;
+    MasterUpdated(existed ? aeSaved : aeWritten, path);
+    return true;
+}
+
+bool TTovProjects::SaveProjectAs(const std::string& name) {
+    const std::string safe = SafeProjectName(name);
+    if (safe.empty()) {
+        lastError_ = "no project name";
+        return false;
+    }
+    SetProjectOutput(settings_.Project, settings_.Folders.DocumentFolder, safe);
+    ListName = safe;
+    Doc.Header.CacheName.clear();
+    return SaveProject();
+}
+
+void TTovProjects::NewProject() {
+    SaveProject();
+    Doc = TPicLS{};
+    ListName = kWorkSetName;
+    SetProjectOutput(settings_.Project, settings_.Folders.DocumentFolder, "");
+}
+
+bool TTovProjects::OpenProject(const std::string& albumPath) {
+    TPicLS loaded;
+    std::string error;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(albumPath, ec) || !ReadListFile(loaded, albumPath, &error)) {
+        lastError_ = albumPath + ": " + (error.empty() ? "the project cannot be opened" : error);
+        return false;
+    }
+    SaveProject();
+    Doc = std::move(loaded);
+    Doc.FilePath = albumPath;
+    ListName = ProjectBaseName(albumPath);
+    if (Doc.Header.CacheName.empty()) Doc.Header.CacheName = ListName + "/";
+    Doc.Table.CacheFolder = CacheFolder(Doc.Header.CacheName);
+    settings_.ReadPrefFile(albumPath, pmProject);
+    lastError_.clear();
+    return true;
+}
+
+void TTovProjects::MasterUpdated(TAlbumEvent event, const std::string& albumPath) {
+    const std::string pref = PrefFileName(albumPath);
+    if (OnMasterUpdated) OnMasterUpdated(event, albumPath);
+    if (event == aeRemoved) {
+        std::error_code ec;
+        std::filesystem::remove(pref, ec);
+        return;
+    }
+    if (event == aeWritten) SetProjectOutput(settings_.Project, settings_.Folders.DocumentFolder, pref);
+    if (!settings_.WritePrefFile(pref, pmProject)) lastError_ = settings_.LastError();
+}

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/tests/ProjectPictures.h"
+
+#include "SettingsFixture.h"
+#include "app/core/Projects.h"
+#include "base/core/MacIni.h"
+#include "picturelist/core/AlbumFile.h"
+
+namespace fs = std::filesystem;
+
+TEST(ProjectNames, SafeBaseName) {
+    const struct {
+        const char* text;
+        const char* safe;
+    } cases[] = {
+        {"Trip;May.2009", "Trip_May"},  // the part from the last dot goes first
+        {"  Summer  ", "Summer"},       // blanks trimmed at both ends
+        {"a:b*c?d\"e<f>g|h", "a_b_c_d_e_f_g_h"},
+        {"one.two.jpe", "one_two"},
+        {"/home/u/Holiday.jpe", "Holiday"},  // no folder
+        {"   ", ""},
+        {"", ""},
+        {"京都;旅行", "京都_旅行"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SafeProjectName(c.text), c.safe) << c.text;
+}
+
+TEST(ProjectNames, OutputFollowsName) {
+    TIniProject p;
+    SetProjectOutput(p, "/docs/tovarel/", "Trip_May");
+    EXPECT_EQ(p.SWFFile, "Trip_May.swf");
+    EXPECT_EQ(p.SWFDir, "/docs/tovarel/Trip_May/");
+    SetProjectOutput(p, "/docs/tovarel/", "/data/album/Trip_May.pref");
+    EXPECT_EQ(p.SWFFile, "Trip_May.swf");
+    SetProjectOutput(p, "/docs/tovarel", "");
+    EXPECT_EQ(p.SWFFile, "Flash.swf");
+    EXPECT_EQ(p.SWFDir, "/docs/tovarel/SWF/");
+}
+
+class ProjectsTest : public SettingsFixture {
+protected:
+    std::string Album() const { return folders.DataFolder + "_@@photoLS/"; }
+
+};
+
+TEST_F(ProjectsTest, SaveAsAndReopenAfterRestart) {
+    {
+        TTovSettings settings = MakeSettings();
+        TTovProjects projects(settings, Album());
+        AddProjectPictures(projects.Doc, 3);
+        settings.Project.FlashTitle = "May in the hills";
+        ASSERT_TRUE(projects.SaveProjectAs("Trip;May.2009")) << projects.LastError();
+        EXPECT_EQ(projects.ListName, "Trip_May");
+        EXPECT_EQ(settings.Project.SWFFile, "Trip_May.swf");
+        EXPECT_EQ(settings.Project.SWFDir, folders.DocumentFolder + "Trip_May/");
+        EXPECT_TRUE(fs::is_directory(projects.CacheFolder("Trip_May")));
+        ASSERT_TRUE(projects.Exists("Trip_May"));
+        // the .pref beside the album holds the movie name
+        TMacIni pref(Album() + "Trip_May.pref");
+        EXPECT_EQ(pref.ReadString("Flash", "SWFFile", ""), "Trip_May.swf");
+        EXPECT_EQ(pref.ReadString("Flash", "SWFDir", ""), folders.DocumentFolder + "Trip_May/");
+    }
+    // a new run: fresh settings, the project opened from its album
+    TTovSettings settings = MakeSettings();
+    TTovProjects projects(settings, Album());
+    EXPECT_EQ(settings.Project.SWFFile, "flash.swf");
+    ASSERT_TRUE(projects.OpenProject(projects.AlbumPath("Trip_May"))) << projects.LastError();
+    EXPECT_EQ(projects.ListName, "Trip_May");
+    ASSERT_EQ(projects.Doc.Table.Picts.size(), 3u);
+    EXPECT_EQ(projects.Doc.Table.Picts[2]->FileName, "p3.jpg");
+    EXPECT_EQ(settings.Project.SWFFile, "Trip_May.swf");
+    EXPECT_EQ(settings.Project.SWFDir, folders.DocumentFolder + "Trip_May/");
+    EXPECT_EQ(settings.Project.FlashTitle, "May in the hills");
+}
+
+TEST_F(ProjectsTest, ResavingKeepsTheOutputAndRewritesThePref) {
+    TTovSettings settings = MakeSettings();
+    TTovProjects projects(settings, Album());
+    AddProjectPictures(projects.Doc, 2);
+    std::vector<int> events;
+    projects.OnMasterUpdated = [&](TAlbumEvent e, const std::string&) { events.push_back(e); };
+    ASSERT_TRUE(projects.SaveProjectAs("Walk"));
+    settings.Project.SWFFile = "Other.swf";  // the user renamed the movie
+    settings.Project.ColorStage = 0x102030;
+    ASSERT_TRUE(projects.SaveProject());
+    EXPECT_EQ(events, (std::vector<int>{aeWritten, aeSaved}));
+    TMacIni pref(Album() + "Walk.pref");
+    EXPECT_EQ(pref.ReadString("Flash", "SWFFile", ""), "Other.swf");
+    EXPECT_EQ(HexToColor(pref.ReadString("Flash", "ColorStage", "")), TColor(0x102030));
+}
+
+TEST_F(ProjectsTest, EmptiedProjectLosesAlbumAndPref) {
+    TTovSettings settings = MakeSettings();
+    TTovProjects projects(settings, Album());
+    AddProjectPictures(projects.Doc, 1);
+    ASSERT_TRUE(projects.SaveProjectAs("Gone"));
+    ASSERT_TRUE(fs::exists(Album() + "Gone.pref"));
+    projects.Doc = TPicLS{};
+    std::vector<int> events;
+    projects.OnMasterUpdated = [&](TAlbumEvent e, const std::string&) { events.push_back(e); };
+    ASSERT_TRUE(projects.SaveProject());
+    EXPECT_EQ(events, (std::vector<int>{aeRemoved}));
+    EXPECT_FALSE(fs::exists(Album() + "Gone.jpe"));
+    EXPECT_FALSE(fs::exists(Album() + "Gone.pref"));
+}
+
+TEST_F(ProjectsTest, NewProjectSavesAndResetsTheOutput) {
+    TTovSettings settings = MakeSettings();
+    TTovProjects projects(settings, Album());
+    AddProjectPictures(projects.Doc, 2);
+    ASSERT_TRUE(projects.SaveProjectAs("Kept"));
+    AddProjectPictures(projects.Doc, 1);  // changed after the save
+    projects.NewProject();
+    EXPECT_EQ(projects.ListName, kWorkSetName);
+    EXPECT_TRUE(projects.Doc.Table.Picts.empty());
+    EXPECT_EQ(settings.Project.SWFFile, "Flash.swf");
+    EXPECT_EQ(settings.Project.SWFDir, folders.DocumentFolder + "SWF/");
+    TPicLS back;
+    ASSERT_TRUE(ReadListFile(back, Album() + "Kept.jpe"));
+    EXPECT_EQ(back.Table.Picts.size(), 3u);
+    // the work list itself is never written
+    projects.NewProject();
+    EXPECT_FALSE(fs::exists(Album() + std::string(kWorkSetName) + ".jpe"));
+}
+
+TEST_F(ProjectsTest, FailedOpenChangesNothing) {
+    TTovSettings settings = MakeSettings();
+    TTovProjects projects(settings, Album());
+    AddProjectPictures(projects.Doc, 2);
+    ASSERT_TRUE(projects.SaveProjectAs("Here"));
+    WriteText(Album() + "Broken.jpe", "not an album at all");
+    WriteText(Album() + "Broken.pref", "[Flash]\r\nSWFFile=Broken.swf\r\n");
+    const TIniProject before = settings.Project;
+    EXPECT_FALSE(projects.OpenProject(Album() + "Broken.jpe"));
+    EXPECT_FALSE(projects.OpenProject(Album() + "Missing.jpe"));
+    EXPECT_FALSE(projects.LastError().empty());
+    EXPECT_EQ(projects.ListName, "Here");
+    EXPECT_EQ(projects.Doc.Table.Picts.size(), 2u);
+    EXPECT_EQ(settings.Project, before);
+}
+
+TEST_F(ProjectsTest, EmptyNameIsRefused) {
+    TTovSettings settings = MakeSettings();
+    TTovProjects projects(settings, Album());
+    AddProjectPictures(projects.Doc, 1);
+    EXPECT_FALSE(projects.SaveProjectAs(" .jpe"));
+    EXPECT_EQ(projects.ListName, kWorkSetName);
+    EXPECT_EQ(settings.Project.SWFFile, "flash.swf");
+}
+
+TEST_F(ProjectsTest, HasProjectsIgnoresTheMasterList) {
+    TTovSettings settings = MakeSettings();
+    TTovProjects projects(settings, Album());
+    EXPECT_FALSE(projects.HasProjects());
+    WriteText(Album() + "_master.jpe", "x");
+    EXPECT_FALSE(projects.HasProjects());
+    AddProjectPictures(projects.Doc, 1);
+    ASSERT_TRUE(projects.SaveProjectAs("One"));
+    EXPECT_TRUE(projects.HasProjects());
+}
+
+TEST_F(ProjectsTest, FailedWriteReportsAndTouchesNoPref) {
+    TTovSettings settings = MakeSettings();
+    TTovProjects projects(settings, Album());
+    AddProjectPictures(projects.Doc, 1);
+    fs::create_directories(Album() + "Blocked.jpe/inside");  // the album cannot be written
+    std::vector<int> events;
+    projects.OnMasterUpdated = [&](TAlbumEvent e, const std::string&) { events.push_back(e); };
+    EXPECT_FALSE(projects.SaveProjectAs("Blocked"));
+    EXPECT_FALSE(projects.LastError().empty());
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(fs::exists(Album() + "Blocked.pref"));
+    EXPECT_TRUE(fs::exists(Album() + "Blocked.jpe/inside"));
+}

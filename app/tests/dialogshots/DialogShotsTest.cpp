@@ -1,0 +1,68 @@
+// The colour-from-picture and title font dialogs in a real X window; the
+// screenshots go to the build tree (screenshots/dialog-*.png) to be looked at.
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include "app/PickColor.h"
+#include "app/TovSetFont.h"
+#include "app/tests/dialogs/DialogFixture.h"
+#include "controls/qt/MyColorBox.h"
+
+namespace {
+
+class DialogShots : public DialogFixture {
+protected:
+    static void Save(TForm& form, const QString& name) {
+        form.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QTest::qWait(150);
+        const bool realDisplay = QGuiApplication::platformName() == "xcb";
+        const QImage shot = realDisplay ? form.windowHandle()->screen()->grabWindow(form.winId()).toImage()
+                                        : form.grab().toImage();
+        const QString dir = QString(TOVAREL_BINARY_DIR) + "/screenshots";
+        QDir().mkpath(dir);
+        EXPECT_TRUE(shot.save(dir + "/" + name));
+        EXPECT_GT(shot.width(), 300);
+    }
+};
+
+TEST_F(DialogShots, PickColour) {
+    TTovSettings settings = MakeSettings();
+    TPickColor d(nullptr, settings);
+    ASSERT_TRUE(d.NeoPBase0->LoadFile(WritePicture("pict.bmp")));
+    d.Show();
+    QTest::qWait(50);
+    TControl* view = d.NeoPBase0->Control();
+    const int y = view->Height() / 2;
+    int x = 0;
+    while (x < view->Width() && !d.NeoPBase0->IsPointOnPicture(x, y)) ++x;
+    QTest::mouseClick(Widget(view), Qt::LeftButton, {}, QPoint(x + 10, y));
+    d.BtAddClick(d.BtAdd);
+    d.MyColorBox1->AddColor(kRight);
+    Save(d, "dialog-pickcolor.png");
+    EXPECT_EQ(d.GetPickedColor(), kLeft);
+}
+
+TEST_F(DialogShots, TitleFont) {
+    TTovSettings settings = MakeSettings();
+    TTovSetFont d(nullptr, settings);
+    d.SetFromFontText("24|1|FFFFFF|DejaVu Sans", 0x402010);
+    Save(d, "dialog-titlefont.png");
+    EXPECT_TRUE(d.LBSample->Font().Style().Contains(fsBold));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A real X window when a display is there (the suite runs inside xvfb-run), else offscreen.
+    QByteArray qpa = qgetenv("TOVAREL_TEST_QPA");
+    if (!qpa.isEmpty() && !qgetenv("DISPLAY").isEmpty()) qputenv("QT_QPA_PLATFORM", qpa);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication::PrepareQt();
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,75 @@
+// Each page of the preferences dialog in a real X window, in Japanese and in English; the
+// screenshots go to the build tree (screenshots/prefs-<language>-<page>.png) to be looked at.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include "../SettingsFixture.h"
+#include "app/TovPref.h"
+#include "controls/qt/ControlToolkit.h"
+#include "controls/qt/FormControls.h"
+#include "controls/qt/NeoBlue.h"
+
+namespace {
+
+bool RealDisplay = false;
+
+class TovPrefScreenshot : public SettingsFixture {};
+
+// Shows the dialog on a tab and saves what the screen shows of it.
+void SaveTab(TTovPref& pref, int tab, const QString& file) {
+    pref.ShowOnTab(tab);
+    pref.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pref));
+    pref.activateWindow();
+    QTest::qWait(150);
+    const QImage shot = pref.windowHandle()->screen()->grabWindow(pref.winId()).toImage();
+    EXPECT_EQ(shot.width(), pref.Width());
+    const QString dir = QString(TOVAREL_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(dir);
+    EXPECT_TRUE(shot.save(dir + "/" + file));
+}
+
+TEST_F(TovPrefScreenshot, EveryPageInBothLanguages) {
+    if (!RealDisplay) GTEST_SKIP() << "no X display";
+    TApplication app;
+    TControlToolkit toolkit;
+    TNeoBlue skins(nullptr);
+    for (uint8_t language : {uint8_t{0}, uint8_t{1}}) {
+        TTovSettings settings = MakeSettings(language == 0);
+        settings.ReadSettings(false);
+        settings.Tov.Language = language;
+        settings.Music = {{"/music/Morning.mp3", true}, {"/music/Evening walk.mp3", false}};
+        TTovPref pref(nullptr, settings, &skins);
+        pref.Prepare();
+        if (language != 0) SetFormFontName(&pref, "DejaVu Sans", 0);
+        for (int tab = 0; tab < 3; ++tab)
+            SaveTab(pref, tab, QString("prefs-%1-%2.png").arg(language == 0 ? "ja" : "en").arg(tab));
+        pref.Hide();
+    }
+    // With Debug the program page also shows the import protection.
+    TTovSettings settings = MakeSettings();
+    settings.ReadSettings(false);
+    settings.Tov.Debug = true;
+    settings.Tov.ProtectOn = true;
+    TTovPref pref(nullptr, settings, &skins);
+    pref.Prepare();
+    SetFormFontName(&pref, "DejaVu Sans", 0);
+    SaveTab(pref, 1, "prefs-en-1-debug.png");
+    pref.Hide();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    RealDisplay = !qEnvironmentVariableIsEmpty("DISPLAY");
+    qputenv("QT_QPA_PLATFORM", RealDisplay ? "xcb" : "offscreen");
+    TApplication::PrepareQt();
+    QApplication qapp(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
