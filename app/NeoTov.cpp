@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/PListThumbs.h"
 #include "app/SizeComboBox.h"
 #include "app/ThumbListStandIn.h"
 #include "app/TovListWindows.h"
@@ -23,6 +24,7 @@
 #include "controls/qt/MacCustom.h"
 #include "controls/qt/NeoBlue.h"
 #include "pictinfo/core/PictInfo.h"
+#include "picturelist/qt/MyPList.h"
 #include "platform/os/DragFiles.h"
 #include "platform/os/Shell.h"
 #include "platform/services/Cursors.h"
@@ -67,6 +69,9 @@ TNeoTov::~TNeoTov() {
     // FormDestroy: the project cache is emptied only inside the data folder.
     if (FSettings.Tov.FClearCache && FPhotoLS) EmptyFolderInside(FPhotoLS->CacheRoot(), FSettings.Folders.DataFolder);
     ShutDown();
+    // The list windows may go before the lists that save into their master lists.
+    for (TPListThumbs* lists : {FFolderThumbs.get(), FProjectThumbs.get()})
+        if (lists) lists->SaveBeforeMaster();
     if (gMainWindow == this) gMainWindow = nullptr;
 }
 
@@ -103,19 +108,26 @@ void TNeoTov::FormCreate() {
 }
 
 void TNeoTov::SetListThreadHandlers() {
-    // The folder list's workers report with its window handle; others' reports are not ours.
+    // The lists' workers report here with the list's window handle; each report goes back to that
+    // list first, then the folder list's endings move the window on.
     auto fromFolderList = [this](const TMessage& msg) {
         return msg.WParam == static_cast<WPARAM>(FMacThumb->Control()->Handle());
     };
+    for (const unsigned message : {WM_USER + 9, WM_USER + 10})
+        SetMessageHandler(message, [](TMessage& msg) { TMyPList::RouteThreadMessage(msg); });
     SetMessageHandler(WM_USER + 8, [this, fromFolderList](TMessage& msg) {
+        TMyPList::RouteThreadMessage(msg);
         if (fromFolderList(msg) && FTovPreRead) FTovPreRead->Hide();
     });
     SetMessageHandler(WM_USER + 19, [this, fromFolderList](TMessage& msg) {
+        TMyPList::RouteThreadMessage(msg);
         if (fromFolderList(msg)) AfterListThreads();
     });
     SetMessageHandler(WM_USER + 20, [this, fromFolderList](TMessage& msg) {
+        TMyPList::RouteThreadMessage(msg);
         if (!fromFolderList(msg)) return;
-        // The pre-read thread that follows a scan belongs to the real list; without one the threads ended.
+        // A pre-read that follows the scan ends with its own message; without one the threads ended.
+        if (FMacThumb->ThreadsRunning(false)) return;
         AfterListThreads();
         Application->ProcessMessages();
     });
@@ -187,8 +199,10 @@ void TNeoTov::SetUpLists() {
     ApplyFormLanguage(FTovPreRead);
     FMacThumb->SetThumbRatio(FSettings.Form.ThumbSize);
     FTovMaster = new TTovMaster(this);
+    FFolderThumbs->ShareAlbumOf(FTovMaster->Thumbs());
     FPhotoLS->SetThumbRatio(FSettings.Form.PhotoLSSize);
     FTovAlbum = new TTovAlbum(this);
+    FProjectThumbs->ShareAlbumOf(FTovAlbum->Thumbs());
 }
 
 void TNeoTov::OpenCommandLine() {

@@ -30,6 +30,7 @@ class TTovMaster;
 class TTovAlbum;
 class TDragForm;
 class TSizeComboBox;
+class TPListThumbs;
 
 // Pages of Pager1.
 enum : int { pgPhoto = 0, pgTheme = 1, pgPublish = 2 };
@@ -42,6 +43,7 @@ public:
     ~TNeoTov() override;
 
     TTovSettings& Settings() { return FSettings; }
+    TNeoBlue& Skins() { return FSkins; }
     int CurrentPage() const { return FCurrentPage; }
     void SetPage(int index);
     void ShowStepStatus();
@@ -81,6 +83,9 @@ public:
     void MnDelFolderClick(TObject* Sender);
     void MnPopSortItemClick(TObject* Sender);
     void MtSortPopClick(TObject* Sender);
+    // The folder list's calendar, shown at its current picture over the list sorted by date.
+    void SetCalendar(bool on);
+    bool CalendarOn() const { return FCalendarOn; }
 
     // Menus.
     void MnQuitClick(TObject* Sender) { Close(); }
@@ -168,6 +173,7 @@ private:
     bool FShowingFolder = false;
     // Set while a handler pumps events in the middle of its work.
     bool FPumping = false;
+    bool FCalendarOn = false;
     IThumbList* FSortTarget = nullptr;
 
     TMainMenu* MainMenu1 = nullptr;
@@ -193,6 +199,7 @@ private:
     TLabel* LbNoPhoto = nullptr;
     TLabel* LBCurPrj = nullptr;
     TLabel* LBSortMenu = nullptr;
+    std::unique_ptr<TPListThumbs> FFolderThumbs, FProjectThumbs;
     IThumbList* FMacThumb = nullptr;
     IThumbList* FPhotoLS = nullptr;
     IThumbList* FThemeLS = nullptr;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "app/NeoTov.h"
+#include "app/PListThumbs.h"
 #include "app/SizeComboBox.h"
 #include "app/ThumbListStandIn.h"
 #include "app/ToolIcons.h"
@@ -12,6 +13,7 @@
 #include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
 #include "controls/qt/ShadowLabel.h"
+#include "picturelist/qt/MyPList.h"
 
 template <class T>
 T* TNeoTov::Make(TWinControl* parent, const std::string& name, int l, int t, int w, int h) {
@@ -142,6 +144,7 @@ void TNeoTov::BuildPhotoPage() {
         x += 28;
     }
     MtSortPop->OnClick = [this](TObject* s) { MtSortPopClick(s); };
+    MtCalendarOn->OnClick = [this](TObject*) { SetCalendar(!FCalendarOn); };
     MtOpen->OnClick = [this](TObject*) {
         if (FTovShowPict && !FMacThumb->CurrentPath().empty()) FTovShowPict->ShowFile(FMacThumb->CurrentPath());
     };
@@ -153,13 +156,14 @@ void TNeoTov::BuildPhotoPage() {
     BtAddAll = MakeButton(this, tools, "BtAddAll", Bounds(x + 68, 6, 72, 22), "全て追加", "Add all",
                           [this](TObject* s) { BtAddAllClick(s); });
 
-    auto* folderList = new TThumbListStandIn(this, "MacThumb", FSettings.Folders.DataFolder + "_@@shell/_cache/");
-    folderList->SetParent(PnlPhoto1);
-    folderList->SetAlign(alClient);
-    folderList->OnDblClick = [this](TObject* s) { BtAddClick(s); };
-    folderList->OnListChanged = [this] { UpdateAddButtons(); };
-    FMacThumb = folderList;
-    SubMacThumb = Make<TPanel>(folderList, "SubMacThumb", 20, 40, 260, 28);
+    FFolderThumbs = std::make_unique<TPListThumbs>(this, "MacThumb", FSettings.Folders.DataFolder, "_@@shell", FSkins,
+                                                   UILanguage());
+    TMyPList& folderList = FFolderThumbs->List();
+    FFolderThumbs->Place(PnlPhoto1, this);
+    folderList.OnDblClick = [this](TObject* s) { BtAddClick(s); };
+    FFolderThumbs->OnListChanged = [this] { UpdateAddButtons(); };
+    FMacThumb = FFolderThumbs.get();
+    SubMacThumb = Make<TPanel>(&folderList, "SubMacThumb", 20, 40, 260, 28);
     SubMacThumb->SetCaption("表示できる画像がありません。");
     SubMacThumb->SetBevelOuter(bvNone);
     SubMacThumb->SetColor(clWhite);
@@ -192,15 +196,16 @@ void TNeoTov::BuildPhotoPage() {
     BtDel = MakeButton(this, prjTools, "BtDel", Bounds(x + 68, 6, 60, 22), "削除", "Delete",
                        [this](TObject* s) { BtDelClick(s); });
 
-    auto* projectList = new TThumbListStandIn(this, "PhotoLS", FSettings.Folders.DataFolder + "_@@photoLS/_cache/");
-    projectList->SetParent(PnlPrj);
-    projectList->SetAlign(alClient);
-    projectList->OnListChanged = [this] { PhotoLSShowNewList(); };
-    projectList->OnResize = [this](TObject*) {
+    FProjectThumbs = std::make_unique<TPListThumbs>(this, "PhotoLS", FSettings.Folders.DataFolder, "_@@photoLS", FSkins,
+                                                    UILanguage());
+    TMyPList& projectList = FProjectThumbs->List();
+    FProjectThumbs->Place(PnlPrj, this);
+    FProjectThumbs->OnListChanged = [this] { PhotoLSShowNewList(); };
+    projectList.OnResize = [this](TObject*) {
         if (SubPhotoLS) PhotoLSShowNewList();
     };
-    FPhotoLS = projectList;
-    SubPhotoLS = Make<TPanel>(projectList, "SubPhotoLS", 20, 20, 420, 40);
+    FPhotoLS = FProjectThumbs.get();
+    SubPhotoLS = Make<TPanel>(&projectList, "SubPhotoLS", 20, 20, 420, 40);
     SubPhotoLS->SetBevelOuter(bvNone);
     SubPhotoLS->SetColor(clWhite);
     LbNoPhoto = Make<TLabel>(SubPhotoLS, "LbNoPhoto", 8, 4, 404, 48);

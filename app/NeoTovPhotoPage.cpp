@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/NeoTov.h"
+#include "app/PListThumbs.h"
 #include "base/core/FileOps.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
@@ -11,6 +12,7 @@
 #include "base/qt/FolderTree.h"
 #include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
+#include "picturelist/qt/MyPList.h"
 
 void TNeoTov::MyShell1SelectFolder(TMyShell*, const std::string& folder, TFolderNode*) {
     if (FShowingFolder) return;
@@ -93,6 +95,14 @@ void TNeoTov::MtRotLClick(TObject* Sender) {
 void TNeoTov::ApplySort(IThumbList& list, int key, bool ascend) {
     const bool grouped = key != 0 && key != 22;
     list.SetSort(key, ascend, grouped);
+}
+
+void TNeoTov::SetCalendar(bool on) {
+    FCalendarOn = on;
+    TMyPList& list = FFolderThumbs->List();
+    list.SetEnableCalendar(on);
+    if (on && (list.SortKey() != 1 || !list.SortAscend() || !list.SortGrouped())) ApplySort(*FMacThumb, 1, true);
+    list.ShowCalendar(list.GetCurrentPict(), on);
 }
 
 void TNeoTov::MnDelFolderClick(TObject*) { DeleteFolder(MyShell1->PickedPath()); }

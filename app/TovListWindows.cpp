@@ -1,12 +1,14 @@
 #include "app/TovListWindows.h"
 
 #include "app/NeoTov.h"
-#include "app/ThumbListStandIn.h"
+#include "app/PListThumbs.h"
 #include "base/core/MessageBoxes.h"
+#include "base/core/Messages.h"
 #include "base/core/RegistryStore.h"
+#include "picturelist/qt/MyPList.h"
 
 TListSetWindow::TListSetWindow(TNeoTov* mainWindow, const std::string& name, const std::string& listName,
-                               int smallTag, int startTag)
+                               const std::string& album, int smallTag, int startTag)
     : TForm(mainWindow), FMain(mainWindow) {
     SetName(name);
     SetBorderStyle(bsSizeToolWin);
@@ -55,10 +57,18 @@ TListSetWindow::TListSetWindow(TNeoTov* mainWindow, const std::string& name, con
     StatusBar1->SetHeight(20);
     StatusBar1->Panels().push_back({"", 50});
 
-    FList = new TThumbListStandIn(this, listName);
-    FList->SetParent(this);
-    FList->SetAlign(alClient);
+    FList = std::make_unique<TPListThumbs>(this, listName, mainWindow->Settings().Folders.DataFolder, album,
+                                           mainWindow->Skins(), UILanguage());
+    TMyPList& list = FList->List();
+    list.SetThumbSize(160, 160);
+    list.SetMargins(4, 10, 3, 14);
+    list.SetColumnType(1);
+    list.SetMaxBitmapNum(20);
+    list.PicknSelect = true;
+    list.EnableWheelSelect = false;
+    FList->Place(this, mainWindow);
     FList->SetThumbRatio(startTag);
+    list.Workers().OpenMasterList(true);
 
     mainWindow->ApplyFormLanguage(this);
     mainWindow->ApplySkinTo(this);
@@ -76,9 +86,10 @@ void TListSetWindow::MnLargeClick(TObject* Sender) {
 
 void TListSetWindow::MnCutClick(TObject*) { List().DeleteSelected(false); }
 
-TTovMaster::TTovMaster(TNeoTov* mainWindow) : TListSetWindow(mainWindow, "TovMaster", "MasterThumb", 0, 50) {}
+TTovMaster::TTovMaster(TNeoTov* mainWindow)
+    : TListSetWindow(mainWindow, "TovMaster", "MasterThumb", "_@@shell", 0, 50) {}
 
-TTovAlbum::TTovAlbum(TNeoTov* mainWindow) : TListSetWindow(mainWindow, "TovAlbum", "MamaThumb", 1, 100) {
+TTovAlbum::TTovAlbum(TNeoTov* mainWindow) : TListSetWindow(mainWindow, "TovAlbum", "MamaThumb", "_@@photoLS", 1, 100) {
     SetCaption("プロジェクト一覧");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // TTovMaster and TTovAlbum: tool windows over the list-set files of an album, the master list of
 // the folder list and the list of projects.
+#include <memory>
 #include <string>
 
 #include "app/ThumbListHost.h"
@@ -9,15 +10,17 @@
 #include "platform/vcl/Menus.h"
 
 class TNeoTov;
-class TThumbListStandIn;
+class TPListThumbs;
 
 class TListSetWindow : public TForm {
 public:
-    // name: the form's name; listName: its list control's; smallTag: the Tag of "小".
-    TListSetWindow(TNeoTov* mainWindow, const std::string& name, const std::string& listName, int smallTag,
-                   int startTag);
+    // name: the form's name; listName: its list control's; album: the album whose list sets it
+    // shows; smallTag: the Tag of "小".
+    TListSetWindow(TNeoTov* mainWindow, const std::string& name, const std::string& listName, const std::string& album,
+                   int smallTag, int startTag);
     ~TListSetWindow() override;
     IThumbList& List();
+    TPListThumbs& Thumbs() { return *FList; }
     TMainMenu* MainMenu() { return MainMenu1; }
     void MnLargeClick(TObject* Sender);
     void MnSelectAllClick(TObject*) { List().SelectAll(); }
@@ -27,7 +30,7 @@ public:
 
 protected:
     TNeoTov* FMain;
-    TThumbListStandIn* FList = nullptr;
+    std::unique_ptr<TPListThumbs> FList;
     TMainMenu* MainMenu1 = nullptr;
     TStatusBar* StatusBar1 = nullptr;
 };

@@ -11,9 +11,11 @@
 #include <unistd.h>
 
 #include "app/NeoTov.h"
+#include "app/PListThumbs.h"
 #include "app/TovProgram.h"
 #include "app/core/TovSettings.h"
 #include "base/core/Messages.h"
+#include "picturelist/qt/MyPList.h"
 
 namespace apptest {
 
@@ -35,7 +37,7 @@ inline void UsePrivateHome(const char* tag) {
     setenv("LANG", "C.UTF-8", 1);
 }
 
-// count pictures of a few pixels named pic000.jpg ... in folder (made when missing).
+// count small pictures named pic000.jpg ... in folder (made when missing).
 inline std::string PictureFolder(const std::string& name, int count) {
     const std::filesystem::path folder = Home() / name;
     std::filesystem::create_directories(folder);
@@ -43,8 +45,11 @@ inline std::string PictureFolder(const std::string& name, int count) {
         char file[32];
         std::snprintf(file, sizeof file, "pic%03d.jpg", i);
         if (std::filesystem::exists(folder / file)) continue;
-        QImage image(16, 12, QImage::Format_RGB32);
+        QImage image(160, 120, QImage::Format_RGB32);
         image.fill(QColor::fromHsv((i * 37) % 360, 160, 220));
+        // A darker band tells the picture's top from its bottom.
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 160; ++x) image.setPixelColor(x, y, QColor::fromHsv((i * 37) % 360, 200, 120));
         image.save(QString::fromStdString((folder / file).string()), "JPG");
     }
     return folder.string();
@@ -62,6 +67,23 @@ inline void SetStoredLanguage(int language) {
 // Lets the first-paint timer run out so that the window may close.
 inline void WaitForStartTimer(TNeoTov& window) {
     QTest::qWaitFor([&] { return !window.StartTimer()->Enabled(); }, 4000);
+}
+
+// Runs events until the list's scan and pre-read have ended and their reports are handled.
+inline bool WaitForListIdle(IThumbList& list, int ms = 20000) {
+    const bool idle = QTest::qWaitFor([&] { return !list.ThreadsRunning(false); }, ms);
+    QTest::qWait(20);
+    return idle;
+}
+
+// The centre of the visible entry's picture in the list's client coordinates, or (-1, -1).
+inline QPoint EntryCentre(TMyPList& list, int index) {
+    for (const TGridCell& c : list.Grid().Cells)
+        if (c.Index == index) {
+            const TRect& g = list.Grid().GridRect;
+            return QPoint(g.Left + (c.Pict.Left + c.Pict.Right) / 2, g.Top + (c.Pict.Top + c.Pict.Bottom) / 2);
+        }
+    return QPoint(-1, -1);
 }
 
 inline std::string ScreenshotFolder() {

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <xcb/xcb.h>
 
-#include "app/ThumbListStandIn.h"
 #include "app/TovListWindows.h"
 #include "app/tests/AppTestSupport.h"
 #include "base/core/MessageBoxes.h"
@@ -73,13 +72,25 @@ TEST(Program, FolderOnTheCommandLineFillsTheListAndAddPutsPicturesIntoTheProject
     TRunning run({folder});
     ASSERT_TRUE(run.started);
     TNeoTov& w = run.window();
+    ASSERT_TRUE(WaitForListIdle(w.FolderList()));
     EXPECT_EQ(w.FolderList().Count(), 4);
     EXPECT_EQ(w.CurrentFolder(), folder + "/");
     EXPECT_FALSE(run.Find("SubMacThumb")->isVisible());
     EXPECT_TRUE(run.Find("SubPhotoLS")->isVisible());
     EXPECT_FALSE(run.Find("BtDel")->isEnabled());
+    EXPECT_TRUE(run.Find("BtAdd")->isEnabled());
+    // The thumbnails are drawn: the first cell is not the list's white background.
+    TMyPList& folderList = dynamic_cast<TPListThumbs&>(w.FolderList()).List();
+    const QPoint first = EntryCentre(folderList, 0);
+    ASSERT_NE(first, QPoint(-1, -1));
+    const QImage shot = run.Shot();
+    const QPoint onShot = folderList.Widget()->mapTo(folderList.Widget()->window(), first);
+    EXPECT_NE(shot.pixelColor(onShot).rgb() & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_TRUE(shot.save(QString::fromStdString(ScreenshotFolder() + "/tovarel-folder-list.png")));
 
-    // Add with nothing selected adds the current picture; the second time it is there already.
+    // Add puts the clicked picture in; the second time it is there already.
+    QTest::mouseClick(folderList.Widget(), Qt::LeftButton, {}, first);
+    QApplication::processEvents();
     run.Click("BtAdd");
     EXPECT_EQ(w.ProjectList().Count(), 1);
     EXPECT_EQ(w.StatusText(1), GetMessageText(54));
@@ -92,18 +103,22 @@ TEST(Program, FolderOnTheCommandLineFillsTheListAndAddPutsPicturesIntoTheProject
     run.Click("BtAddAll");
     EXPECT_EQ(w.ProjectList().Count(), 4);
     EXPECT_EQ(w.StatusText(1), GetMessageText(54));
+    EXPECT_TRUE(run.Shot().save(QString::fromStdString(ScreenshotFolder() + "/tovarel-project-list.png")));
 
     // Turning left and right acts on the project's current picture.
-    auto* project = run.Find<QListWidget>("PhotoLS");
-    project->clearSelection();
-    project->setCurrentRow(2);
+    TMyPList& project = dynamic_cast<TPListThumbs&>(w.ProjectList()).List();
+    auto orientation = [&](int i) { return int(project.Doc().Table.Picts[size_t(i)]->Exif.Orientation); };
+    ASSERT_EQ(orientation(2), 1);
+    project.ClearSelection();
+    project.SetCurrent(2, true);
     run.Click("MtRotR");
-    auto& projectList = dynamic_cast<TThumbListStandIn&>(w.ProjectList());
-    EXPECT_EQ(projectList.Rotations[2], 8);
-    project->clearSelection();
-    project->setCurrentRow(1);
+    EXPECT_EQ(orientation(2), 8);
+    EXPECT_EQ(orientation(1), 1);
+    project.ClearSelection();
+    project.SetCurrent(1, true);
     run.Click("MtRotL");
-    EXPECT_EQ(projectList.Rotations[1], 6);
+    EXPECT_EQ(orientation(1), 6);
+    EXPECT_EQ(orientation(2), 8);
 
     // Sorting by name is key 22, ungrouped; "not sorted" is key 0.
     w.MtSortPopClick(w.FindComponent("MtSortPop"));
@@ -124,11 +139,23 @@ TEST(Program, FolderOnTheCommandLineFillsTheListAndAddPutsPicturesIntoTheProject
     none->Click();
     EXPECT_EQ(w.FolderList().SortKey(), 0);
 
+    // The calendar comes with the list sorted by date, grouped, and goes again.
+    run.Click("MtCalendarOn");
+    EXPECT_TRUE(folderList.CalendarShown());
+    EXPECT_EQ(w.FolderList().SortKey(), 1);
+    EXPECT_TRUE(w.FolderList().SortGrouped());
+    EXPECT_TRUE(run.Shot().save(QString::fromStdString(ScreenshotFolder() + "/tovarel-calendar.png")));
+    run.Click("MtCalendarOn");
+    EXPECT_FALSE(folderList.CalendarShown());
+    EXPECT_FALSE(w.CalendarOn());
+
     // Delete removes the current picture of the project.
-    project->clearSelection();
-    project->setCurrentRow(0);
+    project.ClearSelection();
+    project.SetCurrent(0, true);
+    const std::string gone = project.GetCurrentPictPath();
     run.Click("BtDel");
     EXPECT_EQ(w.ProjectList().Count(), 3);
+    EXPECT_EQ(project.FindPictByFileName(gone), nullptr);
     run.Keys(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
     run.Keys(Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(w.ProjectList().Count(), 0);
@@ -241,6 +268,7 @@ TEST(Program, ASecondStartEndsAtOnceAndTheFirstIsTold) {
     EXPECT_FALSE(again.Start());
     EXPECT_EQ(again.MainWindow(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return run.window().CurrentFolder() == second + "/"; }, 3000));
+    ASSERT_TRUE(WaitForListIdle(run.window().FolderList()));
     EXPECT_EQ(run.window().FolderList().Count(), 2);
 
     // The program itself, started as a process, ends at once with status 0.
@@ -345,8 +373,27 @@ TEST(Program, StartsToItsWindowQuicklyWithAThousandPictures) {
     ASSERT_TRUE(run.started);
     const qint64 drawn = clock.elapsed();
     std::printf("[ perf ] start to main window drawn with 1000 pictures: %lld ms\n", static_cast<long long>(drawn));
-    EXPECT_EQ(run.window().FolderList().Count(), 1000);
     EXPECT_LT(drawn, 3000);
+    // The first screenful: every visible cell shows its thumbnail.
+    TMyPList& list = dynamic_cast<TPListThumbs&>(run.window().FolderList()).List();
+    auto screenful = [&] {
+        int shown = 0;
+        for (const TGridCell& c : list.Grid().Cells) {
+            if (c.Index < 0 || c.Index >= int(list.Doc().Table.Picts.size())) continue;
+            if (!list.Thumbs().Ring.BitmapOf(*list.Doc().Table.Picts[size_t(c.Index)])) return false;
+            ++shown;
+        }
+        return shown > 0;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(screenful, 20000));
+    const qint64 thumbs = clock.elapsed();
+    std::printf(
+        "[ perf ] start to first screenful of thumbnails with 1000 "
+        "pictures: %lld ms\n",
+        static_cast<long long>(thumbs));
+    EXPECT_LT(thumbs, 4000);
+    ASSERT_TRUE(WaitForListIdle(run.window().FolderList(), 60000));
+    EXPECT_EQ(run.window().FolderList().Count(), 1000);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/ThumbListStandIn.h"
 #include "app/TovYN.h"
 #include "app/tests/AppTestSupport.h"
 #include "base/core/MessageBoxes.h"
@@ -31,7 +30,7 @@ protected:
         program_.reset();
     }
     TNeoTov& W() { return *program_->MainWindow(); }
-    TThumbListStandIn& Folders() { return dynamic_cast<TThumbListStandIn&>(W().FolderList()); }
+    TPListThumbs& Folders() { return dynamic_cast<TPListThumbs&>(W().FolderList()); }
 
     std::unique_ptr<TTovProgram> program_;
     TRecordingMessageBoxes boxes_;
@@ -43,6 +42,7 @@ TEST_F(MainWindowTest, StartsInOrderOnThePicturesPageAndOpensTheLastQualifyingAr
     // A picture file first and a folder second: the folder (the last qualifying path) opens.
     Start({a + "/pic000.jpg", b, "/no/such/path"});
     EXPECT_EQ(W().CurrentFolder(), b + "/");
+    ASSERT_TRUE(WaitForListIdle(W().FolderList()));
     EXPECT_EQ(W().FolderList().Count(), 3);
     EXPECT_EQ(W().CurrentPage(), pgPhoto);
     EXPECT_EQ(W().StatusText(1), GetMessageText(32));
@@ -84,14 +84,18 @@ TEST_F(MainWindowTest, PathsWaitForTheThreadsAndForAPassThatPumpsEvents) {
     W().Perform(WM_USER + 19, handle, 0);
     EXPECT_FALSE(W().HasPendingPaths());
     EXPECT_EQ(W().CurrentFolder(), a + "/");
+    ASSERT_TRUE(WaitForListIdle(W().FolderList()));
+    EXPECT_EQ(W().FolderList().Count(), 2);
 
     // A request that arrives while an opening pumps events does not run inside it; it waits.
     QMetaObject::invokeMethod(qApp, [&] { W().OpenPathList({b}); }, Qt::QueuedConnection);
     W().OpenPathList({a});
     EXPECT_EQ(W().CurrentFolder(), a + "/");
     EXPECT_TRUE(W().HasPendingPaths());
-    W().AfterListThreads();
-    EXPECT_EQ(W().CurrentFolder(), b + "/");
+    // The scan's end opens what waited.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return W().CurrentFolder() == b + "/"; }, 20000));
+    ASSERT_TRUE(WaitForListIdle(W().FolderList()));
+    EXPECT_FALSE(W().HasPendingPaths());
     EXPECT_EQ(W().FolderList().Count(), 3);
 }
 
