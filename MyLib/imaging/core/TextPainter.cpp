@@ -170,6 +170,11 @@ void TTextPainter::DrawAt(TDibBitmap& bitmap, int x, int y, const std::string& t
     for (char32_t ch : CodePoints(text)) {
         if (FT_Load_Char(f, FT_ULong(ch), FT_LOAD_RENDER) != 0) continue;
         FT_GlyphSlot g = f->glyph;
+        // Full hinting can snap a thin bar ("_" in some faces) to no rows at all: draw it lightly hinted.
+        const int advance = Px26(g->advance.x);
+        if (g->bitmap.rows == 0 && g->bitmap.width > 0 &&
+            FT_Load_Char(f, FT_ULong(ch), FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0)
+            continue;
         const FT_Bitmap& gb = g->bitmap;
         int gx = penX + g->bitmap_left, gy = baseY - g->bitmap_top;
         bool gray = gb.pixel_mode == FT_PIXEL_MODE_GRAY;
@@ -188,7 +193,7 @@ void TTextPainter::DrawAt(TDibBitmap& bitmap, int x, int y, const std::string& t
                 }
             }
         }
-        penX += Px26(g->advance.x);
+        penX += advance;
     }
 }
 

@@ -140,3 +140,18 @@ TEST(TextPainter, OtherDepthsAndBrokenText) {
     f.DrawInRect(b, TRect{0, 0, 80, 30}, bad, 0x000000, THorzTextAlign::Left);
     EXPECT_GT(InkOf(b, kWhite, 0).Count, 0);
 }
+
+TEST(TextPainter, ThinBarsKeepTheirInkAtSmallSizes) {
+    // a list caption's face hints its underscore down to no rows at these sizes
+    for (const char* name : {"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF", "DejaVu Sans"})
+        for (int px : {11, 12, 16, 20}) {
+            TTextPainter f(name, px);
+            ASSERT_TRUE(f.IsOpen());
+            TDibBitmap b(40, 40);  // white
+            f.DrawAt(b, 4, 4, "a_b", 0, TRect{0, 0, 40, 40});
+            TDibBitmap plain(40, 40);
+            f.DrawAt(plain, 4, 4, "ab", 0, TRect{0, 0, 40, 40});
+            EXPECT_GT(InkOf(b, kWhite, 0).Count, InkOf(plain, kWhite, 0).Count) << name << " " << px;
+            EXPECT_LE(InkOf(b, kWhite, 0).Box.Bottom, 4 + f.LineHeight()) << name << " " << px;
+        }
+}
