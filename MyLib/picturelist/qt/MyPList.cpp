@@ -22,6 +22,7 @@ constexpr int kCalendarListWidth = 580, kCalendarMin = 220, kCalendarMax = 270;
 
 TMyPList::TMyPList(TComponent* owner) : TCustomControl(owner) {
     SetBounds(0, 0, 100, 100);
+    SetHint("Multi Select");
     FData = std::make_unique<TMyPictList>();
     FThumbs = std::make_unique<TThumbProducer>(*FData);
     FThumbs->Ring.Reset(300);
@@ -405,7 +406,7 @@ int TMyPList::DeleteSelectedAndSelect(bool repaint) {
         if (!cache.empty()) std::filesystem::remove(cache, ec);
         FThumbs->ReleaseSlot(*p);
         PPictInfo record = p.get();
-        if (OnDeleteFile) OnDeleteFile(this, GetPictFullPath(FData->Doc.Table, *p), record);
+        DeleteRecordFile(GetPictFullPath(FData->Doc.Table, *p), record);
     }
     picts = std::move(kept);
     std::erase_if(groups, [](const TSortPict& g) { return g.Count <= 0; });

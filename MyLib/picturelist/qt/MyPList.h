@@ -121,6 +121,17 @@ public:
     // Removes the selected records; refused while a worker runs (its state is answered), else 0.
     int DeleteSelectedAndSelect(bool repaint);
     int DeleteSelected() { return DeleteSelectedAndSelect(true); }
+    // Deletes the records whose file or folder is gone; refused like deleting.
+    int RemoveMissingFiles();
+    // Composes the step into the rotation of the selected pictures and writes it to their files.
+    void RotateSelected(int step);
+    // Writes the record's rotation into its JPEG file; false, Edited kept, when it cannot.
+    bool WritePictRotation(TPictInfo& p);
+    // Adds the file at the end or, with refresh, drops an existing record's thumbnail; the record
+    // is then selected alone at the top of the view. True when one was added or refreshed.
+    bool AddOrRefreshFile(const std::string& path, bool refresh);
+    // Removes every record and saves the empty list set; refused like deleting.
+    int ClearListAndSave();
 
     // Sorting and the group menu.
     int SortKey() const { return FData->Doc.Header.SortKey; }
@@ -179,6 +190,8 @@ public:
     bool ProtectRedraw = false;
     bool ActiveLook = true;
     bool EnableSubFolderImage = true;
+    // Without an OnDeleteFile handler, deleted records delete their files.
+    bool FileDeletion = false;
 
     // Events.
     TMPOnPictSelect OnPictSelect, OnFolderSelect, OnSetCursor;
@@ -231,6 +244,10 @@ private:
     void Unfold(int group);
     void InstallDropTarget();
     void DropUrls(const std::vector<std::string>& paths);
+    void DeleteRecordFile(const std::string& path, PPictInfo& record);
+    void ShowCornerHint(int zone);
+    // EXIF data of a picture whose information was not read yet.
+    void ReadInfoOnce(TPictInfo& p);
 
     friend void ApplySkinToPList(TMyPList& list, TMainRsc& skin, int language);
     TMainRsc* FSkin = nullptr;
@@ -273,6 +290,7 @@ private:
     TRubberBand FBand;
     bool FBandActive = false;
     bool FInScrollChange = false;
+    ExifInfo FExif;
 };
 
 // The skin set's record goes to the list and its scroll bar.

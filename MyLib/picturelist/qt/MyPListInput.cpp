@@ -458,6 +458,7 @@ void TMyPList::MouseMove(TShiftState shift, int x, int y) {
     int zone = 0;
     HitAt(x, y, zone);
     SetCursor(zone == hzMark ? 5 : zone == hzMultiSelect || zone == hzPicture ? 3 : crDefault);
+    ShowCornerHint(zone);
     FLastPoint = {x, y};
     const bool plain = !shift.Contains(ssShift) && !shift.Contains(ssCtrl);
     if (plain && shift.Contains(ssLeft) && !DisableDrag) {

@@ -139,6 +139,7 @@ void TMyPList::PaintCell(const TGridCell& constCell) {
     if (FThumbs->Modified) FData->Changed = true;
     const TRect target = PaintCellPicture(*FPaintBmp, box, bitmap, *p, SmootheEnlarge);
     if (FGrid.SingleColumn && FCaptionFont) {
+        ReadInfoOnce(*p);
         PaintInfoColumn(*p, cell.Index, ClientCellRect(cell.Cell), box);
     } else if (FCaptionType != 0 && FCaptionFont) {
         TCaptionParams c;
