@@ -58,6 +58,7 @@ void TCalendarMargin::FillMonthCounts() {
 }
 
 std::unique_ptr<TDibBitmap> TCalendarMargin::MakeDayBitmap(TPictInfo& p) {
+    if (!p.HasThumb() && MakeThumb) MakeThumb(p, IndexOfPict(FDoc->Table.Picts, &p));
     std::unique_ptr<TDibBitmap> b = OrientedDayBitmap(p, GetPictFullPath(FDoc->Table, p));
     // The shared frame shadow, on pictures large enough to carry it.
     TMacFrameShadow* frame = TShadowToolkit::Frame();

@@ -49,6 +49,8 @@ public:
     bool SingleClickActivates = false;
     // Reading a missing shooting date also copies the EXIF thumbnail.
     bool UseExifThumb = true;
+    // Makes the thumbnail of a day's picture that has none yet (the record and its list index).
+    std::function<void(TPictInfo& p, int index)> MakeThumb;
 
 protected:
     void Paint() override;

@@ -16,8 +16,9 @@
 #include <QWidget>
 
 namespace {
-// The calendar's strip at the left: what the list keeps, and the least and largest strip.
-constexpr int kCalendarListWidth = 580, kCalendarMin = 220, kCalendarMax = 270;
+// The calendar's strip at the left: the width the list keeps beside it (margin), and the least
+// (calendar) and largest (calendar and selector) strip.
+constexpr int kCalendarListWidth = 220, kCalendarMin = 270, kCalendarMax = 580;
 }  // namespace
 
 TMyPList::TMyPList(TComponent* owner) : TCustomControl(owner) {
@@ -448,6 +449,11 @@ void TMyPList::ShowCalendar(PPictInfo record, bool on) {
                 FHit = index;
                 FireSelect();
             }
+        };
+        FCalendar->MakeThumb = [this](TPictInfo& p, int index) {
+            if (index < 0) return;
+            FThumbs->ReleaseSlot(p);  // a bitmap in the ring alone gives the day no picture
+            FThumbs->EnsureThumbBitmap(p, index);
         };
     }
     FGrid.CalendarWidth = kCalendarListWidth;

@@ -198,4 +198,54 @@ TEST_F(PListTest, CalendarStripPicksADayAndAMonthAndGoesAway) {
     EXPECT_EQ(list->Grid().LeftOffset, 0);
 }
 
+TEST_F(PListTest, CalendarStripTakesAllButTheListsMargin) {
+    Fill(*list, {Folder("trip", 4)}, "trip");
+    list->SetEnableCalendar(true);
+    list->ShowCalendar(nullptr, true);
+    ASSERT_TRUE(list->CalendarShown());
+    struct Case {
+        int width, offset;  // list width; strip width (-1: the grid width less 220)
+    } cases[] = {
+        {1100, 580},  // capped at the largest strip
+        {700, -1},    // everything but the list's 220
+        {430, 270},   // at least the least strip
+        {360, 0},     // too narrow for the strip and 100 pixels of list
+    };
+    for (const Case& c : cases) {
+        list->SetBounds(0, 0, c.width, 600);
+        const int W = list->Grid().GridRect.Width();
+        const int expected = c.offset < 0 ? W - 220 : c.offset;
+        EXPECT_EQ(list->Grid().LeftOffset, expected) << c.width;
+        EXPECT_EQ(list->CalendarView()->Visible(), expected > 0) << c.width;
+        if (expected > 0) {
+            EXPECT_EQ(list->CalendarView()->Width(), expected) << c.width;
+            // the cells start right of the strip
+            for (const TGridCell& cell : list->Grid().Cells) EXPECT_GE(cell.Cell.Left, expected) << c.width;
+        }
+    }
+    list->ShowCalendar(nullptr, false);
+    EXPECT_EQ(list->Grid().CalendarWidth, 0);
+    EXPECT_EQ(list->Grid().CalendarMin, 0);
+    EXPECT_EQ(list->Grid().CalendarMax, 0);
+}
+
+TEST_F(PListTest, CalendarMakesMissingDayThumbnails) {
+    Fill(*list, {Folder("trip", 3)}, "trip");
+    for (auto& p : list->Doc().Table.Picts) {
+        p->ShotDate = 0x58A56000;  // one day of May 2024
+        p->InfoRead = true;
+    }
+    list->SetEnableCalendar(true);
+    list->ShowCalendar(nullptr, true);
+    list->Thumbs().DropAllThumbs();
+    for (auto& p : list->Doc().Table.Picts) ASSERT_FALSE(p->HasThumb());
+    TCalendarMargin* cal = list->CalendarView();
+    cal->ShowMonth(2024, 5);
+    const TCalDayCell& cell = cal->DayCells()[5];
+    ASSERT_NE(cell.Group, nullptr);
+    ASSERT_NE(cell.Bitmap, nullptr);
+    EXPECT_GT(cell.Bitmap->Width(), 0);
+    EXPECT_TRUE(list->Doc().Table.Picts[size_t(cell.Group->First)]->HasThumb());
+}
+
 }  // namespace
