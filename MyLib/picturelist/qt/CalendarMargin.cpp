@@ -155,6 +155,10 @@ void TCalendarMargin::DrawCalendarMargin(TBitmap& bmp, const TRect& r) {
 
 void TCalendarMargin::Paint() {
     if (Width() <= 0 || Height() <= 0) return;
+    if (HostPaint) {
+        HostPaint(Canvas());
+        return;
+    }
     if (FBuffer.Width() != Width() || FBuffer.Height() != Height()) FBuffer.SetSize(Width(), Height());
     DrawCalendarMargin(FBuffer, ClientRect());
     FBuffer.Dormant();

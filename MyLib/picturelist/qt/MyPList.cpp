@@ -131,7 +131,7 @@ void TMyPList::ApplyClientRect() {
     const TRect client = ClientRect();
     const int w = client.Width(), h = client.Height();
     if (!FPaintBmp || FPaintBmp->Width() < w + 10 || FPaintBmp->Height() < h + 10) {
-        FPaintBmp = std::make_unique<TDibBitmap>(std::max(w + 10, 16), std::max(h + 10, 16), 24);
+        FPaintBmp = std::make_unique<TBitmap>(std::max(w + 10, 16), std::max(h + 10, 16), 24);
         FBackBmp = std::make_unique<TDibBitmap>(FPaintBmp->Width(), FPaintBmp->Height(), 24);
     }
     FGrid.ScrollBarVisible = FScrollBar && FScrollBar->Visible();
@@ -450,6 +450,15 @@ void TMyPList::ShowCalendar(PPictInfo record, bool on) {
                 FireSelect();
             }
         };
+        // The strip is painted on the list's own bitmap and shown from there.
+        FCalendar->HostPaint = [this](TCanvas& canvas) {
+            if (!FPaintBmp) return;
+            const TRect strip{FGrid.GridRect.Left, FGrid.GridRect.Top, FGrid.GridRect.Left + FGrid.LeftOffset,
+                              FGrid.GridRect.Bottom};
+            DrawCalendarMargin(*FPaintBmp, strip);
+            canvas.CopyRect(TRect{0, 0, strip.Width(), strip.Height()}, FPaintBmp->Canvas(), strip);
+            FPaintBmp->Dormant();
+        };
         FCalendar->MakeThumb = [this](TPictInfo& p, int index) {
             if (index < 0) return;
             FThumbs->ReleaseSlot(p);  // a bitmap in the ring alone gives the day no picture
@@ -466,6 +475,17 @@ void TMyPList::ShowCalendar(PPictInfo record, bool on) {
         ApplyClientRect();
         Relayout(true);
     }
+}
+
+void TMyPList::DrawCalendarMargin(TBitmap& bmp, const TRect& r) {
+    if (!FCalendar || r.Width() <= 0 || r.Height() <= 0) return;
+    TCanvas& c = bmp.Canvas();
+    c.MoveOrigin(r.Left, r.Top);
+    FCalendar->DrawCalendarMargin(bmp, TRect{0, 0, r.Width(), r.Height()});
+    c.MoveOrigin(-r.Left, -r.Top);
+    TRect page = FCalendar->PageRect();
+    page = TRect{page.Left + r.Left, page.Top + r.Top, page.Right + r.Left, page.Bottom + r.Top};
+    if (OnRedrawCalMrgn) OnRedrawCalMrgn(this, bmp, page);
 }
 
 void TMyPList::ClickInfo(TMouseButton button, TShiftState shift, int x, int y, bool doubleClick) {

@@ -1,5 +1,7 @@
 // The thumbnail list filled from fixture folders: captions, scrolling, sort and group headers,
 // the group menu and the calendar strip.
+#include <QDir>
+
 #include "controls/qt/MyScrollBar.h"
 #include "picturelist/core/ThumbCellPainter.h"
 #include "picturelist/qt/CalendarMargin.h"
@@ -227,6 +229,45 @@ TEST_F(PListTest, CalendarStripTakesAllButTheListsMargin) {
     EXPECT_EQ(list->Grid().CalendarWidth, 0);
     EXPECT_EQ(list->Grid().CalendarMin, 0);
     EXPECT_EQ(list->Grid().CalendarMax, 0);
+}
+
+TEST_F(PListTest, CalendarStripIsPaintedOnTheListsBitmap) {
+    Fill(*list, {Folder("trip", 3)}, "trip");
+    for (auto& p : list->Doc().Table.Picts) p->ShotDate = 0x58A56000;  // one day of May 2024
+    list->SetEnableCalendar(true);
+    TObject* sender = nullptr;
+    const TDibBitmap* drawnOn = nullptr;
+    TRect page;
+    list->OnRedrawCalMrgn = [&](TObject* s, TBitmap& bmp, const TRect& r) {
+        sender = s;
+        drawnOn = &bmp;
+        page = r;
+        bmp.Canvas().Brush().SetStyle(bsSolid);
+        bmp.Canvas().Brush().SetColor(RGB(255, 0, 255));
+        bmp.Canvas().FillRect(TRect{r.Left, r.Top, r.Left + 10, r.Top + 10});
+    };
+    list->ShowCalendar(nullptr, true);
+    TCalendarMargin* cal = list->CalendarView();
+    cal->ShowMonth(2024, 5);
+    const QImage shot = cal->Widget()->grab().toImage();
+    EXPECT_EQ(sender, list);
+    EXPECT_EQ(drawnOn, list->PaintBitmap());
+    // the page in the list's bitmap lies where the strip is
+    const TRect& g = list->Grid().GridRect;
+    const TRect local = cal->PageRect();
+    EXPECT_EQ(page.Left, g.Left + local.Left);
+    EXPECT_EQ(page.Top, g.Top + local.Top);
+    EXPECT_EQ(page.Width(), local.Width());
+    // what the handler drew there is on the list's bitmap and on the screen
+    EXPECT_EQ(list->PaintBitmap()->PixelColor(page.Left + 2, page.Top + 2) & 0xFFFFFF, 0xFF00FFu);
+    EXPECT_EQ(shot.pixel(local.Left + 2, local.Top + 2) & 0xFFFFFF, 0xFF00FFu);
+    // and so is the calendar itself: the day's picture in its cell
+    const TRect day = cal->DayCells()[5].Rect;
+    ASSERT_GT(day.Width(), 0);
+    EXPECT_NE(shot.pixel((day.Left + day.Right) / 2, (day.Top + day.Bottom) / 2) & 0xFFFFFF,
+              list->PaintBitmap()->PixelColor(g.Left + 1, g.Top + local.Bottom + 2) & 0xFFFFFF);
+    QDir().mkpath(TOVAREL_BINARY_DIR "/screenshots");
+    EXPECT_TRUE(list->Widget()->grab().save(TOVAREL_BINARY_DIR "/screenshots/thumb_list_calendar_strip.png"));
 }
 
 TEST_F(PListTest, CalendarMakesMissingDayThumbnails) {
