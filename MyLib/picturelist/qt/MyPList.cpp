@@ -486,6 +486,7 @@ void TMyPList::DrawCalendarMargin(TBitmap& bmp, const TRect& r) {
     TRect page = FCalendar->PageRect();
     page = TRect{page.Left + r.Left, page.Top + r.Top, page.Right + r.Left, page.Bottom + r.Top};
     if (OnRedrawCalMrgn) OnRedrawCalMrgn(this, bmp, page);
+    bmp.Dormant();  // the grid paints the same rows directly
 }
 
 void TMyPList::ClickInfo(TMouseButton button, TShiftState shift, int x, int y, bool doubleClick) {
