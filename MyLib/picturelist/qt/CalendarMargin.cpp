@@ -58,6 +58,7 @@ void TCalendarMargin::FillMonthCounts() {
 }
 
 std::unique_ptr<TDibBitmap> TCalendarMargin::MakeDayBitmap(TPictInfo& p) {
+    if (!p.HasThumb() && MakeThumb) MakeThumb(p, IndexOfPict(FDoc->Table.Picts, &p));
     std::unique_ptr<TDibBitmap> b = OrientedDayBitmap(p, GetPictFullPath(FDoc->Table, p));
     // The shared frame shadow, on pictures large enough to carry it.
     TMacFrameShadow* frame = TShadowToolkit::Frame();
@@ -154,6 +155,10 @@ void TCalendarMargin::DrawCalendarMargin(TBitmap& bmp, const TRect& r) {
 
 void TCalendarMargin::Paint() {
     if (Width() <= 0 || Height() <= 0) return;
+    if (HostPaint) {
+        HostPaint(Canvas());
+        return;
+    }
     if (FBuffer.Width() != Width() || FBuffer.Height() != Height()) FBuffer.SetSize(Width(), Height());
     DrawCalendarMargin(FBuffer, ClientRect());
     FBuffer.Dormant();

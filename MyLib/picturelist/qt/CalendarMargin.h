@@ -49,6 +49,10 @@ public:
     bool SingleClickActivates = false;
     // Reading a missing shooting date also copies the EXIF thumbnail.
     bool UseExifThumb = true;
+    // Makes the thumbnail of a day's picture that has none yet (the record and its list index).
+    std::function<void(TPictInfo& p, int index)> MakeThumb;
+    // Set by a host that paints the margin on its own bitmap and copies it onto the canvas.
+    std::function<void(TCanvas& canvas)> HostPaint;
 
 protected:
     void Paint() override;

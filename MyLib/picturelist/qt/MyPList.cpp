@@ -16,8 +16,9 @@
 #include <QWidget>
 
 namespace {
-// The calendar's strip at the left: what the list keeps, and the least and largest strip.
-constexpr int kCalendarListWidth = 580, kCalendarMin = 220, kCalendarMax = 270;
+// The calendar's strip at the left: the width the list keeps beside it (margin), and the least
+// (calendar) and largest (calendar and selector) strip.
+constexpr int kCalendarListWidth = 220, kCalendarMin = 270, kCalendarMax = 580;
 }  // namespace
 
 TMyPList::TMyPList(TComponent* owner) : TCustomControl(owner) {
@@ -131,7 +132,7 @@ void TMyPList::ApplyClientRect() {
     const TRect client = ClientRect();
     const int w = client.Width(), h = client.Height();
     if (!FPaintBmp || FPaintBmp->Width() < w + 10 || FPaintBmp->Height() < h + 10) {
-        FPaintBmp = std::make_unique<TDibBitmap>(std::max(w + 10, 16), std::max(h + 10, 16), 24);
+        FPaintBmp = std::make_unique<TBitmap>(std::max(w + 10, 16), std::max(h + 10, 16), 24);
         FBackBmp = std::make_unique<TDibBitmap>(FPaintBmp->Width(), FPaintBmp->Height(), 24);
     }
     FGrid.ScrollBarVisible = FScrollBar && FScrollBar->Visible();
@@ -450,6 +451,20 @@ void TMyPList::ShowCalendar(PPictInfo record, bool on) {
                 FireSelect();
             }
         };
+        // The strip is painted on the list's own bitmap and shown from there.
+        FCalendar->HostPaint = [this](TCanvas& canvas) {
+            if (!FPaintBmp) return;
+            const TRect strip{FGrid.GridRect.Left, FGrid.GridRect.Top, FGrid.GridRect.Left + FGrid.LeftOffset,
+                              FGrid.GridRect.Bottom};
+            DrawCalendarMargin(*FPaintBmp, strip);
+            canvas.CopyRect(TRect{0, 0, strip.Width(), strip.Height()}, FPaintBmp->Canvas(), strip);
+            FPaintBmp->Dormant();
+        };
+        FCalendar->MakeThumb = [this](TPictInfo& p, int index) {
+            if (index < 0) return;
+            FThumbs->ReleaseSlot(p);  // a bitmap in the ring alone gives the day no picture
+            FThumbs->EnsureThumbBitmap(p, index);
+        };
     }
     FGrid.CalendarWidth = kCalendarListWidth;
     FGrid.CalendarMin = kCalendarMin;
@@ -461,6 +476,18 @@ void TMyPList::ShowCalendar(PPictInfo record, bool on) {
         ApplyClientRect();
         Relayout(true);
     }
+}
+
+void TMyPList::DrawCalendarMargin(TBitmap& bmp, const TRect& r) {
+    if (!FCalendar || r.Width() <= 0 || r.Height() <= 0) return;
+    TCanvas& c = bmp.Canvas();
+    c.MoveOrigin(r.Left, r.Top);
+    FCalendar->DrawCalendarMargin(bmp, TRect{0, 0, r.Width(), r.Height()});
+    c.MoveOrigin(-r.Left, -r.Top);
+    TRect page = FCalendar->PageRect();
+    page = TRect{page.Left + r.Left, page.Top + r.Top, page.Right + r.Left, page.Bottom + r.Top};
+    if (OnRedrawCalMrgn) OnRedrawCalMrgn(this, bmp, page);
+    bmp.Dormant();  // the grid paints the same rows directly
 }
 
 void TMyPList::ClickInfo(TMouseButton button, TShiftState shift, int x, int y, bool doubleClick) {

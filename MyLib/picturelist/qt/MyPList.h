@@ -15,6 +15,7 @@
 #include "picturelist/core/ThumbGrid.h"
 #include "picturelist/core/ThumbProduction.h"
 #include "platform/os/DragFiles.h"
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Timers.h"
 
@@ -156,6 +157,10 @@ public:
     // Calendar.
     void ShowCalendar(PPictInfo record, bool on);
     bool CalendarShown() const { return FCalendar != nullptr; }
+    // Paints the calendar strip into r of the bitmap; OnRedrawCalMrgn follows with the list as sender
+    // and the month page's rectangle in the bitmap.
+    void DrawCalendarMargin(TBitmap& bmp, const TRect& r);
+    std::function<void(TObject* Sender, TBitmap& bmp, const TRect& rCal)> OnRedrawCalMrgn;
     void ClickInfo(TMouseButton button, TShiftState shift, int x, int y, bool doubleClick);
 
     // Properties.
@@ -261,7 +266,8 @@ private:
     std::unique_ptr<TTimer> FDragTimer;
     TCalendarMargin* FCalendar = nullptr;
     std::unique_ptr<QObject> FDropFilter;
-    std::unique_ptr<TDibBitmap> FPaintBmp, FBackBmp;
+    std::unique_ptr<TBitmap> FPaintBmp;
+    std::unique_ptr<TDibBitmap> FBackBmp;
     std::unique_ptr<TTextPainter> FCaptionFont, FHeaderFont;
     std::string FCaptionFace = "ＭＳ Ｐゴシック";
     int FCaptionHeight = 12;

@@ -1,5 +1,7 @@
 // The thumbnail list filled from fixture folders: captions, scrolling, sort and group headers,
 // the group menu and the calendar strip.
+#include <QDir>
+
 #include "controls/qt/MyScrollBar.h"
 #include "picturelist/core/ThumbCellPainter.h"
 #include "picturelist/qt/CalendarMargin.h"
@@ -196,6 +198,95 @@ TEST_F(PListTest, CalendarStripPicksADayAndAMonthAndGoesAway) {
     list->ShowCalendar(nullptr, false);
     EXPECT_FALSE(list->CalendarShown());
     EXPECT_EQ(list->Grid().LeftOffset, 0);
+}
+
+TEST_F(PListTest, CalendarStripTakesAllButTheListsMargin) {
+    Fill(*list, {Folder("trip", 4)}, "trip");
+    list->SetEnableCalendar(true);
+    list->ShowCalendar(nullptr, true);
+    ASSERT_TRUE(list->CalendarShown());
+    struct Case {
+        int width, offset;  // list width; strip width (-1: the grid width less 220)
+    } cases[] = {
+        {1100, 580},  // capped at the largest strip
+        {700, -1},    // everything but the list's 220
+        {430, 270},   // at least the least strip
+        {360, 0},     // too narrow for the strip and 100 pixels of list
+    };
+    for (const Case& c : cases) {
+        list->SetBounds(0, 0, c.width, 600);
+        const int W = list->Grid().GridRect.Width();
+        const int expected = c.offset < 0 ? W - 220 : c.offset;
+        EXPECT_EQ(list->Grid().LeftOffset, expected) << c.width;
+        EXPECT_EQ(list->CalendarView()->Visible(), expected > 0) << c.width;
+        if (expected > 0) {
+            EXPECT_EQ(list->CalendarView()->Width(), expected) << c.width;
+            // the cells start right of the strip
+            for (const TGridCell& cell : list->Grid().Cells) EXPECT_GE(cell.Cell.Left, expected) << c.width;
+        }
+    }
+    list->ShowCalendar(nullptr, false);
+    EXPECT_EQ(list->Grid().CalendarWidth, 0);
+    EXPECT_EQ(list->Grid().CalendarMin, 0);
+    EXPECT_EQ(list->Grid().CalendarMax, 0);
+}
+
+TEST_F(PListTest, CalendarStripIsPaintedOnTheListsBitmap) {
+    Fill(*list, {Folder("trip", 3)}, "trip");
+    for (auto& p : list->Doc().Table.Picts) p->ShotDate = 0x58A56000;  // one day of May 2024
+    list->SetEnableCalendar(true);
+    TObject* sender = nullptr;
+    const TDibBitmap* drawnOn = nullptr;
+    TRect page;
+    list->OnRedrawCalMrgn = [&](TObject* s, TBitmap& bmp, const TRect& r) {
+        sender = s;
+        drawnOn = &bmp;
+        page = r;
+        bmp.Canvas().Brush().SetStyle(bsSolid);
+        bmp.Canvas().Brush().SetColor(RGB(255, 0, 255));
+        bmp.Canvas().FillRect(TRect{r.Left, r.Top, r.Left + 10, r.Top + 10});
+    };
+    list->ShowCalendar(nullptr, true);
+    TCalendarMargin* cal = list->CalendarView();
+    cal->ShowMonth(2024, 5);
+    const QImage shot = cal->Widget()->grab().toImage();
+    EXPECT_EQ(sender, list);
+    EXPECT_EQ(drawnOn, list->PaintBitmap());
+    // the page in the list's bitmap lies where the strip is
+    const TRect& g = list->Grid().GridRect;
+    const TRect local = cal->PageRect();
+    EXPECT_EQ(page.Left, g.Left + local.Left);
+    EXPECT_EQ(page.Top, g.Top + local.Top);
+    EXPECT_EQ(page.Width(), local.Width());
+    // what the handler drew there is on the list's bitmap and on the screen
+    EXPECT_EQ(list->PaintBitmap()->PixelColor(page.Left + 2, page.Top + 2) & 0xFFFFFF, 0xFF00FFu);
+    EXPECT_EQ(shot.pixel(local.Left + 2, local.Top + 2) & 0xFFFFFF, 0xFF00FFu);
+    // and so is the calendar itself: the day's picture in its cell
+    const TRect day = cal->DayCells()[5].Rect;
+    ASSERT_GT(day.Width(), 0);
+    EXPECT_NE(shot.pixel((day.Left + day.Right) / 2, (day.Top + day.Bottom) / 2) & 0xFFFFFF,
+              list->PaintBitmap()->PixelColor(g.Left + 1, g.Top + local.Bottom + 2) & 0xFFFFFF);
+    QDir().mkpath(TOVAREL_BINARY_DIR "/screenshots");
+    EXPECT_TRUE(list->Widget()->grab().save(TOVAREL_BINARY_DIR "/screenshots/thumb_list_calendar_strip.png"));
+}
+
+TEST_F(PListTest, CalendarMakesMissingDayThumbnails) {
+    Fill(*list, {Folder("trip", 3)}, "trip");
+    for (auto& p : list->Doc().Table.Picts) {
+        p->ShotDate = 0x58A56000;  // one day of May 2024
+        p->InfoRead = true;
+    }
+    list->SetEnableCalendar(true);
+    list->ShowCalendar(nullptr, true);
+    list->Thumbs().DropAllThumbs();
+    for (auto& p : list->Doc().Table.Picts) ASSERT_FALSE(p->HasThumb());
+    TCalendarMargin* cal = list->CalendarView();
+    cal->ShowMonth(2024, 5);
+    const TCalDayCell& cell = cal->DayCells()[5];
+    ASSERT_NE(cell.Group, nullptr);
+    ASSERT_NE(cell.Bitmap, nullptr);
+    EXPECT_GT(cell.Bitmap->Width(), 0);
+    EXPECT_TRUE(list->Doc().Table.Picts[size_t(cell.Group->First)]->HasThumb());
 }
 
 }  // namespace
