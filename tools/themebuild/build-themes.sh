@@ -63,9 +63,12 @@ done
 # Snapshots: a few seconds into each theme's movie, fitted into 600 x 450 without enlarging. A
 # snapshot of a few colours only means the movie showed nothing, and fails the step.
 export runswf work out
+# A loaded machine may start the emulator late: a blank snapshot is taken once more, later.
 printf '%s\n' "${themes[@]}" | xargs -P "$jobs" -I{} bash -c '
-  node "$runswf" "$out/{}.swf" --timeout 8 --screenshot "$work/{}.png" >"$work/{}.shot.log" 2>&1 &&
-  colours=$(convert "$work/{}.png" -format %k info:) && ((colours > 64)) &&
-  convert "$work/{}.png" -resize "600x450>" -quality 60 "$out/{}.jpg" ||
+  shot() {
+    node "$runswf" "$out/{}.swf" --timeout "$1" --screenshot "$work/{}.png" >"$work/{}.shot.log" 2>&1 &&
+    colours=$(convert "$work/{}.png" -format %k info:) && ((colours > 64))
+  }
+  { shot 8 || shot 20; } && convert "$work/{}.png" -resize "600x450>" -quality 60 "$out/{}.jpg" ||
   { cat "$work/{}.shot.log" >&2; echo "build-themes: no snapshot of {} (${colours:-0} colours)" >&2; exit 255; }'
 echo "build-themes: ${#themes[@]} themes, 8 effect and 6 thumbnail-style previews in $out"
