@@ -139,6 +139,14 @@ TEST_F(MacPictPaper, DivisionOnThePaperAndOnScreen) {
     const TRect last = c->PaperDivisionOnScreen()[5];
     EXPECT_EQ(At(c, OnDots(pd.Left + 3, pd.Left), last.Top), kGuide);
 
+    // Reading the printer again renews the paper and the division.
+    int set = 0;
+    c->OnSetPrinter = [&](TObject*) { ++set; };
+    c->ReadPrinterSetup();
+    EXPECT_EQ(set, 1);
+    EXPECT_EQ(c->PrinterInfo().PInfo.PrinterName, "PDF");
+    EXPECT_EQ(c->PaperDivision(), DividePaper(info, 2, 3, 5, 5));
+
     c->SetDivXNum(0);  // at least one column
     EXPECT_EQ(c->DivXNum(), 1);
     EXPECT_EQ(c->PaperDivision().size(), 3u);
