@@ -575,12 +575,15 @@ void TMacPict::PressCropOrAreas(TShiftState shift, int x, int y) {
 
 bool TMacPict::TryDragOut(TShiftState shift, int x, int y) {
     if (FMouseMode == 3 || FBanding || FMoving) return false;
-    if (!(shift.Contains(ssCtrl) || shift.Contains(ssShift) || shift.Contains(ssAlt))) return false;
+    const bool alt = shift.Contains(ssAlt) && !PaperState();
+    if (!(shift.Contains(ssCtrl) || shift.Contains(ssShift) || alt)) return false;
     if (!FPictBitmap || TempFolder.empty() || !FViewBitmap) return false;
+    static const char* const kPaperBases[] = {"CollageFree", "CollageFixed", "CollageIndex"};
     std::string base = FInfo && !FPictFileName.empty() ? FileBaseName(FPictFileName) : "CanvasPict";
+    if (FPaper.MinWindowMode >= 1 && FPaper.MinWindowMode <= 3) base = kPaperBases[FPaper.MinWindowMode - 1];
     std::string file = TempFolder + base + "_" + DateTimeStampText(Now()) + ".jpg";
     std::unique_ptr<TDibBitmap> shot;
-    if (shift.Contains(ssAlt))
+    if (alt)
         shot = CopyBitmapRectToNew(FPictBitmap.get(), FPictRect);
     else
         shot = CopyBitmapRectToNew(FViewBitmap.get(), shift.Contains(ssCtrl) ? FPictDest : FViewRect);

@@ -235,3 +235,33 @@ TEST_F(MacPictPaper, PrintedSkinFramesThePictureOnWhite) {
     c->SetPrintSkined(false);
     EXPECT_EQ(c->ViewBitmap()->PixelColor(5, 5), corner);
 }
+
+namespace {
+struct TDragFiles : TPictDragStarter {
+    std::vector<std::string> Files;
+    void StartFileDrag(TMacPict*, const std::vector<std::string>& files) override { Files = files; }
+};
+}  // namespace
+
+TEST_F(MacPictPaper, SnapshotOfAPaperStateIsNamedAfterIt) {
+    UsePrinter("canvas-unused.pdf");
+    ShowForm();
+    struct Case {
+        int mode;
+        const char* base;
+    };
+    for (const Case& k : {Case{1, "CollageFree_"}, Case{2, "CollageFixed_"}, Case{3, "CollageIndex_"}}) {
+        auto* c = Add<TMacPict>(0, 0, 400, 300);
+        TDragFiles drag;
+        c->DragStarter = &drag;
+        c->TempFolder = dir.Path;
+        c->SetMinWindowMode(k.mode);
+        c->BeginCanvasMode();
+        // Alt alone takes nothing out of a paper state.
+        Drag(c->Widget(), QPoint(200, 100), QPoint(220, 120), Qt::AltModifier);
+        EXPECT_TRUE(drag.Files.empty()) << k.mode;
+        Drag(c->Widget(), QPoint(200, 100), QPoint(220, 120), Qt::ControlModifier);
+        ASSERT_EQ(drag.Files.size(), 1u) << k.mode;
+        EXPECT_EQ(drag.Files[0].rfind(dir.Path + k.base, 0), 0u) << drag.Files[0];
+    }
+}
