@@ -1,5 +1,6 @@
 // Around the canvas's picture: the mask over white, the blinking highlights,
 // the histogram, the date box, the frame-only layouts and the panel mode.
+#include <QDir>
 #include <QWidget>
 
 #include "CanvasFixture.h"
@@ -32,6 +33,12 @@ protected:
         TPictInfo* p = records.back().get();
         EXPECT_EQ(c->LoadPicture(file, 0, p), 1);
         return c;
+    }
+    // The composed view, to be looked at.
+    static void SaveView(TMacPict* c, const char* name) {
+        const QString out = QStringLiteral(TOVAREL_BINARY_DIR "/screenshots");
+        QDir().mkpath(out);
+        SaveBitmapPng(c->ViewBitmap(), (out + "/canvas-" + name + ".png").toStdString(), clBlack, false);
     }
     // What the control shows at (x, y), painted.
     static QRgb Shown(TMacPict* c, int x, int y) { return c->Widget()->grab().toImage().pixel(x, y) & 0xFFFFFF; }
@@ -146,6 +153,7 @@ TEST_F(MacPictOverlays, HistogramInACornerOnlyWhereItFits) {
     c->SetHistAtWhere(CHT_TOPLEFT);
     EXPECT_NE(c->ViewBitmap()->PixelColor(20, 20), before);
     EXPECT_NE(c->ViewBitmap()->PixelColor(20, 230), plain->ViewBitmap()->PixelColor(20, 230));
+    SaveView(c, "histogram");
     EXPECT_EQ(c->ViewBitmap()->PixelColor(20, 260), plain->ViewBitmap()->PixelColor(20, 260));
 }
 
@@ -188,6 +196,7 @@ TEST_F(MacPictOverlays, DateBoxTintedInTheBottomRightCorner) {
     int changed = 0;
     for (size_t i = 0; i < with.size(); ++i) changed += with[i] != without[i];
     EXPECT_GT(changed, 30);
+    SaveView(c, "datebox");
     // Not outside mouse mode 0.
     c->SetMouseMode(4);
     c->RecomposeView();
