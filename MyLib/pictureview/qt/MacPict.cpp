@@ -106,6 +106,10 @@ void TMacPict::SetPictMargin(const TFlameSpace& m) {
 }
 
 void TMacPict::SetMouseMode(int v) {
+    if (v == 6)
+        FLines.InitLines(1, 5, 1);
+    else
+        FLines.FreeLines();
     if (v == 3) {
         if (!FInfo || FInfo->EditText.empty()) FAreas = TAreaList{};
         FEditIndex = -1;
@@ -118,6 +122,8 @@ void TMacPict::ClearPicture(bool freePict) {
         FDeferred = [this, freePict] { ClearPicture(freePict); };
         return;
     }
+    FreeModeBuffers();
+    FLines.ClearLines();
     if (freePict) FPictBitmap.reset();
     FreeScan(FOrgScan);
     FreeScan(FUndoScan);
@@ -205,6 +211,7 @@ int TMacPict::LoadPicture(const std::string& fileName, int mode, TPictInfo*& API
     ComposeView();
     Invalidate();
     if ((mode == 0 || mode == 2) && OnPictShown) OnPictShown(this, FInfo, true);
+    if (BlinkingApplies()) StartBlinking();
     return 1;
 }
 
@@ -224,6 +231,7 @@ void TMacPict::RefreshPicture() {
 }
 
 void TMacPict::RecomposeView() {
+    if (FOver.PanelMode) return;
     ComposeView();
     Invalidate();
 }
@@ -310,6 +318,10 @@ void TMacPict::DrawPictInto(TBmpScan& scan) {
 
 void TMacPict::UpdateLayout() {
     FViewRect = Rect(0, 0, std::max(0, Width() - FromBotX), std::max(0, Height() - FromBotY));
+    if (FOver.FlameOnlyMode != 0 || (FPictBitmap && PaperState())) {
+        LayoutOnPaperState();
+        return;
+    }
     if (!FPictBitmap) {
         FPictDest = Rect(FViewRect.Left, FViewRect.Top, FViewRect.Left, FViewRect.Top);
         return;
@@ -321,6 +333,7 @@ void TMacPict::UpdateLayout() {
 }
 
 void TMacPict::ComposeView() {
+    if (FOver.PanelMode) return;
     if (FViewRect.Width() <= 0 || FViewRect.Height() <= 0) {
         FViewBitmap.reset();
         return;
@@ -331,25 +344,34 @@ void TMacPict::ComposeView() {
     TBmpScan view;
     AttachScanGraphic(view, FViewBitmap.get());
     FillScanColor(view, view.Bounds, BaseColor);
+    Scans.AreaFitted = false;
+    const bool drawPict = !PaperState() && FOver.FlameOnlyMode == 0;
+    if (PaperState()) DrawPaperGuides(view);
     if (FPictBitmap && RectIsNonEmpty(FPictDest)) {
         TBmpScan pict;
-        AttachScanGraphic(pict, FPictBitmap.get());
+        AttachScanGraphic(pict, SkinnedPicture());
         const TRect source = FMouseMode == 2 ? FZoom.ZoomSource : FPictRect;
-        if (source.Width() == FPictDest.Width() && source.Height() == FPictDest.Height())
-            StretchScanRectNearest(pict, view, source, FPictDest);
-        else if (EnableSmoothResize)
-            StretchScanRectBilinear(pict, view, source, FPictDest);
-        else
-            StretchScanRectNearest(pict, view, source, FPictDest);
-        DrawOverlays(view);
-        if (FPictShadowOn && FInfo) {
-            TMacRectShadow shadow(kShadowDepth, kShadowLighten);
-            shadow.SetTarget(&view);
-            shadow.DrawClipped(FPictDest, FViewRect, 0);
+        if (drawPict) {
+            if (source.Width() == FPictDest.Width() && source.Height() == FPictDest.Height())
+                StretchScanRectNearest(pict, view, source, FPictDest);
+            else if (EnableSmoothResize)
+                StretchScanRectBilinear(pict, view, source, FPictDest);
+            else
+                StretchScanRectNearest(pict, view, source, FPictDest);
         }
+        DrawOverlays(view);
+        DrawPictShadow(view);
     }
+    DrawViewOverlays(view);
     Scans.AttachScreen(FViewBitmap.get());
     SetScanArea(Scans.ScreenScan, FPictDest.Left, FPictDest.Top, FPictDest.Width(), FPictDest.Height());
+}
+
+void TMacPict::DrawPictShadow(TBmpScan& view) {
+    if (!FPictShadowOn || !FInfo || FOver.FlameOnlyMode == 3 || FOver.FlameOnlyMode == 4) return;
+    TMacRectShadow shadow(kShadowDepth, kShadowLighten);
+    shadow.SetTarget(&view);
+    shadow.DrawClipped(FPictDest, FViewRect, 0);
 }
 
 TRect TMacPict::PictToControl(const TRect& r) const { return MapRect(r, FPictRect, FPictDest); }
@@ -361,6 +383,7 @@ TRect TMacPict::SelOnControl() const {
 }
 
 void TMacPict::DrawOverlays(TBmpScan& view) {
+    if (FPlay.Playing) return;
     if (FMouseMode == 4 && HasSelection && !FBanding) Highlight(view, SelOnControl(), FPictDest, clGreen);
     if (FMouseMode == 3 && !Cropped) {
         TColor last = clYellow;
@@ -382,8 +405,9 @@ void TMacPict::PaintAt(TCanvas& canvas, int dx, int dy) {
         TMacGraphic::PaintAt(canvas, dx, dy);
         return;
     }
-    TDibImage img(*FViewBitmap);
+    TDibImage img(*PaintedView());
     canvas.DrawImage(ShiftedRect(FViewRect, dx, dy), img.Image(), FViewRect);
+    PaintLinesOn(canvas, dx, dy);
     if (!FBanding && !FMoving) return;
     const TColor colour = FMouseMode == 3 ? clRed : clBlue;
     TBmpScan view;
@@ -405,6 +429,7 @@ void TMacPict::PaintAt(TCanvas& canvas, int dx, int dy) {
 
 void TMacPict::SetZoomMode(bool on, bool atMouse, double ratio) {
     if (!FPictBitmap) return;
+    PauseBlinking(true);
     if (FMouseMode != 2 && on) {
         FMouseMode = 2;
         FZoom.MagRatio = std::min(MaxMagRatio, ratio);
@@ -420,6 +445,7 @@ void TMacPict::SetZoomMode(bool on, bool atMouse, double ratio) {
     UpdateLayout();
     ComposeView();
     Invalidate();
+    PauseBlinking(false);
 }
 
 void TMacPict::SetSelectionRatio(double ratio) {
@@ -461,8 +487,13 @@ void TMacPict::DoMouseDown(TMouseButton button, TShiftState shift, int x, int y)
     FLastMouse = Point(x, y);
     FDragState = 0;
     if (!FPictBitmap) return;
+    PauseBlinking(true);
     if (FMouseMode == 2) {
         if (button == mbLeft && PointInRectInclusive(x, y, FPictDest)) FPanning = true;
+        return;
+    }
+    if (FMouseMode == 6) {
+        if (button == mbLeft) PressLine(x, y);
         return;
     }
     if (FMouseMode == 0 || button != mbLeft || Cropped) return;
@@ -544,12 +575,15 @@ void TMacPict::PressCropOrAreas(TShiftState shift, int x, int y) {
 
 bool TMacPict::TryDragOut(TShiftState shift, int x, int y) {
     if (FMouseMode == 3 || FBanding || FMoving) return false;
-    if (!(shift.Contains(ssCtrl) || shift.Contains(ssShift) || shift.Contains(ssAlt))) return false;
+    const bool alt = shift.Contains(ssAlt) && !PaperState();
+    if (!(shift.Contains(ssCtrl) || shift.Contains(ssShift) || alt)) return false;
     if (!FPictBitmap || TempFolder.empty() || !FViewBitmap) return false;
+    static const char* const kPaperBases[] = {"CollageFree", "CollageFixed", "CollageIndex"};
     std::string base = FInfo && !FPictFileName.empty() ? FileBaseName(FPictFileName) : "CanvasPict";
+    if (FPaper.MinWindowMode >= 1 && FPaper.MinWindowMode <= 3) base = kPaperBases[FPaper.MinWindowMode - 1];
     std::string file = TempFolder + base + "_" + DateTimeStampText(Now()) + ".jpg";
     std::unique_ptr<TDibBitmap> shot;
-    if (shift.Contains(ssAlt))
+    if (alt)
         shot = CopyBitmapRectToNew(FPictBitmap.get(), FPictRect);
     else
         shot = CopyBitmapRectToNew(FViewBitmap.get(), shift.Contains(ssCtrl) ? FPictDest : FViewRect);
@@ -565,6 +599,11 @@ bool TMacPict::TryDragOut(TShiftState shift, int x, int y) {
 
 void TMacPict::DoMouseMove(TShiftState shift, int x, int y) {
     const TPoint p = Point(x, y);
+    if (FMouseMode == 6 && FPictBitmap) {
+        MoveLine(x, y);
+        FLastMouse = p;
+        return;
+    }
     if (!shift.Contains(ssLeft)) {
         if (FMouseMode == 2) SetCursor(kCursorHand);
         if (FMouseMode == 4 && HasSelection)
@@ -612,6 +651,11 @@ void TMacPict::DoMouseMove(TShiftState shift, int x, int y) {
 
 void TMacPict::DoMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     (void)button, (void)shift, (void)x, (void)y;
+    PauseBlinking(false);
+    if (FMouseMode == 6) {
+        if (FPictBitmap) ReleaseLine();
+        return;
+    }
     if (FMouseMode == 2) {
         if (FPanning) SetCursor(kCursorHand);
         FPanning = false;

@@ -119,7 +119,7 @@ void PrintPictureJob(IPrinter& printer, const TPaperInfo& paper, const TBmpScan&
         auto onPage = [&paper](const TRect& r) {
             return ShiftedRect(r, -paper.PrintableRect.Left, -paper.PrintableRect.Top);
         };
-        switch (job.Type) {
+        switch (job.WithPicture ? job.Type : Prn_Frame) {
             case Prn_NoBias:
                 DrawScanSmooth(picture, canvas, onPage(job.Target), false, job.Turned, true);
                 break;
@@ -130,7 +130,7 @@ void PrintPictureJob(IPrinter& printer, const TPaperInfo& paper, const TBmpScan&
                 DrawRuler(canvas, onPage(paper.PrintableRect), paper.VertMM, paper.HorzMM, true);
                 break;
             case Prn_Frame:
-                break;  // no tile size is ever set
+                break;  // no tile size is ever set; an empty document draws nothing either
         }
     } catch (...) {
         printer.Abort();

@@ -43,6 +43,7 @@ struct TPrintJob {
     TRect Target;           // Prn_NoBias, paper pixels
     TRect CorrectedTarget;  // Prn_Bias, paper pixels
     bool Turned = false;
+    bool WithPicture = true;  // false: an empty document
 };
 // One document: the picture drawn smoothly into its target, or the ruler over
 // the printable area. A failure aborts the document and is raised again.

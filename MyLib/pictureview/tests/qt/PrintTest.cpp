@@ -3,52 +3,21 @@
 // tree to be looked at.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
-#include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include "../TestScans.h"
+#include "PdfProbe.h"
 #include "pictureview/qt/PrinterInfo.h"
 
 namespace {
 
-constexpr int kRenderDpi = 60;  // the printer's 300 dpi scaled by 1 / 5
-
-QString OutDir() {
-    const QString dir = QStringLiteral(TOVAREL_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    return dir;
-}
-
-QString Tool(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QImage Render(const QString& pdf, int dpi = kRenderDpi) {
-    const QString base = pdf.left(pdf.size() - 4);
-    Tool("pdftoppm", {"-r", QString::number(dpi), "-singlefile", "-png", pdf, base});
-    return QImage(base + ".png");
-}
-
-// Printer pixels (300 dpi) to rendered pixels.
-QPoint Rendered(int x, int y, int dpi = kRenderDpi) { return {x * dpi / 300, y * dpi / 300}; }
-
-bool Near(QColor c, QColor want) {
-    return std::abs(c.red() - want.red()) < 40 && std::abs(c.green() - want.green()) < 40 &&
-           std::abs(c.blue() - want.blue()) < 40;
-}
+using namespace pdfprobe;
 
 class PrintTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QProcess probe;
-        probe.start("pdfinfo", {"-v"});
-        if (!probe.waitForFinished(10000)) GTEST_SKIP() << "poppler-utils are missing";
+        if (!HaveTools()) GTEST_SKIP() << "poppler-utils are missing";
     }
     TPrinterInfo ReadInfo(IPrinter& printer) {
         TPrinterInfo info;
@@ -127,15 +96,7 @@ TEST_F(PrintTest, FixturePictureFillsItsPrintRectangle) {
     const QImage page = Render(pdf);
     ASSERT_FALSE(page.isNull());
     EXPECT_NEAR(page.width(), 2480 * kRenderDpi / 300, 2);
-    const TRect r = layout.PrintRect;
-    const int midY = (r.Top + r.Bottom) / 2;
-    EXPECT_TRUE(Near(page.pixelColor(Rendered(r.Left + r.Width() / 4, midY)), Qt::red));
-    EXPECT_TRUE(Near(page.pixelColor(Rendered(r.Right - r.Width() / 4, midY)), Qt::blue));
-    EXPECT_TRUE(Near(page.pixelColor(Rendered(r.Left + 40, r.Top + 40)), Qt::red));
-    EXPECT_TRUE(Near(page.pixelColor(Rendered(r.Right - 40, r.Bottom - 40)), Qt::blue));
-    // Above and below the picture the paper stays white.
-    EXPECT_TRUE(Near(page.pixelColor(Rendered(r.Left + 40, r.Top - 60)), Qt::white));
-    EXPECT_TRUE(Near(page.pixelColor(Rendered(r.Left + 40, r.Bottom + 60)), Qt::white));
+    ExpectRedBlueIn(page, layout.PrintRect);
 }
 
 TEST_F(PrintTest, MeasuringRulerPage) {

@@ -11,6 +11,7 @@
 #include "imaging/core/PictureSave.h"
 #include "pictinfo/tests/ExifFixture.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Timers.h"
 
 class ViewTest : public ::testing::Test {
 protected:
@@ -24,6 +25,13 @@ protected:
         form.reset();
         toolkit.reset();
         app.reset();
+    }
+    // From now on the application's clock moves only when the test advances it.
+    TManualTimeSource* UseManualClock() {
+        auto source = std::make_unique<TManualTimeSource>();
+        TManualTimeSource* clock = source.get();
+        app->SetTimeSource(std::move(source));
+        return clock;
     }
     template <class T>
     T* Add(int left, int top, int width, int height) {
