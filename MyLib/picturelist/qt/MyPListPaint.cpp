@@ -2,6 +2,7 @@
 // bitmap; the screen only gets copies of it.
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "base/core/OrderedPool.h"
 #include "controls/core/ShadowPainters.h"
@@ -85,7 +86,7 @@ void TMyPList::PaintFrom(int topLine) {
             thread_local ExifInfo exif;
             TSerialRows serial;  // one picture per thread
             RunThumbJob(jobs[j], exif);
-        });
+        }, 2 * std::max(1u, std::thread::hardware_concurrency()));  // some wait for their files
     }
 
     for (size_t i = 0; i < FGrid.Headers.size(); ++i)
