@@ -119,6 +119,15 @@ TEST_F(PListTest, HorizontalListsTurnLinesIntoColumnsBelowTheirTopMargin) {
     EXPECT_LT(g.Cells[0].Cell.Top, g.Cells[1].Cell.Top);
     EXPECT_EQ(g.Cells[0].Cell.Top, 0);
 
+    // the bar scrolls column by column
+    ASSERT_GT(g.LargestTopLine, 1);
+    EXPECT_EQ(list->ScrollBar()->Max(), g.LastLine + 1);
+    list->ScrollBar()->SetPosition(2);
+    EXPECT_EQ(list->TopLine(), 2);
+    EXPECT_EQ(g.Cells[0].Index, 2 * per);
+    EXPECT_EQ(g.Cells[0].Cell.Left, 0);
+    list->ScrollBar()->SetPosition(0);
+
     list->SetTopMargin(40);
     EXPECT_EQ(list->TopMargin(), 40);
     EXPECT_EQ(g.Cells[0].Cell.Top, 40);
