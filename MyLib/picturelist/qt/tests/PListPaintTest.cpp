@@ -1,6 +1,7 @@
 // Painting of the thumbnail list on a shown form: rows reach the screen as their thumbnails come
 // in from the workers, lines as columns with a top margin, the caption font, the entries of a
 // master-opened list and the badge panel of inside drags.
+#include <QDir>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <atomic>
@@ -290,6 +291,8 @@ TEST_F(PListTest, TheDragBadgePanelFollowsAnInsideDragAndGoesAtTheDrop) {
     EXPECT_EQ(panel->Picture().PixelColor(2, 2), 0x00FF00u);  // the green frame
     EXPECT_EQ(panel->Picture().PixelColor(pict.Width() + 5, pict.Height() + 5), 0u);  // the last frame's corner
     move(to);
+    QDir().mkpath(TOVAREL_BINARY_DIR "/screenshots");
+    EXPECT_TRUE(form->Widget()->grab().save(TOVAREL_BINARY_DIR "/screenshots/thumb_list_drag_badge.png"));
     EXPECT_EQ(panel->Left(), pict.Left + 2 + to.x() - from.x());
     EXPECT_EQ(panel->Top(), pict.Top + 2 + to.y() - from.y());
     EXPECT_TRUE(DragPanelInsideTarget(list->DragPanel(), to.x(), to.y()));
