@@ -255,6 +255,7 @@ private:
     void PaintBackground();
     void PaintCell(const TGridCell& cell);
     void PaintGroupHeader(const TGridHeader& header, bool firstLine);
+    void PaintGroupSeparator(const TGridCell& firstOfLine);
     void PaintCellFrames(const TGridCell& cell);
     void PaintInfoColumn(const TPictInfo& p, int index, const TRect& cell, const TRect& box);
     TRect ClientCellRect(const TRect& gridRect) const;

@@ -140,6 +140,7 @@ void TMyPList::PaintFrom(int topLine) {
             }
             if (progressive) Repaint(r);
         }
+        if (horizontal && cells[i].Line != FGrid.TopLine) PaintGroupSeparator(cells[i]);
         if (progressive) {
             // the line with its header band, clipped to the grid
             TRect shown = horizontal ? TRect{shownTo, grid.Top, line.Right, grid.Bottom}
@@ -154,6 +155,20 @@ void TMyPList::PaintFrom(int topLine) {
     pool.reset();
     FData->WatchHeader();
     Invalidate();
+}
+
+void TMyPList::PaintGroupSeparator(const TGridCell& first) {
+    // columns of a new group are set off by an etched line, not by a header band
+    const int g = FGrid.GroupOfLine(first.Line);
+    const auto& groups = FData->Doc.Groups;
+    if (g < 0 || g >= int(groups.size()) || groups[size_t(g)].TopRow != first.Line) return;
+    const TRect& grid = FGrid.GridRect;
+    const int x = grid.Left + first.Cell.Left + 1;
+    if (x <= grid.Left + 8 || x >= grid.Right - 8) return;
+    QImage image = TDibImage::Writable(*FPaintBmp);
+    TCanvas canvas(&image);
+    canvas.SetClipRect(grid);
+    DrawEtchedVLine(canvas, TRect{x, grid.Top + 10, x + 2, grid.Bottom - 10});
 }
 
 void TMyPList::PaintGroupHeader(const TGridHeader& header, bool) {

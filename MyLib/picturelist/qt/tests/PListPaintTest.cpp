@@ -145,6 +145,30 @@ TEST_F(PListTest, HorizontalListsTurnLinesIntoColumnsBelowTheirTopMargin) {
     EXPECT_EQ(g.Columns, 1);
 }
 
+TEST_F(PListTest, ColumnsOfANewGroupAreSetOffByAnEtchedLine) {
+    Fill(*list, {Folder("a", 5), Folder("b", 6, 5)}, "ab");
+    list->SetSortGrouped(true);
+    list->SetSortKey(5);  // by folder: two groups
+    ASSERT_EQ(list->Doc().Groups.size(), 2u);
+    list->SetVertical(false);
+    const TThumbGrid& g = list->Grid();
+    const int second = list->Doc().Groups[1].TopRow;
+    ASSERT_GT(second, 0);
+    const TDibBitmap& bmp = *list->PaintBitmap();
+    int x = -1;
+    for (const TGridCell& c : g.Cells)
+        if (c.Line == second) x = g.GridRect.Left + c.Cell.Left + 1;
+    ASSERT_GT(x, g.GridRect.Left + 8);
+    const int mid = (g.GridRect.Top + g.GridRect.Bottom) / 2;
+    // white along the line and the dark shadow one pixel to its left, 10 pixels short of the ends
+    EXPECT_EQ(bmp.PixelColor(x, mid), 0xFFFFFFu);
+    EXPECT_NE(bmp.PixelColor(x - 1, mid), 0xFFFFFFu);
+    EXPECT_EQ(bmp.PixelColor(x - 1, g.GridRect.Top + 5), 0xFFFFFFu);
+    // none before the first visible column, none in the middle of a group
+    for (const TGridCell& c : g.Cells)
+        if (c.Line != second) EXPECT_EQ(bmp.PixelColor(g.GridRect.Left + c.Cell.Left, g.GridRect.Top + 5), 0xFFFFFFu);
+}
+
 TEST_F(PListTest, TheCaptionLineFontSetsTheCaptionHeight) {
     Fill(*list, {Folder("trip", 4)}, "trip");
     list->SetColumnType(3);
