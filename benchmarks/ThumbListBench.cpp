@@ -81,7 +81,7 @@ std::string MakeFolder(const std::string& work, const std::string& name, int cou
 }
 
 // vipsthumbnail on all cores, 50 files a call; the seconds.
-double Vips(const std::string& pics, const std::string& out) {
+double Vips(const std::string& pics, const std::string& out, int count) {
     fs::create_directories(out);
     const std::string cmd = "cd '" + pics + "' && ls | xargs -P " + std::to_string(std::thread::hardware_concurrency()) +
                             " -n 50 vipsthumbnail -s 160x120 -o '" + out + "/%s.jpg'";
@@ -89,8 +89,9 @@ double Vips(const std::string& pics, const std::string& out) {
     auto v0 = TClock::now();
     const int rc = std::system(cmd.c_str());
     const double s = Since(v0);
-    std::printf("%-31s %68s %7.3fs  cpu %6.1fs%s\n", "vipsthumbnail", "", s, CpuSeconds(RUSAGE_CHILDREN) - c0,
-                rc ? "  (failed)" : "");
+    const double cpu = CpuSeconds(RUSAGE_CHILDREN) - c0;
+    std::printf("%-31s %68s %7.3fs  cpu %6.1fs (%.0f ms a picture)%s\n", "vipsthumbnail", "", s, cpu,
+                1000 * cpu / std::max(count, 1), rc ? "  (failed)" : "");
     return s;
 }
 
@@ -175,7 +176,7 @@ TRun Again(TMyPictList& list, const std::string& name, bool fromDiskCache, int s
 void Print(const char* what, const TRun& r, double vips) {
     std::printf("%-31s records %6.3fs  first screenful %6.3fs  last thumbnail %7.3fs", what, r.Listed, r.FirstScreen,
                 r.Last);
-    if (r.Cpu > 0) std::printf("  cpu %6.1fs", r.Cpu);
+    if (r.Cpu > 0) std::printf("  cpu %6.1fs (%.0f ms a picture)", r.Cpu, r.Made ? 1000 * r.Cpu / r.Made : 0.0);
     if (r.Done > r.Last + 0.05) std::printf("  cache written %7.3fs", r.Done);
     std::printf("  made %4d  vips/last %.2f\n", r.Made, vips / r.Last);
 }
@@ -200,7 +201,7 @@ int main(int argc, char** argv) {
                 }());
 
     // vipsthumbnail before and after the cold fill: the machine is shared, its load moves
-    double vips = Vips(pics, work + "/vips");
+    double vips = Vips(pics, work + "/vips", count);
     TMyPictList master, list;
     master.SetAlbumFolders("tovarel", work + "/data/", "", "Bench");
     master.OpenMasterList();
@@ -208,7 +209,7 @@ int main(int argc, char** argv) {
     list.SetAlbumFolders("tovarel", work + "/data/", "", "Bench");
 
     TRun cold = Cold(list, pics, "bench", false, screen);
-    vips = (vips + Vips(pics, work + "/vips2")) / 2;
+    vips = (vips + Vips(pics, work + "/vips2", count)) / 2;
     Print("cold", cold, vips);
     list.SaveList();
     TMyPictList again;
@@ -228,7 +229,7 @@ int main(int argc, char** argv) {
 
     // pictures as cameras write them, with an EXIF thumbnail: taken without decoding the picture
     const std::string cams = MakeFolder(work, "cams", count, w, h, true);
-    const double vipsCams = Vips(cams, work + "/vips3");
+    const double vipsCams = Vips(cams, work + "/vips3", count);
     TMyPictList camList;
     camList.MasterList = &master;
     camList.SetAlbumFolders("tovarel", work + "/data/", "", "Bench");

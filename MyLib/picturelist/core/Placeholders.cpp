@@ -65,7 +65,7 @@ std::unique_ptr<TDibBitmap> MakeDeviceStrip() {
                               Rgb(60, 150, 90),   Rgb(210, 210, 230), Rgb(90, 120, 200)};
     const int s = 16;
     auto b = std::make_unique<TDibBitmap>(7 * s, s, 24);
-    Fill(*b, 0, 0, 7 * s, s, Rgb(255, 255, 255));
+    Fill(*b, 0, 0, 7 * s, s, Rgb(0, 0, 255));  // blue: transparent where the icons are drawn
     for (int i = 0; i < 7; ++i) {
         int l = i * s;
         if (i == 5) {  // a disc

@@ -35,11 +35,34 @@ static void Stretch(const TDibBitmap& b, TDibBitmap& target, const TRect& r) {
     StretchCopyBitmapRect(&b, &target, whole, r);
 }
 
+const TDibBitmap* EntryKindBadge(const TPictInfo& entry) {
+    const auto& icons = Placeholders().DeviceIcons;
+    for (int n : {int(entry.EditHeight), entry.EditWidth & 0x7F})
+        if (n > 0 && n < int(icons.size()) && icons[size_t(n)]) return icons[size_t(n)].get();
+    return nullptr;
+}
+
+void DrawBadgeKeyed(TDibBitmap& picture, const TDibBitmap& badge, int x0, int y0) {
+    constexpr uint32_t kBlue = 0x00FF0000;
+    for (int y = 0; y < badge.Height(); ++y) {
+        if (y0 + y < 0 || y0 + y >= picture.Height()) continue;
+        for (int x = 0; x < badge.Width(); ++x) {
+            if (x0 + x < 0 || x0 + x >= picture.Width()) continue;
+            const uint32_t c = badge.PixelColor(x, y);
+            if (c != kBlue) picture.SetPixelColor(x0 + x, y0 + y, c);
+        }
+    }
+}
+
 TRect PaintCellPicture(TDibBitmap& target, const TRect& box, const TDibBitmap* bitmap, const TPictInfo& p,
-                       bool smoothEnlarge) {
+                       bool smoothEnlarge, const TDibBitmap* badge) {
     if (bitmap && bitmap->Width() > 0 && bitmap->Height() > 0 && !p.LoadFailed) {
         const int code = OrientCodeOfInfo(&p);
         std::unique_ptr<TDibBitmap> turned = code >= 2 ? OrientBitmap(bitmap, code) : nullptr;
+        if (badge) {
+            if (!turned) turned = bitmap->Clone();
+            if (turned) DrawBadgeKeyed(*turned, *badge, 13, turned->Height() - 4 - badge->Height());
+        }
         const TDibBitmap& shown = turned ? *turned : *bitmap;
         const TRect r = CellTargetRect(shown, p, box, smoothEnlarge);
         Stretch(shown, target, r);

@@ -15,9 +15,15 @@
 TRect CellTargetRect(const TDibBitmap& bitmap, const TPictInfo& p, const TRect& pictBox, bool smoothEnlarge);
 
 // Draws the record's bitmap turned by its orientation (or the placeholder when there is none or
-// the record failed) into the picture box; the target rectangle drawn.
+// the record failed) into the picture box; the target rectangle drawn. A badge goes onto the
+// picture 13 pixels from its left and 4 above its bottom, blue transparent.
 TRect PaintCellPicture(TDibBitmap& target, const TRect& pictBox, const TDibBitmap* bitmap, const TPictInfo& p,
-                       bool smoothEnlarge = false);
+                       bool smoothEnlarge = false, const TDibBitmap* badge = nullptr);
+// The badge of a master-list entry: the icon of its list's drive (its icon number, else its drive
+// type); nullptr when there is none.
+const TDibBitmap* EntryKindBadge(const TPictInfo& entry);
+// Copies the badge onto the picture at (x, y), leaving out its blue pixels.
+void DrawBadgeKeyed(TDibBitmap& picture, const TDibBitmap& badge, int x, int y);
 
 // Lines of a caption text (carriage returns between them), each cut with "..." to the width.
 std::vector<std::string> FitCaptionLines(const std::string& text, const TTextPainter& font, int width);

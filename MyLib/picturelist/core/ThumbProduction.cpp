@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "base/core/AtomicFile.h"
+#include "base/core/OrderedPool.h"
 #include "base/core/FitRects.h"
 #include "imaging/core/ParallelRows.h"
 #include "imaging/core/PictureLoader.h"
@@ -449,43 +450,21 @@ int TThumbProducer::FillMissingThumbs(int firstScreen, const std::function<void(
     for (TThumbJob& job : jobs)
         job.WriteCache = [&writer](const std::string& file, const std::vector<uint8_t>& block) { writer.Add(file, block); };
     const size_t block = cores * 4;
-    std::mutex mx;
-    std::condition_variable cv;
-    std::vector<char> done(jobs.size(), 0);
-    size_t next = 0;
-    bool quit = false;
-    std::jthread pool([&] {
-        ParallelRows(static_cast<int>(cores), int64_t(1) << 30, [&](int b, int e) {
-            TSerialRows serial;  // one picture per thread
-            ExifInfo exif;
-            for (int worker = b; worker < e; ++worker)
-                for (;;) {
-                    size_t j;
-                    {
-                        std::lock_guard lk(mx);
-                        if (quit || next >= jobs.size()) break;
-                        j = next++;
-                    }
-                    TThumbJob& job = jobs[j];
-                    RunThumbJob(job, exif);
-                    if (job.Index >= firstScreen) job.Bitmap.reset();  // only the first screenful is shown
-                    {
-                        std::lock_guard lk(mx);
-                        done[j] = 1;
-                    }
-                    cv.notify_all();
-                }
-        });
-    });
+    // A worker waiting for its file to be read leaves its core to another.
+    const unsigned workers = static_cast<unsigned>(2 * cores);
+    TOrderedPool pool(jobs.size(), [&](size_t j) {
+        thread_local ExifInfo exif;
+        TSerialRows serial;  // one picture per thread
+        TThumbJob& job = jobs[j];
+        RunThumbJob(job, exif);
+        if (job.Index >= firstScreen) job.Bitmap.reset();  // only the first screenful is shown
+    }, workers);
 
     int made = 0;
     size_t handed = 0;
     size_t nextReport = std::min(jobs.size(), static_cast<size_t>(std::max(firstScreen, 1)));
     for (size_t j = 0; j < jobs.size(); ++j) {
-        {
-            std::unique_lock lk(mx);
-            cv.wait(lk, [&] { return done[j] != 0; });
-        }
+        if (!pool.Wait(j)) break;
         TThumbJob& job = jobs[j];
         TPictInfo& p = *picts[job.Index];
         ApplyJob(p, job);
@@ -495,13 +474,9 @@ int TThumbProducer::FillMissingThumbs(int firstScreen, const std::function<void(
         if (++handed < nextReport && handed < jobs.size()) continue;
         nextReport = handed + block;
         if (onBlock) onBlock(static_cast<int>(j + 1));
-        if (stopped && stopped()) {
-            std::lock_guard lk(mx);
-            quit = true;  // what is not taken in yet is dropped
-            break;
-        }
+        if (stopped && stopped()) break;  // what is not taken in yet is dropped
     }
-    pool.join();
+    pool.Stop();
     return made;
 }
 

@@ -1,6 +1,7 @@
 #include "picturelist/qt/MyPList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "controls/qt/MyScrollBar.h"
@@ -65,6 +66,7 @@ void TMyPList::BindWorkers() {
         Relayout(true);
         if (OnThreadDone) OnThreadDone(this);
     };
+    FWorkers->PaintAtOnceHook = [this](bool v) { DrawAtOnce = v; };
     FWorkers->OnSorted = [this](void*) {
         if (OnSorted) OnSorted(this);
     };
@@ -225,6 +227,7 @@ void TMyPList::SetColumnType(int v) {
     static constexpr TCaptionType kTypes[4] = {0, ctName, ctName | ctDate, ctName | ctDate | ctSize};
     if (v < 4) FCaptionType = kTypes[v];
     FGrid.SingleColumn = v == 4;
+    if (FGrid.SingleColumn && FGrid.Horizontal) SetVertical(true);
     if (FViewReady) SetCaptionType(FCaptionType);
 }
 
@@ -248,15 +251,54 @@ void TMyPList::SetMaxBitmapNum(int v) {
 }
 
 void TMyPList::SetScrollBarVisible(bool v) {
+    FScrollBarVisible = v;
     if (!FScrollBar || FScrollBar->Visible() == v) return;
     FScrollBar->SetVisible(v);
     if (FViewReady) UpdateLayout();
 }
 
+void TMyPList::SetVertical(bool v) {
+    if (FGrid.SingleColumn) v = true;
+    FGrid.Horizontal = !v;
+    FGrid.TopOffset = v ? 0 : FTopMargin;
+    if (FScrollBar)
+        FScrollBar->SetHorizontal(!v, FSkin ? (v ? FSkin->VScrollBar : FSkin->HScrollBar) : TSkinRef(nullptr));
+    // no header bands between columns
+    if (FViewReady) {
+        if (v)
+            ChangeThumbRatio(FThumbRatio, true);
+        else
+            SetCellGeometry(-1, FPictWidth, true, FMarginY0, FMarginX1, FMarginX0, FPictHeight);
+    }
+    Resize();
+}
+
+void TMyPList::SetTopMargin(int v) {
+    if (v == FTopMargin) return;
+    FTopMargin = v;
+    FGrid.TopOffset = FGrid.Horizontal ? v : 0;
+    if (FViewReady) UpdateLayout();
+}
+
+void TMyPList::SetSingleColumn(bool v) {
+    FGrid.SingleColumn = v;
+    if (v && FGrid.Horizontal) SetVertical(true);
+    if (FViewReady) ChangeThumbRatio(FThumbRatio, false);
+}
+
+void TMyPList::SetCaptionLineFont(const std::string& name, int size, bool bold) {
+    FCaptionFace = name;
+    FCaptionHeight = std::max(1, int(std::lround(size * double(PixelsPerInch) / 72)));
+    FCaptionBold = bold;
+    FCaptionFont = std::make_unique<TTextPainter>(name, FCaptionHeight, bold);
+    FCaptionTextHeight = FCaptionFont->LineHeight();
+    if (FViewReady) SetCaptionType(FCaptionType);
+}
+
 void TMyPList::SetCaptionFonts(const std::string& name, TColor color, TColor) {
     FCaptionFace = name;
     FCaptionColor = color;
-    FCaptionFont = std::make_unique<TTextPainter>(name, FCaptionHeight);
+    FCaptionFont = std::make_unique<TTextPainter>(name, FCaptionHeight, FCaptionBold);
     FHeaderFont = std::make_unique<TTextPainter>(name, FCaptionHeight);
     FCaptionTextHeight = FCaptionFont->LineHeight();
     // the width of a typical information line, for the single-column layout
@@ -402,6 +444,7 @@ int TMyPList::DeleteSelectedAndSelect(bool repaint) {
             continue;
         }
         if (p->DirIndex < dirs.size() && dirs[p->DirIndex].Count > 0) --dirs[p->DirIndex].Count;
+        if (MasterOpened()) DeleteListSetOf(*p);
         const std::string cache = FThumbs->CacheFileOf(*p);
         std::error_code ec;
         if (!cache.empty()) std::filesystem::remove(cache, ec);
@@ -420,6 +463,15 @@ int TMyPList::DeleteSelectedAndSelect(bool repaint) {
     if (select >= 0) ApplySelection(select, 1);
     if (OnSorted) OnSorted(this);
     return wsNone;
+}
+
+void TMyPList::DeleteListSetOf(const TPictInfo& entry) {
+    // only a list-set file of the album itself, never "_master.jpe"
+    const std::string& name = entry.FileName;
+    if (name.empty() || name.find('/') != std::string::npos || name == "_master.jpe" || name == "." ||
+        name == ".." || name.size() <= 4 || name.compare(name.size() - 4, 4, ".jpe") != 0)
+        return;
+    FData->RemoveListFile(FData->GetAlbumFolder() + name);
 }
 
 // Calendar.
@@ -503,7 +555,7 @@ void TMyPList::ClickInfo(TMouseButton button, TShiftState shift, int x, int y, b
 
 void ApplySkinToPList(TMyPList& list, TMainRsc& skin, int) {
     list.FSkin = &skin;
-    if (list.ScrollBar()) list.ScrollBar()->SetSkinSlot(skin.VScrollBar);
+    if (list.ScrollBar()) list.ScrollBar()->SetSkinSlot(list.Vertical() ? skin.VScrollBar : skin.HScrollBar);
     list.Invalidate();
 }
 

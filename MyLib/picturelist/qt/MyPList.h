@@ -14,6 +14,7 @@
 #include "picturelist/core/ThumbCaption.h"
 #include "picturelist/core/ThumbGrid.h"
 #include "picturelist/core/ThumbProduction.h"
+#include "picturelist/qt/DragPanel.h"
 #include "platform/os/DragFiles.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Controls.h"
@@ -35,6 +36,8 @@ using TOnNeoDragEnd =
 using TOnNeoDragMove = std::function<void(TObject* Sender, TPoint APos)>;
 using TOnNeoDragStart = std::function<void(TObject* Sender, const TDibBitmap& bmp, TPoint APos)>;
 using TNotifyInteger = std::function<void(TObject* Sender, int AValue)>;
+// The badge record, the badge's place relative to the list and the mouse in the list's parent.
+using TMpOnEndPictDrag = std::function<void(TObject* Sender, TDragPanel& pdrag, TPoint PnlPos, TPoint MousePos)>;
 
 // Drag states.
 enum TListDragState : int { dsIdle = 0, dsPressed = 1, dsMoved = 2, dsBand = 3, dsInside = 4, dsOutside = 5 };
@@ -57,6 +60,8 @@ public:
     TDropSourceEx& DragSource() { return FDragSource; }
     const TDibBitmap* PaintBitmap() const { return FPaintBmp.get(); }
     TCalendarMargin* CalendarView() const { return FCalendar; }
+    // The badge of inside drags; shown when the host gave it a panel (InitDragPanel).
+    TDragPanel& DragPanel() { return FDragPanel; }
 
     // Life cycle and view.
     void InitView();
@@ -92,6 +97,8 @@ public:
     std::string GetCurrentPictPath() const { return GetPictPath(GetCurrentPict()); }
     PPictInfo FindPictByFileName(const std::string& path) const;
     int WorkerState() const { return FWorkers->WorkerState(); }
+    // The list shows the list-set files of an album as entries.
+    bool MasterOpened() const { return FWorkers->MasterOpened; }
     int TopLine() const { return FGrid.TopLine; }
     int DragState() const { return FDragState; }
 
@@ -177,6 +184,19 @@ public:
     void SetSearchDepth(int v) { FWorkers->SearchDepth = v; }
     void SetMaxBitmapNum(int v);
     void SetScrollBarVisible(bool v);
+    bool ScrollBarVisible() const { return FScrollBarVisible; }
+    // Lines are rows scrolled up and down (true) or columns scrolled sideways; single-column
+    // lists stay vertical.
+    bool Vertical() const { return !FGrid.Horizontal; }
+    void SetVertical(bool v);
+    // The top offset of the grid in horizontal mode.
+    int TopMargin() const { return FTopMargin; }
+    void SetTopMargin(int v);
+    bool SingleColumn() const { return FGrid.SingleColumn; }
+    void SetSingleColumn(bool v);
+    // The font of the caption lines: face, pixel size and weight.
+    void SetCaptionLineFont(const std::string& name, int size, bool bold);
+    const TTextPainter* CaptionFont() const { return FCaptionFont.get(); }
 
     bool BgColorEnable = false;
     TColor BgColor = 0x808080;
@@ -193,6 +213,11 @@ public:
     bool IssueClickWithInfo = false;
     bool EnableWheelSelect = true;
     bool ProtectRedraw = false;
+    // With every visible picture's thumbnail at hand the grid goes to the screen in one copy;
+    // otherwise rows are shown as they are painted. Off while a scan shows its first screenful.
+    bool DrawAtOnce = false;
+    // Captions show names without their extensions (the theme list).
+    bool HideExtensions = false;
     bool ActiveLook = true;
     bool EnableSubFolderImage = true;
     // Without an OnDeleteFile handler, deleted records delete their files.
@@ -207,6 +232,8 @@ public:
     TOnNeoDragMove OnNeoDragMove;
     TOnNeoDragEnd OnNeoDragEnd;
     TNotifyInteger OnMergeLS;
+    TNotifyEvent OnStartPictDrag;
+    TMpOnEndPictDrag OnEndPictDrag;
     std::function<void(TObject* Sender, const std::string& ADelPath, PPictInfo& pinfo)> OnDeleteFile;
     // Test seam for the operating system's drag, which would block in QDrag::exec.
     std::function<void(TDropSourceEx&)> OutsideDrag;
@@ -226,10 +253,9 @@ private:
     friend class TPListDropFilter;
     void BindWorkers();
     void PaintBackground();
-    // The thumbnails of the visible cells not in the ring, made on all cores.
-    void MakeVisibleThumbs();
     void PaintCell(const TGridCell& cell);
     void PaintGroupHeader(const TGridHeader& header, bool firstLine);
+    void PaintGroupSeparator(const TGridCell& firstOfLine);
     void PaintCellFrames(const TGridCell& cell);
     void PaintInfoColumn(const TPictInfo& p, int index, const TRect& cell, const TRect& box);
     TRect ClientCellRect(const TRect& gridRect) const;
@@ -250,6 +276,8 @@ private:
     void InstallDropTarget();
     void DropUrls(const std::vector<std::string>& paths);
     void DeleteRecordFile(const std::string& path, PPictInfo& record);
+    // A deleted entry of a master-opened list takes its list-set file, cache folder and side file.
+    void DeleteListSetOf(const TPictInfo& entry);
     void ShowCornerHint(int zone);
     // EXIF data of a picture whose information was not read yet.
     void ReadInfoOnce(TPictInfo& p);
@@ -265,6 +293,7 @@ private:
     TDropSourceEx FDragSource;
     std::unique_ptr<TTimer> FDragTimer;
     TCalendarMargin* FCalendar = nullptr;
+    TDragPanel FDragPanel;
     std::unique_ptr<QObject> FDropFilter;
     std::unique_ptr<TBitmap> FPaintBmp;
     std::unique_ptr<TDibBitmap> FBackBmp;
@@ -275,6 +304,9 @@ private:
     int FCaptionTextHeight = 14;
 
     int FThumbRatio = 100;
+    int FTopMargin = 0;
+    bool FScrollBarVisible = true;
+    bool FCaptionBold = false;
     TCaptionType FCaptionType = 0;
     int FColumnType = 1;
     int FPictWidth = 180, FPictHeight = 180;

@@ -8,6 +8,7 @@
 #include "controls/qt/MyScrollBar.h"
 #include "picturelist/core/CompositeImages.h"
 #include "picturelist/core/PictSort.h"
+#include "picturelist/core/ThumbCellPainter.h"
 #include "picturelist/qt/MyPList.h"
 
 namespace {
@@ -481,11 +482,12 @@ void TMyPList::MouseMove(TShiftState shift, int x, int y) {
                 if (FDragSource.DSFileName.empty()) break;
                 if (OnNeoDragMove) {
                     if (!DisableDragScroll || Inside(ClientRect(), x, y)) DragScrollStep(x, y);
-                } else if (Inside(ClientRect(), x, y)) {
+                } else if (FDragPanel.Panel ? DragPanelInsideTarget(FDragPanel, x, y) : Inside(ClientRect(), x, y)) {
                     FDragTimer->SetEnabled(DragScrollStep(x, y));
                 } else {
                     FDragTimer->SetEnabled(false);
                     if (OnMyDragStart) OnMyDragStart(this);
+                    HideDragPanel(FDragPanel);
                     FDragState = dsOutside;
                     if (OutsideDrag)
                         OutsideDrag(FDragSource);
@@ -497,14 +499,28 @@ void TMyPList::MouseMove(TShiftState shift, int x, int y) {
                 FDragTimer->SetEnabled(false);
         }
         if (FDragState == dsInside && OnNeoDragMove) OnNeoDragMove(this, ClientToScreen({x, y}));
+        if (FDragState == dsInside) MoveDragPanel(FDragPanel, x, y);
     }
     TCustomControl::MouseMove(shift, x, y);
 }
 
 void TMyPList::StartDrag() {
-    if (!OnNeoDragStart) return;
-    std::unique_ptr<TDibBitmap> image = DragImage();
-    if (image) OnNeoDragStart(this, *image, ClientToScreen(FPressPoint));
+    if (OnNeoDragStart) {
+        std::unique_ptr<TDibBitmap> image = DragImage();
+        if (image) OnNeoDragStart(this, *image, ClientToScreen(FPressPoint));
+    }
+    if (!FDragPanel.Panel) return;
+    const TGridCell* cell = VisibleCell(FCurrent);
+    TPictInfo* p = PictAt(FData->Doc.Table.Picts, FCurrent);
+    if (!cell || !p) return;
+    TRect r;
+    std::unique_ptr<TDibBitmap> pict =
+        ::DragBitmap(FThumbs->EnsureThumbBitmap(*p, FCurrent), *p, ClientCellRect(FGrid.PictBox(*cell)), r);
+    if (!pict) return;
+    FDragPanel.FaceName = FCaptionFace;
+    SetDragPanelPicture(FDragPanel, std::move(pict), r);
+    ShowDragPanel(FDragPanel, FPressPoint.X, FPressPoint.Y, int(FDragSource.DSFileName.size()));
+    if (FDragPanel.Shown && OnStartPictDrag) OnStartPictDrag(this);
 }
 
 std::unique_ptr<TDibBitmap> TMyPList::DragImage() {
@@ -544,7 +560,14 @@ void TMyPList::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
             Relayout(false);
         }
         FDropPastEnd = false;
+        if (FDragPanel.Shown && OnEndPictDrag) {
+            const TPoint o = DragPanelListOrigin(FDragPanel);
+            const TPoint panel{FDragPanel.PanelRect.Left - o.X, FDragPanel.PanelRect.Top - o.Y};
+            const TPoint mouse = Parent() ? Parent()->ScreenToClient(ClientToScreen({x, y})) : TPoint{x, y};
+            OnEndPictDrag(this, FDragPanel, panel, mouse);
+        }
     }
+    HideDragPanel(FDragPanel);
     FDragTimer->SetEnabled(false);
     const bool band = state == dsBand;
     FDragState = dsIdle;

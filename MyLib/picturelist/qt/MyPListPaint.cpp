@@ -2,7 +2,9 @@
 // bitmap; the screen only gets copies of it.
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
+#include "base/core/OrderedPool.h"
 #include "controls/core/ShadowPainters.h"
 #include "imaging/core/BmpScan.h"
 #include "imaging/core/ParallelRows.h"
@@ -54,55 +56,119 @@ void TMyPList::PaintBackground() {
 void TMyPList::PaintFrom(int topLine) {
     if (!FPaintBmp) return;
     CopyRows(*FBackBmp, *FPaintBmp, FGrid.GridRect);
-    if (HasEntries() && !FData->Doc.Groups.empty()) {
-        FGrid.LayoutFrom(topLine);
-        MakeVisibleThumbs();
-        for (size_t i = 0; i < FGrid.Headers.size(); ++i)
-            if (FGrid.Headers[i].Group >= 0) PaintGroupHeader(FGrid.Headers[i], i == 0);
-        for (TGridCell& cell : FGrid.Cells)
-            if (cell.Index >= 0) PaintCell(cell);
+    if (!HasEntries() || FData->Doc.Groups.empty()) {
+        FData->WatchHeader();
+        Invalidate();
+        return;
+    }
+    FGrid.LayoutFrom(topLine);
+    auto& picts = FData->Doc.Table.Picts;
+    auto& cells = FGrid.Cells;
+
+    // The visible cells whose bitmaps are not in the ring are made in the ordered pool, off this
+    // thread; the rows are painted here in order as their thumbnails come in.
+    std::vector<TThumbJob> jobs;
+    std::vector<int> jobOf(cells.size(), -1);
+    bool allStored = true;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const TPictInfo* p = PictAt(picts, cells[i].Index);
+        if (!p) continue;
+        allStored = allStored && (p->HasThumb() || p->Exif.Kind == pkJpegExif);
+        if (FThumbs->Ring.BitmapOf(*p) || p->LoadFailed) continue;
+        jobOf[i] = int(jobs.size());
+        jobs.push_back(FThumbs->PlanJob(*p, cells[i].Index));
+    }
+    const bool atOnce = DrawAtOnce && allStored;
+    std::unique_ptr<TOrderedPool> pool;
+    if (jobs.size() > 1) {
+        Placeholders();  // loaded before the workers read it
+        pool = std::make_unique<TOrderedPool>(jobs.size(), [&jobs](size_t j) {
+            thread_local ExifInfo exif;
+            TSerialRows serial;  // one picture per thread
+            RunThumbJob(jobs[j], exif);
+        }, 2 * std::max(1u, std::thread::hardware_concurrency()));  // some wait for their files
+    }
+
+    for (size_t i = 0; i < FGrid.Headers.size(); ++i)
+        if (FGrid.Headers[i].Group >= 0) PaintGroupHeader(FGrid.Headers[i], i == 0);
+    {
         QImage image = TDibImage::Writable(*FPaintBmp);
         TCanvas canvas(&image);
         canvas.SetClipRect(FGrid.GridRect);
         for (const TGridHeader& h : FGrid.Headers) {
-            if (h.Group < 0 || &h == &FGrid.Headers.front() || FGrid.SingleColumn) continue;
+            if (h.Group < 0 || &h == &FGrid.Headers.front() || FGrid.SingleColumn || HideHeader) continue;
             const TRect band = ClientCellRect(h.Band);
             DrawEtchedHLine(canvas, TRect{band.Left + 10, band.Top + 2, band.Right - 10, band.Top + 4});
         }
-        for (const TGridCell& cell : FGrid.Cells) {
-            if (cell.Index < 0) continue;
+    }
+
+    // Rows with thumbnails still to come go to the screen cell by cell and once more when done;
+    // the others are shown together at the end.
+    const bool onScreen = Widget() && Widget()->isVisible();
+    const bool horizontal = FGrid.Horizontal && !FGrid.SingleColumn;
+    const TRect& grid = FGrid.GridRect;
+    int shownTo = horizontal ? grid.Left : grid.Top;
+    for (size_t i = 0; i < cells.size();) {
+        size_t end = i;
+        bool progressive = false;
+        while (end < cells.size() && cells[end].Line == cells[i].Line) progressive |= jobOf[end++] >= 0;
+        progressive = progressive && onScreen && !atOnce;
+        TRect line{};
+        for (size_t k = i; k < end; ++k) {
+            TGridCell& cell = cells[k];
+            const TRect r = ClientCellRect(cell.Cell);
+            line = line.Width() > 0 ? TRect{std::min(line.Left, r.Left), std::min(line.Top, r.Top),
+                                            std::max(line.Right, r.Right), std::max(line.Bottom, r.Bottom)}
+                                    : r;
+            TPictInfo* p = PictAt(picts, cell.Index);
+            if (!p) continue;
+            if (jobOf[k] >= 0 && pool) {
+                TThumbJob& job = jobs[size_t(jobOf[k])];
+                if (pool->Wait(size_t(jobOf[k]))) {
+                    FThumbs->ApplyJob(*p, job);
+                    if (FThumbs->Modified) FData->Changed = true;
+                    FThumbs->Ring.Take(job.Index, *p).Bitmap = std::move(job.Bitmap);
+                }
+            }
+            PaintCell(cell);
             PaintCellFrames(cell);
             if (FGrid.SingleColumn) {
-                const TRect c = ClientCellRect(cell.Cell);
-                DrawEtchedHLine(canvas, TRect{c.Left + 10, c.Bottom - 2, FGrid.GridRect.Right - 10, c.Bottom});
+                QImage image = TDibImage::Writable(*FPaintBmp);
+                TCanvas canvas(&image);
+                canvas.SetClipRect(grid);
+                DrawEtchedHLine(canvas, TRect{r.Left + 10, r.Bottom - 2, grid.Right - 10, r.Bottom});
             }
+            if (progressive) Repaint(r);
         }
-        canvas.ResetClip();
+        if (horizontal && cells[i].Line != FGrid.TopLine) PaintGroupSeparator(cells[i]);
+        if (progressive) {
+            // the line with its header band, clipped to the grid
+            TRect shown = horizontal ? TRect{shownTo, grid.Top, line.Right, grid.Bottom}
+                                     : TRect{grid.Left, shownTo, grid.Right, line.Bottom};
+            shown = TRect{std::max(shown.Left, grid.Left), std::max(shown.Top, grid.Top),
+                          std::min(shown.Right, grid.Right), std::min(shown.Bottom, grid.Bottom)};
+            if (shown.Width() > 0 && shown.Height() > 0) Repaint(shown);
+        }
+        shownTo = horizontal ? line.Right : line.Bottom;
+        i = end;
     }
+    pool.reset();
     FData->WatchHeader();
     Invalidate();
 }
 
-void TMyPList::MakeVisibleThumbs() {
-    auto& picts = FData->Doc.Table.Picts;
-    std::vector<TThumbJob> jobs;
-    for (const TGridCell& c : FGrid.Cells) {
-        TPictInfo* p = PictAt(picts, c.Index);
-        if (p && !FThumbs->Ring.BitmapOf(*p) && !p->LoadFailed) jobs.push_back(FThumbs->PlanJob(*p, c.Index));
-    }
-    // Fewer slots than cells: the ring keeps only some, so each is made where it is painted.
-    if (jobs.size() < 2 || int(jobs.size()) > FThumbs->Ring.Count()) return;
-    Placeholders();  // loaded before the workers read it
-    ParallelRows(int(jobs.size()), int64_t(1) << 24, [&](int b, int e) {
-        ExifInfo exif;
-        for (int j = b; j < e; ++j) RunThumbJob(jobs[size_t(j)], exif);
-    });
-    for (TThumbJob& job : jobs) {
-        TPictInfo* p = PictAt(picts, job.Index);
-        if (!p) continue;
-        FThumbs->ApplyJob(*p, job);
-        if (job.Bitmap) FThumbs->Ring.Take(job.Index, *p).Bitmap = std::move(job.Bitmap);
-    }
+void TMyPList::PaintGroupSeparator(const TGridCell& first) {
+    // columns of a new group are set off by an etched line, not by a header band
+    const int g = FGrid.GroupOfLine(first.Line);
+    const auto& groups = FData->Doc.Groups;
+    if (g < 0 || g >= int(groups.size()) || groups[size_t(g)].TopRow != first.Line) return;
+    const TRect& grid = FGrid.GridRect;
+    const int x = grid.Left + first.Cell.Left + 1;
+    if (x <= grid.Left + 8 || x >= grid.Right - 8) return;
+    QImage image = TDibImage::Writable(*FPaintBmp);
+    TCanvas canvas(&image);
+    canvas.SetClipRect(grid);
+    DrawEtchedVLine(canvas, TRect{x, grid.Top + 10, x + 2, grid.Bottom - 10});
 }
 
 void TMyPList::PaintGroupHeader(const TGridHeader& header, bool) {
@@ -137,7 +203,9 @@ void TMyPList::PaintCell(const TGridCell& constCell) {
     const TRect box = ClientCellRect(FGrid.PictBox(cell));
     TDibBitmap* bitmap = FThumbs->EnsureThumbBitmap(*p, cell.Index);
     if (FThumbs->Modified) FData->Changed = true;
-    const TRect target = PaintCellPicture(*FPaintBmp, box, bitmap, *p, SmootheEnlarge);
+    const bool master = MasterOpened();
+    const TRect target =
+        PaintCellPicture(*FPaintBmp, box, bitmap, *p, SmootheEnlarge, master ? EntryKindBadge(*p) : nullptr);
     if (FGrid.SingleColumn && FCaptionFont) {
         ReadInfoOnce(*p);
         PaintInfoColumn(*p, cell.Index, ClientCellRect(cell.Cell), box);
@@ -147,6 +215,12 @@ void TMyPList::PaintCell(const TGridCell& constCell) {
         c.PictWidth = box.Width();
         c.PictHeight = box.Height();
         c.FileNameFontHeight = FCaptionHeight;
+        c.MasterOpened = master;
+        c.HideExtension = HideExtensions;
+        if (master) {
+            c.EntryTitle = p->Exif.Model.empty() ? p->FileName.substr(0, p->FileName.rfind('.')) : p->Exif.Model;
+            c.BackupEntry = (p->EditWidth & 0x80) != 0;
+        }
         const std::string text = MakeCaptionText(*p, cell.Index, c);
         PaintCaptionText(*FPaintBmp, CaptionRect(ClientCellRect(cell.Cell), FGrid.InsetBottom), text, *FCaptionFont,
                          FCaptionColor);

@@ -149,3 +149,46 @@ TEST(ThumbCellPainterTest, DragBitmapAsTheCellShowsIt) {
     EXPECT_EQ(r, (TRect{60, 10, 120, 130}));
     EXPECT_EQ(DragBitmap(nullptr, p, TRect{0, 0, 10, 10}, r), nullptr);
 }
+
+TEST(ThumbCellPainterTest, EntryBadgeGoesOnThePictureWithoutItsBlue) {
+    // a 4 x 3 badge: blue around a red middle
+    TDibBitmap badge(4, 3, 24);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) badge.SetPixelColor(x, y, x == 0 || y == 0 ? 0x00FF0000 : 0x000000FF);
+    auto pict = Solid(40, 30, 0x0000FF00);
+    TPictInfo p;
+    TDibBitmap target(60, 50, 24);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 60; ++x) target.SetPixelColor(x, y, kBack);
+    const TRect box{10, 10, 50, 40};
+    const TRect r = PaintCellPicture(target, box, pict.get(), p, false, &badge);
+    ASSERT_EQ(r, box);
+    // 13 from the left, its bottom 4 above the picture's bottom; the blue is the picture's green
+    const int x0 = box.Left + 13, y0 = box.Top + 30 - 4 - 3;
+    EXPECT_EQ(target.PixelColor(x0, y0), 0x0000FF00u);
+    EXPECT_EQ(target.PixelColor(x0 + 1, y0 + 1), 0x000000FFu);
+    EXPECT_EQ(target.PixelColor(x0 + 3, y0 + 2), 0x000000FFu);
+    EXPECT_EQ(target.PixelColor(x0 + 4, y0 + 2), 0x0000FF00u);
+    EXPECT_EQ(target.PixelColor(x0 + 1, y0 + 3), 0x0000FF00u);
+    // the record's own bitmap is left alone
+    EXPECT_EQ(pict->PixelColor(14, 24), 0x0000FF00u);
+}
+
+TEST(ThumbCellPainterTest, EntryBadgeIsTheIconOfTheEntrysDrive) {
+    const auto& icons = Placeholders().DeviceIcons;
+    struct Case {
+        uint8_t driveCode;
+        uint16_t iconNumber;
+        int icon;  // -1: none
+    };
+    for (const Case& c : {Case{3, 0, 3}, Case{0x83, 0, 3}, Case{2, 5, 5}, Case{2, 99, 2}, Case{0, 0, -1}}) {
+        TPictInfo e;
+        e.EditWidth = c.driveCode;
+        e.EditHeight = c.iconNumber;
+        const TDibBitmap* b = EntryKindBadge(e);
+        if (c.icon < 0)
+            EXPECT_EQ(b, nullptr);
+        else
+            EXPECT_EQ(b, icons[size_t(c.icon)].get()) << int(c.driveCode) << " " << c.iconNumber;
+    }
+}

@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "controls/qt/MyScrollBar.h"
+
 #include "picturelist/qt/tests/PListFixture.h"
 
 namespace {
@@ -44,6 +46,39 @@ TEST_F(PListWindowTest, FortyPicturesInEachCaptionMode) {
         const TRect p = list->Grid().Cells[0].Pict;
         EXPECT_LT(qGray(shot.pixel(g.Left + p.Left + 4, g.Top + p.Top + 4)), 80) << mode;
     }
+}
+
+TEST_F(PListWindowTest, FortyPicturesInColumnsBelowATopMargin) {
+    Fill(*list, {Folder("forty", 40)}, "forty");
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    list->SetColumnType(2);
+    list->SetVertical(false);
+    list->SetTopMargin(30);
+    const QImage shot = Shot(*form);
+    EXPECT_TRUE(Save(shot, "thumb_list_columns.png"));
+    // the margin stays background, the first picture starts below it
+    const TRect& g = list->Grid().GridRect;
+    const TRect p = list->Grid().Cells[0].Pict;
+    EXPECT_EQ(qGray(shot.pixel(g.Left + p.Left + 4, g.Top + 10)), 255);
+    EXPECT_LT(qGray(shot.pixel(g.Left + p.Left + 4, g.Top + p.Top + 4)), 80);
+    // the bar runs along the bottom
+    EXPECT_EQ(list->ScrollBar()->Top(), g.Bottom);
+}
+
+TEST_F(PListWindowTest, AMasterListOfThreeListSets) {
+    Fill(*list, {Folder("alpha", 3)}, "alpha");
+    Fill(*list, {Folder("beta", 3, 3)}, "beta");
+    Fill(*list, {Folder("gamma", 3, 6)}, "gamma");
+    list->SetVisible(false);
+    TMyPList* ml = NewList(TRect{0, 0, 800, 600});
+    ml->SetColumnType(3);
+    ASSERT_TRUE(ml->Workers().OpenListFile(ml->Data().GetAlbumFolder() + "_master.jpe", true));
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ml->SelectPict(1);
+    EXPECT_TRUE(Save(Shot(*form), "thumb_list_master.png"));
+    EXPECT_EQ(ml->TotalCount(), 3);
 }
 
 TEST_F(PListWindowTest, AListFillingWhileItsScanRuns) {
