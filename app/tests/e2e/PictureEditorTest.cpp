@@ -133,3 +133,38 @@ TEST(PictureEditor, CropCommentAndLinkGoIntoTheProjectsRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PictureEditor, JapaneseWindow) {
+    if (!RealDisplay()) GTEST_SKIP() << "no X display";
+    const std::string folder = QuarterPictures("editor", 2);
+    SetStoredLanguage(0);
+    {
+        TTovProgram program({});
+        ASSERT_TRUE(program.Start());
+        TNeoTov& w = *program.MainWindow();
+        w.AddPathsToProject({folder + "/q1.jpg"});
+        TMyPList& project = dynamic_cast<TPListThumbs&>(w.ProjectList()).List();
+        TPictInfo* record = project.Doc().Table.Picts.at(0).get();
+        record->Comment = "http://www.example.jp/\x17湖の朝\x05霧";
+        record->Rotation = 6;
+        TCamView* editor = w.CamView();
+        editor->Open(&project, project.GetPictPath(record), record);
+        editor->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+        EXPECT_EQ(editor->Caption(), "画像編集(切抜,回転,コメント入力,リンク設定)");
+        EXPECT_EQ(editor->RatioCombo->Items().Strings(0), "特定しない");
+        EXPECT_EQ(editor->StatusText(), GetMessageText(58));
+        EXPECT_EQ(editor->CmtBox->Lines(), (std::vector<std::string>{"湖の朝", "霧"}));
+        // Turned left as the record says: green at the top-left.
+        ASSERT_NE(editor->MacPict1->PictBitmap(), nullptr);
+        EXPECT_EQ(Lit(editor->MacPict1->PictBitmap(), 10, 10), "-g-");
+        EXPECT_TRUE(ShotOf(*editor).save(QString::fromStdString(ScreenshotFolder() + "/picture-editor-jp.png")));
+        editor->Close();
+        WaitForStartTimer(w);
+    }
+    SetStoredLanguage(1);
+}
+
+}  // namespace
