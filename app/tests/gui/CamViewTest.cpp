@@ -488,6 +488,46 @@ TEST_F(CamViewTest, EditOpensTheCurrentPictureModallyAndNextStepsThroughTheProje
     EXPECT_EQ(SplitPictComment(Rec(1)->Comment).Link, "");
 }
 
+TEST_F(CamViewTest, MenuShortCutsTagsAndWhereFilesGo) {
+    const struct {
+        const char* name;
+        const char* keys;
+        int tag;
+    } items[] = {{"MnClose", "Ctrl+Q", 0}, {"MnRotL", "Ctrl+L", 1},  {"MnRotR", "Ctrl+R", 0}, {"MnNoSel", "Ctrl+D", 0},
+                 {"MnPrev", "Ctrl+B", -1}, {"MnNext", "Ctrl+F", 1},  {"MnHelp", "F1", 0}};
+    for (const auto& i : items) {
+        auto* item = dynamic_cast<TMenuItem*>(E().FindComponent(i.name));
+        ASSERT_NE(item, nullptr) << i.name;
+        EXPECT_EQ(item->Action()->shortcut(), QKeySequence(i.keys)) << i.name;
+        EXPECT_EQ(item->Tag, i.tag) << i.name;
+    }
+    EXPECT_FALSE(E().Mn1to1->Visible());
+    EXPECT_EQ(E().MtRotL->Tag, 1);
+    EXPECT_EQ(E().MtRotR->Tag, 0);
+    EXPECT_EQ(E().MtPrev->Tag, -1);
+    EXPECT_EQ(E().MtNext->Tag, 1);
+    EXPECT_EQ(E().ComboURL->DropDownCount(), 16);
+
+    std::vector<std::string> shown, help;
+    E().ShowFileInManager = [&](const std::string& p) {
+        shown.push_back(p);
+        return true;
+    };
+    E().OpenHelpPage = [&](const std::string& p) {
+        help.push_back(p);
+        return true;
+    };
+    OpenIndex(1);
+    E().MnShowInExplorer->Click();
+    E().MnHelp->Click();
+    EXPECT_EQ(shown, (std::vector<std::string>{PathOf(1)}));
+    EXPECT_EQ(help, (std::vector<std::string>{W().Settings().Folders.HelpFolder + "jump/gocrop.html"}));
+
+    // The picture information goes into the memo, one line an item.
+    E().MnCopyExif->Click();
+    EXPECT_FALSE(E().CmtBox->Lines().empty());
+}
+
 TEST_F(CamViewTest, EnglishCaptionsAndAScreenshot) {
     OpenIndex(0);
     EXPECT_EQ(E().Caption(), UILanguage() == 0 ? "画像編集(切抜,回転,コメント入力,リンク設定)"
