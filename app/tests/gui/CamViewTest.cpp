@@ -57,6 +57,8 @@ protected:
             return true;
         };
         E().Show();
+        // The ratio kept by an earlier test's settings would shape every band.
+        E().SetRatio("0");
         QApplication::processEvents();
     }
     void TearDown() override {
@@ -311,6 +313,29 @@ TEST_F(CamViewTest, TurningDropsTheCropAndTurnsTheRecordAndItsThumbnail) {
     // The menu entries carry the same Tags.
     dynamic_cast<TMenuItem*>(E().FindComponent("MnRotR"))->Click();
     EXPECT_EQ(Rec(0)->Rotation, 1);
+}
+
+TEST_F(CamViewTest, ACropAfterATurnIsCutFromTheTurnedPictureForTheMovie) {
+    OpenIndex(2);
+    Click(E().MtRotR);
+    Click(E().MtCrop);
+    // The top-left quarter of the turned picture (600 x 800): blue.
+    Band(0.0, 0.0, 0.5, 0.5);
+    Click(E().BtCropOn);
+    EXPECT_EQ(Rec(2)->EditWidth, 600);
+    EXPECT_EQ(Rec(2)->EditHeight, 800);
+    int w = 0, h = 0;
+    auto loaded = Canvas().LoadPictureFor(PathOf(2), Rec(2), "", w, h);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_NEAR(loaded->Width(), 300, 4);
+    EXPECT_NEAR(loaded->Height(), 400, 4);
+    EXPECT_EQ(Lit(loaded.get(), 10, 10), "--b");
+    EXPECT_EQ(Lit(loaded.get(), loaded->Width() - 10, loaded->Height() - 10), "--b");
+    // Opened again, the editor shows the same cut.
+    OpenIndex(0);
+    OpenIndex(2);
+    EXPECT_TRUE(Canvas().Cropped);
+    EXPECT_EQ(Canvas().PictBitmap()->Width(), loaded->Width());
 }
 
 TEST_F(CamViewTest, InfoBarCyclesItsModes) {
