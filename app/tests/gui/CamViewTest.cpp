@@ -128,6 +128,29 @@ TEST_F(CamViewTest, OpenShowsTheRecordsLinkAndCommentAndStoringJoinsThemAgain) {
     EXPECT_EQ(Rec(2)->Comment, "http://two.example/\x17");
 }
 
+TEST_F(CamViewTest, APictureThatCannotBeReadStillTakesItsLinkAndComment) {
+    fs::copy_file(folder_ + "/q0.jpg", folder_ + "/gone.jpg", fs::copy_options::overwrite_existing);
+    W().AddPathsToProject({folder_ + "/gone.jpg"});
+    ASSERT_EQ(W().ProjectList().Count(), 4);
+    int gone = -1;
+    for (int i = 0; i < 4; ++i)
+        if (Rec(i)->FileName == "gone.jpg") gone = i;
+    ASSERT_GE(gone, 0);
+    fs::remove(folder_ + "/gone.jpg");
+    Rec(gone)->Comment = "http://kept.example/\x17still here";
+    E().Open(&Project(), PathOf(gone), Rec(gone));
+    EXPECT_EQ(Canvas().PictBitmap(), nullptr);
+    EXPECT_EQ(E().ComboURL->Text(), "http://kept.example/");
+    EXPECT_EQ(E().CmtBox->Lines(), (std::vector<std::string>{"still here"}));
+    Click(E().MtCrop);
+    Click(E().BtCropOn);
+    Click(E().MtRotR);
+    EXPECT_FALSE(Rec(gone)->EditFlags & 8);
+    E().CmtBox->SetLines({"changed"});
+    OpenIndex(0);
+    EXPECT_EQ(Rec(gone)->Comment, "http://kept.example/\x17" "changed");
+}
+
 TEST_F(CamViewTest, CropIconBandCropAndUncrop) {
     OpenIndex(0);
     EXPECT_EQ(E().StatusText(), GetMessageText(58));
