@@ -14,7 +14,11 @@ void TNeoTov::CreateCamView() {
 void TNeoTov::BtEditClick(TObject*) {
     TMyPList& list = FProjectThumbs->List();
     const int current = list.CurrentIndex();
-    if (current >= 0) list.SelectPict(current);
+    // Pictures just added leave the list without a current entry: the first picture opens.
+    if (current >= 0 && current < static_cast<int>(list.Doc().Table.Picts.size()))
+        list.SelectPict(current);
+    else
+        list.SelectFirstPictFrom(0);
 }
 
 void TNeoTov::PhotoLSPictSelect(TObject*, int, const std::string& FileName, const std::string& DirName,

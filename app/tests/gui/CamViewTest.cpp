@@ -576,6 +576,18 @@ TEST_F(CamViewTest, MenuShortCutsTagsAndWhereFilesGo) {
     EXPECT_FALSE(E().CmtBox->Lines().empty());
 }
 
+TEST_F(CamViewTest, EditWithoutACurrentEntryOpensTheFirstPicture) {
+    E().Hide();
+    ASSERT_LT(Project().CurrentIndex(), 0);
+    std::string path;
+    QTimer::singleShot(0, [&] {
+        path = E().PictPath();
+        E().Close();
+    });
+    Click(dynamic_cast<TControl*>(W().FindComponent("BtEdit")));
+    EXPECT_EQ(path, PathOf(0));
+}
+
 TEST_F(CamViewTest, EnglishCaptionsAndAScreenshot) {
     OpenIndex(0);
     EXPECT_EQ(E().Caption(), UILanguage() == 0 ? "画像編集(切抜,回転,コメント入力,リンク設定)"
