@@ -231,7 +231,7 @@ void TNeoTov::CreateForms() {
         FLaterForms.push_back(form);
         CreatedForms.push_back(name);
     };
-    later("CamView");
+    CreateCamView();
     FDragForm = new TDragForm(this);
     CreatedForms.push_back("DragForm");
     later("TovSaveAs");

@@ -31,6 +31,8 @@ class TTovAlbum;
 class TDragForm;
 class TSizeComboBox;
 class TPListThumbs;
+class TCamView;
+struct TPictInfo;
 
 // Pages of Pager1.
 enum : int { pgPhoto = 0, pgTheme = 1, pgPublish = 2 };
@@ -72,6 +74,12 @@ public:
     void BtAddAllClick(TObject* Sender);
     void BtDelClick(TObject* Sender);
     void MtRotLClick(TObject* Sender);
+    // The picture editor: BtEdit opens the project's current picture, which reaches
+    // PhotoLSPictSelect; that shows it in the editor, modally when the editor is hidden.
+    void BtEditClick(TObject* Sender);
+    void PhotoLSPictSelect(TObject* Sender, int id, const std::string& FileName, const std::string& DirName,
+                           TPictInfo*& APInfo);
+    TCamView* CamView() const { return FCamView; }
     void AddPathsToProject(const std::vector<std::string>& paths);
     void ApplySort(IThumbList& list, int key, bool ascend);
     void UpdateAddButtons();
@@ -150,6 +158,7 @@ private:
     void BuildPhotoPage();
     void BuildThemePage();
     void BuildPublishPage();
+    void CreateCamView();
     TMenuItem* AddItem(TMenuItem* parent, const std::string& name, const std::string& caption,
                        const std::string& shortCut, TNotifyEvent onClick);
     TMenuItem* AddNotYet(TMenuItem* parent, const std::string& name, const std::string& caption,
@@ -211,6 +220,7 @@ private:
     std::vector<std::unique_ptr<TBitmap>> FIcons;
 
     TTovYN* FTovYN = nullptr;
+    TCamView* FCamView = nullptr;
     TTovShowPict* FTovShowPict = nullptr;
     TDragForm* FDragForm = nullptr;
     TTovReadWindow* FTovPreRead = nullptr;

@@ -192,7 +192,7 @@ void TNeoTov::BuildPhotoPage() {
     MtRotL->OnClick = [this](TObject* s) { MtRotLClick(s); };
     MtRotR->OnClick = [this](TObject* s) { MtRotLClick(s); };
     BtEdit = MakeButton(this, prjTools, "BtEdit", Bounds(x + 4, 6, 60, 22), "編集", "Edit",
-                        [this](TObject*) { NotYet("BtEdit"); });
+                        [this](TObject* s) { BtEditClick(s); });
     BtDel = MakeButton(this, prjTools, "BtDel", Bounds(x + 68, 6, 60, 22), "削除", "Delete",
                        [this](TObject* s) { BtDelClick(s); });
 
@@ -201,6 +201,9 @@ void TNeoTov::BuildPhotoPage() {
     TMyPList& projectList = FProjectThumbs->List();
     FProjectThumbs->Place(PnlPrj, this);
     FProjectThumbs->OnListChanged = [this] { PhotoLSShowNewList(); };
+    projectList.OnPictSelect = [this](TObject* s, int id, const std::string& f, const std::string& d, PPictInfo& p) {
+        PhotoLSPictSelect(s, id, f, d, p);
+    };
     projectList.OnResize = [this](TObject*) {
         if (SubPhotoLS) PhotoLSShowNewList();
     };
