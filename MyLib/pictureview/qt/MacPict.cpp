@@ -8,6 +8,7 @@
 
 #include "base/core/DateTime.h"
 #include "base/core/Dates.h"
+#include "base/core/FileTimes.h"
 #include "base/core/Geometry.h"
 #include "base/core/Numbers.h"
 #include "base/core/Orientation.h"
@@ -169,6 +170,16 @@ int TMacPict::LoadPicture(const std::string& fileName, int mode, TPictInfo*& API
     AttachScanOwned(FOrgScan, std::move(loaded));
     FPictFileName = fileName;
     FZoom = TZoomState{};
+    // Without a shooting time the file's own dates stand in.
+    if (FInfo->ShotDate == 0) {
+        uint32_t created = 0, written = 0;
+        int64_t size = 0;
+        if (GetFileDatesAndSize(fileName, created, written, size)) {
+            FInfo->ShotDate = created;
+            FInfo->FileDate = written;
+            FInfo->FileSize = static_cast<int32_t>(std::min<int64_t>(size, INT32_MAX));
+        }
+    }
     SplitSizeAndDate(FormatPictSizeAndDate(*FInfo), SizeText, DateText);
     if (OnBeforeLoad) OnBeforeLoad(this, FInfo);
     // The selection and areas come from the record.
@@ -211,6 +222,12 @@ int TMacPict::LoadPicture(const std::string& fileName, int mode, TPictInfo*& API
 std::unique_ptr<TDibBitmap> TMacPict::LoadPictureFor(const std::string& fileName, TPictInfo* APInfo,
                                                      const std::string& cacheKey, int& width, int& height) {
     return ::LoadPictureFor(fileName, APInfo, cacheKey, width, height, RawLoader);
+}
+
+void TMacPict::AssignPicture(const TPicture* picture) {
+    TMacEffect::AssignPicture(picture);
+    UpdateLayout();
+    RecomposeView();
 }
 
 void TMacPict::RefreshPicture() {
@@ -348,6 +365,8 @@ void TMacPict::ComposeView() {
             shadow.DrawClipped(FPictDest, FViewRect, 0);
         }
     }
+    // The soft frame just inside the picture area.
+    if (TMacFrameShadow* frame = TShadowToolkit::Frame()) frame->Draw(&view, FViewRect, 0, clBlack);
     Scans.AttachScreen(FViewBitmap.get());
     SetScanArea(Scans.ScreenScan, FPictDest.Left, FPictDest.Top, FPictDest.Width(), FPictDest.Height());
 }

@@ -72,6 +72,8 @@ public:
     std::unique_ptr<TDibBitmap> LoadPictureFor(const std::string& fileName, TPictInfo* APInfo,
                                                const std::string& cacheKey, int& width, int& height);
     void ClearPicture(bool freePict);
+    // The graphic shown as it is, laid out and composed.
+    void AssignPicture(const TPicture* picture) override;
     void RefreshPicture();
     void RecomposeView();
 
