@@ -14,6 +14,7 @@
 #include "base/core/Orientation.h"
 #include "base/core/TextUtils.h"
 #include "controls/core/ShadowPainters.h"
+#include "controls/qt/FormControls.h"
 #include "imaging/core/BitmapConvert.h"
 #include "imaging/core/Orientation.h"
 #include "imaging/core/PictureLoader.h"
@@ -75,6 +76,16 @@ void Highlight(TBmpScan& view, const TRect& r, const TRect& clip, TColor color) 
     if (!IntersectRects(r, clip, c) || !RectIsNonEmpty(c)) return;
     TintScanRect(view, c, color, kTintLevel);
     Outline(view, c, color);
+}
+
+// The view's part r 1:1 into the window of a shared view, as far as both reach.
+void CopyIntoWindow(TDibBitmap& view, const TRect& r, TDibBitmap& shared, const TRect& window) {
+    const int w = std::min(r.Width(), window.Width()), h = std::min(r.Height(), window.Height());
+    if (w <= 0 || h <= 0) return;
+    TBmpScan from, to;
+    AttachScanGraphic(from, &view);
+    AttachScanGraphic(to, &shared);
+    StretchScanRectNearest(from, to, RectFromSize(r.Left, r.Top, w, h), RectFromSize(window.Left, window.Top, w, h));
 }
 
 class TQtDragStarter : public TPictDragStarter {
@@ -230,6 +241,14 @@ void TMacPict::AssignPicture(const TPicture* picture) {
     RecomposeView();
 }
 
+void TMacPict::ShareViewBitmap(TDibBitmap* bitmap, const TRect& rect, int tag) {
+    TMacEffect::ShareViewBitmap(bitmap, rect, tag);
+    if (!bitmap) return;
+    ShareBackgroundWithChildren(this, &FSharedView, Point(FViewWindow.Left - Left(), FViewWindow.Top - Top()));
+    ComposeView();
+    Invalidate();
+}
+
 void TMacPict::RefreshPicture() {
     if (!FOrgScan.Bitmap || !FInfo) return;
     CropEnabled = (FInfo->EditFlags & 8) != 0;
@@ -367,6 +386,7 @@ void TMacPict::ComposeView() {
     }
     // The soft frame just inside the picture area.
     if (TMacFrameShadow* frame = TShadowToolkit::Frame()) frame->Draw(&view, FViewRect, 0, clBlack);
+    if (FSharedView) CopyIntoWindow(*FViewBitmap, FViewRect, *FSharedView, FViewWindow);
     Scans.AttachScreen(FViewBitmap.get());
     SetScanArea(Scans.ScreenScan, FPictDest.Left, FPictDest.Top, FPictDest.Width(), FPictDest.Height());
 }

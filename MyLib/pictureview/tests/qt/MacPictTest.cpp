@@ -476,3 +476,26 @@ TEST_F(MacPict, AssignedPictureIsLaidOutAndDecorated) {
     c->AssignPicture(&empty);
     EXPECT_EQ(c->PictBitmap(), nullptr);
 }
+
+TEST_F(MacPict, SharedViewReceivesTheComposedViewInItsWindow) {
+    auto* c = LoadedCanvas(200, 100);
+    ASSERT_EQ(c->PictDest(), (TRect{100, 100, 300, 200}));
+    const uint32_t pictureMiddle = c->ViewBitmap()->PixelColor(200, 150);
+    auto shared = Filled(600, 500, clFuchsia);
+    c->ShareViewBitmap(shared.get(), TRect{150, 120, 550, 420}, 3);
+    EXPECT_EQ(c->ShareTag(), 3);
+    EXPECT_TRUE(c->SharedView());
+    // the picture at its place in the window, the base colour around it, the rest untouched
+    EXPECT_EQ(shared->PixelColor(150 + 200, 120 + 150), pictureMiddle);
+    EXPECT_EQ(shared->PixelColor(150 + 60, 120 + 150), uint32_t(clWhite));
+    EXPECT_EQ(shared->PixelColor(100, 100), uint32_t(clFuchsia));
+    EXPECT_EQ(shared->PixelColor(560, 300), uint32_t(clFuchsia));
+    // every new composition reaches it: a quarter turn puts the picture upright on its side
+    c->QuarterTurn(8);
+    ASSERT_EQ(c->PictDest(), (TRect{150, 50, 250, 250}));
+    EXPECT_EQ(shared->PixelColor(150 + 120, 120 + 150), uint32_t(clWhite));
+    EXPECT_NE(shared->PixelColor(150 + 200, 120 + 60), uint32_t(clWhite));
+    // and the control still paints its own view 1:1
+    QImage shot = c->Widget()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(120, 150), QColor(Qt::white));
+}
