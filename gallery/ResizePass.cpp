@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -218,10 +219,13 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
     std::vector<char> done(jobs.size(), 0);
     bool quit = false;
     std::vector<std::jthread> pool;
-    for (int t = 0; t < std::min<int>(threads, static_cast<int>(jobs.size())); ++t)
+    const int workers = std::min<int>(threads, static_cast<int>(jobs.size()));
+    for (int t = 0; t < workers; ++t)
         pool.emplace_back([&] {
-            // One picture per worker: the resamplers stay on the worker's own core.
-            TSerialRows serial;
+            // One picture per worker: the resamplers stay on the worker's own core, unless it is the
+            // only worker.
+            std::optional<TSerialRows> serial;
+            if (workers > 1) serial.emplace();
             for (;;) {
                 size_t j;
                 {
