@@ -9,6 +9,7 @@
 #include "gallery/FlashOptions.h"
 #include "gallery/GalleryLayout.h"
 #include "picturelist/core/PictListTypes.h"
+#include "pictureview/core/PictureFor.h"
 
 class TDibBitmap;
 class TFlashFont;
@@ -39,9 +40,14 @@ public:
     std::function<void(TFlashFrame*, int ct, int total, const TDibBitmap* obmp, const TDibBitmap* tbmp, bool& stop)>
         OnResizeImage;
     std::function<void(TFlashFrame*, TPictInfo& pinfo, int id, std::string& outDir, std::string& outName)> OnGetOutName;
+    // Runs on the resize pass's workers, several at once, with the worker's own copy of the
+    // record; a bitmap left nil is loaded by the builder.
     std::function<void(TFlashFrame*, const std::string& fileName, TPictInfo& pinfo, int id,
                        std::unique_ptr<TDibBitmap>& bmp)>
         OnFlashLoadImage;
+    // The RAW decoder the resize pass loads through (the picture editor's canvas has one); it runs on
+    // the pass's workers, several at once. Nil: RAW pictures cannot be read.
+    TRawPictLoader RawLoader;
     std::function<void(TFlashFrame*, int ct, int total)> OnFlashSaveImage;
     // With ExecSWFOnMake, called with the saved movie's path at the end of a build, and after each
     // test movie (the app opens it with the desktop's handler).

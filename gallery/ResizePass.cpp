@@ -1,8 +1,10 @@
 // The resize pass: photos and thumbnails into the cache, originals beside the movie, "PhotoInfo.txt".
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -22,6 +24,7 @@
 #include "pictinfo/core/ExifReader.h"
 #include "pictinfo/core/ExifTexts.h"
 #include "picturelist/core/PictDocument.h"
+#include "pictureview/core/PictureFor.h"
 
 namespace fs = std::filesystem;
 
@@ -29,6 +32,8 @@ namespace {
 
 struct TResizeJob {
     TPictInfo* Rec = nullptr;
+    // The worker's own copy of the record: the list may change while messages are let through.
+    TPictInfo Info;
     int Index = 0;
     std::string Path, OutName, PhotoPath, ThumbPath, OrgPath;
     std::string PhotoStamp, ThumbStamp;
@@ -157,6 +162,7 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
             job.ThumbStamp = MakeSizeStamp(h.ThumbWd, h.ThumbHt, ResizeHeader.OverFitThumb, ResizeHeader.Quality) + source;
             job.NeedThumb = wipe || !fs::exists(job.ThumbPath, ec) || stamps.Get(job.ThumbPath) != job.ThumbStamp;
         }
+        job.Info = rec;
         jobs.push_back(std::move(job));
     }
 
@@ -168,15 +174,16 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
         }
         if (!job.NeedPhoto && !job.NeedThumb) return;
         std::unique_ptr<TDibBitmap> bmp;
-        if (OnFlashLoadImage) OnFlashLoadImage(this, job.Path, *job.Rec, job.Index, bmp);
+        try {
+            if (OnFlashLoadImage) OnFlashLoadImage(this, job.Path, job.Info, job.Index, bmp);
+        } catch (...) {
+            job.Decoded = job.LoadFailed = true;
+            return;
+        }
         if (!bmp) {
-            try {
-                // Full-size decode: the resamplers fix the output pixels, so no scaled decoding here.
-                int W = 0, H = 0;
-                bmp = LoadPictureFittedOriented(job.Path, job.Rec, W, H);
-            } catch (...) {
-                bmp.reset();
-            }
+            // Full size, upright and cut to the record's crop: the resamplers fix the output pixels.
+            int W = 0, H = 0;
+            bmp = LoadPictureFor(job.Path, &job.Info, job.Info.EditText2, W, H, RawLoader);
         }
         job.Decoded = true;
         if (!bmp) {
@@ -198,9 +205,9 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
             job.Thumb = make(h.ThumbWd, h.ThumbHt, ResizeHeader.OverFitThumb, job.ThumbPath);
     };
 
-    const int threads = OnFlashLoadImage ? 1
-                        : ResizeThreads > 0 ? ResizeThreads
-                                            : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    // The workers decode; this thread only reports, and lets messages through while it waits.
+    const int threads =
+        ResizeThreads > 0 ? ResizeThreads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     // Decodes run at once only while their expected memory fits the budget (one always may).
     const uint64_t budget = ResizeMemoryBudget > 0 ? ResizeMemoryBudget : DefaultDecodeBudget();
     uint64_t inUse = 0;
@@ -212,43 +219,57 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
     std::vector<char> done(jobs.size(), 0);
     bool quit = false;
     std::vector<std::jthread> pool;
-    if (threads > 1) {
-        for (int t = 0; t < threads; ++t)
-            pool.emplace_back([&] {
-                // One picture per worker: the resamplers stay on the worker's own core.
-                TSerialRows serial;
-                for (;;) {
-                    size_t j;
-                    {
-                        std::unique_lock lk(mx);
-                        // Never more than one picture per thread ahead of the reports.
-                        cv.wait(lk, [&] { return quit || next >= jobs.size() || next < reported + threads; });
-                        if (quit || next >= jobs.size()) return;
-                        j = next++;
-                    }
-                    TResizeJob& job = jobs[j];
-                    // The header tells what the decode will take; it waits until that fits.
-                    if (job.NeedPhoto || job.NeedThumb) job.Cost = DecodeCost(job.Path);
-                    if (job.Cost) {
-                        std::unique_lock lk(mx);
-                        cv.wait(lk, [&] { return quit || decoding == 0 || inUse + job.Cost <= budget; });
-                        if (quit) return;
-                        inUse += job.Cost;
-                        MostDecodesAtOnce = std::max(MostDecodesAtOnce, ++decoding);
-                    }
-                    work(job);
-                    {
-                        std::lock_guard lk(mx);
-                        done[j] = 1;
-                        if (jobs[j].Cost) {
-                            inUse -= jobs[j].Cost;
-                            --decoding;
-                        }
-                    }
-                    cv.notify_all();
+    const int workers = std::min<int>(threads, static_cast<int>(jobs.size()));
+    for (int t = 0; t < workers; ++t)
+        pool.emplace_back([&] {
+            // One picture per worker: the resamplers stay on the worker's own core, unless it is the
+            // only worker.
+            std::optional<TSerialRows> serial;
+            if (workers > 1) serial.emplace();
+            for (;;) {
+                size_t j;
+                {
+                    std::unique_lock lk(mx);
+                    // Never more than one picture per thread ahead of the reports.
+                    cv.wait(lk, [&] { return quit || next >= jobs.size() || next < reported + threads; });
+                    if (quit || next >= jobs.size()) return;
+                    j = next++;
                 }
-            });
-    }
+                TResizeJob& job = jobs[j];
+                // The header tells what the decode will take; it waits until that fits.
+                if (job.NeedPhoto || job.NeedThumb) job.Cost = DecodeCost(job.Path);
+                if (job.Cost) {
+                    std::unique_lock lk(mx);
+                    cv.wait(lk, [&] { return quit || decoding == 0 || inUse + job.Cost <= budget; });
+                    if (quit) return;
+                    inUse += job.Cost;
+                    MostDecodesAtOnce = std::max(MostDecodesAtOnce, ++decoding);
+                }
+                work(job);
+                {
+                    std::lock_guard lk(mx);
+                    done[j] = 1;
+                    if (jobs[j].Cost) {
+                        inUse -= jobs[j].Cost;
+                        --decoding;
+                    }
+                }
+                cv.notify_all();
+            }
+        });
+
+    // Messages go through while a picture decodes; a stop ends the wait at once.
+    auto waitFor = [&](size_t j) {
+        constexpr auto kPumpEvery = std::chrono::milliseconds(20);
+        std::unique_lock lk(mx);
+        while (!cv.wait_for(lk, kPumpEvery, [&] { return done[j] != 0; })) {
+            lk.unlock();
+            ProcessMessages();
+            lk.lock();
+            if (StopRequest && !done[j]) return false;
+        }
+        return true;
+    };
 
     int ct = 0;
     for (size_t j = 0; j < jobs.size(); ++j) {
@@ -264,12 +285,10 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
         ++ct;
         ProcessMessages();
         TResizeJob& job = jobs[j];
-        if (threads > 1) {
-            std::unique_lock lk(mx);
-            cv.wait(lk, [&] { return done[j] != 0; });
-        } else {
-            if (job.NeedPhoto || job.NeedThumb) MostDecodesAtOnce = 1;
-            work(job);
+        if (!waitFor(j)) {
+            Fail(feStopped, "");
+            result = false;
+            break;
         }
         if (job.Decoded) ++DecodeCount;
         if (job.OrgFailed) {
@@ -294,6 +313,8 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
         {
             std::lock_guard lk(mx);
             reported = j + 1;
+            // A stop or a failure takes no further picture.
+            if (StopRequest || ErrorCode != 0) quit = true;
         }
         cv.notify_all();
     }

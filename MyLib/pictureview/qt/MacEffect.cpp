@@ -198,6 +198,23 @@ void TMacEffect::PrepareViewBitmap() {
     SetScanArea(Scans.ScreenScan, 0, 0, std::min(Width(), w), std::min(Height(), h));
 }
 
+void TMacEffect::AssignPicture(const TPicture* picture) {
+    std::unique_ptr<TDibBitmap> b;
+    try {
+        b = PictureToBitmap24(picture);
+    } catch (...) {
+    }
+    AssignGraphic(b.get());
+    if (FPictBitmap) {
+        TBmpScan scan;
+        AttachScanGraphic(scan, FPictBitmap.get());
+        ImposeDecorations(scan);
+    }
+    PrepareViewBitmap();
+    RenderView();
+    Invalidate();
+}
+
 void TMacEffect::ShareViewBitmap(TDibBitmap* bitmap, const TRect& rect, int tag) {
     FShareTag = tag;
     if (!bitmap) return;

@@ -96,6 +96,8 @@ public:
     const std::string& BlendFileName() const { return FBlendFileName; }
     const TBmpScan& BlendScan() const { return Scans.BlendScan; }
 
+    // The picture's graphic as the shown picture, decorated.
+    virtual void AssignPicture(const TPicture* picture);
     // The date stamp and the inner shadow drawn into the scan's picture.
     virtual void ImposeDecorations(TBmpScan& scan);
     const TBmpScan& RotScan() const { return FRotScan; }

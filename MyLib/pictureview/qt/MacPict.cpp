@@ -8,11 +8,13 @@
 
 #include "base/core/DateTime.h"
 #include "base/core/Dates.h"
+#include "base/core/FileTimes.h"
 #include "base/core/Geometry.h"
 #include "base/core/Numbers.h"
 #include "base/core/Orientation.h"
 #include "base/core/TextUtils.h"
 #include "controls/core/ShadowPainters.h"
+#include "controls/qt/FormControls.h"
 #include "imaging/core/BitmapConvert.h"
 #include "imaging/core/Orientation.h"
 #include "imaging/core/PictureLoader.h"
@@ -74,6 +76,16 @@ void Highlight(TBmpScan& view, const TRect& r, const TRect& clip, TColor color) 
     if (!IntersectRects(r, clip, c) || !RectIsNonEmpty(c)) return;
     TintScanRect(view, c, color, kTintLevel);
     Outline(view, c, color);
+}
+
+// The view's part r 1:1 into the window of a shared view, as far as both reach.
+void CopyIntoWindow(TDibBitmap& view, const TRect& r, TDibBitmap& shared, const TRect& window) {
+    const int w = std::min(r.Width(), window.Width()), h = std::min(r.Height(), window.Height());
+    if (w <= 0 || h <= 0) return;
+    TBmpScan from, to;
+    AttachScanGraphic(from, &view);
+    AttachScanGraphic(to, &shared);
+    StretchScanRectNearest(from, to, RectFromSize(r.Left, r.Top, w, h), RectFromSize(window.Left, window.Top, w, h));
 }
 
 class TQtDragStarter : public TPictDragStarter {
@@ -175,6 +187,16 @@ int TMacPict::LoadPicture(const std::string& fileName, int mode, TPictInfo*& API
     AttachScanOwned(FOrgScan, std::move(loaded));
     FPictFileName = fileName;
     FZoom = TZoomState{};
+    // Without a shooting time the file's own dates stand in.
+    if (FInfo->ShotDate == 0) {
+        uint32_t created = 0, written = 0;
+        int64_t size = 0;
+        if (GetFileDatesAndSize(fileName, created, written, size)) {
+            FInfo->ShotDate = created;
+            FInfo->FileDate = written;
+            FInfo->FileSize = static_cast<int32_t>(std::min<int64_t>(size, INT32_MAX));
+        }
+    }
     SplitSizeAndDate(FormatPictSizeAndDate(*FInfo), SizeText, DateText);
     if (OnBeforeLoad) OnBeforeLoad(this, FInfo);
     // The selection and areas come from the record.
@@ -218,6 +240,20 @@ int TMacPict::LoadPicture(const std::string& fileName, int mode, TPictInfo*& API
 std::unique_ptr<TDibBitmap> TMacPict::LoadPictureFor(const std::string& fileName, TPictInfo* APInfo,
                                                      const std::string& cacheKey, int& width, int& height) {
     return ::LoadPictureFor(fileName, APInfo, cacheKey, width, height, RawLoader);
+}
+
+void TMacPict::AssignPicture(const TPicture* picture) {
+    TMacEffect::AssignPicture(picture);
+    UpdateLayout();
+    RecomposeView();
+}
+
+void TMacPict::ShareViewBitmap(TDibBitmap* bitmap, const TRect& rect, int tag) {
+    TMacEffect::ShareViewBitmap(bitmap, rect, tag);
+    if (!bitmap) return;
+    ShareBackgroundWithChildren(this, &FSharedView, Point(FViewWindow.Left - Left(), FViewWindow.Top - Top()));
+    ComposeView();
+    Invalidate();
 }
 
 void TMacPict::RefreshPicture() {
@@ -362,7 +398,10 @@ void TMacPict::ComposeView() {
         DrawOverlays(view);
         DrawPictShadow(view);
     }
+    // The soft frame just inside the picture area.
+    if (TMacFrameShadow* frame = TShadowToolkit::Frame()) frame->Draw(&view, FViewRect, 0, clBlack);
     DrawViewOverlays(view);
+    if (FSharedView) CopyIntoWindow(*FViewBitmap, FViewRect, *FSharedView, FViewWindow);
     Scans.AttachScreen(FViewBitmap.get());
     SetScanArea(Scans.ScreenScan, FPictDest.Left, FPictDest.Top, FPictDest.Width(), FPictDest.Height());
 }

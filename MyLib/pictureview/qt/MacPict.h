@@ -74,6 +74,11 @@ public:
     std::unique_ptr<TDibBitmap> LoadPictureFor(const std::string& fileName, TPictInfo* APInfo,
                                                const std::string& cacheKey, int& width, int& height);
     void ClearPicture(bool freePict);
+    // The graphic shown as it is, laid out and composed.
+    void AssignPicture(const TPicture* picture) override;
+    // The composed view also goes into rect of the outside bitmap, which the
+    // child controls take as their background.
+    void ShareViewBitmap(TDibBitmap* bitmap, const TRect& rect, int tag) override;
     void RefreshPicture();
     void RecomposeView();
 

@@ -62,7 +62,8 @@ TEST_F(MacEffect, ViewEffectsWorkOnTheShownAreaOnly) {
     EXPECT_EQ(redrawn, 0);  // drawn over the view as it is
     const auto view1 = ViewPixel(c, dest.Left + 100, dest.Top + 20);
     EXPECT_LT(view1[0] + view1[1] + view1[2], view0[0] + view0[1] + view0[2]);
-    EXPECT_EQ(ViewPixel(c, 5, 5), (std::array<int, 3>{255, 255, 255}));
+    // the band above the picture, clear of the frame shadow along the edges
+    EXPECT_EQ(ViewPixel(c, 200, dest.Top / 2), (std::array<int, 3>{255, 255, 255}));
     EXPECT_EQ(PictPixel(c, 400, 100), pict0);  // the picture itself is untouched
     // the same amount does not apply it again; another one does
     c->SetPictureEffectAmount(60);
@@ -82,11 +83,12 @@ TEST_F(MacEffect, SourceEffectsAndSmoothResizeDrawFromThePicture) {
         TPictInfo* rec = own.get();
         ASSERT_EQ(c->LoadPicture(Picture(800, 600, "e.jpg"), 0, rec), 1);
         std::vector<uint32_t> before;
-        for (int x = 0; x < 400; x += 7) before.push_back(c->ViewBitmap()->PixelColor(x, 150));
+        // the row inside the frame shadow along the view's edges
+        for (int x = 35; x < 365; x += 7) before.push_back(c->ViewBitmap()->PixelColor(x, 150));
         c->SetPictureEffectAmount(k.Amount);
         c->SetPictureEffect(k.Effect);
         std::vector<uint32_t> after;
-        for (int x = 0; x < 400; x += 7) after.push_back(c->ViewBitmap()->PixelColor(x, 150));
+        for (int x = 35; x < 365; x += 7) after.push_back(c->ViewBitmap()->PixelColor(x, 150));
         const uint32_t centre = c->ViewBitmap()->PixelColor(200, 150);
         if (k.Effect == Eft_SmoothResize) {
             // half size of a smooth gradient: close to the nearest-pixel view
@@ -96,7 +98,7 @@ TEST_F(MacEffect, SourceEffectsAndSmoothResizeDrawFromThePicture) {
         }
         if (k.Effect == Eft_Rotate) {
             // turned about the centre, which keeps its colour
-            EXPECT_NEAR(int(centre & 0xFF), int(before[200 / 7 + 1] & 0xFF), 12);
+            EXPECT_NEAR(int(centre & 0xFF), int(before[(200 - 35) / 7 + 1] & 0xFF), 12);
         }
         if (k.Effect == Eft_Posterize) {
             for (int shift : {0, 8}) EXPECT_EQ((centre >> shift & 0xFF) % 2, 0u) << shift;  // steps of 2
@@ -268,8 +270,8 @@ TEST_F(MacEffect, BlendMixesTheSecondPictureIntoTheShownArea) {
             EXPECT_GE(v[0], k.BlueAtLeast) << k.Level;
         }
         // the band above the picture keeps the base colour
-        EXPECT_EQ(ViewPixel(c, 100, 20), ViewPixel(c, 300, 20)) << k.Level;
-        EXPECT_EQ(ViewPixel(c, 100, 20)[0], 255) << k.Level;
+        EXPECT_EQ(ViewPixel(c, 100, 50), ViewPixel(c, 300, 50)) << k.Level;
+        EXPECT_EQ(ViewPixel(c, 100, 50)[0], 255) << k.Level;
     }
 }
 

@@ -1,8 +1,11 @@
 // The picture canvas: layout, zoom, crop selection, marked areas, drag-out and
 // re-entry.
+#include <chrono>
 #include <filesystem>
 
 #include "CanvasFixture.h"
+#include "base/core/FileTimes.h"
+#include "imaging/core/Picture.h"
 #include "imaging/core/PictureLoader.h"
 #include "imaging/tests/OrientedPictures.h"
 #include "pictureview/qt/MacPict.h"
@@ -36,7 +39,7 @@ TEST_F(MacPict, FitsCentredAndNeverEnlarged) {
     // painted 1:1 from the view: the picture's corner colour sits at PictDest's
     // corner
     QImage shot = c->Widget()->grab().toImage();
-    EXPECT_EQ(shot.pixelColor(100, 30), QColor(Qt::white));
+    EXPECT_EQ(shot.pixelColor(100, 130), QColor(Qt::white));
     EXPECT_LT(qAbs(shot.pixelColor(266, 81).red() - 0), 20);
 }
 
@@ -399,4 +402,100 @@ TEST_F(MacPict, BandIsTintedOverTheViewWhileDragging) {
         EXPECT_EQ(edge, k.BlueTint ? QColor(Qt::blue) : QColor(Qt::red)) << k.Mode;
         Release(c->Widget(), QPoint(200, 160));
     }
+}
+
+TEST_F(MacPict, FileDatesStandInForAMissingShootingTime) {
+    // A RAW picture reads no EXIF on the way in: the record's dates come from the file.
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    c->RawLoader = [&](const std::string&, uint8_t, TPictInfo*, const std::string&) { return Filled(200, 100, clRed); };
+    const std::string path = dir / "shot.nef";
+    WriteBytes(path, std::vector<uint8_t>(5000, 0x42));
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(24 * 400));
+    uint32_t created = 0, written = 0;
+    int64_t size = 0;
+    ASSERT_TRUE(GetFileDatesAndSize(path, created, written, size));
+    ASSERT_NE(created, 0u);
+    struct Case {
+        uint32_t Shot;
+        bool FromFile;
+    } cases[] = {{0, true}, {0x5A2B3C4D, false}};
+    for (const Case& k : cases) {
+        UPictInfo own = NewPictInfo();
+        own->ShotDate = k.Shot;
+        TPictInfo* p = own.get();
+        ASSERT_EQ(c->LoadPicture(path, 0, p), 1);
+        if (k.FromFile) {
+            EXPECT_EQ(p->ShotDate, created);
+            EXPECT_EQ(p->FileDate, written);
+            EXPECT_EQ(p->FileSize, 5000);
+        } else {
+            EXPECT_EQ(p->ShotDate, k.Shot);
+            EXPECT_EQ(p->FileDate, 0u);
+            EXPECT_EQ(p->FileSize, 0);
+        }
+        // the texts shown are made from the record as completed
+        EXPECT_EQ(c->SizeText + " " + c->DateText, FormatPictSizeAndDate(*p));
+    }
+}
+
+TEST_F(MacPict, FrameShadowLiesJustInsideTheViewAndOverThePicture) {
+    // a picture filling the view, so the frame falls on it too
+    auto* c = LoadedCanvas(400, 300);
+    ASSERT_EQ(c->PictDest(), (TRect{0, 0, 400, 300}));
+    auto grey = [&](int x, int y) {
+        const uint32_t v = c->ViewBitmap()->PixelColor(x, y);
+        return int(v & 0xFF) + int(v >> 8 & 0xFF) + int(v >> 16 & 0xFF);
+    };
+    auto plain = LoadPictureFileBitmap(dir / "p.jpg");
+    ASSERT_TRUE(plain);
+    auto plainGrey = [&](int x, int y) {
+        const uint32_t v = plain->PixelColor(x, y);
+        return int(v & 0xFF) + int(v >> 8 & 0xFF) + int(v >> 16 & 0xFF);
+    };
+    for (auto [x, y] : {std::pair{1, 150}, {398, 150}, {200, 1}, {200, 298}}) EXPECT_LT(grey(x, y), plainGrey(x, y) - 30) << x << "," << y;
+    // the middle is the picture as it is
+    EXPECT_NEAR(grey(200, 150), plainGrey(200, 150), 12);
+}
+
+TEST_F(MacPict, AssignedPictureIsLaidOutAndDecorated) {
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    c->SetInnerShadowOn(true);
+    TPicture picture(Filled(200, 100, clWhite));
+    c->AssignPicture(&picture);
+    ASSERT_TRUE(c->PictBitmap());
+    EXPECT_EQ(c->PictRect(), (TRect{0, 0, 200, 100}));
+    EXPECT_EQ(c->PictDest(), (TRect{100, 100, 300, 200}));
+    // the inner shadow darkens the edges of the shown picture, not its middle
+    EXPECT_LT(int(c->PictBitmap()->PixelColor(0, 50) & 0xFF), 200);
+    EXPECT_EQ(c->PictBitmap()->PixelColor(100, 50), uint32_t(clWhite));
+    // and the view shows it 1:1 at its place
+    EXPECT_EQ(c->ViewBitmap()->PixelColor(200, 150), uint32_t(clWhite));
+    EXPECT_LT(int(c->ViewBitmap()->PixelColor(100, 150) & 0xFF), 200);
+    // an empty picture shows nothing
+    TPicture empty;
+    c->AssignPicture(&empty);
+    EXPECT_EQ(c->PictBitmap(), nullptr);
+}
+
+TEST_F(MacPict, SharedViewReceivesTheComposedViewInItsWindow) {
+    auto* c = LoadedCanvas(200, 100);
+    ASSERT_EQ(c->PictDest(), (TRect{100, 100, 300, 200}));
+    const uint32_t pictureMiddle = c->ViewBitmap()->PixelColor(200, 150);
+    auto shared = Filled(600, 500, clFuchsia);
+    c->ShareViewBitmap(shared.get(), TRect{150, 120, 550, 420}, 3);
+    EXPECT_EQ(c->ShareTag(), 3);
+    EXPECT_TRUE(c->SharedView());
+    // the picture at its place in the window, the base colour around it, the rest untouched
+    EXPECT_EQ(shared->PixelColor(150 + 200, 120 + 150), pictureMiddle);
+    EXPECT_EQ(shared->PixelColor(150 + 60, 120 + 150), uint32_t(clWhite));
+    EXPECT_EQ(shared->PixelColor(100, 100), uint32_t(clFuchsia));
+    EXPECT_EQ(shared->PixelColor(560, 300), uint32_t(clFuchsia));
+    // every new composition reaches it: a quarter turn puts the picture upright on its side
+    c->QuarterTurn(8);
+    ASSERT_EQ(c->PictDest(), (TRect{150, 50, 250, 250}));
+    EXPECT_EQ(shared->PixelColor(150 + 120, 120 + 150), uint32_t(clWhite));
+    EXPECT_NE(shared->PixelColor(150 + 200, 120 + 60), uint32_t(clWhite));
+    // and the control still paints its own view 1:1
+    QImage shot = c->Widget()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(120, 150), QColor(Qt::white));
 }
