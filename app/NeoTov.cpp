@@ -71,7 +71,10 @@ TNeoTov::~TNeoTov() {
     ShutDown();
     // The list windows may go before the lists that save into their master lists.
     for (TPListThumbs* lists : {FFolderThumbs.get(), FProjectThumbs.get()})
-        if (lists) lists->SaveBeforeMaster();
+        if (lists) {
+            lists->SaveBeforeMaster();
+            lists->List().Data().OnMasterUpdated = nullptr;
+        }
     if (gMainWindow == this) gMainWindow = nullptr;
 }
 
@@ -128,6 +131,14 @@ void TNeoTov::SetListThreadHandlers() {
         if (!fromFolderList(msg)) return;
         // A pre-read that follows the scan ends with its own message; without one the threads ended.
         if (FMacThumb->ThreadsRunning(false)) return;
+        TMyPList& list = FFolderThumbs->List();
+        if (FSettings.Tov.PathsOpened && !FPendingPaths) {
+            FTovPreRead->MacProgress1->SetRange(0, FMacThumb->PictureCount());
+            if (list.Workers().StartPreRead()) {
+                Application->ProcessMessages();
+                return;
+            }
+        }
         AfterListThreads();
         Application->ProcessMessages();
     });
@@ -203,6 +214,7 @@ void TNeoTov::SetUpLists() {
     FPhotoLS->SetThumbRatio(FSettings.Form.PhotoLSSize);
     FTovAlbum = new TTovAlbum(this);
     FProjectThumbs->ShareAlbumOf(FTovAlbum->Thumbs());
+    WirePhotoLists();
 }
 
 void TNeoTov::OpenCommandLine() {
