@@ -3,6 +3,7 @@
 // and running the program as its main does.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
 
@@ -71,9 +72,15 @@ inline void WaitForStartTimer(TNeoTov& window) {
 
 // Runs events until the list's scan and pre-read have ended and their reports are handled.
 inline bool WaitForListIdle(IThumbList& list, int ms = 20000) {
-    const bool idle = QTest::qWaitFor([&] { return !list.ThreadsRunning(false); }, ms);
-    QTest::qWait(20);
-    return idle;
+    QElapsedTimer clock;
+    clock.start();
+    // A scan's end report may start the pre-read: idle counts once it lasts.
+    while (clock.elapsed() < ms) {
+        if (!QTest::qWaitFor([&] { return !list.ThreadsRunning(false); }, int(ms - clock.elapsed()))) return false;
+        QTest::qWait(60);
+        if (!list.ThreadsRunning(false)) return true;
+    }
+    return false;
 }
 
 // The centre of the visible entry's picture in the list's client coordinates, or (-1, -1).

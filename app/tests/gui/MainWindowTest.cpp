@@ -363,17 +363,21 @@ TEST_F(MainWindowTest, DeletingTheOpenProjectInTheProjectWindowEmptiesTheProject
     Project().SaveBeforeMaster();
     TTovAlbum& album = *W().AlbumWindow();
     TMyPList& entries = album.Thumbs().List();
-    ASSERT_EQ(entries.Doc().Table.Picts.size(), 1u);
-    const std::string file = entries.Data().GetAlbumFolder() + entries.Doc().Table.Picts[0]->FileName;
+    int trip = -1;
+    for (size_t i = 0; i < entries.Doc().Table.Picts.size(); ++i)
+        if (entries.Doc().Table.Picts[i]->FileName == "Trip.jpe") trip = static_cast<int>(i);
+    ASSERT_GE(trip, 0);
+    const std::string file = entries.Data().GetAlbumFolder() + "Trip.jpe";
     ASSERT_TRUE(fs::exists(file));
 
     // Choosing the entry opens it as the project; the status names it.
-    album.SelectEntry(0);
+    album.SelectEntry(trip);
     EXPECT_EQ(W().ProjectList().Count(), 3);
     EXPECT_EQ(album.Status(), MessageTextWith(70, "Trip"));
 
     // No keeps everything.
-    entries.SelectAll(true);
+    entries.ClearSelection();
+    entries.Doc().Table.Picts[size_t(trip)]->Selected = 1;
     boxes_.Answers = {false};
     album.MnCutClick(nullptr);
     ASSERT_EQ(boxes_.Shown.size(), 1u);
@@ -383,11 +387,14 @@ TEST_F(MainWindowTest, DeletingTheOpenProjectInTheProjectWindowEmptiesTheProject
 
     boxes_.Answers = {true};
     album.MnCutClick(nullptr);
-    EXPECT_EQ(W().ProjectList().Count(), 0);
     EXPECT_FALSE(fs::exists(file));
-    EXPECT_TRUE(entries.Doc().Table.Picts.empty());
-    EXPECT_EQ(album.Status(), "");
-    EXPECT_EQ(W().StatusText(0), GetMessageText(71));
+    for (const auto& e : entries.Doc().Table.Picts) EXPECT_NE(e->FileName, "Trip.jpe");
+    // The emptied project list takes the album's current entry, the other project, again.
+    ASSERT_FALSE(entries.Doc().Table.Picts.empty());
+    const std::string other = fs::path(entries.Doc().Table.Picts[0]->FileName).stem().string();
+    EXPECT_EQ(W().ProjectList().ListName(), other);
+    EXPECT_EQ(album.Status(), MessageTextWith(70, other));
+    EXPECT_EQ(W().StatusText(0), MessageTextWith(70, other));
 }
 
 TEST_F(MainWindowTest, ClearingTheMasterAlbumDeletesOnlyInsideTheDataFolder) {
