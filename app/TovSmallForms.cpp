@@ -66,6 +66,7 @@ TDragForm::TDragForm(TComponent* owner) : TForm(owner) {
     ImgPlus->SetName("ImgPlus");
     ImgPlus->SetParent(this);
     ImgPlus->SetBounds(0, 0, 16, 16);
+    ImgPlus->Picture().Assign(*MakeToolIcon("+", RGB(0, 150, 60), 16));
     ImgPlus->SetVisible(false);
 }
 

@@ -350,6 +350,12 @@ TEST(Program, DraggingAThumbnailOntoTheProjectListAddsItWithTheDragWindowOverIt)
     EXPECT_EQ(drag->AlphaBlendValue(), 200);
     EXPECT_TRUE(drag->ImgPlus->Visible());
     QTest::qWait(150);
+    // A window of its own above the main window, centred on the pointer.
+    EXPECT_TRUE(drag->isWindow());
+    EXPECT_TRUE(drag->isVisible());
+    const QPoint pointer = source->mapToGlobal(end);
+    EXPECT_EQ(drag->Left(), pointer.x() - drag->Width() / 2);
+    EXPECT_EQ(drag->Top(), pointer.y() - drag->Height() / 2);
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     EXPECT_TRUE(screen.save(QString::fromStdString(ScreenshotFolder() + "/tovarel-drag.png")));
     send(QEvent::MouseButtonRelease, end, Qt::NoButton);
