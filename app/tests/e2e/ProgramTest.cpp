@@ -332,33 +332,26 @@ TEST(Program, DraggingAThumbnailOntoTheProjectListAddsItWithTheDragWindowOverIt)
     ASSERT_TRUE(WaitForListIdle(w.FolderList()));
     TMyPList& from = dynamic_cast<TPListThumbs&>(w.FolderList()).List();
     TMyPList& project = dynamic_cast<TPListThumbs&>(w.ProjectList()).List();
-    QWidget* source = from.Widget();
     const QPoint start = EntryCentre(from, 2);
     ASSERT_NE(start, QPoint(-1, -1));
-    auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
-        QMouseEvent e(type, QPointF(local), QPointF(source->mapToGlobal(local)), Qt::LeftButton, buttons, {});
-        QApplication::sendEvent(source, &e);
-        QApplication::processEvents();
-    };
-    const QPoint end = source->mapFromGlobal(project.Widget()->mapToGlobal(project.Widget()->rect().center()));
-    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
-    for (int i = 1; i <= 10; ++i) send(QEvent::MouseMove, start + (end - start) * i / 10, Qt::LeftButton);
-    // Over the project list the drag window is opaque and shows its plus.
+    QWidget* target = project.Widget();
     TDragForm* drag = w.DragWindow();
     ASSERT_NE(drag, nullptr);
-    EXPECT_TRUE(drag->Visible());
-    EXPECT_EQ(drag->AlphaBlendValue(), 200);
-    EXPECT_TRUE(drag->ImgPlus->Visible());
-    QTest::qWait(150);
-    // A window of its own above the main window, centred on the pointer.
-    EXPECT_TRUE(drag->isWindow());
-    EXPECT_TRUE(drag->isVisible());
-    const QPoint pointer = source->mapToGlobal(end);
-    EXPECT_EQ(drag->Left(), pointer.x() - drag->Width() / 2);
-    EXPECT_EQ(drag->Top(), pointer.y() - drag->Height() / 2);
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    EXPECT_TRUE(screen.save(QString::fromStdString(ScreenshotFolder() + "/tovarel-drag.png")));
-    send(QEvent::MouseButtonRelease, end, Qt::NoButton);
+    DragInList(from, start, target, target->rect().center(), [&] {
+        // Over the project list the drag window is opaque and shows its plus: a window of its own
+        // above the main window, centred on the pointer.
+        EXPECT_TRUE(drag->Visible());
+        EXPECT_EQ(drag->AlphaBlendValue(), 200);
+        EXPECT_TRUE(drag->ImgPlus->Visible());
+        EXPECT_TRUE(drag->isWindow());
+        EXPECT_TRUE(drag->isVisible());
+        const QPoint pointer = target->mapToGlobal(target->rect().center());
+        EXPECT_EQ(drag->Left(), pointer.x() - drag->Width() / 2);
+        EXPECT_EQ(drag->Top(), pointer.y() - drag->Height() / 2);
+        QTest::qWait(150);
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        EXPECT_TRUE(screen.save(QString::fromStdString(ScreenshotFolder() + "/tovarel-drag.png")));
+    });
     EXPECT_FALSE(drag->Visible());
     ASSERT_EQ(w.ProjectList().Count(), 1);
     EXPECT_EQ(project.Doc().Table.Picts[0]->FileName, "pic002.jpg");

@@ -42,19 +42,6 @@ protected:
         W().OpenPathList({folder});
         ASSERT_TRUE(WaitForListIdle(W().FolderList()));
     }
-    // A left-button drag in the list's widget from one of its points to a point of another widget.
-    static void Drag(TMyPList& list, QPoint from, QWidget* over, QPoint to) {
-        QWidget* w = list.Widget();
-        auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
-            QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)), Qt::LeftButton, buttons, {});
-            QApplication::sendEvent(w, &e);
-        };
-        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-        const QPoint end = w->mapFromGlobal(over->mapToGlobal(to));
-        for (int i = 1; i <= 8; ++i) send(QEvent::MouseMove, from + (end - from) * i / 8, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, end, Qt::NoButton);
-        QApplication::processEvents();
-    }
 
     std::unique_ptr<TTovProgram> program_;
     TRecordingMessageBoxes boxes_;
@@ -300,26 +287,26 @@ TEST_F(MainWindowTest, DraggingFromTheFolderListOntoTheProjectListAddsAndFromThe
     TMyPList& project = Project().List();
     const QPoint first = EntryCentre(from, 1);
     ASSERT_NE(first, QPoint(-1, -1));
-    Drag(from, first, project.Widget(), project.Widget()->rect().center());
+    DragInList(from, first, project.Widget(), project.Widget()->rect().center());
     ASSERT_EQ(W().ProjectList().Count(), 1);
     EXPECT_EQ(project.Doc().Table.Picts[0]->FileName, "pic001.jpg");
     EXPECT_EQ(W().StatusText(1), GetMessageText(54));
     EXPECT_FALSE(W().DragWindow()->Visible());
 
     // The same picture again: already there.
-    Drag(from, EntryCentre(from, 1), project.Widget(), project.Widget()->rect().center());
+    DragInList(from, EntryCentre(from, 1), project.Widget(), project.Widget()->rect().center());
     EXPECT_EQ(W().ProjectList().Count(), 1);
     EXPECT_EQ(W().StatusText(1), GetMessageText(55));
 
     // Released over the folder list itself: nothing is added.
-    Drag(from, EntryCentre(from, 2), from.Widget(), EntryCentre(from, 0));
+    DragInList(from, EntryCentre(from, 2), from.Widget(), EntryCentre(from, 0));
     EXPECT_EQ(W().ProjectList().Count(), 1);
 
     // The project list's own drag adds nothing to it.
     QApplication::processEvents();
     const QPoint own = EntryCentre(project, 0);
     ASSERT_NE(own, QPoint(-1, -1));
-    Drag(project, own, project.Widget(), project.Widget()->rect().center() + QPoint(0, 40));
+    DragInList(project, own, project.Widget(), project.Widget()->rect().center() + QPoint(0, 40));
     EXPECT_EQ(W().ProjectList().Count(), 1);
 }
 
