@@ -310,7 +310,10 @@ void TNeoTov::TimerStartProcTimer(TObject*) {
 }
 
 void TNeoTov::FormCloseQuery(TObject*, bool& CanClose) {
-    if (FMacThumb->ThreadsRunning(true) || TimerStartProc->Enabled() || FPumping) {
+    // A read-ahead in progress is asked to stop; the window closes once it has.
+    const bool reading = FTovMiniRd && FTovMiniRd->Busy;
+    if (reading) FTovMiniRd->StopRequested = true;
+    if (FMacThumb->ThreadsRunning(true) || TimerStartProc->Enabled() || FPumping || reading) {
         CanClose = false;
         TimerCloseProc->SetEnabled(true);
         return;
@@ -324,7 +327,8 @@ void TNeoTov::FormCloseQuery(TObject*, bool& CanClose) {
 }
 
 void TNeoTov::TimerCloseProcTimer(TObject*) {
-    if (!TimerStartProc->Enabled() && !FMacThumb->ThreadsRunning(false) && !FPumping) {
+    if (!TimerStartProc->Enabled() && !FMacThumb->ThreadsRunning(false) && !FPumping &&
+        !(FTovMiniRd && FTovMiniRd->Busy)) {
         TimerCloseProc->SetEnabled(false);
         Close();
     }

@@ -379,6 +379,9 @@ TEST(Program, TheMasterListOpensTheListSetOfAFolderShownBefore) {
     ASSERT_GE(index, 0);
     master.Show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&master));
+    // Its menus follow the program's language.
+    const char* size = UILanguage() == 0 ? "表示サイズ" : "Size";
+    EXPECT_EQ(dynamic_cast<TMenuItem*>(master.FindComponent("MnDisplay"))->Caption(), size);
     master.SelectEntry(index);
     ASSERT_TRUE(WaitForListIdle(w.FolderList()));
     EXPECT_EQ(w.FolderList().Count(), 4);

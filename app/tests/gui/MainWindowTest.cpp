@@ -79,6 +79,29 @@ TEST_F(MainWindowTest, ClosingWhileTheListsThreadsRunIsRefusedAndRetried) {
     EXPECT_FALSE(W().CloseTimer()->Enabled());
 }
 
+TEST_F(MainWindowTest, ClosingDuringAReadAheadStopsItAndClosesWhenItHasEnded) {
+    const std::string folder = PictureFolder("stop", 2);
+    Start();
+    W().Show();
+    OpenAndWait(folder);
+    WaitForStartTimer(W());
+    ASSERT_TRUE(W().ReadAheadForSort(W().FolderList(), 2, 0, 0, false));
+    TTovReadWindow& reading = *W().ReadAheadWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reading.Visible(); }, 3000));
+    // A close request that the pass pumps in: refused, and the pass is asked to stop.
+    reading.Busy = true;
+    W().Close();
+    QApplication::processEvents();
+    EXPECT_TRUE(W().isVisible());
+    EXPECT_TRUE(reading.StopRequested);
+    EXPECT_TRUE(W().CloseTimer()->Enabled());
+    QTest::qWait(1100);
+    EXPECT_TRUE(W().isVisible()) << "closed while the pass ran";
+    // The pass has ended: the retry closes the window.
+    reading.Busy = false;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !W().isVisible(); }, 2500));
+}
+
 TEST_F(MainWindowTest, PathsWaitForTheThreadsAndForAPassThatPumpsEvents) {
     const std::string a = PictureFolder("a", 2), b = PictureFolder("b", 3);
     Start();
