@@ -208,6 +208,7 @@ void TNeoTov::StartUp() {
 void TNeoTov::SetUpLists() {
     FTovPreRead = new TTovReadWindow(this, "TovPreRead", false);
     ApplyFormLanguage(FTovPreRead);
+    ApplySkinTo(FTovPreRead);
     FMacThumb->SetThumbRatio(FSettings.Form.ThumbSize);
     FTovMaster = new TTovMaster(this);
     FFolderThumbs->ShareAlbumOf(FTovMaster->Thumbs());

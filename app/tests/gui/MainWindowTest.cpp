@@ -241,6 +241,13 @@ TEST_F(MainWindowTest, TheFolderListIsPreReadAfterItsScanAndTheWindowGoesWhenItE
     const TRect area = MonitorWorkAreaAt(W().ClientToScreen({W().Width() / 2, W().Height() / 2}));
     EXPECT_EQ(window->BoundsRect().Right, area.Right);
     EXPECT_EQ(window->BoundsRect().Bottom, area.Bottom);
+    window->Show();
+    bool stop = true;
+    window->ReadStep(Folders().List(), 3, stop);
+    EXPECT_FALSE(stop);
+    EXPECT_EQ(window->MacProgress1->Position(), 3);
+    EXPECT_TRUE(window->grab().save(QString::fromStdString(ScreenshotFolder() + "/tovarel-preread.png")));
+    window->Hide();
     // The sort and calendar icons come back when the threads have ended.
     EXPECT_TRUE(dynamic_cast<TControl*>(W().FindComponent("MtSortPop"))->Enabled());
     EXPECT_TRUE(dynamic_cast<TControl*>(W().FindComponent("MtCalendarOn"))->Enabled());
