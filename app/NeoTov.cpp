@@ -71,7 +71,10 @@ TNeoTov::~TNeoTov() {
     ShutDown();
     // The list windows may go before the lists that save into their master lists.
     for (TPListThumbs* lists : {FFolderThumbs.get(), FProjectThumbs.get()})
-        if (lists) lists->SaveBeforeMaster();
+        if (lists) {
+            lists->SaveBeforeMaster();
+            lists->List().Data().OnMasterUpdated = nullptr;
+        }
     if (gMainWindow == this) gMainWindow = nullptr;
 }
 
@@ -128,6 +131,14 @@ void TNeoTov::SetListThreadHandlers() {
         if (!fromFolderList(msg)) return;
         // A pre-read that follows the scan ends with its own message; without one the threads ended.
         if (FMacThumb->ThreadsRunning(false)) return;
+        TMyPList& list = FFolderThumbs->List();
+        if (FSettings.Tov.PathsOpened && !FPendingPaths) {
+            FTovPreRead->MacProgress1->SetRange(0, FMacThumb->PictureCount());
+            if (list.Workers().StartPreRead()) {
+                Application->ProcessMessages();
+                return;
+            }
+        }
         AfterListThreads();
         Application->ProcessMessages();
     });
@@ -197,12 +208,14 @@ void TNeoTov::StartUp() {
 void TNeoTov::SetUpLists() {
     FTovPreRead = new TTovReadWindow(this, "TovPreRead", false);
     ApplyFormLanguage(FTovPreRead);
+    ApplySkinTo(FTovPreRead);
     FMacThumb->SetThumbRatio(FSettings.Form.ThumbSize);
     FTovMaster = new TTovMaster(this);
     FFolderThumbs->ShareAlbumOf(FTovMaster->Thumbs());
     FPhotoLS->SetThumbRatio(FSettings.Form.PhotoLSSize);
     FTovAlbum = new TTovAlbum(this);
     FProjectThumbs->ShareAlbumOf(FTovAlbum->Thumbs());
+    WirePhotoLists();
 }
 
 void TNeoTov::OpenCommandLine() {
@@ -298,7 +311,10 @@ void TNeoTov::TimerStartProcTimer(TObject*) {
 }
 
 void TNeoTov::FormCloseQuery(TObject*, bool& CanClose) {
-    if (FMacThumb->ThreadsRunning(true) || TimerStartProc->Enabled() || FPumping) {
+    // A read-ahead in progress is asked to stop; the window closes once it has.
+    const bool reading = FTovMiniRd && FTovMiniRd->Busy;
+    if (reading) FTovMiniRd->StopRequested = true;
+    if (FMacThumb->ThreadsRunning(true) || TimerStartProc->Enabled() || FPumping || reading) {
         CanClose = false;
         TimerCloseProc->SetEnabled(true);
         return;
@@ -312,7 +328,8 @@ void TNeoTov::FormCloseQuery(TObject*, bool& CanClose) {
 }
 
 void TNeoTov::TimerCloseProcTimer(TObject*) {
-    if (!TimerStartProc->Enabled() && !FMacThumb->ThreadsRunning(false) && !FPumping) {
+    if (!TimerStartProc->Enabled() && !FMacThumb->ThreadsRunning(false) && !FPumping &&
+        !(FTovMiniRd && FTovMiniRd->Busy)) {
         TimerCloseProc->SetEnabled(false);
         Close();
     }

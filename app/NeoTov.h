@@ -28,6 +28,10 @@ class TTovShowPict;
 class TTovReadWindow;
 class TTovMaster;
 class TTovAlbum;
+class TListSetWindow;
+class TMyPictList;
+struct TPickedKeyData;
+class TDibBitmap;
 class TDragForm;
 class TSizeComboBox;
 class TPListThumbs;
@@ -94,6 +98,30 @@ public:
     // The folder list's calendar, shown at its current picture over the list sorted by date.
     void SetCalendar(bool on);
     bool CalendarOn() const { return FCalendarOn; }
+    // The lists' events on the pictures page.
+    void MacThumbSorted();
+    void PhotoLSSorted();
+    void MacThumbStartLSThread();
+    void MacThumbPreRead(int id, bool& endFlag);
+    void MacThumbFolderSelect(const std::string& folder, int id);
+    void MacThumbNeoDragStart(TObject* Sender, const TDibBitmap& bmp, TPoint APos);
+    void MacThumbNeoDragMove(TObject* Sender, TPoint APos);
+    void MacThumbNeoDragEnd(TObject* Sender, TPoint APos, const std::vector<std::string>& LSFiles, bool& Handled);
+    // The master list window chose a list set: the folder list opens it.
+    void OpenListSet(const std::string& path);
+    // The project list saves its list and opens the album's list set; false when it cannot.
+    bool OpenProjectList(const std::string& albumPath);
+    void SelectListFoldersInTree();
+    // The read-ahead window before a sort; false when it is already up.
+    bool ReadAheadForSort(IThumbList& list, int a, int b, int c, bool wait);
+    void SuspendPreReadAndHide();
+    void ResumePreRead();
+    void MnReadClick(TObject* Sender);
+    TPopupMenu* ThumbJumpMenu() { return PopThumbJump; }
+    TPopupMenu* PhotoJumpMenu() { return PopPhotoJump; }
+    TDragForm* DragWindow() { return FDragForm; }
+    TTovReadWindow* PreReadWindow() { return FTovPreRead; }
+    TTovReadWindow* ReadAheadWindow() { return FTovMiniRd; }
 
     // Menus.
     void MnQuitClick(TObject* Sender) { Close(); }
@@ -167,6 +195,9 @@ private:
     void ShellOpenFile(const std::string& target);
     void MyShell1SelectFolder(TMyShell* Sender, const std::string& folder, TFolderNode* node);
     void MyShell1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void WirePhotoLists();
+    void ListMasterUpdated(TListSetWindow* window, TMyPictList& list, int code, const std::string& path,
+                           TPickedKeyData& key);
     template <class T>
     T* Make(TWinControl* parent, const std::string& name, int l, int t, int w, int h);
 
@@ -188,6 +219,8 @@ private:
     TMainMenu* MainMenu1 = nullptr;
     TPopupMenu* PopSort = nullptr;
     TPopupMenu* PopShell = nullptr;
+    TPopupMenu* PopThumbJump = nullptr;
+    TPopupMenu* PopPhotoJump = nullptr;
     TMenuItem* MnAscend = nullptr;
     TMenuItem* MnAdvanced = nullptr;
     TMenuItem* MnTester = nullptr;

@@ -52,7 +52,10 @@ TPListThumbs::TPListThumbs(TComponent* owner, const std::string& name, const std
     ApplySkinToPList(*FList, skins.Record(), language);
     FList->OnThreadDone = [this](TObject*) { Changed(); };
     FList->OnFirstPictFound = [this](TObject*) { Changed(); };
-    FList->OnSorted = [this](TObject*) { Changed(); };
+    FList->OnSorted = [this](TObject*) {
+        Changed();
+        if (OnListSorted) OnListSorted();
+    };
 }
 
 TWinControl* TPListThumbs::Control() { return FList; }

@@ -1,5 +1,6 @@
 #pragma once
 // The thumbnail list control as the main window and the list windows use it.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ public:
     bool SingleColumn() const override;
     void SetSingleColumn(bool on) override;
     std::string CacheRoot() const override { return FCacheRoot; }
+
+    // The list was sorted (after OnListChanged).
+    std::function<void()> OnListSorted;
 
     // Tests stand for a running scan with this; a stop request does not end it.
     bool SimulatedThreads = false;

@@ -88,6 +88,16 @@ const std::vector<std::string>& TovLanguageList() {
         "MnLarge|Large||",
         "MnMiddle|Middle||",
         "MnSmall|Small||",
+        ">TovMaster",
+        "MnFile|File(&F)||",
+        "MnQuit|Close||",
+        "N1|Edit(&E)||",
+        "MnCut|Delete||",
+        "MnSelectAll|Select all||",
+        "MnDisplay|Size||",
+        "MnLarge|Large||",
+        "MnMiddle|Middle||",
+        "MnSmall|Small||",
     };
     return lines;
 }

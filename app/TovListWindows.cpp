@@ -1,11 +1,16 @@
 #include "app/TovListWindows.h"
 
+#include <filesystem>
+
 #include "app/NeoTov.h"
+#include "app/core/DataFolderGuard.h"
 #include "app/PListThumbs.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
+#include "base/core/Paths.h"
 #include "base/core/RegistryStore.h"
 #include "picturelist/qt/MyPList.h"
+#include "platform/vcl/Forms.h"
 
 TListSetWindow::TListSetWindow(TNeoTov* mainWindow, const std::string& name, const std::string& listName,
                                const std::string& album, int smallTag, int startTag)
@@ -66,6 +71,15 @@ TListSetWindow::TListSetWindow(TNeoTov* mainWindow, const std::string& name, con
     list.SetMaxBitmapNum(20);
     list.PicknSelect = true;
     list.EnableWheelSelect = false;
+    list.SetHint("Multi Select");
+    list.OnPictSelect = [this](TObject*, int id, const std::string& file, const std::string& dir, PPictInfo&) {
+        PictSelect(id, file, dir);
+    };
+    // Deleted entries take their list-set file, its cache folder and its side file with them.
+    list.OnDeleteFile = [this](TObject*, const std::string& path, PPictInfo&) {
+        TMyPictList& data = FList->List().Data();
+        if (LiesInsideFolder(path, data.GetAlbumFolder())) data.RemoveListFile(path);
+    };
     FList->Place(this, mainWindow);
     FList->SetThumbRatio(startTag);
     list.Workers().OpenMasterList(true);
@@ -76,25 +90,145 @@ TListSetWindow::TListSetWindow(TNeoTov* mainWindow, const std::string& name, con
     if (ReadFormGeometry(Name(), saved) && saved.Width() > 0 && saved.Height() > 0) SetBoundsRect(saved);
 }
 
-TListSetWindow::~TListSetWindow() { WriteFormGeometry(Name(), BoundsRect()); }
+TListSetWindow::~TListSetWindow() {
+    WriteFormGeometry(Name(), BoundsRect());
+    FList->List().ResetView();
+}
 
 IThumbList& TListSetWindow::List() { return *FList; }
+
+std::string TListSetWindow::Status() const { return StatusBar1->Panels().at(0).Text; }
 
 void TListSetWindow::MnLargeClick(TObject* Sender) {
     if (auto* item = dynamic_cast<TMenuItem*>(Sender)) List().SetThumbRatio(static_cast<int>(item->Tag));
 }
 
-void TListSetWindow::MnCutClick(TObject*) { List().DeleteSelected(false); }
+void TListSetWindow::PictSelect(int id, const std::string& FileName, const std::string& DirName) {
+    // Pumping below may deliver another choice; it waits for this one.
+    if (FSelecting) return;
+    FSelecting = true;
+    const auto& picts = FList->List().Doc().Table.Picts;
+    FRemembered = id >= 0 && id < static_cast<int>(picts.size()) ? picts[size_t(id)]->Id : -1;
+    Application->ProcessMessages();
+    OpenEntry(IncludeTrailingPathDelimiter(DirName) + FileName);
+    FSelecting = false;
+}
+
+void TListSetWindow::SelectEntry(int index) {
+    FRemembered = -1;
+    TMyPList& list = FList->List();
+    const int n = static_cast<int>(list.Doc().Table.Picts.size());
+    if (n == 0) return;
+    if (index < 0 || index >= n) index = 0;
+    list.SelectPict(index);
+}
+
+void TListSetWindow::SelectCurrentEntry() { SelectEntry(FList->List().CurrentIndex()); }
+
+void TListSetWindow::MasterUpdated(TObject*, int AResEvent, const std::string& AAlbumPath, TPickedKeyData& picker) {
+    TMyPList& list = FList->List();
+    list.Data().UpdateMasterEntry(AResEvent, AAlbumPath, picker);
+    list.Thumbs().ReleaseAllSlots();
+    list.ShowDocument();
+    if (AResEvent == mcNew && picker.Index >= 0) {
+        const auto& picts = list.Doc().Table.Picts;
+        if (picker.Index < static_cast<int>(picts.size())) FRemembered = picts[size_t(picker.Index)]->Id;
+        list.ScrollToIndex(picker.Index, 0);
+    }
+}
+
+void TListSetWindow::MnCutClick(TObject*) {
+    TMyPList& list = FList->List();
+    bool rememberedChosen = false;
+    for (const auto& p : list.Doc().Table.Picts)
+        if (p->Selected && p->Id == FRemembered && FRemembered >= 0) rememberedChosen = true;
+    if (rememberedChosen) {
+        // The main window's list shows the list set that goes: it is emptied first.
+        if (auto* shown = dynamic_cast<TPListThumbs*>(&ShownList())) shown->List().ClearListAndSave();
+        FRemembered = -1;
+        ForgetShownList();
+    }
+    if (list.HasEntries()) {
+        list.FileDeletion = true;
+        list.DeleteSelectedAndSelect(true);
+        list.FileDeletion = false;
+        if (list.Data().IsMaster()) list.Data().SaveMasterList();
+    }
+    SetStatus("");
+    if (ShownList().PictureCount() == 0)
+        SelectCurrentEntry();
+    else if (FRemembered < 0)
+        SelectCurrentEntry();
+}
 
 TTovMaster::TTovMaster(TNeoTov* mainWindow)
-    : TListSetWindow(mainWindow, "TovMaster", "MasterThumb", "_@@shell", 0, 50) {}
+    : TListSetWindow(mainWindow, "TovMaster", "MasterThumb", "_@@shell", 0, 50) {
+    FList->List().Workers().OnShowNewList = [this](void*) { MasterThumbShowNewList(); };
+}
+
+TTovMaster::~TTovMaster() {
+    // Every list set but the head list goes at exit.
+    TMyPList& list = FList->List();
+    list.Data().DiscardAlbum(false);
+}
+
+void TTovMaster::OpenEntry(const std::string& path) { FMain->OpenListSet(path); }
+
+IThumbList& TTovMaster::ShownList() { return FMain->FolderList(); }
+
+void TTovMaster::ForgetShownList() { FMain->FolderList().SetListName(""); }
+
+void TTovMaster::MasterThumbShowNewList() {
+    TPListThumbs* folders = dynamic_cast<TPListThumbs*>(&FMain->FolderList());
+    if (!folders || !folders->List().Data().BrowseMode) return;
+    const int head = FList->List().Data().SelectListEntry("TVRL_@@Head");
+    if (head < 0) return;
+    SelectEntry(head);
+    FMain->SelectListFoldersInTree();
+}
+
+void TTovMaster::ClearAlbum() {
+    TMyPList& list = FList->List();
+    list.SelectAll(true);
+    list.FileDeletion = true;
+    list.DeleteSelectedAndSelect(true);
+    list.FileDeletion = false;
+    // Only a folder of the program's own data is removed with its contents.
+    const std::string album = list.Data().GetAlbumFolder();
+    std::error_code ec;
+    if (std::filesystem::is_directory(album, ec))
+        DeleteFolderTreeInside(album, 15, FMain->Settings().Folders.DataFolder);
+    // Back to the album "_@@shell", its folders made anew.
+    list.Data().DiscardAlbum(true);
+    list.ShowDocument();
+}
 
 TTovAlbum::TTovAlbum(TNeoTov* mainWindow) : TListSetWindow(mainWindow, "TovAlbum", "MamaThumb", "_@@photoLS", 1, 100) {
     SetCaption("プロジェクト一覧");
+    FList->List().ChangeThumbRatio(100, true);
 }
 
 void TTovAlbum::MnCutClick(TObject* Sender) {
     if (!ConfirmMessage(this, 73, "")) return;
     TListSetWindow::MnCutClick(Sender);
-    SetStatus("");
 }
+
+void TTovAlbum::MasterUpdated(TObject* Sender, int AResEvent, const std::string& AAlbumPath, TPickedKeyData& picker) {
+    TListSetWindow::MasterUpdated(Sender, AResEvent, AAlbumPath, picker);
+    TMyPList& list = FList->List();
+    if (!list.HasEntries()) {
+        SetStatus("");
+    } else if (std::filesystem::path(AAlbumPath).stem().string() == "@@workset") {
+        list.ClearSelection();
+        SetStatus(GetMessageText(71));
+    }
+}
+
+void TTovAlbum::OpenEntry(const std::string& path) {
+    const bool opened = OnOpenProject ? OnOpenProject(path) : FMain->OpenProjectList(path);
+    if (opened) SetStatus(MessageTextWith(70, std::filesystem::path(path).stem().string()));
+}
+
+IThumbList& TTovAlbum::ShownList() { return FMain->ProjectList(); }
+
+void TTovAlbum::ForgetShownList() { FMain->ProjectList().SetListName(""); }

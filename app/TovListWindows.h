@@ -1,6 +1,8 @@
 #pragma once
 // TTovMaster and TTovAlbum: tool windows over the list-set files of an album, the master list of
 // the folder list and the list of projects.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +13,8 @@
 
 class TNeoTov;
 class TPListThumbs;
+class TMyPictList;
+struct TPickedKeyData;
 
 class TListSetWindow : public TForm {
 public:
@@ -27,17 +31,45 @@ public:
     void MnQuitClick(TObject*) { Close(); }
     virtual void MnCutClick(TObject* Sender);
     void SetStatus(const std::string& text) { StatusBar1->SetPanelText(0, text); }
+    std::string Status() const;
+
+    // Opens the entry at index (the first one past the end) through the select handler.
+    void SelectEntry(int index);
+    void SelectCurrentEntry();
+    // A list set of the album was saved (1, 2) or removed (3): its entry follows.
+    virtual void MasterUpdated(TObject* Sender, int AResEvent, const std::string& AAlbumPath, TPickedKeyData& picker);
+    // The id of the entry last chosen, -1 for none.
+    int32_t Remembered() const { return FRemembered; }
 
 protected:
+    // The list-set file of a chosen entry, opened in the main window.
+    virtual void OpenEntry(const std::string& path) = 0;
+    // The main window's list that shows the entries' list sets.
+    virtual IThumbList& ShownList() = 0;
+    virtual void ForgetShownList() = 0;
+    void PictSelect(int id, const std::string& FileName, const std::string& DirName);
+
     TNeoTov* FMain;
     std::unique_ptr<TPListThumbs> FList;
     TMainMenu* MainMenu1 = nullptr;
     TStatusBar* StatusBar1 = nullptr;
+    int32_t FRemembered = -1;
+    bool FSelecting = false;
 };
 
 class TTovMaster : public TListSetWindow {
 public:
     explicit TTovMaster(TNeoTov* mainWindow);
+    ~TTovMaster() override;
+    // Deletes every entry and the album folder inside the data folder, then takes the album "_@@shell".
+    void ClearAlbum();
+    // The folder list is in browse mode and the master list has its head entry: open it.
+    void MasterThumbShowNewList();
+
+protected:
+    void OpenEntry(const std::string& path) override;
+    IThumbList& ShownList() override;
+    void ForgetShownList() override;
 };
 
 class TTovAlbum : public TListSetWindow {
@@ -45,4 +77,12 @@ public:
     explicit TTovAlbum(TNeoTov* mainWindow);
     // Asks message 73 first.
     void MnCutClick(TObject* Sender) override;
+    void MasterUpdated(TObject* Sender, int AResEvent, const std::string& AAlbumPath, TPickedKeyData& picker) override;
+    // Opens a project from its album file; unset, the project list opens the list set itself.
+    std::function<bool(const std::string& albumPath)> OnOpenProject;
+
+protected:
+    void OpenEntry(const std::string& path) override;
+    IThumbList& ShownList() override;
+    void ForgetShownList() override;
 };

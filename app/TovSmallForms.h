@@ -12,6 +12,8 @@
 
 class IThumbList;
 class TMacCheck;
+class TMacFrame;
+class TMyPList;
 class TMacProgress;
 class TMacButton;
 class TMyPanel;
@@ -57,12 +59,33 @@ public:
     TTovReadWindow(TComponent* owner, const std::string& name, bool toolWindow);
     // Caption with the count, placed at the bottom right of the work area of the main window's monitor.
     void Prepare(int pictureCount, TControl* mainWindow);
+
+    // TTovPreRead: one picture of the list's pre-read (index > 0); the count restarts at index 1.
+    void ReadStep(TMyPList& list, int index, bool& stop);
+    int ReadCount() const { return FReadCount; }
+
+    // TTovMiniRd: the read-ahead of the list before a sort. a: records lacking dates or EXIF,
+    // b: lacking a fingerprint, c: lacking pixel sizes. The work runs once the window shows.
+    void PrepareReadAhead(TMyPList& list, int a, int b, int c, TControl* mainWindow);
+    bool RunRequested() const { return FRunRequest != 0; }
+    // Completes the records, then closes the window and calls OnReadAheadDone.
+    void RunReadAhead();
+    std::function<void()> OnReadAheadDone;
+
     TMyPanel* MyPanel1 = nullptr;
     TMacProgress* MacProgress1 = nullptr;
+    TMacFrame* MacFrame1 = nullptr;
     TMacCheck* ChShowImg = nullptr;
     TMacButton* BtStop = nullptr;
     bool Busy = false;
     bool StopRequested = false;
+
+private:
+    void ShowIdle();
+    TMyPList* FList = nullptr;
+    int FReadCount = 0;
+    int FRunRequest = 0;
+    int FCountA = 0, FCountB = 0, FMode = 0;
 };
 
 // A form of a later stage, made at start under its name so that the order of the forms holds.

@@ -3,10 +3,14 @@
 // and running the program as its main does.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
 
+#include <QMouseEvent>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -71,9 +75,15 @@ inline void WaitForStartTimer(TNeoTov& window) {
 
 // Runs events until the list's scan and pre-read have ended and their reports are handled.
 inline bool WaitForListIdle(IThumbList& list, int ms = 20000) {
-    const bool idle = QTest::qWaitFor([&] { return !list.ThreadsRunning(false); }, ms);
-    QTest::qWait(20);
-    return idle;
+    QElapsedTimer clock;
+    clock.start();
+    // A scan's end report may start the pre-read: idle counts once it lasts.
+    while (clock.elapsed() < ms) {
+        if (!QTest::qWaitFor([&] { return !list.ThreadsRunning(false); }, int(ms - clock.elapsed()))) return false;
+        QTest::qWait(60);
+        if (!list.ThreadsRunning(false)) return true;
+    }
+    return false;
 }
 
 // The centre of the visible entry's picture in the list's client coordinates, or (-1, -1).
@@ -84,6 +94,23 @@ inline QPoint EntryCentre(TMyPList& list, int index) {
             return QPoint(g.Left + (c.Pict.Left + c.Pict.Right) / 2, g.Top + (c.Pict.Top + c.Pict.Bottom) / 2);
         }
     return QPoint(-1, -1);
+}
+
+// A left-button drag in the list's widget from one of its points to a point of another widget;
+// atEnd runs over the end point, before the button is released.
+inline void DragInList(TMyPList& list, QPoint from, QWidget* over, QPoint to,
+                       const std::function<void()>& atEnd = nullptr) {
+    QWidget* w = list.Widget();
+    auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)), Qt::LeftButton, buttons, {});
+        QApplication::sendEvent(w, &e);
+        QApplication::processEvents();
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    const QPoint end = w->mapFromGlobal(over->mapToGlobal(to));
+    for (int i = 1; i <= 10; ++i) send(QEvent::MouseMove, from + (end - from) * i / 10, Qt::LeftButton);
+    if (atEnd) atEnd();
+    send(QEvent::MouseButtonRelease, end, Qt::NoButton);
 }
 
 inline std::string ScreenshotFolder() {

@@ -270,7 +270,10 @@ void TForm::SetBorderStyle(TFormBorderStyle s) {
   FBorderStyle = s;
   const bool vis = isVisible();
   setWindowFlag(Qt::FramelessWindowHint, s == bsNone);
-  setWindowFlag(Qt::Tool, s == bsToolWindow || s == bsSizeToolWin);
+  // The window type changes as a whole: clearing the tool bits alone would clear the window bit
+  // too and turn an owned form into a child widget of its owner.
+  const bool tool = s == bsToolWindow || s == bsSizeToolWin;
+  setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | (tool ? Qt::Tool : Qt::Window));
   if (vis) show();
 }
 

@@ -794,8 +794,9 @@ bool TMyPictList::DiscardAlbum(bool selectAll) {
     own = own.substr(0, own.find_last_of('/') + 1);
     for (const char* sub : {"_cache", "_temp"}) {
         std::string f = own + sub;
-        // a short path is never a folder of an album
-        if (f.size() > 20 && IsDir(f)) {
+        // only a folder of the program's own data root is removed
+        if (!dataRoot_.empty() && f.rfind(dataRoot_, 0) == 0 && f.size() > dataRoot_.size() &&
+            f.find("/../") == std::string::npos && IsDir(f)) {
             std::error_code ec;
             fs::remove_all(f, ec);
         }

@@ -15,6 +15,7 @@
 #include <xcb/xcb.h>
 
 #include "app/TovListWindows.h"
+#include "app/TovSmallForms.h"
 #include "app/tests/AppTestSupport.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
@@ -320,6 +321,73 @@ TEST(Program, TheMasterAndProjectListWindows) {
     small->Click();
     EXPECT_EQ(album->List().ThumbRatio(), 1);
     EXPECT_TRUE(small->Checked());
+}
+
+TEST(Program, DraggingAThumbnailOntoTheProjectListAddsItWithTheDragWindowOverIt) {
+    NEED_DISPLAY();
+    const std::string folder = PictureFolder("trip", 4);
+    TRunning run({folder});
+    ASSERT_TRUE(run.started);
+    TNeoTov& w = run.window();
+    ASSERT_TRUE(WaitForListIdle(w.FolderList()));
+    TMyPList& from = dynamic_cast<TPListThumbs&>(w.FolderList()).List();
+    TMyPList& project = dynamic_cast<TPListThumbs&>(w.ProjectList()).List();
+    const QPoint start = EntryCentre(from, 2);
+    ASSERT_NE(start, QPoint(-1, -1));
+    QWidget* target = project.Widget();
+    TDragForm* drag = w.DragWindow();
+    ASSERT_NE(drag, nullptr);
+    DragInList(from, start, target, target->rect().center(), [&] {
+        // Over the project list the drag window is opaque and shows its plus: a window of its own
+        // above the main window, centred on the pointer.
+        EXPECT_TRUE(drag->Visible());
+        EXPECT_EQ(drag->AlphaBlendValue(), 200);
+        EXPECT_TRUE(drag->ImgPlus->Visible());
+        EXPECT_TRUE(drag->isWindow());
+        EXPECT_TRUE(drag->isVisible());
+        const QPoint pointer = target->mapToGlobal(target->rect().center());
+        EXPECT_EQ(drag->Left(), pointer.x() - drag->Width() / 2);
+        EXPECT_EQ(drag->Top(), pointer.y() - drag->Height() / 2);
+        QTest::qWait(150);
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        EXPECT_TRUE(screen.save(QString::fromStdString(ScreenshotFolder() + "/tovarel-drag.png")));
+    });
+    EXPECT_FALSE(drag->Visible());
+    ASSERT_EQ(w.ProjectList().Count(), 1);
+    EXPECT_EQ(project.Doc().Table.Picts[0]->FileName, "pic002.jpg");
+    EXPECT_EQ(w.StatusText(1), GetMessageText(54));
+    EXPECT_FALSE(run.Find("SubPhotoLS")->isVisible());
+    EXPECT_TRUE(run.boxes.Shown.empty());
+}
+
+TEST(Program, TheMasterListOpensTheListSetOfAFolderShownBefore) {
+    NEED_DISPLAY();
+    const std::string first = PictureFolder("trip", 4);
+    const std::string second = PictureFolder("party", 2);
+    TRunning run({first});
+    ASSERT_TRUE(run.started);
+    TNeoTov& w = run.window();
+    ASSERT_TRUE(WaitForListIdle(w.FolderList()));
+    w.OpenPathList({second});
+    ASSERT_TRUE(WaitForListIdle(w.FolderList()));
+    EXPECT_EQ(w.FolderList().Count(), 2);
+    TTovMaster& master = *w.MasterWindow();
+    TMyPList& entries = master.Thumbs().List();
+    int index = -1;
+    for (size_t i = 0; i < entries.Doc().Table.Picts.size(); ++i)
+        if (entries.Doc().Table.Picts[i]->EditText == first) index = static_cast<int>(i);
+    ASSERT_GE(index, 0);
+    master.Show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&master));
+    // Its menus follow the program's language.
+    const char* size = UILanguage() == 0 ? "表示サイズ" : "Size";
+    EXPECT_EQ(dynamic_cast<TMenuItem*>(master.FindComponent("MnDisplay"))->Caption(), size);
+    master.SelectEntry(index);
+    ASSERT_TRUE(WaitForListIdle(w.FolderList()));
+    EXPECT_EQ(w.FolderList().Count(), 4);
+    QTest::qWait(120);
+    EXPECT_TRUE(master.grab().save(QString::fromStdString(ScreenshotFolder() + "/tovarel-master-list.png")));
+    master.Hide();
 }
 
 // Sends the window manager's close request to a window of another process.

@@ -6,12 +6,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/TovListWindows.h"
+#include "app/TovSmallForms.h"
 #include "app/TovYN.h"
 #include "app/tests/AppTestSupport.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
 #include "base/core/UserFolders.h"
 #include "controls/qt/MacCustom.h"
+#include "platform/vcl/Menus.h"
 
 using namespace apptest;
 namespace fs = std::filesystem;
@@ -31,6 +34,14 @@ protected:
     }
     TNeoTov& W() { return *program_->MainWindow(); }
     TPListThumbs& Folders() { return dynamic_cast<TPListThumbs&>(W().FolderList()); }
+    TPListThumbs& Project() { return dynamic_cast<TPListThumbs&>(W().ProjectList()); }
+    // Opens the folder and waits for its scan and pre-read.
+    void OpenAndWait(const std::string& folder) {
+        ASSERT_TRUE(WaitForListIdle(W().MasterWindow()->List()));
+        ASSERT_TRUE(WaitForListIdle(W().AlbumWindow()->List()));
+        W().OpenPathList({folder});
+        ASSERT_TRUE(WaitForListIdle(W().FolderList()));
+    }
 
     std::unique_ptr<TTovProgram> program_;
     TRecordingMessageBoxes boxes_;
@@ -66,6 +77,29 @@ TEST_F(MainWindowTest, ClosingWhileTheListsThreadsRunIsRefusedAndRetried) {
     Folders().SimulatedThreads = false;
     EXPECT_TRUE(QTest::qWaitFor([&] { return !W().isVisible(); }, 2500));
     EXPECT_FALSE(W().CloseTimer()->Enabled());
+}
+
+TEST_F(MainWindowTest, ClosingDuringAReadAheadStopsItAndClosesWhenItHasEnded) {
+    const std::string folder = PictureFolder("stop", 2);
+    Start();
+    W().Show();
+    OpenAndWait(folder);
+    WaitForStartTimer(W());
+    ASSERT_TRUE(W().ReadAheadForSort(W().FolderList(), 2, 0, 0, false));
+    TTovReadWindow& reading = *W().ReadAheadWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reading.Visible(); }, 3000));
+    // A close request that the pass pumps in: refused, and the pass is asked to stop.
+    reading.Busy = true;
+    W().Close();
+    QApplication::processEvents();
+    EXPECT_TRUE(W().isVisible());
+    EXPECT_TRUE(reading.StopRequested);
+    EXPECT_TRUE(W().CloseTimer()->Enabled());
+    QTest::qWait(1100);
+    EXPECT_TRUE(W().isVisible()) << "closed while the pass ran";
+    // The pass has ended: the retry closes the window.
+    reading.Busy = false;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !W().isVisible(); }, 2500));
 }
 
 TEST_F(MainWindowTest, PathsWaitForTheThreadsAndForAPassThatPumpsEvents) {
@@ -184,6 +218,219 @@ TEST_F(MainWindowTest, TheTopBarCentresTheStepButtons) {
     EXPECT_EQ(left("LBtPublish"), 637);
     EXPECT_EQ(left("MtSkima0"), 425);
     EXPECT_EQ(left("MtSkima1"), 614);
+}
+
+TEST_F(MainWindowTest, TheFolderListIsPreReadAfterItsScanAndTheWindowGoesWhenItEnds) {
+    const std::string folder = PictureFolder("pre", 6);
+    Start();
+    W().Show();
+    OpenAndWait(folder);
+    TMyPList& list = Folders().List();
+    ASSERT_EQ(W().FolderList().Count(), 6);
+    for (const auto& p : list.Doc().Table.Picts) {
+        EXPECT_NE(p->Exif.Kind, pkJpegUnread) << p->FileName;
+        EXPECT_NE(p->ShotDate, 0u) << p->FileName;
+    }
+    TTovReadWindow* window = W().PreReadWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->Visible());
+    EXPECT_EQ(window->MacProgress1->PMax(), 6);
+    // The read-ahead's caption carries the count; the window sits in the work area's corner.
+    window->Prepare(6, &W());
+    EXPECT_EQ(window->Caption(), "Read Image Information(6)");
+    const TRect area = MonitorWorkAreaAt(W().ClientToScreen({W().Width() / 2, W().Height() / 2}));
+    EXPECT_EQ(window->BoundsRect().Right, area.Right);
+    EXPECT_EQ(window->BoundsRect().Bottom, area.Bottom);
+    window->Show();
+    bool stop = true;
+    window->ReadStep(Folders().List(), 3, stop);
+    EXPECT_FALSE(stop);
+    EXPECT_EQ(window->MacProgress1->Position(), 3);
+    EXPECT_TRUE(window->grab().save(QString::fromStdString(ScreenshotFolder() + "/tovarel-preread.png")));
+    window->Hide();
+    // The sort and calendar icons come back when the threads have ended.
+    EXPECT_TRUE(dynamic_cast<TControl*>(W().FindComponent("MtSortPop"))->Enabled());
+    EXPECT_TRUE(dynamic_cast<TControl*>(W().FindComponent("MtCalendarOn"))->Enabled());
+}
+
+TEST_F(MainWindowTest, SortingByDateKeysReadsAheadFirstAndNotWhileTheReadAheadIsUp) {
+    const std::string folder = PictureFolder("ahead", 5);
+    Start();
+    W().Show();
+    OpenAndWait(folder);
+    TMyPList& list = Folders().List();
+    auto forget = [&] {
+        for (const auto& p : list.Doc().Table.Picts) p->Exif.Kind = pkJpegUnread;
+    };
+    // Name and "not sorted" need nothing; nothing is read.
+    forget();
+    W().ApplySort(W().FolderList(), 22, true);
+    EXPECT_EQ(W().ReadAheadWindow(), nullptr);
+    EXPECT_EQ(W().FolderList().SortKey(), 22);
+
+    // Year: the read-ahead runs modally, then the sort is applied.
+    W().ApplySort(W().FolderList(), 4, true);
+    ASSERT_NE(W().ReadAheadWindow(), nullptr);
+    EXPECT_FALSE(W().ReadAheadWindow()->Visible());
+    for (const auto& p : list.Doc().Table.Picts) EXPECT_NE(p->Exif.Kind, pkJpegUnread) << p->FileName;
+    EXPECT_EQ(W().FolderList().SortKey(), 4);
+    EXPECT_TRUE(W().FolderList().SortGrouped());
+
+    // While the read-ahead window is up the sort is not applied.
+    forget();
+    ASSERT_TRUE(W().ReadAheadForSort(W().FolderList(), 10, 10, 10, false));
+    EXPECT_TRUE(W().ReadAheadWindow()->Visible());
+    W().ApplySort(W().FolderList(), 1, true);
+    EXPECT_EQ(W().FolderList().SortKey(), 4);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !W().ReadAheadWindow()->Visible(); }, 5000));
+    for (const auto& p : list.Doc().Table.Picts) EXPECT_NE(p->Exif.Kind, pkJpegUnread) << p->FileName;
+}
+
+TEST_F(MainWindowTest, SortingFillsTheJumpMenuWithTheGroups) {
+    const std::string folder = PictureFolder("jump", 3);
+    Start();
+    OpenAndWait(folder);
+    W().ApplySort(W().FolderList(), 5, true);
+    TMenuItem& items = W().ThumbJumpMenu()->Items();
+    ASSERT_EQ(items.Count(), 1);
+    const std::string caption = items.Items(0)->Caption();
+    EXPECT_NE(caption.find("jump"), std::string::npos) << caption;
+    EXPECT_EQ(caption.substr(caption.size() - 4), " [3]") << caption;
+    EXPECT_EQ(items.Items(0)->Tag, 0);
+    // Ungrouped: no groups to jump to in the project list either.
+    W().AddPathsToProject({folder + "/pic000.jpg"});
+    W().ApplySort(W().ProjectList(), 5, true);
+    ASSERT_EQ(W().PhotoJumpMenu()->Items().Count(), 1);
+    EXPECT_EQ(W().PhotoJumpMenu()->Items().Items(0)->Caption().substr(
+                  W().PhotoJumpMenu()->Items().Items(0)->Caption().size() - 4),
+              " [1]");
+}
+
+TEST_F(MainWindowTest, DraggingFromTheFolderListOntoTheProjectListAddsAndFromTheProjectListNever) {
+    const std::string folder = PictureFolder("drag", 4);
+    Start();
+    W().SetBounds(0, 0, 1000, 760);
+    W().Show();
+    OpenAndWait(folder);
+    QApplication::processEvents();
+    TMyPList& from = Folders().List();
+    TMyPList& project = Project().List();
+    const QPoint first = EntryCentre(from, 1);
+    ASSERT_NE(first, QPoint(-1, -1));
+    DragInList(from, first, project.Widget(), project.Widget()->rect().center());
+    ASSERT_EQ(W().ProjectList().Count(), 1);
+    EXPECT_EQ(project.Doc().Table.Picts[0]->FileName, "pic001.jpg");
+    EXPECT_EQ(W().StatusText(1), GetMessageText(54));
+    EXPECT_FALSE(W().DragWindow()->Visible());
+
+    // The same picture again: already there.
+    DragInList(from, EntryCentre(from, 1), project.Widget(), project.Widget()->rect().center());
+    EXPECT_EQ(W().ProjectList().Count(), 1);
+    EXPECT_EQ(W().StatusText(1), GetMessageText(55));
+
+    // Released over the folder list itself: nothing is added.
+    DragInList(from, EntryCentre(from, 2), from.Widget(), EntryCentre(from, 0));
+    EXPECT_EQ(W().ProjectList().Count(), 1);
+
+    // The project list's own drag adds nothing to it.
+    QApplication::processEvents();
+    const QPoint own = EntryCentre(project, 0);
+    ASSERT_NE(own, QPoint(-1, -1));
+    DragInList(project, own, project.Widget(), project.Widget()->rect().center() + QPoint(0, 40));
+    EXPECT_EQ(W().ProjectList().Count(), 1);
+}
+
+TEST_F(MainWindowTest, TheMasterListFollowsTheFolderListsListSetsAndOpensThem) {
+    const std::string a = PictureFolder("ma", 2), b = PictureFolder("mb", 3);
+    Start();
+    OpenAndWait(a);
+    OpenAndWait(b);
+    // Leaving a saved its list set; the master list shows an entry for it.
+    TTovMaster& master = *W().MasterWindow();
+    TMyPList& entries = master.Thumbs().List();
+    int entryOfA = -1;
+    for (size_t i = 0; i < entries.Doc().Table.Picts.size(); ++i)
+        if (entries.Doc().Table.Picts[i]->EditText == a) entryOfA = static_cast<int>(i);
+    ASSERT_GE(entryOfA, 0);
+    EXPECT_GE(master.Remembered(), 0);
+    // Choosing it opens that list set in the folder list.
+    master.SelectEntry(entryOfA);
+    ASSERT_TRUE(WaitForListIdle(W().FolderList()));
+    EXPECT_EQ(W().FolderList().Count(), 2);
+    EXPECT_EQ(master.Remembered(), entries.Doc().Table.Picts[size_t(entryOfA)]->Id);
+
+    // Deleting the shown entry empties the folder list and removes the list-set file.
+    const std::string file = entries.Data().GetAlbumFolder() + entries.Doc().Table.Picts[size_t(entryOfA)]->FileName;
+    ASSERT_TRUE(fs::exists(file));
+    entries.ClearSelection();
+    entries.Doc().Table.Picts[size_t(entryOfA)]->Selected = 1;
+    master.MnCutClick(nullptr);
+    EXPECT_FALSE(fs::exists(file));
+    for (const auto& p : entries.Doc().Table.Picts) EXPECT_NE(p->EditText, a);
+    EXPECT_TRUE(boxes_.Shown.empty());
+}
+
+TEST_F(MainWindowTest, DeletingTheOpenProjectInTheProjectWindowEmptiesTheProjectListFirst) {
+    const std::string folder = PictureFolder("prj", 3);
+    Start();
+    OpenAndWait(folder);
+    W().BtAddAllClick(nullptr);
+    ASSERT_EQ(W().ProjectList().Count(), 3);
+    W().ProjectList().SetListName("Trip");
+    Project().SaveBeforeMaster();
+    TTovAlbum& album = *W().AlbumWindow();
+    TMyPList& entries = album.Thumbs().List();
+    int trip = -1;
+    for (size_t i = 0; i < entries.Doc().Table.Picts.size(); ++i)
+        if (entries.Doc().Table.Picts[i]->FileName == "Trip.jpe") trip = static_cast<int>(i);
+    ASSERT_GE(trip, 0);
+    const std::string file = entries.Data().GetAlbumFolder() + "Trip.jpe";
+    ASSERT_TRUE(fs::exists(file));
+
+    // Choosing the entry opens it as the project; the status names it.
+    album.SelectEntry(trip);
+    EXPECT_EQ(W().ProjectList().Count(), 3);
+    EXPECT_EQ(album.Status(), MessageTextWith(70, "Trip"));
+
+    // No keeps everything.
+    entries.ClearSelection();
+    entries.Doc().Table.Picts[size_t(trip)]->Selected = 1;
+    boxes_.Answers = {false};
+    album.MnCutClick(nullptr);
+    ASSERT_EQ(boxes_.Shown.size(), 1u);
+    EXPECT_TRUE(boxes_.Shown[0].Confirmation);
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_EQ(W().ProjectList().Count(), 3);
+
+    boxes_.Answers = {true};
+    album.MnCutClick(nullptr);
+    EXPECT_FALSE(fs::exists(file));
+    for (const auto& e : entries.Doc().Table.Picts) EXPECT_NE(e->FileName, "Trip.jpe");
+    // The emptied project list takes the album's current entry, the other project, again.
+    ASSERT_FALSE(entries.Doc().Table.Picts.empty());
+    const std::string other = fs::path(entries.Doc().Table.Picts[0]->FileName).stem().string();
+    EXPECT_EQ(W().ProjectList().ListName(), other);
+    EXPECT_EQ(album.Status(), MessageTextWith(70, other));
+    EXPECT_EQ(W().StatusText(0), MessageTextWith(70, other));
+}
+
+TEST_F(MainWindowTest, ClearingTheMasterAlbumDeletesOnlyInsideTheDataFolder) {
+    const std::string a = PictureFolder("ca", 2), b = PictureFolder("cb", 1);
+    Start();
+    OpenAndWait(a);
+    OpenAndWait(b);
+    TTovMaster& master = *W().MasterWindow();
+    const std::string album = master.Thumbs().List().Data().GetAlbumFolder();
+    ASSERT_TRUE(fs::is_directory(album));
+    ASSERT_EQ(album.rfind(W().Settings().Folders.DataFolder, 0), 0u) << album;
+    ASSERT_FALSE(fs::is_empty(album));
+    std::ofstream(album + "stray.txt") << "x";
+    master.ClearAlbum();
+    // The album comes back empty: no list sets, nothing of the old contents.
+    EXPECT_FALSE(fs::exists(album + "stray.txt"));
+    for (const auto& e : fs::directory_iterator(album)) EXPECT_NE(e.path().extension(), ".jpe") << e.path();
+    EXPECT_TRUE(master.Thumbs().List().Doc().Table.Picts.empty());
+    EXPECT_TRUE(fs::exists(a + "/pic000.jpg"));
 }
 
 }  // namespace
