@@ -398,8 +398,9 @@ void TMacPict::ComposeView() {
         DrawOverlays(view);
         DrawPictShadow(view);
     }
-    // The soft frame just inside the picture area.
-    if (TMacFrameShadow* frame = TShadowToolkit::Frame()) frame->Draw(&view, FViewRect, 0, clBlack);
+    // The soft frame just inside the picture area; a view showing what prints has none.
+    if (!PaperState() && !PrintSkined())
+        if (TMacFrameShadow* frame = TShadowToolkit::Frame()) frame->Draw(&view, FViewRect, 0, clBlack);
     DrawViewOverlays(view);
     if (FSharedView) CopyIntoWindow(*FViewBitmap, FViewRect, *FSharedView, FViewWindow);
     Scans.AttachScreen(FViewBitmap.get());
