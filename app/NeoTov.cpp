@@ -11,6 +11,9 @@
 #include "app/SizeComboBox.h"
 #include "app/ThumbListStandIn.h"
 #include "app/TovListWindows.h"
+#include "app/TovUpdate.h"
+#include "gallery/ClassPack.h"
+#include "gallery/FlashFrame.h"
 #include "app/TovSmallForms.h"
 #include "app/TovYN.h"
 #include "app/core/DataFolderGuard.h"
@@ -78,6 +81,7 @@ TNeoTov::~TNeoTov() {
 void TNeoTov::FormCreate() {
     FCreationDone = false;
     SetUpFolders();
+    SetUpDialogs();
     RegisterProgramCursors();
     StartUp();
     SetUpLists();
@@ -203,6 +207,7 @@ void TNeoTov::SetUpLists() {
     FPhotoLS->SetThumbRatio(FSettings.Form.PhotoLSSize);
     FTovAlbum = new TTovAlbum(this);
     FProjectThumbs->ShareAlbumOf(FTovAlbum->Thumbs());
+    FillThemeList(false);
 }
 
 void TNeoTov::OpenCommandLine() {
@@ -216,11 +221,15 @@ void TNeoTov::LayoutPages() {
 }
 
 void TNeoTov::FinishCreation() {
+    PrepareDialogs();
     LbNoPhoto->SetCaption(GetMessageText(45));
+    ShowProjectSettings();
     FStepButtons[1]->SetEnabled(true);
     FStepButtons[2]->SetEnabled(true);
     PhotoLSShowNewList();
     UpdateAddButtons();
+    SelectCurrentTheme();
+    ShowBlankPage();
 }
 
 void TNeoTov::CreateForms() {
@@ -236,7 +245,8 @@ void TNeoTov::CreateForms() {
     CreatedForms.push_back("DragForm");
     later("TovSaveAs");
     later("TovSetFont");
-    later("TovTheme");
+    // The theme maker is made on first use (MnMakeTemplateClick): its browser view is costly.
+    CreatedForms.push_back("TovTheme");
     FTovYN = new TTovYN(this, FSettings.Form);
     ApplyFormLanguage(FTovYN);
     CreatedForms.push_back("TovYN");
@@ -294,7 +304,9 @@ void TNeoTov::FormPaint(TObject*) {
 void TNeoTov::TimerStartProcTimer(TObject*) {
     TimerStartProc->SetEnabled(false);
     BuildSortPopup();
-    // The update check of a later stage starts here when FCheckUpdate is set.
+    // Without an update server there is nothing to ask about.
+    if (FSettings.Tov.FCheckUpdate && !ReadUpdateServer(FSettings.Folders.SettingsFile).empty())
+        FUpdateCheck->CheckUpdateAtStart();
 }
 
 void TNeoTov::FormCloseQuery(TObject*, bool& CanClose) {
