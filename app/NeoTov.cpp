@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -292,7 +293,12 @@ void TNeoTov::Activate() {
 
 void TNeoTov::Deactivate() {
     TForm::Deactivate();
-    if (FCreationDone) SetControlsActive(this, false);
+    // After the event: a browser view being made deactivates the window from inside its own
+    // reparenting, where painting at once crashes.
+    if (FCreationDone)
+        QTimer::singleShot(0, this, [this] {
+            if (!isActiveWindow()) SetControlsActive(this, false);
+        });
 }
 
 void TNeoTov::FormPaint(TObject*) {

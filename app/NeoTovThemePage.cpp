@@ -1,5 +1,9 @@
 // The main window's theme page: the theme list with its previews, the movie settings of the
 // project, the size boxes and the user themes.
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -65,11 +69,10 @@ const std::vector<std::string> kStyleItems[2] = {
      "Pictures only", "Thumbnails only"}};
 const std::vector<std::string> kEffectItems[2] = {
     {"効果なし", "フェード", "回転", "シフト", "ズーム", "写真フレーム", "ぼかし", "ランダム"},
-    {"None", "Fade", "Rotate", "Shift", "Zoom", "Photo frame", "Blur", "Random"}};
+    {"None", "Fade", "Rotate", "Shift", "Zoom", "Frame", "Blur", "Random"}};
 const std::vector<std::string> kThumbStyleItems[2] = {
     {"0 中央から弾ける", "1-左右から整列", "2-上下から整列", "3 縦スクロール", "4-横スクロール", "5-自動で決定する"},
-    {"0 Burst from the centre", "1-Line up from the sides", "2-Line up from top and bottom", "3 Vertical scroll",
-     "4-Horizontal scroll", "5-Chosen automatically"}};
+    {"0 Burst out", "1-From the sides", "2-From top/bottom", "3 Scroll down", "4-Scroll across", "5-Automatic"}};
 
 std::vector<std::string> IntervalItems(bool english) {
     std::vector<std::string> items;
@@ -115,6 +118,8 @@ void TNeoTov::BuildThemePage() {
     FThemeThumbs->Place(PnlTheme1, this);
     TMyPList& list = FThemeThumbs->List();
     list.DisableDrag = true;
+    // A click opens the theme.
+    list.PicknSelect = true;
     list.EnableSubFolderImage = false;
     list.OnPictSelect = [this](TObject*, int, const std::string& file, const std::string& dir, PPictInfo&) {
         ThemeLSPictSelect(dir, file);
@@ -227,11 +232,11 @@ void TNeoTov::BuildThemeControls(TWinControl*) {
     EdTitle = Make<TEdit>(basic, "EdTitle", 10, 98, 340, 26);
     EdTitle->OnChange = [this](TObject*) { FSettings.Project.FlashTitle = EdTitle->Text(); };
     button(basic, "BtFont", 10, 132, 100, "フォント", "Font", [this](TObject* s) { BtFontClick(s); });
-    button(basic, "BtStdFont", 116, 132, 150, "標準タイトルにする", "Make it the standard",
+    button(basic, "BtStdFont", 116, 132, 170, "標準タイトルにする", "Make it the standard",
            [this](TObject* s) { BtStdFontClick(s); });
     button(basic, "BtStdPrjSetting", 10, 166, 100, "標準値設定", "Defaults",
            [this](TObject* s) { BtStdPrjSettingClick(s); });
-    button(basic, "BtFlashPref", 116, 166, 150, "共通設定...", "Common settings...",
+    button(basic, "BtFlashPref", 116, 166, 170, "共通設定...", "Common settings...",
            [this](TObject* s) { BtFlashPrefClick(s); });
 
     // Advanced: layout style, sizes and switches.
@@ -256,8 +261,8 @@ void TNeoTov::BuildThemeControls(TWinControl*) {
                   [this](TSizeComboBox& b) { return ValidateColRow(b, FSettings.Project); }}};
     int y = 40;
     for (const auto& b : boxes) {
-        label(adv, std::string("Lb") + b.name, 10, y + 3, 124, b.jp, b.us);
-        auto* box = Make<TSizeComboBox>(adv, b.name, 136, y, 130, 22);
+        label(adv, std::string("Lb") + b.name, 10, y + 3, 134, b.jp, b.us);
+        auto* box = Make<TSizeComboBox>(adv, b.name, 146, y, 130, 22);
         box->Items().Assign(b.items);
         box->SetDropDownCount(16);
         box->OnExit = [box, validate = b.validate](TObject*) { validate(*box); };
@@ -475,7 +480,18 @@ void TNeoTov::EnsureThemeBrowser() {
     if (!FThemeBrowserPending || ThemeBrowserHook) return;
     FThemeBrowserPending = false;
     if (!WWWTheme) {
+        // Making the view takes the window's activation and focus; they are given back.
+        QPointer<QWidget> focus = QApplication::focusWidget();
+        const bool active = isActiveWindow();
+        const auto giveBack = [this, focus, active] {
+            if (!active) return;
+            activateWindow();
+            if (focus) focus->setFocus();
+        };
+        QTimer::singleShot(0, this, giveBack);
+        QTimer::singleShot(200, this, giveBack);
         WWWTheme = new TWebView(PnlWWWTheme);
+        WWWTheme->setFocusPolicy(Qt::ClickFocus);
         WWWTheme->setObjectName("WWWTheme");
         const auto place = [this](TObject*) {
             if (WWWTheme) WWWTheme->setGeometry(0, 30, PnlWWWTheme->Width(), std::max(0, PnlWWWTheme->Height() - 30));
@@ -508,6 +524,11 @@ void TNeoTov::MtNextClick(TObject* Sender) {
 // The controls.
 
 void TNeoTov::ThemeTabTabSelect(TObject*, int tab) {
+    // Called from the program: the tab control follows and calls again.
+    if (ThemeTab->ItemIndex() != tab) {
+        ThemeTab->SetItemIndex(tab);
+        return;
+    }
     for (int i = 0; i < 4; ++i) FThemePanels[i]->SetVisible(i == tab);
     if (tab == 2) {
         if (DLSWFStyleById->ItemIndex() == 6)

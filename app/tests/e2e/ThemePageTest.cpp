@@ -50,10 +50,11 @@ struct TThemeRun {
     bool ClickTheme(const std::string& path) {
         const int index = IndexOf(path);
         if (index < 0) return false;
-        themes().ShowIndex(index, 0);
-        QApplication::processEvents();
+        themes().ScrollToIndex(index, 1);
+        themes().Repaint();
+        QTest::qWait(100);
         const QPoint at = EntryCentre(themes(), index);
-        if (at.x() < 0) return false;
+        if (at.x() < 0 || at.y() >= themes().Height()) return false;
         QTest::mouseClick(themes().Widget(), Qt::LeftButton, {}, at);
         QApplication::processEvents();
         return true;
@@ -150,6 +151,7 @@ TEST(ThemePage, DeletingAUserThemeMovesItsFilesToTheTrash) {
     w.SetPage(pgTheme);
     const std::string theme = (mine / "Old.jpg").string();
     ASSERT_TRUE(run.ClickTheme(theme));
+    ASSERT_EQ(w.Settings().Tov.ThemeFile, "Old.jpg");
     run.boxes.Answers = {true};
     auto* item = dynamic_cast<TMenuItem*>(w.FindComponent("MnDeleteTemplate"));
     ASSERT_NE(item, nullptr);
