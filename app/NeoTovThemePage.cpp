@@ -192,7 +192,9 @@ void TNeoTov::BuildThemeControls(TWinControl*) {
     };
     auto button = [this](TWinControl* parent, const std::string& name, int l, int t, int w, const char* jp,
                          const char* us, TNotifyEvent onClick) {
-        auto* b = Make<TMacButton>(parent, name, l, t, w, 22);
+        auto* b = Make<TMacAButton>(parent, name, l, t, w, 22);
+        b->SetAlignBitmap(false);
+        b->SetWidth(w);
         b->SetCaption(jp);
         b->SetCaption_US(us);
         b->OnClick = std::move(onClick);
