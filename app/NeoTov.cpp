@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +12,9 @@
 #include "app/SizeComboBox.h"
 #include "app/ThumbListStandIn.h"
 #include "app/TovListWindows.h"
+#include "app/TovUpdate.h"
+#include "gallery/ClassPack.h"
+#include "gallery/FlashFrame.h"
 #include "app/TovSmallForms.h"
 #include "app/TovYN.h"
 #include "app/core/DataFolderGuard.h"
@@ -81,6 +85,7 @@ TNeoTov::~TNeoTov() {
 void TNeoTov::FormCreate() {
     FCreationDone = false;
     SetUpFolders();
+    SetUpDialogs();
     RegisterProgramCursors();
     StartUp();
     SetUpLists();
@@ -216,6 +221,7 @@ void TNeoTov::SetUpLists() {
     FTovAlbum = new TTovAlbum(this);
     FProjectThumbs->ShareAlbumOf(FTovAlbum->Thumbs());
     WirePhotoLists();
+    FillThemeList(false);
 }
 
 void TNeoTov::OpenCommandLine() {
@@ -229,11 +235,15 @@ void TNeoTov::LayoutPages() {
 }
 
 void TNeoTov::FinishCreation() {
+    PrepareDialogs();
     LbNoPhoto->SetCaption(GetMessageText(45));
+    ShowProjectSettings();
     FStepButtons[1]->SetEnabled(true);
     FStepButtons[2]->SetEnabled(true);
     PhotoLSShowNewList();
     UpdateAddButtons();
+    SelectCurrentTheme();
+    ShowBlankPage();
 }
 
 void TNeoTov::CreateForms() {
@@ -249,7 +259,8 @@ void TNeoTov::CreateForms() {
     CreatedForms.push_back("DragForm");
     later("TovSaveAs");
     later("TovSetFont");
-    later("TovTheme");
+    // The theme maker is made on first use (MnMakeTemplateClick): its browser view is costly.
+    CreatedForms.push_back("TovTheme");
     FTovYN = new TTovYN(this, FSettings.Form);
     ApplyFormLanguage(FTovYN);
     CreatedForms.push_back("TovYN");
@@ -295,7 +306,12 @@ void TNeoTov::Activate() {
 
 void TNeoTov::Deactivate() {
     TForm::Deactivate();
-    if (FCreationDone) SetControlsActive(this, false);
+    // After the event: a browser view being made deactivates the window from inside its own
+    // reparenting, where painting at once crashes.
+    if (FCreationDone)
+        QTimer::singleShot(0, this, [this] {
+            if (!isActiveWindow()) SetControlsActive(this, false);
+        });
 }
 
 void TNeoTov::FormPaint(TObject*) {
@@ -307,7 +323,9 @@ void TNeoTov::FormPaint(TObject*) {
 void TNeoTov::TimerStartProcTimer(TObject*) {
     TimerStartProc->SetEnabled(false);
     BuildSortPopup();
-    // The update check of a later stage starts here when FCheckUpdate is set.
+    // Without an update server there is nothing to ask about.
+    if (FSettings.Tov.FCheckUpdate && !ReadUpdateServer(FSettings.Folders.SettingsFile).empty())
+        FUpdateCheck->CheckUpdateAtStart();
 }
 
 void TNeoTov::FormCloseQuery(TObject*, bool& CanClose) {

@@ -1,6 +1,7 @@
 #pragma once
 // TNeoTov: the main window with its three step pages, the menus, the status bar and the start-up
 // and shut-down sequences.
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -37,6 +38,21 @@ class TSizeComboBox;
 class TPListThumbs;
 class TCamView;
 struct TPictInfo;
+class TMacCheck;
+class TMacShape;
+class TMWinTab;
+class TRadioGroup;
+class TTrackBar;
+class TTovPref;
+class TTovMidi;
+class TTovTheme;
+class TTovFlashTest;
+class TMyDebug;
+class TUpdateCheck;
+class TWebView;
+class TFlashFrame;
+class TNeoASPack;
+struct TMovieFormValues;
 
 // Pages of Pager1.
 enum : int { pgPhoto = 0, pgTheme = 1, pgPublish = 2 };
@@ -123,6 +139,64 @@ public:
     TTovReadWindow* PreReadWindow() { return FTovPreRead; }
     TTovReadWindow* ReadAheadWindow() { return FTovMiniRd; }
 
+    // Theme page.
+    void FillThemeList(bool force);
+    void SortThemeList();
+    // Adds (or refreshes) the theme of that file name (any extension) and makes it current.
+    void AddThemeToList(const std::string& name);
+    void SelectCurrentTheme();
+    void ShowBlankPage();
+    void PreviewThemeMovie(const std::string& path);
+    void PreviewProjectTheme();
+    void ThemeLSPictSelect(const std::string& folder, const std::string& file);
+    void MtNextClick(TObject* Sender);
+    void ThemeTabTabSelect(TObject* Sender, int tab);
+    void DLSWFStyleByIdChange(TObject* Sender);
+    void SlideEffectClick(TObject* Sender);
+    void RdThumbStyleClick(TObject* Sender);
+    void LInvFadeSpeedChange(TObject* Sender);
+    void DLColorStageMouseUp(TObject* Sender);
+    void BtFontClick(TObject* Sender);
+    void BtStdFontClick(TObject* Sender);
+    void BtStdPrjSettingClick(TObject* Sender);
+    void BtFlashPrefClick(TObject* Sender) { OpenPreferences(true); }
+    void BtMusicPrefClick(TObject* Sender);
+    void LbHelpClick(TObject* Sender);
+    // The project record shown in the page's controls, without previews.
+    void ShowProjectSettings();
+    // What the movie build reads off the page's controls.
+    TMovieFormValues MovieFormValues();
+    void MnMakeTemplateClick(TObject* Sender);
+    void MnDeleteTemplateClick(TObject* Sender);
+    void MnUserThemeDirClick(TObject* Sender);
+    // Moves a theme's picture, .pref, .swf and page to the trash; false when one of them stays.
+    bool ThemeLSDeleteFile(const std::string& path);
+    IThumbList& ThemeList() { return *FThemeLS; }
+    TPListThumbs& ThemeThumbs() { return *FThemeThumbs; }
+    // The address the theme browser was sent to last.
+    const std::string& ThemeBrowserAddress() const { return FThemeAddress; }
+    // Tests see the theme browser's addresses here instead of a browser view.
+    std::function<void(const std::string& path)> ThemeBrowserHook;
+    // The folder the user chose for the user themes ("" to keep); by default a folder dialog.
+    std::function<std::string(const std::string& start)> ChooseUserThemeFolder;
+    // Modal forms of the menus are shown through this (tests record them instead).
+    std::function<void(TForm& form)> ShowModalForm;
+
+    // Dialogs.
+    void OpenPreferences(bool onFirstTab);
+    void MnTestEnvironmentClick(TObject* Sender);
+    void MnCheckNewVersionClick(TObject* Sender);
+    void MnAboutClick(TObject* Sender);
+    void MnDebugClick(TObject* Sender);
+    TTovPref* Preferences() { return FTovPref; }
+    TUpdateCheck* UpdateCheck() { return FUpdateCheck.get(); }
+    TTovFlashTest* FlashTestForm() { return FTovFlashTest; }
+    TTovTheme* ThemeMaker() { return FTovTheme; }
+    TMyDebug* DebugWindow() { return FMyDebug; }
+    TTovMidi* MusicPreview() { return FTovMidi; }
+    // The regeneration window's build of one movie (the movie page's build); unset: not yet.
+    std::function<void(const std::string& movie)> BuildMovieHook;
+
     // Menus.
     void MnQuitClick(TObject* Sender) { Close(); }
     void MnShowExtraClick(TObject* Sender);
@@ -187,6 +261,15 @@ private:
     void BuildThemePage();
     void BuildPublishPage();
     void CreateCamView();
+    void BuildThemeControls(TWinControl* holder);
+    void NavigateThemeBrowser(const std::string& path);
+    void EnsureThemeBrowser();
+    void ShowTitleColour();
+    void StoreColours();
+    void RunModal(TForm& form);
+    void PrepareThemeBuilder();
+    void SetUpDialogs();
+    void PrepareDialogs();
     TMenuItem* AddItem(TMenuItem* parent, const std::string& name, const std::string& caption,
                        const std::string& shortCut, TNotifyEvent onClick);
     TMenuItem* AddNotYet(TMenuItem* parent, const std::string& name, const std::string& caption,
@@ -241,7 +324,7 @@ private:
     TLabel* LbNoPhoto = nullptr;
     TLabel* LBCurPrj = nullptr;
     TLabel* LBSortMenu = nullptr;
-    std::unique_ptr<TPListThumbs> FFolderThumbs, FProjectThumbs;
+    std::unique_ptr<TPListThumbs> FFolderThumbs, FProjectThumbs, FThemeThumbs;
     IThumbList* FMacThumb = nullptr;
     IThumbList* FPhotoLS = nullptr;
     IThumbList* FThemeLS = nullptr;
@@ -251,6 +334,34 @@ private:
     TSizeComboBox *PhotoSize = nullptr, *ThumbSize = nullptr, *ColRow = nullptr;
     TEdit *EdOutFolder = nullptr, *EdSWFFile = nullptr;
     std::vector<std::unique_ptr<TBitmap>> FIcons;
+
+    // Theme page.
+    TPanel *PnlTheme1 = nullptr, *PnlThemeTop = nullptr, *PnlWWWTheme = nullptr, *ThemeTopSub = nullptr;
+    TPanel* FThemePanels[4] = {};
+    TWebView* WWWTheme = nullptr;
+    std::string FThemeAddress;
+    bool FThemeBrowserPending = false;
+    // Set while the record is shown in the controls: the preview handlers only store.
+    bool FNoPreview = false;
+    TMWinTab* ThemeTab = nullptr;
+    TComboBox *DLSWFStyleById = nullptr, *DLSlideInterval = nullptr;
+    TRadioGroup *SlideEffect = nullptr, *RdThumbStyle = nullptr;
+    TTrackBar* LInvFadeSpeed = nullptr;
+    TLabel *LBFadeSpeed0 = nullptr, *LBFadeSpeed1 = nullptr, *LBFadeSpeed2 = nullptr;
+    TMacCheck *ChTitleOn = nullptr, *ChShowAll = nullptr, *ChOverFitPhoto = nullptr, *DLAutoPlay = nullptr,
+              *ChUseMusic = nullptr, *ChMaskArea = nullptr;
+    TEdit* EdTitle = nullptr;
+    TMacShape *DLColorStage = nullptr, *DlColorShadow = nullptr, *DLColorText = nullptr, *DLColorNumMenu = nullptr;
+    TMacIcon *MtNext = nullptr, *MtPrev = nullptr;
+    std::unique_ptr<TFlashFrame> FThemeBuilder;
+    std::unique_ptr<TNeoASPack> FThemeClassPack;
+
+    TTovPref* FTovPref = nullptr;
+    TTovMidi* FTovMidi = nullptr;
+    TTovTheme* FTovTheme = nullptr;
+    TTovFlashTest* FTovFlashTest = nullptr;
+    TMyDebug* FMyDebug = nullptr;
+    std::unique_ptr<TUpdateCheck> FUpdateCheck;
 
     TTovYN* FTovYN = nullptr;
     TCamView* FCamView = nullptr;
@@ -262,6 +373,15 @@ private:
     TTovAlbum* FTovAlbum = nullptr;
     std::vector<TForm*> FLaterForms;
 };
+
+template <class T>
+T* TNeoTov::Make(TWinControl* parent, const std::string& name, int l, int t, int w, int h) {
+    auto* c = new T(this);
+    if (!name.empty()) c->SetName(name);
+    c->SetParent(parent);
+    c->SetBounds(l, t, w, h);
+    return c;
+}
 
 // The main window of the running program, or nullptr.
 TNeoTov* MainWindow();

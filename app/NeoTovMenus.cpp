@@ -1,6 +1,7 @@
 // The main window's menu tree and the handlers of its entries.
 #include "app/NeoTov.h"
 #include "app/TovListWindows.h"
+#include "app/TovUpdate.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
 #include "base/core/TextUtils.h"
@@ -39,8 +40,8 @@ void TNeoTov::BuildMenus() {
     AddNotYet(file, "MnSavePrj", "プロジェクトを上書き保存", "Ctrl+S");
     AddNotYet(file, "MnSavePrjAs", "名前をつけてプロジェクトを保存...");
     sep(file, "N2");
-    AddNotYet(file, "MnMakeTemplate", "ユーザひな形を登録");
-    AddNotYet(file, "MnDeleteTemplate", "ユーザひな形を削除");
+    AddItem(file, "MnMakeTemplate", "ユーザひな形を登録", "", [this](TObject* s) { MnMakeTemplateClick(s); });
+    AddItem(file, "MnDeleteTemplate", "ユーザひな形を削除", "", [this](TObject* s) { MnDeleteTemplateClick(s); });
     sep(file, "N3");
     AddItem(file, "MnRecentPrj", "最近使用したプロジェクト", "", nullptr)->SetVisible(false);
     AddNotYet(file, "MnOpenOutDir", "プロジェクトのフォルダを開く", "Ctrl+L");
@@ -57,8 +58,8 @@ void TNeoTov::BuildMenus() {
     AddNotYet(edit, "MnClearNonExists", "プロジェクトから存在しない写真を除く");
     AddItem(edit, "MnSelPrjAll", "プロジェクトの写真を全て選択", "Ctrl+Shift+A", [this](TObject*) { FPhotoLS->SelectAll(); });
     sep(edit, "N6");
-    AddNotYet(edit, "MnTestEnvironment", "Flash Playerの確認");
-    AddNotYet(edit, "MnSetting", "共通設定", "Ctrl+E");
+    AddItem(edit, "MnTestEnvironment", "Flash Playerの確認", "", [this](TObject* s) { MnTestEnvironmentClick(s); });
+    AddItem(edit, "MnSetting", "共通設定", "Ctrl+E", [this](TObject*) { OpenPreferences(false); });
 
     TMenuItem* view = AddItem(root, "MnView", "表示(&V)", "", nullptr);
     const char* pages[][3] = {{"MnPhoto", "1,画像を選択", "Ctrl+1"},
@@ -72,7 +73,7 @@ void TNeoTov::BuildMenus() {
     extra->SetAutoCheck(true);
 
     MnAdvanced = AddItem(root, "MnAdvanced", "高度(&T)", "", nullptr);
-    AddNotYet(MnAdvanced, "MnUserThemeDir", "ユーザひな型の保存場所を指定する");
+    AddItem(MnAdvanced, "MnUserThemeDir", "ユーザひな型の保存場所を指定する", "", [this](TObject* s) { MnUserThemeDirClick(s); });
     AddItem(MnAdvanced, "MnComSetByPrj", "プロジェクト読込み時、共通設定も復元する", "",
             [this](TObject* s) { MnComSetByPrjClick(s); })
         ->SetAutoCheck(true);
@@ -94,7 +95,9 @@ void TNeoTov::BuildMenus() {
                                   {"MnOpenPrjPref", "プロジェクト設定をファイルから読込む"},
                                   {"MnSavePrjPref", "プロジェクト設定をファイルに書く"}};
     for (const auto& d : developer) AddNotYet(MnTester, d[0], d[1]);
-    AddNotYet(MnTester, "MnTest", "テスト", "Ctrl+Alt+Z");
+    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnDebug"))) item->OnClick = [this](TObject* s) { MnDebugClick(s); };
+    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("Viewer1"))) item->OnClick = [this](TObject*) { ShowBlankPage(); };
+    AddItem(MnTester, "MnTest", "テスト", "Ctrl+Alt+Z", [this](TObject* s) { FUpdateCheck->MnTestClick(s); });
     for (const char* name : {"MnOpenPrjPref", "MnSavePrjPref"})
         if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetVisible(false);
 
@@ -103,11 +106,11 @@ void TNeoTov::BuildMenus() {
     AddItem(help, "MnHelp", "ヘルプ", "F1", [this](TObject* s) { MnHelpClick(s); });
     sep(help, "N8");
     AddItem(help, "MnProduct", "製品サイトを表示", "", [this](TObject*) { ShellOpenFile(GetMessageText(2)); });
-    AddNotYet(help, "MnCheckNewVersion", "最新版を確認");
+    AddItem(help, "MnCheckNewVersion", "最新版を確認", "", [this](TObject* s) { MnCheckNewVersionClick(s); });
     AddItem(help, "MnMail", "お問い合わせ(メール）", "", [this](TObject*) { ShellOpenFile(GetMessageText(49)); });
     AddItem(help, "MnForum", "お問い合わせ(フォーラム)", "", nullptr)->SetVisible(false);
     sep(help, "N9");
-    AddNotYet(help, "MnAbout", "バージョン情報...");
+    AddItem(help, "MnAbout", "バージョン情報...", "", [this](TObject* s) { MnAboutClick(s); });
 
     MainMenu1->AttachTo(this);
 

@@ -4,7 +4,6 @@
 #include "app/NeoTov.h"
 #include "app/PListThumbs.h"
 #include "app/SizeComboBox.h"
-#include "app/ThumbListStandIn.h"
 #include "app/ToolIcons.h"
 #include "app/TovSmallForms.h"
 #include "base/core/Messages.h"
@@ -14,15 +13,6 @@
 #include "controls/qt/MacCustom.h"
 #include "controls/qt/ShadowLabel.h"
 #include "picturelist/qt/MyPList.h"
-
-template <class T>
-T* TNeoTov::Make(TWinControl* parent, const std::string& name, int l, int t, int w, int h) {
-    auto* c = new T(this);
-    if (!name.empty()) c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(l, t, w, h);
-    return c;
-}
 
 namespace {
 
@@ -224,40 +214,6 @@ void TNeoTov::BuildPhotoPage() {
         "ソートしない");
 }
 
-void TNeoTov::BuildThemePage() {
-    TPanel* page = FPages[pgTheme];
-    auto* themes = new TThumbListStandIn(this, "ThemeLS", FSettings.Folders.DataFolder + "_@@themeLS/");
-    TPanel* listPanel = Bar(this, page, "PnlTheme1", alTop, 300);
-    themes->SetParent(listPanel);
-    themes->SetAlign(alClient);
-    FThemeLS = themes;
-    TPanel* sizes = Bar(this, page, "PnlThemeSizes", alClient, 0);
-    const struct {
-        TSizeComboBox** field;
-        const char* name;
-        const char* label;
-        const char* labelUs;
-        std::vector<std::string> items;
-    } boxes[] = {{&PhotoSize, "PhotoSize", "画像サイズ", "Photo size", {"640x480", "800x600", "1024x768"}},
-                 {&ThumbSize, "ThumbSize", "サムネイルサイズ", "Thumbnail size", {"80x60", "120x90", "160x120"}},
-                 {&ColRow, "ColRow", "サムネイル配置", "Thumbnail layout", {"3x4", "4x4", "5x5"}}};
-    int y = 16;
-    for (const auto& b : boxes) {
-        auto* label = Make<TBLLabel>(sizes, std::string("Lb") + b.name, 16, y + 3, 130, 18);
-        label->SetTransparent(true);
-        label->SetCaption(b.label);
-        label->SetCaption_US(b.labelUs);
-        auto* box = Make<TSizeComboBox>(sizes, b.name, 150, y, 130, 22);
-        for (const std::string& item : b.items) box->Items().Add(item);
-        *b.field = box;
-        y += 32;
-    }
-    const TIniProject& p = FSettings.Project;
-    SelectSizeText(*PhotoSize, p.PhotoWd, p.PhotoHt);
-    SelectSizeText(*ThumbSize, p.ThumbWd, p.ThumbHt);
-    SelectSizeText(*ColRow, p.ROWNUM, p.COLNUM);
-}
-
 void TNeoTov::BuildPublishPage() {
     TPanel* page = FPages[pgPublish];
     TPanel* top = Bar(this, page, "PnlPublish0", alTop, 76);
@@ -288,8 +244,9 @@ void TNeoTov::SetPage(int index) {
     } else if (index == pgPublish) {
         if (Visible()) BtFlash->SetFocus();
     }
-    // "Delete user theme" needs a user theme folder beside the program's, which a later stage adds.
-    SetMenuEnabled("MnDeleteTemplate", false);
+    if (index == pgTheme) EnsureThemeBrowser();
+    // Deleting needs a user theme folder listed beside the program's.
+    SetMenuEnabled("MnDeleteTemplate", index == pgTheme && FThemeThumbs->List().Doc().Table.Dirs.size() > 1);
     ShowStepStatus();
 }
 

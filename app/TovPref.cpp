@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/DialogButtons.h"
+#include "app/ToolIcons.h"
 #include "app/TovMidi.h"
 #include "app/core/ProtectPassword.h"
 #include "base/core/Format.h"
@@ -14,6 +15,7 @@
 #include "controls/qt/ColorPicker.h"
 #include "controls/qt/FormControls.h"
 #include "controls/qt/GradSpin.h"
+#include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
 #include "controls/qt/MacPrime.h"
 #include "controls/qt/MyPanel.h"
@@ -164,6 +166,13 @@ void TTovPref::BuildFlashPanel() {
     ChFileNameOnCmt = Check(p, "ChFileNameOnCmt", right, top + 6 * kRow, width, "画像情報にファイル名を表示",
                             "Show the file name in the information");
 
+    MtNumMenu = Twin(ChUseNumMenu, "MtNumMenu", "#");
+    MtInfo = Twin(ChUseInfoBtn, "MtInfo", "i");
+    MtImgCtrlOn = Twin(ChImgCtrlOn, "MtImgCtrlOn", "\u25B6");
+    MtBigCtrlOn = Twin(ChBigCtrlOn, "MtBigCtrlOn", "\u21C6");
+    MtOpen = Twin(ChLinkToOriginal, "MtOpen", "\u2197");
+    MtUseSlider = Twin(ChUseSlider, "MtUseSlider", "\u2194");
+
     // Loaded and stored, never shown.
     ChThinLine = Check(p, "ChThinLine", left, 300, width, "下線部を細く", "Thin underline");
     ChThumbSeqBtn = Check(p, "ChThumbSeqBtn", left, 300, width, "サムネイル表示効果ボタンを表示",
@@ -175,6 +184,15 @@ void TTovPref::BuildFlashPanel() {
     LBgColor->OnMouseUp = [this](TObject* sender, TMouseButton, TShiftState, int, int) { LBgColorMouseUp(sender); };
     for (TControl* hidden : std::initializer_list<TControl*>{ChThinLine, ChThumbSeqBtn, ChThumbOnTop, LBgColor})
         hidden->Hide();
+}
+
+TMacIcon* TTovPref::Twin(TMacCheck* check, const char* name, const char* symbol) {
+    FIcons.push_back(MakeToolIcon(symbol, RGB(64, 96, 160), 20));
+    auto* icon = Add<TMacIcon>(check->Parent(), name, check->Left() + check->Width() - 24, check->Top(), 20, 20);
+    icon->SetPictIcon(FIcons.back().get());
+    icon->AutoMakeMask = true;
+    icon->OnClick = [check](TObject*) { check->SetChecked(!check->Checked()); };
+    return icon;
 }
 
 void TTovPref::BuildProgramPanel() {

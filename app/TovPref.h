@@ -3,10 +3,12 @@
 // the program's behaviour and the music list of slide shows. The controls take the settings when
 // the dialog opens and give them back on OK; "初期設定" resets the settings at once.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/core/TovSettings.h"
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Forms.h"
 
 class TAngoEdit;
@@ -17,6 +19,7 @@ class TEdit;
 class TGradSpin;
 class TMacButton;
 class TMacCheck;
+class TMacIcon;
 class TMWinTab;
 class TMyPanel;
 class TNeoBlue;
@@ -106,6 +109,8 @@ private:
     void BuildProgramPanel();
     void BuildMusicPanel();
     void BuildBasePanel();
+    // The icon beside a check box that toggles it.
+    TMacIcon* Twin(TMacCheck* check, const char* name, const char* symbol);
     void FormShortCut(std::uint16_t key, bool& handled);
     void FormClose();
     TRegistryStore& Geometry() const;
@@ -115,6 +120,7 @@ private:
     bool FOk = false;
     bool FSyncingQuality = false;
     TColor FBgColor = clWhite;
+    std::vector<std::unique_ptr<TBitmap>> FIcons;
 
 public:
     TMWinTab* MWinTab1 = nullptr;
@@ -131,6 +137,8 @@ public:
     TMacCheck *ChAutoSavePrj = nullptr, *ChNoSecurityPopup = nullptr, *ChCtName = nullptr, *ChCtDate = nullptr,
               *ChCtSize = nullptr, *ChEnableSubFolderImage = nullptr, *ChCheckUpdate = nullptr, *ChCreditON = nullptr,
               *ChProtectOn = nullptr;
+    TMacIcon *MtNumMenu = nullptr, *MtInfo = nullptr, *MtImgCtrlOn = nullptr, *MtBigCtrlOn = nullptr, *MtOpen = nullptr,
+             *MtUseSlider = nullptr;
     TMacCheck *ChThinLine = nullptr, *ChThumbSeqBtn = nullptr, *ChThumbOnTop = nullptr;
     TShadowLabel *LBgColor = nullptr, *LBPasswd = nullptr, *LbHelp = nullptr;
     TEdit *EdCredit = nullptr, *EdCreditURL = nullptr;

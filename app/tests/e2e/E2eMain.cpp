@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
 
 #include "app/tests/AppTestSupport.h"
 #include "platform/vcl/Forms.h"
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
         // Test discovery runs without the X server; the tests skip there.
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // The browser views of the theme page and the dialogs: the tests run as root.
+    if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
     TApplication::PrepareQt();
     QApplication app(argc, argv);
     const int rc = RUN_ALL_TESTS();

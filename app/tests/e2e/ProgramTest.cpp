@@ -226,15 +226,15 @@ TEST(Program, MenuTreeAndShortCuts) {
     for (const char* name : {"MnRecentPrj", "MnForum", "MnAddAsNew", "MnAddAllAsNew"})
         EXPECT_FALSE(dynamic_cast<TMenuItem*>(w.FindComponent(name))->Visible()) << name;
 
-    // A command of a later stage says so; F1 opens the help page of the current page.
-    std::vector<std::string> opened;
+    // Ctrl+E opens the preferences; F1 opens the help page of the current page.
+    std::vector<std::string> opened, forms;
     w.ShellOpenHook = [&](const std::string& t) {
         opened.push_back(t);
         return true;
     };
+    w.ShowModalForm = [&](TForm& form) { forms.push_back(form.Name()); };
     run.Keys(Qt::Key_E, Qt::ControlModifier);
-    EXPECT_NE(w.StatusText(1).find("MnSetting"), std::string::npos);
-    EXPECT_NE(w.StatusText(1).find("not yet"), std::string::npos);
+    EXPECT_EQ(forms, std::vector<std::string>{"TovPref"});
     run.Keys(Qt::Key_2, Qt::ControlModifier);
     run.Keys(Qt::Key_F1, {});
     ASSERT_EQ(opened.size(), 1u);

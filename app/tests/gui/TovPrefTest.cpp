@@ -11,6 +11,7 @@
 #include "controls/qt/AngoEdit.h"
 #include "controls/qt/ControlToolkit.h"
 #include "controls/qt/GradSpin.h"
+#include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
 #include "controls/qt/MacPrime.h"
 #include "controls/qt/MyPanel.h"
@@ -119,6 +120,28 @@ TEST_F(TovPrefTest, EveryControlCarriesItsSettingBothWays) {
         EXPECT_EQ(settings->Music, c.shownMusic);
         EXPECT_EQ(settings->Form.FolderListCaption, c.shown.ThumbCaption);
     }
+}
+
+TEST_F(TovPrefTest, EachIconTogglesTheCheckBoxBesideIt) {
+    const struct {
+        TMacIcon* icon;
+        TMacCheck* check;
+    } twins[] = {{pref->MtNumMenu, pref->ChUseNumMenu}, {pref->MtInfo, pref->ChUseInfoBtn},
+                 {pref->MtImgCtrlOn, pref->ChImgCtrlOn}, {pref->MtBigCtrlOn, pref->ChBigCtrlOn},
+                 {pref->MtOpen, pref->ChLinkToOriginal}, {pref->MtUseSlider, pref->ChUseSlider}};
+    pref->Show();
+    for (const auto& t : twins) {
+        ASSERT_NE(t.icon, nullptr);
+        const bool before = t.check->Checked();
+        Click(t.icon);
+        EXPECT_NE(t.check->Checked(), before) << t.icon->Name();
+        Click(t.icon);
+        EXPECT_EQ(t.check->Checked(), before) << t.icon->Name();
+        // The icon sits on its check box's row, inside the panel.
+        EXPECT_EQ(t.icon->Top(), t.check->Top()) << t.icon->Name();
+        EXPECT_LE(t.icon->Left() + t.icon->Width(), t.check->Parent()->Width()) << t.icon->Name();
+    }
+    pref->Close();
 }
 
 TEST_F(TovPrefTest, LoadedControlsShowTheSettings) {

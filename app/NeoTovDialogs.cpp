@@ -1,0 +1,127 @@
+// The main window's dialogs: preferences, the update check, the Flash Player check, the about
+// box and the developer's theme regeneration window.
+#include <filesystem>
+
+#include "app/MyDebug.h"
+#include "app/NeoTov.h"
+#include "app/PListThumbs.h"
+#include "app/TovAbout.h"
+#include "app/TovFlashTest.h"
+#include "app/TovMidi.h"
+#include "app/TovPref.h"
+#include "app/TovUpdate.h"
+#include "app/TovYN.h"
+#include "base/core/MessageBoxes.h"
+#include "controls/qt/MacCustom.h"
+#include "controls/qt/NeoBlue.h"
+#include "gallery/ThemeRegen.h"
+#include "picturelist/qt/MyPList.h"
+
+void TNeoTov::SetUpDialogs() {
+    FTovPref = new TTovPref(this, FSettings, &FSkins);
+    FTovPref->TrustFile = std::string(std::getenv("HOME") ? std::getenv("HOME") : "") +
+                          "/.macromedia/Flash_Player/#Security/FlashPlayerTrust/Tovarel.cfg";
+    FTovPref->OnSettingsReset = [this] {
+        FMacThumb->SetThumbRatio(FSettings.Form.ThumbSize);
+        FPhotoLS->SetThumbRatio(FSettings.Form.PhotoLSSize);
+        ShowProjectSettings();
+    };
+    FTovPref->OnThumbCaption = [this](uint8_t caption) {
+        for (TPListThumbs* lists : {FFolderThumbs.get(), FProjectThumbs.get()}) lists->List().SetCaptionType(caption);
+    };
+    FTovPref->OnCheckUpdate = [this] { MnCheckNewVersionClick(nullptr); };
+    FUpdateCheck = std::make_unique<TUpdateCheck>(this, FSettings.Tov, ProgramUpdateContext(FSettings.Folders.SettingsFile),
+                                                  &FSkins);
+    FUpdateCheck->QuestionShown = [this] { return FTovYN && FTovYN->Ask(this, 104, ""); };
+    FUpdateCheck->ShowQuestion = [this] {
+        RunModal(*FTovYN);
+        return FTovYN->Answer();
+    };
+    FUpdateCheck->ShowDialog = [this](TTovUpdate& dialog) { RunModal(dialog); };
+}
+
+void TNeoTov::PrepareDialogs() {
+    ApplyFormLanguage(FTovPref);
+    FTovPref->Prepare();
+    FTovMidi = new TTovMidi(this);
+    FTovPref->UseMusicPreview(*FTovMidi);
+}
+
+void TNeoTov::OpenPreferences(bool onFirstTab) {
+    FTovPref->ShowOnTab(onFirstTab ? 0 : -1);
+    const int quality = FSettings.Tov.ImageQuality;
+    RunModal(*FTovPref);
+    FFolderThumbs->List().EnableSubFolderImage = FSettings.Tov.FEnableSubFolderImage;
+    // A new quality needs the pictures resized again.
+    if (!FSettings.Form.ForceResize) FSettings.Form.ForceResize = FSettings.Tov.ImageQuality != quality;
+    TComponent* force = FindComponent("ChForceResize");
+    if (auto* check = dynamic_cast<TCheckBox*>(force)) check->SetChecked(FSettings.Form.ForceResize);
+    if (auto* check = dynamic_cast<TMacBtBase*>(force)) check->SetChecked(FSettings.Form.ForceResize);
+}
+
+void TNeoTov::BtMusicPrefClick(TObject*) {
+    FTovPref->ShowOnMusicTab();
+    RunModal(*FTovPref);
+}
+
+void TNeoTov::MnCheckNewVersionClick(TObject* Sender) { FUpdateCheck->MnCheckNewVersionClick(Sender); }
+
+void TNeoTov::MnTestEnvironmentClick(TObject*) {
+    if (!FTovFlashTest) {
+        FTovFlashTest = new TTovFlashTest(this, FSettings.Tov, FSettings.Folders.ProgramFolder, &FSkins);
+        ApplyFormLanguage(FTovFlashTest);
+    }
+    FTovFlashTest->ShowTestPage();
+    RunModal(*FTovFlashTest);
+}
+
+void TNeoTov::MnAboutClick(TObject*) {
+    // Made for each showing and released when it closes.
+    auto about = std::make_unique<TTovAbout>(this, nullptr, &FSkins);
+    about->OnSupport = [this](TObject*) { ShellOpenFile(GetMessageText(49)); };
+    about->ShowAbout(this);
+    RunModal(*about);
+}
+
+void TNeoTov::MnDebugClick(TObject*) {
+    if (!FMyDebug) {
+        FMyDebug = new TMyDebug(this);
+        TMyDebugHost host;
+        host.DesktopDir = FSettings.Folders.DesktopFolder;
+        host.SystemThemes = [this] { return ListFolderThemes(FSettings.Folders.ThemeFolder); };
+        host.PrepareThemeMode = [this] {
+            SetPage(pgPublish);
+            FSettings.Form.ForceResize = false;
+        };
+        host.SelectTheme = [this](int index) {
+            const std::vector<std::string> themes = ListFolderThemes(FSettings.Folders.ThemeFolder);
+            if (index < 0 || index >= static_cast<int>(themes.size())) return;
+            const std::string picture =
+                std::filesystem::path(themes[static_cast<size_t>(index)]).replace_extension(".jpg").string();
+            FThemeThumbs->List().SelectAndShowPath(FSettings.Folders.ThemeFolder + picture);
+            ThemeLSPictSelect(FSettings.Folders.ThemeFolder, picture);
+        };
+        host.WritePref = [this](const std::string& movie) { return FSettings.WritePrefFile(movie, pmTheme); };
+        host.Build = [this](const std::string& movie) {
+            if (BuildMovieHook)
+                BuildMovieHook(movie);
+            else
+                NotYet("BtFlash");
+        };
+        host.SaveAsTheme = [this] { NotYet("BtSaveSWFAsTheme"); };
+        host.ShowInExplorer = [this](const std::string& path) { ShellOpenFile(path); };
+        host.ListInfo = [this](bool project) {
+            TPListThumbs& lists = project ? *FProjectThumbs : *FFolderThumbs;
+            TMyPictList& data = lists.List().Data();
+            return std::vector<std::string>{data.GetListName(), data.AlbumName(), data.GetListFilePath(),
+                                            data.GetListCacheFolder()};
+        };
+        host.CacheInfo = [this] {
+            return std::vector<std::string>{FPhotoLS->CacheRoot(), FFolderThumbs->List().Data().GetAlbumFolder()};
+        };
+        FMyDebug->SetHost(host);
+        ApplySkinTo(FMyDebug);
+    }
+    FMyDebug->MnMakeListClick(nullptr);
+    FMyDebug->Show();
+}
