@@ -65,10 +65,12 @@ done
 export runswf work out
 # A loaded machine may start the emulator late: a blank snapshot is taken once more, later.
 printf '%s\n' "${themes[@]}" | xargs -P "$jobs" -I{} bash -c '
+  # The snapshot waits for the first picture'"'"'s transition to end.
   shot() {
-    node "$runswf" "$out/{}.swf" --timeout "$1" --screenshot "$work/{}.png" >"$work/{}.shot.log" 2>&1 &&
+    printf "wait 4000\nscreenshot %s\n" "$work/{}.png" >"$work/{}.steps"
+    node "$runswf" "$out/{}.swf" --timeout "$1" --steps "$work/{}.steps" >"$work/{}.shot.log" 2>&1 &&
     colours=$(convert "$work/{}.png" -format %k info:) && ((colours > 64))
   }
-  { shot 8 || shot 20; } && convert "$work/{}.png" -resize "600x450>" -quality 60 "$out/{}.jpg" ||
+  { shot 20 || shot 40; } && convert "$work/{}.png" -resize "600x450>" -quality 60 "$out/{}.jpg" ||
   { cat "$work/{}.shot.log" >&2; echo "build-themes: no snapshot of {} (${colours:-0} colours)" >&2; exit 255; }'
 echo "build-themes: ${#themes[@]} themes, 8 effect and 6 thumbnail-style previews in $out"
