@@ -22,44 +22,56 @@ constexpr size_t kHuge = size_t(1) << 21;
 
 // Large blocks freed on this thread, kept for the next request that fits one with little to spare: a pass
 // that decodes one photograph after another then reuses pages already faulted in and zeroed.
+// Trivially destructible, so it stays usable while the thread's other objects are destroyed.
 struct TSpareBlocks {
     static constexpr int Slots = 2;
     void* P[Slots] = {nullptr, nullptr};
     size_t Size[Slots] = {0, 0};
-    // Blocks freed after the thread's own objects are gone (static bitmaps) go straight back.
+    // Blocks freed after the thread's cleanup ran (static bitmaps at exit) go straight back.
     bool Gone = false;
-    ~TSpareBlocks() {
+    void FreeAll() {
         for (void*& p : P) {
             std::free(p);
             p = nullptr;
         }
         Gone = true;
     }
-    void* Take(size_t bytes) {
-        if (Gone) return nullptr;
-        for (int i = 0; i < Slots; ++i)
-            if (P[i] && Size[i] >= bytes && Size[i] - bytes <= 4 * kHuge) {
-                void* p = P[i];
-                P[i] = nullptr;
-                return p;
-            }
-        return nullptr;
-    }
-    void Keep(void* p, size_t size) {
-        if (Gone) {
-            std::free(p);
-            return;
-        }
-        // An empty slot, else the one of the smallest block.
-        int slot = 0;
-        for (int i = 1; i < Slots; ++i)
-            if (P[slot] && (!P[i] || Size[i] < Size[slot])) slot = i;
-        std::free(P[slot]);
-        P[slot] = p;
-        Size[slot] = size;
-    }
+    void* Take(size_t bytes);
+    void Keep(void* p, size_t size);
 };
 thread_local TSpareBlocks Spares;
+
+// Frees the thread's spare blocks when the thread ends.
+struct TSpareCleanup {
+    ~TSpareCleanup() { Spares.FreeAll(); }
+};
+thread_local TSpareCleanup SpareCleanup;
+
+void* TSpareBlocks::Take(size_t bytes) {
+    if (Gone) return nullptr;
+    for (int i = 0; i < Slots; ++i)
+        if (P[i] && Size[i] >= bytes && Size[i] - bytes <= 4 * kHuge) {
+            void* p = P[i];
+            P[i] = nullptr;
+            return p;
+        }
+    return nullptr;
+}
+
+void TSpareBlocks::Keep(void* p, size_t size) {
+    if (Gone) {
+        std::free(p);
+        return;
+    }
+    (void)&SpareCleanup;  // registers the cleanup for this thread
+    // An empty slot, else the one of the smallest block.
+    int slot = 0;
+    for (int i = 1; i < Slots; ++i)
+        if (P[slot] && (!P[i] || Size[i] < Size[slot])) slot = i;
+    std::free(P[slot]);
+    P[slot] = p;
+    Size[slot] = size;
+}
 
 }  // namespace
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <memory>
 
 #include "imaging/core/BitmapConvert.h"
 #include "imaging/core/BmpCodec.h"
@@ -108,4 +110,18 @@ TEST(DibBitmap, LargeBlocksAreReusedOnlyWhenTheyFit) {
     uint8_t* tiny = AllocateBlock(5 * mb);
     EXPECT_NE(tiny, big);
     ReleaseBlock(tiny);
+}
+
+// A large bitmap kept in a static lives until after the thread's spare blocks are freed at exit.
+TEST(DibBitmapDeathTest, StaticLargeBitmapsAreFreedCleanlyAtExit) {
+    EXPECT_EXIT(
+        {
+            static std::unique_ptr<TDibBitmap> kept;
+            // Spare blocks of this thread, then a static bitmap freed after them.
+            { TDibBitmap a(4000, 3000, 24, TDibBitmap::NoFill); }
+            { TDibBitmap b(3000, 2000, 24, TDibBitmap::NoFill); }
+            kept = std::make_unique<TDibBitmap>(4000, 3200, 24, TDibBitmap::NoFill);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
