@@ -11,6 +11,14 @@
 #include "app/SizeComboBox.h"
 #include "app/ThumbListStandIn.h"
 #include "app/TovListWindows.h"
+#include "app/TovSetFont.h"
+#include "app/PickColor.h"
+#include "app/ProjectCommands.h"
+#include "app/TovPublish.h"
+#include "app/core/Projects.h"
+#include "gallery/ClassPack.h"
+#include "gallery/FlashFrame.h"
+#include "platform/services/Cursors.h"
 #include "app/TovSmallForms.h"
 #include "app/TovYN.h"
 #include "app/core/DataFolderGuard.h"
@@ -72,6 +80,8 @@ TNeoTov::~TNeoTov() {
     // The list windows may go before the lists that save into their master lists.
     for (TPListThumbs* lists : {FFolderThumbs.get(), FProjectThumbs.get()})
         if (lists) lists->SaveBeforeMaster();
+    // The project commands go before the list that reports its saves to them.
+    if (FProjectThumbs) FProjectThumbs->List().Data().OnMasterUpdated = nullptr;
     if (gMainWindow == this) gMainWindow = nullptr;
 }
 
@@ -81,6 +91,9 @@ void TNeoTov::FormCreate() {
     RegisterProgramCursors();
     StartUp();
     SetUpLists();
+    SetUpBuilder();
+    SetUpProjects();
+    ShowProjectOutput();
     OpenCommandLine();
     LayoutPages();
     SetAcceptFiles(true);
@@ -234,8 +247,13 @@ void TNeoTov::CreateForms() {
     later("CamView");
     FDragForm = new TDragForm(this);
     CreatedForms.push_back("DragForm");
-    later("TovSaveAs");
-    later("TovSetFont");
+    // The save-as dialog came with the project commands.
+    CreatedForms.push_back("TovSaveAs");
+    FTovSetFont = new TTovSetFont(this, FSettings);
+    ApplyFormLanguage(FTovSetFont);
+    ApplySkinTo(FTovSetFont);
+    FTovSetFont->PickColour = [this](TColor& color) { return PickColourFromPicture(color); };
+    CreatedForms.push_back("TovSetFont");
     later("TovTheme");
     FTovYN = new TTovYN(this, FSettings.Form);
     ApplyFormLanguage(FTovYN);
