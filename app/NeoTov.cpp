@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -300,7 +301,12 @@ void TNeoTov::Activate() {
 
 void TNeoTov::Deactivate() {
     TForm::Deactivate();
-    if (FCreationDone) SetControlsActive(this, false);
+    // Deactivation can come while a child window is being made anew (the browser view makes its
+    // own when it first shows a page); painting then would find no surface, so it waits a turn.
+    if (FCreationDone)
+        QTimer::singleShot(0, this, [this] {
+            if (!isActiveWindow()) SetControlsActive(this, false);
+        });
 }
 
 void TNeoTov::FormPaint(TObject*) {

@@ -131,7 +131,7 @@ public:
     void EdSWFFileDblClick(TObject* Sender);
     TFlashFrame& FlashFrame1() { return *FFlashFrame1; }
     TTovPublish* PublishForm() const { return FTovPublish; }
-    // The movie's browser view, made on first use (nullptr before).
+    // The movie's browser view.
     TWebView* MovieBrowser() const { return WWWFlash; }
     TWebView& EnsureMovieBrowser();
     TNeoPBase* MoviePreview() const { return NeoPBase1; }

@@ -75,6 +75,9 @@ TLabel* PageLabel(TComponent* owner, TWinControl* parent, const std::string& nam
 TMacButton* PageButton(TComponent* owner, TWinControl* parent, const std::string& name, TRect bounds, const char* jp,
                    const char* us, TNotifyEvent onClick) {
     auto* b = PlaceOn<TMacButton>(owner, parent, name, bounds);
+    // The button keeps its own width, not its skin's.
+    b->SetAlignBitmap(false);
+    b->SetBoundsRect(bounds);
     b->SetCaption(jp);
     b->SetCaption_US(us);
     b->OnClick = std::move(onClick);
@@ -117,13 +120,13 @@ void TNeoTov::BuildPublishPage() {
     MtOutFolder->Hint_JP = "フラッシュムービーの格納フォルダ";
     MtOutFolder->Hint_US = "Folder of the movie";
     MtOutFolder->OnClick = [this](TObject* s) { MtOutFolderClick(s); };
-    BtOpenOutFolder = PageButton(this, params, "BtOpenOutFolder", Bounds(442, 7, 60, 22), "開く", "Open",
+    BtOpenOutFolder = PageButton(this, params, "BtOpenOutFolder", Bounds(442, 7, 100, 22), "開く", "Open",
                              [this](TObject* s) { MnOpenOutDirClick(s); });
 
     PageLabel(this, params, "LbSWFFile", Bounds(8, 42, 100, 18), "ファイル名", "Movie name");
     EdSWFFile = PlaceOn<TEdit>(this, params, "EdSWFFile", Bounds(110, 39, 200, 22));
     EdSWFFile->OnDblClick = [this](TObject* s) { EdSWFFileDblClick(s); };
-    BtFlash = PageButton(this, params, "BtFlash", Bounds(330, 36, 172, 28), "フラッシュムービーを作る", "Create movie",
+    BtFlash = PageButton(this, params, "BtFlash", Bounds(330, 36, 212, 28), "フラッシュムービーを作る", "Create movie",
                      [this](TObject* s) { BtFlashClick(s); });
     BtFlash->SetTabStop(true);
 
@@ -133,7 +136,7 @@ void TNeoTov::BuildPublishPage() {
                          "Open the folder when done", FSettings.Form.OpenPrjDir);
     ChForceResize->OnClick = [this](TObject*) { FSettings.Form.ForceResize = ChForceResize->Checked(); };
     ChOpenPrjDir->OnClick = [this](TObject*) { FSettings.Form.OpenPrjDir = ChOpenPrjDir->Checked(); };
-    BtCheckWWW = PageButton(this, params, "BtCheckWWW", Bounds(410, 72, 92, 24), "ブラウザで確認", "Check in browser",
+    BtCheckWWW = PageButton(this, params, "BtCheckWWW", Bounds(402, 72, 140, 24), "ブラウザで確認", "Check in browser",
                         [this](TObject* s) { BtCheckWWWClick(s); });
 
     auto* area = PlaceOn<TPanel>(this, page, "PnlWWWFlash", Bounds(0, 0, 0, 0));
@@ -141,6 +144,8 @@ void TNeoTov::BuildPublishPage() {
     area->SetBevelOuter(bvNone);
     area->SetColor(clWhite);
     PnlWWWFlash = area;
+    // Made with the window: a web view added to a window already shown breaks its painting.
+    EnsureMovieBrowser();
     NeoPBase1 = PlaceOn<TNeoPBase>(this, area, "NeoPBase1", Bounds(0, 0, 0, 0));
     NeoPBase1->SetAlign(alClient);
     NeoPBase1->SetVisible(false);
@@ -150,13 +155,10 @@ void TNeoTov::BuildPublishPage() {
 }
 
 TWebView& TNeoTov::EnsureMovieBrowser() {
-    // Made on first use: the web engine starts only when a movie is shown.
     if (!WWWFlash) {
         WWWFlash = new TWebView(PnlWWWFlash->Widget());
         WWWFlash->setObjectName("WWWFlash");
         WWWFlash->setGeometry(0, 0, PnlWWWFlash->Width(), PnlWWWFlash->Height());
-        WWWFlash->AddServedFolder(FSettings.Folders.ProgramFolder);
-        WWWFlash->show();
     }
     return *WWWFlash;
 }
@@ -183,6 +185,7 @@ void TNeoTov::SetUpBuilder() {
     f.OnFlashSaveImage = [this](TFlashFrame*, int ct, int total) {
         if (FTovPublish) FTovPublish->ShowSaveProgress(ct, total);
     };
+    WWWFlash->AddServedFolder(FSettings.Folders.ProgramFolder);
     FColourFromPicture = std::make_unique<TColourFromPicture>(this, FSettings);
     FColourFromPicture->OnCreated = [this](TPickColor& dialog) {
         ApplyFormLanguage(&dialog);

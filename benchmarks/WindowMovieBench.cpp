@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     setenv("XDG_CONFIG_HOME", (work + "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (work + "data").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (work + "run").c_str(), 1);
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
     TApplication::PrepareQt();
     QApplication app(argc, argv);
     TRecordingMessageBoxes boxes;

@@ -72,6 +72,8 @@ QByteArray PlayerPage(const QUrl& movie, const QString& emulatorBase, const QStr
          "</head><body><script>const p=window.RufflePlayer.newest().createPlayer();document.body.appendChild(p);"
          "p.ruffle().load({url:" +
          JsString(movie.toString()) + ",parameters:" + JsString(parameters) +
+         // Relative addresses of the movie (its photo/ and thumb/ folders) are the movie's folder's.
+         ",base:" + JsString(movie.adjusted(QUrl::RemoveFilename).toString()) +
          ",allowScriptAccess:true});</script></body></html>";
 }
 

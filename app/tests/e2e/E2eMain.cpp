@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
         // Test discovery runs without the X server; the tests skip there.
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // Test machines run as root in containers without GPU; the browser view needs both.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
     TApplication::PrepareQt();
     QApplication app(argc, argv);
     const int rc = RUN_ALL_TESTS();

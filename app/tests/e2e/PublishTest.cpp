@@ -69,7 +69,10 @@ struct TRunning {
     void SetText(const char* name, const std::string& text) {
         auto* edit = Find<QLineEdit>(name);
         edit->selectAll();
-        QTest::keyClicks(edit, QString::fromStdString(text));
+        if (text.empty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit, QString::fromStdString(text));
     }
     std::string Text(const char* name) { return Find<QLineEdit>(name)->text().toStdString(); }
     TTovProgram program;
@@ -80,7 +83,8 @@ struct TRunning {
 
 QImage ShotOf(QWidget& w) {
     QApplication::processEvents();
-    return w.windowHandle()->screen()->grabWindow(w.winId()).toImage();
+    QScreen* screen = w.windowHandle() ? w.windowHandle()->screen() : QGuiApplication::primaryScreen();
+    return screen->grabWindow(w.winId()).toImage();
 }
 
 // Runs action once the next modal window is up (polled, as a user would wait for it).
@@ -198,14 +202,18 @@ TEST_F(TPublishFixture, Page3MakesTheMovieWithProgressPlaysItAndAStopKeepsTheOld
     EXPECT_EQ(w.Settings().Project.SWFDir, out);
     EXPECT_TRUE(opened.empty());
 
-    // The movie plays in the browser view: it shows its first picture.
+    // The movie plays in the browser view.
+    QTest::qWaitFor([&] { return !view.LocationURL().empty(); }, 5000);
     EXPECT_EQ(view.LocationURL(), movie);
     EXPECT_TRUE(view.isVisible());
     EXPECT_FALSE(w.MoviePreview()->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return std::find(traces.begin(), traces.end(), "show 0") != traces.end(); }, 90000))
-        << traces.size();
-    QTest::qWait(1500);
+    // The movie reports its start with the three pictures, then its thumbnails in place.
+    auto reported = [&](const std::string& text) { return std::find(traces.begin(), traces.end(), text) != traces.end(); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reported("thumbs settled"); }, 90000)) << traces.size();
+    EXPECT_TRUE(std::any_of(traces.begin(), traces.end(), [](const std::string& t) {
+        return t.rfind("start ", 0) == 0 && t.find("pictures 3") != std::string::npos;
+    }));
+    QTest::qWait(3000);
     EXPECT_TRUE(ShotOf(w).save(QString::fromStdString(ScreenshotFolder() + "/tovarel-publish-movie.png")));
 
     // Again, stopped after the first picture: no message but the overwrite question, and the
