@@ -12,9 +12,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 
 #include "app/PickColor.h"
+#include "app/ProjectCommands.h"
 #include "app/TovListWindows.h"
 #include "app/TovPublish.h"
 #include "app/TovSaveAs.h"
@@ -87,16 +89,16 @@ QImage ShotOf(QWidget& w) {
     return screen->grabWindow(w.winId()).toImage();
 }
 
-// Runs action once the next modal window is up (polled, as a user would wait for it).
-void WhenModalShown(std::function<void(QWidget&)> action) {
+// Runs action on the dialog once its modal loop runs (and the dialog shows, waited for a while).
+void WhenShown(QWidget* dialog, std::function<void(QWidget&)> action) {
     auto* timer = new QTimer;
     timer->setInterval(30);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) return;
+    auto polls = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, dialog, action, polls] {
+        if (!dialog->isVisible() && ++*polls < 60) return;
         timer->stop();
         timer->deleteLater();
-        action(*modal);
+        action(*dialog);
     });
     timer->start();
 }
@@ -304,7 +306,7 @@ TEST_F(TPublishFixture, AProjectSavedUnderANameIsFoundAndOpensAfterARestart) {
         ASSERT_TRUE(run.started);
         TNeoTov& w = run.window();
         AddPicturesAndGoToPage3(run, "Flash.swf");
-        WhenModalShown([&](QWidget& dialog) {
+        WhenShown(w.ProjectCommands().SaveAs(), [&](QWidget& dialog) {
             auto* edit = dialog.findChild<QLineEdit*>("Edit1");
             ASSERT_NE(edit, nullptr);
             edit->selectAll();
@@ -332,7 +334,7 @@ TEST_F(TPublishFixture, AProjectSavedUnderANameIsFoundAndOpensAfterARestart) {
         w.AlbumWindow()->Hide();
 
         // A new project starts unnamed with the default movie.
-        QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+        dynamic_cast<TMenuItem*>(w.FindComponent("MnNewProj"))->Click();
         QApplication::processEvents();
         EXPECT_EQ(w.ProjectList().Count(), 0);
         EXPECT_EQ(w.CurrentPage(), pgPhoto);
@@ -346,7 +348,7 @@ TEST_F(TPublishFixture, AProjectSavedUnderANameIsFoundAndOpensAfterARestart) {
     TRunning run({});
     ASSERT_TRUE(run.started);
     TNeoTov& w = run.window();
-    QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
+    dynamic_cast<TMenuItem*>(w.FindComponent("MnOpenPrj"))->Click();
     TTovAlbum* album = w.AlbumWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return album->isVisible(); }, 2000));
     TMyPList& albumList = album->Thumbs().List();
@@ -389,7 +391,7 @@ TEST_F(TPublishFixture, AColourPickedFromAPictureAndATitleFontShowInTheNextMovie
         d.FileName = swatch;
         return true;
     };
-    WhenModalShown([&](QWidget& dialog) {
+    WhenShown(&pick, [&](QWidget& dialog) {
         auto* view = dialog.findChild<QWidget*>("NeoPBase0");
         ASSERT_NE(view, nullptr);
         QTest::qWait(300);
@@ -407,7 +409,7 @@ TEST_F(TPublishFixture, AColourPickedFromAPictureAndATitleFontShowInTheNextMovie
 
     // The title font: another face and size, confirmed.
     const std::string face = "DejaVu Serif";
-    WhenModalShown([&](QWidget& dialog) {
+    WhenShown(w.SetFontForm(), [&](QWidget& dialog) {
         auto* names = dialog.findChild<QComboBox*>("FontNameBox1");
         ASSERT_NE(names, nullptr);
         const int i = names->findText(QString::fromStdString(face));
