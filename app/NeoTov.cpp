@@ -15,6 +15,12 @@
 #include "app/TovUpdate.h"
 #include "gallery/ClassPack.h"
 #include "gallery/FlashFrame.h"
+#include "app/TovSetFont.h"
+#include "app/PickColor.h"
+#include "app/ProjectCommands.h"
+#include "app/TovPublish.h"
+#include "app/core/Projects.h"
+#include "platform/services/Cursors.h"
 #include "app/TovSmallForms.h"
 #include "app/TovYN.h"
 #include "app/core/DataFolderGuard.h"
@@ -75,10 +81,9 @@ TNeoTov::~TNeoTov() {
     ShutDown();
     // The list windows may go before the lists that save into their master lists.
     for (TPListThumbs* lists : {FFolderThumbs.get(), FProjectThumbs.get()})
-        if (lists) {
-            lists->SaveBeforeMaster();
-            lists->List().Data().OnMasterUpdated = nullptr;
-        }
+        if (lists) lists->SaveBeforeMaster();
+    // The project commands go before the list that reports its saves to them.
+    if (FProjectThumbs) FProjectThumbs->List().Data().OnMasterUpdated = nullptr;
     if (gMainWindow == this) gMainWindow = nullptr;
 }
 
@@ -89,6 +94,9 @@ void TNeoTov::FormCreate() {
     RegisterProgramCursors();
     StartUp();
     SetUpLists();
+    SetUpBuilder();
+    SetUpProjects();
+    ShowProjectOutput();
     OpenCommandLine();
     LayoutPages();
     SetAcceptFiles(true);
@@ -257,8 +265,13 @@ void TNeoTov::CreateForms() {
     CreateCamView();
     FDragForm = new TDragForm(this);
     CreatedForms.push_back("DragForm");
-    later("TovSaveAs");
-    later("TovSetFont");
+    // The save-as dialog came with the project commands.
+    CreatedForms.push_back("TovSaveAs");
+    FTovSetFont = new TTovSetFont(this, FSettings);
+    ApplyFormLanguage(FTovSetFont);
+    ApplySkinTo(FTovSetFont);
+    FTovSetFont->PickColour = [this](TColor& color) { return PickColourFromPicture(color); };
+    CreatedForms.push_back("TovSetFont");
     // The theme maker is made on first use (MnMakeTemplateClick): its browser view is costly.
     CreatedForms.push_back("TovTheme");
     FTovYN = new TTovYN(this, FSettings.Form);
@@ -306,8 +319,8 @@ void TNeoTov::Activate() {
 
 void TNeoTov::Deactivate() {
     TForm::Deactivate();
-    // After the event: a browser view being made deactivates the window from inside its own
-    // reparenting, where painting at once crashes.
+    // Deactivation can come while a child window is being made anew (the browser view makes its
+    // own when it first shows a page); painting then would find no surface, so it waits a turn.
     if (FCreationDone)
         QTimer::singleShot(0, this, [this] {
             if (!isActiveWindow()) SetControlsActive(this, false);

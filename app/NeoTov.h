@@ -53,6 +53,12 @@ class TWebView;
 class TFlashFrame;
 class TNeoASPack;
 struct TMovieFormValues;
+class TTovPublish;
+class TNeoPBase;
+class TTovProjects;
+class TProjectCommands;
+class TColourFromPicture;
+class TTovSetFont;
 
 // Pages of Pager1.
 enum : int { pgPhoto = 0, pgTheme = 1, pgPublish = 2 };
@@ -217,6 +223,39 @@ public:
     void TopPnlResize(TObject* Sender);
     void PnlPhoto0Resize(TObject* Sender);
 
+    // Making the movie: page 3.
+    void BtFlashClick(TObject* Sender);
+    bool CheckOutputName();
+    void SetFlashParams(TFlashFrame& frame);
+    bool ResizeProjectPictures();
+    bool BuildMovie();
+    void ShowMovieBrowser(bool on);
+    void MtOutFolderClick(TObject* Sender);
+    void MnOpenOutDirClick(TObject* Sender);
+    void BtCheckWWWClick(TObject* Sender);
+    void EdSWFFileDblClick(TObject* Sender);
+    TFlashFrame& FlashFrame1() { return *FFlashFrame1; }
+    TTovPublish* PublishForm() const { return FTovPublish; }
+    // The movie's browser view.
+    TWebView* MovieBrowser() const { return WWWFlash; }
+    TWebView& EnsureMovieBrowser();
+    TNeoPBase* MoviePreview() const { return NeoPBase1; }
+    // Tests replace the folder dialog (true with the folder chosen) and the file manager call.
+    std::function<bool(std::string& folder)> RunFolderDialog;
+    std::function<bool(const std::string& folder)> OpenFolderHook;
+
+    // Projects.
+    TProjectCommands& ProjectCommands() { return *FProjectCommands; }
+    TTovProjects& Projects() { return *FProjects; }
+    void MnClearNonExistsClick(TObject* Sender);
+
+    // The colour taken from a picture and the title font.
+    bool PickColourFromPicture(TColor& color);
+    TColourFromPicture& ColourFromPicture() { return *FColourFromPicture; }
+    TTovSetFont* SetFontForm() const { return FTovSetFont; }
+    // The theme page's pick icons (Tag 0 stage, 1 shadow, 2 title, 3 number menu) and font button.
+    void PickBgClick(TObject* Sender);
+
     // Window events.
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void FormClose(TObject* Sender, TCloseAction& Action);
@@ -270,6 +309,11 @@ private:
     void PrepareThemeBuilder();
     void SetUpDialogs();
     void PrepareDialogs();
+    void SetUpBuilder();
+    void SetUpProjects();
+    void ShowProjectOutput();
+    void ReportPublishFailure();
+    bool OpenFolderInFileManager(const std::string& folder);
     TMenuItem* AddItem(TMenuItem* parent, const std::string& name, const std::string& caption,
                        const std::string& shortCut, TNotifyEvent onClick);
     TMenuItem* AddNotYet(TMenuItem* parent, const std::string& name, const std::string& caption,
@@ -333,6 +377,20 @@ private:
              *MtCalendarOn = nullptr, *MtUpper = nullptr, *MtOpen = nullptr;
     TSizeComboBox *PhotoSize = nullptr, *ThumbSize = nullptr, *ColRow = nullptr;
     TEdit *EdOutFolder = nullptr, *EdSWFFile = nullptr;
+    TMacCheck *ChForceResize = nullptr, *ChOpenPrjDir = nullptr;
+    TMacButton *BtOpenOutFolder = nullptr, *BtCheckWWW = nullptr;
+    TMacIcon* MtOutFolder = nullptr;
+    TPanel* PnlWWWFlash = nullptr;
+    TWebView* WWWFlash = nullptr;
+    TNeoPBase* NeoPBase1 = nullptr;
+    std::unique_ptr<TFlashFrame> FFlashFrame1;
+    std::unique_ptr<TNeoASPack> FASPack;
+    TTovPublish* FTovPublish = nullptr;
+    std::unique_ptr<TTovProjects> FProjects;
+    std::unique_ptr<TProjectCommands> FProjectCommands;
+    std::unique_ptr<TColourFromPicture> FColourFromPicture;
+    TTovSetFont* FTovSetFont = nullptr;
+    std::vector<std::string> FMusicFiles;
     std::vector<std::unique_ptr<TBitmap>> FIcons;
 
     // Theme page.

@@ -103,10 +103,13 @@ void TNeoTov::MnDebugClick(TObject*) {
         };
         host.WritePref = [this](const std::string& movie) { return FSettings.WritePrefFile(movie, pmTheme); };
         host.Build = [this](const std::string& movie) {
-            if (BuildMovieHook)
+            if (BuildMovieHook) {
                 BuildMovieHook(movie);
-            else
-                NotYet("BtFlash");
+                return;
+            }
+            // The movie is made as from page 3, under the given name.
+            EdSWFFile->SetText(movie);
+            BtFlashClick(nullptr);
         };
         host.SaveAsTheme = [this] { NotYet("BtSaveSWFAsTheme"); };
         host.ShowInExplorer = [this](const std::string& path) { ShellOpenFile(path); };

@@ -1,5 +1,6 @@
 // The main window's menu tree and the handlers of its entries.
 #include "app/NeoTov.h"
+#include "app/ProjectCommands.h"
 #include "app/TovListWindows.h"
 #include "app/TovUpdate.h"
 #include "base/core/MessageBoxes.h"
@@ -35,27 +36,33 @@ void TNeoTov::BuildMenus() {
     auto sep = [this](TMenuItem* parent, const std::string& name) { AddItem(parent, name, "-", "", nullptr); };
 
     TMenuItem* file = AddItem(root, "MnFile", "ファイル(&F)", "", nullptr);
-    AddNotYet(file, "MnNewProj", "新規プロジェクトを作成", "Ctrl+N");
+    AddItem(file, "MnNewProj", "新規プロジェクトを作成", "Ctrl+N", [this](TObject*) { FProjectCommands->MnNewProjClick(); });
     AddItem(file, "MnOpenPrj", "プロジェクト一覧を開く", "Ctrl+O", [this](TObject* s) { MnOpenPrjClick(s); });
-    AddNotYet(file, "MnSavePrj", "プロジェクトを上書き保存", "Ctrl+S");
-    AddNotYet(file, "MnSavePrjAs", "名前をつけてプロジェクトを保存...");
+    AddItem(file, "MnSavePrj", "プロジェクトを上書き保存", "Ctrl+S", [this](TObject*) { FProjectCommands->MnSavePrjClick(); });
+    AddItem(file, "MnSavePrjAs", "名前をつけてプロジェクトを保存...", "", [this](TObject*) { FProjectCommands->MnSavePrjAsClick(); });
     sep(file, "N2");
     AddItem(file, "MnMakeTemplate", "ユーザひな形を登録", "", [this](TObject* s) { MnMakeTemplateClick(s); });
     AddItem(file, "MnDeleteTemplate", "ユーザひな形を削除", "", [this](TObject* s) { MnDeleteTemplateClick(s); });
     sep(file, "N3");
     AddItem(file, "MnRecentPrj", "最近使用したプロジェクト", "", nullptr)->SetVisible(false);
-    AddNotYet(file, "MnOpenOutDir", "プロジェクトのフォルダを開く", "Ctrl+L");
+    AddItem(file, "MnOpenOutDir", "プロジェクトのフォルダを開く", "Ctrl+L", [this](TObject* s) { MnOpenOutDirClick(s); });
     sep(file, "N4");
     AddItem(file, "MnQuit", "閉じる", "Ctrl+Q", [this](TObject* s) { MnQuitClick(s); });
 
     TMenuItem* edit = AddItem(root, "MnEdit", "編集(&E)", "", nullptr);
     AddItem(edit, "MnSelAll", "一覧の写真を全て選択", "Ctrl+A", [this](TObject*) { FMacThumb->SelectAll(); });
     AddItem(edit, "MnAdd", "現在のプロジェクトに写真を追加", "Ctrl+V", [this](TObject* s) { BtAddClick(s); });
-    AddNotYet(edit, "MnAddAsNew", "新規プロジェクトを作成して写真を追加");
-    AddNotYet(edit, "MnAddAllAsNew", "新規プロジェクトを作成して写真を全て追加");
+    AddItem(edit, "MnAddAsNew", "新規プロジェクトを作成して写真を追加", "", [this](TObject* s) {
+        FProjectCommands->MnNewProjClick();
+        BtAddClick(s);
+    });
+    AddItem(edit, "MnAddAllAsNew", "新規プロジェクトを作成して写真を全て追加", "", [this](TObject* s) {
+        FProjectCommands->MnNewProjClick();
+        BtAddAllClick(s);
+    });
     sep(edit, "N5");
     AddItem(edit, "MnCut", "プロジェクトから写真を取除く", "Ctrl+X", [this](TObject* s) { BtDelClick(s); });
-    AddNotYet(edit, "MnClearNonExists", "プロジェクトから存在しない写真を除く");
+    AddItem(edit, "MnClearNonExists", "プロジェクトから存在しない写真を除く", "", [this](TObject* s) { MnClearNonExistsClick(s); });
     AddItem(edit, "MnSelPrjAll", "プロジェクトの写真を全て選択", "Ctrl+Shift+A", [this](TObject*) { FPhotoLS->SelectAll(); });
     sep(edit, "N6");
     AddItem(edit, "MnTestEnvironment", "Flash Playerの確認", "", [this](TObject* s) { MnTestEnvironmentClick(s); });
@@ -98,6 +105,12 @@ void TNeoTov::BuildMenus() {
     if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnDebug"))) item->OnClick = [this](TObject* s) { MnDebugClick(s); };
     if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("Viewer1"))) item->OnClick = [this](TObject*) { ShowBlankPage(); };
     AddItem(MnTester, "MnTest", "テスト", "Ctrl+Alt+Z", [this](TObject* s) { FUpdateCheck->MnTestClick(s); });
+    // The template switch has no handler of its own: its check mark is read when a movie is made.
+    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnTemplateMode"))) item->OnClick = nullptr;
+    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnOpenPrjPref")))
+        item->OnClick = [this](TObject*) { FProjectCommands->MnOpenPrjPrefClick(); };
+    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnSavePrjPref")))
+        item->OnClick = [this](TObject*) { FProjectCommands->MnSavePrjPrefClick(); };
     for (const char* name : {"MnOpenPrjPref", "MnSavePrjPref"})
         if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetVisible(false);
 

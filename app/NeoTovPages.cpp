@@ -214,27 +214,6 @@ void TNeoTov::BuildPhotoPage() {
         "ソートしない");
 }
 
-void TNeoTov::BuildPublishPage() {
-    TPanel* page = FPages[pgPublish];
-    TPanel* top = Bar(this, page, "PnlPublish0", alTop, 76);
-    auto* outLabel = Make<TBLLabel>(top, "LbOutFolder", 16, 12, 120, 18);
-    outLabel->SetTransparent(true);
-    outLabel->SetCaption("出力先");
-    outLabel->SetCaption_US("Output folder");
-    EdOutFolder = Make<TEdit>(top, "EdOutFolder", 140, 9, 420, 22);
-    auto* nameLabel = Make<TBLLabel>(top, "LbSWFFile", 16, 44, 120, 18);
-    nameLabel->SetTransparent(true);
-    nameLabel->SetCaption("ファイル名");
-    nameLabel->SetCaption_US("Movie name");
-    EdSWFFile = Make<TEdit>(top, "EdSWFFile", 140, 41, 200, 22);
-    EdSWFFile->SetText(FSettings.Project.SWFFile);
-    BtFlash = MakeButton(this, top, "BtFlash", Bounds(360, 38, 160, 28), "フラッシュ作成", "Create movie",
-                         [this](TObject*) { NotYet("BtFlash"); });
-    BtFlash->SetTabStop(true);
-    auto* browser = Bar(this, page, "WWWFlash", alClient, 0);
-    browser->SetColor(clWhite);
-}
-
 void TNeoTov::SetPage(int index) {
     FCurrentPage = index;
     for (size_t i = 0; i < FPages.size(); ++i) FPages[i]->SetVisible(static_cast<int>(i) == index);

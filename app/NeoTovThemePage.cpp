@@ -365,13 +365,15 @@ void TNeoTov::ShowProjectSettings() {
 }
 
 TMovieFormValues TNeoTov::MovieFormValues() {
+    // The page's controls write the project settings at once, so the settings are the values.
+    const TIniProject& p = FSettings.Project;
     TMovieFormValues form;
     form.Japanese = FSettings.Tov.Language == 0;
-    form.FadePosition = LInvFadeSpeed->Position();
-    form.Title = EdTitle->Text();
-    TextToFont(FSettings.Project.TitleFontAttr, form.TitleFont);
-    form.TitleOn = ChTitleOn->Checked();
-    form.MaskArea = ChMaskArea->Checked();
+    form.FadePosition = 40 - p.FadeSpeed;
+    form.Title = p.FlashTitle;
+    TextToFont(p.TitleFontAttr, form.TitleFont);
+    form.TitleOn = p.FlashTitleOn;
+    form.MaskArea = ChMaskArea && ChMaskArea->Checked();
     form.CacheFolder = FProjectThumbs->List().Data().GetListCacheFolder();
     // An unnamed project has no cache folder of its own.
     if (form.CacheFolder.empty()) form.CacheFolder = FSettings.Folders.TempFolder + "_prjcache/";
@@ -576,11 +578,10 @@ void TNeoTov::DLColorStageMouseUp(TObject* Sender) {
     TMacShape* shape = dynamic_cast<TMacShape*>(Sender);
     if (!shape) {
         // A pick icon: the colour comes from a picture.
-        auto* icon = dynamic_cast<TMacIcon*>(Sender);
+        auto* icon = dynamic_cast<TComponent*>(Sender);
         if (!icon || icon->Tag < 0 || icon->Tag > 3) return;
-        TColourFromPicture picker(nullptr, FSettings);
         TColor colour = swatches[icon->Tag]->Brush().Color();
-        if (!picker.PickColourFromPicture(colour)) return;
+        if (!PickColourFromPicture(colour)) return;
         shape = swatches[icon->Tag];
         shape->Brush().SetColor(colour);
         shape->Invalidate();
@@ -616,12 +617,12 @@ void TNeoTov::ShowTitleColour() {
 }
 
 void TNeoTov::BtFontClick(TObject*) {
-    TTovSetFont dialog(nullptr, FSettings);
-    ApplyFormLanguage(&dialog);
-    dialog.SetFromFontText(FSettings.Project.TitleFontAttr, FSettings.Project.ColorStage);
-    RunModal(dialog);
-    if (!dialog.Confirmed) return;
-    FSettings.Project.TitleFontAttr = dialog.SampleFontText();
+    if (!FTovSetFont) return;
+    TIniProject& p = FSettings.Project;
+    FTovSetFont->SetFromFontText(p.TitleFontAttr, p.ColorStage);
+    RunModal(*FTovSetFont);
+    if (!FTovSetFont->Confirmed) return;
+    p.TitleFontAttr = FTovSetFont->SampleFontText();
     ShowProjectSettings();
 }
 
@@ -678,11 +679,7 @@ void TNeoTov::MnMakeTemplateClick(TObject*) {
     source.HelpDir = FSettings.Folders.HelpFolder;
     TMyPList& list = FThemeThumbs->List();
     for (const auto& p : list.Doc().Table.Picts) source.ThemeList.push_back(list.GetPictPath(p.get()));
-    source.SetFlashParams = [this](TFlashFrame& f) {
-        SetFlashParams(FSettings.Tov, FSettings.Project, MovieFormValues(), f);
-        const std::vector<std::string> music = GiveMusicList(FSettings.Music, FSettings.Project.MusicON);
-        f.SetMusicList(&music);
-    };
+    source.SetFlashParams = [this](TFlashFrame& f) { SetFlashParams(f); };
     source.AddThemeToList = [this](const std::string& snapshot) { AddThemeToList(snapshot); };
     source.ShowThemePage = [this] { SetPage(pgTheme); };
     source.Ask = [this](const std::string& text) { return ConfirmMessage(this, -1, text); };

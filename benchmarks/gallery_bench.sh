@@ -13,24 +13,7 @@ if ! command -v fgallery >/dev/null || ! command -v igal2 >/dev/null; then
 fi
 work=$(mktemp -d /tmp/gallery-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/pics"
-
-# Four different 4000x3000 pictures, copied to the count.
-python3 - "$work" <<'PY'
-import sys, random
-w, h = 4000, 3000
-for k in range(4):
-    random.seed(k)
-    row = bytes((((x // 3) * 255 // w + k * 50) if x % 3 == 0 else random.getrandbits(8) if x % 3 == 1 else ((x // 3) ^ k * 30)) & 255
-                for x in range(w * 3))
-    with open(f"{sys.argv[1]}/base{k}.ppm", "wb") as f:
-        f.write(b"P6 %d %d 255\n" % (w, h))
-        for y in range(h):
-            s = (y * 21) % len(row)
-            f.write(row[s:] + row[:s])
-PY
-for k in 0 1 2 3; do cjpeg -quality 90 "$work/base$k.ppm" > "$work/base$k.jpg"; done
-for i in $(seq 1 "$count"); do cp "$work/base$((i % 4)).jpg" "$work/pics/$(printf 'IMG_%04d.jpg' "$i")"; done
+"$here/benchmarks/bench_pictures.sh" "$work" "$count"
 
 # Wall-clock seconds; the processor seconds (user + system) go to $work/cpu.
 seconds() {

@@ -5,6 +5,7 @@
 #include "base/core/Paths.h"
 #include "base/core/TextUtils.h"
 #include "picturelist/core/AlbumFile.h"
+#include "picturelist/core/MyPictList.h"
 
 std::string ProjectBaseName(const std::string& name) {
     std::string base = name.substr(name.find_last_of('/') + 1);
@@ -30,7 +31,19 @@ void SetProjectOutput(TIniProject& project, const std::string& documentFolder, c
 }
 
 TTovProjects::TTovProjects(TTovSettings& settings, std::string albumFolder)
-    : settings_(settings), albumFolder_(IncludeTrailingPathDelimiter(std::move(albumFolder))) {}
+    : ownDoc_(std::make_unique<TPicLS>()),
+      Doc(*ownDoc_),
+      settings_(settings),
+      albumFolder_(IncludeTrailingPathDelimiter(std::move(albumFolder))) {}
+
+TTovProjects::TTovProjects(TTovSettings& settings, TMyPictList& list)
+    : Doc(list.Doc), settings_(settings), list_(&list), albumFolder_(IncludeTrailingPathDelimiter(list.GetAlbumFolder())) {
+    if (!IsUnnamedProject(list.GetListName())) ListName = list.GetListName();
+    list.OnMasterUpdated = [this](TMyPictList& l, int code, const std::string& path, TPickedKeyData& key) {
+        if (l.MasterList) l.MasterList->UpdateMasterEntry(code, path, key);
+        MasterUpdated(static_cast<TAlbumEvent>(code), path);
+    };
+}
 
 std::string TTovProjects::AlbumPath(const std::string& name) const { return albumFolder_ + name + ".jpe"; }
 
@@ -52,9 +65,17 @@ bool TTovProjects::HasProjects() const {
     return false;
 }
 
+bool TTovProjects::WriteList() {
+    // The list removes an emptied list-set and reports every change through OnMasterUpdated.
+    if (list_->WriteCurrentList(ListName)) return true;
+    lastError_ = list_->LastError();
+    return false;
+}
+
 bool TTovProjects::SaveProject() {
     lastError_.clear();
     if (IsUnnamedProject(ListName)) return true;
+    if (list_) return WriteList();
     const std::string path = AlbumPath(ListName);
     std::error_code ec;
     const bool existed = std::filesystem::exists(path, ec);
@@ -87,6 +108,12 @@ bool TTovProjects::SaveProjectAs(const std::string& name) {
     }
     SetProjectOutput(settings_.Project, settings_.Folders.DocumentFolder, safe);
     ListName = safe;
+    if (list_) {
+        lastError_.clear();
+        if (list_->SaveListAs(safe)) return true;
+        lastError_ = list_->LastError();
+        return false;
+    }
     Doc.Header.CacheName.clear();
     return SaveProject();
 }
@@ -95,6 +122,7 @@ void TTovProjects::NewProject() {
     SaveProject();
     Doc = TPicLS{};
     ListName = kWorkSetName;
+    if (list_) list_->Changed = false;
     SetProjectOutput(settings_.Project, settings_.Folders.DocumentFolder, "");
 }
 
@@ -107,9 +135,15 @@ bool TTovProjects::OpenProject(const std::string& albumPath) {
         return false;
     }
     SaveProject();
+    ListName = ProjectBaseName(albumPath);
+    if (list_) {
+        list_->LoadListFile(albumPath);
+        settings_.ReadPrefFile(albumPath, pmProject);
+        lastError_.clear();
+        return true;
+    }
     Doc = std::move(loaded);
     Doc.FilePath = albumPath;
-    ListName = ProjectBaseName(albumPath);
     if (Doc.Header.CacheName.empty()) Doc.Header.CacheName = ListName + "/";
     Doc.Table.CacheFolder = CacheFolder(Doc.Header.CacheName);
     settings_.ReadPrefFile(albumPath, pmProject);

@@ -2,10 +2,14 @@
 // Projects: a named list-set of pictures (an album file ".jpe" in the project
 // album folder) with the
 // ".pref" beside it. The unnamed project is the work list "@@workset".
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "app/core/TovSettings.h"
 #include "picturelist/core/PictListTypes.h"
+
+class TMyPictList;
 
 inline constexpr const char* kWorkSetName = "@@workset";
 
@@ -28,6 +32,9 @@ enum TAlbumEvent : int { aeSaved = 1, aeWritten = 2, aeRemoved = 3 };
 class TTovProjects {
 public:
     TTovProjects(TTovSettings& settings, std::string albumFolder);
+    // Works on the list's pictures: the list writes and reads its list-sets itself and tells its
+    // master list of them.
+    TTovProjects(TTovSettings& settings, TMyPictList& list);
 
     const std::string& AlbumFolder() const { return albumFolder_; }
     std::string AlbumPath(const std::string& name) const;
@@ -38,7 +45,12 @@ public:
 
     // The current list-set's name and pictures.
     std::string ListName = kWorkSetName;
-    TPicLS Doc;
+
+private:
+    std::unique_ptr<TPicLS> ownDoc_;
+
+public:
+    TPicLS& Doc;
 
     // Saves the current list-set under its name; the work list is not saved.
     // False with LastError().
@@ -61,7 +73,10 @@ public:
     const std::string& LastError() const { return lastError_; }
 
 private:
+    bool WriteList();
+
     TTovSettings& settings_;
+    TMyPictList* list_ = nullptr;
     std::string albumFolder_;
     std::string lastError_;
 };

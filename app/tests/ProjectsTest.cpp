@@ -8,6 +8,7 @@
 #include "app/core/Projects.h"
 #include "base/core/MacIni.h"
 #include "picturelist/core/AlbumFile.h"
+#include "picturelist/core/MyPictList.h"
 
 namespace fs = std::filesystem;
 
@@ -174,4 +175,58 @@ TEST_F(ProjectsTest, FailedWriteReportsAndTouchesNoPref) {
     EXPECT_TRUE(events.empty());
     EXPECT_FALSE(fs::exists(Album() + "Blocked.pref"));
     EXPECT_TRUE(fs::exists(Album() + "Blocked.jpe/inside"));
+}
+
+// The main window's projects live in its project list: the list writes its list-sets and tells
+// its master list, the projects keep the .pref and the output in step.
+TEST_F(ProjectsTest, OnAProjectListTheListWritesAndItsMasterListsTheProject) {
+    TTovSettings settings = MakeSettings();
+    TMyPictList master, list;
+    master.SetAlbumFolders("tovarel", Path("data"), "", "_@@photoLS");
+    list.ShareAlbumFrom(master);
+    list.Doc.Table.ListName.clear();
+    ASSERT_EQ(list.GetAlbumFolder(), Album());
+    auto listed = [&](const std::string& file) {
+        for (const auto& p : master.Doc.Table.Picts)
+            if (p->FileName == file) return true;
+        return false;
+    };
+    {
+        TTovProjects projects(settings, list);
+        EXPECT_EQ(projects.ListName, kWorkSetName);
+        AddProjectPictures(projects.Doc, 3);
+        ASSERT_EQ(list.Doc.Table.Picts.size(), 3u);
+        std::vector<int> events;
+        projects.OnMasterUpdated = [&](TAlbumEvent e, const std::string&) { events.push_back(e); };
+        ASSERT_TRUE(projects.SaveProjectAs("Trip;May.2009")) << projects.LastError();
+        EXPECT_EQ(list.GetListName(), "Trip_May");
+        EXPECT_EQ(settings.Project.SWFFile, "Trip_May.swf");
+        EXPECT_EQ(settings.Project.SWFDir, folders.DocumentFolder + "Trip_May/");
+        EXPECT_TRUE(listed("Trip_May.jpe"));
+        EXPECT_EQ(events, (std::vector<int>{aeWritten}));
+        EXPECT_EQ(TMacIni(Album() + "Trip_May.pref").ReadString("Flash", "SWFFile", ""), "Trip_May.swf");
+
+        projects.NewProject();
+        EXPECT_TRUE(list.Doc.Table.Picts.empty());
+        EXPECT_TRUE(list.GetListName().empty());
+        EXPECT_EQ(settings.Project.SWFFile, "Flash.swf");
+        EXPECT_TRUE(fs::exists(Album() + "Trip_May.jpe"));
+    }
+    // Another run opens it into the list.
+    TTovSettings again = MakeSettings();
+    TTovProjects projects(again, list);
+    ASSERT_TRUE(projects.OpenProject(Album() + "Trip_May.jpe")) << projects.LastError();
+    EXPECT_EQ(projects.ListName, "Trip_May");
+    EXPECT_EQ(list.GetListName(), "Trip_May");
+    ASSERT_EQ(list.Doc.Table.Picts.size(), 3u);
+    EXPECT_EQ(again.Project.SWFFile, "Trip_May.swf");
+    EXPECT_FALSE(projects.OpenProject(Album() + "Missing.jpe"));
+    EXPECT_EQ(list.Doc.Table.Picts.size(), 3u);
+
+    // Emptied, the project loses its album, its .pref and its entry.
+    list.Doc.Table.Picts.clear();
+    ASSERT_TRUE(projects.SaveProject());
+    EXPECT_FALSE(fs::exists(Album() + "Trip_May.jpe"));
+    EXPECT_FALSE(fs::exists(Album() + "Trip_May.pref"));
+    EXPECT_FALSE(listed("Trip_May.jpe"));
 }

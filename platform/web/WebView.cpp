@@ -60,13 +60,20 @@ QByteArray EmulatorConfigScript(const QString& emulatorBase) {
          "ruffle.js\"></script>";
 }
 
-QByteArray PlayerPage(const QUrl& movie, const QString& emulatorBase) {
+// A text as a JavaScript string literal.
+QByteArray JsString(const QString& text) {
+  return QJsonDocument(QJsonObject{{"u", text}}).toJson(QJsonDocument::Compact).mid(5).chopped(1);
+}
+
+QByteArray PlayerPage(const QUrl& movie, const QString& emulatorBase, const QString& parameters) {
   return "<!doctype html><html><head><meta charset=\"utf-8\"><style>html,body{margin:0;height:100%;background:#fff}"
          "ruffle-player{width:100%;height:100%;display:block}</style>" +
          EmulatorConfigScript(emulatorBase) +
          "</head><body><script>const p=window.RufflePlayer.newest().createPlayer();document.body.appendChild(p);"
          "p.ruffle().load({url:" +
-         QJsonDocument(QJsonObject{{"u", movie.toString()}}).toJson(QJsonDocument::Compact).mid(5).chopped(1) +
+         JsString(movie.toString()) + ",parameters:" + JsString(parameters) +
+         // Relative addresses of the movie (its photo/ and thumb/ folders) are the movie's folder's.
+         ",base:" + JsString(movie.adjusted(QUrl::RemoveFilename).toString()) +
          ",allowScriptAccess:true});</script></body></html>";
 }
 
@@ -122,7 +129,8 @@ private:
     if (path.isNull()) return 403;
     if (path == kPlayerPath) {
       QString movie = QUrlQuery(relative).queryItemValue("movie", QUrl::FullyDecoded);
-      body = PlayerPage(FView->AddressOf(movie.toStdString()), FView->EmulatorBase());
+      body = PlayerPage(FView->AddressOf(movie.toStdString()), FView->EmulatorBase(),
+                        QString::fromStdString(FView->MovieParameters));
       type = "text/html";
       return 200;
     }

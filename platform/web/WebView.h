@@ -41,6 +41,9 @@ public:
   QUrl AddressOf(const std::string& path) const;
   QString EmulatorBase() const;
 
+  // The variables a movie played alone starts with (its FlashVars), "name=value&name=value".
+  std::string MovieParameters;
+
   // Before the view goes to an address; set cancel to stay.
   std::function<void(const std::string& url, bool& cancel)> OnBeforeNavigate2;
   std::function<void(const std::string& url)> OnNavigateComplete2;

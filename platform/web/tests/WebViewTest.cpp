@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "imaging/core/DibBitmap.h"
@@ -14,14 +15,14 @@ namespace {
 
 // A movie whose first frame calls ExternalInterface.call("trace", text), then, when given,
 // opens newWindow in the target "_blank".
-void WriteTraceMovie(const std::string& path, const std::string& text, const std::string& newWindow = "",
-                     uint32_t background = 0xFFFFFF) {
+void WriteTracingMovie(const std::string& path, const std::function<void(TFlashActionScript&)>& pushTraced,
+                       const std::string& newWindow, uint32_t background) {
   TFlashMovie m(0, 0, 200, 100, 12, true);
   m.SetCompressed(false);
   m.SetVersion(8);
   m.BackgroundColor().SetRGB(background);
   TFlashActionScript& s = m.FrameActions();
-  s.PushValue(text);
+  pushTraced(s);
   s.Push({std::string("trace"), int64_t(2), std::string("flash")});
   s.GetVariable();
   s.PushValue(std::string("external"));
@@ -36,6 +37,22 @@ void WriteTraceMovie(const std::string& path, const std::string& text, const std
   m.ShowFrame();
   m.MakeStream();
   m.SaveToFile(path);
+}
+
+void WriteTraceMovie(const std::string& path, const std::string& text, const std::string& newWindow = "",
+                     uint32_t background = 0xFFFFFF) {
+  WriteTracingMovie(path, [&](TFlashActionScript& s) { s.PushValue(text); }, newWindow, background);
+}
+
+// A movie that traces the value of one of its variables.
+void WriteVariableTraceMovie(const std::string& path, const std::string& variable) {
+  WriteTracingMovie(
+      path,
+      [&](TFlashActionScript& s) {
+        s.PushValue(variable);
+        s.GetVariable();
+      },
+      "", 0xFFFFFF);
 }
 
 bool RunUntil(const std::function<bool()>& done, int ms) {
@@ -87,6 +104,14 @@ TEST_F(WebView, MoviePlaysAndReportsThroughExternalInterface) {
   }, 10000)) << (shot ? shot->PixelColor(shot->Width() / 2, shot->Height() / 2) : 0u);
   QDir().mkpath(TOVAREL_BINARY_DIR "/screenshots");
   view_->grab().save(TOVAREL_BINARY_DIR "/screenshots/webview-movie.png");
+}
+
+TEST_F(WebView, AMoviePlayedAloneStartsWithTheGivenParameters) {
+  WriteVariableTraceMovie(File("vars.swf"), "hook");
+  view_->MovieParameters = "hook=it's \"quoted\"&other=2";
+  ASSERT_TRUE(view_->Navigate(File("vars.swf")));
+  ASSERT_TRUE(RunUntil([&] { return !traces_.empty(); }, 90000)) << "no trace";
+  EXPECT_EQ(traces_.front(), "it's \"quoted\"");
 }
 
 TEST_F(WebView, PageWithAnEmbeddedMovieAndNoNetwork) {

@@ -1,0 +1,343 @@
+// Page 3 of the main window: making the movie with the builder inside the publishing window, the
+// output folder and movie name, and the browser view that plays what was made.
+#include <QApplication>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/NeoTov.h"
+#include "app/PListThumbs.h"
+#include "app/PickColor.h"
+#include "app/TovPublish.h"
+#include "app/TovSetFont.h"
+#include "app/core/FlashParams.h"
+#include "app/core/PublishMessages.h"
+#include "base/core/MessageBoxes.h"
+#include "base/core/Messages.h"
+#include "base/core/Paths.h"
+#include "base/core/Resources.h"
+#include "base/qt/SelectFolder.h"
+#include "controls/qt/MacBasis.h"
+#include "controls/qt/MacCustom.h"
+#include "gallery/ClassPack.h"
+#include "gallery/FlashFrame.h"
+#include "imaging/core/DibBitmap.h"
+#include "app/ToolIcons.h"
+#include "controls/qt/ShadowLabel.h"
+#include "picturelist/qt/MyPList.h"
+#include "pictureview/qt/NeoPBase.h"
+#include "platform/os/Shell.h"
+#include "platform/web/WebView.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The Linux player's per-user trust file of the program's movies.
+std::string FlashTrustFile() {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return "";
+    return std::string(home) + "/.macromedia/Flash_Player/#Security/FlashPlayerTrust/Tovarel.cfg";
+}
+
+// The file-name part of a text with its extension replaced by ".swf".
+std::string MovieFileName(const std::string& text) {
+    std::string name = text.substr(text.find_last_of('/') + 1);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos) name.erase(dot);
+    return name + ".swf";
+}
+
+// The path with its extension replaced.
+std::string WithExtension(const std::string& path, const std::string& ext) {
+    return fs::path(path).replace_extension(ext).string();
+}
+
+template <class T>
+T* PlaceOn(TComponent* owner, TWinControl* parent, const std::string& name, TRect bounds) {
+    auto* c = new T(owner);
+    c->SetName(name);
+    c->SetParent(parent);
+    c->SetBoundsRect(bounds);
+    return c;
+}
+
+TLabel* PageLabel(TComponent* owner, TWinControl* parent, const std::string& name, TRect bounds, const char* jp,
+                const char* us) {
+    auto* l = PlaceOn<TBLLabel>(owner, parent, name, bounds);
+    l->SetTransparent(true);
+    l->SetCaption(jp);
+    l->SetCaption_US(us);
+    return l;
+}
+
+TMacButton* PageButton(TComponent* owner, TWinControl* parent, const std::string& name, TRect bounds, const char* jp,
+                   const char* us, TNotifyEvent onClick) {
+    auto* b = PlaceOn<TMacButton>(owner, parent, name, bounds);
+    // The button keeps its own width, not its skin's.
+    b->SetAlignBitmap(false);
+    b->SetBoundsRect(bounds);
+    b->SetCaption(jp);
+    b->SetCaption_US(us);
+    b->OnClick = std::move(onClick);
+    return b;
+}
+
+TMacCheck* PageCheck(TComponent* owner, TWinControl* parent, const std::string& name, TRect bounds, const char* jp,
+                 const char* us, bool on) {
+    auto* c = PlaceOn<TMacCheck>(owner, parent, name, bounds);
+    c->SetCaption(jp);
+    c->SetCaption_US(us);
+    c->SetChecked(on);
+    return c;
+}
+
+}  // namespace
+
+void TNeoTov::BuildPublishPage() {
+    TPanel* page = FPages[pgPublish];
+    auto* holder = PlaceOn<TPanel>(this, page, "PubSubquick", Bounds(0, 0, 0, 112));
+    holder->SetAlign(alTop);
+    holder->SetBevelOuter(bvNone);
+    holder->SetColor(RGB(222, 228, 238));
+    auto* params = PlaceOn<TPanel>(this, holder, "MakeSWFPnl", Bounds(0, 4, 550, 104));
+    params->SetBevelOuter(bvNone);
+    params->SetColor(RGB(222, 228, 238));
+    holder->OnResize = [holder, params](TObject*) {
+        // 550 wide in a narrow holder, else the holder less 20, at most 920; centred.
+        const int w = holder->Width() <= 580 ? 550 : std::min(holder->Width() - 20, 920);
+        params->SetBounds((holder->Width() - w) / 2, 4, w, params->Height());
+    };
+
+    PageLabel(this, params, "LbOutFolder", Bounds(8, 10, 100, 18), "出力先", "Output folder");
+    EdOutFolder = PlaceOn<TEdit>(this, params, "EdOutFolder", Bounds(110, 7, 300, 22));
+    EdOutFolder->OnDblClick = [this](TObject* s) { MnOpenOutDirClick(s); };
+    FIcons.push_back(MakeToolIcon("\u2026", RGB(64, 96, 160)));
+    MtOutFolder = PlaceOn<TMacIcon>(this, params, "MtOutFolder", Bounds(414, 6, 24, 24));
+    MtOutFolder->SetPictIcon(FIcons.back().get());
+    MtOutFolder->AutoMakeMask = true;
+    MtOutFolder->Hint_JP = "フラッシュムービーの格納フォルダ";
+    MtOutFolder->Hint_US = "Folder of the movie";
+    MtOutFolder->OnClick = [this](TObject* s) { MtOutFolderClick(s); };
+    BtOpenOutFolder = PageButton(this, params, "BtOpenOutFolder", Bounds(442, 7, 100, 22), "開く", "Open",
+                             [this](TObject* s) { MnOpenOutDirClick(s); });
+
+    PageLabel(this, params, "LbSWFFile", Bounds(8, 42, 100, 18), "ファイル名", "Movie name");
+    EdSWFFile = PlaceOn<TEdit>(this, params, "EdSWFFile", Bounds(110, 39, 200, 22));
+    EdSWFFile->OnDblClick = [this](TObject* s) { EdSWFFileDblClick(s); };
+    BtFlash = PageButton(this, params, "BtFlash", Bounds(330, 36, 212, 28), "フラッシュムービーを作る", "Create movie",
+                     [this](TObject* s) { BtFlashClick(s); });
+    BtFlash->SetTabStop(true);
+
+    ChForceResize = PageCheck(this, params, "ChForceResize", Bounds(8, 74, 190, 20), "新規に画像をリサイズする",
+                          "Resize images again", FSettings.Form.ForceResize);
+    ChOpenPrjDir = PageCheck(this, params, "ChOpenPrjDir", Bounds(200, 74, 200, 20), "作成後, 出力フォルダを開く",
+                         "Open the folder when done", FSettings.Form.OpenPrjDir);
+    ChForceResize->OnClick = [this](TObject*) { FSettings.Form.ForceResize = ChForceResize->Checked(); };
+    ChOpenPrjDir->OnClick = [this](TObject*) { FSettings.Form.OpenPrjDir = ChOpenPrjDir->Checked(); };
+    BtCheckWWW = PageButton(this, params, "BtCheckWWW", Bounds(402, 72, 140, 24), "ブラウザで確認", "Check in browser",
+                        [this](TObject* s) { BtCheckWWWClick(s); });
+
+    auto* area = PlaceOn<TPanel>(this, page, "PnlWWWFlash", Bounds(0, 0, 0, 0));
+    area->SetAlign(alClient);
+    area->SetBevelOuter(bvNone);
+    area->SetColor(clWhite);
+    PnlWWWFlash = area;
+    // Made with the window: a web view added to a window already shown breaks its painting.
+    EnsureMovieBrowser();
+    NeoPBase1 = PlaceOn<TNeoPBase>(this, area, "NeoPBase1", Bounds(0, 0, 0, 0));
+    NeoPBase1->SetAlign(alClient);
+    NeoPBase1->SetVisible(false);
+    area->OnResize = [this, area](TObject*) {
+        if (WWWFlash) WWWFlash->setGeometry(0, 0, area->Width(), area->Height());
+    };
+}
+
+TWebView& TNeoTov::EnsureMovieBrowser() {
+    if (!WWWFlash) {
+        WWWFlash = new TWebView(PnlWWWFlash->Widget());
+        WWWFlash->setObjectName("WWWFlash");
+        WWWFlash->setGeometry(0, 0, PnlWWWFlash->Width(), PnlWWWFlash->Height());
+    }
+    return *WWWFlash;
+}
+
+void TNeoTov::SetUpBuilder() {
+    FFlashFrame1 = std::make_unique<TFlashFrame>();
+    FASPack = std::make_unique<TNeoASPack>();
+    TFlashFrame& f = *FFlashFrame1;
+    f.RscFolder = FSettings.Folders.ProgramFolder + "rsc/";
+    f.TickSndFile = FSettings.Form.FTickSndFile;
+    f.SaveTmpScript = FSettings.Form.SaveTmpScript;
+    f.ASPack = FASPack.get();
+    f.SetSecurityFile(FlashTrustFile());
+    f.OnProcessMessages = [] { QApplication::processEvents(); };
+    f.OnResizeImage = [this](TFlashFrame*, int ct, int total, const TDibBitmap* photo, const TDibBitmap* thumb, bool&) {
+        if (FTovPublish) FTovPublish->ShowResizeProgress(ct, total);
+        if (!photo) return;
+        ShowMovieBrowser(false);
+        // Both files are written: the thumbnail drawn over the photo changes only the preview.
+        std::unique_ptr<TDibBitmap> preview = photo->Clone();
+        if (thumb) thumb->Draw(*preview, 0, 0);
+        NeoPBase1->AssignBitmap(preview.get());
+    };
+    f.OnFlashSaveImage = [this](TFlashFrame*, int ct, int total) {
+        if (FTovPublish) FTovPublish->ShowSaveProgress(ct, total);
+    };
+    WWWFlash->AddServedFolder(FSettings.Folders.ProgramFolder);
+    FColourFromPicture = std::make_unique<TColourFromPicture>(this, FSettings);
+    FColourFromPicture->OnCreated = [this](TPickColor& dialog) {
+        ApplyFormLanguage(&dialog);
+        ApplySkinTo(&dialog);
+        dialog.SetPickCursor(4);
+    };
+    ChForceResize->SetChecked(FSettings.Form.ForceResize);
+    ChOpenPrjDir->SetChecked(FSettings.Form.OpenPrjDir);
+}
+
+void TNeoTov::ShowMovieBrowser(bool on) {
+    NeoPBase1->SetVisible(!on);
+    if (on) EnsureMovieBrowser().setVisible(true);
+    else if (WWWFlash) WWWFlash->setVisible(false);
+}
+
+bool TNeoTov::CheckOutputName() {
+    std::string name = MovieFileName(EdSWFFile->Text());
+    EdSWFFile->SetText(name);
+    if (name == ".swf") {
+        ShowMessageText(this, 61, "");
+        return false;
+    }
+    TFlashFrame& f = *FFlashFrame1;
+    const std::string folder = IncludeTrailingPathDelimiter(EdOutFolder->Text());
+    f.FlashHeader.SetImageFolder(folder);
+    f.SWFFileName = f.FlashHeader.ImageFolder() + name;
+    std::error_code ec;
+    if (folder == "/" || !fs::is_directory(f.FlashHeader.ImageFolder(), ec)) {
+        ShowMessageText(this, 60, "");
+        return false;
+    }
+    FSettings.Project.SWFFile = name;
+    FSettings.Project.SWFDir = f.FlashHeader.ImageFolder();
+    return true;
+}
+
+void TNeoTov::SetFlashParams(TFlashFrame& frame) {
+    // Pictures whose information has not been read yet are read now.
+    FProjectThumbs->List().Thumbs().ReadAllExif();
+    const TMovieFormValues form = MovieFormValues();
+    ::SetFlashParams(FSettings.Tov, FSettings.Project, form, frame);
+    // A program folder without the script files still makes movies from the carried copies.
+    if (frame.ActionScript.empty()) frame.ActionScript = LoadResourceLines("FRAMEWORK_AS");
+    frame.SetURLFile(frame.RscFolder + (form.Japanese ? "swfurlj.html" : "swfurle.html"));
+    if (frame.UrlLS.empty()) frame.UrlLS = LoadResourceLines(form.Japanese ? "SWFURL_J" : "SWFURL_E");
+    // The list stays the window's: the builder keeps a pointer to it.
+    FMusicFiles = ::GiveMusicList(FSettings.Music, FSettings.Project.MusicON);
+    frame.SetMusicList(&FMusicFiles);
+}
+
+bool TNeoTov::ResizeProjectPictures() {
+    TFlashFrame& f = *FFlashFrame1;
+    f.ExtractClassPath(FSettings.Folders.DataFolder, false);
+    f.SetPictureList(&FProjectThumbs->List().Doc().Table);
+    return f.ResizePictures(ChForceResize->Checked(), 0);
+}
+
+bool TNeoTov::BuildMovie() {
+    TFlashFrame& f = *FFlashFrame1;
+    auto* templateMode = dynamic_cast<TMenuItem*>(FindComponent("MnTemplateMode"));
+    f.IsTemplate = templateMode && templateMode->Checked();
+    // The builder's own result and error code decide, never a file that happens to be there.
+    return f.MakeFlash() && f.ErrorCode == 0;
+}
+
+void TNeoTov::ReportPublishFailure() {
+    const std::string text = PublishErrorMessage(FFlashFrame1->ErrorCode, FFlashFrame1->ErrorText);
+    if (!text.empty()) ShowMessageText(this, -1, text);
+}
+
+void TNeoTov::BtFlashClick(TObject*) {
+    if (FPhotoLS->PictureCount() == 0) {
+        ShowMessageText(this, 38, "");
+        if (Visible()) FStepButtons[0]->SetFocus();
+        return;
+    }
+    auto* templateMode = dynamic_cast<TMenuItem*>(FindComponent("MnTemplateMode"));
+    if (!(templateMode && templateMode->Checked())) {
+        if (!CheckOutputName()) return;
+        std::error_code ec;
+        if (fs::exists(FFlashFrame1->SWFFileName, ec) && !ConfirmMessage(this, 41, "")) return;
+    }
+    SetFlashParams(*FFlashFrame1);
+    if (!FTovPublish) {
+        FTovPublish = new TTovPublish(this);
+        ApplyFormLanguage(FTovPublish);
+        ApplySkinTo(FTovPublish);
+        FTovPublish->ResizeProjectPictures = [this] { return ResizeProjectPictures(); };
+        FTovPublish->BuildMovie = [this] { return BuildMovie(); };
+        FTovPublish->RequestStop = [this] { FFlashFrame1->StopRequest = true; };
+        FTovPublish->ReportFailure = [this] { ReportPublishFailure(); };
+        FTovPublish->ProcessMessages = [] { QApplication::processEvents(); };
+    }
+    FTovPublish->Start(1, this);
+    FPumping = true;
+    FTovPublish->ShowModal();
+    FPumping = false;
+    if (FTovPublish->Failed) return;
+    if (FSettings.Tov.FNoSecurityPopup) FFlashFrame1->AddToTrustFile(FFlashFrame1->SWFFileName);
+    ShowMovieBrowser(true);
+    WWWFlash->AddServedFolder(FFlashFrame1->FlashHeader.ImageFolder());
+    WWWFlash->Navigate(FFlashFrame1->SWFFileName);
+    if (ChOpenPrjDir->Checked()) MnOpenOutDirClick(nullptr);
+}
+
+void TNeoTov::MtOutFolderClick(TObject*) {
+    std::error_code ec;
+    const std::string current = EdOutFolder->Text();
+    std::string folder = !current.empty() && fs::is_directory(current, ec) ? current : FSettings.Folders.DocumentFolder;
+    bool chosen = false;
+    if (RunFolderDialog) {
+        chosen = RunFolderDialog(folder);
+    } else {
+        TSelectFolder dialog;
+        dialog.InitialFolder = folder;
+        dialog.Options = TSelectFolderOptions{sfoUseNewStyle, sfoUseInitialFolder};
+        chosen = dialog.Execute();
+        folder = dialog.Folder;
+    }
+    if (chosen) EdOutFolder->SetText(IncludeTrailingPathDelimiter(folder));
+}
+
+bool TNeoTov::OpenFolderInFileManager(const std::string& folder) {
+    ShellRequests.push_back(folder);
+    // The folder goes to the file manager as one argument; nothing reads it as a command line.
+    return OpenFolderHook ? OpenFolderHook(folder) : OpenInExplorer(folder);
+}
+
+void TNeoTov::MnOpenOutDirClick(TObject*) { OpenFolderInFileManager(EdOutFolder->Text()); }
+
+void TNeoTov::BtCheckWWWClick(TObject*) {
+    const std::string page = WithExtension(IncludeTrailingPathDelimiter(EdOutFolder->Text()) + EdSWFFile->Text(), ".html");
+    std::error_code ec;
+    if (fs::is_regular_file(page, ec))
+        ShellOpenFile(page);
+    else
+        ShowMessageText(this, 46, page);
+}
+
+void TNeoTov::EdSWFFileDblClick(TObject*) {
+    const std::string movie = IncludeTrailingPathDelimiter(EdOutFolder->Text()) + EdSWFFile->Text();
+    std::error_code ec;
+    ShowMovieBrowser(true);
+    if (fs::is_regular_file(movie, ec)) {
+        WWWFlash->AddServedFolder(GetParentFolder(movie));
+        WWWFlash->Navigate(movie);
+    } else {
+        WWWFlash->setHtml("<html><body style=\"background:#fff\"></body></html>");
+    }
+}
+
+bool TNeoTov::PickColourFromPicture(TColor& color) { return FColourFromPicture->PickColourFromPicture(color); }
+
+void TNeoTov::PickBgClick(TObject* Sender) { DLColorStageMouseUp(Sender); }

@@ -1,0 +1,91 @@
+#include "app/TovPublish.h"
+
+#include "base/core/Messages.h"
+#include "controls/qt/MacCustom.h"
+#include "controls/qt/MyPanel.h"
+
+TTovPublish::TTovPublish(TComponent* owner) : TForm(owner) {
+    SetName("TovPublish");
+    SetBorderStyle(bsDialog);
+    SetClientWidth(360);
+    SetClientHeight(112);
+    MyPanel1 = new TMyPanel(this);
+    MyPanel1->SetName("MyPanel1");
+    MyPanel1->SetParent(this);
+    MyPanel1->SetAlign(alClient);
+    MyPanel1->SetCaption_JP("フラッシュ作成中");
+    MyPanel1->SetCaption_US("Creating flash movie");
+    LBMsg = new TLabel(this);
+    LBMsg->SetName("LBMsg");
+    LBMsg->SetParent(MyPanel1);
+    LBMsg->SetBounds(16, 34, 328, 18);
+    LBMsg->SetAutoSize(false);
+    LBMsg->SetTransparent(true);
+    PicProg1 = new TMacProgress(this);
+    PicProg1->SetName("PicProg1");
+    PicProg1->SetParent(MyPanel1);
+    PicProg1->SetBounds(16, 58, 328, 12);
+    PicProg1->SetVisible(false);
+    BtPubStop = new TMacButton(this);
+    BtPubStop->SetName("BtPubStop");
+    BtPubStop->SetParent(MyPanel1);
+    BtPubStop->SetBounds(132, 80, 96, 24);
+    BtPubStop->SetCaption("中断する");
+    BtPubStop->SetCaption_US("Abort");
+    BtPubStop->OnClick = [this](TObject* s) { BtPubStopClick(s); };
+    InitTimer = new TTimer(this);
+    InitTimer->SetName("InitTimer");
+    InitTimer->SetEnabled(false);
+    InitTimer->SetInterval(300);
+    InitTimer->OnTimer = [this](TObject* s) { InitTimerTimer(s); };
+}
+
+void TTovPublish::Start(int mode, TControl* mainWindow) {
+    FMode = mode;
+    LBMsg->SetCaption(GetMessageText(36));
+    SetCaption(UILanguage() == 0 ? MyPanel1->Caption_JP() : MyPanel1->Caption_US());
+    PicProg1->SetVisible(false);
+    if (mainWindow)
+        SetBounds(mainWindow->Left() + (mainWindow->Width() - Width()) / 2, mainWindow->Top() + 120, Width(), Height());
+    InitTimer->SetEnabled(true);
+}
+
+void TTovPublish::ShowMessageLine(int messageNo) {
+    LBMsg->SetCaption(GetMessageText(messageNo));
+    LBMsg->Repaint();
+    if (ProcessMessages) ProcessMessages();
+}
+
+void TTovPublish::InitTimerTimer(TObject*) {
+    Failed = true;
+    InitTimer->SetEnabled(false);
+    if (FMode == 1) {
+        LBMsg->SetCaption(GetMessageText(36));
+        if (ResizeProjectPictures && ResizeProjectPictures()) {
+            ShowMessageLine(37);
+            Failed = !(BuildMovie && BuildMovie());
+        }
+    } else {
+        ShowMessageLine(37);
+        Failed = !(BuildMovie && BuildMovie());
+    }
+    Hide();
+    Close();
+    if (Failed && ReportFailure) ReportFailure();
+}
+
+void TTovPublish::BtPubStopClick(TObject*) {
+    if (RequestStop) RequestStop();
+    Close();
+}
+
+void TTovPublish::ShowSaveProgress(int ct, int total) { ShowResizeProgress(ct, total); }
+
+void TTovPublish::ShowResizeProgress(int ct, int total) {
+    if (ct <= 1) {
+        PicProg1->SetVisible(true);
+        PicProg1->SetPMax(total);
+    }
+    PicProg1->SetPosition(ct);
+    if (ct >= total) PicProg1->SetVisible(false);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// TTovPublish: the modal window in which a movie is made. Shortly after it shows it runs the
+// resize pass and the movie build, shows their progress, and its stop button ends the pass.
+#include <functional>
+#include <string>
+
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Timers.h"
+
+class TMacButton;
+class TMacProgress;
+class TMyPanel;
+
+class TTovPublish : public TForm {
+public:
+    explicit TTovPublish(TComponent* owner);
+
+    // mode 1: resize and build; 2: build only. Placed 120 pixels below the top of the main window,
+    // centred on it.
+    void Start(int mode, TControl* mainWindow);
+    void InitTimerTimer(TObject* Sender);
+    void BtPubStopClick(TObject* Sender);
+    void ShowSaveProgress(int ct, int total);
+    void ShowResizeProgress(int ct, int total);
+
+    int Mode() const { return FMode; }
+    // Read after the window closed: the movie was not made.
+    bool Failed = false;
+
+    // The main window's side: the two passes, the stop request and the builder's failure.
+    std::function<bool()> ResizeProjectPictures;
+    std::function<bool()> BuildMovie;
+    std::function<void()> RequestStop;
+    std::function<void()> ReportFailure;
+    std::function<void()> ProcessMessages;
+
+    TMyPanel* MyPanel1 = nullptr;
+    TLabel* LBMsg = nullptr;
+    TMacButton* BtPubStop = nullptr;
+    TMacProgress* PicProg1 = nullptr;
+    TTimer* InitTimer = nullptr;
+
+private:
+    void ShowMessageLine(int messageNo);
+    int FMode = 1;
+};
