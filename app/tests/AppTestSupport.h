@@ -23,6 +23,12 @@
 
 namespace apptest {
 
+// The browser views under test: the tests run as root, on machines without a GPU.
+inline void AllowBrowserAsRoot() {
+    if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+}
+
 inline std::filesystem::path& Home() {
     static std::filesystem::path home;
     return home;

@@ -15,9 +15,7 @@ int main(int argc, char** argv) {
         // Test discovery runs without the X server; the tests skip there.
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    // The browser views of the theme page and the dialogs: the tests run as root.
-    if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    apptest::AllowBrowserAsRoot();
     TApplication::PrepareQt();
     QApplication app(argc, argv);
     const int rc = RUN_ALL_TESTS();

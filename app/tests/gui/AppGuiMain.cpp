@@ -8,6 +8,7 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     apptest::UsePrivateHome("tovgui");
+    apptest::AllowBrowserAsRoot();
     TApplication::PrepareQt();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
