@@ -74,9 +74,8 @@ TLabel* PageLabel(TComponent* owner, TWinControl* parent, const std::string& nam
 
 TMacButton* PageButton(TComponent* owner, TWinControl* parent, const std::string& name, TRect bounds, const char* jp,
                    const char* us, TNotifyEvent onClick) {
-    auto* b = PlaceOn<TMacButton>(owner, parent, name, bounds);
-    // The button keeps its own width, not its skin's.
-    b->SetAlignBitmap(false);
+    // The button keeps its own size, its skin stretched to it.
+    TMacButton* b = PlaceOn<TMacAButton>(owner, parent, name, bounds);
     b->SetBoundsRect(bounds);
     b->SetCaption(jp);
     b->SetCaption_US(us);
