@@ -14,13 +14,13 @@
 #include "base/core/MessageBoxes.h"
 #include "controls/qt/MacCustom.h"
 #include "controls/qt/NeoBlue.h"
+#include "gallery/GalleryPage.h"
 #include "gallery/ThemeRegen.h"
 #include "picturelist/qt/MyPList.h"
 
 void TNeoTov::SetUpDialogs() {
     FTovPref = new TTovPref(this, FSettings, &FSkins);
-    FTovPref->TrustFile = std::string(std::getenv("HOME") ? std::getenv("HOME") : "") +
-                          "/.macromedia/Flash_Player/#Security/FlashPlayerTrust/Tovarel.cfg";
+    FTovPref->TrustFile = UserTrustFile();
     FTovPref->OnSettingsReset = [this] {
         FMacThumb->SetThumbRatio(FSettings.Form.ThumbSize);
         FPhotoLS->SetThumbRatio(FSettings.Form.PhotoLSSize);

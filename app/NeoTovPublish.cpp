@@ -20,6 +20,7 @@
 #include "base/qt/SelectFolder.h"
 #include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
+#include "gallery/GalleryPage.h"
 #include "gallery/ClassPack.h"
 #include "gallery/FlashFrame.h"
 #include "imaging/core/DibBitmap.h"
@@ -33,13 +34,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The Linux player's per-user trust file of the program's movies.
-std::string FlashTrustFile() {
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) return "";
-    return std::string(home) + "/.macromedia/Flash_Player/#Security/FlashPlayerTrust/Tovarel.cfg";
-}
 
 // The file-name part of a text with its extension replaced by ".swf".
 std::string MovieFileName(const std::string& text) {
@@ -170,7 +164,7 @@ void TNeoTov::SetUpBuilder() {
     f.TickSndFile = FSettings.Form.FTickSndFile;
     f.SaveTmpScript = FSettings.Form.SaveTmpScript;
     f.ASPack = FASPack.get();
-    f.SetSecurityFile(FlashTrustFile());
+    f.SetSecurityFile(UserTrustFile());
     f.OnProcessMessages = [] { QApplication::processEvents(); };
     f.OnResizeImage = [this](TFlashFrame*, int ct, int total, const TDibBitmap* photo, const TDibBitmap* thumb, bool&) {
         if (FTovPublish) FTovPublish->ShowResizeProgress(ct, total);

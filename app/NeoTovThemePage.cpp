@@ -29,6 +29,7 @@
 #include "controls/qt/MacPrime.h"
 #include "controls/qt/MacShape.h"
 #include "controls/qt/ShadowLabel.h"
+#include "gallery/GalleryPage.h"
 #include "gallery/ClassPack.h"
 #include "gallery/FlashFrame.h"
 #include "imaging/core/Colors.h"
@@ -95,12 +96,6 @@ std::vector<std::string> ColRowItems() {
     for (int c = 1; c <= 8; ++c) items.push_back("2x" + std::to_string(c));
     for (int c = 1; c <= 7; ++c) items.push_back("3x" + std::to_string(c));
     return items;
-}
-
-// The trust file of the movies the program makes, in the player's per-user trust folder.
-std::string ProgramTrustFile() {
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.macromedia/Flash_Player/#Security/FlashPlayerTrust/Tovarel.cfg";
 }
 
 }  // namespace
@@ -651,7 +646,7 @@ void TNeoTov::PrepareThemeBuilder() {
     f.ActionScript = LoadResourceLines("FRAMEWORK_AS");
     f.RscFolder = FSettings.Folders.ProgramFolder + "rsc/";
     f.SetURLFile(f.RscFolder + (FSettings.Tov.Language == 0 ? "swfurlj.html" : "swfurle.html"));
-    f.SetSecurityFile(ProgramTrustFile());
+    f.SetSecurityFile(UserTrustFile());
     FThemeClassPack = std::make_unique<TNeoASPack>();
     f.ASPack = FThemeClassPack.get();
     f.ExtractClassPath(FSettings.Folders.DataFolder, false);

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include "gallery/GalleryPage.h"
 
 #include <filesystem>
@@ -121,6 +122,12 @@ bool TFlashFrame::MakeHtml() {
         return false;
     }
     return true;
+}
+
+std::string UserTrustFile() {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return "";
+    return std::string(home) + "/.macromedia/Flash_Player/#Security/FlashPlayerTrust/Tovarel.cfg";
 }
 
 void TFlashFrame::AddToTrustFile(const std::string& moviePath) {

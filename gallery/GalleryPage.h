@@ -5,6 +5,8 @@
 
 // path with its extension (the dot included) replaced by ext, or ext added when it has none.
 std::string ChangeExt(const std::string& path, const std::string& ext);
+// The Linux player's per-user trust file of the program's movies; "" without a home folder.
+std::string UserTrustFile();
 std::string HtmlEscape(const std::string& text);
 std::string PercentEncode(const std::string& text);
 // "tovarel123" becomes the base name (HTML-escaped on a title line, else percent-encoded),

@@ -16,6 +16,7 @@
 #include "base/core/MacIni.h"
 #include "base/core/Paths.h"
 #include "base/core/Resources.h"
+#include "gallery/GalleryPage.h"
 #include "gallery/BuildMessages.h"
 #include "gallery/ClassPack.h"
 #include "gallery/FlashFrame.h"
@@ -137,12 +138,6 @@ std::unique_ptr<TPIOTBL> FolderList(const std::string& folder) {
     return t;
 }
 
-std::string TrustFile() {
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) return "";
-    return std::string(home) + "/.macromedia/Flash_Player/#Security/FlashPlayerTrust/Tovarel.cfg";
-}
-
 // A file argument that names a folder, a device or nothing.
 int FileRefused(const std::string& path, const char* what) {
     const std::string reason = NotAFileReason(path);
@@ -224,7 +219,7 @@ int main(int argc, char** argv) {
     TNeoASPack pack;
     f.ASPack = &pack;
     f.ExtractClassPath(cache, false);
-    f.SetSecurityFile(TrustFile());
+    f.SetSecurityFile(UserTrustFile());
     f.SetMusicList(&music);
     f.SetPictureList(table);
     f.OnResizeImage = [](TFlashFrame*, int ct, int total, const TDibBitmap*, const TDibBitmap*, bool&) {
