@@ -274,9 +274,12 @@ void TNeoTov::BtFlashClick(TObject*) {
         FTovPublish->ProcessMessages = [] { QApplication::processEvents(); };
     }
     FTovPublish->Start(1, this);
+    // The folder list's pre-read decodes on this thread: it waits while the movie is made.
+    SuspendPreReadAndHide();
     FPumping = true;
     FTovPublish->ShowModal();
     FPumping = false;
+    ResumePreRead();
     if (FTovPublish->Failed) return;
     if (FSettings.Tov.FNoSecurityPopup) FFlashFrame1->AddToTrustFile(FFlashFrame1->SWFFileName);
     ShowMovieBrowser(true);

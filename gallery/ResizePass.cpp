@@ -220,6 +220,7 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
     bool quit = false;
     std::vector<std::jthread> pool;
     const int workers = std::min<int>(threads, static_cast<int>(jobs.size()));
+    const size_t ahead = threads > 1 ? 2 * static_cast<size_t>(threads) : 1;
     for (int t = 0; t < workers; ++t)
         pool.emplace_back([&] {
             // One picture per worker: the resamplers stay on the worker's own core, unless it is the
@@ -230,8 +231,9 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
                 size_t j;
                 {
                     std::unique_lock lk(mx);
-                    // Never more than one picture per thread ahead of the reports.
-                    cv.wait(lk, [&] { return quit || next >= jobs.size() || next < reported + threads; });
+                    // At most two pictures per worker ahead of the reports, so that a slow report (a
+                    // window showing each picture) leaves no worker idle; one alone waits for each.
+                    cv.wait(lk, [&] { return quit || next >= jobs.size() || next < reported + ahead; });
                     if (quit || next >= jobs.size()) return;
                     j = next++;
                 }

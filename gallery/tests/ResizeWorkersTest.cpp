@@ -181,8 +181,8 @@ TEST(GalleryResize, StopDuringADecodeEndsThePassAtOnce) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
     EXPECT_EQ(p.F.ErrorCode, feStopped);
     EXPECT_EQ(reports, 0);
-    // no more than one picture per worker was started
-    EXPECT_LE(loads, 2);
+    // no more than two pictures per worker were started
+    EXPECT_LE(loads, 2 * 2);
     EXPECT_FALSE(fs::exists(p.Cache + "PhotoInfo.txt"));
 }
 
@@ -200,7 +200,7 @@ TEST(GalleryResize, StopFromTheReportStartsNoFurtherPicture) {
         };
         EXPECT_FALSE(p.F.ResizePictures(false, 0));
         EXPECT_EQ(p.F.ErrorCode, feStopped);
-        // only what the workers had taken before the report
-        EXPECT_LE(loads, threads);
+        // only what the workers had taken before the report: two each at most
+        EXPECT_LE(loads, 2 * threads);
     }
 }

@@ -1,12 +1,16 @@
 // The main window offscreen: closing while work runs, paths that wait, folder deletion, the
 // question window and the top bar's layout.
+#include <QLineEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "app/TovListWindows.h"
+#include "app/TovPublish.h"
 #include "app/TovSmallForms.h"
 #include "app/TovYN.h"
 #include "app/tests/AppTestSupport.h"
@@ -14,6 +18,8 @@
 #include "base/core/Messages.h"
 #include "base/core/UserFolders.h"
 #include "controls/qt/MacCustom.h"
+#include "gallery/FlashFrame.h"
+#include "picturelist/core/ListWorkers.h"
 #include "platform/vcl/Menus.h"
 
 using namespace apptest;
@@ -251,6 +257,46 @@ TEST_F(MainWindowTest, TheFolderListIsPreReadAfterItsScanAndTheWindowGoesWhenItE
     // The sort and calendar icons come back when the threads have ended.
     EXPECT_TRUE(dynamic_cast<TControl*>(W().FindComponent("MtSortPop"))->Enabled());
     EXPECT_TRUE(dynamic_cast<TControl*>(W().FindComponent("MtCalendarOn"))->Enabled());
+}
+
+TEST_F(MainWindowTest, TheFolderListsPreReadWaitsWhileTheMovieIsMadeAndGoesOnAfter) {
+    const std::string folder = PictureFolder("prebuild", 24);
+    Start();
+    W().Show();
+    OpenAndWait(folder);
+    WaitForStartTimer(W());
+    W().BtAddAllClick(nullptr);
+    ASSERT_EQ(W().ProjectList().PictureCount(), 24);
+    W().SetPage(pgPublish);
+    const std::string out = (Home() / "prebuild-out").string() + "/";
+    fs::create_directories(out);
+    W().findChild<QLineEdit*>("EdOutFolder")->setText(QString::fromStdString(out));
+    W().findChild<QLineEdit*>("EdSWFFile")->setText("Pre.swf");
+
+    // A slow pre-read of the folder list, started again, runs beside the movie's request.
+    TListWorkers& workers = Folders().List().Workers();
+    auto preRead = workers.OnPreRead;
+    int calls = 0, duringBuild = 0;
+    workers.OnPreRead = [&](void* sender, int id, bool& end) {
+        ++calls;
+        if (W().PublishForm() && W().PublishForm()->isVisible()) ++duringBuild;
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        preRead(sender, id, end);
+    };
+    ASSERT_TRUE(workers.StartPreRead());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls >= 2; }, 5000));
+    W().BtFlashClick(nullptr);
+    ASSERT_NE(W().PublishForm(), nullptr);
+    EXPECT_FALSE(W().PublishForm()->Failed) << W().FlashFrame1().ErrorText;
+    EXPECT_TRUE(fs::is_regular_file(out + "Pre.swf"));
+    // A step already on its way may arrive; no further one while the window shows.
+    EXPECT_LE(duringBuild, 1);
+    const int afterBuild = calls;
+    EXPECT_LT(afterBuild, 24) << "the pre-read ended before the movie was made";
+    // Resumed: the pre-read goes on to the end of the list.
+    ASSERT_TRUE(WaitForListIdle(W().FolderList()));
+    EXPECT_EQ(calls, 24);
+    workers.OnPreRead = preRead;
 }
 
 TEST_F(MainWindowTest, SortingByDateKeysReadsAheadFirstAndNotWhileTheReadAheadIsUp) {
