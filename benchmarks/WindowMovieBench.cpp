@@ -1,34 +1,38 @@
 // The movie of a folder of pictures made from the main window (page 3, the publishing window)
 // against gallerytool making it from the same pictures with the window's options, in one run.
-// usage: window_movie_bench PICTURES WORK GALLERYTOOL   (needs an X display: run under xvfb-run)
+// usage: window_movie_bench PICTURES WORK GALLERYTOOL [ROUNDS]   (needs an X display: run under xvfb-run)
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "app/NeoTov.h"
 #include "app/TovProgram.h"
 #include "app/TovPublish.h"
 #include "base/core/MessageBoxes.h"
+#include "controls/qt/MacCustom.h"
 #include "gallery/FlashFrame.h"
 #include "platform/vcl/Forms.h"
 
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: window_movie_bench PICTURES WORK GALLERYTOOL\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: window_movie_bench PICTURES WORK GALLERYTOOL [ROUNDS]\n");
         return 2;
     }
     const std::string pictures = fs::absolute(argv[1]).string(), work = fs::absolute(argv[2]).string() + "/",
                       tool = argv[3];
+    const int rounds = argc == 5 ? std::max(1, std::atoi(argv[4])) : 3;
     // A home of its own, so that nothing of the user's settings or albums takes part.
-    for (const char* sub : {"config", "data", "run", "Documents", "window", "tool"}) fs::create_directories(work + sub);
+    for (const char* sub : {"config", "data", "run", "Documents", "window"}) fs::create_directories(work + sub);
     fs::permissions(work + "run", fs::perms::owner_all);
     setenv("HOME", work.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (work + "config").c_str(), 1);
@@ -53,30 +57,49 @@ int main(int argc, char** argv) {
     w.findChild<QLineEdit*>("EdSWFFile")->setText("Flash.swf");
     const int count = w.ProjectList().PictureCount();
 
-    QElapsedTimer clock;
-    clock.start();
-    w.BtFlashClick(nullptr);
-    const double windowSeconds = clock.elapsed() / 1000.0;
-    const bool windowOk = w.PublishForm() && !w.PublishForm()->Failed && fs::is_regular_file(work + "window/Flash.swf");
-    for (const auto& b : boxes.Shown) std::fprintf(stderr, "message: %s\n", b.Text.c_str());
-
-    // The same options for the tool: the window's settings as a .pref.
+    // Rounds alternate the window and the tool; later rounds resize again (the pictures are cached).
+    std::vector<double> windowTimes, toolTimes;
+    bool ok = true;
     const std::string pref = work + "window.pref";
-    w.Settings().WritePrefFile(pref, pmTheme);
-    QProcess process;
-    clock.restart();
-    process.start(QString::fromStdString(tool), {"build", "--pictures", QString::fromStdString(pictures), "--out",
-                                                 QString::fromStdString(work + "tool/"), "--pref",
-                                                 QString::fromStdString(pref)});
-    process.waitForFinished(-1);
-    const double toolSeconds = clock.elapsed() / 1000.0;
-    const bool toolOk = process.exitCode() == 0 && fs::is_regular_file(work + "tool/Flash.swf");
+    for (int round = 1; round <= rounds; ++round) {
+        const std::string name = "Flash" + std::to_string(round) + ".swf";
+        w.findChild<QLineEdit*>("EdSWFFile")->setText(QString::fromStdString(name));
+        if (round > 1) dynamic_cast<TMacCheck*>(w.FindComponent("ChForceResize"))->SetChecked(true);
+        QElapsedTimer clock;
+        clock.start();
+        w.BtFlashClick(nullptr);
+        const double windowSeconds = clock.elapsed() / 1000.0;
+        const bool windowOk = w.PublishForm() && !w.PublishForm()->Failed && fs::is_regular_file(work + "window/" + name);
+        for (const auto& b : boxes.Shown) std::fprintf(stderr, "message: %s\n", b.Text.c_str());
+        boxes.Shown.clear();
 
+        // The same options for the tool: the window's settings as a .pref.
+        w.Settings().WritePrefFile(pref, pmTheme);
+        const std::string toolOut = work + "tool" + std::to_string(round) + "/";
+        QProcess process;
+        clock.restart();
+        process.start(QString::fromStdString(tool), {"build", "--pictures", QString::fromStdString(pictures), "--out",
+                                                     QString::fromStdString(toolOut), "--pref",
+                                                     QString::fromStdString(pref)});
+        process.waitForFinished(-1);
+        const double toolSeconds = clock.elapsed() / 1000.0;
+        const bool toolOk = process.exitCode() == 0 && fs::is_regular_file(toolOut + "Flash.swf");
+        std::printf("round %d: window %.2fs%s, gallerytool %.2fs%s, ratio %.2f\n", round, windowSeconds,
+                    windowOk ? "" : " (FAILED)", toolSeconds, toolOk ? "" : " (FAILED)", windowSeconds / toolSeconds);
+        std::fflush(stdout);
+        ok = ok && windowOk && toolOk;
+        windowTimes.push_back(windowSeconds);
+        toolTimes.push_back(toolSeconds);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
     std::printf("pictures: %d\n", count);
-    std::printf("window:      %.2fs%s\n", windowSeconds, windowOk ? "" : "  (FAILED)");
-    std::printf("gallerytool: %.2fs%s\n", toolSeconds, toolOk ? "" : "  (FAILED)");
-    std::printf("window / gallerytool: %.2f\n", windowSeconds / toolSeconds);
+    std::printf("window:      %.2fs (median of %d)\n", median(windowTimes), rounds);
+    std::printf("gallerytool: %.2fs (median of %d)\n", median(toolTimes), rounds);
+    std::printf("window / gallerytool: %.2f\n", median(windowTimes) / median(toolTimes));
     w.Close();
     QApplication::processEvents();
-    return windowOk && toolOk ? 0 : 1;
+    return ok ? 0 : 1;
 }

@@ -560,6 +560,24 @@ void TCanvas::StretchDraw(const TRect& r, const TGraphic* graphic) {
   DrawImage(r, view.Image(), TRect{0, 0, tmp.Width(), tmp.Height()});
 }
 
+namespace {
+// Rows of 24-bit pixels widened to 32 bits on this thread. Qt converts them while painting with
+// its own pool of threads, which waits behind busy workers and stalls the paint.
+QImage WidenedRows(const QImage& image, const QRect& src) {
+  QImage out(src.size(), QImage::Format_RGB32);
+  const bool bgr = image.format() == QImage::Format_BGR888;
+  for (int y = 0; y < src.height(); ++y) {
+    const uchar* in = image.constScanLine(src.top() + y) + static_cast<qsizetype>(src.left()) * 3;
+    auto* row = reinterpret_cast<quint32*>(out.scanLine(y));
+    for (int x = 0; x < src.width(); ++x, in += 3) {
+      const quint32 r = bgr ? in[2] : in[0], g = in[1], b = bgr ? in[0] : in[2];
+      row[x] = 0xFF000000u | r << 16 | g << 8 | b;
+    }
+  }
+  return out;
+}
+}  // namespace
+
 void TCanvas::DrawImage(const TRect& dest, const QImage& image, const TRect& src) {
   if (dest.Right <= dest.Left || dest.Bottom <= dest.Top) return;
   QPainter* p = Painter();
@@ -575,7 +593,13 @@ void TCanvas::DrawImage(const TRect& dest, const QImage& image, const TRect& src
     default:
       if (src.Right > src.Left && src.Bottom > src.Top) {
         p->setCompositionMode(CopyModeToComposition(FCopyMode));
-        p->drawImage(ToQRect(dest), image, ToQRect(src));
+        const QRect from = ToQRect(src), to = ToQRect(dest);
+        const bool rgb24 = image.format() == QImage::Format_BGR888 || image.format() == QImage::Format_RGB888;
+        if (rgb24 && from.size() == to.size() && image.rect().contains(from) &&
+            p->transform().type() <= QTransform::TxTranslate)
+          p->drawImage(to.topLeft(), WidenedRows(image, from));
+        else
+          p->drawImage(to, image, from);
       }
   }
   p->restore();

@@ -225,6 +225,23 @@ TEST(Canvas, StretchImageNearest) {
   EXPECT_EQ(s.At(1, 2), clWhite);
 }
 
+TEST(Canvas, UnscaledPartsOf24BitImagesKeepTheirColoursAndPlace) {
+  for (QImage::Format format : {QImage::Format_BGR888, QImage::Format_RGB888}) {
+    SCOPED_TRACE(format);
+    QImage src(5, 4, format);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 5; ++x) src.setPixelColor(x, y, QColor(x * 50, y * 60, 200 - x * 10 - y));
+    Surface s(8, 8);
+    s.canvas.DrawImage(Rect(3, 2, 6, 4), src, Rect(1, 2, 4, 4));
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(s.At(3 + x, 2 + y), RGB((x + 1) * 50, (y + 2) * 60, 200 - (x + 1) * 10 - (y + 2))) << x << "," << y;
+    EXPECT_EQ(s.At(2, 2), clWhite);
+    EXPECT_EQ(s.At(6, 2), clWhite);
+    EXPECT_EQ(s.At(3, 4), clWhite);
+  }
+}
+
 TEST(Canvas, CopyModes) {
   QImage src(1, 1, QImage::Format_BGR888);
   src.setPixelColor(0, 0, QColor(0xF0, 0x0F, 0x33));
