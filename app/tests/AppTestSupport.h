@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -212,6 +213,17 @@ inline bool ClickEntryOf(TMyPList& list, const std::string& path) {
     QTest::mouseClick(list.Widget(), Qt::LeftButton, {}, at);
     QApplication::processEvents();
     return true;
+}
+
+// The value of a key in a settings file (the first of that name in any section), or "".
+inline std::string IniValue(const std::string& file, const std::string& key) {
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    }
+    return {};
 }
 
 inline std::string ScreenshotFolder() {

@@ -12,11 +12,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <xcb/xcb.h>
 
 #include "app/TovListWindows.h"
 #include "app/TovSmallForms.h"
 #include "app/tests/AppTestSupport.h"
+#include "app/tests/e2e/XInput.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
 #include "platform/os/Shell.h"
@@ -354,27 +354,6 @@ TEST(Program, TheMasterListOpensTheListSetOfAFolderShownBefore) {
     master.Hide();
 }
 
-// Sends the window manager's close request to a window of another process.
-void CloseXWindow(unsigned long long id) {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    auto atom = [c](const char* name) {
-        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
-        const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
-        std::free(r);
-        return a;
-    };
-    xcb_client_message_event_t e{};
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = static_cast<xcb_window_t>(id);
-    e.type = atom("WM_PROTOCOLS");
-    e.data.data32[0] = atom("WM_DELETE_WINDOW");
-    e.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(c, 0, e.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
-    xcb_flush(c);
-    xcb_disconnect(c);
-}
-
 TEST(Program, TheInstalledProgramStartsWithAFolderShowsItsWindowAndCloses) {
     NEED_DISPLAY();
     const std::string folder = PictureFolder("trip", 4);
@@ -391,7 +370,7 @@ TEST(Program, TheInstalledProgramStartsWithAFolderShowsItsWindowAndCloses) {
     ASSERT_NE(window, 0u);
     // Closing is refused until the start timer has run, then the retry closes it.
     QTest::qWait(1300);
-    CloseXWindow(window);
+    TXInput().Close(window);
     EXPECT_TRUE(process.waitForFinished(8000));
     EXPECT_EQ(process.exitCode(), 0);
 }

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 
@@ -64,17 +63,6 @@ bool ShowsSomething(const TDibBitmap& b) {
     return c.Colours >= 24 && c.Off >= 0.03;
 }
 
-// The value of a key in the theme's settings file.
-std::string PrefValue(const std::string& file, const std::string& key) {
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
-    }
-    return {};
-}
-
 TEST(SystemThemes, TheBlankCheckTellsAFlatStageFromAGallery) {
     // A white, a black and a black stage with a caption only: blank.
     TDibBitmap white(320, 240);
@@ -120,8 +108,8 @@ TEST_P(TThemeRoad, TheMovieOfTheThemePlaysAndItsFirstScreenShowsTheGallery) {
     ASSERT_TRUE(ClickEntryOf(w.ThemeThumbs().List(), folder + theme + ".jpg")) << theme;
     EXPECT_EQ(w.Settings().Tov.ThemeFile, theme + ".jpg");
     const std::string pref = folder + theme + ".pref";
-    EXPECT_EQ(std::to_string(w.Settings().Project.SWFStyleById), PrefValue(pref, "SWFStyleById"));
-    EXPECT_EQ(ColorToHex(w.Settings().Project.ColorStage), PrefValue(pref, "ColorStage"));
+    EXPECT_EQ(std::to_string(w.Settings().Project.SWFStyleById), IniValue(pref, "SWFStyleById"));
+    EXPECT_EQ(ColorToHex(w.Settings().Project.ColorStage), IniValue(pref, "ColorStage"));
 
     // Page 3: the movie made and played.
     run.Keys(Qt::Key_3, Qt::ControlModifier);
