@@ -12,6 +12,7 @@
 
 #include "app/TovPublish.h"
 #include "app/tests/AppTestSupport.h"
+#include "app/tests/e2e/XInput.h"
 #include "gallery/FlashFrame.h"
 #include "gallery/ThemeRegen.h"
 #include "imaging/core/Colors.h"
@@ -126,6 +127,8 @@ TEST_P(TThemeRoad, TheMovieOfTheThemePlaysAndItsFirstScreenShowsTheGallery) {
     EXPECT_FALSE(w.PublishForm()->Failed) << w.FlashFrame1().ErrorText;
     const std::string movie = out + theme + ".swf";
     ASSERT_TRUE(fs::is_regular_file(movie));
+    // Nothing modal is left over the window.
+    EXPECT_EQ(QGuiApplication::modalWindow(), nullptr) << QGuiApplication::modalWindow()->objectName().toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return view.LocationURL() == movie; }, 5000)) << view.LocationURL();
 
     // The first screen has settled: the start report, then the first picture's effect ended
@@ -150,6 +153,10 @@ TEST_P(TThemeRoad, TheMovieOfTheThemePlaysAndItsFirstScreenShowsTheGallery) {
     const TScreenCount count = CountScreen(*shot);
     EXPECT_TRUE(ShowsSomething(*shot)) << theme << " looks blank: " << count.Colours << " colours, "
                                        << count.Off * 100 << "% off the background";
+    // And the window closes when asked to.
+    TXInput().Close(w.winId());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 10000))
+        << "start timer " << w.StartTimer()->Enabled() << ", list threads " << w.FolderList().ThreadsRunning(true);
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TThemeRoad);
