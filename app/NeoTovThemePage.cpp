@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/MyDebug.h"
 #include "app/NeoTov.h"
 #include "app/PListThumbs.h"
 #include "app/PickColor.h"
@@ -700,7 +701,9 @@ void TNeoTov::BtSaveSWFAsThemeClick(TObject*) {
         CopyBitmapRectToNew(shot.get(), TRect{2, 2, shot->Width() - 2, shot->Height() - 2});
     const std::unique_ptr<TDibBitmap> fitted =
         inner ? FitBitmapToBox(inner.get(), FSettings.Tov.ThemeImgWd, FSettings.Tov.ThemeImgHt, true) : nullptr;
-    if (fitted) TrySaveBitmapJpeg(WithExtension(movie, ".jpg"), fitted.get(), FSettings.Tov.ThemeQuality);
+    if (!fitted) return;
+    if (FMyDebug) FMyDebug->MyPBase1->AssignBitmap(fitted.get());
+    TrySaveBitmapJpeg(WithExtension(movie, ".jpg"), fitted.get(), FSettings.Tov.ThemeQuality);
 }
 
 bool TNeoTov::ThemeLSDeleteFile(const std::string& path) {

@@ -76,6 +76,13 @@ TEST(ThemeRegeneration, EachThemeUpdatedWritesItsMovieSettingsAndSnapshotIntoThe
         for (const char* key : {"SWFStyleById", "ColorStage", "Description"})
             EXPECT_EQ(IniValue(pref, key), IniValue(themes + theme + ".pref", key)) << theme << " " << key;
         EXPECT_EQ(Head(test + theme + ".jpg", 3), "\xFF\xD8\xFF") << theme;
+        // The snapshot shows in the tool, no larger than a theme's picture.
+        const TRect shown = tool->MyPBase1->SourceRect();
+        EXPECT_GT(shown.Right - shown.Left, 100) << theme;
+        EXPECT_LE(shown.Right - shown.Left, w.Settings().Tov.ThemeImgWd) << theme;
+        EXPECT_LE(shown.Bottom - shown.Top, w.Settings().Tov.ThemeImgHt) << theme;
+        fs::copy_file(test + theme + ".jpg", ScreenshotFolder() + "/theme-regeneration-" + theme + ".jpg",
+                      fs::copy_options::overwrite_existing);
     }
     EXPECT_TRUE(run.boxes.Shown.empty()) << run.boxes.Shown.front().Text;
     // Only the two themes were made; page 3's own name and folder are left as they were.
