@@ -9,8 +9,7 @@ TMyDebug::TMyDebug(TComponent *owner) : TForm(owner) {
   SetName("MyDebug");
   SetCaption("MyDebug");
   SetBounds(0, 0, 560, 460);
-  MyPBase1 = MakeControl<TPanel>(this, "MyPBase1");
-  MyPBase1->SetCaption("");
+  MyPBase1 = MakeControl<TMyPBase>(this, "MyPBase1");
   LbNote = MakeControl<TLabel>(this, "LbNote");
   LbNote->SetCaption("Prefだけ更新する時は、ツール->Prefのみ更新をチェック");
   LogLS1 = MakeControl<TLogLS>(this, "LogLS1");

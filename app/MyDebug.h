@@ -7,6 +7,7 @@
 
 #include "controls/qt/AngoEdit.h"
 #include "gallery/ThemeRegen.h"
+#include "pictureview/qt/NeoPBase.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -40,7 +41,7 @@ public:
   ~TMyDebug() override;
   void SetHost(const TMyDebugHost &host) { FHost = host; }
 
-  TPanel *MyPBase1;
+  TMyPBase *MyPBase1; // the last theme snapshot
   TLabel *LbNote;
   TLogLS *LogLS1;
   TProgressBar *Prog1;

@@ -174,6 +174,8 @@ public:
     TMovieFormValues MovieFormValues();
     void MnMakeTemplateClick(TObject* Sender);
     void MnDeleteTemplateClick(TObject* Sender);
+    // The made movie stored as a theme: its settings file and a snapshot of the movie browser beside it.
+    void BtSaveSWFAsThemeClick(TObject* Sender);
     void MnUserThemeDirClick(TObject* Sender);
     // Moves a theme's picture, .pref, .swf and page to the trash; false when one of them stays.
     bool ThemeLSDeleteFile(const std::string& path);
@@ -200,8 +202,6 @@ public:
     TTovTheme* ThemeMaker() { return FTovTheme; }
     TMyDebug* DebugWindow() { return FMyDebug; }
     TTovMidi* MusicPreview() { return FTovMidi; }
-    // The regeneration window's build of one movie (the movie page's build); unset: not yet.
-    std::function<void(const std::string& movie)> BuildMovieHook;
 
     // Menus.
     void MnQuitClick(TObject* Sender) { Close(); }

@@ -12,8 +12,10 @@
 #include "app/TovUpdate.h"
 #include "app/TovYN.h"
 #include "base/core/MessageBoxes.h"
+#include "base/core/Paths.h"
 #include "controls/qt/MacCustom.h"
 #include "controls/qt/NeoBlue.h"
+#include "gallery/FlashFrame.h"
 #include "gallery/GalleryPage.h"
 #include "gallery/ThemeRegen.h"
 #include "picturelist/qt/MyPList.h"
@@ -89,29 +91,33 @@ void TNeoTov::MnDebugClick(TObject*) {
         TMyDebugHost host;
         host.DesktopDir = FSettings.Folders.DesktopFolder;
         host.SystemThemes = [this] { return ListFolderThemes(FSettings.Folders.ThemeFolder); };
-        host.PrepareThemeMode = [this] {
-            SetPage(pgPublish);
-            FSettings.Form.ForceResize = false;
+        // The tool's builds run in template mode: no name check, no overwrite question.
+        auto templateMode = [this] {
+            if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnTemplateMode"))) item->SetChecked(true);
         };
-        host.SelectTheme = [this](int index) {
+        host.PrepareThemeMode = [this, templateMode] {
+            SetPage(pgPublish);
+            ChForceResize->SetChecked(false);
+            FSettings.Form.ForceResize = false;
+            templateMode();
+        };
+        host.SelectTheme = [this, templateMode](int index) {
             const std::vector<std::string> themes = ListFolderThemes(FSettings.Folders.ThemeFolder);
             if (index < 0 || index >= static_cast<int>(themes.size())) return;
             const std::string picture =
                 std::filesystem::path(themes[static_cast<size_t>(index)]).replace_extension(".jpg").string();
             FThemeThumbs->List().SelectAndShowPath(FSettings.Folders.ThemeFolder + picture);
             ThemeLSPictSelect(FSettings.Folders.ThemeFolder, picture);
+            templateMode();
         };
         host.WritePref = [this](const std::string& movie) { return FSettings.WritePrefFile(movie, pmTheme); };
         host.Build = [this](const std::string& movie) {
-            if (BuildMovieHook) {
-                BuildMovieHook(movie);
-                return;
-            }
-            // The movie is made as from page 3, under the given name.
-            EdSWFFile->SetText(movie);
+            // The movie is made as from page 3, into the tool's folder under the theme's name.
+            FFlashFrame1->FlashHeader.SetImageFolder(IncludeTrailingPathDelimiter(GetParentFolder(movie)));
+            FFlashFrame1->SWFFileName = movie;
             BtFlashClick(nullptr);
         };
-        host.SaveAsTheme = [this] { NotYet("BtSaveSWFAsTheme"); };
+        host.SaveAsTheme = [this] { BtSaveSWFAsThemeClick(nullptr); };
         host.ShowInExplorer = [this](const std::string& path) { ShellOpenFile(path); };
         host.ListInfo = [this](bool project) {
             TPListThumbs& lists = project ? *FProjectThumbs : *FFolderThumbs;

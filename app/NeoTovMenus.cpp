@@ -104,6 +104,8 @@ void TNeoTov::BuildMenus() {
     for (const auto& d : developer) AddNotYet(MnTester, d[0], d[1]);
     if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnDebug"))) item->OnClick = [this](TObject* s) { MnDebugClick(s); };
     if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("Viewer1"))) item->OnClick = [this](TObject*) { ShowBlankPage(); };
+    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("BtSaveSWFAsTheme")))
+        item->OnClick = [this](TObject* s) { BtSaveSWFAsThemeClick(s); };
     AddItem(MnTester, "MnTest", "テスト", "Ctrl+Alt+Z", [this](TObject* s) { FUpdateCheck->MnTestClick(s); });
     // The template switch has no handler of its own: its check mark is read when a movie is made.
     if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnTemplateMode"))) item->OnClick = nullptr;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/MyDebug.h"
 #include "app/NeoTov.h"
 #include "app/PListThumbs.h"
 #include "app/PickColor.h"
@@ -32,7 +33,11 @@
 #include "gallery/GalleryPage.h"
 #include "gallery/ClassPack.h"
 #include "gallery/FlashFrame.h"
+#include "imaging/core/BitmapConvert.h"
 #include "imaging/core/Colors.h"
+#include "imaging/core/DibBitmap.h"
+#include "imaging/core/PictureSave.h"
+#include "imaging/core/Resample.h"
 #include "picturelist/qt/MyPList.h"
 #include "platform/web/WebView.h"
 
@@ -683,6 +688,22 @@ void TNeoTov::MnMakeTemplateClick(TObject*) {
     ForceFolder(source.UserThemeDir);
     FTovTheme->PrepareTheme(source);
     RunModal(*FTovTheme);
+}
+
+void TNeoTov::BtSaveSWFAsThemeClick(TObject*) {
+    const std::string movie = FFlashFrame1->SWFFileName;
+    if (movie.empty() || !IsFile(movie)) return;
+    FSettings.WritePrefFile(movie, pmTheme);
+    // The movie browser's area less 2 pixels on each side, fitted into the theme picture's size.
+    std::unique_ptr<TDibBitmap> shot = WWWFlash ? WWWFlash->Snapshot() : nullptr;
+    if (!shot || shot->Width() <= 4 || shot->Height() <= 4) return;
+    const std::unique_ptr<TDibBitmap> inner =
+        CopyBitmapRectToNew(shot.get(), TRect{2, 2, shot->Width() - 2, shot->Height() - 2});
+    const std::unique_ptr<TDibBitmap> fitted =
+        inner ? FitBitmapToBox(inner.get(), FSettings.Tov.ThemeImgWd, FSettings.Tov.ThemeImgHt, true) : nullptr;
+    if (!fitted) return;
+    if (FMyDebug) FMyDebug->MyPBase1->AssignBitmap(fitted.get());
+    TrySaveBitmapJpeg(WithExtension(movie, ".jpg"), fitted.get(), FSettings.Tov.ThemeQuality);
 }
 
 bool TNeoTov::ThemeLSDeleteFile(const std::string& path) {

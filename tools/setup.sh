@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth chromium nodejs npm
   fonts-dejavu fonts-ipafont fonts-noto-cjk
-  imagemagick xdg-utils libxcb1-dev poppler-utils libvips-tools
+  imagemagick xdg-utils libxcb1-dev libxcb-xtest0-dev poppler-utils libvips-tools
   libmp3lame0 lame
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good libssl3
 )

@@ -5,19 +5,26 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLineEdit>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include <QMouseEvent>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "app/NeoTov.h"
 #include "app/PListThumbs.h"
 #include "app/TovProgram.h"
 #include "app/core/TovSettings.h"
+#include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
 #include "picturelist/qt/MyPList.h"
 
@@ -117,6 +124,106 @@ inline void DragInList(TMyPList& list, QPoint from, QWidget* over, QPoint to,
     for (int i = 1; i <= 10; ++i) send(QEvent::MouseMove, from + (end - from) * i / 10, Qt::LeftButton);
     if (atEnd) atEnd();
     send(QEvent::MouseButtonRelease, end, Qt::NoButton);
+}
+
+// Movies keep their pictures beside them, so the output folder holds photo/ and thumb/; English
+// captions. Written into the settings of folders (the program's own by default).
+inline void StorePicturesBesideTheMovie(const TTovFolders& folders = TTovFolders::ForProgram()) {
+    TTovSettings settings(folders, Messages());
+    settings.Folders.Create();
+    settings.ReadSettings(false);
+    settings.Tov.ImageSavedInSWF = false;
+    settings.Tov.Language = 1;
+    settings.WriteSettings();
+}
+
+// What the screen shows of the widget's window.
+inline QImage ShotOf(QWidget& w, int waitMs = 0) {
+    if (waitMs > 0) QTest::qWait(waitMs);
+    QApplication::processEvents();
+    QScreen* screen = w.windowHandle() ? w.windowHandle()->screen() : QGuiApplication::primaryScreen();
+    return screen->grabWindow(w.winId()).toImage();
+}
+
+// A started program with its window shown and active and the message boxes recorded; with
+// waitForStart, also past its first-paint timer (so that it may close).
+struct TRunning {
+    explicit TRunning(std::vector<std::string> args, bool waitForStart = true) : program(std::move(args)) {
+        started = program.Start();
+        if (!started) return;
+        scope.emplace(&boxes);
+        window().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window()));
+        if (waitForStart) WaitForStartTimer(window());
+    }
+    TNeoTov& window() { return *program.MainWindow(); }
+    template <class T = QWidget>
+    T* Find(const char* name) {
+        T* w = window().findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void Click(QWidget* w) {
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        QApplication::processEvents();
+    }
+    void Click(const char* name) { Click(Find(name)); }
+    void Keys(int key, Qt::KeyboardModifiers mods) {
+        QTest::keyClick(&window(), static_cast<Qt::Key>(key), mods);
+        QApplication::processEvents();
+    }
+    void SetText(const char* name, const std::string& text) {
+        auto* edit = Find<QLineEdit>(name);
+        edit->selectAll();
+        if (text.empty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit, QString::fromStdString(text));
+    }
+    std::string Text(const char* name) { return Find<QLineEdit>(name)->text().toStdString(); }
+    QImage Shot() {
+        QTest::qWait(120);
+        return ShotOf(window());
+    }
+    TTovProgram program;
+    bool started = false;
+    TRecordingMessageBoxes boxes;
+    std::optional<TMessageBoxesScope> scope;
+};
+
+// The entry of the file in a thumbnail list (the theme list), or -1.
+inline int IndexOfPath(TMyPList& list, const std::string& path) {
+    const auto& picts = list.Doc().Table.Picts;
+    for (size_t i = 0; i < picts.size(); ++i)
+        if (list.GetPictPath(picts[i].get()) == path) return static_cast<int>(i);
+    return -1;
+}
+
+// Scrolls the file's entry into view and clicks its picture, as a user picks it; false when the
+// list has no such entry or it cannot be shown.
+inline bool ClickEntryOf(TMyPList& list, const std::string& path) {
+    const int index = IndexOfPath(list, path);
+    if (index < 0) return false;
+    list.ScrollToIndex(index, 1);
+    list.Repaint();
+    QTest::qWait(100);
+    const QPoint at = EntryCentre(list, index);
+    if (at.x() < 0 || at.y() >= list.Height()) return false;
+    QTest::mouseClick(list.Widget(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    return true;
+}
+
+// The value of a key in a settings file (the first of that name in any section), or "".
+inline std::string IniValue(const std::string& file, const std::string& key) {
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    }
+    return {};
 }
 
 inline std::string ScreenshotFolder() {

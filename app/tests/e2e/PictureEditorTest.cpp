@@ -21,11 +21,6 @@ namespace {
 
 bool RealDisplay() { return QGuiApplication::platformName() == "xcb"; }
 
-QImage ShotOf(QWidget& window) {
-    QTest::qWait(150);
-    return window.windowHandle()->screen()->grabWindow(window.winId()).toImage();
-}
-
 void ClickAt(QWidget* w, QPoint p = QPoint(-1, -1)) {
     QTest::mouseClick(w, Qt::LeftButton, {}, p.x() < 0 ? w->rect().center() : p);
     QApplication::processEvents();
@@ -90,7 +85,7 @@ TEST(PictureEditor, CropCommentAndLinkGoIntoTheProjectsRecord) {
         QTest::keyClick(memo, Qt::Key_Return);
         QTest::keyClicks(memo, "Mist over the water");
         QApplication::processEvents();
-        const QImage shot = ShotOf(*editor);
+        const QImage shot = ShotOf(*editor, 150);
         EXPECT_GT(shot.width(), 600);
         EXPECT_TRUE(shot.save(QString::fromStdString(ScreenshotFolder() + "/picture-editor.png")));
         driven = true;
@@ -128,7 +123,7 @@ TEST(PictureEditor, CropCommentAndLinkGoIntoTheProjectsRecord) {
     EXPECT_EQ(Lit(loaded.get(), 5, 5), "-g-");
     EXPECT_EQ(Lit(loaded.get(), 5, loaded->Height() - 5), "rg-");
     EXPECT_TRUE(boxes.Shown.empty());
-    EXPECT_TRUE(ShotOf(w).save(QString::fromStdString(ScreenshotFolder() + "/picture-editor-project.png")));
+    EXPECT_TRUE(ShotOf(w, 150).save(QString::fromStdString(ScreenshotFolder() + "/picture-editor-project.png")));
     WaitForStartTimer(w);
 }
 
@@ -160,7 +155,7 @@ TEST(PictureEditor, JapaneseWindow) {
         // Turned left as the record says: green at the top-left.
         ASSERT_NE(editor->MacPict1->PictBitmap(), nullptr);
         EXPECT_EQ(Lit(editor->MacPict1->PictBitmap(), 10, 10), "-g-");
-        EXPECT_TRUE(ShotOf(*editor).save(QString::fromStdString(ScreenshotFolder() + "/picture-editor-jp.png")));
+        EXPECT_TRUE(ShotOf(*editor, 150).save(QString::fromStdString(ScreenshotFolder() + "/picture-editor-jp.png")));
         editor->Close();
         WaitForStartTimer(w);
     }

@@ -12,11 +12,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <xcb/xcb.h>
 
 #include "app/TovListWindows.h"
 #include "app/TovSmallForms.h"
 #include "app/tests/AppTestSupport.h"
+#include "app/tests/e2e/XInput.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
 #include "platform/os/Shell.h"
@@ -31,46 +31,10 @@ bool RealDisplay() { return QGuiApplication::platformName() == "xcb"; }
 #define NEED_DISPLAY() \
     if (!RealDisplay()) GTEST_SKIP() << "no X display"
 
-// A started program with its window shown and active, and the message boxes recorded.
-struct TRunning {
-    explicit TRunning(std::vector<std::string> args) : program(std::move(args)) {
-        started = program.Start();
-        if (!started) return;
-        scope.emplace(&boxes);
-        window().activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window()));
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window()));
-    }
-    TNeoTov& window() { return *program.MainWindow(); }
-    template <class T = QWidget>
-    T* Find(const char* name) {
-        T* w = window().findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    void Click(const char* name) {
-        QWidget* w = Find(name);
-        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-        QApplication::processEvents();
-    }
-    void Keys(int key, Qt::KeyboardModifiers mods) {
-        QTest::keyClick(&window(), static_cast<Qt::Key>(key), mods);
-        QApplication::processEvents();
-    }
-    QImage Shot() {
-        QTest::qWait(120);
-        return window().windowHandle()->screen()->grabWindow(window().winId()).toImage();
-    }
-    TTovProgram program;
-    bool started = false;
-    TRecordingMessageBoxes boxes;
-    std::optional<TMessageBoxesScope> scope;
-};
-
 TEST(Program, FolderOnTheCommandLineFillsTheListAndAddPutsPicturesIntoTheProject) {
     NEED_DISPLAY();
     const std::string folder = PictureFolder("trip", 4);
-    TRunning run({folder});
+    TRunning run({folder}, false);
     ASSERT_TRUE(run.started);
     TNeoTov& w = run.window();
     ASSERT_TRUE(WaitForListIdle(w.FolderList()));
@@ -170,7 +134,7 @@ TEST(Program, CtrlDigitsSwitchPagesWithTheirStatusTextsInBothLanguages) {
     const std::string folder = PictureFolder("trip", 4);
     for (int language : {0, 1}) {
         SetStoredLanguage(language);
-        TRunning run({folder});
+        TRunning run({folder}, false);
         ASSERT_TRUE(run.started);
         TNeoTov& w = run.window();
         EXPECT_EQ(UILanguage(), language);
@@ -203,7 +167,7 @@ TEST(Program, CtrlDigitsSwitchPagesWithTheirStatusTextsInBothLanguages) {
 
 TEST(Program, MenuTreeAndShortCuts) {
     NEED_DISPLAY();
-    TRunning run({});
+    TRunning run({}, false);
     ASSERT_TRUE(run.started);
     TNeoTov& w = run.window();
     std::vector<std::string> menus;
@@ -262,7 +226,7 @@ TEST(Program, ASecondStartEndsAtOnceAndTheFirstIsTold) {
     NEED_DISPLAY();
     const std::string first = PictureFolder("trip", 4);
     const std::string second = PictureFolder("party", 2);
-    TRunning run({first});
+    TRunning run({first}, false);
     ASSERT_TRUE(run.started);
     // The same start in this process finds the guard taken and hands over its paths.
     TTovProgram again({second});
@@ -283,7 +247,7 @@ TEST(Program, ASecondStartEndsAtOnceAndTheFirstIsTold) {
 
 TEST(Program, AnInvalidPhotoSizeBlocksClosingAndShowsTheThemePage) {
     NEED_DISPLAY();
-    TRunning run({});
+    TRunning run({}, false);
     ASSERT_TRUE(run.started);
     TNeoTov& w = run.window();
     WaitForStartTimer(w);
@@ -304,7 +268,7 @@ TEST(Program, AnInvalidPhotoSizeBlocksClosingAndShowsTheThemePage) {
 
 TEST(Program, TheMasterAndProjectListWindows) {
     NEED_DISPLAY();
-    TRunning run({});
+    TRunning run({}, false);
     ASSERT_TRUE(run.started);
     TNeoTov& w = run.window();
     run.Keys(Qt::Key_O, Qt::ControlModifier);
@@ -326,7 +290,7 @@ TEST(Program, TheMasterAndProjectListWindows) {
 TEST(Program, DraggingAThumbnailOntoTheProjectListAddsItWithTheDragWindowOverIt) {
     NEED_DISPLAY();
     const std::string folder = PictureFolder("trip", 4);
-    TRunning run({folder});
+    TRunning run({folder}, false);
     ASSERT_TRUE(run.started);
     TNeoTov& w = run.window();
     ASSERT_TRUE(WaitForListIdle(w.FolderList()));
@@ -364,7 +328,7 @@ TEST(Program, TheMasterListOpensTheListSetOfAFolderShownBefore) {
     NEED_DISPLAY();
     const std::string first = PictureFolder("trip", 4);
     const std::string second = PictureFolder("party", 2);
-    TRunning run({first});
+    TRunning run({first}, false);
     ASSERT_TRUE(run.started);
     TNeoTov& w = run.window();
     ASSERT_TRUE(WaitForListIdle(w.FolderList()));
@@ -390,27 +354,6 @@ TEST(Program, TheMasterListOpensTheListSetOfAFolderShownBefore) {
     master.Hide();
 }
 
-// Sends the window manager's close request to a window of another process.
-void CloseXWindow(unsigned long long id) {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    auto atom = [c](const char* name) {
-        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
-        const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
-        std::free(r);
-        return a;
-    };
-    xcb_client_message_event_t e{};
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = static_cast<xcb_window_t>(id);
-    e.type = atom("WM_PROTOCOLS");
-    e.data.data32[0] = atom("WM_DELETE_WINDOW");
-    e.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(c, 0, e.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
-    xcb_flush(c);
-    xcb_disconnect(c);
-}
-
 TEST(Program, TheInstalledProgramStartsWithAFolderShowsItsWindowAndCloses) {
     NEED_DISPLAY();
     const std::string folder = PictureFolder("trip", 4);
@@ -427,7 +370,7 @@ TEST(Program, TheInstalledProgramStartsWithAFolderShowsItsWindowAndCloses) {
     ASSERT_NE(window, 0u);
     // Closing is refused until the start timer has run, then the retry closes it.
     QTest::qWait(1300);
-    CloseXWindow(window);
+    TXInput().Close(window);
     EXPECT_TRUE(process.waitForFinished(8000));
     EXPECT_EQ(process.exitCode(), 0);
 }
@@ -437,7 +380,7 @@ TEST(Program, StartsToItsWindowQuicklyWithAThousandPictures) {
     const std::string folder = PictureFolder("thousand", 1000);
     QElapsedTimer clock;
     clock.start();
-    TRunning run({folder});
+    TRunning run({folder}, false);
     ASSERT_TRUE(run.started);
     const qint64 drawn = clock.elapsed();
     std::printf("[ perf ] start to main window drawn with 1000 pictures: %lld ms\n", static_cast<long long>(drawn));

@@ -37,58 +37,6 @@ namespace {
 
 bool RealDisplay() { return QGuiApplication::platformName() == "xcb"; }
 
-// Movies keep their pictures beside them, so the output folder holds photo/ and thumb/.
-void StorePicturesBesideTheMovie() {
-    TTovSettings settings(TTovFolders::ForProgram(), Messages());
-    settings.Folders.Create();
-    settings.ReadSettings(false);
-    settings.Tov.ImageSavedInSWF = false;
-    settings.Tov.Language = 1;
-    settings.WriteSettings();
-}
-
-struct TRunning {
-    explicit TRunning(std::vector<std::string> args) : program(std::move(args)) {
-        started = program.Start();
-        if (!started) return;
-        scope.emplace(&boxes);
-        window().activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window()));
-        WaitForStartTimer(window());
-    }
-    TNeoTov& window() { return *program.MainWindow(); }
-    template <class T = QWidget>
-    T* Find(const char* name) {
-        T* w = window().findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    void Click(QWidget* w) {
-        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-        QApplication::processEvents();
-    }
-    void Click(const char* name) { Click(Find(name)); }
-    void SetText(const char* name, const std::string& text) {
-        auto* edit = Find<QLineEdit>(name);
-        edit->selectAll();
-        if (text.empty())
-            QTest::keyClick(edit, Qt::Key_Delete);
-        else
-            QTest::keyClicks(edit, QString::fromStdString(text));
-    }
-    std::string Text(const char* name) { return Find<QLineEdit>(name)->text().toStdString(); }
-    TTovProgram program;
-    bool started = false;
-    TRecordingMessageBoxes boxes;
-    std::optional<TMessageBoxesScope> scope;
-};
-
-QImage ShotOf(QWidget& w) {
-    QApplication::processEvents();
-    QScreen* screen = w.windowHandle() ? w.windowHandle()->screen() : QGuiApplication::primaryScreen();
-    return screen->grabWindow(w.winId()).toImage();
-}
-
 // Runs action on the dialog once its modal loop runs (and the dialog shows, waited for a while).
 void WhenShown(QWidget* dialog, std::function<void(QWidget&)> action) {
     auto* timer = new QTimer;

@@ -40,25 +40,8 @@ struct TThemeRun {
     }
     TNeoTov& window() { return *program.MainWindow(); }
     TMyPList& themes() { return window().ThemeThumbs().List(); }
-    int IndexOf(const std::string& path) {
-        const auto& picts = themes().Doc().Table.Picts;
-        for (size_t i = 0; i < picts.size(); ++i)
-            if (themes().GetPictPath(picts[i].get()) == path) return static_cast<int>(i);
-        return -1;
-    }
-    // Clicks the theme's cell in the list.
-    bool ClickTheme(const std::string& path) {
-        const int index = IndexOf(path);
-        if (index < 0) return false;
-        themes().ScrollToIndex(index, 1);
-        themes().Repaint();
-        QTest::qWait(100);
-        const QPoint at = EntryCentre(themes(), index);
-        if (at.x() < 0 || at.y() >= themes().Height()) return false;
-        QTest::mouseClick(themes().Widget(), Qt::LeftButton, {}, at);
-        QApplication::processEvents();
-        return true;
-    }
+    int IndexOf(const std::string& path) { return IndexOfPath(themes(), path); }
+    bool ClickTheme(const std::string& path) { return ClickEntryOf(themes(), path); }
     QImage Shot(const std::string& file) {
         QTest::qWait(300);
         QImage image = window().windowHandle()->screen()->grabWindow(window().winId()).toImage();
