@@ -35,6 +35,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// What the movie browser shows without a movie.
+const char kBlankPage[] = "<html><body style=\"background:#fff\"></body></html>";
+
 // The file-name part of a text with its extension replaced by ".swf".
 std::string MovieFileName(const std::string& text) {
     std::string name = text.substr(text.find_last_of('/') + 1);
@@ -191,8 +194,13 @@ void TNeoTov::SetUpBuilder() {
 
 void TNeoTov::ShowMovieBrowser(bool on) {
     NeoPBase1->SetVisible(!on);
-    if (on) EnsureMovieBrowser().setVisible(true);
-    else if (WWWFlash) WWWFlash->setVisible(false);
+    if (on) {
+        EnsureMovieBrowser().setVisible(true);
+    } else if (WWWFlash && WWWFlash->isVisible()) {
+        // The movie it played stops: hidden, it would still run beside the builder.
+        WWWFlash->setVisible(false);
+        WWWFlash->setHtml(kBlankPage);
+    }
 }
 
 bool TNeoTov::CheckOutputName() {
@@ -330,7 +338,7 @@ void TNeoTov::EdSWFFileDblClick(TObject*) {
         WWWFlash->AddServedFolder(GetParentFolder(movie));
         WWWFlash->Navigate(movie);
     } else {
-        WWWFlash->setHtml("<html><body style=\"background:#fff\"></body></html>");
+        WWWFlash->setHtml(kBlankPage);
     }
 }
 

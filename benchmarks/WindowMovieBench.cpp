@@ -20,6 +20,7 @@
 #include "controls/qt/MacCustom.h"
 #include "gallery/FlashFrame.h"
 #include "platform/vcl/Forms.h"
+#include "platform/web/WebView.h"
 
 namespace fs = std::filesystem;
 
@@ -72,6 +73,9 @@ int main(int argc, char** argv) {
         const bool windowOk = w.PublishForm() && !w.PublishForm()->Failed && fs::is_regular_file(work + "window/" + name);
         for (const auto& b : boxes.Shown) std::fprintf(stderr, "message: %s\n", b.Text.c_str());
         boxes.Shown.clear();
+        // The made movie would play beside the tool's run: the browser view goes blank first.
+        w.EnsureMovieBrowser().setHtml("<html><body></body></html>");
+        QTest::qWait(1000);
 
         // The same options for the tool: the window's settings as a .pref.
         w.Settings().WritePrefFile(pref, pmTheme);

@@ -186,6 +186,9 @@ TEST_F(TPublishFixture, Page3MakesTheMovieWithProgressPlaysItAndAStopKeepsTheOld
     EXPECT_TRUE(w.PublishForm()->Failed);
     EXPECT_EQ(f.ErrorCode, feStopped);
     EXPECT_EQ(positions, (std::vector<int>{1}));
+    // The preview took the browser's place and the movie it played stopped.
+    EXPECT_FALSE(view.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.LocationURL() != movie; }, 5000)) << view.LocationURL();
     EXPECT_EQ(ReadFile(movie), before);
     EXPECT_EQ(fs::last_write_time(movie), stamp);
     EXPECT_TRUE(opened.empty());
