@@ -50,8 +50,12 @@ int main(int argc, char** argv) {
     if (!program.Start()) return 1;
     TNeoTov& w = *program.MainWindow();
     QTest::qWaitForWindowExposed(&w);
-    QTest::qWaitFor([&] { return !w.FolderList().ThreadsRunning(false) && w.FolderList().Count() > 0; }, 120000);
-    QTest::qWait(200);
+    // The folder's scan and then its pre-read of every picture: both end before the first round.
+    auto idle = [&] { return !w.FolderList().ThreadsRunning(false) && w.FolderList().Count() > 0; };
+    QElapsedTimer waited;
+    waited.start();
+    for (int settled = 0; settled < 5 && waited.elapsed() < 180000; settled = idle() ? settled + 1 : 0)
+        QTest::qWait(100);
     w.BtAddAllClick(nullptr);
     w.SetPage(pgPublish);
     w.findChild<QLineEdit*>("EdOutFolder")->setText(QString::fromStdString(work + "window/"));
