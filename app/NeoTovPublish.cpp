@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/DialogControls.h"
 #include "app/NeoTov.h"
 #include "app/PListThumbs.h"
 #include "app/PickColor.h"
@@ -46,18 +47,15 @@ std::string MovieFileName(const std::string& text) {
     return name + ".swf";
 }
 
-// The path with its extension replaced.
-std::string WithExtension(const std::string& path, const std::string& ext) {
-    return fs::path(path).replace_extension(ext).string();
+template <class T>
+T* PlaceOn(TComponent* owner, TWinControl* parent, const std::string& name, TRect r) {
+    return PlaceControl<T>(owner, parent, name, r.Left, r.Top, r.Width(), r.Height());
 }
 
-template <class T>
-T* PlaceOn(TComponent* owner, TWinControl* parent, const std::string& name, TRect bounds) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBoundsRect(bounds);
-    return c;
+// Whether the developer menu's template mode is on: the movie is then a theme's template.
+bool TemplateModeOn(TComponent& window) {
+    auto* item = dynamic_cast<TMenuItem*>(window.FindComponent("MnTemplateMode"));
+    return item && item->Checked();
 }
 
 TLabel* PageLabel(TComponent* owner, TWinControl* parent, const std::string& name, TRect bounds, const char* jp,
@@ -73,7 +71,6 @@ TMacButton* PageButton(TComponent* owner, TWinControl* parent, const std::string
                    const char* us, TNotifyEvent onClick) {
     // The button keeps its own size, its skin stretched to it.
     TMacButton* b = PlaceOn<TMacAButton>(owner, parent, name, bounds);
-    b->SetBoundsRect(bounds);
     b->SetCaption(jp);
     b->SetCaption_US(us);
     b->OnClick = std::move(onClick);
@@ -247,8 +244,7 @@ bool TNeoTov::ResizeProjectPictures() {
 
 bool TNeoTov::BuildMovie() {
     TFlashFrame& f = *FFlashFrame1;
-    auto* templateMode = dynamic_cast<TMenuItem*>(FindComponent("MnTemplateMode"));
-    f.IsTemplate = templateMode && templateMode->Checked();
+    f.IsTemplate = TemplateModeOn(*this);
     // The builder's own result and error code decide, never a file that happens to be there.
     return f.MakeFlash() && f.ErrorCode == 0;
 }
@@ -264,8 +260,7 @@ void TNeoTov::BtFlashClick(TObject*) {
         if (Visible()) FStepButtons[0]->SetFocus();
         return;
     }
-    auto* templateMode = dynamic_cast<TMenuItem*>(FindComponent("MnTemplateMode"));
-    if (!(templateMode && templateMode->Checked())) {
+    if (!TemplateModeOn(*this)) {
         if (!CheckOutputName()) return;
         std::error_code ec;
         if (fs::exists(FFlashFrame1->SWFFileName, ec) && !ConfirmMessage(this, 41, "")) return;
@@ -322,7 +317,7 @@ bool TNeoTov::OpenFolderInFileManager(const std::string& folder) {
 void TNeoTov::MnOpenOutDirClick(TObject*) { OpenFolderInFileManager(EdOutFolder->Text()); }
 
 void TNeoTov::BtCheckWWWClick(TObject*) {
-    const std::string page = WithExtension(IncludeTrailingPathDelimiter(EdOutFolder->Text()) + EdSWFFile->Text(), ".html");
+    const std::string page = ChangeExt(IncludeTrailingPathDelimiter(EdOutFolder->Text()) + EdSWFFile->Text(), ".html");
     std::error_code ec;
     if (fs::is_regular_file(page, ec))
         ShellOpenFile(page);

@@ -1,6 +1,6 @@
-#include <cstdlib>
 #include "gallery/GalleryPage.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "base/core/AtomicFile.h"
