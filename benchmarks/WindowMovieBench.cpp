@@ -1,6 +1,9 @@
 // The movie of a folder of pictures made from the main window (page 3, the publishing window)
 // against gallerytool making it from the same pictures with the window's options, in one run.
 // usage: window_movie_bench PICTURES WORK GALLERYTOOL [ROUNDS]   (needs an X display: run under xvfb-run)
+// Each run starts after the same idle time: memory freed a moment before is faster to touch again
+// than memory the system has had back for a while (in a virtual machine several times so), and
+// without the pause each run would inherit the pages the run before it just gave up.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -32,6 +35,7 @@ int main(int argc, char** argv) {
     const std::string pictures = fs::absolute(argv[1]).string(), work = fs::absolute(argv[2]).string() + "/",
                       tool = argv[3];
     const int rounds = argc == 5 ? std::max(1, std::atoi(argv[4])) : 3;
+    const int idleMs = std::getenv("BENCH_IDLE_MS") ? std::atoi(std::getenv("BENCH_IDLE_MS")) : 6000;
     // A home of its own, so that nothing of the user's settings or albums takes part.
     for (const char* sub : {"config", "data", "run", "Documents", "window"}) fs::create_directories(work + sub);
     fs::permissions(work + "run", fs::perms::owner_all);
@@ -70,6 +74,7 @@ int main(int argc, char** argv) {
         const std::string name = "Flash" + std::to_string(round) + ".swf";
         w.findChild<QLineEdit*>("EdSWFFile")->setText(QString::fromStdString(name));
         if (round > 1) dynamic_cast<TMacCheck*>(w.FindComponent("ChForceResize"))->SetChecked(true);
+        QTest::qWait(idleMs);
         QElapsedTimer clock;
         clock.start();
         w.BtFlashClick(nullptr);
@@ -79,7 +84,7 @@ int main(int argc, char** argv) {
         boxes.Shown.clear();
         // The made movie would play beside the tool's run: the browser view goes blank first.
         w.EnsureMovieBrowser().setHtml("<html><body></body></html>");
-        QTest::qWait(1000);
+        QTest::qWait(idleMs);
 
         // The same options for the tool: the window's settings as a .pref.
         w.Settings().WritePrefFile(pref, pmTheme);
@@ -103,7 +108,7 @@ int main(int argc, char** argv) {
         std::sort(v.begin(), v.end());
         return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
     };
-    std::printf("pictures: %d\n", count);
+    std::printf("pictures: %d, each run after %.1f s idle\n", count, idleMs / 1000.0);
     std::printf("window:      %.2fs (median of %d)\n", median(windowTimes), rounds);
     std::printf("gallerytool: %.2fs (median of %d)\n", median(toolTimes), rounds);
     std::printf("window / gallerytool: %.2f\n", median(windowTimes) / median(toolTimes));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The movie of 100 camera-size pictures (4000x3000) made from the main window against gallerytool
 # on the same pictures and options, in one process: ROUNDS rounds alternating the two (default 3);
-# prints each round, the medians and their ratio.
+# each run starts after BENCH_IDLE_MS of idle time (default 6000); prints each round, the medians and
+# their ratio.
 # usage: benchmarks/window_movie_bench.sh [BUILD_DIR] [COUNT] [ROUNDS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
