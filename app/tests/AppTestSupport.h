@@ -24,6 +24,7 @@
 #include "app/PListThumbs.h"
 #include "app/TovProgram.h"
 #include "app/core/TovSettings.h"
+#include "app/tests/EventWait.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
 #include "picturelist/qt/MyPList.h"
@@ -83,7 +84,7 @@ inline void SetStoredLanguage(int language) {
 
 // Lets the first-paint timer run out so that the window may close.
 inline void WaitForStartTimer(TNeoTov& window) {
-    QTest::qWaitFor([&] { return !window.StartTimer()->Enabled(); }, 4000);
+    WaitUntil([&] { return !window.StartTimer()->Enabled(); }, 4000);
 }
 
 // Runs events until the list's scan and pre-read have ended and their reports are handled.
@@ -92,8 +93,8 @@ inline bool WaitForListIdle(IThumbList& list, int ms = 20000) {
     clock.start();
     // A scan's end report may start the pre-read: idle counts once it lasts.
     while (clock.elapsed() < ms) {
-        if (!QTest::qWaitFor([&] { return !list.ThreadsRunning(false); }, int(ms - clock.elapsed()))) return false;
-        QTest::qWait(60);
+        if (!WaitUntil([&] { return !list.ThreadsRunning(false); }, int(ms - clock.elapsed()))) return false;
+        Pause(60);
         if (!list.ThreadsRunning(false)) return true;
     }
     return false;
@@ -139,7 +140,7 @@ inline void StorePicturesBesideTheMovie(const TTovFolders& folders = TTovFolders
 
 // What the screen shows of the widget's window.
 inline QImage ShotOf(QWidget& w, int waitMs = 0) {
-    if (waitMs > 0) QTest::qWait(waitMs);
+    if (waitMs > 0) Pause(waitMs);
     QApplication::processEvents();
     QScreen* screen = w.windowHandle() ? w.windowHandle()->screen() : QGuiApplication::primaryScreen();
     return screen->grabWindow(w.winId()).toImage();
@@ -183,7 +184,7 @@ struct TRunning {
     }
     std::string Text(const char* name) { return Find<QLineEdit>(name)->text().toStdString(); }
     QImage Shot() {
-        QTest::qWait(120);
+        Pause(120);
         return ShotOf(window());
     }
     TTovProgram program;
@@ -207,7 +208,7 @@ inline bool ClickEntryOf(TMyPList& list, const std::string& path) {
     if (index < 0) return false;
     list.ScrollToIndex(index, 1);
     list.Repaint();
-    QTest::qWait(100);
+    Pause(100);
     const QPoint at = EntryCentre(list, index);
     if (at.x() < 0 || at.y() >= list.Height()) return false;
     QTest::mouseClick(list.Widget(), Qt::LeftButton, {}, at);

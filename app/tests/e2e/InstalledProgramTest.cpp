@@ -93,13 +93,13 @@ TEST(InstalledProgram, MakesAMovieDrivenFromOutsideAsAUserWould) {
     ASSERT_TRUE(process.waitForStarted(5000));
     TX11WindowFinder finder;
     unsigned long long window = 0;
-    QTest::qWaitFor([&] { return (window = finder.FindProgramWindow(process.processId())) != 0; }, 15000);
+    WaitUntil([&] { return (window = finder.FindProgramWindow(process.processId())) != 0; }, 15000);
     ASSERT_NE(window, 0u);
     int left = 0, top = 0, width = 0, height = 0;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return x.Geometry(window, left, top, width, height) && width > 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return x.Geometry(window, left, top, width, height) && width > 0; }, 5000));
     // The same build with the same settings lays the window out the same.
     ASSERT_EQ(QSize(width, height), places.Size);
-    QTest::qWait(2000);  // the first paint and the folder's scan
+    Pause(2000);  // the first paint and the folder's scan
 
     // The folder list clicked, all its pictures selected and added; page 3; the make button.
     x.Focus(window);
@@ -107,19 +107,19 @@ TEST(InstalledProgram, MakesAMovieDrivenFromOutsideAsAUserWould) {
     ASSERT_TRUE(x.Keys({TXInput::XK_Control_L, 'a'}));
     ASSERT_TRUE(x.Keys({TXInput::XK_Control_L, 'v'}));
     ASSERT_TRUE(x.Keys({TXInput::XK_Control_L, '3'}));
-    QTest::qWait(500);
+    Pause(500);
     x.Click(left + places.Make.x(), top + places.Make.y());
 
     const std::string movie = out + places.MovieName;
     const std::string page = fs::path(movie).replace_extension(".html").string();
-    const bool made = QTest::qWaitFor(
+    const bool made = WaitUntil(
         [&] {
             return fs::is_regular_file(page) && FilesIn(out + "photo") == 3 && FilesIn(out + "thumb") == 3 &&
                    fs::is_regular_file(movie);
         },
         60000);
     // What the window showed, made or not.
-    QTest::qWait(made ? 4000 : 0);
+    Pause(made ? 4000 : 0);
     QGuiApplication::primaryScreen()
         ->grabWindow(0, left, top, width, height)
         .save(QString::fromStdString(ScreenshotFolder() + "/installed-program-movie.png"));

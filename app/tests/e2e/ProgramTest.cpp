@@ -219,7 +219,7 @@ TEST(Program, MenuTreeAndShortCuts) {
     const bool early = w.StartTimer()->Enabled();
     run.Keys(Qt::Key_Q, Qt::ControlModifier);
     if (early) EXPECT_TRUE(w.isVisible() && w.CloseTimer()->Enabled());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return !w.isVisible(); }, 5000));
 }
 
 TEST(Program, ASecondStartEndsAtOnceAndTheFirstIsTold) {
@@ -232,7 +232,7 @@ TEST(Program, ASecondStartEndsAtOnceAndTheFirstIsTold) {
     TTovProgram again({second});
     EXPECT_FALSE(again.Start());
     EXPECT_EQ(again.MainWindow(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return run.window().CurrentFolder() == second + "/"; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return run.window().CurrentFolder() == second + "/"; }, 3000));
     ASSERT_TRUE(WaitForListIdle(run.window().FolderList()));
     EXPECT_EQ(run.window().FolderList().Count(), 2);
 
@@ -242,7 +242,7 @@ TEST(Program, ASecondStartEndsAtOnceAndTheFirstIsTold) {
     ASSERT_TRUE(process.waitForFinished(5000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return run.window().CurrentFolder() == first + "/"; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return run.window().CurrentFolder() == first + "/"; }, 3000));
 }
 
 TEST(Program, AnInvalidPhotoSizeBlocksClosingAndShowsTheThemePage) {
@@ -274,7 +274,7 @@ TEST(Program, TheMasterAndProjectListWindows) {
     run.Keys(Qt::Key_O, Qt::ControlModifier);
     TTovAlbum* album = w.AlbumWindow();
     ASSERT_NE(album, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return album->isVisible(); }, 2000));
+    EXPECT_TRUE(WaitUntil([&] { return album->isVisible(); }, 2000));
     EXPECT_EQ(album->Caption(), "プロジェクト一覧");
     EXPECT_NE(album->findChild<QWidget*>("MamaThumb"), nullptr);
     album->Hide();
@@ -312,7 +312,7 @@ TEST(Program, DraggingAThumbnailOntoTheProjectListAddsItWithTheDragWindowOverIt)
         const QPoint pointer = target->mapToGlobal(target->rect().center());
         EXPECT_EQ(drag->Left(), pointer.x() - drag->Width() / 2);
         EXPECT_EQ(drag->Top(), pointer.y() - drag->Height() / 2);
-        QTest::qWait(150);
+        Pause(150);
         const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
         EXPECT_TRUE(screen.save(QString::fromStdString(ScreenshotFolder() + "/tovarel-drag.png")));
     });
@@ -349,7 +349,7 @@ TEST(Program, TheMasterListOpensTheListSetOfAFolderShownBefore) {
     master.SelectEntry(index);
     ASSERT_TRUE(WaitForListIdle(w.FolderList()));
     EXPECT_EQ(w.FolderList().Count(), 4);
-    QTest::qWait(120);
+    Pause(120);
     EXPECT_TRUE(master.grab().save(QString::fromStdString(ScreenshotFolder() + "/tovarel-master-list.png")));
     master.Hide();
 }
@@ -364,12 +364,12 @@ TEST(Program, TheInstalledProgramStartsWithAFolderShowsItsWindowAndCloses) {
     ASSERT_TRUE(process.waitForStarted(3000));
     TX11WindowFinder finder;
     unsigned long long window = 0;
-    QTest::qWaitFor([&] { return (window = finder.FindProgramWindow(process.processId())) != 0; }, 10000);
+    WaitUntil([&] { return (window = finder.FindProgramWindow(process.processId())) != 0; }, 10000);
     std::printf("[ perf ] tovarel process: window on the X server after %lld ms\n",
                 static_cast<long long>(clock.elapsed()));
     ASSERT_NE(window, 0u);
     // Closing is refused until the start timer has run, then the retry closes it.
-    QTest::qWait(1300);
+    Pause(1300);
     TXInput().Close(window);
     EXPECT_TRUE(process.waitForFinished(8000));
     EXPECT_EQ(process.exitCode(), 0);
@@ -396,7 +396,7 @@ TEST(Program, StartsToItsWindowQuicklyWithAThousandPictures) {
         }
         return shown > 0;
     };
-    ASSERT_TRUE(QTest::qWaitFor(screenful, 20000));
+    ASSERT_TRUE(WaitUntil(screenful, 20000));
     const qint64 thumbs = clock.elapsed();
     std::printf(
         "[ perf ] start to first screenful of thumbnails with 1000 "

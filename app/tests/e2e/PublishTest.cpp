@@ -153,17 +153,17 @@ TEST_F(TPublishFixture, Page3MakesTheMovieWithProgressPlaysItAndAStopKeepsTheOld
     EXPECT_TRUE(opened.empty());
 
     // The movie plays in the browser view.
-    QTest::qWaitFor([&] { return !view.LocationURL().empty(); }, 5000);
+    WaitUntil([&] { return !view.LocationURL().empty(); }, 5000);
     EXPECT_EQ(view.LocationURL(), movie);
     EXPECT_TRUE(view.isVisible());
     EXPECT_FALSE(w.MoviePreview()->isVisible());
     // The movie reports its start with the three pictures, then its thumbnails in place.
     auto reported = [&](const std::string& text) { return std::find(traces.begin(), traces.end(), text) != traces.end(); };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return reported("thumbs settled"); }, 90000)) << traces.size();
+    EXPECT_TRUE(WaitUntil([&] { return reported("thumbs settled"); }, 90000)) << traces.size();
     EXPECT_TRUE(std::any_of(traces.begin(), traces.end(), [](const std::string& t) {
         return t.rfind("start ", 0) == 0 && t.find("pictures 3") != std::string::npos;
     }));
-    QTest::qWait(3000);
+    Pause(3000);
     EXPECT_TRUE(ShotOf(w).save(QString::fromStdString(ScreenshotFolder() + "/tovarel-publish-movie.png")));
 
     // Again, stopped after the first picture: no message but the overwrite question, and the
@@ -188,7 +188,7 @@ TEST_F(TPublishFixture, Page3MakesTheMovieWithProgressPlaysItAndAStopKeepsTheOld
     EXPECT_EQ(positions, (std::vector<int>{1}));
     // The preview took the browser's place and the movie it played stopped.
     EXPECT_FALSE(view.isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view.LocationURL() != movie; }, 5000)) << view.LocationURL();
+    EXPECT_TRUE(WaitUntil([&] { return view.LocationURL() != movie; }, 5000)) << view.LocationURL();
     EXPECT_EQ(ReadFile(movie), before);
     EXPECT_EQ(fs::last_write_time(movie), stamp);
     EXPECT_TRUE(opened.empty());
@@ -276,7 +276,7 @@ TEST_F(TPublishFixture, AProjectSavedUnderANameIsFoundAndOpensAfterARestart) {
         EXPECT_EQ(run.Text("EdOutFolder"), docs + "Trip_May/");
         EXPECT_EQ(w.StatusText(0), MessageTextWith(70, "Trip_May"));
         // The project list window shows it.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.AlbumWindow()->isVisible(); }, 2000));
+        ASSERT_TRUE(WaitUntil([&] { return w.AlbumWindow()->isVisible(); }, 2000));
         TMyPList& albumList = w.AlbumWindow()->Thumbs().List();
         bool listed = false;
         for (const auto& p : albumList.Doc().Table.Picts) listed |= p->FileName == "Trip_May.jpe";
@@ -301,9 +301,9 @@ TEST_F(TPublishFixture, AProjectSavedUnderANameIsFoundAndOpensAfterARestart) {
     TNeoTov& w = run.window();
     dynamic_cast<TMenuItem*>(w.FindComponent("MnOpenPrj"))->Click();
     TTovAlbum* album = w.AlbumWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return album->isVisible(); }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return album->isVisible(); }, 2000));
     TMyPList& albumList = album->Thumbs().List();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return albumList.Doc().Table.Picts.size() > 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return albumList.Doc().Table.Picts.size() > 0; }, 5000));
     int entry = -1;
     for (size_t i = 0; i < albumList.Doc().Table.Picts.size(); ++i)
         if (albumList.Doc().Table.Picts[i]->FileName == "Trip_May.jpe") entry = static_cast<int>(i);
@@ -345,7 +345,7 @@ TEST_F(TPublishFixture, AColourPickedFromAPictureAndATitleFontShowInTheNextMovie
     WhenShown(&pick, [&](QWidget& dialog) {
         auto* view = dialog.findChild<QWidget*>("NeoPBase0");
         ASSERT_NE(view, nullptr);
-        QTest::qWait(300);
+        Pause(300);
         QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
         QApplication::processEvents();
         EXPECT_TRUE(ShotOf(dialog).save(QString::fromStdString(ScreenshotFolder() + "/tovarel-pick-colour.png")));
@@ -393,7 +393,7 @@ TEST_F(TPublishFixture, AColourPickedFromAPictureAndATitleFontShowInTheNextMovie
     EXPECT_EQ(w.FlashFrame1().FontHeader.Size, 36);
     // The stage shows in the picked colour.
     std::unique_ptr<TDibBitmap> shot;
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(WaitUntil(
         [&] {
             shot = view.Snapshot();
             return shot && shot->PixelColor(4, shot->Height() - 4) == static_cast<uint32_t>(picked);

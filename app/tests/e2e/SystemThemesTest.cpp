@@ -12,6 +12,7 @@
 
 #include "app/TovPublish.h"
 #include "app/tests/AppTestSupport.h"
+#include "app/tests/e2e/StageCheck.h"
 #include "app/tests/e2e/XInput.h"
 #include "gallery/FlashFrame.h"
 #include "gallery/ThemeRegen.h"
@@ -33,35 +34,6 @@ std::vector<std::string> SystemThemeNames() {
     for (const std::string& movie : ListFolderThemes(TTovFolders::ForProgram().ThemeFolder))
         names.push_back(fs::path(movie).stem().string());
     return names;
-}
-
-// What a stage shows: sampled on a grid, its commonest colour is taken as the background.
-struct TScreenCount {
-    size_t Colours = 0;
-    double Off = 0;  // share of the samples that differ from the background
-};
-
-TScreenCount CountScreen(const TDibBitmap& b) {
-    std::map<uint32_t, size_t> seen;
-    size_t samples = 0;
-    for (int y = 0; y < b.Height(); y += 2)
-        for (int x = 0; x < b.Width(); x += 2) {
-            ++seen[b.PixelColor(x, y)];
-            ++samples;
-        }
-    TScreenCount c;
-    if (samples == 0) return c;
-    size_t background = 0;
-    for (const auto& [colour, n] : seen) background = std::max(background, n);
-    c.Colours = seen.size();
-    c.Off = double(samples - background) / double(samples);
-    return c;
-}
-
-// Not one flat colour: enough colours, and enough of the stage away from its background.
-bool ShowsSomething(const TDibBitmap& b) {
-    const TScreenCount c = CountScreen(b);
-    return c.Colours >= 24 && c.Off >= 0.03;
 }
 
 TEST(SystemThemes, TheBlankCheckTellsAFlatStageFromAGallery) {
@@ -129,23 +101,23 @@ TEST_P(TThemeRoad, TheMovieOfTheThemePlaysAndItsFirstScreenShowsTheGallery) {
     ASSERT_TRUE(fs::is_regular_file(movie));
     // Nothing modal is left over the window.
     EXPECT_EQ(QGuiApplication::modalWindow(), nullptr) << QGuiApplication::modalWindow()->objectName().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view.LocationURL() == movie; }, 5000)) << view.LocationURL();
+    EXPECT_TRUE(WaitUntil([&] { return view.LocationURL() == movie; }, 5000)) << view.LocationURL();
 
     // The first screen has settled: the start report, then the first picture's effect ended
     // where the style shows a picture, the thumbnails in place where it shows them.
     auto has = [&](const std::string& prefix) {
         return std::any_of(traces.begin(), traces.end(), [&](const std::string& t) { return t.rfind(prefix, 0) == 0; });
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return has("start style "); }, 60000)) << traces.size();
+    ASSERT_TRUE(WaitUntil([&] { return has("start style "); }, 60000)) << traces.size();
     const auto start = std::find_if(traces.begin(), traces.end(), [](const std::string& t) { return t.rfind("start style ", 0) == 0; });
     EXPECT_NE(start->find("pictures 3"), std::string::npos) << *start;
     const int style = std::atoi(start->c_str() + std::string("start style ").size());
     EXPECT_EQ(style, w.Settings().Project.SWFStyleById);
     const bool picture = style <= 3 || style == 5, thumbs = style != 5;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return (!picture || has("end 0 effect")) && (!thumbs || has("thumbs settled")); },
+    EXPECT_TRUE(WaitUntil([&] { return (!picture || has("end 0 effect")) && (!thumbs || has("thumbs settled")); },
                                 30000))
         << theme << ": " << traces.size() << " reports, the last " << (traces.empty() ? "" : traces.back());
-    QTest::qWait(500);
+    Pause(500);
     const std::unique_ptr<TDibBitmap> shot = view.Snapshot();
     ASSERT_NE(shot, nullptr);
     const std::string file = ScreenshotFolder() + "/theme-" + theme + ".png";
@@ -155,7 +127,7 @@ TEST_P(TThemeRoad, TheMovieOfTheThemePlaysAndItsFirstScreenShowsTheGallery) {
                                        << count.Off * 100 << "% off the background";
     // And the window closes when asked to.
     TXInput().Close(w.winId());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 10000))
+    EXPECT_TRUE(WaitUntil([&] { return !w.isVisible(); }, 10000))
         << "start timer " << w.StartTimer()->Enabled() << ", list threads " << w.FolderList().ThreadsRunning(true);
 }
 

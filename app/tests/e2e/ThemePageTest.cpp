@@ -43,7 +43,7 @@ struct TThemeRun {
     int IndexOf(const std::string& path) { return IndexOfPath(themes(), path); }
     bool ClickTheme(const std::string& path) { return ClickEntryOf(themes(), path); }
     QImage Shot(const std::string& file) {
-        QTest::qWait(300);
+        Pause(300);
         QImage image = window().windowHandle()->screen()->grabWindow(window().winId()).toImage();
         image.save(QString::fromStdString(ScreenshotFolder() + "/" + file));
         return image;
@@ -108,7 +108,7 @@ TEST(ThemePage, AUserThemeMadeFromTheProjectIsListedAndPreviewedWhenPicked) {
     EXPECT_EQ(w.Settings().Tov.ThemeFile, "Holiday.jpg");
     auto* browser = w.findChild<TWebView*>("WWWTheme");
     ASSERT_NE(browser, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return browser->LocationURL() == (mine / "Holiday.swf").string(); }, 15000))
+    EXPECT_TRUE(WaitUntil([&] { return browser->LocationURL() == (mine / "Holiday.swf").string(); }, 15000))
         << browser->LocationURL();
     bool painted = false;
     QImage shot;

@@ -9,9 +9,11 @@
 
 #include "app/MyDebug.h"
 #include "app/tests/AppTestSupport.h"
+#include "app/tests/e2e/StageCheck.h"
 #include "controls/qt/MacCustom.h"
 #include "gallery/FlashFrame.h"
 #include "gallery/ThemeRegen.h"
+#include "imaging/core/PictureLoader.h"
 #include "platform/vcl/Menus.h"
 
 using namespace apptest;
@@ -65,7 +67,7 @@ TEST(ThemeRegeneration, EachThemeUpdatedWritesItsMovieSettingsAndSnapshotIntoThe
         tool->LogLS1->SetItemIndex(line);
         tool->MnUpdateOne->Click();
         // The build ran inside the click; the theme is stored by the copy timer.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tool->Regen.Stopped(); }, 20000)) << theme;
+        ASSERT_TRUE(WaitUntil([&] { return tool->Regen.Stopped(); }, 20000)) << theme;
         EXPECT_EQ(w.Settings().Tov.ThemeFile, theme + ".jpg");
         const std::string movie = test + theme + ".swf";
         EXPECT_EQ(Head(movie, 4), std::string("CWS\x08", 4)) << theme;
@@ -76,6 +78,10 @@ TEST(ThemeRegeneration, EachThemeUpdatedWritesItsMovieSettingsAndSnapshotIntoThe
         for (const char* key : {"SWFStyleById", "ColorStage", "Description"})
             EXPECT_EQ(IniValue(pref, key), IniValue(themes + theme + ".pref", key)) << theme << " " << key;
         EXPECT_EQ(Head(test + theme + ".jpg", 3), "\xFF\xD8\xFF") << theme;
+        // Taken once the movie plays: the gallery, not an empty stage.
+        const std::unique_ptr<TDibBitmap> snapshot = LoadPictureFileBitmap(test + theme + ".jpg");
+        ASSERT_NE(snapshot, nullptr) << theme;
+        EXPECT_TRUE(ShowsSomething(*snapshot)) << theme << " looks blank";
         // The snapshot shows in the tool, no larger than a theme's picture.
         const TRect shown = tool->MyPBase1->SourceRect();
         EXPECT_GT(shown.Right - shown.Left, 100) << theme;

@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <memory>
 
-#include <QTest>
+#include "app/tests/EventWait.h"
 
 namespace apptest {
 
@@ -90,7 +90,7 @@ private:
     void Flush() {
         // Each event reaches the server before the next: the program sees them as typed.
         std::free(xcb_get_input_focus_reply(FConn, xcb_get_input_focus(FConn), nullptr));
-        QTest::qWait(30);
+        Pause(30);
     }
     xcb_window_t Root() { return xcb_setup_roots_iterator(xcb_get_setup(FConn)).data->root; }
     xcb_atom_t Atom(const char* name) {

@@ -78,10 +78,10 @@ TEST_F(MainWindowTest, ClosingWhileTheListsThreadsRunIsRefusedAndRetried) {
     EXPECT_TRUE(W().isVisible());
     EXPECT_TRUE(W().CloseTimer()->Enabled());
     // Still running at the first retry: the window stays.
-    QTest::qWait(1100);
+    Pause(1100);
     EXPECT_TRUE(W().isVisible());
     Folders().SimulatedThreads = false;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !W().isVisible(); }, 2500));
+    EXPECT_TRUE(WaitUntil([&] { return !W().isVisible(); }, 2500));
     EXPECT_FALSE(W().CloseTimer()->Enabled());
 }
 
@@ -93,7 +93,7 @@ TEST_F(MainWindowTest, ClosingDuringAReadAheadStopsItAndClosesWhenItHasEnded) {
     WaitForStartTimer(W());
     ASSERT_TRUE(W().ReadAheadForSort(W().FolderList(), 2, 0, 0, false));
     TTovReadWindow& reading = *W().ReadAheadWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !reading.Visible(); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return !reading.Visible(); }, 3000));
     // A close request that the pass pumps in: refused, and the pass is asked to stop.
     reading.Busy = true;
     W().Close();
@@ -101,11 +101,11 @@ TEST_F(MainWindowTest, ClosingDuringAReadAheadStopsItAndClosesWhenItHasEnded) {
     EXPECT_TRUE(W().isVisible());
     EXPECT_TRUE(reading.StopRequested);
     EXPECT_TRUE(W().CloseTimer()->Enabled());
-    QTest::qWait(1100);
+    Pause(1100);
     EXPECT_TRUE(W().isVisible()) << "closed while the pass ran";
     // The pass has ended: the retry closes the window.
     reading.Busy = false;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !W().isVisible(); }, 2500));
+    EXPECT_TRUE(WaitUntil([&] { return !W().isVisible(); }, 2500));
 }
 
 TEST_F(MainWindowTest, PathsWaitForTheThreadsAndForAPassThatPumpsEvents) {
@@ -133,7 +133,7 @@ TEST_F(MainWindowTest, PathsWaitForTheThreadsAndForAPassThatPumpsEvents) {
     EXPECT_EQ(W().CurrentFolder(), a + "/");
     EXPECT_TRUE(W().HasPendingPaths());
     // The scan's end opens what waited.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return W().CurrentFolder() == b + "/"; }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return W().CurrentFolder() == b + "/"; }, 20000));
     ASSERT_TRUE(WaitForListIdle(W().FolderList()));
     EXPECT_FALSE(W().HasPendingPaths());
     EXPECT_EQ(W().FolderList().Count(), 3);
@@ -284,7 +284,7 @@ TEST_F(MainWindowTest, TheFolderListsPreReadWaitsWhileTheMovieIsMadeAndGoesOnAft
         preRead(sender, id, end);
     };
     ASSERT_TRUE(workers.StartPreRead());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return calls >= 2; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return calls >= 2; }, 5000));
     W().BtFlashClick(nullptr);
     ASSERT_NE(W().PublishForm(), nullptr);
     EXPECT_FALSE(W().PublishForm()->Failed) << W().FlashFrame1().ErrorText;
@@ -328,7 +328,7 @@ TEST_F(MainWindowTest, SortingByDateKeysReadsAheadFirstAndNotWhileTheReadAheadIs
     EXPECT_TRUE(W().ReadAheadWindow()->Visible());
     W().ApplySort(W().FolderList(), 1, true);
     EXPECT_EQ(W().FolderList().SortKey(), 4);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !W().ReadAheadWindow()->Visible(); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return !W().ReadAheadWindow()->Visible(); }, 5000));
     for (const auto& p : list.Doc().Table.Picts) EXPECT_NE(p->Exif.Kind, pkJpegUnread) << p->FileName;
 }
 
