@@ -15,6 +15,7 @@
 #include "controls/qt/NeoBlue.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/vcl/Forms.h"
+#include "platform/web/StartEnvironment.h"
 
 bool DisplayAvailable() {
     const std::string platform = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
@@ -71,6 +72,9 @@ int TovarelMain(int argc, char** argv) {
         std::fprintf(stderr, "tovarel: no display to show the window on (DISPLAY is not set)\n");
         return 1;
     }
+    InstallQuietMessages();
+    const TStartEnvironment environment = PrepareStartEnvironment();
+    if (!environment.SandboxNote.empty()) std::fprintf(stderr, "%s\n", environment.SandboxNote.c_str());
     TApplication::PrepareQt();
     QApplication qapp(argc, argv);
     TTovProgram program(std::move(args));
