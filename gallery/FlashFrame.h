@@ -62,6 +62,8 @@ public:
     int StageWidth = 1340, StageHeight = 640;
     std::string SWFFileName = "flash.swf";
     std::string RscFolder;
+    // The Flash emulator's files, copied beside the page ("" leaves the page without them).
+    std::string PlayerSourceFolder;
     std::string ClassPath;
     TFrameFont Font{"Century Gothic", 12, false, false, 0};
     TFrameFont FontHeader{"Rage Italic LET", 28, false, false, 0xFFFFFF};

@@ -1,7 +1,10 @@
 #include "gallery/GalleryPage.h"
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "base/core/AtomicFile.h"
 #include "base/core/Paths.h"
@@ -111,6 +114,50 @@ std::vector<std::string> FillPageTemplate(const std::vector<std::string>& lines,
     return out;
 }
 
+namespace {
+
+bool SameFileContent(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    if (!fs::is_regular_file(b, ec) || fs::file_size(a, ec) != fs::file_size(b, ec) || ec) return false;
+    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+    std::vector<char> ba(1 << 16), bb(1 << 16);
+    while (fa && fb) {
+        fa.read(ba.data(), std::streamsize(ba.size()));
+        fb.read(bb.data(), std::streamsize(bb.size()));
+        if (fa.gcount() != fb.gcount() || !std::equal(ba.begin(), ba.begin() + fa.gcount(), bb.begin())) return false;
+    }
+    return fa.eof() && fb.eof();
+}
+
+}  // namespace
+
+bool CopyPlayerFiles(const std::string& sourceFolder, const std::string& targetFolder) {
+    std::error_code ec;
+    fs::directory_iterator it(sourceFolder, ec);
+    if (ec) return false;
+    if (!fs::create_directories(targetFolder, ec) && ec) return false;
+    bool ok = true;
+    for (const fs::directory_entry& e : it) {
+        const std::string name = e.path().filename().string();
+        if (name.empty() || name[0] == '.' || !e.is_regular_file(ec)) continue;
+        const fs::path target = fs::path(targetFolder) / name;
+        if (SameFileContent(e.path(), target)) continue;
+        // Into a temporary name first, so that a page never loads half a file.
+        const fs::path part = target.string() + ".part";
+        if (!fs::copy_file(e.path(), part, fs::copy_options::overwrite_existing, ec)) {
+            fs::remove(part, ec);
+            ok = false;
+            continue;
+        }
+        fs::rename(part, target, ec);
+        if (ec) {
+            fs::remove(part, ec);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 bool TFlashFrame::MakeHtml() {
     if (UrlLS.empty()) return true;
     const std::string page = ChangeExt(SWFFileName, ".html");
@@ -121,6 +168,9 @@ bool TFlashFrame::MakeHtml() {
         Fail(feWriteFailed, page);
         return false;
     }
+    // Without its emulator the page still holds the movie; the movie itself is made.
+    if (!PlayerSourceFolder.empty())
+        CopyPlayerFiles(PlayerSourceFolder, IncludeTrailingPathDelimiter(PathFolder(page)) + PagePlayerFolderName + "/");
     return true;
 }
 

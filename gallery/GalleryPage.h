@@ -13,3 +13,10 @@ std::string PercentEncode(const std::string& text);
 // "800A"/"600A" the size and "800F"/"600F" the size + 10; letters compared without regard to case.
 std::vector<std::string> FillPageTemplate(const std::vector<std::string>& lines, const std::string& baseName,
                                           int width, int height);
+
+// The folder the page loads its Flash emulator from, beside the page.
+constexpr const char* PagePlayerFolderName = "player";
+// Copies the emulator's files (the regular files of sourceFolder) into targetFolder where one is
+// missing or differs from the source, so that a page plays in a browser without a Flash Player.
+// False when a file could not be copied.
+bool CopyPlayerFiles(const std::string& sourceFolder, const std::string& targetFolder);

@@ -111,7 +111,8 @@ TEST(MovieScript, GoldenScript) {
 
 TEST(GalleryPage, GoldenPageAndPlaceholders) {
     const std::vector<std::string> tmpl = LoadResourceLines("SWFURL_E");
-    ASSERT_EQ(tmpl.size(), 32u);
+    // The plug-in page's 32 lines and the two that load the emulator beside the page.
+    ASSERT_EQ(tmpl.size(), 34u);
     ExpectGolden("MyTrip.html", Joined(FillPageTemplate(tmpl, "MyTrip", 812, 660), "\r\n"));
     auto lower = FillPageTemplate({"<td width=\"800f\" height=\"600a\">"}, "x", 812, 660);
     EXPECT_EQ(lower[0], "<td width=\"822\" height=\"660\">");
@@ -140,4 +141,28 @@ TEST(GalleryPage, TrustFileKeepsOneEntryPerMovieAndDropsMissingOnes) {
     EXPECT_EQ(ReadFileText(trust), b + "\r\n" + a + "\r\n");
     f.AddToTrustFile(b);
     EXPECT_EQ(ReadFileText(trust), b + "\r\n" + a + "\r\n");
+}
+
+TEST(GalleryPage, ThePlayerBesideThePageIsCopiedWhereMissingOrOfAnotherVersion) {
+    namespace fs = std::filesystem;
+    TGalleryTemp tmp("player");
+    const std::string source = tmp.Path + "emulator/", target = tmp.Path + "out/player/";
+    fs::create_directories(source);
+    std::ofstream(source + "ruffle.js") << "new player";
+    std::ofstream(source + "core.wasm") << "wasm";
+    std::ofstream(source + ".copied") << "";
+    ASSERT_TRUE(CopyPlayerFiles(source, target));
+    EXPECT_EQ(ReadFileText(target + "ruffle.js"), "new player");
+    EXPECT_EQ(ReadFileText(target + "core.wasm"), "wasm");
+    EXPECT_FALSE(fs::exists(target + ".copied"));
+
+    // A file of the same content is left alone; one of another version (same size too) is replaced.
+    const auto kept = fs::last_write_time(target + "core.wasm");
+    std::ofstream(target + "ruffle.js") << "old player";
+    std::ofstream(target + "mine.txt") << "the user's";
+    ASSERT_TRUE(CopyPlayerFiles(source, target));
+    EXPECT_EQ(ReadFileText(target + "ruffle.js"), "new player");
+    EXPECT_EQ(fs::last_write_time(target + "core.wasm"), kept);
+    EXPECT_EQ(ReadFileText(target + "mine.txt"), "the user's");
+    EXPECT_FALSE(CopyPlayerFiles(tmp.Path + "none/", target));
 }

@@ -16,6 +16,7 @@
 #include "base/core/MacIni.h"
 #include "base/core/Paths.h"
 #include "base/core/Resources.h"
+#include "base/core/UserFolders.h"
 #include "gallery/GalleryPage.h"
 #include "gallery/BuildMessages.h"
 #include "gallery/ClassPack.h"
@@ -216,6 +217,7 @@ int main(int argc, char** argv) {
     f.SWFFileName = out + "Flash.swf";
     f.ActionScript = LoadResourceLines("FRAMEWORK_AS");
     f.UrlLS = LoadResourceLines("SWFURL_E");
+    if (!GetProgramDataFolder().empty()) f.PlayerSourceFolder = GetProgramDataFolder() + "emulator/";
     TNeoASPack pack;
     f.ASPack = &pack;
     f.ExtractClassPath(cache, false);
