@@ -112,6 +112,12 @@ TResizePlan PlanResize(TFlashFrame& f, TResizeFolders& dirs, const TResizeStamps
         TPictInfo& rec = *picts[i];
         const std::string path = GetPictFullPath(*f.PictureList, rec);
         std::error_code ec;
+        // A record whose folder is not in the list (a damaged album) has no path: a missing picture.
+        if (path.empty()) {
+            plan.MissingCode = feFileMissing;
+            plan.MissingPath = rec.FileName;
+            break;
+        }
         if (!fs::is_regular_file(path, ec)) {
             // A folder or a device where the picture should be cannot be read; only nothing is missing.
             plan.MissingCode = fs::exists(path, ec) ? fePictureUnreadable : feFileMissing;
