@@ -136,6 +136,16 @@ TEST(GalleryToolInput, DamagedAlbumsEndInTheirErrors) {
         // a picture whose folder index lies past the folder table has no path: it is missing
         {"folder index past the table", [](TPicLS& doc) { doc.Table.Picts[1]->DirIndex = 7; }, 11,
          "error 11: picture file missing: b.jpg"},
+        {"group items near 2^31",
+         [](TPicLS& doc) {
+             for (int i = 0; i < 2; ++i) {
+                 TSortPict g;
+                 g.Count = 2147483647;
+                 g.Caption = "day";
+                 doc.Groups.push_back(g);
+             }
+         },
+         1, "Damaged list file (bad text)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
