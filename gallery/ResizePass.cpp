@@ -1,9 +1,8 @@
 // The resize pass: photos and thumbnails into the cache, originals beside the movie, "PhotoInfo.txt".
-#include <atomic>
+// It plans what each picture needs, runs the decodes on the ordered pool within a memory budget,
+// and reports the pictures in list order on the calling thread.
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <thread>
@@ -12,6 +11,7 @@
 
 #include "base/core/AtomicFile.h"
 #include "base/core/FileOps.h"
+#include "base/core/OrderedPool.h"
 #include "base/core/Paths.h"
 #include "base/core/TextUtils.h"
 #include "gallery/FlashFrame.h"
@@ -46,6 +46,20 @@ struct TResizeJob {
     bool LoadFailed = false;
     bool Decoded = false;
     std::unique_ptr<TDibBitmap> Photo, Thumb;
+};
+
+// The pass's folders, each with its trailing "/"; the thumb and original folders are empty when
+// the gallery has none.
+struct TResizeFolders {
+    std::string Photo, Thumb, Org;
+};
+
+// One job a picture in list order, up to the first picture that cannot be read.
+struct TResizePlan {
+    std::vector<TResizeJob> Jobs;
+    // The error of that picture and its path; 0 when every picture has its job.
+    int MissingCode = 0;
+    std::string MissingPath;
 };
 
 // Files directly in folder whose base name is one of stems.
@@ -86,6 +100,212 @@ uint64_t DefaultDecodeBudget() {
     return std::max<uint64_t>(physical / 4, 512u << 20);
 }
 
+// Names, originals and what is to be made, in list order, up to the first missing file.
+TResizePlan PlanResize(TFlashFrame& f, TResizeFolders& dirs, const TResizeStamps& stamps, bool wipe) {
+    const TFlashHeader& h = f.FlashHeader;
+    const TResizeHeader& rh = f.ResizeHeader;
+    TResizePlan plan;
+    const TPictList& picts = f.PictureList->Picts;
+    ExifInfo exif;  // records never read learn their orientation before stamps and turns
+    AllocExifInfo(exif);
+    for (size_t i = 0; i < picts.size(); ++i) {
+        TPictInfo& rec = *picts[i];
+        const std::string path = GetPictFullPath(*f.PictureList, rec);
+        std::error_code ec;
+        // A record whose folder is not in the list (a damaged album) has no path: a missing picture.
+        if (path.empty()) {
+            plan.MissingCode = feFileMissing;
+            plan.MissingPath = rec.FileName;
+            break;
+        }
+        if (!fs::is_regular_file(path, ec)) {
+            // A folder or a device where the picture should be cannot be read; only nothing is missing.
+            plan.MissingCode = fs::exists(path, ec) ? fePictureUnreadable : feFileMissing;
+            plan.MissingPath = path;
+            break;
+        }
+        ReadPictExifWith(exif, path, rec, false, false);
+        TResizeJob job;
+        job.Rec = &rec;
+        job.Index = static_cast<int>(i);
+        job.Path = path;
+        job.OutName = std::to_string(rec.Id) + ".jpg";
+        if (f.OnGetOutName) f.OnGetOutName(&f, rec, static_cast<int>(i), dirs.Photo, job.OutName);
+        if (!dirs.Org.empty()) {
+            job.OrgPath = dirs.Org + FileStem(job.OutName) + ExtractFileExt(path);
+            job.NeedOrg = wipe || !fs::exists(job.OrgPath, ec);
+        }
+        const std::string source = SourceStamp(path, rec);
+        job.PhotoPath = IncludeTrailingPathDelimiter(dirs.Photo) + job.OutName;
+        job.PhotoStamp = MakeSizeStamp(h.PhotoWd, h.PhotoHt, rh.OverFitPhoto, rh.Quality) + source;
+        job.NeedPhoto = wipe || !fs::exists(job.PhotoPath, ec) || stamps.Get(job.PhotoPath) != job.PhotoStamp;
+        if (!dirs.Thumb.empty()) {
+            job.ThumbPath = dirs.Thumb + job.OutName;
+            job.ThumbStamp = MakeSizeStamp(h.ThumbWd, h.ThumbHt, rh.OverFitThumb, rh.Quality) + source;
+            job.NeedThumb = wipe || !fs::exists(job.ThumbPath, ec) || stamps.Get(job.ThumbPath) != job.ThumbStamp;
+        }
+        // The header tells what the decode will take.
+        if (job.NeedPhoto || job.NeedThumb) job.Cost = DecodeCost(path);
+        job.Info = rec;
+        plan.Jobs.push_back(std::move(job));
+    }
+    return plan;
+}
+
+// Decodes run at once only while their expected memory fits the budget; one always may. The
+// pool calls it under its lock.
+class TDecodeBudget {
+public:
+    TDecodeBudget(const std::vector<TResizeJob>& jobs, uint64_t budget) : FJobs(jobs), FBudget(budget) {}
+    TPoolAdmission Admission() {
+        return {[this](size_t j) { return Enter(FJobs[j].Cost); }, [this](size_t j) { Leave(FJobs[j].Cost); }};
+    }
+    int MostAtOnce() const { return FMost; }
+
+private:
+    const std::vector<TResizeJob>& FJobs;
+    uint64_t FBudget, FInUse = 0;
+    int FDecoding = 0, FMost = 0;
+
+    bool Enter(uint64_t cost) {
+        if (cost == 0) return true;
+        if (FDecoding > 0 && FInUse + cost > FBudget) return false;
+        FInUse += cost;
+        FMost = std::max(FMost, ++FDecoding);
+        return true;
+    }
+    void Leave(uint64_t cost) {
+        if (cost == 0) return;
+        FInUse -= cost;
+        --FDecoding;
+    }
+};
+
+// One picture on a worker: the original copied, the picture loaded once, photo and thumbnail made.
+void MakePictureFiles(TFlashFrame& f, TResizeJob& job) {
+    if (job.NeedOrg && !CopyFileKeepTimes(job.Path, job.OrgPath)) {
+        job.OrgFailed = true;
+        return;
+    }
+    if (!job.NeedPhoto && !job.NeedThumb) return;
+    const TFlashHeader& h = f.FlashHeader;
+    const TResizeHeader& rh = f.ResizeHeader;
+    std::unique_ptr<TDibBitmap> bmp;
+    try {
+        if (f.OnFlashLoadImage) f.OnFlashLoadImage(&f, job.Path, job.Info, job.Index, bmp);
+        if (!bmp) {
+            // Full size, upright and cut to the record's crop: the resamplers fix the output pixels.
+            int W = 0, H = 0;
+            bmp = LoadPictureFor(job.Path, &job.Info, job.Info.EditText2, W, H, f.RawLoader);
+        }
+    } catch (...) {
+        bmp.reset();
+    }
+    job.Decoded = true;
+    if (!bmp) {
+        job.LoadFailed = true;
+        return;
+    }
+    // A photo or thumbnail that cannot be made or written fails the pass with its path.
+    auto make = [&](int w, int hh, bool crop, const std::string& file) -> std::unique_ptr<TDibBitmap> {
+        try {
+            auto out = SizeBitmapCropOrFit(bmp.get(), w, hh, crop);
+            if (out && SaveBitmapJpeg(file, out.get(), rh.Quality)) return out;
+        } catch (...) {
+        }
+        if (job.WriteFailed.empty()) job.WriteFailed = file;
+        return nullptr;
+    };
+    if (job.NeedPhoto) job.Photo = make(h.PhotoWd, h.PhotoHt, rh.OverFitPhoto, job.PhotoPath);
+    if (job.NeedThumb && job.WriteFailed.empty()) job.Thumb = make(h.ThumbWd, h.ThumbHt, rh.OverFitThumb, job.ThumbPath);
+}
+
+// One picture's outcome, in list order: its error, or its information line and the event.
+void ReportPicture(TFlashFrame& f, const TResizeJob& job, int ct, int total, TResizeStamps& stamps) {
+    if (job.Decoded) ++f.DecodeCount;
+    if (job.OrgFailed) {
+        f.Fail(feWriteFailed, job.OrgPath);
+    } else if (job.LoadFailed) {
+        f.Fail(fePictureUnreadable, job.Path);
+    } else if (!job.WriteFailed.empty()) {
+        f.Fail(feWriteFailed, job.WriteFailed);
+    } else {
+        if (job.Photo) stamps.Set(job.PhotoPath, job.PhotoStamp);
+        if (job.Thumb) stamps.Set(job.ThumbPath, job.ThumbStamp);
+        std::string link, comment;
+        SplitLinkAndComment(job.Rec->Comment, link, comment);
+        std::string exif = GetPictExifText(job.Path, *job.Rec, "\n");
+        f.PhotoInfoLS.push_back(MakePhotoInfoLine(job.Rec->FileName, job.OutName, exif, link, comment));
+        if (f.OnResizeImage) f.OnResizeImage(&f, ct, total, job.Photo.get(), job.Thumb.get(), f.StopRequest);
+    }
+}
+
+// The workers decode; this thread only reports, and lets messages through while it waits. False
+// when the pass stopped or a picture failed.
+bool RunResizeJobs(TFlashFrame& f, TResizePlan& plan, TResizeStamps& stamps, const std::function<void()>& pump) {
+    std::vector<TResizeJob>& jobs = plan.Jobs;
+    const int threads =
+        f.ResizeThreads > 0 ? f.ResizeThreads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const bool serialRows = std::min<size_t>(static_cast<size_t>(threads), jobs.size()) > 1;
+    // At most two pictures per worker ahead of the reports, so that a slow report (a window
+    // showing each picture) leaves no worker idle; one alone waits for each.
+    const size_t ahead = threads > 1 ? 2 * static_cast<size_t>(threads) - 1 : 0;
+    TDecodeBudget budget(jobs, f.ResizeMemoryBudget > 0 ? f.ResizeMemoryBudget : DefaultDecodeBudget());
+    TOrderedPool pool(
+        jobs.size(),
+        [&](size_t j) {
+            // One picture per worker: the resamplers stay on the worker's own core, unless it is
+            // the only worker.
+            std::optional<TSerialRows> serial;
+            if (serialRows) serial.emplace();
+            try {
+                MakePictureFiles(f, jobs[j]);
+            } catch (...) {
+                jobs[j].LoadFailed = true;
+            }
+        },
+        static_cast<unsigned>(threads), ahead, budget.Admission());
+
+    // Messages go through while a picture decodes; a stop ends the wait at once.
+    constexpr auto kPumpEvery = std::chrono::milliseconds(20);
+    const auto stillWanted = [&] {
+        pump();
+        return !f.StopRequest;
+    };
+    const int total = static_cast<int>(f.PictureList->Picts.size());
+    bool result = true;
+    int ct = 0;
+    for (size_t j = 0; j < jobs.size(); ++j) {
+        if (f.StopRequest) {
+            f.Fail(feStopped, "");
+            result = false;
+            break;
+        }
+        if (f.ErrorCode != 0) {
+            result = false;
+            break;
+        }
+        ++ct;
+        pump();
+        TResizeJob& job = jobs[j];
+        if (!pool.Wait(j, kPumpEvery, stillWanted)) {
+            f.Fail(feStopped, "");
+            result = false;
+            break;
+        }
+        ReportPicture(f, job, ct, total, stamps);
+        pump();
+        job.Photo.reset();
+        job.Thumb.reset();
+        // A stop or a failure takes no further picture.
+        if (f.StopRequest || f.ErrorCode != 0) pool.Stop();
+        else pool.Advance(j + 1);
+    }
+    pool.Stop();
+    f.MostDecodesAtOnce = budget.MostAtOnce();
+    return result;
+}
+
 }  // namespace
 
 bool TFlashFrame::ResizePictures(bool force, int flag2) {
@@ -100,13 +320,13 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
     }
     const TFlashHeader& h = FlashHeader;
     const std::string cache = h.CacheFolder();
-    std::string photoDir = cache + "photo/";
-    const std::string thumbDir = ResizeHeader.ThumbEnabled ? cache + "thumb/" : "";
-    const bool openOrg = InSet(h.VCTRLSet, SVBT_OPEN);
-    const std::string orgDir = openOrg ? h.ImageFolder() + "original/" : "";
+    TResizeFolders dirs;
+    dirs.Photo = cache + "photo/";
+    if (ResizeHeader.ThumbEnabled) dirs.Thumb = cache + "thumb/";
+    if (InSet(h.VCTRLSet, SVBT_OPEN)) dirs.Org = h.ImageFolder() + "original/";
     PhotoInfoFile = cache + "PhotoInfo.txt";
 
-    for (const std::string& dir : {photoDir, thumbDir, orgDir}) {
+    for (const std::string& dir : {dirs.Photo, dirs.Thumb, dirs.Org}) {
         if (!dir.empty() && !ForceFolder(dir)) {
             Fail(feFolder, dir);
             return false;
@@ -115,223 +335,23 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
     TResizeStamps stamps(cache + "ResizeStamps.txt");
     const bool wipe = force || flag2 != 0;
     if (wipe) {
-        DeleteFilesByExt(photoDir, 1, ".jpg");
-        if (!thumbDir.empty()) DeleteFilesByExt(thumbDir, 1, ".jpg");
+        DeleteFilesByExt(dirs.Photo, 1, ".jpg");
+        if (!dirs.Thumb.empty()) DeleteFilesByExt(dirs.Thumb, 1, ".jpg");
         // Only the originals this program put there for the previous gallery.
-        if (!orgDir.empty()) DeleteByStems(orgDir, PreviousOutputStems(PhotoInfoFile));
+        if (!dirs.Org.empty()) DeleteByStems(dirs.Org, PreviousOutputStems(PhotoInfoFile));
         stamps.Clear();
     }
     PhotoInfoLS.clear();
-    bool result = true;
     Busy = true;
 
-    // Names, originals and what is to be made, in list order, up to the first missing file.
-    std::vector<TResizeJob> jobs;
-    std::string missing;
-    int missingCode = feFileMissing;
-    const TPictList& picts = PictureList->Picts;
-    ExifInfo exif;  // records never read learn their orientation before stamps and turns
-    AllocExifInfo(exif);
-    for (size_t i = 0; i < picts.size(); ++i) {
-        TPictInfo& rec = *picts[i];
-        std::string path = GetPictFullPath(*PictureList, rec);
-        std::error_code ec;
-        if (!fs::is_regular_file(path, ec)) {
-            // A folder or a device where the picture should be cannot be read; only nothing is missing.
-            if (fs::exists(path, ec)) missingCode = fePictureUnreadable;
-            missing = path;
-            break;
-        }
-        ReadPictExifWith(exif, path, rec, false, false);
-        TResizeJob job;
-        job.Rec = &rec;
-        job.Index = static_cast<int>(i);
-        job.Path = path;
-        job.OutName = std::to_string(rec.Id) + ".jpg";
-        if (OnGetOutName) OnGetOutName(this, rec, static_cast<int>(i), photoDir, job.OutName);
-        if (openOrg) {
-            job.OrgPath = orgDir + FileStem(job.OutName) + ExtractFileExt(path);
-            job.NeedOrg = wipe || !fs::exists(job.OrgPath, ec);
-        }
-        const std::string source = SourceStamp(path, rec);
-        job.PhotoPath = IncludeTrailingPathDelimiter(photoDir) + job.OutName;
-        job.PhotoStamp = MakeSizeStamp(h.PhotoWd, h.PhotoHt, ResizeHeader.OverFitPhoto, ResizeHeader.Quality) + source;
-        job.NeedPhoto = wipe || !fs::exists(job.PhotoPath, ec) || stamps.Get(job.PhotoPath) != job.PhotoStamp;
-        if (!thumbDir.empty()) {
-            job.ThumbPath = thumbDir + job.OutName;
-            job.ThumbStamp = MakeSizeStamp(h.ThumbWd, h.ThumbHt, ResizeHeader.OverFitThumb, ResizeHeader.Quality) + source;
-            job.NeedThumb = wipe || !fs::exists(job.ThumbPath, ec) || stamps.Get(job.ThumbPath) != job.ThumbStamp;
-        }
-        job.Info = rec;
-        jobs.push_back(std::move(job));
-    }
-
-    // Decoding and resizing in parallel; reports and stops strictly in list order.
-    auto work = [&](TResizeJob& job) {
-        if (job.NeedOrg && !CopyFileKeepTimes(job.Path, job.OrgPath)) {
-            job.OrgFailed = true;
-            return;
-        }
-        if (!job.NeedPhoto && !job.NeedThumb) return;
-        std::unique_ptr<TDibBitmap> bmp;
-        try {
-            if (OnFlashLoadImage) OnFlashLoadImage(this, job.Path, job.Info, job.Index, bmp);
-        } catch (...) {
-            job.Decoded = job.LoadFailed = true;
-            return;
-        }
-        if (!bmp) {
-            // Full size, upright and cut to the record's crop: the resamplers fix the output pixels.
-            int W = 0, H = 0;
-            bmp = LoadPictureFor(job.Path, &job.Info, job.Info.EditText2, W, H, RawLoader);
-        }
-        job.Decoded = true;
-        if (!bmp) {
-            job.LoadFailed = true;
-            return;
-        }
-        // A photo or thumbnail that cannot be made or written fails the pass with its path.
-        auto make = [&](int w, int hh, bool crop, const std::string& file) -> std::unique_ptr<TDibBitmap> {
-            try {
-                auto out = SizeBitmapCropOrFit(bmp.get(), w, hh, crop);
-                if (out && SaveBitmapJpeg(file, out.get(), ResizeHeader.Quality)) return out;
-            } catch (...) {
-            }
-            if (job.WriteFailed.empty()) job.WriteFailed = file;
-            return nullptr;
-        };
-        if (job.NeedPhoto) job.Photo = make(h.PhotoWd, h.PhotoHt, ResizeHeader.OverFitPhoto, job.PhotoPath);
-        if (job.NeedThumb && job.WriteFailed.empty())
-            job.Thumb = make(h.ThumbWd, h.ThumbHt, ResizeHeader.OverFitThumb, job.ThumbPath);
-    };
-
-    // The workers decode; this thread only reports, and lets messages through while it waits.
-    const int threads =
-        ResizeThreads > 0 ? ResizeThreads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    // Decodes run at once only while their expected memory fits the budget (one always may).
-    const uint64_t budget = ResizeMemoryBudget > 0 ? ResizeMemoryBudget : DefaultDecodeBudget();
-    uint64_t inUse = 0;
-    int decoding = 0;
-    MostDecodesAtOnce = 0;
-    std::mutex mx;
-    std::condition_variable cv;
-    size_t next = 0, reported = 0;
-    std::vector<char> done(jobs.size(), 0);
-    bool quit = false;
-    std::vector<std::jthread> pool;
-    const int workers = std::min<int>(threads, static_cast<int>(jobs.size()));
-    const size_t ahead = threads > 1 ? 2 * static_cast<size_t>(threads) : 1;
-    for (int t = 0; t < workers; ++t)
-        pool.emplace_back([&] {
-            // One picture per worker: the resamplers stay on the worker's own core, unless it is the
-            // only worker.
-            std::optional<TSerialRows> serial;
-            if (workers > 1) serial.emplace();
-            for (;;) {
-                size_t j;
-                {
-                    std::unique_lock lk(mx);
-                    // At most two pictures per worker ahead of the reports, so that a slow report (a
-                    // window showing each picture) leaves no worker idle; one alone waits for each.
-                    cv.wait(lk, [&] { return quit || next >= jobs.size() || next < reported + ahead; });
-                    if (quit || next >= jobs.size()) return;
-                    j = next++;
-                }
-                TResizeJob& job = jobs[j];
-                // The header tells what the decode will take; it waits until that fits.
-                if (job.NeedPhoto || job.NeedThumb) job.Cost = DecodeCost(job.Path);
-                if (job.Cost) {
-                    std::unique_lock lk(mx);
-                    cv.wait(lk, [&] { return quit || decoding == 0 || inUse + job.Cost <= budget; });
-                    if (quit) return;
-                    inUse += job.Cost;
-                    MostDecodesAtOnce = std::max(MostDecodesAtOnce, ++decoding);
-                }
-                work(job);
-                {
-                    std::lock_guard lk(mx);
-                    done[j] = 1;
-                    if (jobs[j].Cost) {
-                        inUse -= jobs[j].Cost;
-                        --decoding;
-                    }
-                }
-                cv.notify_all();
-            }
-        });
-
-    // Messages go through while a picture decodes; a stop ends the wait at once.
-    auto waitFor = [&](size_t j) {
-        constexpr auto kPumpEvery = std::chrono::milliseconds(20);
-        std::unique_lock lk(mx);
-        while (!cv.wait_for(lk, kPumpEvery, [&] { return done[j] != 0; })) {
-            lk.unlock();
-            ProcessMessages();
-            lk.lock();
-            if (StopRequest && !done[j]) return false;
-        }
-        return true;
-    };
-
-    int ct = 0;
-    for (size_t j = 0; j < jobs.size(); ++j) {
-        if (StopRequest) {
-            Fail(feStopped, "");
-            result = false;
-            break;
-        }
-        if (ErrorCode != 0) {
-            result = false;
-            break;
-        }
-        ++ct;
-        ProcessMessages();
-        TResizeJob& job = jobs[j];
-        if (!waitFor(j)) {
-            Fail(feStopped, "");
-            result = false;
-            break;
-        }
-        if (job.Decoded) ++DecodeCount;
-        if (job.OrgFailed) {
-            Fail(feWriteFailed, job.OrgPath);
-        } else if (job.LoadFailed) {
-            Fail(fePictureUnreadable, job.Path);
-        } else if (!job.WriteFailed.empty()) {
-            Fail(feWriteFailed, job.WriteFailed);
-        } else {
-            if (job.Photo) stamps.Set(job.PhotoPath, job.PhotoStamp);
-            if (job.Thumb) stamps.Set(job.ThumbPath, job.ThumbStamp);
-            std::string link, comment;
-            SplitLinkAndComment(job.Rec->Comment, link, comment);
-            std::string exif = GetPictExifText(job.Path, *job.Rec, "\n");
-            PhotoInfoLS.push_back(MakePhotoInfoLine(job.Rec->FileName, job.OutName, exif, link, comment));
-            if (OnResizeImage)
-                OnResizeImage(this, ct, static_cast<int>(picts.size()), job.Photo.get(), job.Thumb.get(), StopRequest);
-        }
-        ProcessMessages();
-        job.Photo.reset();
-        job.Thumb.reset();
-        {
-            std::lock_guard lk(mx);
-            reported = j + 1;
-            // A stop or a failure takes no further picture.
-            if (StopRequest || ErrorCode != 0) quit = true;
-        }
-        cv.notify_all();
-    }
-    {
-        std::lock_guard lk(mx);
-        quit = true;
-    }
-    cv.notify_all();
-    pool.clear();
+    TResizePlan plan = PlanResize(*this, dirs, stamps, wipe);
+    bool result = RunResizeJobs(*this, plan, stamps, [this] { ProcessMessages(); });
     // The stamps of what was made stay valid even when the pass fails later.
     stamps.Save();
 
     if (ErrorCode != 0) result = false;
-    if (result && !missing.empty()) {
-        Fail(missingCode, missing);
+    if (result && plan.MissingCode != 0) {
+        Fail(plan.MissingCode, plan.MissingPath);
         result = false;
     }
     if (result) {

@@ -218,6 +218,22 @@ TEST(FailedBuild, FolderOrPipeGivenAsAPictureIsNamed) {
     EXPECT_EQ(BuildErrorMessage(p.F.ErrorCode, p.F.ErrorText), "picture file missing: " + p.Pics + "b.jpg");
 }
 
+TEST(FailedBuild, APictureWithNoFolderIsAMissingPicture) {
+    TProject p("nofolder", {"a.jpg", "b.jpg", "c.jpg"});
+    // A damaged album: the second picture's folder index lies past the folder table.
+    p.List->Picts[1]->DirIndex = 3;
+    int reports = 0;
+    p.F.OnResizeImage = [&](TFlashFrame*, int, int, const TDibBitmap*, const TDibBitmap*, bool&) { ++reports; };
+    EXPECT_FALSE(p.F.ResizePictures(false, 0));
+    EXPECT_EQ(p.F.ErrorCode, feFileMissing);
+    EXPECT_EQ(BuildErrorMessage(p.F.ErrorCode, p.F.ErrorText), "picture file missing: b.jpg");
+    // the pictures before it are made, none after it, and no information file is written
+    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(fs::is_regular_file(p.Cache + "photo/1.jpg"));
+    EXPECT_FALSE(fs::exists(p.Cache + "photo/3.jpg"));
+    EXPECT_FALSE(fs::exists(p.Cache + "PhotoInfo.txt"));
+}
+
 TEST(FailedBuild, TrustFileThatIsAPipeIsLeftAlone) {
     TProject p("trustpipe", {"a.jpg"});
     ASSERT_TRUE(p.Build()) << p.F.ErrorText;

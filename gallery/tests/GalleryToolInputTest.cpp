@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "GalleryFixtures.h"
 #include "gallery/FlashOptions.h"
+#include "picturelist/core/AlbumFile.h"
 #include "swf/SWFReader.h"
 
 namespace fs = std::filesystem;
@@ -115,5 +117,47 @@ TEST(GalleryToolInput, EachCodeComesWithWhatFailedAndItsPath) {
         std::string text;
         EXPECT_EQ(RunGalleryTool("build " + c.Args, text), c.Code) << text;
         EXPECT_NE(text.find(c.Words), std::string::npos) << text;
+    }
+}
+
+TEST(GalleryToolInput, DamagedAlbumsEndInTheirErrors) {
+    TGalleryTemp tmp("damagedalbum");
+    const std::string pics = tmp.Path + "pics/", out = tmp.Path + "out/";
+    fs::create_directories(pics);
+    WriteTestJpeg(pics + "a.jpg", 64, 48, 1);
+    WriteTestJpeg(pics + "b.jpg", 48, 64, 2);
+    setenv("HOME", tmp.Path.c_str(), 1);
+    const struct {
+        const char* Name;
+        std::function<void(TPicLS&)> Damage;
+        int Code;
+        std::string Words;
+    } cases[] = {
+        // a picture whose folder index lies past the folder table has no path: it is missing
+        {"folder index past the table", [](TPicLS& doc) { doc.Table.Picts[1]->DirIndex = 7; }, 11,
+         "error 11: picture file missing: b.jpg"},
+        {"group items near 2^31",
+         [](TPicLS& doc) {
+             for (int i = 0; i < 2; ++i) {
+                 TSortPict g;
+                 g.Count = 2147483647;
+                 g.Caption = "day";
+                 doc.Groups.push_back(g);
+             }
+         },
+         1, "Damaged list file (bad text)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPicLS doc;
+        doc.Table = std::move(*MakePictureList(pics, {"a.jpg", "b.jpg"}));
+        c.Damage(doc);
+        const std::string album = tmp.Path + "trip.jpe";
+        ASSERT_TRUE(WriteListFile(doc, album, nullptr, nullptr));
+        fs::remove_all(out);
+        std::string text;
+        EXPECT_EQ(RunGalleryTool("build --album " + album + " --out " + out, text), c.Code) << text;
+        EXPECT_NE(text.find(c.Words), std::string::npos) << text;
+        EXPECT_FALSE(fs::exists(out + "Flash.swf"));
     }
 }

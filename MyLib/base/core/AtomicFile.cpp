@@ -1,11 +1,19 @@
 #include "base/core/AtomicFile.h"
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// A write's temporary file is the file's name, this suffix and six letters or digits (mkostemp's).
+constexpr std::string_view kTempMark = ".tmp-";
+constexpr size_t kTempRandom = 6;
 
 bool Fail(std::string* error, const std::string& what, int err) {
     if (error) *error = what + ": " + std::strerror(err);
@@ -18,15 +26,115 @@ std::string FolderOf(const std::string& path) {
     return p == 0 ? "/" : path.substr(0, p);
 }
 
+std::string NameOf(const std::string& path) {
+    size_t p = path.rfind('/');
+    return p == std::string::npos ? path : path.substr(p + 1);
+}
+
+// Whether entry is a temporary file of a write of some file, and its length without the random
+// part (the file's name and the mark).
+size_t TempStem(std::string_view entry) {
+    if (entry.size() <= kTempMark.size() + kTempRandom) return 0;
+    const size_t stem = entry.size() - kTempRandom;
+    if (entry.substr(stem - kTempMark.size(), kTempMark.size()) != kTempMark) return 0;
+    for (char c : entry.substr(stem))
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return 0;
+    return stem;
+}
+
+// Removes a temporary file that no write holds any more: a write keeps its file locked until the
+// rename, so a file that can be locked was left by a write that was killed.
+void RemoveIfLeftOver(int dir, const std::string& entry) {
+    int fd = openat(dir, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) unlinkat(dir, entry.c_str(), 0);
+    close(fd);
+}
+
+// Temporary files left in a folder by killed writes. A folder is read once per program run (a
+// folder of thumbnails holds thousands of files, and reading it at each write would cost more
+// than the write): a write of this run is never left over, only one of a run that was killed.
+class TLeftOvers {
+public:
+    // Removes the left-over temporary files of earlier writes of path.
+    void RemoveFor(const std::string& path) {
+        int dir = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0) return;
+        struct stat st {};
+        std::vector<std::string> mine;
+        if (fstat(dir, &st) == 0) {
+            std::lock_guard lk(FMx);
+            TFolder& f = FFolders[FolderOf(path)];
+            if (!f.Read || f.Dev != st.st_dev || f.Ino != st.st_ino) {
+                f = TFolder{true, st.st_dev, st.st_ino, Read(dir)};
+            }
+            const std::string stem = NameOf(path) + std::string(kTempMark);
+            for (auto it = f.Entries.begin(); it != f.Entries.end();) {
+                if (it->compare(0, stem.size(), stem) == 0 && it->size() == stem.size() + kTempRandom) {
+                    mine.push_back(std::move(*it));
+                    it = f.Entries.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        for (const std::string& entry : mine) RemoveIfLeftOver(dir, entry);
+        close(dir);
+    }
+
+private:
+    struct TFolder {
+        bool Read = false;
+        dev_t Dev = 0;
+        ino_t Ino = 0;
+        std::vector<std::string> Entries;  // temporary files of writes when the folder was read
+    };
+    std::mutex FMx;
+    std::map<std::string, TFolder> FFolders;
+
+    static std::vector<std::string> Read(int dir) {
+        std::vector<std::string> found;
+        int fd = dup(dir);
+        DIR* d = fd >= 0 ? fdopendir(fd) : nullptr;
+        if (!d) {
+            if (fd >= 0) close(fd);
+            return found;
+        }
+        while (const dirent* e = readdir(d))
+            if (TempStem(e->d_name) != 0) found.emplace_back(e->d_name);
+        closedir(d);
+        return found;
+    }
+};
+
+TLeftOvers& LeftOvers() {
+    static TLeftOvers leftOvers;
+    return leftOvers;
+}
+
 }  // namespace
 
 bool SaveFileAtomic(const std::string& path, const void* data, size_t size, std::string* error) {
     if (path.empty()) return Fail(error, "no file name", EINVAL);
-    std::string tmp = path + ".tmp-XXXXXX";
-    std::vector<char> name(tmp.begin(), tmp.end());
-    name.push_back(0);
-    int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return Fail(error, "cannot create a temporary file beside " + path, errno);
+    LeftOvers().RemoveFor(path);
+    const std::string tmp = path + std::string(kTempMark) + std::string(kTempRandom, 'X');
+    std::vector<char> name;
+    int fd = -1;
+    for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
+        name.assign(tmp.begin(), tmp.end());
+        name.push_back(0);
+        fd = mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) return Fail(error, "cannot create a temporary file beside " + path, errno);
+        // Locked until the rename, so that no other write takes it for a left-over; one that
+        // another write's clearing took at the moment it was made is not used.
+        struct stat st {};
+        if ((flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || (fstat(fd, &st) == 0 && st.st_nlink == 0)) {
+            close(fd);
+            fd = -1;
+        }
+    }
+    if (fd < 0) return Fail(error, "cannot create a temporary file beside " + path, EAGAIN);
     auto abandon = [&](const std::string& what) {
         int err = errno;
         close(fd);

@@ -7,7 +7,8 @@
 
 // Writes a file the program rewrites: the data goes to a temporary file in the same folder, is
 // flushed to disk and renamed over the old file, so a failed write never loses what was there.
-// A new file gets the permissions the umask allows; an existing one keeps its own.
+// A new file gets the permissions the umask allows; an existing one keeps its own. Temporary
+// files that earlier writes of the same file left behind when they were killed are removed first.
 // False with the reason in *error (when given) on failure; the old file is then untouched.
 bool SaveFileAtomic(const std::string& path, const void* data, size_t size, std::string* error = nullptr);
 bool SaveFileAtomic(const std::string& path, std::string_view text, std::string* error = nullptr);

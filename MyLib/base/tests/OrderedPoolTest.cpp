@@ -71,3 +71,107 @@ TEST(OrderedPool, NothingToDoMakesNoThreads) {
     TOrderedPool pool(0, [](size_t) { FAIL(); });
     EXPECT_EQ(pool.Count(), 0u);
 }
+
+namespace {
+
+// Waits up to a few seconds for the condition; true when it came.
+template <typename Cond>
+bool SoonTrue(Cond cond) {
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4); std::chrono::steady_clock::now() < end;) {
+        if (cond()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return cond();
+}
+
+}  // namespace
+
+TEST(OrderedPool, AdmissionKeepsWhatRunsWithinItsBudget) {
+    // Costs of the items against a budget of 4; an item alone always runs.
+    const std::vector<int> cost = {1, 1, 1, 4, 1, 6, 2, 2, 3, 1, 1, 1};
+    const int budget = 4;
+    int inUse = 0;  // under the pool's lock
+    std::vector<size_t> entered;
+    std::atomic<int> running{0}, runningCost{0}, most{0};
+    std::atomic<bool> overBudget{false};
+    TPoolAdmission admission{[&](size_t i) {
+                                 if (inUse > 0 && inUse + cost[i] > budget) return false;
+                                 inUse += cost[i];
+                                 entered.push_back(i);
+                                 return true;
+                             },
+                             [&](size_t i) { inUse -= cost[i]; }};
+    TOrderedPool pool(cost.size(), [&](size_t i) {
+        const int r = ++running;
+        const int c = runningCost += cost[i];
+        if (r > 1 && c > budget) overBudget = true;
+        for (int m = most; r > m && !most.compare_exchange_weak(m, r);) {
+        }
+        // the first item is held until a second runs beside it
+        if (i == 0) SoonTrue([&] { return most >= 2; });
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        runningCost -= cost[i];
+        --running;
+    }, 4, TOrderedPool::kAnyAhead, admission);
+    for (size_t i = 0; i < cost.size(); ++i) ASSERT_TRUE(pool.Wait(i));
+    EXPECT_FALSE(overBudget);
+    EXPECT_GE(most.load(), 2);
+    EXPECT_EQ(inUse, 0);
+    // admitted in order, each once
+    std::vector<size_t> order(cost.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    EXPECT_EQ(entered, order);
+}
+
+TEST(OrderedPool, StopEndsAWaitForAdmission) {
+    std::atomic<bool> release{false};
+    std::atomic<int> ran{0};
+    // Nothing enters beside a running item.
+    int inside = 0;
+    TPoolAdmission one{[&](size_t) { return inside == 0 && ++inside; }, [&](size_t) { --inside; }};
+    TOrderedPool pool(5, [&](size_t) {
+        ++ran;
+        SoonTrue([&] { return release.load(); });
+    }, 3, TOrderedPool::kAnyAhead, one);
+    ASSERT_TRUE(SoonTrue([&] { return ran == 1; }));
+    pool.Stop();
+    release = true;
+    EXPECT_TRUE(pool.Wait(0));
+    EXPECT_FALSE(pool.Wait(1));
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(OrderedPool, NoneAheadRunsOnlyWhatTheOwnerWaitsForOrLetsThrough) {
+    std::atomic<int> highest{-1};
+    TOrderedPool pool(20, [&](size_t i) {
+        for (int h = highest; int(i) > h && !highest.compare_exchange_weak(h, int(i));) {
+        }
+    }, 3, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(highest.load(), -1);  // nothing waited for yet
+    ASSERT_TRUE(pool.Wait(2));
+    EXPECT_EQ(highest.load(), 2);
+    pool.Advance(6);
+    EXPECT_TRUE(SoonTrue([&] { return highest == 6; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(highest.load(), 6);
+    EXPECT_TRUE(SoonTrue([&] { return pool.Ready(6); }));
+}
+
+TEST(OrderedPool, AWaitLetsTheOwnerWorkAndEndsWhenTheOwnerGivesUp) {
+    std::atomic<bool> release{false};
+    TOrderedPool pool(2, [&](size_t i) {
+        if (i == 0) SoonTrue([&] { return release.load(); });
+    }, 2);
+    int idles = 0;
+    // the owner gives up on its fifth turn while item 0 still runs
+    EXPECT_FALSE(pool.Wait(0, std::chrono::milliseconds(1), [&] { return ++idles < 5; }));
+    EXPECT_EQ(idles, 5);
+    EXPECT_TRUE(pool.Wait(1, std::chrono::milliseconds(1), [] { return true; }));
+    release = true;
+    idles = 0;
+    EXPECT_TRUE(pool.Wait(0, std::chrono::milliseconds(1), [&] {
+        ++idles;
+        return true;
+    }));
+}

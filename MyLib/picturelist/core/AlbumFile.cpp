@@ -406,20 +406,23 @@ int ParseListText(const std::vector<std::string>& L, TPicLS& doc, bool wantGroup
     if (!Count(L[at], L.size() - at - 1, G)) return -1;
     ++at;
     std::vector<TSortPict> groups;
-    int32_t run = 0;
+    size_t run = 0;
     for (size_t i = 0; i < G; ++i, ++at) {
         if (!wantGroups) continue;
         auto f = SplitAt(L[at], kSepList);
         if (f.size() <= 4) continue;
+        // The groups together hold no more items than the file has lines.
+        size_t count = 0;
+        if (!Count(f[0], L.size() - run, count)) return -1;
         TSortPict g;
-        g.Count = ParseIntLoose(f[0]);
+        g.Count = int32_t(count);
         g.KeyValue1 = ParseIntLoose(f[1]);
         g.KeyValue2 = ParseIntLoose(f[2]);
         g.Caption = f[3];
         g.GroupKind = uint8_t(HexToInt(f[4]));
-        g.First = run;
-        g.Last = run + g.Count - 1;
-        run += g.Count;
+        g.First = int32_t(run);
+        g.Last = int32_t(run + count) - 1;
+        run += count;
         groups.push_back(g);
     }
     ++at;  // "Pict Info"
@@ -578,9 +581,14 @@ bool ReadListHeader(const std::string& path, TMasterKey& header, int& n, int& m)
     if (at >= L.size() || !Count(L[at], L.size() - at - 1, G)) return false;
     at += 1 + G + 1;
     if (at >= L.size()) return false;
-    auto nm = SplitAt(L[at], kSepList);
-    n = ParseIntLoose(nm[0]);
-    m = nm.size() > 1 ? ParseIntLoose(nm[1]) : 0;
+    auto nm = SplitAt(L[at++], kSepList);
+    // The counts as the whole reading takes them.
+    size_t N = 0, M = 0;
+    const size_t left = L.size() - at;
+    if (!Count(nm[0], left, N) || (nm.size() > 1 && !Count(nm[1], left - N, M))) return false;
+    if (N + M + (M > 0 ? 1 : 0) > left) return false;
+    n = int(N);
+    m = int(M);
     header = h;
     return true;
 }

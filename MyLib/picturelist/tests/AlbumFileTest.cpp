@@ -332,26 +332,45 @@ TEST(AlbumFile, CraftedFilesAreBounded) {
         const char* Name;
         std::string Body;
         bool Loads;
+        bool HeaderReads;  // the header and counts alone, as the master list reads them
     };
-    auto replaced = [&](const std::string& from, const std::string& to) {
-        std::string s = g;
+    auto replaced = [&](const std::string& from, const std::string& to, std::string s = "") {
+        if (s.empty()) s = g;
         s.replace(s.find(from), from.size(), to);
         return s;
     };
+    const std::string day1 = "2^0^0^/home/u/Pictures/Trip/^", day2 = "1^0^0^/home/u/Pictures/Trip/day2/^";
     Case cases[] = {
-        {"huge directory count", replaced("Trip/\n2\n", "Trip/\n99999999\n"), false},
-        {"negative directory count", replaced("Trip/\n2\n", "Trip/\n-3\n"), false},
-        {"huge group count", replaced("Sort Info\n2\n", "Sort Info\n2000000000\n"), false},
-        {"huge picture count", replaced("Pict Info\n3^0\n", "Pict Info\n300000000^0\n"), false},
-        {"huge folded count", replaced("Pict Info\n3^0\n", "Pict Info\n3^400000000\n"), false},
-        {"huge extra count", replaced("\n0\nEOD\n", "\n2000000000\nEOD\n"), true},
-        {"huge thumbnail size", replaced("a.jpg:4|", "a.jpg:7FFFFFFF|"), true},
+        {"huge directory count", replaced("Trip/\n2\n", "Trip/\n99999999\n"), false, false},
+        {"negative directory count", replaced("Trip/\n2\n", "Trip/\n-3\n"), false, false},
+        {"huge group count", replaced("Sort Info\n2\n", "Sort Info\n2000000000\n"), false, false},
+        {"group items near 2^31",
+         replaced(day2, "2147483647" + day2.substr(1), replaced(day1, "2147483647" + day1.substr(1))), false, true},
+        {"most negative group items", replaced(day1, "-2147483648" + day1.substr(1)), false, true},
+        {"group items past the lines", replaced(day2, "90" + day2.substr(1)), false, true},
+        {"huge picture count", replaced("Pict Info\n3^0\n", "Pict Info\n300000000^0\n"), false, false},
+        {"negative picture count", replaced("Pict Info\n3^0\n", "Pict Info\n-2147483648^0\n"), false, false},
+        {"huge folded count", replaced("Pict Info\n3^0\n", "Pict Info\n3^400000000\n"), false, false},
+        {"huge extra count", replaced("\n0\nEOD\n", "\n2000000000\nEOD\n"), true, true},
+        {"huge thumbnail size", replaced("a.jpg:4|", "a.jpg:7FFFFFFF|"), true, true},
     };
     for (const auto& c : cases) {
         WriteBytes(d / "X.jpe", Album(Body(c.Body), GoldenSection()));
         TPicLS doc;
-        EXPECT_EQ(ReadListFile(doc, d / "X.jpe"), c.Loads) << c.Name;
+        std::string error;
+        EXPECT_EQ(ReadListFile(doc, d / "X.jpe", &error), c.Loads) << c.Name;
+        if (!c.Loads) {
+            EXPECT_EQ(error.rfind("Damaged list file", 0), 0u) << c.Name << ": " << error;
+        }
         for (auto& p : doc.Table.Picts) EXPECT_LE(p->Thumb.size(), 4u) << c.Name;
+        for (const auto& grp : doc.Groups) EXPECT_LE(grp.First, grp.Last + 1) << c.Name;
+        TMasterKey header;
+        int n = -1, m = -1;
+        EXPECT_EQ(ReadListHeader(d / "X.jpe", header, n, m), c.HeaderReads) << c.Name;
+        if (c.HeaderReads) {
+            EXPECT_EQ(n, 3) << c.Name;
+            EXPECT_EQ(m, 0) << c.Name;
+        }
     }
     // trailer pointing outside the file
     auto f = Album(Body(g), GoldenSection());

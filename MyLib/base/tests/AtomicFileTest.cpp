@@ -1,0 +1,115 @@
+// Rewritten files: what killed writes leave beside a file is cleared at its next write, and
+// nothing else is.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <vector>
+
+#include "TestFolder.h"
+#include "base/core/AtomicFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> TempsOf(const TTestFolder& dir, const std::string& name) {
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(dir.Path()))
+        if (e.path().filename().string().rfind(name + ".tmp-", 0) == 0) found.push_back(e.path().filename().string());
+    return found;
+}
+
+}  // namespace
+
+TEST(AtomicFile, AWriteKilledHalfWayIsClearedByTheNextWrite) {
+    TTestFolder dir;
+    const std::string file = dir.Write("list.jpe", "old");
+    const std::vector<char> big(1 << 20, 'n');
+    const pid_t child = fork();
+    if (child == 0) {
+        // The write is stopped by the kernel (SIGXFSZ) after 4 KB of the temporary file.
+        rlimit none{0, 0}, small{4096, 4096};
+        setrlimit(RLIMIT_CORE, &none);
+        setrlimit(RLIMIT_FSIZE, &small);
+        SaveFileAtomic(file, big.data(), big.size());
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the write was not killed";
+    ASSERT_EQ(TempsOf(dir, "list.jpe").size(), 1u);
+    EXPECT_EQ(TTestFolder::Read(file), "old");
+
+    ASSERT_TRUE(SaveFileAtomic(file, std::string("new")));
+    EXPECT_EQ(TTestFolder::Read(file), "new");
+    EXPECT_TRUE(TempsOf(dir, "list.jpe").empty());
+}
+
+TEST(AtomicFile, OnlyLeftOversOfThatFileAreRemoved) {
+    TTestFolder dir;
+    const std::string outside = dir.Write("outside/keep.txt", "keep");
+    fs::create_directory(dir / "sub");
+    // A write of another program still at work holds its file locked.
+    const std::string live = dir.Write("list.jpe.tmp-Live12", "live");
+    const int liveFd = open(live.c_str(), O_RDONLY);
+    ASSERT_GE(liveFd, 0);
+    ASSERT_EQ(flock(liveFd, LOCK_EX), 0);
+    struct Case {
+        const char* Name;
+        enum { File, Folder, Link } Kind;
+        bool Removed;
+    } cases[] = {
+        {"list.jpe.tmp-Ab3xYz", Case::File, true},
+        {"list.jpe.tmp-000000", Case::File, true},
+        {"list.jpe.tmp-Ab3xY", Case::File, false},
+        {"list.jpe.tmp-Ab3xYz7", Case::File, false},
+        {"list.jpe.tmp-Ab3_Yz", Case::File, false},
+        {"list.jpe.tmpAb3xYz", Case::File, false},
+        {"xlist.jpe.tmp-Ab3xYz", Case::File, false},
+        {"other.jpe.tmp-Ab3xYz", Case::File, false},
+        {"list.jpe.tmp-Dir123", Case::Folder, false},
+        {"list.jpe.tmp-Lnk123", Case::Link, false},
+    };
+    for (const Case& c : cases) {
+        if (c.Kind == Case::File) dir.Write(c.Name, "left");
+        if (c.Kind == Case::Folder) fs::create_directory(dir / c.Name);
+        if (c.Kind == Case::Link) fs::create_symlink(outside, dir / c.Name);
+    }
+    // A file of that name in another folder is no left-over of this one.
+    dir.Write("sub/list.jpe.tmp-Ab3xYz", "other folder");
+
+    ASSERT_TRUE(SaveFileAtomic(dir / "list.jpe", std::string("new")));
+    EXPECT_EQ(TTestFolder::Read(dir / "list.jpe"), "new");
+    for (const Case& c : cases) EXPECT_EQ(!fs::exists(fs::symlink_status(dir / c.Name)), c.Removed) << c.Name;
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_TRUE(fs::exists(dir / "sub/list.jpe.tmp-Ab3xYz"));
+    EXPECT_EQ(TTestFolder::Read(outside), "keep");
+    close(liveFd);
+}
+
+TEST(AtomicFile, AFailedWriteKeepsTheOldFileAndLeavesNothing) {
+    TTestFolder dir;
+    const std::string file = dir.Write("s.ini", "old");
+    const pid_t child = fork();
+    if (child == 0) {
+        // A write that cannot be made whole fails instead of being killed.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit small{2, 2};
+        setrlimit(RLIMIT_FSIZE, &small);
+        std::string why;
+        const bool ok = SaveFileAtomic(file, std::string("a longer text"), &why);
+        _exit(!ok && !why.empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(TTestFolder::Read(file), "old");
+    EXPECT_TRUE(TempsOf(dir, "s.ini").empty());
+}
