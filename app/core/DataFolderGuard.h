@@ -3,9 +3,7 @@
 // program keeps its data: a wrong or empty path never reaches the user's files.
 #include <string>
 
-// True when path lies strictly below root, both judged where they really are (links and ".."
-// resolved); root itself is not below itself.
-bool LiesInsideFolder(const std::string& path, const std::string& root);
+#include "base/core/PathGuard.h"
 
 // EmptyFolder and DeleteFolderTree of base, done only when folder lies inside root; false (and
 // nothing deleted) otherwise.

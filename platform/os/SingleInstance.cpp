@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocalSocket>
+#include <QMetaObject>
+#include <QPointer>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -51,9 +53,27 @@ void TSingleInstance::Receive() {
       buffer->clear();
       s->write("ok", 2);
       s->flush();
-      if (OnSecondStart) OnSecondStart(paths);
+      // Handled after this handler has returned: the handler may pump events, and the socket
+      // may go meanwhile.
+      QMetaObject::invokeMethod(
+          this, [this, paths = std::move(paths)]() mutable { Deliver(std::move(paths)); }, Qt::QueuedConnection);
     });
   }
+}
+
+void TSingleInstance::Deliver(std::vector<std::string> paths) {
+  FPending.push_back(std::move(paths));
+  // A handler that pumps events meets the next start here: that one waits until it returns.
+  if (FDelivering) return;
+  FDelivering = true;
+  QPointer<TSingleInstance> self(this);
+  while (!FPending.empty()) {
+    std::vector<std::string> next = std::move(FPending.front());
+    FPending.pop_front();
+    if (OnSecondStart) OnSecondStart(next);
+    if (!self) return;
+  }
+  FDelivering = false;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // local socket on which the running instance hears from later starts.
 #include <QLocalServer>
 #include <QObject>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,7 +22,9 @@ std::unique_ptr<TSingleInstance> CheckSingleInstance(const std::string& name, co
 
 class TSingleInstance : public QObject {
 public:
-  // Called on the running instance when a later start hands over its command-line paths.
+  // Called on the running instance when a later start hands over its command-line paths: from
+  // the event loop, never inside the socket's handler, and one start after the other (a start
+  // that arrives while the handler pumps events is handled when it returns).
   using TOnSecondStart = std::function<void(const std::vector<std::string>& paths)>;
 
   ~TSingleInstance() override;
@@ -35,7 +38,10 @@ private:
   TSingleInstance() = default;
   void Listen();
   void Receive();
+  void Deliver(std::vector<std::string> paths);
   int FLockFd = -1;
+  std::deque<std::vector<std::string>> FPending;
+  bool FDelivering = false;
   std::string FLockPath, FSocketName;
   QLocalServer FServer;
 };

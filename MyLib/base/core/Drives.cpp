@@ -56,6 +56,17 @@ const std::set<std::string>& PseudoFsTypes() {
 
 std::string WithoutDelimiter(std::string s) { return ExcludeTrailingPathDelimiter(std::move(s)); }
 
+// The kernel's and the session's own folders (/dev/shm, /sys/fs/cgroup, /run/user/1000 and the
+// like) hold no drive whatever is mounted there; removable media below /run/media do.
+bool IsSystemMountPoint(const std::string& mountPoint) {
+    auto below = [&](const char* folder) {
+        std::string f = folder;
+        return mountPoint == f || mountPoint.compare(0, f.size() + 1, f + "/") == 0;
+    };
+    if (below("/run/media")) return false;
+    return below("/proc") || below("/sys") || below("/dev") || below("/run");
+}
+
 // A block device node (or a fixture's stand-in), not a network source.
 bool IsDevicePath(const std::string& source) {
     return source.size() > 1 && source[0] == '/' && source[1] != '/';
@@ -83,7 +94,9 @@ std::vector<TMountEntry> ParseMountInfo(std::string_view text) {
         e.MountPoint = WithoutDelimiter(UnescapeOctal(f[4]));
         e.FsType = *(dash + 1);
         e.Source = dash + 2 < f.end() ? UnescapeOctal(*(dash + 2)) : std::string();
-        if (e.MountPoint.empty() || e.MountPoint[0] != '/' || PseudoFsTypes().count(e.FsType)) continue;
+        if (e.MountPoint.empty() || e.MountPoint[0] != '/' || PseudoFsTypes().count(e.FsType) ||
+            IsSystemMountPoint(e.MountPoint))
+            continue;
         out.push_back(std::move(e));
     }
     return out;

@@ -31,7 +31,8 @@ struct TMountEntry {
     std::string Source;      // e.g. /dev/sda1, //server/share
 };
 
-// The lines of a mountinfo file, pseudo file systems left out.
+// The lines of a mountinfo file, pseudo file systems and whatever is mounted below /proc, /sys,
+// /dev and /run (but /run/media) left out.
 std::vector<TMountEntry> ParseMountInfo(std::string_view text);
 bool IsRemoteFsType(const std::string& fsType);
 

@@ -3,9 +3,11 @@
 #include "base/core/DateTime.h"
 #include "base/core/Format.h"
 #include "base/core/FileTimes.h"
+#include "base/core/PathGuard.h"
 #include "base/core/Paths.h"
 #include "base/core/TextUtils.h"
 #include "base/core/UserFolders.h"
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -40,14 +42,44 @@ bool IsRealFolder(const std::string& path) {
     return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The folders of a walk: the chosen one and those on the current path.
+struct TWalk {
+    TFolderId Root;
+    std::vector<TFolderId> Path;
+    explicit TWalk(const std::string& folder) { GetFolderId(folder, Root); }
+    // A sub-folder to enter: a real folder, or a link to a folder inside the chosen one that is
+    // not on the current path (never up and out of the tree).
+    bool Enters(const fs::directory_entry& e) const {
+        std::error_code ec;
+        if (!e.is_directory(ec)) return false;
+        if (!e.is_symlink(ec)) return true;
+        TFolderId id;
+        std::string p = e.path().string();
+        return FolderLiesBelow(p, Root) && GetFolderId(p, id) && std::find(Path.begin(), Path.end(), id) == Path.end();
+    }
+};
+
+// Keeps a folder on the walk's path while it is walked.
+struct TOnPath {
+    TWalk& Walk;
+    TOnPath(TWalk& walk, const std::string& folder) : Walk(walk) {
+        TFolderId id;
+        GetFolderId(folder, id);
+        Walk.Path.push_back(id);
+    }
+    ~TOnPath() { Walk.Path.pop_back(); }
+};
+
 template <class Accept>
-int FindFiles(std::vector<std::string>& list, const std::string& folder, int depth, const Accept& accept) {
+int FindFiles(std::vector<std::string>& list, const std::string& folder, int depth, const Accept& accept, TWalk& walk) {
     if (depth < 1) return 0;
+    TOnPath on(walk, folder);
     int count = 0;
     std::vector<fs::directory_entry> entries = Entries(folder);
     std::error_code ec;
     for (const auto& e : entries)
-        if (e.is_directory(ec)) count += FindFiles(list, Join(folder, e.path().filename().string()), depth - 1, accept);
+        if (walk.Enters(e))
+            count += FindFiles(list, Join(folder, e.path().filename().string()), depth - 1, accept, walk);
     for (const auto& e : entries) {
         std::string name = e.path().filename().string();
         if (e.is_regular_file(ec) && accept(name)) {
@@ -73,33 +105,48 @@ std::string UrlEncodePath(const std::string& path) {
 int FindFilesByExt(std::vector<std::string>& list, const std::string& folder,
                    const std::vector<std::string>& extensions, int depth) {
     bool all = !extensions.empty() && extensions[0] == "*";
-    return FindFiles(list, folder, depth, [&](const std::string& name) {
-        if (all) return true;
-        std::string ext = LowerExtensionWithDot(name);
-        for (const std::string& e : extensions)
-            if (e == ext) return true;
-        return false;
-    });
+    TWalk walk(folder);
+    return FindFiles(
+        list, folder, depth,
+        [&](const std::string& name) {
+            if (all) return true;
+            std::string ext = LowerExtensionWithDot(name);
+            for (const std::string& e : extensions)
+                if (e == ext) return true;
+            return false;
+        },
+        walk);
 }
 
 int FindFilesByMask(std::vector<std::string>& list, const std::string& folder, const std::string& mask, int depth) {
     std::string m = mask == "*.*" ? "*" : mask;
-    return FindFiles(list, folder, depth,
-                     [&](const std::string& name) { return fnmatch(m.c_str(), name.c_str(), FNM_CASEFOLD) == 0; });
+    TWalk walk(folder);
+    return FindFiles(
+        list, folder, depth,
+        [&](const std::string& name) { return fnmatch(m.c_str(), name.c_str(), FNM_CASEFOLD) == 0; }, walk);
 }
 
-int ListSubFolders(std::vector<std::string>& list, const std::string& folder, int depth) {
+namespace {
+
+int ListSubFolders(std::vector<std::string>& list, const std::string& folder, int depth, TWalk& walk) {
     if (depth < 1) return 0;
+    TOnPath on(walk, folder);
     int count = 0;
-    std::error_code ec;
     for (const auto& e : Entries(folder)) {
-        if (!e.is_directory(ec)) continue;
+        if (!walk.Enters(e)) continue;
         std::string sub = Join(folder, e.path().filename().string());
         list.push_back(sub);
         ++count;
-        count += ListSubFolders(list, sub, depth - 1);
+        count += ListSubFolders(list, sub, depth - 1, walk);
     }
     return count;
+}
+
+}  // namespace
+
+int ListSubFolders(std::vector<std::string>& list, const std::string& folder, int depth) {
+    TWalk walk(folder);
+    return ListSubFolders(list, folder, depth, walk);
 }
 
 bool RecycleFile(const std::string& path, const void*) {
@@ -172,8 +219,12 @@ bool DeleteFileOrFolder(const std::string& path) {
     return unlink(p.c_str()) == 0;
 }
 
+TFileFilter ExtensionFilter(const std::string& extension) {
+    return [extension](const std::string& path) { return LowerExtensionWithDot(path) == extension; };
+}
+
 void DeleteFilesByExt(const std::string& folder, int depth, const std::string& extension) {
-    DeleteTree(folder, depth, [&](const std::string& p) { return LowerExtensionWithDot(p) == extension; }, nullptr);
+    DeleteTree(folder, depth, ExtensionFilter(extension), nullptr);
 }
 
 void EmptyFolder(const std::string& folder) {
@@ -195,13 +246,19 @@ bool CopyFileKeepTimes(const std::string& source, const std::string& target) {
     return true;
 }
 
-int CopyFolderFiles(const std::string& sourceFolder, const std::string& targetFolder) {
+int CopyFolderEntries(const std::string& sourceFolder, const std::string& targetFolder, const TFileFilter& filter) {
     if (!ForceFolder(targetFolder)) return -1;
     int count = 0;
     for (const auto& e : Entries(sourceFolder)) {
         std::string name = e.path().filename().string();
-        CopyFileKeepTimes(Join(sourceFolder, name), Join(targetFolder, name));
+        std::string source = Join(sourceFolder, name);
+        if (filter && !filter(source)) continue;
+        CopyFileKeepTimes(source, Join(targetFolder, name));
         ++count;
     }
     return count;
+}
+
+int CopyFolderFiles(const std::string& sourceFolder, const std::string& targetFolder) {
+    return CopyFolderEntries(sourceFolder, targetFolder, nullptr);
 }

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPainter>
 #include <fstream>
 
@@ -91,6 +92,13 @@ std::vector<std::string> LevelsBelow(const std::string& path, const std::string&
 }
 
 }  // namespace
+
+std::vector<std::string> RelativeToBaseFolder(const std::string& path, const std::string& base) {
+  if (base.empty() || path == base || !IsBelow(path, base)) return {};
+  std::vector<std::string> levels = LevelsBelow(path, base);
+  if (!levels.empty()) levels[0] = JoinPath(base, levels[0]);
+  return levels;
+}
 
 std::string DriveTypeName(int32_t driveType) {
   if (driveType < 0 || driveType > 7) driveType = DRIVE_UNKNOWN;
@@ -251,11 +259,8 @@ TMyShell::TMyShell(TComponent* owner, bool makeTreeOnInit, const TDriveTable* dr
                      update(0, 0, BandWidth, height());
                    });
   FProgressTimer.setInterval(30);
-  QObject::connect(&FProgressTimer, &QTimer::timeout, this, [this] {
-    if (!FNetProgress) return;
-    if (QDateTime::currentMSecsSinceEpoch() - FProgressStart >= 500) FNetProgress->SetVisible(true);
-    FNetProgress->StepBusy(1);
-  });
+  QObject::connect(&FProgressTimer, &QTimer::timeout, this, [this] { NetProgressTick(); });
+  ResetTreeState();
   if (makeTreeOnInit) MakeTree();
 }
 
@@ -414,19 +419,28 @@ void TMyShell::FillFolderNode(TFolderNode* node) {
 
 void TMyShell::FreeTree() {
   FNetThread.reset();  // requests stop and joins
-  StopProgress();
+  StopNetProgress();
+  ResetTreeState();
+  FNetRoot.clear();
+  FNetEnumerated = false;
+  FreeScan(FItemBuffer);
+  FreeScan(FBandBuffer);
+}
+
+void TMyShell::ResetTreeState() {
+  if (FNetThread) return;
   ClearPickedNode();
   FTree->clear();
   FLastCurrent = nullptr;
   ++FTreeGeneration;
   FRoot = FDocuments = FComputer = FPlaces = FEntireNetwork = nullptr;
-  FNetRoot.clear();
-  FNetEnumerated = false;
   FNetSource = nullptr;
   FNetTarget = nullptr;
+  FNetPath.clear();
   FTreeBuilt = false;
-  FreeScan(FItemBuffer);
-  FreeScan(FBandBuffer);
+  QPalette palette = FTree->palette();
+  palette.setColor(QPalette::Base, QColor(GetRValue(ColorBase), GetGValue(ColorBase), GetBValue(ColorBase)));
+  FTree->setPalette(palette);
 }
 
 // Selection.
@@ -496,16 +510,12 @@ bool TMyShell::TreeExpanding(TFolderNode* node) {
 TFolderNode* TMyShell::StartNodeFor(const std::string& path, std::vector<std::string>& levels) {
   std::string documents = WithoutDelimiter(GetPersonalFolder());
   std::string desktop = WithoutDelimiter(GetDesktopFolder());
-  auto relative = [&](const std::string& base) {
-    levels = LevelsBelow(path, base);
-    if (!levels.empty()) levels[0] = JoinPath(base, levels[0]);
-  };
   if (FDocuments && path != documents && IsBelow(path, documents)) {
-    relative(documents);
+    levels = RelativeToBaseFolder(path, documents);
     return FDocuments;
   }
   if (FRoot && path != desktop && IsBelow(path, desktop)) {
-    relative(desktop);
+    levels = RelativeToBaseFolder(path, desktop);
     return FRoot;
   }
   if (!FComputer) return nullptr;
@@ -529,7 +539,12 @@ TFolderNode* TMyShell::FindFromStartNode(TFolderNode* start, const std::vector<s
     if (TNodeEntry* e = Entry(start->child(i)); e && e->Path == levels[0]) node = start->child(i);
   if (!node) return nullptr;
   matched = 1;
-  while (matched < levels.size()) {
+  return DescendByNames(node, levels, matched);
+}
+
+TFolderNode* TMyShell::DescendByNames(TFolderNode* node, const std::vector<std::string>& levels,
+                                      size_t& matched) const {
+  while (node && matched < levels.size()) {
     TFolderNode* next = nullptr;
     QString name = QString::fromStdString(levels[matched]);
     for (int i = 0; i < node->childCount() && !next; ++i)

@@ -65,6 +65,10 @@ std::string DriveCaption(const TDriveData& drive);
 // Drive-type names 0 to 7 in the user's language.
 std::string DriveTypeName(int32_t driveType);
 int DriveIcon(int32_t driveType);
+// The levels of a path below a base folder, the first of them as the full path of the base's
+// sub-folder: ("/h/Documents/a/b", "/h/Documents") gives "/h/Documents/a", "b". Empty when the
+// path does not lie below the base.
+std::vector<std::string> RelativeToBaseFolder(const std::string& path, const std::string& base);
 
 // A control of the layer: it joins its parent's controls, so the language switch, the font and the
 // activity walks of a form reach it. OnMouseDown (TControl's) also fires for presses in the inner
@@ -81,6 +85,10 @@ public:
   void MakeTree(bool renewNetwork = false);
   // Stops a running network enumeration and removes every node.
   void FreeTree();
+  // Removes the nodes and forgets the picked node and the network request (not what the network
+  // enumeration found), and gives the inner tree the base colour; the next MakeTree builds anew.
+  // Nothing while the network is enumerated.
+  void ResetTreeState();
   // Opens each level down to the folder and selects it; nullptr for the desktop (the root is
   // selected) and for a missing folder.
   TFolderNode* GotoFolder(const std::string& path);
@@ -114,6 +122,9 @@ public:
   const std::vector<QPixmap>& Icons() const { return FIcons; }
   static bool IsPlaceholder(TFolderNode* node);
   static int NodeLevel(TFolderNode* node);
+  // From node down by display texts, one level per name from levels[matched] on, as far as the
+  // tree is filled; the node reached, matched counting the names followed.
+  TFolderNode* DescendByNames(TFolderNode* node, const std::vector<std::string>& levels, size_t& matched) const;
 
   const std::string& Folder() const { return FFolder; }
   // Opens the folder when it exists; false when no node was found for it.
@@ -133,6 +144,7 @@ public:
   // The network: no provider finds nothing.
   void SetNetworkProvider(INetworkProvider* provider) { FProvider = provider; }
   void SetNetProgress(INetProgress* progress) { FNetProgress = progress; }
+  INetProgress* NetProgress() const { return FNetProgress; }
   // Lists the providers under "Entire Network" on the worker; false while one runs.
   bool RefreshNetwork();
   bool NetworkBusy() const { return FNetThread != nullptr; }
@@ -155,6 +167,9 @@ public:
 
   // The band: a click at (x, y) of this control toggles the item beside it.
   void BandClick(int x, int y);
+  // Toggles a node in the selection: a selected node leaves it only when more are selected, an
+  // unselected one joins only a selection that is not empty; true when the node is selected now.
+  bool SetNodeSelected(TFolderNode* node);
   // Item drawing, used by the inner tree.
   void DrawItem(QPainter& painter, const QRect& rect, TFolderNode* node);
 
@@ -170,6 +185,10 @@ public:
   TOnMSHSelectFolder OnSelectFolder;
   TOnMSHSelectFolder OnMultiSelect;
   TOnMSHSelectFolder OnMultiDeSelect;
+  // Kept for the owner; the tree itself neither fires nor reads these.
+  TOnMSHSelectFolder OnDoForceSelectFolder;
+  bool Ctrl3DTree = false;
+  std::string CurFolder, LastFolder;
   std::function<void(TMyShell* Sender)> OnNetworkDone;
 
 protected:
@@ -208,11 +227,15 @@ private:
   TFolderNode* FindFromStartNode(TFolderNode* start, const std::vector<std::string>& levels, size_t& matched);
 
   bool StartNetThread(TNetRequest kind, TNetResource* source, TFolderNode* target, const std::string& path);
-  void NetThreadDone(std::vector<TNetResource> found);
+  // The end of an enumeration, on the GUI thread: the result copied into the visible tree.
+  void OnNetThreadDone(std::vector<TNetResource> found);
   void EnumerateServer(TFolderNode* node);
-  void StopProgress();
+  void StartNetProgress();
+  void NetProgressTick();
+  void StopNetProgress();
 
   void ShareBackground();
+  void LayoutTree();
   void PaintFrame(QPainter& painter);
   void PrepareBand();
   void PaintBand();

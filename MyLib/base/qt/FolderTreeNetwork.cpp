@@ -34,9 +34,7 @@ bool TMyShell::StartNetThread(TNetRequest kind, TNetResource* source, TFolderNod
   FNetSource = source;
   FNetTarget = target;
   FNetPath = path;
-  if (FNetProgress) FNetProgress->SetRange(0, 50);
-  FProgressStart = QDateTime::currentMSecsSinceEpoch();
-  FProgressTimer.start();
+  StartNetProgress();
   std::unique_ptr<TNetResource> container;
   int depth = 1;
   if (kind == nrDomain && source) {
@@ -47,14 +45,14 @@ bool TMyShell::StartNetThread(TNetRequest kind, TNetResource* source, TFolderNod
   uint64_t serial = ++FNetSerial;
   FNetThread = std::make_unique<TNetThread>(FProvider, std::move(container), depth, this,
                                             [this, serial](std::vector<TNetResource> found) {
-                                              if (FNetThread && serial == FNetSerial) NetThreadDone(std::move(found));
+                                              if (FNetThread && serial == FNetSerial) OnNetThreadDone(std::move(found));
                                             });
   return true;
 }
 
-void TMyShell::NetThreadDone(std::vector<TNetResource> found) {
+void TMyShell::OnNetThreadDone(std::vector<TNetResource> found) {
   FNetThread.reset();
-  StopProgress();
+  StopNetProgress();
   if (FNetRequest == nrRoot) {
     FNetRoot = std::move(found);
     FNetEnumerated = true;
@@ -104,7 +102,20 @@ void TMyShell::CopySubtree(std::vector<TNetResource>& source, TFolderNode* targe
   }
 }
 
-void TMyShell::StopProgress() {
+void TMyShell::StartNetProgress() {
+  if (FNetProgress) FNetProgress->SetRange(0, 50);
+  FProgressStart = QDateTime::currentMSecsSinceEpoch();
+  FProgressTimer.start();
+}
+
+void TMyShell::NetProgressTick() {
+  if (!FNetProgress) return;
+  // Shown only when the enumeration takes a while.
+  if (QDateTime::currentMSecsSinceEpoch() - FProgressStart >= 500) FNetProgress->SetVisible(true);
+  FNetProgress->StepBusy(1);
+}
+
+void TMyShell::StopNetProgress() {
   FProgressTimer.stop();
   if (FNetProgress) FNetProgress->SetVisible(false);
 }

@@ -120,10 +120,12 @@ bool TMyShell::eventFilter(QObject* watched, QEvent* event) {
 
 void TMyShell::resizeEvent(QResizeEvent* event) {
   TCustomControl::resizeEvent(event);
-  Tree().setGeometry(13, 0, std::max(0, width() - 13), height());
   PrepareBand();
+  LayoutTree();
   ShareBackground();
 }
+
+void TMyShell::LayoutTree() { Tree().setGeometry(13, 0, std::max(0, width() - 13), height()); }
 
 void TMyShell::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TCustomControl::MouseDown(button, shift, x, y);
@@ -135,20 +137,25 @@ void TMyShell::BandClick(int x, int y) {
   QPoint at = Tree().viewport()->mapFrom(this, QPoint(x + 20, y));
   TFolderNode* node = Tree().itemAt(at);
   if (!node || !Entry(node)) return;
-  int count = SelectCount();
-  bool saved = FSuppressEvents;
-  FSuppressEvents = true;  // reported below
-  if (node->isSelected()) {
-    if (count > 1) node->setSelected(false);
-  } else if (count > 0 && FMultiSelect) {
-    node->setSelected(true);
-  }
-  FSuppressEvents = saved;
-  if (node->isSelected()) {
+  if (SetNodeSelected(node)) {
     QCoreApplication::processEvents();
     ReportSelection(node);
   } else if (OnMultiDeSelect) {
     OnMultiDeSelect(this, NodePath(node), node);
   }
   update(0, 0, BandWidth, height());
+}
+
+bool TMyShell::SetNodeSelected(TFolderNode* node) {
+  if (!node) return false;
+  int count = SelectCount();
+  bool saved = FSuppressEvents;
+  FSuppressEvents = true;  // the caller reports
+  if (node->isSelected()) {
+    if (count > 1) node->setSelected(false);
+  } else if (count > 0 && FMultiSelect) {
+    node->setSelected(true);
+  }
+  FSuppressEvents = saved;
+  return node->isSelected();
 }

@@ -5,6 +5,16 @@
 #include <QFileInfo>
 #include <QScreen>
 
+void CenterBrowseDialog(QWidget& dialog) {
+  QWidget* active = QApplication::activeWindow();
+  QScreen* screen = active ? active->screen() : QApplication::primaryScreen();
+  if (!screen) return;
+  // Centred across, a third from the top.
+  QRect area = screen->availableGeometry();
+  QSize size = dialog.isVisible() ? dialog.size() : dialog.sizeHint();
+  dialog.move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 3);
+}
+
 TSelectFolder::TSelectFolder() {
   Options.Include(sfoUseNewStyle);
   Options.Include(sfoUseInitialFolder);
@@ -19,12 +29,7 @@ bool TSelectFolder::Execute() {
     // Qt's own dialog in both styles: it can make folders, and it works without a desktop portal.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setOption(QFileDialog::DontResolveSymlinks, true);
-    if (QScreen* screen = QApplication::primaryScreen()) {
-      // Centred across, a third from the top.
-      QRect area = screen->availableGeometry();
-      QSize size = dialog.sizeHint();
-      dialog.move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 3);
-    }
+    CenterBrowseDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     QFileInfo chosen(dialog.selectedFiles().front());
     QString path = chosen.isSymLink() ? chosen.symLinkTarget() : chosen.absoluteFilePath();

@@ -7,6 +7,12 @@
 enum TSelectFolderOption { sfoUseNewStyle, sfoUseInitialFolder };
 using TSelectFolderOptions = TSet<TSelectFolderOption>;
 
+class QWidget;
+
+// Moves the dialog, keeping its size, to the middle across and a third from the top of the
+// monitor of the active window (the first monitor when there is none).
+void CenterBrowseDialog(QWidget& dialog);
+
 class TSelectFolder {
 public:
   TSelectFolder();

@@ -31,6 +31,32 @@ TEST(Drives, MountInfoParsing) {
     EXPECT_EQ(TDriveTable(root, "/nonexistent", "/nonexistent").DriveTypeOf("/"), DRIVE_FIXED);
 }
 
+TEST(Drives, SystemFoldersHoldNoDrives) {
+    // as a container lists them: tmpfs over /dev/shm and /sys/fs/cgroup, the session's runtime folder
+    const char* mountInfo =
+        "28 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n"
+        "24 28 0:6 / /dev rw,relatime - devtmpfs devtmpfs rw\n"
+        "26 24 0:24 / /dev/shm rw,relatime - tmpfs tmpfs rw,size=24682116k\n"
+        "32 23 0:29 / /sys/fs/cgroup rw,relatime - tmpfs tmpfs rw,mode=755\n"
+        "33 32 0:30 / /sys/fs/cgroup/cpu rw,relatime - cgroup cgroup rw,cpu\n"
+        "42 32 0:39 / /sys/fs/cgroup/unified rw,relatime - cgroup2 cgroup2 rw\n"
+        "50 28 0:45 / /run rw,nosuid - tmpfs tmpfs rw\n"
+        "51 50 0:46 / /run/user/1000 rw,nosuid - tmpfs tmpfs rw\n"
+        "52 50 0:47 / /run/lock rw,nosuid - tmpfs tmpfs rw\n"
+        "53 28 0:48 / /proc/sys/fs/binfmt_misc rw - autofs systemd-1 rw\n"
+        "54 28 0:49 / /devices rw - ext4 /dev/vdb rw\n"
+        "60 50 8:17 / /run/media/u/CAM rw,nosuid - vfat /dev/sdb1 rw\n"
+        "61 28 0:41 / /tmp rw - tmpfs tmpfs rw\n"
+        "62 28 0:50 / /home rw - ext4 /dev/vdc rw\n";
+    std::vector<std::string> points;
+    for (const TMountEntry& m : ParseMountInfo(mountInfo)) points.push_back(m.MountPoint);
+    EXPECT_EQ(points, (std::vector<std::string>{"/", "/devices", "/run/media/u/CAM", "/tmp", "/home"}));
+    TDriveTable t(ParseMountInfo(mountInfo), "/nonexistent", "/nonexistent");
+    EXPECT_EQ(t.DriveRoots(), (std::vector<std::string>{"/", "/devices/", "/run/media/u/CAM/", "/tmp/", "/home/"}));
+    EXPECT_EQ(t.DriveTypeOf("/run/media/u/CAM"), DRIVE_REMOVABLE);
+    EXPECT_EQ(t.MountOf("/dev/shm/x.jpg")->MountPoint, "/");
+}
+
 TEST(Drives, TypesLabelsAndSerials) {
     TTestFolder dir;
     // /sys/class/block: sdc1 is a partition of a removable disk

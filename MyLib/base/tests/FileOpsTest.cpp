@@ -69,6 +69,27 @@ TEST(FileOps, FindingFiles) {
     EXPECT_EQ(list, (Strings{t.P("sub"), t.P("sub/deep")}));
 }
 
+TEST(FileOps, SearchesEnterOnlyLinksToFoldersInsideTheSearchedOne) {
+    TTree t;
+    t.dir.Write("elsewhere/x.jpg", "x");
+    fs::create_directory_symlink("..", t.P("up"));
+    fs::create_directory_symlink(t.dir / "elsewhere", t.P("out"));
+    fs::create_directory_symlink("/", t.P("disk"));
+    fs::create_directory_symlink(t.root, t.P("sub/back"));
+    fs::create_directory_symlink(t.P("sub/deep"), t.P("side"));
+    Strings list;
+    FindFilesByExt(list, t.root, {".jpg"}, 4);
+    // "side" is a second way to sub/deep; "back" leads back up to the folder; the others lead out
+    EXPECT_EQ(Sorted(list), (Strings{t.P("B.JPG"), t.P("a.jpg"), t.P("side/e.jpg"), t.P("sub/d.jpg"),
+                                     t.P("sub/deep/e.jpg")}));
+    list.clear();
+    FindFilesByMask(list, t.root, "*.jpg", 4);
+    EXPECT_EQ(list.size(), 5u);
+    list.clear();
+    ListSubFolders(list, t.root, 4);
+    EXPECT_EQ(Sorted(list), (Strings{t.P("side"), t.P("sub"), t.P("sub/deep")}));
+}
+
 TEST(FileOps, DeletingTrees) {
     {
         TTree t;
@@ -174,6 +195,22 @@ TEST(FileOps, CopiesKeepTimes) {
     EXPECT_EQ(TTestFolder::Read(dir / "copy/deeper/b.txt"), "b");
     EXPECT_FALSE(fs::exists(dir / "copy/deeper/sub"));
     EXPECT_EQ(CopyFolderFiles(dir / "src", src + "/x"), -1);
+    // with a filter only the accepted entries are tried
+    dir.Write("src/C.JPG", "c");
+    EXPECT_EQ(CopyFolderEntries(dir / "src", dir / "jpegs", ExtensionFilter(".jpg")), 2);
+    EXPECT_EQ(TTestFolder::Read(dir / "jpegs/C.JPG"), "c");
+    EXPECT_TRUE(fs::exists(dir / "jpegs/a.jpg"));
+    EXPECT_FALSE(fs::exists(dir / "jpegs/b.txt"));
+}
+
+TEST(FileOps, ExtensionFilter) {
+    struct {
+        const char* path;
+        bool accepted;
+    } cases[] = {{"/a/b.jpg", true}, {"/a/B.JPG", true}, {"/a/b.jpeg", false}, {"/a/jpg", false},
+                 {"/a.jpg/b", false}, {"/a/b.tar.jpg", true}, {"", false}};
+    TFileFilter filter = ExtensionFilter(".jpg");
+    for (const auto& c : cases) EXPECT_EQ(filter(c.path), c.accepted) << c.path;
 }
 
 TEST(FileTimes, DosDatesAndBlocks) {

@@ -11,6 +11,7 @@
 
 #include "base/core/Paths.h"
 #include "base/core/Drives.h"
+#include "base/core/PathGuard.h"
 #include "base/core/TextUtils.h"
 #include "base/core/UserFolders.h"
 #include "picturelist/core/AlbumCover.h"
@@ -117,10 +118,7 @@ bool TMyPictList::MakeListName(const std::string& folder, std::string& listName,
         return true;
     }
     std::string stale;
-    if (CacheFolderOf(listName, stale) && IsDir(stale)) {
-        std::error_code ec;
-        fs::remove_all(stale, ec);
-    }
+    if (CacheFolderOf(listName, stale) && IsDir(stale)) RemoveTreeInside(stale, cacheRoot_);
     cacheSub = listName + "/";
     return true;
 }
@@ -180,8 +178,7 @@ bool TMyPictList::CacheFolderOf(const std::string& cacheName, std::string& folde
 void TMyPictList::DeleteCacheOf(const std::string& cacheName) {
     std::string f;
     if (!CacheFolderOf(cacheName, f)) return;
-    std::error_code ec;
-    fs::remove_all(f, ec);
+    RemoveTreeInside(f, cacheRoot_);
 }
 
 void TMyPictList::TakeFolderHeader() {
@@ -349,12 +346,13 @@ bool TMyPictList::OpenMasterList() {
 
 int TMyPictList::RemoveListFile(const std::string& path) {
     if (!IsDir(albumFolder_)) return 0;
+    // only a file of this album: a damaged entry naming "../x", or a link out of it, is refused
+    if (!LiesInsideFolder(path, albumFolder_)) return 0;
     std::string ln, base, cache;
     if (ReadListNames(path, ln, base, cache)) DeleteCacheOf(cache);
-    std::error_code ec;
     std::string ini = WithSlash(path.substr(0, path.find_last_of('/') + 1)) + Stem(path) + ".ini";
-    fs::remove(ini, ec);
-    fs::remove(path, ec);
+    RemoveFileInside(ini, albumFolder_);
+    RemoveFileInside(path, albumFolder_);
     return 1;
 }
 
@@ -795,11 +793,7 @@ bool TMyPictList::DiscardAlbum(bool selectAll) {
     for (const char* sub : {"_cache", "_temp"}) {
         std::string f = own + sub;
         // only a folder of the program's own data root is removed
-        if (!dataRoot_.empty() && f.rfind(dataRoot_, 0) == 0 && f.size() > dataRoot_.size() &&
-            f.find("/../") == std::string::npos && IsDir(f)) {
-            std::error_code ec;
-            fs::remove_all(f, ec);
-        }
+        if (!dataRoot_.empty() && IsDir(f)) RemoveTreeInside(f, dataRoot_);
     }
     SetAlbumFolders(baseName_, baseFolder_, "", "_@@shell");
     return true;
@@ -871,5 +865,5 @@ void TMyPictList::DeleteAllButHead() {
     }
     std::error_code ec;
     if (!cacheRoot_.empty())
-        for (auto& e : fs::directory_iterator(cacheRoot_, ec)) fs::remove_all(e.path(), ec);
+        for (auto& e : fs::directory_iterator(cacheRoot_, ec)) RemoveTreeInside(e.path().string(), cacheRoot_);
 }

@@ -87,6 +87,8 @@ public:
     bool LoadListFile(const std::string& path);
     bool OpenListByName(const std::string& name);
     bool OpenMasterList();
+    // Deletes a list file with its cache folder and ".ini" side file, only when it lies inside the
+    // album folder (links resolved); 0 when refused.
     int RemoveListFile(const std::string& path);
     void UpdateMasterEntry(int code, const std::string& path, TPickedKeyData& key);
     bool SaveMasterList();

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <sys/stat.h>
 
+#include "base/core/PathGuard.h"
 #include "picturelist/core/AlbumFile.h"
 #include "pictinfo/core/ExifReader.h"
 #include "picturelist/core/PictSort.h"
@@ -180,7 +181,7 @@ void Step(TListProgress* p, int n) {
 }
 
 int ScanRec(TPIOTBL& t, const std::string& folder, const std::vector<std::string>& exts, int depth,
-            std::set<std::pair<dev_t, ino_t>>& seen) {
+            std::set<std::pair<dev_t, ino_t>>& seen, const TFolderId& root) {
     if (--depth < 0) return 0;
     std::string f = WithSlash(folder);
     struct stat st{};
@@ -191,7 +192,7 @@ int ScanRec(TPIOTBL& t, const std::string& folder, const std::vector<std::string
     auto entries = ListFolder(f);
     for (const auto& e : entries) {
         if (Stopped(t.Progress)) return added;
-        if (e.Dir && !e.Link) added += ScanRec(t, f + e.Name, exts, depth, seen);
+        if (e.Dir && !e.Link) added += ScanRec(t, f + e.Name, exts, depth, seen, root);
     }
     int count = 0, own = 0;
     for (const auto& e : entries) {
@@ -200,7 +201,9 @@ int ScanRec(TPIOTBL& t, const std::string& folder, const std::vector<std::string
             if (Stopped(t.Progress)) break;
         }
         if (e.Dir) {
-            if (e.Link && t.FollowLinks) added += ScanRec(t, f + e.Name, exts, depth, seen);
+            // never up and out of the chosen folder
+            if (e.Link && t.FollowLinks && FolderLiesBelow(f + e.Name, root))
+                added += ScanRec(t, f + e.Name, exts, depth, seen, root);
             continue;
         }
         if (!ExtMatches(exts, e.Name) || !IsStorableFileName(e.Name)) continue;
@@ -224,7 +227,9 @@ int ScanRec(TPIOTBL& t, const std::string& folder, const std::vector<std::string
 
 int ScanFolder(TPIOTBL& t, const std::string& folder, const std::vector<std::string>& exts, int depth) {
     std::set<std::pair<dev_t, ino_t>> seen;
-    return ScanRec(t, folder, exts, depth, seen);
+    TFolderId root;
+    if (!GetFolderId(folder, root)) return 0;
+    return ScanRec(t, folder, exts, depth, seen, root);
 }
 
 int ScanFolderList(const std::vector<std::string>& folders, TPIOTBL& t, const std::vector<std::string>& exts, int depth) {
@@ -519,10 +524,10 @@ void DeleteCachedFiles(const std::string& cacheFolder, int32_t n) {
     std::error_code ec;
     for (const std::string& name : {s + ".jpe", "eft_" + s + ".ini", "eft_" + s + ".jpg", "raw_" + s + "t.jpg",
                                     "raw_" + s + ".jpg", "V" + s + ".jpe"})
-        fs::remove(c + name, ec);
+        RemoveFileInside(c + name, c);
     fs::path idx = c + "Index" + s;
-    if (fs::is_directory(idx, ec)) {
-        for (auto& e : fs::directory_iterator(idx, ec)) fs::remove(e.path(), ec);
+    if (LiesInsideFolder(idx.string(), c) && fs::is_directory(idx, ec)) {
+        for (auto& e : fs::directory_iterator(idx, ec)) RemoveFileInside(e.path().string(), idx.string());
         fs::remove(idx, ec);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "base/core/Dates.h"
@@ -22,12 +23,14 @@ constexpr auto kProgressInterval = std::chrono::milliseconds(16);
 struct TDirEntry {
     std::string Name;
     bool Folder = false;
+    bool Link = false;  // a link to a folder
     int64_t Size = 0;
     uint32_t Written = 0;  // last write, as a DOS date-time
 };
 
 // The folders and the accepted files of a folder in name order, "." and ".." left out; a link
-// counts as what it points to. One stat per file, relative to the open folder.
+// counts as what it points to, and a link to a folder is marked. One stat per file, relative to
+// the open folder.
 template <class Accept>
 std::vector<TDirEntry> ReadFolder(const std::string& folder, Accept accept) {
     std::vector<TDirEntry> out;
@@ -45,6 +48,10 @@ std::vector<TDirEntry> ReadFolder(const std::string& folder, Accept accept) {
             if (fstatat(dirfd(d), e->d_name, &st, 0) != 0) continue;
             if (S_ISDIR(st.st_mode)) {
                 entry.Folder = true;
+                struct stat own {};
+                entry.Link = e->d_type == DT_LNK ||
+                             (e->d_type == DT_UNKNOWN && fstatat(dirfd(d), e->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 &&
+                              S_ISLNK(own.st_mode));
             } else {
                 if (!S_ISREG(st.st_mode) || !accept(entry.Name)) continue;
                 entry.Size = st.st_size;
@@ -160,6 +167,7 @@ int TThumThread::ScanTree(const std::string& folder, int depth, const std::vecto
     if (stat(scan.Path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 0;
     std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
     if (std::find(path_.begin(), path_.end(), id) != path_.end()) return 0;
+    if (path_.empty()) root_ = {st.st_dev, st.st_ino};
     path_.push_back(id);
 
     ShowFoundCount(false);
@@ -185,7 +193,10 @@ int TThumThread::ScanTree(const std::string& folder, int depth, const std::vecto
     int total = scan.Files;
     for (const auto& e : entries) {
         if (StopRequested()) break;
-        if (e.Folder) total += ScanTree(scan.Path + e.Name, depth - 1, exts);
+        if (!e.Folder) continue;
+        // A link is followed only to a folder inside the chosen one: never up and out of it.
+        if (e.Link && !FolderLiesBelow(scan.Path + e.Name, root_)) continue;
+        total += ScanTree(scan.Path + e.Name, depth - 1, exts);
     }
     FolderEndMessage();
     path_.pop_back();

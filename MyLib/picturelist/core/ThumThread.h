@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/core/PathGuard.h"
 #include "imaging/core/ScanRecords.h"
 #include "pictinfo/core/ExifReader.h"
 #include "picturelist/core/ListWorker.h"
@@ -91,6 +92,7 @@ private:
     int pendingSteps_ = 0;
     ExifInfo exif_;
     std::vector<std::pair<dev_t, ino_t>> path_;  // folders on the current path
+    TFolderId root_;                             // the chosen folder of the current scan
     std::chrono::steady_clock::time_point lastCount_{}, lastStep_{};
     std::atomic<bool> finished_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 
 #include "imaging/core/PictureSave.h"
 #include "picturelist/tests/ListFixture.h"
@@ -167,6 +168,32 @@ TEST(ListWorkers, LinkBackUpTheTreeIsNotScannedAgain) {
     for (const auto& d : fx.List().Doc.Table.Dirs) dirs.push_back(d.Path.substr(folder.size()));
     EXPECT_EQ(dirs, (std::vector<std::string>{"/", "/side/", "/sub/"}));
     EXPECT_EQ(fx.List().Doc.Table.Picts.size(), 3u);
+}
+
+TEST(ListWorkers, LinksUpAndOutOfTheChosenFolderAreNotFollowed) {
+    struct {
+        const char* name;
+        std::function<std::string(const std::string& top, const std::string& pics)> target;
+    } cases[] = {
+        {"relative link to ..", [](const std::string&, const std::string&) { return std::string(".."); }},
+        {"link to the parent", [](const std::string&, const std::string& pics) { return pics; }},
+        {"link to a folder elsewhere", [](const std::string&, const std::string& pics) { return pics + "/elsewhere"; }},
+        {"link to the root", [](const std::string&, const std::string&) { return std::string("/"); }},
+    };
+    for (const auto& c : cases) {
+        TScanFixture fx;
+        fx.Workers->SearchDepth = 3;
+        std::string top = fx.Pictures("top", 1);
+        fx.Pictures("top/sub", 1);
+        fx.Pictures("elsewhere", 2);
+        std::string pics = fx.Album.Dir / "pics";
+        ASSERT_EQ(symlink(c.target(top, pics).c_str(), (top + "/out").c_str()), 0) << c.name;
+        ASSERT_TRUE(fx.ScanToEnd(top)) << c.name;
+        std::vector<std::string> dirs;
+        for (const auto& d : fx.List().Doc.Table.Dirs) dirs.push_back(d.Path.substr(top.size()));
+        EXPECT_EQ(dirs, (std::vector<std::string>{"/", "/sub/"})) << c.name;
+        EXPECT_EQ(fx.List().Doc.Table.Picts.size(), 2u) << c.name;
+    }
 }
 
 TEST(ListWorkers, BrowsedFolderEntryKeepsItsDateAsShootingDate) {

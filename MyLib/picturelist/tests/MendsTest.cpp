@@ -82,6 +82,36 @@ void ListWithCacheName(const std::string& path, const std::string& cacheName) {
     ASSERT_TRUE(WriteListFile(d, path, nullptr, nullptr));
 }
 
+// A master list whose entries name files outside the album ("../" paths, a link out) and one
+// real list; the discard deletes the real list and none of the others.
+void DamagedMasterDeletesNothingOutside(const std::function<void(TMyPictList&)>& discard) {
+    TAlbum a;
+    a.SaveList("Trip", {"a.jpg"});
+    ASSERT_TRUE(fs::exists(a.Album("Trip.jpe")));
+    std::string victim = a.Dir / "victim/keep.txt", victimIni = a.Dir / "victim/keep.ini";
+    Touch(victim);
+    Touch(victimIni);
+    Touch(a.Dir / "victim/folder/inner.jpe");
+    fs::create_symlink(victim, a.Album("Link.jpe"));
+    const std::string up = fs::relative(a.Dir / "victim", a.Master.GetAlbumFolder()).string();
+    TPicLS master;
+    ASSERT_TRUE(ReadListFile(master, a.Album("_master.jpe"), nullptr));
+    for (const std::string& name : {up + "/keep.txt", up + "/folder/inner.jpe", std::string("../../../../../../../..") + victim,
+                                    up + "/folder", std::string("Link.jpe")})
+        master.Table.Picts.push_back(Pict(name, int32_t(master.Table.Picts.size()) + 100));
+    ASSERT_TRUE(WriteListFile(master, a.Album("_master.jpe"), nullptr, nullptr));
+
+    TMyPictList m;
+    m.SetAlbumFolders("tovarel", a.Dir.Path, "", "A");
+    ASSERT_TRUE(m.OpenMasterList());
+    ASSERT_EQ(m.Doc.Table.Picts.size(), 6u) << "the damaged entries are read";
+    discard(m);
+    EXPECT_FALSE(fs::exists(a.Album("Trip.jpe"))) << "the album's own list goes";
+    EXPECT_TRUE(fs::exists(victim));
+    EXPECT_TRUE(fs::exists(victimIni));
+    EXPECT_TRUE(fs::exists(a.Dir / "victim/folder/inner.jpe"));
+}
+
 struct TMend {
     const char* Name;
     std::function<void()> Run;
@@ -324,6 +354,10 @@ const TMend kMends[] = {
              EXPECT_EQ(after[orient + 1], 1);
          }
      }},
+    {"a damaged master list deletes nothing outside its album when the album is discarded at quit",
+     [] { DamagedMasterDeletesNothingOutside([](TMyPictList& m) { m.DiscardAlbum(false); }); }},
+    {"a damaged master list deletes nothing outside its album when all but the head list go",
+     [] { DamagedMasterDeletesNothingOutside([](TMyPictList& m) { m.DeleteAllButHead(); }); }},
 };
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -71,6 +72,26 @@ TEST(PictDocument, ScanDepthAndDirectories) {
     EXPECT_EQ(t.Picts[0]->Id, 1);
     EXPECT_EQ(t.Picts[2]->Id, 3);
     EXPECT_EQ(t.Picts[0]->FileSize, 10);
+}
+
+TEST(PictDocument, FollowedLinksStayInsideTheChosenFolder) {
+    TTempDir d;
+    Touch(d / "pics/root/a.jpg");
+    Touch(d / "pics/root/sub/b.jpg");
+    Touch(d / "pics/elsewhere/c.jpg");
+    symlink("..", (d / "pics/root/up").c_str());
+    symlink((d / "pics/elsewhere").c_str(), (d / "pics/root/out").c_str());
+    symlink("/", (d / "pics/root/disk").c_str());
+    symlink((d / "pics/root").c_str(), (d / "pics/root/sub/back").c_str());
+    symlink((d / "pics/root/sub").c_str(), (d / "pics/root/side").c_str());
+    TPIOTBL t;
+    t.FollowLinks = 1;
+    ScanFolder(t, d / "pics/root", KnownPictExtensions(), 3);
+    // only "side" leads to a folder inside, and that one is read once
+    std::vector<std::string> dirs;
+    for (const auto& dir : t.Dirs) dirs.push_back(dir.Path.substr((d / "pics/root").size()));
+    EXPECT_EQ(dirs, (std::vector<std::string>{"/sub/", "/"}));
+    EXPECT_EQ(Names(t.Picts), (std::vector<std::string>{"b.jpg", "a.jpg"}));
 }
 
 TEST(PictDocument, ScanSkipsNamesThatCannotBeStored) {

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <functional>
@@ -5,6 +6,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <vector>
 #include <sys/stat.h>
 
 #include "platform/os/SingleInstance.h"
@@ -46,6 +51,48 @@ TEST(SingleInstance, SecondStartHandsOverItsPathsAndEndsWithZero) {
   EXPECT_TRUE(WaitFor([&] { return ReadText(log.toStdString()).find("told") != std::string::npos; }, 5000));
   EXPECT_EQ(ReadText(log.toStdString()), "running\ntold|/photos/a b|/photos/c\n");
   EXPECT_FALSE(first.waitForFinished(200)) << "the first one keeps running";
+  first.kill();
+  first.waitForFinished();
+}
+
+TEST(SingleInstance, StartsWhileTheHandlerPumpsEventsAreEachHandledOnceWithoutACrash) {
+  QTemporaryDir dir;
+  QString log = dir.filePath("first.log");
+  QProcess first;
+  first.start(QString::fromStdString(ProbePath()), QStringList{"busy", dir.path(), log, "300"});
+  ASSERT_TRUE(first.waitForStarted());
+  ASSERT_TRUE(WaitFor([&] { return ReadText(log.toStdString()).find("running") != std::string::npos; }, 10000));
+
+  constexpr int kStarts = 20;
+  std::set<std::string> folders;
+  std::vector<std::unique_ptr<QProcess>> starts;
+  for (int i = 0; i < kStarts; ++i) {
+    QString folder = dir.filePath(QString("photos %1").arg(i));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    folders.insert(folder.toStdString());
+    starts.push_back(std::make_unique<QProcess>());
+    starts.back()->start(QString::fromStdString(ProbePath()),
+                         InstanceArgs(dir, dir.filePath(QString("second%1.log").arg(i)), 20, {folder}));
+  }
+  for (auto& start : starts) {
+    ASSERT_TRUE(start->waitForFinished(60000));
+    EXPECT_EQ(start->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(start->exitCode(), 0);
+  }
+  auto told = [&] {
+    std::vector<std::string> paths;
+    std::istringstream in(ReadText(log.toStdString()));
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("told|", 0) == 0) paths.push_back(line.substr(5));
+    return paths;
+  };
+  EXPECT_TRUE(WaitFor([&] { return told().size() >= static_cast<size_t>(kStarts); }, 60000));
+  EXPECT_EQ(first.state(), QProcess::Running) << "the running one survived every start";
+  std::vector<std::string> paths = told();
+  EXPECT_EQ(paths.size(), static_cast<size_t>(kStarts));
+  EXPECT_EQ(std::set<std::string>(paths.begin(), paths.end()), folders) << "each folder handed over once";
+  EXPECT_EQ(ReadText(log.toStdString()).find("nested"), std::string::npos)
+      << "a start is handled after the one before it has returned, never inside its pump";
   first.kill();
   first.waitForFinished();
 }

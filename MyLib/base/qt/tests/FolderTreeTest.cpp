@@ -125,6 +125,85 @@ TEST_F(FolderTree, AHandlerThatRebuildsTheTreeEndsTheWalk) {
   EXPECT_TRUE(shell.GotoFolder(docs_ + "/a/b/c")) << "the rebuilt tree serves";
 }
 
+TEST(FolderTreeLevels, RelativeToBaseFolder) {
+  using Levels = std::vector<std::string>;
+  struct {
+    std::string path, base;
+    Levels want;
+  } cases[] = {
+      {"/h/Documents/a/b/c", "/h/Documents", {"/h/Documents/a", "b", "c"}},
+      {"/h/Documents/a", "/h/Documents", {"/h/Documents/a"}},
+      {"/h/Documents", "/h/Documents", {}},
+      {"/h/Documentsx/a", "/h/Documents", {}},  // only begins like the base
+      {"/elsewhere/a", "/h/Documents", {}},
+      {"/a/b", "/", {"/a", "b"}},
+      {"/a", "", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RelativeToBaseFolder(c.path, c.base), c.want) << c.path << " below " << c.base;
+}
+
+TEST_F(FolderTree, DescendByNamesFollowsTheFilledLevels) {
+  TMyShell shell;
+  TFolderNode* a = Child(Documents(shell), "a");
+  ASSERT_TRUE(a);
+  size_t matched = 1;
+  EXPECT_EQ(shell.DescendByNames(a, {docs_ + "/a", "b", "c"}, matched), a) << "b is not filled yet";
+  EXPECT_EQ(matched, 1u);
+  a->setExpanded(true);
+  TFolderNode* b = Child(a, "b");
+  ASSERT_TRUE(b);
+  matched = 1;
+  EXPECT_EQ(shell.DescendByNames(a, {docs_ + "/a", "b", "c"}, matched), b) << "as far as the tree is filled";
+  EXPECT_EQ(matched, 2u);
+  b->setExpanded(true);
+  matched = 1;
+  TFolderNode* c = shell.DescendByNames(a, {docs_ + "/a", "b", "c"}, matched);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(shell.Entry(c)->Path, docs_ + "/a/b/c");
+  EXPECT_EQ(matched, 3u);
+  matched = 1;
+  EXPECT_EQ(shell.DescendByNames(a, {docs_ + "/a", "B"}, matched), a) << "names are matched exactly";
+  matched = 0;
+  EXPECT_EQ(shell.DescendByNames(nullptr, {"x"}, matched), nullptr);
+}
+
+TEST_F(FolderTree, ResetTreeStateForgetsTheTreeAndTakesTheBaseColour) {
+  TMyShell shell;
+  shell.resize(300, 400);
+  shell.show();
+  ASSERT_TRUE(shell.GotoFolder(docs_ + "/e"));
+  QPoint at = shell.Tree().visualItemRect(Child(Documents(shell), "e")).center();
+  shell.PickNodeAt(at.x(), at.y());
+  ASSERT_TRUE(shell.PickedNode());
+  shell.ColorBase = 0x00FFFF;  // yellow
+  shell.ResetTreeState();
+  EXPECT_EQ(shell.Tree().topLevelItemCount(), 0);
+  EXPECT_EQ(shell.PickedNode(), nullptr);
+  EXPECT_EQ(shell.GotoFolder(docs_ + "/e"), nullptr) << "no tree to walk";
+  EXPECT_EQ(shell.Tree().palette().color(QPalette::Base), QColor(255, 255, 0));
+  shell.SetMakeTreeOnInit(true);
+  ASSERT_EQ(shell.Tree().topLevelItemCount(), 1) << "a reset tree is built again";
+  EXPECT_TRUE(shell.GotoFolder(docs_ + "/a/b"));
+}
+
+TEST_F(FolderTree, StoredPropertiesAreKeptAndNeverFired) {
+  TMyShell shell;
+  int forced = 0;
+  shell.OnDoForceSelectFolder = [&](TMyShell*, const std::string&, TFolderNode*) { ++forced; };
+  shell.CurFolder = "/cur";
+  shell.LastFolder = "/last";
+  shell.Ctrl3DTree = true;
+  std::vector<std::string> selected;
+  shell.OnSelectFolder = [&](TMyShell*, const std::string& f, TFolderNode*) { selected.push_back(f); };
+  ASSERT_TRUE(shell.GotoFolder(docs_ + "/a/b"));
+  shell.SelectFolders({docs_ + "/e", docs_ + "/a"});
+  EXPECT_EQ(selected.size(), 2u);
+  EXPECT_EQ(forced, 0);
+  EXPECT_EQ(shell.CurFolder, "/cur");
+  EXPECT_EQ(shell.LastFolder, "/last");
+  EXPECT_TRUE(shell.Ctrl3DTree);
+}
+
 TEST_F(FolderTree, AFolderOutsideTheUserFoldersIsFoundBelowItsDrive) {
   QTemporaryDir other;
   QDir(other.path()).mkpath("x/y");

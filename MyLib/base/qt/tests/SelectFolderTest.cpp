@@ -2,8 +2,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "base/qt/SelectFolder.h"
@@ -55,4 +57,14 @@ TEST(SelectFolder, ALinkIsFollowedToItsTarget) {
   AnswerDialog(openedAt, dir.filePath("link"));
   ASSERT_TRUE(s.Execute());
   EXPECT_EQ(s.Folder, dir.filePath("real/pics").toStdString());
+}
+
+TEST(SelectFolder, TheDialogStandsInTheMiddleAThirdFromTheTop) {
+  QWidget dialog;
+  dialog.resize(300, 200);
+  dialog.show();
+  CenterBrowseDialog(dialog);
+  QRect area = QApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(dialog.pos(), QPoint(area.left() + (area.width() - 300) / 2, area.top() + (area.height() - 200) / 3));
+  EXPECT_EQ(dialog.size(), QSize(300, 200));
 }
