@@ -6,6 +6,7 @@
 #include "swf/ActionRecords.h"
 #include "swf/FlashActionScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -114,6 +115,23 @@ void EmitRegisterAction(TCompileContext& ctx, int command, int reg) {
         UnknownCommand();
 }
 
+TSWFAction* EmitFunctionDefinition(TCompileContext& ctx, int command, TStrId name,
+                                   const std::vector<TFunctionParam>& params, int registers) {
+    const std::string& text = ctx.Strings().GetString(name);
+    if (command == acDefineFunction) {
+        std::vector<std::string> names;
+        for (const TFunctionParam& p : params)
+            names.push_back(ctx.Strings().GetString(p.Name));
+        return Script(ctx).DefineFunction(text, names);
+    }
+    if (command != acDefineFunction2)
+        UnknownCommand();
+    auto* f = Script(ctx).DefineFunction2(text, {}, static_cast<uint8_t>(registers));
+    for (const TFunctionParam& p : params)
+        f->AddParam(ctx.Strings().GetString(p.Name), static_cast<uint8_t>(std::max(p.Register, 0)));
+    return f;
+}
+
 void PlaceBranchTarget(TCompileContext& ctx, TSWFAction* branch) {
     auto* jump = dynamic_cast<TSWFActionJump*>(branch);
     AS_ASSERT("ActionCompiler", jump);
@@ -154,6 +172,14 @@ const std::string& FunctionName(TSWFAction* a) {
 
 }  // namespace
 
+// Moves the definition at first and its body up to its end marker at last, in order, to the
+// insertion point: the end of the actions in front of it.
+static void HoistFunctionBlock(std::vector<std::unique_ptr<TSWFAction>>& items, size_t first, size_t last,
+                               std::vector<std::unique_ptr<TSWFAction>>& front) {
+    for (size_t i = first; i <= last; ++i)
+        front.push_back(std::move(items[i]));
+}
+
 // One walk over the top level of the list: a named function declaration (not a value being stored)
 // moves, with the functions nested in it, behind the leading constant pools and the declarations
 // moved before it; function bodies are stepped over, so the functions inside them stay.
@@ -185,12 +211,13 @@ static void HoistFunctions(TSWFActionList& list) {
         const size_t e = end->second;
         const bool stored = e + 1 < n && (items[e + 1]->ActionCode == 0x3C || items[e + 1]->ActionCode == 0x4F);
         const bool move = !rest.empty() && !FunctionName(a).empty() && !stored;
-        for (; i <= e; ++i) {
-            if (move)
-                front.push_back(std::move(items[i]));
-            else
-                rest.push_back(std::move(items[i]));
+        if (move) {
+            HoistFunctionBlock(items, i, e, front);
+        } else {
+            for (size_t k = i; k <= e; ++k)
+                rest.push_back(std::move(items[k]));
         }
+        i = e + 1;
     }
     for (auto& a : front)
         list.Add(std::move(a));

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TCompileContext;
 class TSWFAction;
@@ -51,6 +52,18 @@ void EmitFSCommand(TCompileContext& ctx, const std::string& command, const std::
 
 // 69 push of a register, 83 StoreRegister.
 void EmitRegisterAction(TCompileContext& ctx, int command, int reg);
+
+// A parameter of a function definition: its name and its register (0 for none).
+struct TFunctionParam {
+    TStrId Name;
+    int Register;
+};
+
+// 18 DefineFunction with the parameters' names, 19 DefineFunction2 with the register count and each
+// parameter's register; name id 0 makes an anonymous function. The caller places the end marker after
+// the body and sets the DefineFunction2 flags.
+TSWFAction* EmitFunctionDefinition(TCompileContext& ctx, int command, TStrId name,
+                                   const std::vector<TFunctionParam>& params, int registers);
 
 // The end marker of a forward If or Jump, placed at the current end of the list.
 void PlaceBranchTarget(TCompileContext& ctx, TSWFAction* branch);

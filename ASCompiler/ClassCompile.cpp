@@ -384,7 +384,8 @@ void TClassIntfNode::Generate(TCompileContext& ctx) {
     TSWFAction* exists = EmitExistenceTest(ctx, Name);
     EmitRegisterAction(ctx, acPushRegister, 1);
     EmitPushId(ctx, Name->LastPart());
-    auto* f = ctx.CurrentActionScript()->DefineFunction("", {});
+    auto* f = static_cast<TSWFActionDefineFunction*>(
+        EmitFunctionDefinition(ctx, acDefineFunction, TStringTable::EmptyId, {}, 0));
     EmitPushUndefined(ctx);
     EmitCommand(ctx, acReturn);
     ctx.NewLabel();

@@ -5,6 +5,7 @@
 #include "ASCompiler/CompileErrors.h"
 #include "ASCompiler/Declarations.h"
 #include "ASCompiler/SourceFiles.h"
+#include "ASCompiler/Statements.h"
 #include "swf/ActionRecords.h"
 #include "swf/FlashActionScript.h"
 #include "swf/FlashMovie.h"
@@ -52,6 +53,29 @@ TCompileContext::TCompileContext(TFlashMovie* movie) : TBaseCompileContext(movie
 TCompileContext::~TCompileContext() = default;
 
 int TCompileContext::SwfVersion() const { return Movie() ? Movie()->Version() : 8; }
+
+TFlashButton* TCompileContext::CurrentButton() const {
+    TCompileUnit* unit = CurrentUnit();
+    return unit && unit->TargetKind == TCompileUnit::tkButton ? static_cast<TFlashButton*>(unit->Target) : nullptr;
+}
+
+TFlashPlaceObject* TCompileContext::CurrentPlaceObject() const {
+    TCompileUnit* unit = CurrentUnit();
+    return unit && unit->TargetKind == TCompileUnit::tkPlaceObject ? static_cast<TFlashPlaceObject*>(unit->Target)
+                                                                   : nullptr;
+}
+
+void TCompileContext::PushLoop(TLoopStmtNode* loop) { FStatements.push_back(loop); }
+
+void TCompileContext::PushSwitch(TSwitchStmtNode* node) { FStatements.push_back(node); }
+
+TLoopStmtNode* TCompileContext::CurrentLoop() const {
+    return FStatements.empty() ? nullptr : dynamic_cast<TLoopStmtNode*>(FStatements.back());
+}
+
+TSwitchStmtNode* TCompileContext::CurrentSwitch() const {
+    return FStatements.empty() ? nullptr : dynamic_cast<TSwitchStmtNode*>(FStatements.back());
+}
 
 TFlashActionScript* TCompileContext::CurrentActionScript() const {
     AS_ASSERT("ActionCompiler", FScript);

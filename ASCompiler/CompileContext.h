@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+class TFlashButton;
+class TFlashPlaceObject;
+class TLoopStmtNode;
+class TSwitchStmtNode;
 class TSWFActionList;
 class TSWFActionWaitForFrame;
 class TSWFOffsetMarker;
@@ -34,8 +38,17 @@ public:
     static constexpr uint8_t ooLocalsInRegisters = 1, ooDefineFunction2 = 2;
     uint8_t Options() const { return ooLocalsInRegisters | ooDefineFunction2; }
 
-    void PushStatement(TParseTreeNode* node) { FStatements.push_back(node); }
+    // The unit's target when it is a button or a placed clip, else none.
+    TFlashButton* CurrentButton() const;
+    TFlashPlaceObject* CurrentPlaceObject() const;
+
+    // The loops and switches whose code is being generated, innermost last.
+    void PushLoop(TLoopStmtNode* loop);
+    void PushSwitch(TSwitchStmtNode* node);
     void PopStatement() { FStatements.pop_back(); }
+    // The innermost entry when it is a loop (a switch), else none.
+    TLoopStmtNode* CurrentLoop() const;
+    TSwitchStmtNode* CurrentSwitch() const;
     const std::vector<TParseTreeNode*>& Statements() const { return FStatements; }
     // An empty statement stack for a function body, the outer one back afterwards.
     class TStatementStackSave {

@@ -93,11 +93,12 @@ void TFuncDefNode::GenerateDefinition(TCompileContext& ctx, bool member, const s
     const int count = FuncScope->AllocateRegisters(ctx.Options() & TCompileContext::ooLocalsInRegisters);
     if (count > 255)
         throw EActionCompileError("Too many registers in line " + std::to_string(Pos.Line));
-    auto* f = ctx.CurrentActionScript()->DefineFunction2(member ? std::string() : ctx.Strings().GetString(Name), {},
-                                                         static_cast<uint8_t>(count));
+    std::vector<TFunctionParam> params;
     if (Params)
         for (TArgDeclNode* a : Params->Items)
-            f->AddParam(ctx.Strings().GetString(a->Entry->Name), static_cast<uint8_t>(std::max(a->Entry->Register, 0)));
+            params.push_back({a->Entry->Name, a->Entry->Register});
+    auto* f = static_cast<TSWFActionDefineFunction2*>(
+        EmitFunctionDefinition(ctx, acDefineFunction2, member ? TStringTable::EmptyId : Name, params, count));
     auto uses = [&](TSpecialName s) { return FuncScope->SpecialEntry[s] != nullptr; };
     f->PreloadThisFlag = uses(snThis);
     f->SuppressThisFlag = !uses(snThis);
@@ -211,16 +212,19 @@ void TProgramNode::Generate(TCompileContext& ctx) {
 }
 
 TImportNode::TImportNode(TParseContext& ctx, TCompoundName* name, bool package)
-    : TParseTreeNode(ctx), Name(name), Package(package) {
+    : TParseTreeNode(ctx), Name(name), Package(package) {}
+
+void ImportClass(TParseContext& ctx, TCompoundName* name) {
     TIdentTable* scope = ctx.CurrentScope();
-    if (!package) {
-        TClassInfo* cls = scope->FindClass(name->FullName());
-        if (!cls)
-            throw EActionCompileError("Class " + ctx.Strings().GetString(name->FullName()) + " not found.");
-        scope->AddAlias(name->LastPart(), cls);
-        return;
-    }
-    // Every class one level below the package.
+    TClassInfo* cls = scope->FindClass(name->FullName());
+    if (!cls)
+        throw EActionCompileError("Class " + ctx.Strings().GetString(name->FullName()) + " not found.");
+    scope->AddAlias(name->LastPart(), cls);
+}
+
+// Every class one level below the package, its leading parts compared without regard to case.
+void ImportPackage(TParseContext& ctx, TCompoundName* name) {
+    TIdentTable* scope = ctx.CurrentScope();
     std::string prefix = ctx.Strings().GetString(name->FullName()) + ".";
     auto upper = [](std::string s) {
         for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

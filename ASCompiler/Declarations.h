@@ -129,13 +129,18 @@ public:
     void Generate(TCompileContext& ctx) override;
 };
 
-// import a.b.C, or import a.b.* with Package set.
+// import a.b.C, or import a.b.* with Package set; the import itself is done while parsing.
 class TImportNode : public TParseTreeNode {
 public:
     TImportNode(TParseContext& ctx, TCompoundName* name, bool package);
     TCompoundName* Name;
     bool Package;
 };
+
+// The class's last name part as an alias of the class in the current scope.
+void ImportClass(TParseContext& ctx, TCompoundName* name);
+// Every class directly in the package, each by its last name part.
+void ImportPackage(TParseContext& ctx, TCompoundName* name);
 
 // The code of a key name of a key-press handler; 0 for names not known.
 int KeyCode(const std::string& name);

@@ -10,9 +10,8 @@
 #include <string>
 
 TSWFActionList& SelectEventTarget(TCompileContext& ctx, const TProgramNode& handler) {
-    TCompileUnit* unit = ctx.CurrentUnit();
-    const auto kind = unit ? unit->TargetKind : TCompileUnit::tkNone;
-    const bool button = kind == TCompileUnit::tkButton, placed = kind == TCompileUnit::tkPlaceObject;
+    TFlashButton* button = ctx.CurrentButton();
+    TFlashPlaceObject* placed = ctx.CurrentPlaceObject();
     if ((handler.HandlerKind == 0 && !button) || (handler.HandlerKind == 1 && !placed) || (!button && !placed))
         throw EActionCompileError("Invalid event handler type in line " + std::to_string(handler.HandlerPos.Line));
     // A key-press handler handles its key alone.
@@ -22,16 +21,14 @@ TSWFActionList& SelectEventTarget(TCompileContext& ctx, const TProgramNode& hand
         if (key > 127)
             throw EActionCompileError("Key " + handler.KeyName + " has no button key code, line " +
                                       std::to_string(handler.HandlerPos.Line));
-        TSWFButtonCondAction* list =
-            static_cast<TFlashButton*>(unit->Target)->AddCondAction(handler.HandlerKind == 0 ? handler.ButtonEvents : 0);
+        TSWFButtonCondAction* list = button->AddCondAction(handler.HandlerKind == 0 ? handler.ButtonEvents : 0);
         if (!list)
             throw EActionCompileError("Event handlers need a DefineButton2 button, line " +
                                       std::to_string(handler.HandlerPos.Line));
         list->KeyCode = static_cast<uint8_t>(key);
         return *list;
     }
-    auto* target = static_cast<TFlashPlaceObject*>(unit->Target);
-    TSWFClipActionRecord* record = target->AddClipAction(handler.HandlerKind == 1 ? handler.ClipEvents : 0);
+    TSWFClipActionRecord* record = placed->AddClipAction(handler.HandlerKind == 1 ? handler.ClipEvents : 0);
     if (handler.HandlerKind == 2)
         record->SetKeyCode(static_cast<uint8_t>(key));
     return *record;

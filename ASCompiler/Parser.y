@@ -604,8 +604,14 @@ modifiers
     ;
 
 import_declaration
-    : IMPORT dotted_name { $$ = ctx.NewNode<TImportNode>(As<TCompoundName>($2), false); }
-    | IMPORT dotted_name '.' '*' ';' { $$ = ctx.NewNode<TImportNode>(As<TCompoundName>($2), true); }
+    : IMPORT dotted_name {
+        ImportClass(ctx, As<TCompoundName>($2));
+        $$ = ctx.NewNode<TImportNode>(As<TCompoundName>($2), false);
+    }
+    | IMPORT dotted_name '.' '*' ';' {
+        ImportPackage(ctx, As<TCompoundName>($2));
+        $$ = ctx.NewNode<TImportNode>(As<TCompoundName>($2), true);
+    }
     ;
 
 begin_interface

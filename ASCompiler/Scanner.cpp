@@ -73,6 +73,24 @@ std::string UnescapeString(const std::string& quoted) {
     return out;
 }
 
+void RaiseLexError(const std::string& reason) { throw EActionCompileError("Lex scanner error: " + reason); }
+
+// Digit k from the right weighs 8^k; a sum that has reached 2^28 takes no further digit.
+bool OctalToNumber(const std::string& text, double& value) {
+    uint64_t sum = 0, weight = 1;
+    for (size_t k = 0; k + 1 < text.size(); ++k) {
+        int d = text[text.size() - 1 - k] - '0';
+        if (d < 0 || d > 7 || (k > 0 && sum >= (1u << 28)) || k > 10)
+            return false;
+        sum += d * weight;
+        weight *= 8;
+    }
+    if (sum > 0xFFFFFFFFull)
+        return false;
+    value = static_cast<double>(sum);
+    return true;
+}
+
 TScanner::TScanner(TStringTable& strings, TOpenInclude openInclude)
     : FStrings(strings), FOpenInclude(std::move(openInclude)) {}
 
@@ -195,6 +213,28 @@ bool TScanner::ScanString(size_t& len) {
     }
 }
 
+// Up to an asterisk followed, after any further asterisks, by a slash; comments do not nest. A source
+// that ends inside one has lost the rest of its text to it, so that is an error.
+void TScanner::SkipBlockComment() {
+    const int line = FCur.Line;
+    const std::string file = FCur.FileName;
+    Advance(2);
+    for (;;) {
+        int d = Peek(0);
+        if (d < 0)
+            RaiseLexError("unterminated comment from line " + std::to_string(line) +
+                          (file.empty() ? std::string() : " of \"" + file + "\""));
+        Advance(1);
+        if (d == '*') {
+            while (Peek(0) == '*') Advance(1);
+            if (Peek(0) == '/') {
+                Advance(1);
+                return;
+            }
+        }
+    }
+}
+
 int TScanner::ScanNumber(TTokenValue& value) {
     int c = Peek(0);
     auto take = [&](size_t n) {
@@ -242,21 +282,8 @@ int TScanner::ScanNumber(TTokenValue& value) {
         value.Num = v;
         return tkNumber;
     }
-    if (c == '0') {
-        std::string text = take(intDigits);
-        uint64_t sum = 0, weight = 1;
-        for (size_t k = 0; k + 1 < text.size(); ++k) {
-            int d = text[text.size() - 1 - k] - '0';
-            if (d > 7 || (k > 0 && sum >= (1u << 28)) || k > 10)
-                return tkBadNumber;
-            sum += d * weight;
-            weight *= 8;
-        }
-        if (sum > 0xFFFFFFFFull)
-            return tkBadNumber;
-        value.Num = static_cast<double>(sum);
-        return tkNumber;
-    }
+    if (c == '0')
+        return OctalToNumber(take(intDigits), value.Num) ? tkNumber : tkBadNumber;
     Advance(1);
     return c;
 }
@@ -351,19 +378,7 @@ int TScanner::LexToken(TTokenValue& value) {
             continue;
         }
         if (c == '/' && Peek(1) == '*') {
-            Advance(2);
-            for (;;) {
-                int d = Peek(0);
-                if (d < 0) break;
-                Advance(1);
-                if (d == '*') {
-                    while (Peek(0) == '*') Advance(1);
-                    if (Peek(0) == '/') {
-                        Advance(1);
-                        break;
-                    }
-                }
-            }
+            SkipBlockComment();
             continue;
         }
         if (c == '/' && Peek(1) == '/') {

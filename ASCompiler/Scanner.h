@@ -39,6 +39,7 @@ private:
     int ScanWord(TTokenValue& value);
     int ScanOperator(TTokenValue& value);
     bool ScanString(size_t& len);
+    void SkipBlockComment();
     void IncludeSourceFile(const std::string& name);
 
     TStringTable& FStrings;
@@ -49,6 +50,12 @@ private:
     int FLastToken = tkEOF;
     bool FEndTerminated = false;
 };
+
+// Raises the scanner's failure: "Lex scanner error: " and the reason.
+[[noreturn]] void RaiseLexError(const std::string& reason);
+
+// The value of an octal literal: a 0 and octal digits; false for a digit 8 or 9 or a value past 32 bits.
+bool OctalToNumber(const std::string& text, double& value);
 
 // The text between the quotes with the escapes \b \f \n \r \t \v replaced; any other escaped byte stands
 // for itself.

@@ -12,7 +12,8 @@ std::string InLine(const TParseTreeNode* node) { return " in line " + std::to_st
 
 // Keeps a loop or switch on the statement stack while its body generates.
 struct TStatementScope {
-    TStatementScope(TCompileContext& ctx, TParseTreeNode* node) : Ctx(ctx) { ctx.PushStatement(node); }
+    TStatementScope(TCompileContext& ctx, TLoopStmtNode* loop) : Ctx(ctx) { ctx.PushLoop(loop); }
+    TStatementScope(TCompileContext& ctx, TSwitchStmtNode* node) : Ctx(ctx) { ctx.PushSwitch(node); }
     ~TStatementScope() { Ctx.PopStatement(); }
     TCompileContext& Ctx;
 };
@@ -210,10 +211,12 @@ void TForInStmtNode::Generate(TCompileContext& ctx) {
 }
 
 void TBreakStmtNode::Generate(TCompileContext& ctx) {
-    const auto& stack = ctx.Statements();
-    if (stack.empty())
+    TBreakableNode* target = ctx.CurrentLoop();
+    if (!target)
+        target = ctx.CurrentSwitch();
+    if (!target)
         throw EActionCompileError("break outside a loop or switch" + InLine(this));
-    static_cast<TBreakableNode*>(stack.back())->AddBreak(EmitCommand(ctx, acJump));
+    target->AddBreak(EmitCommand(ctx, acJump));
 }
 
 // Each switch between here and the loop keeps its value on the stack: drop them, then jump back.

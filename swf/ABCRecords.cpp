@@ -263,6 +263,93 @@ void TSWFAS3MethodBodyInfo::Read(TBitsEngine& BE) {
     ReadTraits(BE);
 }
 
+// ---------------------------------------------------------------- methods and metadata
+
+void TSWFAS3Method::Write(TBitsEngine& BE) const {
+    U30(BE, uint32_t(ParamTypes.size()));
+    U30(BE, ReturnType);
+    for (uint32_t p : ParamTypes) U30(BE, p);
+    U30(BE, Name);
+    BE.WriteByte(Flags);
+    if (Flags & HasOptional) {
+        U30(BE, uint32_t(Options.size()));
+        for (auto& o : Options) {
+            U30(BE, o.Val);
+            BE.WriteByte(o.Kind);
+        }
+    }
+    if (Flags & HasParamNames)
+        for (size_t i = 0; i < ParamTypes.size(); ++i) U30(BE, i < ParamNames.size() ? ParamNames[i] : 0);
+}
+
+void TSWFAS3Method::Read(TBitsEngine& BE) {
+    uint32_t params = Count(BE);
+    ReturnType = U30(BE);
+    ParamTypes.resize(params);
+    for (auto& p : ParamTypes) p = U30(BE);
+    Name = U30(BE);
+    Flags = BE.ReadByte() & 0xAF;  // the flags the model holds
+    Options.clear();
+    if (Flags & HasOptional) {
+        Options.resize(Count(BE));
+        for (auto& o : Options) {
+            o.Val = U30(BE);
+            o.Kind = BE.ReadByte();
+        }
+    }
+    ParamNames.clear();
+    if (Flags & HasParamNames) {
+        ParamNames.resize(params);
+        for (auto& n : ParamNames) n = U30(BE);
+    }
+}
+
+// Metadata items: all keys, then all values, as players read them.
+void TSWFAS3MetadataInfo::Write(TBitsEngine& BE) const {
+    U30(BE, Name);
+    U30(BE, uint32_t(Items.size()));
+    for (auto& i : Items) U30(BE, i.Key);
+    for (auto& i : Items) U30(BE, i.Value);
+}
+
+void TSWFAS3MetadataInfo::Read(TBitsEngine& BE) {
+    Name = U30(BE);
+    Items.resize(Count(BE));
+    for (auto& i : Items) i.Key = U30(BE);
+    for (auto& i : Items) i.Value = U30(BE);
+}
+
+// ---------------------------------------------------------------- the lists
+
+template <class T>
+void TSWFAS3List<T>::Write(TBitsEngine& BE) const {
+    U30(BE, uint32_t(FItems.size()));
+    for (auto& item : FItems) item.Write(BE);
+}
+
+template <class T>
+void TSWFAS3List<T>::Read(TBitsEngine& BE) {
+    FItems.clear();
+    FItems.resize(::Count(BE));
+    for (auto& item : FItems) item.Read(BE);
+}
+
+template class TSWFAS3List<TSWFAS3Method>;
+template class TSWFAS3List<TSWFAS3MetadataInfo>;
+template class TSWFAS3List<TSWFAS3InstanceItem>;
+template class TSWFAS3List<TSWFAS3ClassInfo>;
+template class TSWFAS3List<TSWFAS3MethodBodyInfo>;
+
+void TSWFAS3Classes::WriteFor(TBitsEngine& BE, size_t classCount) const {
+    for (size_t c = 0; c < classCount; ++c) (c < FItems.size() ? FItems[c] : TSWFAS3ClassInfo()).Write(BE);
+}
+
+void TSWFAS3Classes::ReadFor(TBitsEngine& BE, size_t classCount) {
+    FItems.clear();
+    FItems.resize(classCount);
+    for (auto& c : FItems) c.Read(BE);
+}
+
 // ---------------------------------------------------------------- the tag
 
 void TSWFDoABC::Assign(const TBasedSWFObject& Source) {
@@ -276,12 +363,12 @@ void TSWFDoABC::Assign(const TBasedSWFObject& Source) {
     ParseABC = s->ParseABC;
     RawData = s->RawData;
     ConstantPool.Assign(s->ConstantPool);
-    Methods = s->Methods;
-    Metadata = s->Metadata;
-    Instances = s->Instances;
-    Classes = s->Classes;
-    Scripts = s->Scripts;
-    MethodBodies = s->MethodBodies;
+    Methods.Assign(s->Methods);
+    Metadata.Assign(s->Metadata);
+    Instances.Assign(s->Instances);
+    Classes.Assign(s->Classes);
+    Scripts.Assign(s->Scripts);
+    MethodBodies.Assign(s->MethodBodies);
 }
 
 void TSWFDoABC::WriteTagBody(TBitsEngine& BE) {
@@ -294,38 +381,12 @@ void TSWFDoABC::WriteTagBody(TBitsEngine& BE) {
         return;
     }
     ConstantPool.Write(BE);
-    U30(BE, uint32_t(Methods.size()));
-    for (auto& m : Methods) {
-        U30(BE, uint32_t(m.ParamTypes.size()));
-        U30(BE, m.ReturnType);
-        for (uint32_t p : m.ParamTypes) U30(BE, p);
-        U30(BE, m.Name);
-        BE.WriteByte(m.Flags);
-        if (m.Flags & TSWFAS3Method::HasOptional) {
-            U30(BE, uint32_t(m.Options.size()));
-            for (auto& o : m.Options) {
-                U30(BE, o.Val);
-                BE.WriteByte(o.Kind);
-            }
-        }
-        if (m.Flags & TSWFAS3Method::HasParamNames)
-            for (size_t i = 0; i < m.ParamTypes.size(); ++i) U30(BE, i < m.ParamNames.size() ? m.ParamNames[i] : 0);
-    }
-    // Metadata items: all keys, then all values, as players read them.
-    U30(BE, uint32_t(Metadata.size()));
-    for (auto& md : Metadata) {
-        U30(BE, md.Name);
-        U30(BE, uint32_t(md.Items.size()));
-        for (auto& i : md.Items) U30(BE, i.Key);
-        for (auto& i : md.Items) U30(BE, i.Value);
-    }
-    U30(BE, uint32_t(Instances.size()));
-    for (auto& i : Instances) i.Write(BE);
-    for (size_t c = 0; c < Instances.size(); ++c) (c < Classes.size() ? Classes[c] : TSWFAS3ClassInfo()).Write(BE);
-    U30(BE, uint32_t(Scripts.size()));
-    for (auto& s : Scripts) s.Write(BE);
-    U30(BE, uint32_t(MethodBodies.size()));
-    for (auto& b : MethodBodies) b.Write(BE);
+    Methods.Write(BE);
+    Metadata.Write(BE);
+    Instances.Write(BE);
+    Classes.WriteFor(BE, Instances.Count());
+    Scripts.Write(BE);
+    MethodBodies.Write(BE);
 }
 
 void TSWFDoABC::ReadFromStream(TBitsEngine& BE) {
@@ -340,40 +401,10 @@ void TSWFDoABC::ReadFromStream(TBitsEngine& BE) {
         return;
     }
     ConstantPool.Read(BE);
-    Methods.resize(Count(BE));
-    for (auto& m : Methods) {
-        uint32_t params = Count(BE);
-        m.ReturnType = U30(BE);
-        m.ParamTypes.resize(params);
-        for (auto& p : m.ParamTypes) p = U30(BE);
-        m.Name = U30(BE);
-        m.Flags = BE.ReadByte() & 0xAF;  // the flags the model holds
-        if (m.Flags & TSWFAS3Method::HasOptional) {
-            m.Options.resize(Count(BE));
-            for (auto& o : m.Options) {
-                o.Val = U30(BE);
-                o.Kind = BE.ReadByte();
-            }
-        }
-        if (m.Flags & TSWFAS3Method::HasParamNames) {
-            m.ParamNames.resize(params);
-            for (auto& n : m.ParamNames) n = U30(BE);
-        }
-    }
-    Metadata.resize(Count(BE));
-    for (auto& md : Metadata) {
-        md.Name = U30(BE);
-        md.Items.resize(Count(BE));
-        for (auto& i : md.Items) i.Key = U30(BE);
-        for (auto& i : md.Items) i.Value = U30(BE);
-    }
-    uint32_t classes = Count(BE);
-    Instances.resize(classes);
-    for (auto& i : Instances) i.Read(BE);
-    Classes.resize(classes);
-    for (auto& c : Classes) c.Read(BE);
-    Scripts.resize(Count(BE));
-    for (auto& s : Scripts) s.Read(BE);
-    MethodBodies.resize(Count(BE));
-    for (auto& b : MethodBodies) b.Read(BE);
+    Methods.Read(BE);
+    Metadata.Read(BE);
+    Instances.Read(BE);
+    Classes.ReadFor(BE, Instances.Count());
+    Scripts.Read(BE);
+    MethodBodies.Read(BE);
 }

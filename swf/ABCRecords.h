@@ -97,6 +97,8 @@ struct TSWFAS3Method {
         Options.push_back({val, kind});
         Flags |= HasOptional;
     }
+    void Write(TBitsEngine& BE) const;
+    void Read(TBitsEngine& BE);
 };
 
 struct TSWFAS3MetadataItem {
@@ -106,6 +108,8 @@ struct TSWFAS3MetadataItem {
 struct TSWFAS3MetadataInfo {
     uint32_t Name = 0;
     std::vector<TSWFAS3MetadataItem> Items;
+    void Write(TBitsEngine& BE) const;
+    void Read(TBitsEngine& BE);
 };
 
 struct TSWFAS3Trait {
@@ -167,6 +171,42 @@ public:
     void Read(TBitsEngine& BE);
 };
 
+// The lists of a DoABC block: add, item by index, copy from another list of the same kind, and the
+// list written as its count and its items.
+template <class T>
+class TSWFAS3List {
+public:
+    T& Add() { return FItems.emplace_back(); }
+    T& Add(T item) { return FItems.emplace_back(std::move(item)); }
+    T& operator[](size_t i) { return FItems.at(i); }
+    const T& operator[](size_t i) const { return FItems.at(i); }
+    size_t Count() const { return FItems.size(); }
+    void Clear() { FItems.clear(); }
+    void Assign(const TSWFAS3List& source) { FItems = source.FItems; }
+    auto begin() const { return FItems.begin(); }
+    auto end() const { return FItems.end(); }
+    void Write(TBitsEngine& BE) const;
+    void Read(TBitsEngine& BE);
+
+protected:
+    std::vector<T> FItems;
+};
+
+class TSWFAS3Methods : public TSWFAS3List<TSWFAS3Method> {};
+class TSWFAS3Metadata : public TSWFAS3List<TSWFAS3MetadataInfo> {};
+class TSWFAS3Instance : public TSWFAS3List<TSWFAS3InstanceItem> {};  // its count is the class count
+class TSWFAS3Scripts : public TSWFAS3List<TSWFAS3ClassInfo> {};
+class TSWFAS3MethodBodies : public TSWFAS3List<TSWFAS3MethodBodyInfo> {};
+
+// One class info per instance, without a count of its own.
+class TSWFAS3Classes : public TSWFAS3List<TSWFAS3ClassInfo> {
+public:
+    void WriteFor(TBitsEngine& BE, size_t classCount) const;  // empty infos for missing ones
+    void ReadFor(TBitsEngine& BE, size_t classCount);
+    void Write(TBitsEngine& BE) const = delete;
+    void Read(TBitsEngine& BE) = delete;
+};
+
 class TSWFDoABC : public TSWFObject {
 public:
     TSWFDoABC() { TagID = 82; }
@@ -176,12 +216,12 @@ public:
     bool ParseABC = false;
     std::vector<uint8_t> RawData;  // written as it is when not empty
     TSWFAS3ConstantPool ConstantPool;
-    std::vector<TSWFAS3Method> Methods;
-    std::vector<TSWFAS3MetadataInfo> Metadata;
-    std::vector<TSWFAS3InstanceItem> Instances;  // one per class
-    std::vector<TSWFAS3ClassInfo> Classes;
-    std::vector<TSWFAS3ClassInfo> Scripts;
-    std::vector<TSWFAS3MethodBodyInfo> MethodBodies;
+    TSWFAS3Methods Methods;
+    TSWFAS3Metadata Metadata;
+    TSWFAS3Instance Instances;  // one per class
+    TSWFAS3Classes Classes;
+    TSWFAS3Scripts Scripts;
+    TSWFAS3MethodBodies MethodBodies;
     void Assign(const TBasedSWFObject& Source) override;
     int MinVersion() const override { return 9; }
     void WriteTagBody(TBitsEngine& BE) override;

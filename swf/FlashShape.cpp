@@ -417,7 +417,40 @@ void TFlashShape::CollectReferences(std::vector<TFlashObject*>& Out) const {
     for (auto* i : FFillImages) Out.push_back(i);
 }
 
+TFlashLineStyle& TFlashShape::DashPattern() {
+    if (!FDashPattern) FDashPattern = std::make_unique<TFlashLineStyle>();
+    FDashed = true;
+    return *FDashPattern;
+}
+
+TSWFRGBA& TFlashShape::GapColor() {
+    if (!FGapColor) FGapColor = std::make_unique<TSWFRGBA>(true);
+    FTransparentGaps = false;
+    return *FGapColor;
+}
+
+TSWFShapeRecordList* TFlashShape::OutlineRecords(TSWFShapeRecordList& dashed) {
+    if (!FDashed || FLines.empty()) return &FRecords;
+    if (!FTransparentGaps && !FGapStyle) {
+        auto gap = std::make_unique<TSWFLineStyle>();
+        gap->Width = FLines.front()->Width;
+        gap->Color.SetRGBA(FGapColor->RGBA());
+        FGapStyle = gap.get();
+        FLines.push_back(std::move(gap));
+        SetLineStyleIndex(uint16_t(FLines.size() - 1));
+    }
+    if (FGapStyle && FGapStyle->Color.A() < 255) HasAlpha = true;
+    TDashStyles styles;
+    styles.Dash = FLine;
+    for (size_t i = 0; i < FLines.size(); ++i)
+        if (FLines[i].get() == FGapStyle) styles.Gap = uint16_t(i + 1);
+    MakeDashedOutline(FRecords, *FDashPattern, styles, !FFills.empty() && PathIsClosed(FRecords), dashed);
+    return &dashed;
+}
+
 void TFlashShape::WriteToStream(TBitsEngine& BE) {
+    TSWFShapeRecordList dashed;
+    TSWFShapeRecordList* records = OutlineRecords(dashed);
     int32_t w = 0;
     for (auto& l : FLines) w = std::max<int32_t>(w, l->Width);
     std::unique_ptr<TSWFDefineShape> tag;
@@ -445,6 +478,6 @@ void TFlashShape::WriteToStream(TBitsEngine& BE) {
     tag->LendFillStyles(&FFills);
     tag->ShapeBounds.SetRect(FBounds.XMin() - w / 2, FBounds.XMax() + w / 2, FBounds.YMin() - w / 2,
                              FBounds.YMax() + w / 2);
-    tag->LendRecords(&FRecords);
+    tag->LendRecords(records);
     tag->WriteToStream(BE);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "swf/DashedOutline.h"
 #include "swf/FlashObjects.h"
 #include "swf/ShapeRecords.h"
 
@@ -90,6 +91,9 @@ public:
     TSWFImageFill* SetImageFill(TFlashImage* image, int mode, double scaleX = 1, double scaleY = 1);
     int32_t Width(bool twips = false) const;
     int32_t Height(bool twips = false) const;
+    // Asking for the dash pattern makes the outline dashed; asking for the gap colour draws the gaps.
+    TFlashLineStyle& DashPattern();
+    TSWFRGBA& GapColor();
 
     void Assign(const TBasedSWFObject& Source) override;
     int MinVersion() const override { return HasAlpha ? 3 : 2; }
@@ -105,5 +109,11 @@ private:
     TSWFLineStyleList FLines;
     uint16_t FFill0 = 0, FFill1 = 0, FLine = 0;
     std::vector<TFlashImage*> FFillImages;
+    std::unique_ptr<TFlashLineStyle> FDashPattern;
+    std::unique_ptr<TSWFRGBA> FGapColor;
+    bool FDashed = false, FTransparentGaps = true;
+    TSWFLineStyle* FGapStyle = nullptr;  // added once, at the first write with drawn gaps
     TSWFStyleChangeRecord* StyleTarget();
+    // The records to write: the shape's own, or its dashed outline built into dashed.
+    TSWFShapeRecordList* OutlineRecords(TSWFShapeRecordList& dashed);
 };

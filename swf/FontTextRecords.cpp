@@ -342,37 +342,45 @@ void TSWFDefineFontAlignZones::Assign(const TBasedSWFObject& Source) {
     }
 }
 
+void TSWFZoneRecord::Write(TBitsEngine& BE) const {
+    BE.WriteByte(uint8_t(ZoneData.size()));
+    for (auto& d : ZoneData) {
+        BE.WriteWord(d.AlignmentCoordinate);
+        BE.WriteWord(d.Range);
+    }
+    BE.WriteByte(uint8_t((ZoneMaskY ? 0x80 : 0) | (ZoneMaskX ? 0x40 : 0)));
+}
+
+void TSWFZoneRecord::Read(TBitsEngine& BE) {
+    ZoneData.resize(BE.ReadByte());
+    for (auto& d : ZoneData) {
+        d.AlignmentCoordinate = BE.ReadWord();
+        d.Range = BE.ReadWord();
+    }
+    uint8_t m = BE.ReadByte();
+    ZoneMaskY = m & 0x80;
+    ZoneMaskX = m & 0x40;
+}
+
+void TSWFZoneTable::Write(TBitsEngine& BE) const {
+    for (auto& z : FRecords) z.Write(BE);
+}
+
+void TSWFZoneTable::Read(TBitsEngine& BE) {
+    FRecords.clear();
+    while (BE.BitsStream->Remaining() > 0) FRecords.emplace_back().Read(BE);
+}
+
 void TSWFDefineFontAlignZones::WriteTagBody(TBitsEngine& BE) {
     BE.WriteWord(FontId);
     BE.WriteByte(uint8_t(CSMTableHint << 6));
-    for (auto& z : ZoneTable) {
-        BE.WriteByte(uint8_t(z.ZoneData.size()));
-        for (auto& d : z.ZoneData) {
-            BE.WriteWord(d.AlignmentCoordinate);
-            BE.WriteWord(d.Range);
-        }
-        BE.WriteByte(uint8_t((z.ZoneMaskY ? 0x80 : 0) | (z.ZoneMaskX ? 0x40 : 0)));
-    }
+    ZoneTable.Write(BE);
 }
 
 void TSWFDefineFontAlignZones::ReadFromStream(TBitsEngine& BE) {
     FontId = BE.ReadWord();
     CSMTableHint = BE.ReadByte() >> 6;
-    ZoneTable.clear();
-    while (BE.BitsStream->Remaining() > 0) {
-        TSWFZoneRecord z;
-        int n = BE.ReadByte();
-        for (int i = 0; i < n; ++i) {
-            TSWFZoneData d;
-            d.AlignmentCoordinate = BE.ReadWord();
-            d.Range = BE.ReadWord();
-            z.ZoneData.push_back(d);
-        }
-        uint8_t m = BE.ReadByte();
-        z.ZoneMaskY = m & 0x80;
-        z.ZoneMaskX = m & 0x40;
-        ZoneTable.push_back(z);
-    }
+    ZoneTable.Read(BE);
 }
 
 void TSWFDefineFontName::Assign(const TBasedSWFObject& Source) {

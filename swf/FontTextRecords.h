@@ -103,6 +103,22 @@ struct TSWFZoneData {
 struct TSWFZoneRecord {
     std::vector<TSWFZoneData> ZoneData;
     bool ZoneMaskY = false, ZoneMaskX = false;
+    void Write(TBitsEngine& BE) const;
+    void Read(TBitsEngine& BE);
+};
+
+// The zone records of a font, one per glyph; they run to the end of the tag.
+class TSWFZoneTable {
+public:
+    TSWFZoneRecord& Add() { return FRecords.emplace_back(); }
+    TSWFZoneRecord& operator[](size_t i) { return FRecords.at(i); }
+    const TSWFZoneRecord& operator[](size_t i) const { return FRecords.at(i); }
+    size_t Count() const { return FRecords.size(); }
+    void Write(TBitsEngine& BE) const;
+    void Read(TBitsEngine& BE);
+
+private:
+    std::vector<TSWFZoneRecord> FRecords;
 };
 
 class TSWFDefineFontAlignZones : public TSWFObject {
@@ -110,7 +126,7 @@ public:
     TSWFDefineFontAlignZones() { TagID = 73; }
     uint16_t FontId = 0;
     uint8_t CSMTableHint = 0;
-    std::vector<TSWFZoneRecord> ZoneTable;
+    TSWFZoneTable ZoneTable;
     void Assign(const TBasedSWFObject& Source) override;
     int MinVersion() const override { return 8; }
     void WriteTagBody(TBitsEngine& BE) override;

@@ -46,6 +46,33 @@ TEST_F(ClassMovie, SuperclassesComeFirstAndEachClassOnce) {
     EXPECT_EQ(SetUpOrder(movie), (std::vector<std::string>{"Zed", "Mid", "Apple", "Other"}));
 }
 
+// Imports name classes by their last part: a new of a class becomes NewMethod on its package, a name
+// that stands for no class stays a plain NewObject.
+TEST_F(ClassMovie, ImportsMakeShortNames) {
+    TClassFolder folder({{"shapes/Square.as", "class shapes.Square { function a() { return 4; } }"},
+                         {"shapes/more/Deep.as", "class shapes.more.Deep { function a() { return 0; } }"}});
+    TCompileContext ctx(&movie);
+    ctx.AddClassPath(folder.Dir());
+    struct TCase {
+        const char* Source;
+        const char* Frame;
+    };
+    const TCase cases[] = {
+        {"import shapes.Square; var s = new Square();", "NewMethod"},
+        {"import SHAPES.*; var s = new Square();", "NewMethod"},  // the package compared without case
+        {"import shapes.*; var d = new Deep();", "NewObject"},    // a sub-package is not imported
+        {"import shapes.more.*; var d = new Deep();", "NewMethod"},
+    };
+    for (const auto& c : cases) {
+        TFlashActionScript frame(&movie);
+        Compile(ctx, frame, c.Source);
+        std::string listing = ListCompiled(frame.Actions());
+        EXPECT_NE(listing.find(c.Frame), std::string::npos) << c.Source << "\n" << listing;
+    }
+    TFlashActionScript frame(&movie);
+    EXPECT_THROW(Compile(ctx, frame, "import shapes.Circle;"), EActionCompileError);
+}
+
 TEST_F(ClassMovie, AClassFileThatFailedIsReadAgainByTheNextCompile) {
     TClassFolder folder(std::vector<std::pair<std::string, std::string>>{{"A.as", "class A { function f() { x = ; } }"}});
     TCompileContext ctx(&movie);

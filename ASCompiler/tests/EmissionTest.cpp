@@ -68,6 +68,29 @@ TEST(Emission, EveryCommandAppendsItsAction) {
     }
 }
 
+TEST(Emission, FunctionDefinitions) {
+    TCompileContext ctx(nullptr);
+    TFlashActionScript script(nullptr);
+    ctx.SetCurrentActionScript(&script);
+    const TStrId f = ctx.Strings().Intern("f"), a = ctx.Strings().Intern("a"), b = ctx.Strings().Intern("b");
+    auto* plain = dynamic_cast<TSWFActionDefineFunction*>(
+        EmitFunctionDefinition(ctx, acDefineFunction, f, {{a, 3}, {b, 0}}, 9));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->FunctionName, "f");
+    EXPECT_EQ(plain->Params, (std::vector<std::string>{"a", "b"}));
+    auto* two = dynamic_cast<TSWFActionDefineFunction2*>(
+        EmitFunctionDefinition(ctx, acDefineFunction2, TStringTable::EmptyId, {{a, 2}, {b, -1}}, 4));
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->FunctionName, "");
+    EXPECT_EQ(two->RegisterCount, 4);
+    ASSERT_EQ(two->Parameters.size(), 2u);
+    EXPECT_EQ(two->Parameters[0].Name, "a");
+    EXPECT_EQ(two->Parameters[0].Register, 2);
+    EXPECT_EQ(two->Parameters[1].Register, 0);  // no register
+    EXPECT_THROW(EmitFunctionDefinition(ctx, acPop, f, {}, 0), EActionCompileError);
+    EXPECT_EQ(Codes(script.Actions()), "DefineFunction DefineFunction2");
+}
+
 // Hand-made lists through the post-pass.
 struct TPostPassCase {
     const char* Name;
@@ -136,6 +159,15 @@ TEST_F(MovieCompile, FailedCompileLeavesTheFrameScriptAndReportsTheMessage) {
               "Parse Error in line: 3 pos: 6Invalid parameters count in \"length\" in line 2\nRequires 1 parameters, actual - 2.");
     EXPECT_EQ(&Movie.CompileContext(), &Movie.CompileContext());
     EXPECT_NE(dynamic_cast<TCompileContext*>(&Movie.CompileContext()), nullptr);
+}
+
+// A comment left open at the end fails the compile; the script before it is not taken either.
+TEST_F(MovieCompile, AnUnterminatedCommentFailsTheCompile) {
+    Movie.SetVersion(8);
+    TFlashActionScript& frame = Movie.FrameActions();
+    EXPECT_FALSE(frame.CompileText("a = 1;\nb = 2; /* the rest\nc = 3;\n"));
+    EXPECT_EQ(Movie.MessageText(), "Lex scanner error: unterminated comment from line 2");
+    EXPECT_TRUE(frame.CompileText("a = 1; /* closed */"));
 }
 
 TEST_F(MovieCompile, GotoInAVersion4Movie) {

@@ -82,7 +82,8 @@ const TScanCase ScanCases[] = {
     {"\"p\\x01q\"", "302(px01q) ;"},
     {"\"open", "\" 303(open) ;"},
     {"a ? b:c", "303(a) ? 303(b) : 303(c) ;"},
-    {"a /* b */ c /* d", "303(a) 303(c) ;"},
+    {"a /* b */ c /** d **/ e /* * / */", "303(a) 303(c) 303(e) ;"},
+    {"a /* /* b */ c */", "303(a) 303(c) * / ;"},
     {"a // b\nc", "303(a) 303(c) ;"},
     {"//# listed\nx", "300(//# listed) 303(x) ;"},
     {"a\fb", "303(a) \f 303(b) ;"},
@@ -164,6 +165,46 @@ TEST(Scanner, NulByteDropsTheNextByte) {
     ASSERT_EQ(s.Lex(v), tkIdentifier);
     EXPECT_EQ(strings.GetString(v.Id), "d");
     EXPECT_EQ(echoed, "c");
+}
+
+// A comment left open swallows the rest of the source: an error naming where it began.
+TEST(Scanner, UnterminatedCommentIsAnError) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a = 1;\n/* b", "Lex scanner error: unterminated comment from line 2"},
+        {"a = 1; /* b *", "Lex scanner error: unterminated comment from line 1"},
+        {"/* a */ b; /*/", "Lex scanner error: unterminated comment from line 1"},
+    };
+    for (auto [source, message] : cases) {
+        try {
+            Dump(source);
+            ADD_FAILURE() << "no error for " << source;
+        } catch (const EActionCompileError& e) {
+            EXPECT_STREQ(e.what(), message) << source;
+        }
+    }
+    try {
+        Dump("x;\n#include \"b.as\"\ny;\n", {{"b.as", "z;\n\n/* open"}});
+        ADD_FAILURE() << "no error for the included comment";
+    } catch (const EActionCompileError& e) {
+        EXPECT_STREQ(e.what(), "Lex scanner error: unterminated comment from line 3 of \"b.as\"");
+    }
+}
+
+TEST(Scanner, OctalToNumber) {
+    const std::pair<const char*, double> good[] = {
+        {"0", 0}, {"017", 15}, {"0777", 511}, {"02000000000", 268435456}, {"010000000000", 1073741824}};
+    for (auto [text, expected] : good) {
+        double v = -1;
+        EXPECT_TRUE(OctalToNumber(text, v)) << text;
+        EXPECT_EQ(v, expected) << text;
+    }
+    // 8 and 9 are no octal digits; a sum at 2^28 takes no further digit.
+    for (const char* text : {"08", "0179", "012000000000", "077777777777"}) {
+        double v = -1;
+        EXPECT_FALSE(OctalToNumber(text, v)) << text;
+    }
+    EXPECT_EQ(Dump("017x"), "304(15) 303(x) ;");
+    EXPECT_EQ(Dump("019x"), "301 303(x) ;");
 }
 
 TEST(Scanner, UnescapeString) {

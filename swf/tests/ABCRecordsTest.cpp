@@ -13,6 +13,57 @@ std::vector<TTagVector> ABCTagVectors() {
                      return std::unique_ptr<TSWFObject>(std::move(t));
                  },
                  Hex("8D 14 01 00 00 00 61 00 10 00 2E 00 01 02 03")});
+    v.push_back({"DoABCParsedParts", [] {
+                     auto t = std::make_unique<TSWFDoABC>();
+                     auto& p = t->ConstantPool;
+                     p.Integers = {-1};
+                     p.Strings = {"", "A"};
+                     p.NameSpaces = {{0x16, 1}};
+                     p.NameSpaceSets = {{1}};
+                     auto q = std::make_unique<TSWFmnQName>(0x07);
+                     q->NS = 1;
+                     q->Name = 2;
+                     p.MultiNames.push_back(std::move(q));
+                     auto& m = t->Methods.Add();
+                     m.ParamTypes = {0};
+                     m.Name = 2;
+                     m.AddOption(1, 0x03);
+                     m.Flags |= TSWFAS3Method::HasParamNames;
+                     m.ParamNames = {2};
+                     t->Metadata.Add({2, {{1, 2}}});
+                     auto& inst = t->Instances.Add();
+                     inst.Name = 1;
+                     inst.Flags = TSWFAS3InstanceItem::ProtectedNs;
+                     inst.ProtectedNamespace = 1;
+                     auto& constant = inst.Traits.emplace_back();
+                     constant.Name = 1;
+                     constant.Kind = TSWFAS3Trait::Const;
+                     constant.IsFinal = true;
+                     constant.ValueIndex = 1;
+                     constant.ValueKind = 0x03;
+                     auto& method = t->Classes.Add().Traits.emplace_back();
+                     method.Name = 1;
+                     method.Kind = TSWFAS3Trait::Method;
+                     method.SlotId = 1;
+                     method.Metadata().push_back(0);
+                     t->Scripts.Add();
+                     auto& body = t->MethodBodies.Add();
+                     body.MaxStack = 1;
+                     body.LocalCount = 1;
+                     body.MaxScopeDepth = 1;
+                     body.Code = {0xD0, 0x30, 0x47};
+                     body.Exceptions = {{0, 1, 2, 0, 0}};
+                     return std::unique_ptr<TSWFObject>(std::move(t));
+                 },
+                 Concat({Hex("BF 14 58 00 00 00 00 00 00 00 00 10 00 2E 00"),
+                         // pool: integers, uintegers, doubles, strings, namespaces, sets, multinames
+                         Hex("02 FF FF FF FF 0F 00 00 03 00 01 41 02 16 01 02 01 01 02 07 01 02"),
+                         Hex("01 01 00 00 02 88 01 01 03 02"),          // methods
+                         Hex("01 02 01 01 02"),                         // metadata
+                         Hex("01 01 00 08 01 00 00 01 01 16 00 00 01 03"),  // instances
+                         Hex("00 01 01 41 01 00 01 00"),                // classes
+                         Hex("01 00 00"),                               // scripts
+                         Hex("01 00 01 01 00 01 03 D0 30 47 01 00 01 02 00 00 00")})});  // method bodies
     return v;
 }
 
@@ -22,6 +73,12 @@ TBytes PoolBytes(const TSWFAS3ConstantPool& p) {
     TBitsEngine be(&ms);
     p.Write(be);
     return ms.Bytes();
+}
+
+// The body of a written tag, past its short or long header.
+TBytes TagBody(const TBytes& tag) {
+    size_t skip = (tag.at(0) & 0x3F) == 0x3F ? 6 : 2;
+    return TBytes(tag.begin() + long(skip), tag.end());
 }
 
 TBytes Body(TSWFDoABC& t) {
@@ -41,6 +98,57 @@ TEST(ABCRecords, ConstantPoolCounts) {
     EXPECT_EQ(ToHex(PoolBytes(object)), "00 00 00 02 06 4F 62 6A 65 63 74 00 00 00");
     EXPECT_EQ(object.SetString(0, "Array"), 0);
     EXPECT_EQ(object.Strings.size(), 1u);
+}
+
+// Every row of parsed parts, read parsed rather than as raw bytes, writes its bytes again.
+TEST(ABCRecords, VectorsReadBackParsed) {
+    for (auto& row : ABCTagVectors()) {
+        if (row.Name == "DoABCRawBytes") continue;
+        TBytes body = TagBody(row.Bytes);
+        TMemoryStream ms(body);
+        TBitsEngine be(&ms);
+        TSWFDoABC back;
+        back.ParseABC = true;
+        back.ReadFromStream(be);
+        EXPECT_EQ(ms.Remaining(), 0) << row.Name;
+        EXPECT_TRUE(back.RawData.empty()) << row.Name;
+        EXPECT_EQ(ToHex(Body(back)), ToHex(body)) << row.Name;
+    }
+}
+
+TEST(ABCRecords, ListsAddIndexAndCopy) {
+    TSWFAS3MethodBodies bodies;
+    auto& b = bodies.Add();
+    b.Code = {1, 2};
+    b.Exceptions = {{1, 2, 3, 4, 5}};
+    b.Traits.emplace_back().Metadata().push_back(7);
+    TSWFAS3MethodBodies copy;
+    copy.Add();
+    copy.Assign(bodies);
+    ASSERT_EQ(copy.Count(), 1u);
+    bodies[0].Code[0] = 9;
+    bodies[0].Traits[0].Metadata()[0] = 8;
+    EXPECT_EQ(copy[0].Code, (std::vector<uint8_t>{1, 2}));
+    EXPECT_EQ(copy[0].Exceptions[0].VarName, 5u);
+    EXPECT_EQ(copy[0].Traits[0].Metadata()[0], 7u);
+    EXPECT_THROW(copy[1], std::out_of_range);
+}
+
+// More instances than class infos: the missing class infos are written empty, so the count holds.
+TEST(ABCRecords, ClassInfosFollowTheInstanceCount) {
+    TSWFDoABC t;
+    t.Instances.Add();
+    t.Instances.Add();
+    t.Classes.Add().Init = 3;
+    TBytes written = Body(t);
+    TMemoryStream ms(written);
+    TBitsEngine be(&ms);
+    TSWFDoABC back;
+    back.ParseABC = true;
+    back.ReadFromStream(be);
+    ASSERT_EQ(back.Classes.Count(), 2u);
+    EXPECT_EQ(back.Classes[0].Init, 3u);
+    EXPECT_EQ(back.Classes[1].Init, 0u);
 }
 
 TEST(ABCRecords, ParsedPartsRoundTrip) {
@@ -66,8 +174,9 @@ TEST(ABCRecords, ParsedPartsRoundTrip) {
     m.AddOption(1, 0x03);
     m.Flags |= TSWFAS3Method::HasParamNames;
     m.ParamNames = {1, 2};
-    t.Methods = {m, TSWFAS3Method()};
-    t.Metadata = {{2, {{1, 2}, {3, 4}}}};
+    t.Methods.Add(m);
+    t.Methods.Add();
+    t.Metadata.Add({2, {{1, 2}, {3, 4}}});
     TSWFAS3InstanceItem inst;
     inst.Name = 1;
     inst.Flags = TSWFAS3InstanceItem::Sealed | TSWFAS3InstanceItem::ProtectedNs;
@@ -80,15 +189,15 @@ TEST(ABCRecords, ParsedPartsRoundTrip) {
     slot.ValueKind = 0x03;
     slot.Metadata().push_back(1);
     inst.Traits = {slot};
-    t.Instances = {inst};
-    t.Classes.resize(1);
-    t.Scripts.resize(1);
+    t.Instances.Add(inst);
+    t.Classes.Add();
+    t.Scripts.Add();
     TSWFAS3MethodBodyInfo body;
     body.Method = 1;
     body.MaxStack = 2;
     body.Code = {0xD0, 0x30, 0x47};
     body.Exceptions = {{0, 1, 2, 0, 0}};
-    t.MethodBodies = {body};
+    t.MethodBodies.Add(body);
     TBytes written = Body(t);
 
     TMemoryStream ms(written);
@@ -97,8 +206,8 @@ TEST(ABCRecords, ParsedPartsRoundTrip) {
     back.ParseABC = true;
     back.ReadFromStream(be);
     EXPECT_EQ(ms.Remaining(), 0);
-    ASSERT_EQ(back.Instances.size(), 1u);
-    EXPECT_EQ(back.Classes.size(), 1u);
+    ASSERT_EQ(back.Instances.Count(), 1u);
+    EXPECT_EQ(back.Classes.Count(), 1u);
     EXPECT_TRUE(back.Instances[0].Traits[0].HasMetadata());
     EXPECT_EQ(back.ConstantPool.Strings.size(), 3u);
     EXPECT_EQ(ToHex(Body(back)), ToHex(written));
@@ -112,8 +221,8 @@ TEST(ABCRecords, EmptyClassCountReadsNoInfosAndHostileCountsFail) {
     TSWFDoABC back;
     back.ParseABC = true;
     back.ReadFromStream(be);
-    EXPECT_TRUE(back.Instances.empty());
-    EXPECT_TRUE(back.Classes.empty());
+    EXPECT_EQ(back.Instances.Count(), 0u);
+    EXPECT_EQ(back.Classes.Count(), 0u);
     TBytes bad = Concat({Hex("00 00 00 00 00 10 00 2E 00"), Hex("FF FF FF FF 0F")});
     TMemoryStream bs(bad);
     TBitsEngine bb(&bs);

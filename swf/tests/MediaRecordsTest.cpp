@@ -106,11 +106,11 @@ std::vector<TTagVector> FontTagVectors() {
         }, "8B 0F 01 00 02 41 62 01 02 41 00 62 00"),
         Row<TSWFDefineFontAlignZones>("AlignZones", [](TSWFDefineFontAlignZones& t) {
             t.FontId = 1; t.CSMTableHint = 1;
-            TSWFZoneRecord z;
+            auto& z = t.ZoneTable.Add();
             z.ZoneData = {{0x1234, 0x5678}, {1, 2}};
             z.ZoneMaskY = true;
-            t.ZoneTable.push_back(z);
-        }, "4D 12 01 00 40 02 34 12 78 56 01 00 02 00 80"),
+            t.ZoneTable.Add().ZoneMaskX = true;
+        }, "4F 12 01 00 40 02 34 12 78 56 01 00 02 00 80 00 40"),
         Row<TSWFDefineFontName>("FontName", [](TSWFDefineFontName& t) {
             t.FontId = 1; t.FontName = "N"; t.FontCopyright = "C";
         }, "06 16 01 00 4E 00 43 00"),
