@@ -8,6 +8,7 @@
 #include "imaging/core/BmpCodec.h"
 #include "imaging/core/BmpScan.h"
 #include "imaging/core/ColorQuantize.h"
+#include "imaging/core/MedianCut.h"
 #include "imaging/core/Colors.h"
 #include "imaging/core/DecodedGraphic.h"
 #include "imaging/core/DibBitmap.h"

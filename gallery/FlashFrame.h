@@ -29,6 +29,21 @@ enum : int {
     feScriptFailed = 15,
 };
 
+class TFlashFrame;
+
+// Events of the builder. After each picture of the resize pass (the new photo and thumbnail, nil
+// when not made anew; setting AStop stops the pass):
+using TOnFlashResizeImg = std::function<void(TFlashFrame* sender, int ct, int total, const TDibBitmap* obmp,
+                                             const TDibBitmap* tbmp, bool& AStop)>;
+// Before a picture's files are named; a changed OutDir stays for the following pictures.
+using TOnFlashGetOutName =
+    std::function<void(TFlashFrame* sender, TPictInfo& pinfo, int id, std::string& OutDir, std::string& OutName)>;
+// Loads a picture for the resize pass.
+using TOnFlashLoadImage = std::function<void(TFlashFrame* sender, const std::string& fileName, TPictInfo& pinfo,
+                                             int id, std::unique_ptr<TDibBitmap>& bmp)>;
+// Before each picture is embedded or copied.
+using TOnFlashSaveImage = std::function<void(TFlashFrame* sender, int ct, int total)>;
+
 class TFlashFrame {
 public:
     TFlashFrame();
@@ -37,18 +52,15 @@ public:
     TFlashFrame& operator=(const TFlashFrame&) = delete;
 
     // Events; the first argument is the sender.
-    std::function<void(TFlashFrame*, int ct, int total, const TDibBitmap* obmp, const TDibBitmap* tbmp, bool& stop)>
-        OnResizeImage;
-    std::function<void(TFlashFrame*, TPictInfo& pinfo, int id, std::string& outDir, std::string& outName)> OnGetOutName;
+    TOnFlashResizeImg OnResizeImage;
+    TOnFlashGetOutName OnGetOutName;
     // Runs on the resize pass's workers, several at once, with the worker's own copy of the
     // record; a bitmap left nil is loaded by the builder.
-    std::function<void(TFlashFrame*, const std::string& fileName, TPictInfo& pinfo, int id,
-                       std::unique_ptr<TDibBitmap>& bmp)>
-        OnFlashLoadImage;
+    TOnFlashLoadImage OnFlashLoadImage;
     // The RAW decoder the resize pass loads through (the picture editor's canvas has one); it runs on
     // the pass's workers, several at once. Nil: RAW pictures cannot be read.
     TRawPictLoader RawLoader;
-    std::function<void(TFlashFrame*, int ct, int total)> OnFlashSaveImage;
+    TOnFlashSaveImage OnFlashSaveImage;
     // With ExecSWFOnMake, called with the saved movie's path at the end of a build, and after each
     // test movie (the app opens it with the desktop's handler).
     std::function<void(TFlashFrame*, const std::string& fileName)> OnOpenMovie;
@@ -167,6 +179,9 @@ private:
     friend class TGalleryStage;
     void ProcessMessages();
     bool CompileMovieScript(TFlashMovie& movie);
+    // The script's blocks of picture names, EXIF texts, comments and links, and of music names.
+    void AddPictureArrays(std::vector<std::string>& script);
+    void AddMusicArray(std::vector<std::string>& script);
     bool EmbedPictures(TFlashMovie& movie);
     bool CopyPictures();
     bool EmbedMusic(TFlashMovie& movie);

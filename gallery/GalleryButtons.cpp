@@ -90,7 +90,7 @@ TFlashButton* TGalleryStage::MakeArrowButton(uint32_t rgba, bool right) {
     return b;
 }
 
-void TGalleryStage::AddGlyph(TFlashSprite* s, int glyph, int W, int H) {
+void TGalleryStage::BuildCtrlGlyph(TFlashSprite* s, int glyph, int W, int H) {
     auto at = [&](TFlashShape* shape, int depth, int boxW, int boxH) {
         s->PlaceObject(shape, depth)->SetTranslate((W - boxW) / 2 + 1, (H - boxH) / 2);
     };
@@ -176,7 +176,7 @@ TFlashButton* TGalleryStage::MakeCtrlButton(int W, int glyph, int H) {
     TFlashShape* base = M.AddRoundRect(0, 0, W, H, 1);
     base->SetSolidColor(ButtonBase);
     s->PlaceObject(base, 1);
-    AddGlyph(s, glyph, W, H);
+    BuildCtrlGlyph(s, glyph, W, H);
     return MakeSpriteButton(s, W, H);
 }
 

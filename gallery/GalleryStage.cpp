@@ -198,30 +198,31 @@ void TGalleryStage::MakeCommonMask() {
     p->SetName("COMMASK");
 }
 
-void TGalleryStage::MakeShapeMasks() {
-    const uint32_t red = MakeSWFRGBA(255, 0, 0, 128);
-    for (int n = 0; n < 5; ++n) {
-        TFlashShape* s = nullptr;
-        switch (n) {
-            case 0: s = M.AddRectangle(-50, -50, 50, 50); break;
-            case 1: s = M.AddRoundRect(-50, -50, 50, 50, 15); break;
-            case 2: s = M.AddCircle(0, 0, 50); break;
-            case 3: s = M.AddDiamond(-50, -50, 50, 50); break;
-            default: s = M.AddStar(0, 0, 50, 20, 5, false); break;
-        }
-        s->SetSolidColor(red);
-        TFlashSprite* sprite = SpriteWith(s, 0, 0);
-        M.ExportAssets("MYMASK" + std::to_string(n), sprite->GetCharacterId());
+TFlashSprite* TGalleryStage::MakeShapeMask(int n) {
+    TFlashShape* s = nullptr;
+    switch (n) {
+        case 0: s = M.AddRectangle(-50, -50, 50, 50); break;
+        case 1: s = M.AddRoundRect(-50, -50, 50, 50, 15); break;
+        case 2: s = M.AddCircle(0, 0, 50); break;
+        case 3: s = M.AddDiamond(-50, -50, 50, 50); break;
+        default: s = M.AddStar(0, 0, 50, 20, 5, false); break;
     }
+    s->SetSolidColor(MakeSWFRGBA(255, 0, 0, 128));
+    return SpriteWith(s, 0, 0);
 }
 
-void TGalleryStage::AddMemoBox() {
+void TGalleryStage::MakeShapeMasks() {
+    for (int n = 0; n < 5; ++n) M.ExportAssets("MYMASK" + std::to_string(n), MakeShapeMask(n)->GetCharacterId());
+}
+
+TFlashSprite* TGalleryStage::MakeMemoBox(int& bw, int& bh) {
     int tw = 0, th = 0;
     if (F.MemoFont) {
         F.MemoFont->SetSize(F.FontMemo.Size);
         MeasureFlashText("F10.5  1/4000sec  4000.0mm", F.MemoFont, tw, th);
     }
-    const int bw = tw + 6, bh = th * 6 + 8;
+    bw = tw + 6;
+    bh = th * 6 + 8;
     TFlashSprite* s = M.AddSprite();
     TFlashShape* box = M.AddRoundRect(0, 0, bw, bh, 4);
     box->SetLinearGradient(MakeSWFRGBA(40, 40, 40, 255), MakeSWFRGBA(40, 40, 240, 64), 90);
@@ -236,13 +237,18 @@ void TGalleryStage::AddMemoBox() {
     line->SetName("MyLine");
     TFlashPlaceObject* exit = PlaceCtrl(s, MakeCtrlButton(15, 6, 15), 4, bw - 13, 1, 0.8, 0, "EXIT");
     exit->ColorTransform().SetAlphaAddTerm(-51);
-    TFlashPlaceObject* p = Place(s);
+    return s;
+}
+
+void TGalleryStage::AddMemoBox() {
+    int bw = 0, bh = 0;
+    TFlashPlaceObject* p = Place(MakeMemoBox(bw, bh));
     p->SetPosition(F.FrImg.Right - bw - 4, F.FrImg.Bottom - bh - 20);
     p->SetName("MemoImg");
     SetDropShadow(p);
 }
 
-void TGalleryStage::AddHintBox() {
+TFlashSprite* TGalleryStage::MakeHintBox() {
     int tw = 0, th = 0;
     if (F.MemoFont) {
         F.MemoFont->SetSize(F.FontMemo.Size);
@@ -255,7 +261,11 @@ void TGalleryStage::AddHintBox() {
     TFlashPlaceObject* line = s->PlaceObject(MakeLineText(tw, th, 2), 2);
     line->SetTranslate(3 - TextFieldGutter, 3 - TextFieldGutter);
     line->SetName("MyLine");
-    TFlashPlaceObject* p = Place(s);
+    return s;
+}
+
+void TGalleryStage::AddHintBox() {
+    TFlashPlaceObject* p = Place(MakeHintBox());
     p->SetPosition(0, 0);
     p->SetName("HintBox");
     SetDropShadow(p);

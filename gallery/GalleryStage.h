@@ -36,7 +36,12 @@ public:
     void AddImageProgress();
     void AddCredit();
     void MakeCommonMask();
+    // Transition mask n (0 square, 1 rounded square, 2 circle, 3 diamond, 4 star); the five exported.
+    TFlashSprite* MakeShapeMask(int n);
     void MakeShapeMasks();
+    // The EXIF memo box and its size; the hint box.
+    TFlashSprite* MakeMemoBox(int& width, int& height);
+    TFlashSprite* MakeHintBox();
     void AddMemoBox();
     void AddHintBox();
     TFlashSprite* AddPictureSprite(TFlashImage* image, bool centred);
@@ -87,7 +92,7 @@ private:
     TFlashPlaceObject* Place(TFlashVisualObject* obj);
     TFlashShape* Rect(int l, int t, int r, int b, uint32_t rgba);
     TFlashSprite* SpriteWith(TFlashVisualObject* obj, int x, int y);
-    void AddGlyph(TFlashSprite* s, int glyph, int W, int H);
+    void BuildCtrlGlyph(TFlashSprite* s, int glyph, int W, int H);
     void AddDebugRect(const TLayoutRect& r, uint32_t rgba);
 
     TFlashFrame& F;

@@ -86,6 +86,54 @@ std::string ScriptText(std::string_view raw) {
     return out;
 }
 
+void TFlashFrame::AddPictureArrays(std::vector<std::string>& s) {
+    const TFlashHeader& h = FlashHeader;
+    auto block = [&](const char* comment, const char* decl, const char* name,
+                     const std::vector<std::string>& list, bool plain) {
+        s.push_back("");
+        s.push_back(comment);
+        s.push_back(decl);
+        for (size_t i = 0; i < list.size(); ++i)
+            s.push_back(std::string(name) + "[" + std::to_string(i) + "]=\"" +
+                        (plain ? ScriptText(list[i]) : ScriptTextFromInfo(list[i])) + "\";");
+    };
+    block("//Image Original Name", "var FOrgName:Array = new Array();", "FOrgName", OrgNameLS, false);
+    block("//Image File Name", "var FImgName:Array = new Array();", "FImgName", ImgNameLS, true);
+    // The copy in "original" keeps its source's extension.
+    std::map<std::string, std::string> originals;
+    if (InSet(h.VCTRLSet, SVBT_OPEN)) {
+        std::error_code ec;
+        for (auto it = fs::directory_iterator(h.ImageFolder() + "original", ec);
+             !ec && it != fs::directory_iterator(); it.increment(ec))
+            if (it->is_regular_file(ec)) {
+                std::string n = it->path().filename().string();
+                originals.emplace(FileStem(n), n);
+            }
+    }
+    std::vector<std::string> org;
+    for (const std::string& n : ImgNameLS) {
+        auto it = originals.find(FileStem(n));
+        org.push_back(it == originals.end() ? "" : it->second);
+    }
+    block("//Original Image Link Name if Exist ", "var FOpenOrg:Array = new Array();", "FOpenOrg", org, true);
+    block("//Image EXIF Info", "var FPhotoExif:Array = new Array();", "FPhotoExif", PhotoExifLS, false);
+    block("//Image Comment Info", "var FCmtLS:Array = new Array();", "FCmtLS", CmtLS, false);
+    block("//Image LINK Info", "var FLinkLS:Array = new Array();", "FLinkLS", LinkLS, false);
+    s.push_back("var FadeSpeed:Number = " + Int(FadeSpeed) + ";");
+    s.push_back("");
+}
+
+void TFlashFrame::AddMusicArray(std::vector<std::string>& s) {
+    s.push_back("");
+    s.push_back("//Music File Name");
+    s.push_back("var FMusicName:Array = new Array();");
+    s.push_back("var FMusicNum:Number = " + Int(static_cast<int>(MusicLS.size())) + ";");
+    const std::vector<std::string> names = MusicCopyNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        s.push_back("FMusicName[" + std::to_string(i) + "]=\"" + ScriptText(names[i]) + "\";");
+    s.push_back("");
+}
+
 std::vector<std::string> TFlashFrame::MakeScript() {
     const TFlashHeader& h = FlashHeader;
     std::vector<std::string> s;
@@ -106,8 +154,7 @@ std::vector<std::string> TFlashFrame::MakeScript() {
     s.push_back(BoolLine("FBigExit_ON", BigExitOn));
     s.push_back(BoolLine("FImageSavedInSWF", h.ImageSavedInSWF));
     s.push_back(BoolLine("FSoundSavedInSWF", h.SoundSavedInSWF));
-    const bool openOrg = InSet(h.VCTRLSet, SVBT_OPEN);
-    s.push_back(BoolLine("FOpenOrgEnabled", openOrg));
+    s.push_back(BoolLine("FOpenOrgEnabled", InSet(h.VCTRLSet, SVBT_OPEN)));
     s.push_back(BoolLine("FLinkEnabled", LinkEnabled));
     s.push_back("var FMovieWd:Number = " + Int(Layout.Width) + ";");
     s.push_back("var FMovieHt:Number = " + Int(Layout.Height) + ";");
@@ -142,51 +189,8 @@ std::vector<std::string> TFlashFrame::MakeScript() {
     s.push_back(BoolLine("FThumbScaleOn", h.ThumbScaleOn));
     s.push_back(BoolLine("FFramedThumb", h.FramedThumb));
 
-    if (!ImgNameLS.empty()) {
-        auto block = [&](const char* comment, const char* decl, const char* name,
-                         const std::vector<std::string>& list, bool plain) {
-            s.push_back("");
-            s.push_back(comment);
-            s.push_back(decl);
-            for (size_t i = 0; i < list.size(); ++i)
-                s.push_back(std::string(name) + "[" + std::to_string(i) + "]=\"" +
-                            (plain ? ScriptText(list[i]) : ScriptTextFromInfo(list[i])) + "\";");
-        };
-        block("//Image Original Name", "var FOrgName:Array = new Array();", "FOrgName", OrgNameLS, false);
-        block("//Image File Name", "var FImgName:Array = new Array();", "FImgName", ImgNameLS, true);
-        // The copy in "original" keeps its source's extension.
-        std::map<std::string, std::string> originals;
-        if (openOrg) {
-            std::error_code ec;
-            for (auto it = fs::directory_iterator(h.ImageFolder() + "original", ec);
-                 !ec && it != fs::directory_iterator(); it.increment(ec))
-                if (it->is_regular_file(ec)) {
-                    std::string n = it->path().filename().string();
-                    originals.emplace(FileStem(n), n);
-                }
-        }
-        std::vector<std::string> org;
-        for (const std::string& n : ImgNameLS) {
-            auto it = originals.find(FileStem(n));
-            org.push_back(it == originals.end() ? "" : it->second);
-        }
-        block("//Original Image Link Name if Exist ", "var FOpenOrg:Array = new Array();", "FOpenOrg", org, true);
-        block("//Image EXIF Info", "var FPhotoExif:Array = new Array();", "FPhotoExif", PhotoExifLS, false);
-        block("//Image Comment Info", "var FCmtLS:Array = new Array();", "FCmtLS", CmtLS, false);
-        block("//Image LINK Info", "var FLinkLS:Array = new Array();", "FLinkLS", LinkLS, false);
-        s.push_back("var FadeSpeed:Number = " + Int(FadeSpeed) + ";");
-        s.push_back("");
-    }
-    if (!MusicLS.empty()) {
-        s.push_back("");
-        s.push_back("//Music File Name");
-        s.push_back("var FMusicName:Array = new Array();");
-        s.push_back("var FMusicNum:Number = " + Int(static_cast<int>(MusicLS.size())) + ";");
-        const std::vector<std::string> names = MusicCopyNames();
-        for (size_t i = 0; i < names.size(); ++i)
-            s.push_back("FMusicName[" + std::to_string(i) + "]=\"" + ScriptText(names[i]) + "\";");
-        s.push_back("");
-    }
+    if (!ImgNameLS.empty()) AddPictureArrays(s);
+    if (!MusicLS.empty()) AddMusicArray(s);
     s.insert(s.end(), ActionScript.begin(), ActionScript.end());
     return s;
 }

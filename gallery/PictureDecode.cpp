@@ -2,7 +2,6 @@
 
 #include "imaging/core/PictureLoader.h"
 #include "imaging/core/PictureSave.h"
-#include "imaging/core/PngImage.h"
 
 namespace {
 
@@ -30,21 +29,6 @@ bool ToArgb(const TDibBitmap* bmp, bool hasAlpha, TArgbPicture& out) {
 }
 
 }  // namespace
-
-bool DecodePngArgb(const uint8_t* data, size_t size, TArgbPicture& out) {
-    try {
-        bool alpha = false;
-        auto bmp = DecodePng(data, size, &alpha);
-        return ToArgb(bmp.get(), alpha, out);
-    } catch (...) {
-        return false;
-    }
-}
-
-bool LoadPngFileArgb(const std::string& fileName, TArgbPicture& out) {
-    TMemBlock data = LoadFileToBlock(fileName);
-    return !data.empty() && DecodePngArgb(data.data(), data.size(), out);
-}
 
 bool LoadGifFileArgb(const std::string& fileName, TArgbPicture& out) {
     auto bmp = LoadGifFileBitmap(fileName);

@@ -10,9 +10,6 @@ struct TArgbPicture {
     std::vector<uint8_t> Argb;
 };
 
-// PNG bytes: the alpha channel or the transparent colour becomes alpha.
-bool DecodePngArgb(const uint8_t* data, size_t size, TArgbPicture& out);
-bool LoadPngFileArgb(const std::string& fileName, TArgbPicture& out);
 bool LoadGifFileArgb(const std::string& fileName, TArgbPicture& out);
 // Any format the picture loader reads, opaque.
 bool LoadPictureFileArgb(const std::string& fileName, TArgbPicture& out);

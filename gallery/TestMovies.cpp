@@ -54,6 +54,56 @@ TFlashSprite* MakeSlitMask(TFlashMovie& movie, bool vertical) {
     return s;
 }
 
+// The mask test movie's main timeline: its objects at depths from 100.
+class TMaskTestTimeline {
+public:
+    TMaskTestTimeline(TFlashMovie& movie, TGalleryStage& stage, TFlashFont* font)
+        : M(movie), Stage(stage), Font(font) {}
+
+    TFlashPlaceObject* Place(TFlashVisualObject* obj, int x, int y) {
+        TFlashPlaceObject* p = M.PlaceObject(obj, Depth++);
+        p->SetTranslate(x, y);
+        return p;
+    }
+    TFlashPlaceObject* Place(TFlashVisualObject* obj, int x, int y, const std::string& name) {
+        TFlashPlaceObject* p = Place(obj, x, y);
+        p->SetName(name);
+        return p;
+    }
+
+    // Red text buttons named by their texts, side by side from (x, y), 8 pixels apart.
+    void AddButtonRow(int x, int y, std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            int w = 0, h = 0;
+            Place(Stage.MakeTextButton(name, 12, Red, Font, w, h), x, y, name);
+            x += w + 8;
+        }
+    }
+
+    // The status field a script writes through the variable "mystat".
+    void AddLabelText(int x, int y) {
+        Font->SetSize(12);
+        TFlashText* status = M.AddDynamicText("mystat", "", Red, Font, TRect{0, 0, 200, 100});
+        status->ReadOnly = true;
+        status->NoSelect = true;
+        Place(status, x, y);
+    }
+
+    void AddTestSlider(const TFlashHeader& h, int x, int y, const std::string& name) {
+        TFlashSprite* slider = Stage.MakeSlider(500, 5, 8, 5, ColorToSWFRGBA(h.ColorSliderBase, 160),
+                                                ColorToSWFRGBA(h.ColorSliderBar, 255),
+                                                ColorToSWFRGBA(h.ColorSliderKnob, 160));
+        Place(slider, x, y, name);
+    }
+
+private:
+    TFlashMovie& M;
+    TGalleryStage& Stage;
+    TFlashFont* Font;
+    const uint32_t Red = MakeSWFRGBA(255, 0, 0, 255);
+    uint16_t Depth = 100;
+};
+
 }  // namespace
 
 bool TFlashFrame::CompileTestScript(TFlashMovie& movie, const std::string& scriptFile) {
@@ -122,30 +172,10 @@ void TFlashFrame::AddMaskTestObjects(TFlashMovie& M) {
     M.BackgroundColor().SetRGB(MakeSWFRGBA(80, 80, 80, 255));
     AddMovieFonts(M);
     TGalleryStage stage(*this, M);
-    uint16_t depth = 100;
-    auto place = [&](TFlashVisualObject* obj, int x, int y, const std::string& name) {
-        TFlashPlaceObject* p = M.PlaceObject(obj, depth++);
-        p->SetTranslate(x, y);
-        p->SetName(name);
-        return p;
-    };
-
-    const uint32_t red = MakeSWFRGBA(255, 0, 0, 255);
-    auto buttonRow = [&](int x, int y, std::initializer_list<const char*> names) {
-        for (const char* name : names) {
-            int w = 0, h = 0;
-            place(stage.MakeTextButton(name, 12, red, TextFont, w, h), x, y, name);
-            x += w + 8;
-        }
-    };
-    buttonRow(10, 530, {"GRAY", "BLEND", "BTN1", "BTN2", "BTN3"});
-    buttonRow(10, 545, {"RECT", "RRECT", "CIRCLE", "DIA", "STAR"});
-
-    TextFont->SetSize(12);
-    TFlashText* status = M.AddDynamicText("mystat", "", red, TextFont, TRect{0, 0, 200, 100});
-    status->ReadOnly = true;
-    status->NoSelect = true;
-    M.PlaceObject(status, depth++)->SetTranslate(10, 500);
+    TMaskTestTimeline timeline(M, stage, TextFont);
+    timeline.AddButtonRow(10, 530, {"GRAY", "BLEND", "BTN1", "BTN2", "BTN3"});
+    timeline.AddButtonRow(10, 545, {"RECT", "RRECT", "CIRCLE", "DIA", "STAR"});
+    timeline.AddLabelText(10, 500);
 
     // A missing sample picture leaves its sprite empty, so the script still
     // finds every name.
@@ -155,22 +185,16 @@ void TFlashFrame::AddMaskTestObjects(TFlashMovie& M) {
         TFlashImage* img = fs::is_regular_file(file, ec) ? AddPictureFile(M, file, w, h) : nullptr;
         return img ? stage.AddPictureSprite(img, false) : M.AddSprite();
     };
-    place(picture("flash/photo/27.jpg"), 0, 0, "Img0");
-    place(SpriteOf(M, FilledRect(M, 0, 0, 200, 200, MakeSWFRGBA(80, 80, 80, 255))), 100, 100, "GrayMask");
+    timeline.Place(picture("flash/photo/27.jpg"), 0, 0, "Img0");
+    timeline.Place(SpriteOf(M, FilledRect(M, 0, 0, 200, 200, MakeSWFRGBA(80, 80, 80, 255))), 100, 100, "GrayMask");
     TFlashSprite* base = M.AddSprite();
     base->PlaceObject(picture("flash/photo/23.jpg"), 1)->SetName("Img");
-    place(base, 0, 0, "PBASE");
-    place(MakeSlitMask(M, false), 0, 0, "SLITH");
-    place(MakeSlitMask(M, true), 0, 0, "SLITV");
+    timeline.Place(base, 0, 0, "PBASE");
+    timeline.Place(MakeSlitMask(M, false), 0, 0, "SLITH");
+    timeline.Place(MakeSlitMask(M, true), 0, 0, "SLITV");
     stage.MakeShapeMasks();
-
-    const TFlashHeader& h = FlashHeader;
-    for (auto [name, y] : {std::pair{"MASKPOS", 560}, std::pair{"MASKSIZE", 580}}) {
-        TFlashSprite* slider =
-            stage.MakeSlider(500, 5, 8, 5, ColorToSWFRGBA(h.ColorSliderBase, 160),
-                             ColorToSWFRGBA(h.ColorSliderBar, 255), ColorToSWFRGBA(h.ColorSliderKnob, 160));
-        place(slider, 10, y, name);
-    }
+    timeline.AddTestSlider(FlashHeader, 10, 560, "MASKPOS");
+    timeline.AddTestSlider(FlashHeader, 10, 580, "MASKSIZE");
 }
 
 bool TFlashFrame::MakeMaskTestMovie(const std::string& movieFile, const std::string& scriptFile) {

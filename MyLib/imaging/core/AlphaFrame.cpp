@@ -158,18 +158,18 @@ void StretchScanRectScaled(const TBmpScan& source, TBmpScan& dest, const TRect& 
     TRect area, area2;
     if (!ImgIntersectRects(dest.Bounds, destRect, area) || !ImgIntersectRects(clip, area, area2)) return;
     if (area2.Width() <= 0 || area2.Height() <= 0) return;
-    const int dw = destRect.Width(), dh = destRect.Height();
-    if (smooth && sourceRect.Height() > 0 && dh > 0 && sourceRect.Width() > 0 && dw > 0) {
-        // Bilinear when both axes grow, area-bilinear when one does, area average otherwise:
-        // the same choice as the whole-picture resampler, over the source rectangle.
-        std::unique_ptr<TDibBitmap> scaled = ResampleBitmapRect24(source.Bitmap, sourceRect, dw, dh);
-        if (scaled) {
-            for (int y = area2.Top; y < area2.Bottom; ++y)
-                std::memcpy(dest.Pixel24(area2.Left, y),
-                            scaled->ScanLine(y - destRect.Top) + 3 * (area2.Left - destRect.Left),
-                            3 * static_cast<size_t>(area2.Width()));
+    const int dw = destRect.Width(), dh = destRect.Height(), sw = sourceRect.Width(), sh = sourceRect.Height();
+    if (smooth && sh > 0 && dh > 0 && sw > 0 && dw > 0) {
+        // A 1:1 drawing is a copy: the area integral at scale 1 would soften every pixel.
+        if (sw == dw && sh == dh) {
+            ScaleScanRectBilinear(source, dest, sourceRect, destRect, clip);
             return;
         }
+        const double sx = static_cast<double>(dw) / sw, sy = static_cast<double>(dh) / sh;
+        if (sx > 1 && sy > 1) ScaleScanRectBilinear(source, dest, sourceRect, destRect, clip);
+        else if (sx >= 1 || sy >= 1) ScaleScanRectAreaBilinear(source, dest, sourceRect, destRect, clip);
+        else ScaleScanRectAreaAverage(source, dest, sourceRect, destRect, clip);
+        return;
     }
     ScaleScanRectNearest(source, dest, sourceRect, destRect, area2);
 }

@@ -56,7 +56,7 @@ bool ParseJpaHeader(const uint8_t* d, size_t size, int64_t fileSize, TJpaHeader&
     if (!d || size < JpaHeaderSize || std::memcmp(d, "ALPHAJPG", 8) != 0) return false;
     h.Width = I32(d + 12);
     h.Height = I32(d + 16);
-    TJpaSection* sections[4] = {&h.Preview, &h.Color, &h.Alpha, &h.Text};
+    TJpaSection* sections[4] = {&h.PreviewSection, &h.ColorSection, &h.AlphaSection, &h.TextSection};
     for (int i = 0; i < 4; ++i) *sections[i] = TJpaSection{I32(d + 32 + 8 * i), I32(d + 36 + 8 * i)};
     h.BackColor = I32(d + 64);
     h.Window = TRect{I32(d + 68), I32(d + 72), I32(d + 76), I32(d + 80)};
@@ -99,11 +99,11 @@ bool TAlphaJPEG::Load(const std::string& fileName, bool headerOnly) {
     if (!in.read(reinterpret_cast<char*>(FHeaderBytes.data()), JpaHeaderSize)) return false;
     if (!ParseJpaHeader(FHeaderBytes.data(), FHeaderBytes.size(), fileSize, FHeader)) return false;
     try {
-        std::vector<uint8_t> preview = ReadSection(in, FHeader.Preview);
+        std::vector<uint8_t> preview = ReadSection(in, FHeader.PreviewSection);
         if (preview.empty()) return false;
         FPreview = DecodeJpeg(preview.data(), preview.size());
         if (!headerOnly) {
-            std::vector<uint8_t> color = ReadSection(in, FHeader.Color);
+            std::vector<uint8_t> color = ReadSection(in, FHeader.ColorSection);
             if (color.empty()) return false;
             int cw = 0, ch = 0;
             ReadJpegSize(color.data(), color.size(), cw, ch);
@@ -112,7 +112,7 @@ bool TAlphaJPEG::Load(const std::string& fileName, bool headerOnly) {
             auto mask = std::make_unique<TDibBitmap>(FHeader.Width, FHeader.Height, 8);
             for (int y = 0; y < FHeader.Height; ++y) std::memset(mask->ScanLine(y), 0, mask->Stride());
             const TRect& w = FHeader.Window;
-            std::vector<uint8_t> png = ReadSection(in, FHeader.Alpha);
+            std::vector<uint8_t> png = ReadSection(in, FHeader.AlphaSection);
             if (!png.empty() && w.Left < w.Right && w.Top < w.Bottom) {
                 try {
                     std::unique_ptr<TDibBitmap> p = DecodePng(png.data(), png.size());
@@ -129,7 +129,7 @@ bool TAlphaJPEG::Load(const std::string& fileName, bool headerOnly) {
             }
             AttachOwned(FTarget->Alpha, std::move(mask));
         }
-        std::vector<uint8_t> text = ReadSection(in, FHeader.Text);
+        std::vector<uint8_t> text = ReadSection(in, FHeader.TextSection);
         std::string line;
         for (uint8_t c : text) {
             if (c == '\n') {
@@ -310,10 +310,9 @@ bool LoadAlphaScanFromGif(const std::string& fileName, TAlphaScan& a) {
         std::unique_ptr<TDibBitmap> frame = DecodeGif(data.data(), data.size(), &info);
         if (!frame || frame->Empty()) return false;
         std::unique_ptr<TDibBitmap> colour = Opaque24(*frame);
-        if (info.TransparentColor >= 0) {
+        TColor key = clNone;
+        if (GifTransparentColor(info, key)) {
             // Transparent pixels take the key colour, so the key mask finds exactly them.
-            const uint32_t bgr = static_cast<uint32_t>(info.TransparentColor);
-            const TColor key = static_cast<TColor>(bgr);
             for (int y = 0; y < frame->Height(); ++y) {
                 const uint8_t* s = frame->ScanLine(y);
                 uint8_t* d = colour->ScanLine(y);

@@ -19,7 +19,7 @@ struct TJpaSection {
 struct TJpaHeader {
     int32_t Width = 0;
     int32_t Height = 0;
-    TJpaSection Preview, Color, Alpha, Text;
+    TJpaSection PreviewSection, ColorSection, AlphaSection, TextSection;
     TColor BackColor = 0;
     TRect Window;
 };

@@ -6,6 +6,7 @@
 
 #include "base/core/Numbers.h"
 #include "imaging/core/ColorQuantize.h"
+#include "imaging/core/MedianCut.h"
 #include "imaging/core/JpegImage.h"
 #include "imaging/core/Picture.h"
 #include "imaging/core/PngImage.h"

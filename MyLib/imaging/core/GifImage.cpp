@@ -43,6 +43,12 @@ struct TGifCloser {
 
 }  // namespace
 
+bool GifTransparentColor(const TGifInfo& info, TColor& color) {
+    if (info.TransparentColor < 0) return false;
+    color = static_cast<TColor>(info.TransparentColor);
+    return true;
+}
+
 std::unique_ptr<TDibBitmap> DecodeGif(const uint8_t* data, size_t size, TGifInfo* infoOut) {
     if (!data || size < 13) throw EImageError("GIF error: no data");
     TMemIn in{data, size, 0};

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "imaging/core/Colors.h"
 #include "imaging/core/DecodedGraphic.h"
 
 struct TGifInfo {
@@ -12,6 +13,10 @@ struct TGifInfo {
     int TransparentIndex = -1;
     int64_t TransparentColor = -1;  // 0x00BBGGRR of the transparent index, -1 for none
 };
+
+// The transparent colour of the first frame: its graphic control block's index looked up in the
+// frame's colour map. False when the frame has none (or the index lies past the map).
+bool GifTransparentColor(const TGifInfo& info, TColor& color);
 
 // 32-bit straight-alpha bitmap of the logical screen with the first frame; raises EImageError.
 std::unique_ptr<TDibBitmap> DecodeGif(const uint8_t* data, size_t size, TGifInfo* info = nullptr);

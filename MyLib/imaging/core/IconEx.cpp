@@ -11,7 +11,8 @@ constexpr int kScreenColors = 99999;  // true colour
 int NearestSrc(int i, int src, int dst) { return static_cast<int>((2 * int64_t(i) + 1) * src / (2 * int64_t(dst))); }
 }  // namespace
 
-TIconEx::TIconEx() = default;
+// An icon always draws through its mask.
+TIconEx::TIconEx() { FTransparent = true; }
 
 void TIconEx::SetWidth(int w) {
     if (w == FWantW) return;

@@ -39,6 +39,13 @@ struct TRawStream {
     size_t Position = 0;
 };
 
+class TMacRawDLL;
+
+using TRawProgress = std::function<void(TMacRawDLL& sender, int percent)>;
+// After a picture was decoded, with its file and record.
+using TRawDEPEVT = std::function<void(TMacRawDLL& sender, const std::string& fileName, TPictInfo* info)>;
+using TRawChangeSusiePreview = std::function<void(TMacRawDLL& sender, bool preview)>;
+
 class TMacRawDLL {
 public:
     explicit TMacRawDLL(std::shared_ptr<TRawModuleHandle> module = nullptr);
@@ -64,10 +71,10 @@ public:
     bool SaveJPEGAfterDEP = false;
     bool UseExifThumb = false;
 
-    std::function<void(TMacRawDLL& sender, int percent)> RawProgress;
+    TRawProgress RawProgress;
     std::function<void(TMacRawDLL& sender)> OnDLLNotFound;
-    std::function<void(TMacRawDLL& sender, const std::string& fileName, TPictInfo* info)> OnRawOnDEP;
-    std::function<void(TMacRawDLL& sender, bool preview)> OnChangeSusiePreview;
+    TRawDEPEVT OnRawOnDEP;
+    TRawChangeSusiePreview OnChangeSusiePreview;
     // Stands for the log list box: when set, the module's log lines arrive here.
     std::function<void(const std::string& line)> DebugLS;
     // Lets the application handle pending messages during progress and log callbacks.

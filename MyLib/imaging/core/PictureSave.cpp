@@ -4,6 +4,7 @@
 
 #include "imaging/core/BmpCodec.h"
 #include "imaging/core/ColorQuantize.h"
+#include "imaging/core/MedianCut.h"
 #include "imaging/core/Picture.h"
 #include "imaging/core/PngImage.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "base/core/Numbers.h"
 #include "imaging/core/BitmapConvert.h"
@@ -48,43 +49,76 @@ std::unique_ptr<TDibBitmap> CopyView(const TView24& v) {
     return out;
 }
 
+// One scaling between rectangles: the source rectangle's size and origin in the view, the
+// destination's size, and the window of destination pixels to make (relative to the destination
+// rectangle) with a pointer to the window's first pixel in each of its rows. Sample positions are
+// clamped to the view, so a rectangle inside a larger view reads its neighbours at the edges.
+struct TScaleJob {
+    int SW = 0, SH = 0;
+    int OX = 0, OY = 0;
+    int DW = 0, DH = 0;
+    int C0 = 0, C1 = 0, R0 = 0, R1 = 0;
+    std::function<uint8_t*(int row)> Row;
+};
+
+TScaleJob WholeJob(const TView24& v, TDibBitmap& out) {
+    TScaleJob j;
+    j.SW = v.W;
+    j.SH = v.H;
+    j.DW = out.Width();
+    j.DH = out.Height();
+    j.C1 = j.DW;
+    j.R1 = j.DH;
+    j.Row = [&out](int row) { return out.ScanLine(row); };
+    return j;
+}
+
+// The window's rows [R0, R1) in bands, each band's rows handed to fn(i) with i relative to the rectangle.
+template <typename Fn>
+void ForWindowRows(const TScaleJob& j, int64_t perRow, Fn&& fn) {
+    ParallelRows(j.R1 - j.R0, perRow, [&](int b, int e) {
+        for (int i = j.R0 + b; i < j.R0 + e; ++i) fn(i);
+    });
+}
+
 // One destination column (or row) of the area average: the source pixels it covers and their overlaps.
 struct TSpans {
     std::vector<int> Start, Count, Index;
     std::vector<double> Weight;
 };
 
-TSpans AreaSpans(int srcLen, int dstLen, double e) {
+// Spans of destination indices [first, last) for a source rectangle starting at origin.
+TSpans AreaSpans(int srcLen, int first, int last, double e, int origin) {
     TSpans s;
-    s.Start.resize(static_cast<size_t>(dstLen));
-    s.Count.resize(static_cast<size_t>(dstLen));
-    for (int j = 0; j < dstLen; ++j) {
-        double r = e * j, m = e * (j + 1) - 0.000001;
-        int first = static_cast<int>(std::floor(r)), last = static_cast<int>(std::floor(m));
-        first = std::max(first, 0);
-        last = std::min(last, srcLen - 1);
-        s.Start[static_cast<size_t>(j)] = static_cast<int>(s.Index.size());
-        for (int l = first; l <= last; ++l) {
+    s.Start.resize(static_cast<size_t>(last - first));
+    s.Count.resize(static_cast<size_t>(last - first));
+    const double o = origin;
+    for (int j = first; j < last; ++j) {
+        double r = o + e * j, m = o + e * (j + 1) - 0.000001;
+        int lo = static_cast<int>(std::floor(r)), hi = static_cast<int>(std::floor(m));
+        lo = std::max(lo, 0);
+        hi = std::min(hi, srcLen - 1);
+        const size_t k = static_cast<size_t>(j - first);
+        s.Start[k] = static_cast<int>(s.Index.size());
+        for (int l = lo; l <= hi; ++l) {
             s.Index.push_back(l);
             s.Weight.push_back(std::min(l + 1.0, m) - std::max(static_cast<double>(l), r));
         }
-        s.Count[static_cast<size_t>(j)] = static_cast<int>(s.Index.size()) - s.Start[static_cast<size_t>(j)];
+        s.Count[k] = static_cast<int>(s.Index.size()) - s.Start[k];
     }
     return s;
 }
 
-std::unique_ptr<TDibBitmap> AreaAverage(const TView24& v, int W, int H) {
-    int w = v.W, h = v.H;
-    if (W == w && H == h) return CopyView(v);
+void AreaAverageInto(const TView24& v, const TScaleJob& job) {
+    const int w = job.SW, h = job.SH, W = job.DW, H = job.DH, n = job.C1 - job.C0;
     double ey = static_cast<double>(h) / H, ex = static_cast<double>(w) / W;
     const double D = static_cast<float>(static_cast<double>(static_cast<int64_t>(w) * h) / W / H);
-    TSpans cols = AreaSpans(w, W, ex), rows = AreaSpans(h, H, ey);
-    auto out = std::make_unique<TDibBitmap>(W, H, 24, TDibBitmap::NoFill);
-    int64_t perRow = static_cast<int64_t>(cols.Index.size()) * (rows.Index.size() / std::max(1, H) + 1);
-    ParallelRows(H, perRow, [&](int b, int e) {
+    TSpans cols = AreaSpans(v.W, job.C0, job.C1, ex, job.OX), rows = AreaSpans(v.H, job.R0, job.R1, ey, job.OY);
+    int64_t perRow = static_cast<int64_t>(cols.Index.size()) * (rows.Index.size() / std::max(1, job.R1 - job.R0) + 1);
+    ParallelRows(job.R1 - job.R0, perRow, [&](int b, int e) {
         // All sums of a destination row grow together, one source row at a time; each sum still
         // adds its terms row by row and column by column, so the result is that of the plain loops.
-        std::vector<double> acc(static_cast<size_t>(W) * 3);
+        std::vector<double> acc(static_cast<size_t>(n) * 3);
         for (int i = b; i < e; ++i) {
             std::fill(acc.begin(), acc.end(), 0.0);
             int rs = rows.Start[static_cast<size_t>(i)], rc = rows.Count[static_cast<size_t>(i)];
@@ -92,8 +126,9 @@ std::unique_ptr<TDibBitmap> AreaAverage(const TView24& v, int W, int H) {
                 const uint8_t* row = v.Rows[static_cast<size_t>(rows.Index[static_cast<size_t>(k)])];
                 double wy = rows.Weight[static_cast<size_t>(k)];
                 double* a = acc.data();
-                for (int j = 0; j < W; ++j, a += 3) {
+                for (int j = 0; j < n; ++j, a += 3) {
                     int cs = cols.Start[static_cast<size_t>(j)], cc = cols.Count[static_cast<size_t>(j)];
+                    if (cc == 0) continue;
                     const double* wx = cols.Weight.data() + cs;
                     const uint8_t* p = row + 3 * cols.Index[static_cast<size_t>(cs)];
                     double s0 = a[0], s1 = a[1], s2 = a[2];
@@ -108,11 +143,10 @@ std::unique_ptr<TDibBitmap> AreaAverage(const TView24& v, int W, int H) {
                     a[2] = s2;
                 }
             }
-            uint8_t* d = out->ScanLine(i);
+            uint8_t* d = job.Row(job.R0 + i);
             for (size_t c = 0; c < acc.size(); ++c) d[c] = ToByte(acc[c] / D);
         }
     });
-    return out;
 }
 
 // Cells of the area-bilinear integral along one axis.
@@ -121,98 +155,112 @@ struct TCells {
     std::vector<double> Len, Ctr;
 };
 
-TCells BilinearCells(int srcLen, int dstLen, double s) {
+TCells BilinearCells(int srcLen, int first, int last, double s, int origin) {
     TCells c;
-    c.Start.resize(static_cast<size_t>(dstLen));
-    c.Count.resize(static_cast<size_t>(dstLen));
-    for (int p = 0; p < dstLen; ++p) {
-        double a0 = p * s - 0.5, a1 = (p + 1) * s - 0.500001;
-        int first = static_cast<int>(std::floor(a0)), last = static_cast<int>(std::floor(a1));
-        c.Start[static_cast<size_t>(p)] = static_cast<int>(c.Lo.size());
-        for (int j = first; j <= last; ++j) {
-            double lo = std::max(static_cast<double>(j), a0), hi = std::min(j + 1.0, a1);
+    c.Start.resize(static_cast<size_t>(last - first));
+    c.Count.resize(static_cast<size_t>(last - first));
+    const double o = origin;
+    for (int p = first; p < last; ++p) {
+        double a0 = p * s + o - 0.5, a1 = (p + 1) * s + o - 0.500001;
+        int lo = static_cast<int>(std::floor(a0)), hi = static_cast<int>(std::floor(a1));
+        const size_t k = static_cast<size_t>(p - first);
+        c.Start[k] = static_cast<int>(c.Lo.size());
+        for (int j = lo; j <= hi; ++j) {
+            double from = std::max(static_cast<double>(j), a0), to = std::min(j + 1.0, a1);
             c.Lo.push_back(std::clamp(j, 0, srcLen - 1));
             c.Hi.push_back(std::clamp(j + 1, 0, srcLen - 1));
-            c.Len.push_back(hi - lo);
-            c.Ctr.push_back((lo + hi) / 2 - j);
+            c.Len.push_back(to - from);
+            c.Ctr.push_back((from + to) / 2 - j);
         }
-        c.Count[static_cast<size_t>(p)] = static_cast<int>(c.Lo.size()) - c.Start[static_cast<size_t>(p)];
+        c.Count[k] = static_cast<int>(c.Lo.size()) - c.Start[k];
     }
     return c;
 }
 
-std::unique_ptr<TDibBitmap> AreaBilinear(const TView24& v, int W, int H) {
-    int w = v.W, h = v.H;
+void AreaBilinearInto(const TView24& v, const TScaleJob& job) {
+    const int w = job.SW, h = job.SH, W = job.DW, H = job.DH, n = job.C1 - job.C0;
     double sx = static_cast<double>(w) / W, sy = static_cast<double>(h) / H;
     double D = static_cast<double>(w) * h / W / H;
-    TCells cx = BilinearCells(w, W, sx), cy = BilinearCells(h, H, sy);
-    auto out = std::make_unique<TDibBitmap>(W, H, 24, TDibBitmap::NoFill);
+    TCells cx = BilinearCells(v.W, job.C0, job.C1, sx, job.OX), cy = BilinearCells(v.H, job.R0, job.R1, sy, job.OY);
     int64_t perRow = static_cast<int64_t>(cx.Lo.size()) * 4;
-    ParallelRows(H, perRow, [&](int b, int e) {
-        for (int p = b; p < e; ++p) {
-            uint8_t* d = out->ScanLine(p);
-            int ys = cy.Start[static_cast<size_t>(p)], yc = cy.Count[static_cast<size_t>(p)];
-            for (int c = 0; c < W; ++c) {
-                int xs = cx.Start[static_cast<size_t>(c)], xc = cx.Count[static_cast<size_t>(c)];
-                double sum[3] = {0, 0, 0};
-                for (int i = ys; i < ys + yc; ++i) {
-                    const uint8_t* r0 = v.Rows[static_cast<size_t>(cy.Lo[static_cast<size_t>(i)])];
-                    const uint8_t* r1 = v.Rows[static_cast<size_t>(cy.Hi[static_cast<size_t>(i)])];
-                    double wy = cy.Len[static_cast<size_t>(i)], ccy = cy.Ctr[static_cast<size_t>(i)];
-                    for (int j = xs; j < xs + xc; ++j) {
-                        int j0 = 3 * cx.Lo[static_cast<size_t>(j)], j1 = 3 * cx.Hi[static_cast<size_t>(j)];
-                        double wx = cx.Len[static_cast<size_t>(j)], ccx = cx.Ctr[static_cast<size_t>(j)];
-                        double wgt = wx * wy;
-                        for (int ch = 0; ch < 3; ++ch) {
-                            int p00 = r0[j0 + ch], p10 = r0[j1 + ch], p01 = r1[j0 + ch], p11 = r1[j1 + ch];
-                            int a = p00, bx = p10 - p00, by = p01 - p00, bxy = p00 + p11 - p10 - p01;
-                            sum[ch] += wgt * (a + bx * ccx + bxy * ccx * ccy + by * ccy);
-                        }
+    ForWindowRows(job, perRow, [&](int p) {
+        uint8_t* d = job.Row(p);
+        const size_t pk = static_cast<size_t>(p - job.R0);
+        int ys = cy.Start[pk], yc = cy.Count[pk];
+        for (int c = 0; c < n; ++c) {
+            int xs = cx.Start[static_cast<size_t>(c)], xc = cx.Count[static_cast<size_t>(c)];
+            double sum[3] = {0, 0, 0};
+            for (int i = ys; i < ys + yc; ++i) {
+                const uint8_t* r0 = v.Rows[static_cast<size_t>(cy.Lo[static_cast<size_t>(i)])];
+                const uint8_t* r1 = v.Rows[static_cast<size_t>(cy.Hi[static_cast<size_t>(i)])];
+                double wy = cy.Len[static_cast<size_t>(i)], ccy = cy.Ctr[static_cast<size_t>(i)];
+                for (int j = xs; j < xs + xc; ++j) {
+                    int j0 = 3 * cx.Lo[static_cast<size_t>(j)], j1 = 3 * cx.Hi[static_cast<size_t>(j)];
+                    double wx = cx.Len[static_cast<size_t>(j)], ccx = cx.Ctr[static_cast<size_t>(j)];
+                    double wgt = wx * wy;
+                    for (int ch = 0; ch < 3; ++ch) {
+                        int p00 = r0[j0 + ch], p10 = r0[j1 + ch], p01 = r1[j0 + ch], p11 = r1[j1 + ch];
+                        int a = p00, bx = p10 - p00, by = p01 - p00, bxy = p00 + p11 - p10 - p01;
+                        sum[ch] += wgt * (a + bx * ccx + bxy * ccx * ccy + by * ccy);
                     }
                 }
-                d[3 * c] = ToByte(sum[0] / D);
-                d[3 * c + 1] = ToByte(sum[1] / D);
-                d[3 * c + 2] = ToByte(sum[2] / D);
+            }
+            d[3 * c] = ToByte(sum[0] / D);
+            d[3 * c + 1] = ToByte(sum[1] / D);
+            d[3 * c + 2] = ToByte(sum[2] / D);
+        }
+    });
+}
+
+void BilinearInto(const TView24& v, const TScaleJob& job) {
+    const int w = job.SW, h = job.SH, W = job.DW, H = job.DH, n = job.C1 - job.C0;
+    double sx = static_cast<double>(w) / W, sy = static_cast<double>(h) / H;
+    std::vector<int> x0(static_cast<size_t>(n)), x1(static_cast<size_t>(n));
+    std::vector<double> fxs(static_cast<size_t>(n));
+    for (int c = job.C0; c < job.C1; ++c) {
+        double x = (c + 0.5) * sx + job.OX - 0.5;
+        int ix = static_cast<int>(std::floor(x));
+        const size_t k = static_cast<size_t>(c - job.C0);
+        fxs[k] = x - ix;
+        x0[k] = 3 * std::clamp(ix, 0, v.W - 1);
+        x1[k] = 3 * std::clamp(ix + 1, 0, v.W - 1);
+    }
+    ForWindowRows(job, static_cast<int64_t>(n) * 4, [&](int p) {
+        double y = (p + 0.5) * sy + job.OY - 0.5;
+        int iy = static_cast<int>(std::floor(y));
+        double fy = y - iy;
+        const uint8_t* r0 = v.Rows[static_cast<size_t>(std::clamp(iy, 0, v.H - 1))];
+        const uint8_t* r1 = v.Rows[static_cast<size_t>(std::clamp(iy + 1, 0, v.H - 1))];
+        uint8_t* d = job.Row(p);
+        for (int c = 0; c < n; ++c) {
+            int j0 = x0[static_cast<size_t>(c)], j1 = x1[static_cast<size_t>(c)];
+            double fx = fxs[static_cast<size_t>(c)];
+            for (int ch = 0; ch < 3; ++ch) {
+                int p00 = r0[j0 + ch], p10 = r0[j1 + ch], p01 = r1[j0 + ch], p11 = r1[j1 + ch];
+                int a = p00, bx = p10 - p00, by = p01 - p00, bxy = p00 + p11 - p10 - p01;
+                d[3 * c + ch] = ToByte(a + bx * fx + bxy * fx * fy + by * fy);
             }
         }
     });
+}
+
+// The whole view resampled to W x H by one of the kernels.
+std::unique_ptr<TDibBitmap> RunWhole(const TView24& v, int W, int H, void (*kernel)(const TView24&, const TScaleJob&)) {
+    auto out = std::make_unique<TDibBitmap>(W, H, 24, TDibBitmap::NoFill);
+    kernel(v, WholeJob(v, *out));
     return out;
 }
 
+std::unique_ptr<TDibBitmap> AreaAverage(const TView24& v, int W, int H) {
+    if (W == v.W && H == v.H) return CopyView(v);
+    return RunWhole(v, W, H, AreaAverageInto);
+}
+
+std::unique_ptr<TDibBitmap> AreaBilinear(const TView24& v, int W, int H) { return RunWhole(v, W, H, AreaBilinearInto); }
+
 std::unique_ptr<TDibBitmap> Bilinear(const TView24& v, int W, int H) {
-    int w = v.W, h = v.H;
-    if (W == w && H == h) return CopyView(v);
-    double sx = static_cast<double>(w) / W, sy = static_cast<double>(h) / H;
-    std::vector<int> x0(static_cast<size_t>(W)), x1(static_cast<size_t>(W));
-    std::vector<double> fxs(static_cast<size_t>(W));
-    for (int c = 0; c < W; ++c) {
-        double x = (c + 0.5) * sx - 0.5;
-        int ix = static_cast<int>(std::floor(x));
-        fxs[static_cast<size_t>(c)] = x - ix;
-        x0[static_cast<size_t>(c)] = 3 * std::clamp(ix, 0, w - 1);
-        x1[static_cast<size_t>(c)] = 3 * std::clamp(ix + 1, 0, w - 1);
-    }
-    auto out = std::make_unique<TDibBitmap>(W, H, 24, TDibBitmap::NoFill);
-    ParallelRows(H, static_cast<int64_t>(W) * 4, [&](int b, int e) {
-        for (int p = b; p < e; ++p) {
-            double y = (p + 0.5) * sy - 0.5;
-            int iy = static_cast<int>(std::floor(y));
-            double fy = y - iy;
-            const uint8_t* r0 = v.Rows[static_cast<size_t>(std::clamp(iy, 0, h - 1))];
-            const uint8_t* r1 = v.Rows[static_cast<size_t>(std::clamp(iy + 1, 0, h - 1))];
-            uint8_t* d = out->ScanLine(p);
-            for (int c = 0; c < W; ++c) {
-                int j0 = x0[static_cast<size_t>(c)], j1 = x1[static_cast<size_t>(c)];
-                double fx = fxs[static_cast<size_t>(c)];
-                for (int ch = 0; ch < 3; ++ch) {
-                    int p00 = r0[j0 + ch], p10 = r0[j1 + ch], p01 = r1[j0 + ch], p11 = r1[j1 + ch];
-                    int a = p00, bx = p10 - p00, by = p01 - p00, bxy = p00 + p11 - p10 - p01;
-                    d[3 * c + ch] = ToByte(a + bx * fx + bxy * fx * fy + by * fy);
-                }
-            }
-        }
-    });
-    return out;
+    if (W == v.W && H == v.H) return CopyView(v);
+    return RunWhole(v, W, H, BilinearInto);
 }
 
 std::unique_ptr<TDibBitmap> Resample(const TView24& v, int W, int H) {
@@ -408,6 +456,102 @@ void StretchCopyBitmapRect(const TDibBitmap* source, TDibBitmap* dest, const TRe
     if (!source || !dest) return;
     std::unique_ptr<TDibBitmap> part = CopyBitmapRectToNew(source, sourceRect);
     if (part) part->StretchDraw(*dest, destRect);
+}
+
+namespace {
+
+bool Is24(const TBmpScan& s) {
+    return s.Bitmap && s.Bitmap->BitCount() == 24 && static_cast<size_t>(s.Bitmap->Height()) == s.Rows.size();
+}
+
+// The destination pixels a rectangle scaler writes: inside the bitmap, the rectangle and the clip.
+bool ScaleArea(const TBmpScan& dst, const TRect& dr, const TRect& clip, TRect& area) {
+    TRect a;
+    return ImgIntersectRects(dst.Bounds, dr, a) && ImgIntersectRects(clip, a, area) && area.Width() > 0 &&
+           area.Height() > 0;
+}
+
+// The kernel from sr of the whole source into the part `area` of dr.
+void ScaleRectInto(const TBmpScan& src, TBmpScan& dst, const TRect& sr, const TRect& dr, const TRect& area,
+                   void (*kernel)(const TView24&, const TScaleJob&)) {
+    TView24 v;
+    if (!MakeView(*src.Bitmap, TRect{0, 0, src.Bitmap->Width(), src.Bitmap->Height()}, v)) return;
+    TScaleJob j;
+    j.SW = sr.Width();
+    j.SH = sr.Height();
+    j.OX = sr.Left;
+    j.OY = sr.Top;
+    j.DW = dr.Width();
+    j.DH = dr.Height();
+    j.C0 = area.Left - dr.Left;
+    j.C1 = area.Right - dr.Left;
+    j.R0 = area.Top - dr.Top;
+    j.R1 = area.Bottom - dr.Top;
+    j.Row = [&](int i) { return dst.Pixel24(area.Left, dr.Top + i); };
+    kernel(v, j);
+}
+
+// The part of sr that lands in `area` of dr, copied 1:1.
+void CopyRectPart(const TBmpScan& src, TBmpScan& dst, const TRect& sr, const TRect& dr, const TRect& area) {
+    CopyArea(src, dst, sr.Left + area.Left - dr.Left, sr.Top + area.Top - dr.Top, area.Width(), area.Height(), area.Left,
+             area.Top);
+}
+
+}  // namespace
+
+void ScaleScanRectAreaAverage(const TBmpScan& src, TBmpScan& dst, const TRect& sr, const TRect& dr, const TRect& clip) {
+    TRect area;
+    if (!Is24(src) || !Is24(dst) || sr.Width() <= 0 || sr.Height() <= 0 || !ScaleArea(dst, dr, clip, area)) return;
+    if (sr.Width() == dr.Width() && sr.Height() == dr.Height()) {
+        CopyRectPart(src, dst, sr, dr, area);
+        return;
+    }
+    ScaleRectInto(src, dst, sr, dr, area, AreaAverageInto);
+}
+
+void ScaleScanRectAreaBilinear(const TBmpScan& src, TBmpScan& dst, const TRect& sr, const TRect& dr,
+                               const TRect& clip) {
+    TRect area;
+    if (!Is24(src) || !Is24(dst) || sr.Width() <= 0 || sr.Height() <= 0 || !ScaleArea(dst, dr, clip, area)) return;
+    ScaleRectInto(src, dst, sr, dr, area, AreaBilinearInto);
+}
+
+void ScaleScanRectBilinear(const TBmpScan& src, TBmpScan& dst, const TRect& sr, const TRect& dr, const TRect& clip) {
+    TRect area;
+    if (!Is24(src) || !Is24(dst) || sr.Width() <= 0 || sr.Height() <= 0 || !ScaleArea(dst, dr, clip, area)) return;
+    if (sr.Width() == dr.Width() && sr.Height() == dr.Height()) {
+        CopyRectPart(src, dst, sr, dr, area);
+        return;
+    }
+    ScaleRectInto(src, dst, sr, dr, area, BilinearInto);
+}
+
+void DrawBitmapRectBilinear(const TDibBitmap* bitmap, TBmpScan& dest, const TRect& sourceRect, const TRect& destRect) {
+    if (!bitmap || !Is24(dest) || destRect.Width() <= 0 || destRect.Height() <= 0) return;
+    TRect c;
+    if (!ImgIntersectRects(sourceRect, TRect{0, 0, bitmap->Width(), bitmap->Height()}, c) || c.Width() <= 0 ||
+        c.Height() <= 0)
+        return;
+    try {
+        std::unique_ptr<TDibBitmap> copy;
+        const TDibBitmap* from = bitmap;
+        if (bitmap->BitCount() != 24) {
+            copy = CloneBitmap(bitmap);
+            if (!copy) return;
+            copy->SetBitCount(24);
+            from = copy.get();
+        }
+        std::unique_ptr<TDibBitmap> work = NewBitmapOfDepth(destRect.Width(), destRect.Height(), 24);
+        if (!work || work->Empty()) return;
+        TBmpScan s, w;
+        AttachScanGraphic(s, const_cast<TDibBitmap*>(from));  // read only
+        SetScanArea(s, c.Left, c.Top, c.Width(), c.Height());
+        AttachScanGraphic(w, work.get());
+        ResizeScanAreaBilinear(s, w);
+        CopyArea(w, dest, 0, 0, destRect.Width(), destRect.Height(), destRect.Left, destRect.Top);
+    } catch (const std::bad_alloc&) {
+        // No work bitmap: nothing drawn.
+    }
 }
 
 std::unique_ptr<TDibBitmap> GraphicToThumbBitmap(const TGraphic* graphic, int W, int H) noexcept {

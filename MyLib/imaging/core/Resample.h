@@ -25,6 +25,20 @@ std::unique_ptr<TDibBitmap> ResizeBitmapBilinear(const TDibBitmap* source, int W
 // 15-bit fixed-point bilinear from the source work area into the destination work area.
 void ResizeScanAreaBilinear(const TBmpScan& source, TBmpScan& dest);
 void StretchScanRectBilinear(TBmpScan& source, TBmpScan& dest, const TRect& sourceRect, const TRect& destRect);
+// Scalers between a source rectangle and a destination rectangle that write only the destination
+// pixels inside the clip (and the destination's bitmap). Samples are read around the source
+// rectangle's place in the whole source, clamped to its bitmap. Area average for shrinking both
+// ways, the area integral of the bilinear surface where an axis grows, centre-aligned bilinear
+// where both grow; equal sizes copy (except the area-bilinear one).
+void ScaleScanRectAreaAverage(const TBmpScan& source, TBmpScan& dest, const TRect& sourceRect, const TRect& destRect,
+                              const TRect& clip);
+void ScaleScanRectAreaBilinear(const TBmpScan& source, TBmpScan& dest, const TRect& sourceRect, const TRect& destRect,
+                               const TRect& clip);
+void ScaleScanRectBilinear(const TBmpScan& source, TBmpScan& dest, const TRect& sourceRect, const TRect& destRect,
+                           const TRect& clip);
+// The source rectangle (clipped to the bitmap) resized with the fixed-point bilinear into a work
+// bitmap of the destination rectangle's size, copied there; nothing when either is empty.
+void DrawBitmapRectBilinear(const TDibBitmap* bitmap, TBmpScan& dest, const TRect& sourceRect, const TRect& destRect);
 void StretchScanRectNearest(const TBmpScan& source, TBmpScan& dest, const TRect& sourceRect, const TRect& destRect);
 void StretchBitmapRectNearest(TDibBitmap* source, TDibBitmap* dest, const TRect& sourceRect, const TRect& destRect);
 void StretchCopyBitmapRect(const TDibBitmap* source, TDibBitmap* dest, const TRect& sourceRect, const TRect& destRect);

@@ -122,65 +122,49 @@ void DrawSkinNineSliceKeyed(TDibBitmap* skin, TDibBitmap* work, TDibBitmap* targ
     }
 }
 
+namespace {
+
+// The band [from, from + len) of the picture along the axis, copied to [to, to + len) across the
+// whole other side of the frame's rectangle.
+void CopyBand(const TBmpScan& pict, TBmpScan& dest, const TRect& rect, bool horizontal, int from, int to, int len) {
+    if (horizontal) CopyBlock(pict, rect.Left + from, rect.Top, dest, rect.Left + to, rect.Top, len, rect.Height());
+    else CopyBlock(pict, rect.Left, rect.Top + from, dest, rect.Left, rect.Top + to, rect.Width(), len);
+}
+
+}  // namespace
+
+void SlideTransitionFrame(const TBmpScan& a, const TBmpScan& b, TBmpScan& dest, int kind, int progress,
+                          const TRect& rect) {
+    if (kind < 3 || kind > 6) return;
+    const bool horizontal = kind <= 4;
+    const int n = horizontal ? rect.Width() : rect.Height();
+    const int s = progress * n / 100;
+    if (kind == 3 || kind == 5) {
+        // b's far end enters at the near side and pushes nothing: a keeps its place.
+        CopyBand(b, dest, rect, horizontal, n - s, 0, s);
+        CopyBand(a, dest, rect, horizontal, s, s, n - s);
+    } else {
+        CopyBand(b, dest, rect, horizontal, 0, n - s, s);
+        CopyBand(a, dest, rect, horizontal, 0, 0, n - s);
+    }
+}
+
+void DoorTransitionFrame(const TBmpScan& a, const TBmpScan& b, TBmpScan& dest, int kind, int progress,
+                         const TRect& rect) {
+    if (kind < 7 || kind > 10) return;
+    const bool horizontal = kind == 7 || kind == 9;
+    const bool opening = kind <= 8;
+    const int n = horizontal ? rect.Width() : rect.Height();
+    // Leaf width: a's leaves shrink towards the sides, b's grow from them.
+    const int e = opening ? n / 2 - progress * n / 200 : progress * n / 200;
+    const TBmpScan& leaves = opening ? a : b;
+    const TBmpScan& middle = opening ? b : a;
+    CopyBand(leaves, dest, rect, horizontal, n / 2 - e, 0, e);
+    CopyBand(leaves, dest, rect, horizontal, n / 2, n - e, e);
+    CopyBand(middle, dest, rect, horizontal, e, e, n - 2 * e);
+}
+
 void DrawTransitionFrame(const TBmpScan& a, const TBmpScan& b, TBmpScan& dest, int kind, int progress, const TRect& rect) {
-    const int W = rect.Width(), H = rect.Height(), ox = rect.Left, oy = rect.Top;
-    // One part: the block of `from` at (sx, sy) copied to (dx, dy), w x h, all relative to rect.
-    auto part = [&](const TBmpScan& from, int sx, int sy, int dx, int dy, int w, int h) {
-        CopyBlock(from, ox + sx, oy + sy, dest, ox + dx, oy + dy, w, h);
-    };
-    switch (kind) {
-    case 3: {
-        const int s = progress * W / 100;
-        part(b, W - s, 0, 0, 0, s, H);
-        part(a, s, 0, s, 0, W - s, H);
-        break;
-    }
-    case 4: {
-        const int s = progress * W / 100;
-        part(b, 0, 0, W - s, 0, s, H);
-        part(a, 0, 0, 0, 0, W - s, H);
-        break;
-    }
-    case 5: {
-        const int s = progress * H / 100;
-        part(b, 0, H - s, 0, 0, W, s);
-        part(a, 0, s, 0, s, W, H - s);
-        break;
-    }
-    case 6: {
-        const int s = progress * H / 100;
-        part(b, 0, 0, 0, H - s, W, s);
-        part(a, 0, 0, 0, 0, W, H - s);
-        break;
-    }
-    case 7: {
-        const int e = W / 2 - progress * W / 200;
-        part(a, W / 2 - e, 0, 0, 0, e, H);
-        part(a, W / 2, 0, W - e, 0, e, H);
-        part(b, e, 0, e, 0, W - 2 * e, H);
-        break;
-    }
-    case 8: {
-        const int e = H / 2 - progress * H / 200;
-        part(a, 0, H / 2 - e, 0, 0, W, e);
-        part(a, 0, H / 2, 0, H - e, W, e);
-        part(b, 0, e, 0, e, W, H - 2 * e);
-        break;
-    }
-    case 9: {
-        const int e = progress * W / 200;
-        part(b, W / 2 - e, 0, 0, 0, e, H);
-        part(b, W / 2, 0, W - e, 0, e, H);
-        part(a, e, 0, e, 0, W - 2 * e, H);
-        break;
-    }
-    case 10: {
-        const int e = progress * H / 200;
-        part(b, 0, H / 2 - e, 0, 0, W, e);
-        part(b, 0, H / 2, 0, H - e, W, e);
-        part(a, 0, e, 0, e, W, H - 2 * e);
-        break;
-    }
-    default: break;
-    }
+    if (kind >= 3 && kind <= 6) SlideTransitionFrame(a, b, dest, kind, progress, rect);
+    else if (kind >= 7 && kind <= 10) DoorTransitionFrame(a, b, dest, kind, progress, rect);
 }

@@ -28,3 +28,9 @@ void DrawSkinNineSliceKeyed(TDibBitmap* skin, TDibBitmap* work, TDibBitmap* targ
 // Kinds 3 to 6 slide the new picture b in (from the left, right, top, bottom); 7 and 8 open the
 // old picture a like a two-leaf door; 9 and 10 close b over a. Progress is 0 to 100.
 void DrawTransitionFrame(const TBmpScan& a, const TBmpScan& b, TBmpScan& dest, int kind, int progress, const TRect& rect);
+// Kinds 3 to 6 of the above; other kinds draw nothing.
+void SlideTransitionFrame(const TBmpScan& a, const TBmpScan& b, TBmpScan& dest, int kind, int progress,
+                          const TRect& rect);
+// Kinds 7 to 10 of the above; other kinds draw nothing.
+void DoorTransitionFrame(const TBmpScan& a, const TBmpScan& b, TBmpScan& dest, int kind, int progress,
+                         const TRect& rect);

@@ -126,6 +126,16 @@ enum TSPISearchOption { spsSusieDir, spsAppDir, spsCurrentDir, spsSystemDir, sps
 using TSPISearchOptions = unsigned;  // bit (1 << option)
 inline constexpr TSPISearchOptions SpsSet(TSPISearchOption o) { return 1u << o; }
 
+class TSPIs;
+
+// Before a file of the plug-in folder is tried; clearing accept skips it.
+using TSPISearchingEvent = std::function<void(TSPIs& sender, const std::string& fileName, bool& accept)>;
+// After a plug-in loaded; clearing accept drops it.
+using TSPISearchEvent = std::function<void(TSPIs& sender, TSPI& plugin, bool& accept)>;
+// Before an import plug-in's extension is registered; clearing registerIt leaves it out.
+using TSPIPictureRegisterEvent = std::function<void(TSPIs& sender, TSPI& plugin, const std::string& ext,
+                                                    const std::string& description, bool& registerIt)>;
+
 class TSPIs {
 public:
     TSPIs();  // raises ESPIDupCreateSPIs when a plug-in set exists
@@ -146,10 +156,9 @@ public:
     // Registry the import plug-ins' extensions go to (the program's by default).
     TPictureFormats* Formats = nullptr;
 
-    std::function<void(TSPIs& sender, const std::string& fileName, bool& accept)> OnSearching;
-    std::function<void(TSPIs& sender, TSPI& plugin, bool& accept)> OnSearch;
-    std::function<void(TSPIs& sender, TSPI& plugin, const std::string& ext, const std::string& description,
-                       bool& registerIt)> OnPictureRegister;
+    TSPISearchingEvent OnSearching;
+    TSPISearchEvent OnSearch;
+    TSPIPictureRegisterEvent OnPictureRegister;
 
     const std::string& PlugInAbsolutePath() const { return FPlugInAbsolutePath; }
     void SetPlugInAbsolutePath(const std::string& path);

@@ -227,3 +227,44 @@ TEST(AlphaImage, OrientedJpegIsTurned) {
     EXPECT_EQ(a.Color.Bitmap->Width(), 20);
     EXPECT_EQ(a.Color.Bitmap->Height(), 40);
 }
+
+TEST(AlphaImage, JpaHeaderSectionsAtTheirPlaces) {
+    // Each section's offset and size come from its own 8 header bytes, in the order of the file.
+    const std::vector<uint8_t> v = MakeJpa(TJpaSpec{});
+    TJpaHeader h;
+    ASSERT_TRUE(ParseJpaHeader(v.data(), v.size(), static_cast<int64_t>(v.size()), h));
+    auto i32 = [&](size_t at) {
+        return static_cast<int32_t>(v[at] | (v[at + 1] << 8) | (v[at + 2] << 16) | (uint32_t(v[at + 3]) << 24));
+    };
+    const std::pair<TJpaSection TJpaHeader::*, size_t> sections[] = {{&TJpaHeader::PreviewSection, 32},
+                                                                     {&TJpaHeader::ColorSection, 40},
+                                                                     {&TJpaHeader::AlphaSection, 48},
+                                                                     {&TJpaHeader::TextSection, 56}};
+    int32_t last = 0;
+    for (auto [member, at] : sections) {
+        EXPECT_EQ((h.*member).Offset, i32(at)) << at;
+        EXPECT_EQ((h.*member).Size, i32(at + 4)) << at;
+        EXPECT_GT((h.*member).Offset, last) << at;  // the builder writes them one after another
+        last = (h.*member).Offset;
+    }
+    EXPECT_EQ(h.Width, 40);
+    EXPECT_EQ(h.BackColor, RGBToColor(1, 2, 3));
+}
+
+TEST(AlphaImage, GifTransparentColourOfTheFirstFrame) {
+    TDibBitmap pal(2, 1, 8);
+    pal.Palette()[0] = TRGBQuad{0, 0, 255, 0};
+    pal.Palette()[1] = TRGBQuad{255, 128, 1, 0};
+    pal.ScanLine(0)[1] = 1;
+    struct TCase { int Index; bool Found; TColor Color; };
+    for (TCase c : {TCase{1, true, RGBToColor(1, 128, 255)}, TCase{0, true, RGBToColor(255, 0, 0)},
+                    TCase{-1, false, clNone}}) {
+        std::vector<uint8_t> gif;
+        EncodeGif(pal, c.Index, gif);
+        TGifInfo info;
+        ASSERT_TRUE(DecodeGif(gif.data(), gif.size(), &info));
+        TColor color = clNone;
+        EXPECT_EQ(GifTransparentColor(info, color), c.Found) << c.Index;
+        EXPECT_EQ(color, c.Color) << c.Index;
+    }
+}

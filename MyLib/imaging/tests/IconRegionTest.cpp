@@ -149,6 +149,14 @@ TEST(IconEx, EntriesOutsideTheFileAreErrors) {
     EXPECT_THROW(s.BuildIcon(false), EIconExError);
 }
 
+TEST(IconEx, IsAlwaysTransparentAndEmptyWithoutAnImage) {
+    TIconEx icon;
+    EXPECT_TRUE(icon.Transparent());
+    icon.SetTransparent(false);
+    EXPECT_TRUE(icon.Transparent());
+    EXPECT_TRUE(icon.Empty());
+}
+
 TEST(Region, CombineModes) {
     TRegion r;
     r.AddRect(0, 0, 10, 10, 1);

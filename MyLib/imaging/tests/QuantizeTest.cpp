@@ -3,6 +3,7 @@
 #include <array>
 
 #include "imaging/core/ColorQuantize.h"
+#include "imaging/core/MedianCut.h"
 #include "TestPictures.h"
 
 namespace {

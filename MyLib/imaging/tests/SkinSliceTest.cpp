@@ -119,6 +119,76 @@ TEST(SkinSlice, DoorsTable) {
     }
 }
 
+namespace {
+
+// Picture whose pixel (x, y) holds red x, green y and blue `tag`.
+TBmpScan Tagged(int w, int h, uint8_t tag) {
+    TBmpScan s = MakeScan24(w, h, {0, 0, 0});
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) Set(s, x, y, {uint8_t(x), uint8_t(y), tag});
+    return s;
+}
+
+// What the frame's pixel (x, y), relative to its rectangle, shows: the picture (1 = a, 2 = b) and
+// the place read in it, written out from the kinds' definitions one pixel at a time.
+struct TShown { int Pict, X, Y; };
+
+TShown ReferenceFrame(int kind, int p, int W, int H, int x, int y) {
+    const bool rows = kind == 5 || kind == 6 || kind == 8 || kind == 10;
+    const int n = rows ? H : W, t = rows ? y : x;
+    auto at = [&](int pict, int along) { return rows ? TShown{pict, x, along} : TShown{pict, along, y}; };
+    switch (kind) {
+        case 3: case 5: { const int s = p * n / 100; return t < s ? at(2, t + n - s) : at(1, t); }
+        case 4: case 6: { const int s = p * n / 100; return t >= n - s ? at(2, t - (n - s)) : at(1, t); }
+        case 7: case 8: case 9: case 10: {
+            const bool open = kind <= 8;
+            const int e = open ? n / 2 - p * n / 200 : p * n / 200;
+            const int leaf = open ? 1 : 2, mid = open ? 2 : 1;
+            if (t < e) return at(leaf, n / 2 - e + t);
+            if (t >= n - e) return at(leaf, n / 2 + t - (n - e));
+            return at(mid, t);
+        }
+        default: return TShown{0, x, y};
+    }
+}
+
+}  // namespace
+
+TEST(SkinSlice, TransitionFramesMatchTheReference) {
+    // Pictures larger than the frame's rectangle, which sits at (3, 2): every kind, odd and even
+    // sizes, progress values whose divisions truncate.
+    const TRect rect{3, 2, 3 + 11, 2 + 8};
+    for (auto [W, H] : {std::pair{11, 8}, std::pair{10, 7}}) {
+        const TRect r{rect.Left, rect.Top, rect.Left + W, rect.Top + H};
+        for (int kind = 2; kind <= 11; ++kind)
+            for (int p : {0, 1, 33, 50, 99, 100}) {
+                TBmpScan a = Tagged(20, 14, 1), b = Tagged(20, 14, 2), d = MakeScan24(20, 14, {200, 200, 200});
+                if (kind <= 6) SlideTransitionFrame(a, b, d, kind, p, r);
+                else DoorTransitionFrame(a, b, d, kind, p, r);
+                TBmpScan whole = MakeScan24(20, 14, {200, 200, 200});
+                DrawTransitionFrame(a, b, whole, kind, p, r);
+                for (int y = 0; y < 14; ++y)
+                    for (int x = 0; x < 20; ++x) {
+                        const bool inside = x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+                        TRgb want{200, 200, 200};
+                        // Kinds without a frame, and the other family of each routine, draw nothing.
+                        const bool drawn = inside && kind >= 3 && kind <= 10;
+                        if (drawn) {
+                            const TShown s = ReferenceFrame(kind, p, W, H, x - r.Left, y - r.Top);
+                            want = TRgb{uint8_t(s.X + r.Left), uint8_t(s.Y + r.Top), uint8_t(s.Pict)};
+                        }
+                        ASSERT_EQ(At(whole, x, y), want) << "kind " << kind << " p " << p << " at " << x << "," << y;
+                        ASSERT_EQ(At(d, x, y), want) << "kind " << kind << " p " << p << " at " << x << "," << y;
+                    }
+            }
+    }
+    // Each routine leaves the other's kinds alone.
+    TBmpScan a = Tagged(4, 4, 1), b = Tagged(4, 4, 2), d = MakeScan24(4, 4, {9, 9, 9});
+    SlideTransitionFrame(a, b, d, 7, 50, TRect{0, 0, 4, 4});
+    DoorTransitionFrame(a, b, d, 3, 50, TRect{0, 0, 4, 4});
+    EXPECT_EQ(At(d, 0, 0), (TRgb{9, 9, 9}));
+}
+
 TEST(SkinSlice, KeyedCornersShowTheBackground) {
     const TColor key = RGBToColor(255, 0, 255);
     TDibBitmap skin(6, 6, 24), bg(20, 20, 24), target(10, 10, 24), work;

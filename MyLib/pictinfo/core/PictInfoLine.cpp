@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cinttypes>
+#include <climits>
 #include <cstdio>
 
 const char* const EditMarker = "@@TVRL";
@@ -70,15 +71,27 @@ const TField kFields[37] = {
 #undef TEXT
 #undef NONE
 
-// Decimal: blanks, an optional sign and digits up to the first other character.
+// Digits from s[i] on, up to the first other character; a number past `limit` stays at it.
+uint64_t ReadDigits(const std::string& s, size_t i, uint64_t limit) {
+    uint64_t v = 0;
+    for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) {
+        const auto d = static_cast<uint64_t>(s[i] - '0');
+        v = v > (limit - d) / 10 ? limit : v * 10 + d;
+    }
+    return v;
+}
+
+// Decimal: blanks, an optional sign and digits up to the first other character. Files hold any
+// number of digits: beyond the 64-bit range the value stays at its end.
 int64_t ReadDec(const std::string& s) {
     size_t i = 0;
     while (i < s.size() && s[i] == ' ') ++i;
     bool neg = false;
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
-    uint64_t v = 0;
-    for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) v = v * 10 + static_cast<uint64_t>(s[i] - '0');
-    return neg ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+    constexpr uint64_t maxPos = static_cast<uint64_t>(INT64_MAX);
+    const uint64_t v = ReadDigits(s, i, neg ? maxPos + 1 : maxPos);
+    if (neg) return v > maxPos ? INT64_MIN : -static_cast<int64_t>(v);
+    return static_cast<int64_t>(v);
 }
 
 int HexDigit(char c) {
@@ -233,9 +246,7 @@ void ParseEditMarker(const std::string& comment, std::string& before, std::strin
     if (at == std::string::npos) return;
     before = comment.substr(0, at);
     size_t p = at + 6;
-    int n = 0;
-    for (size_t i = p; i < comment.size() && std::isdigit(static_cast<unsigned char>(comment[i])); ++i)
-        n = n * 10 + (comment[i] - '0');
+    const int n = static_cast<int>(ReadDigits(comment, p, INT_MAX));
     major = n / 100;
     minor = n % 100;
     if (p + 4 <= comment.size()) editData = comment.substr(p + 4);

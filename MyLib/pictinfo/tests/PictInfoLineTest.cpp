@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <functional>
 
 #include "pictinfo/core/PictInfoLine.h"
@@ -176,4 +178,45 @@ TEST(PictInfoLine, EditMarker) {
     std::string eleven = data.substr(0, data.rfind('\x19'));
     EXPECT_FALSE(ApplyEditMarkerData(keep, eleven));
     EXPECT_EQ(keep.Rotation, 3);
+}
+
+TEST(PictInfoLine, LongDigitRunsFromFilesStayInRange) {
+    // Edit markers and lines as a crafted picture or album may hold them: any number of digits.
+    struct TMarker { const char* Name; std::string Comment; int Major, Minor; std::string Data; };
+    const TMarker markers[] = {
+        {"ten digits", "@@TVRL9999999999x", INT_MAX / 100, INT_MAX % 100, "999999x"},
+        {"forty digits", "w@@TVRL" + std::string(40, '7') + S + "a", INT_MAX / 100, INT_MAX % 100,
+         std::string(36, '7') + S + "a"},
+        {"just fits", "@@TVRL2147483647", 21474836, 47, "483647"},
+    };
+    for (const TMarker& m : markers) {
+        std::string before, data;
+        int minor = 0, major = 0;
+        ParseEditMarker(m.Comment, before, data, minor, major);
+        EXPECT_EQ(major, m.Major) << m.Name;
+        EXPECT_EQ(minor, m.Minor) << m.Name;
+        EXPECT_EQ(data, m.Data) << m.Name;
+    }
+    // Decimal fields past the 64-bit range stay at its ends before their low bits are kept.
+    struct TLine { const char* Name; std::string Id; int32_t Want; };
+    const TLine lines[] = {
+        {"twenty nines", "99999999999999999999", -1},
+        {"minus twenty nines", "-99999999999999999999", 0},
+        {"the smallest 64-bit value", "-9223372036854775808", 0},
+        {"the largest 64-bit value", "9223372036854775807", -1},
+        {"a 32-bit value", "-2147483648", INT32_MIN},
+    };
+    for (const TLine& l : lines) {
+        TPictInfo info;
+        ASSERT_TRUE(ParsePictInfoText(info, "a.jpg:0" + S + "1" + S + l.Id + S + "1"));
+        EXPECT_EQ(info.Id, l.Want) << l.Name;
+        EXPECT_EQ(info.DirIndex, 1) << l.Name;
+        EXPECT_EQ(info.Exif.Kind, 1) << l.Name;
+    }
+    // The marker's data still applies when its numbers run long.
+    std::string data = std::string(30, '9');
+    for (int f = 1; f < 12; ++f) data += S + std::string(25, '9');
+    TPictInfo info;
+    EXPECT_TRUE(ApplyEditMarkerData(info, data));
+    EXPECT_EQ(info.RotAngle, -1);
 }
