@@ -6,33 +6,6 @@
 
 namespace {
 
-void ChangeProject(TIniProject& p) {
-    p.SWFFile = "trip.swf";
-    p.SWFDir = "/out/trip/";
-    p.SWFStyleById = 2;
-    p.COLNUM = 6;
-    p.ROWNUM = 5;
-    p.PhotoWd = 800;
-    p.PhotoHt = 600;
-    p.ThumbWd = 100;
-    p.ThumbHt = 80;
-    p.FadeSpeed = 25;
-    p.PrjThemeFile = "Black_Photo.jpg";
-    p.FlashTitle = "Summer 2026";
-    p.TitleFontAttr = "14|1|102030|DejaVu Sans";
-    p.FlashTitleOn = false;
-    p.ColorStage = RGBToColor(1, 2, 3);
-    p.ColorShadow = RGBToColor(4, 5, 6);
-    p.ColorNumMenu = RGBToColor(7, 8, 9);
-    p.SlideEffect = 3;
-    p.ThumbStyle = 1;
-    p.SlideIntervalTime = 8;
-    p.AutoPlay = true;
-    p.MusicON = false;
-    p.ShowAll = false;
-    p.OverFitPhoto = true;
-}
-
 // Keys of one section in file order (a file read back has them in lower case).
 std::vector<std::string> KeysOf(const TMacIni& ini, const std::string& section) {
     std::vector<std::string> keys;

@@ -14,65 +14,6 @@ TIniTov DefaultTov(const TMessageTable& m) {
     return d;
 }
 
-// Every stored field away from its default.
-void ChangeEverything(TTovSettings& s) {
-    TIniTov& t = s.Tov;
-    t.Language = 0;
-    t.FAutoSavePrj = false;
-    t.FCheckUpdate = false;
-    t.FClearCache = true;
-    t.FEnableSubFolderImage = false;
-    t.ThumbCaption = 5;
-    t.FNoSecurityPopup = false;
-    t.FComSetByPrj = true;
-    t.FComSetByTheme = true;
-    t.StdFontAttr = "12|3|00FF80|IPAGothic";
-    t.StdTitle = "My Trip";
-    t.FLastPhotoCt = 42;
-    t.FRatioStr = "3:2";
-    t.BgColor = RGBToColor(0x12, 0x34, 0x56);
-    t.ThumbBrightOn = t.ThumbZoomOn = t.UseNumMenu = false;
-    t.ThinLine = t.UseVCTRLBot = true;
-    t.FrameThumb = false;
-    t.ThumbOnTop = t.LinkToOriginal = true;
-    t.SoundSavedInSWF = t.ImageSavedInSWF = t.UseInfoBtn = t.VInfoOn = false;
-    t.ThumbSeqBtn = true;
-    t.ThumbSliderOn = t.FileNameOnCmt = t.ImgCtrlOn = t.BigCtrlOn = false;
-    t.ImageQuality = 85;
-    t.ThemeQuality = 70;
-    t.ThemeImgWd = 800;
-    t.ThemeImgHt = 100;
-    t.ThemeFile = "Black_Photo.jpg";
-    t.ResizeMkTheme = false;
-    t.PBaseBarType = 3;
-    t.PickImage = "/pictures/sky.jpg";
-    t.FrameRate = 24;
-    t.CreditOn = false;
-    t.Credit = "(c) me";
-    t.CreditURL = "https://example.org/";
-    t.ProtectOn = true;
-    t.ProtectPasswd = "$1$ab$0123456789012345678901";
-    s.Music = {{"/m/a.mp3", false}, {"/m/b.mp3", true}, {"/m/c.mp3", true}};
-    t.Music = MusicChecksToText(s.Music);
-
-    TTovFormSettings& f = s.Form;
-    f.Bounds = TRect{10, 11, 900, 700};
-    f.UserThemeDir = "/themes/mine/";
-    f.SearchDepth = 4;
-    f.FolderListCaption = 5;
-    f.ThumbSize = 40;
-    f.PhotoLSSize = 41;
-    f.ThemeSize = 42;
-    f.OpenPrjDir = f.ShowExtra = true;
-    f.SavedUserPrefFile = "/tmp/out.pref";
-    f.OpenUserPrefFile = "/tmp/in.pref";
-    f.ForceResize = false;
-    f.FTickSndFile = "Tick.mp3";
-    f.ThumbSingleCol = f.PhotoSingleCol = true;
-    f.MsgNo0 = 1;
-    f.MsgNo1 = 1;
-}
-
 }  // namespace
 
 TEST_F(SettingsFixture, NoFileGivesEveryDefault) {
