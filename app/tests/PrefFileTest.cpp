@@ -240,3 +240,20 @@ TEST(ProtectPassword, CryptText) {
     EXPECT_FALSE(IsProtectPasswordHash("$1$ab$short"));
     EXPECT_FALSE(IsProtectPasswordHash("pw"));
 }
+
+TEST_F(SettingsFixture, EveryPrefRowSurvivesAWriteAndARead) {
+    for (const TSettingKey& key : PrefFileKeys()) {
+        // Each key in a mode that writes and reads it.
+        const TPrefMode mode = key.Write == TKeyWrite::Theme ? pmTheme : pmProject;
+        TTovSettings s = MakeSettings();
+        s.ReadSettings(false);
+        ASSERT_TRUE(ChangeField(s, key)) << key.Key;
+        ASSERT_TRUE(s.WritePrefFile(Path("p.jpe"), mode)) << s.LastError();
+        EXPECT_NE(TMacIni(Path("p.pref")).ReadString(key.Section, key.Key, "\x01"), "\x01") << key.Key;
+
+        TTovSettings back = MakeSettings();
+        back.ReadSettings(false);
+        back.ReadPrefFile(Path("p.jpe"), mode);
+        EXPECT_EQ(back.Project, s.Project) << key.Section << "/" << key.Key;
+    }
+}

@@ -247,3 +247,23 @@ TEST_F(SettingsFixture, FailedWritesAreReported) {
         std::filesystem::remove_all(*file);
     }
 }
+
+TEST_F(SettingsFixture, EveryRowSurvivesAWriteAndARead) {
+    for (std::span<const TSettingKey> table : {SettingsFileKeys(), ComPrefKeys()}) {
+        for (const TSettingKey& key : table) {
+            std::filesystem::remove(folders.SettingsFile);
+            TTovSettings s = MakeSettings();
+            s.ReadSettings(false);
+            if (!ChangeField(s, key)) continue;  // the rows left to code have tests of their own
+            ASSERT_TRUE(s.WriteSettings()) << s.LastError();
+            EXPECT_NE(TMacIni(folders.SettingsFile).ReadString(key.Section, key.Key, "\x01"), "\x01") << key.Key;
+
+            TTovSettings back = MakeSettings();
+            back.ReadSettings(false);
+            TIniTov expected = s.Tov;
+            expected.FirstSession = false;
+            EXPECT_EQ(back.Tov, expected) << key.Section << "/" << key.Key;
+            EXPECT_EQ(back.Form, s.Form) << key.Section << "/" << key.Key;
+        }
+    }
+}

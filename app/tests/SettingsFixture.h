@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <type_traits>
 #include <unistd.h>
+#include <variant>
 
 #include "app/core/TovSettings.h"
 #include "base/core/AtomicFile.h"
@@ -135,4 +137,37 @@ inline void ChangeProject(TIniProject& p) {
     p.MusicON = false;
     p.ShowAll = false;
     p.OverFitPhoto = true;
+}
+
+// The field a table row keeps its value in, in the settings' records.
+template <class T> T& FieldIn(TTovSettings& s, T TIniTov::*m) { return s.Tov.*m; }
+template <class T> T& FieldIn(TTovSettings& s, T TTovFormSettings::*m) { return s.Form.*m; }
+template <class T> T& FieldIn(TTovSettings& s, T TIniProject::*m) { return s.Project.*m; }
+
+// Gives the row's field another value that its reading keeps; false for the rows left to code.
+inline bool ChangeField(TTovSettings& s, const TSettingKey& key) {
+    return std::visit(
+        [&](auto m) {
+            if constexpr (std::is_same_v<decltype(m), TSpecialKey>) {
+                return false;
+            } else {
+                auto& field = FieldIn(s, m);
+                using T = std::remove_reference_t<decltype(field)>;
+                if constexpr (std::is_same_v<T, bool>) {
+                    field = !field;
+                } else if constexpr (std::is_same_v<T, std::string>) {
+                    field += "/changed";
+                } else {
+                    if constexpr (std::is_same_v<T, TColor>) {
+                        if (key.Text == TKeyText::Colour) {
+                            field = field == RGBToColor(1, 2, 3) ? RGBToColor(4, 5, 6) : RGBToColor(1, 2, 3);
+                            return true;
+                        }
+                    }
+                    field = static_cast<T>(field < key.Range.Max ? field + 1 : field - 1);
+                }
+                return true;
+            }
+        },
+        key.Field);
 }
