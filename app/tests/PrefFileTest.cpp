@@ -10,7 +10,7 @@ namespace {
 std::vector<std::string> KeysOf(const TMacIni& ini, const std::string& section) {
     std::vector<std::string> keys;
     for (const auto& s : ini.Sections())
-        if (s.Name == section)
+        if (LowerCaseAscii(s.Name) == section)
             for (const auto& e : s.Entries) keys.push_back(e.Key);
     return keys;
 }
@@ -79,7 +79,7 @@ TEST_F(SettingsFixture, PrefKeysAreWrittenInTheirOrder) {
     EXPECT_EQ(KeysOf(p, "compref"), lower(comPref));
     // Section order: Flash first.
     ASSERT_FALSE(t.Sections().empty());
-    EXPECT_EQ(t.Sections().front().Name, "flash");
+    EXPECT_EQ(t.Sections().front().Name, "Flash");
 }
 
 TEST_F(SettingsFixture, ThemePrefKeepsTheUsersEffectsWithoutComSetByTheme) {

@@ -63,3 +63,22 @@ TEST_F(SettingsFixture, PrefFileBytes) {
         ExpectGolden(name + ".pref", ReadText(Path(name + ".pref")));
     }
 }
+
+TEST_F(SettingsFixture, AFileWrittenBeforeValuesCouldHoldEqualsReadsWhole) {
+    // Written by the program when sections were stored in lower case and lines were cut at their
+    // last "=": its values with "=" read back whole now.
+    std::string older, music;
+    ASSERT_TRUE(ReadWholeFile(GoldenPath("settings-older.ini"), older));
+    ASSERT_TRUE(ReadWholeFile(GoldenPath("MusicLS.ini"), music));
+    WriteText(folders.SettingsFile, older);
+    WriteText(folders.MusicListFile, music);
+    TTovSettings rich = MakeSettings();
+    MakeRich(rich);
+    rich.Tov.FirstSession = false;
+    rich.Tov.FlashPlugInOK = true;
+    TTovSettings s = MakeSettings();
+    s.ReadSettings(false);
+    EXPECT_EQ(s.Tov, rich.Tov);
+    EXPECT_EQ(s.Form, rich.Form);
+    EXPECT_EQ(s.Music, rich.Music);
+}

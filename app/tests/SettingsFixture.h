@@ -156,7 +156,7 @@ inline bool ChangeField(TTovSettings& s, const TSettingKey& key) {
                 if constexpr (std::is_same_v<T, bool>) {
                     field = !field;
                 } else if constexpr (std::is_same_v<T, std::string>) {
-                    field += "/changed";
+                    field += "/changed = yes";  // values may hold "="
                 } else {
                     if constexpr (std::is_same_v<T, TColor>) {
                         if (key.Text == TKeyText::Colour) {
