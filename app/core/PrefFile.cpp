@@ -28,7 +28,7 @@ const TSettingKey kPrefKeys[] = {
     {kFlash, "ColorStage", &TIniProject::ColorStage, K::Colour},
     {kFlash, "ColorShadow", &TIniProject::ColorShadow, K::Colour},
     {kFlash, "ColorNumMenu", &TIniProject::ColorNumMenu, K::Colour},
-    {kFlash, "SWFStyleById", &TIniProject::SWFStyleById},
+    {kFlash, "SWFStyleById", &TIniProject::SWFStyleById, K::Plain, {0, 6}},  // the seven movie types
     {kFlash, "ROWNUM", &TIniProject::ROWNUM, K::Plain, Clamped(ColRowRange)},
     {kFlash, "COLNUM", &TIniProject::COLNUM, K::Plain, Clamped(ColRowRange)},
     {kFlash, "PhotoWd", &TIniProject::PhotoWd, K::Plain, Clamped(PhotoSizeRange)},

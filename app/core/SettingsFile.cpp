@@ -24,6 +24,7 @@ const char* const kMessage = "Message";
 const char* const kMainWindowName = "NeoTov";
 
 constexpr TKeyRange InRangeOr(int32_t min, int32_t max) { return {min, max, true}; }
+constexpr TKeyRange kSliderRange{0, 100};  // the size sliders' positions
 
 using S = TSpecialKey;
 using K = TKeyText;
@@ -39,7 +40,7 @@ const TSettingKey kSettingsKeys[] = {
     {kUser, "UserThemeDir", &TTovFormSettings::UserThemeDir},
     {kTheme, "ThemeFile", &TIniTov::ThemeFile},
     {kSystem, "FAutoSavePrj", &TIniTov::FAutoSavePrj},
-    {kSystem, "FLastPhotoCt", &TIniTov::FLastPhotoCt},
+    {kSystem, "FLastPhotoCt", &TIniTov::FLastPhotoCt, K::Plain, {0}},
     {kSystem, "FCheckUpdate", &TIniTov::FCheckUpdate},
     {kSystem, "FClearCache", &TIniTov::FClearCache},
     {kSystem, "StdFontAttr", &TIniTov::StdFontAttr},
@@ -56,10 +57,10 @@ const TSettingKey kSettingsKeys[] = {
     {kMakeTheme, "ThemeImgWd", &TIniTov::ThemeImgWd, K::Plain, InRangeOr(100, 800)},
     {kMakeTheme, "ThemeImgHt", &TIniTov::ThemeImgHt, K::Plain, InRangeOr(100, 600)},
     {kSystem, "ResizeMkTheme", &TIniTov::ResizeMkTheme},
-    {kSystem, "SearchDepth", &TTovFormSettings::SearchDepth},
-    {kSystem, "ThumbSize", &TTovFormSettings::ThumbSize},
-    {kSystem, "PhotoLSSize", &TTovFormSettings::PhotoLSSize},
-    {kSystem, "ThemeSize", &TTovFormSettings::ThemeSize},
+    {kSystem, "SearchDepth", &TTovFormSettings::SearchDepth, K::Plain, {0, 0xFFFF}},
+    {kSystem, "ThumbSize", &TTovFormSettings::ThumbSize, K::Plain, kSliderRange},
+    {kSystem, "PhotoLSSize", &TTovFormSettings::PhotoLSSize, K::Plain, kSliderRange},
+    {kSystem, "ThemeSize", &TTovFormSettings::ThemeSize, K::Plain, kSliderRange},
     {kGeometry, kMainWindowName, S::Geometry},
     {kSystem, "OpenPrjDir", &TTovFormSettings::OpenPrjDir},
     {kSystem, "ShowExtra", &TTovFormSettings::ShowExtra},
@@ -74,6 +75,12 @@ const TSettingKey kSettingsKeys[] = {
 };
 
 uint8_t ByteOf(int32_t v) { return static_cast<uint8_t>(v); }
+
+std::string SettingsReadMessage(const std::string& file, const std::string& reason, bool japanese) {
+    if (japanese) return "設定ファイル " + file + " を読み込めません (" + reason + ")。\r標準の設定で始めます。";
+    return "The settings file " + file + " cannot be read (" + reason +
+           ").\rThe program starts with the default settings.";
+}
 
 // The three records a field may live in.
 struct TRecords {
@@ -158,6 +165,17 @@ bool WrittenIn(TKeyWrite write, TPrefMode mode) {
 
 std::span<const TSettingKey> SettingsFileKeys() { return kSettingsKeys; }
 
+TRect WindowBoundsOnScreen(const TRect& stored, const TRect& screen) {
+    const TRect fallback = TTovFormSettings{}.Bounds;
+    if (stored.Left >= stored.Right || stored.Top >= stored.Bottom) return fallback;
+    const TRect area = UnionRects(screen, fallback);
+    const int64_t w = std::min<int64_t>(int64_t(stored.Right) - stored.Left, int64_t(area.Right) - area.Left);
+    const int64_t h = std::min<int64_t>(int64_t(stored.Bottom) - stored.Top, int64_t(area.Bottom) - area.Top);
+    const int64_t left = std::clamp<int64_t>(stored.Left, area.Left, area.Right - w);
+    const int64_t top = std::clamp<int64_t>(stored.Top, area.Top, area.Bottom - h);
+    return {int32_t(left), int32_t(top), int32_t(left + w), int32_t(top + h)};
+}
+
 TTovSettings::TTovSettings(TTovFolders folders, TMessageTable& messages)
     : Folders(std::move(folders)), messages_(messages) {
     Form.UserThemeDir = Folders.UserThemeFolder;
@@ -225,14 +243,15 @@ void TTovSettings::ReadSpecial(const TMacIni& ini, const TSettingKey& k, TSpecia
         case S::FirstSession:
         case S::Version: break;  // read first, before the ignore switch (ReadSettings)
         case S::ThumbCaption:
-            Tov.ThumbCaption = ByteOf(ini.ReadInteger(k.Section, k.Key, TIniTov{}.ThumbCaption));
+            // Three caption bits: file name, date, picture size.
+            Tov.ThumbCaption = ByteOf(ini.ReadInteger(k.Section, k.Key, TIniTov{}.ThumbCaption) & 7);
             Form.FolderListCaption = Tov.ThumbCaption;
             break;
         case S::Geometry:
             if (!walk.KeepBounds) {
                 TRect r;
                 ini.ReadRect(k.Section, k.Key, r);
-                Form.Bounds = r.Left >= r.Right ? TTovFormSettings{}.Bounds : r;
+                Form.Bounds = WindowBoundsOnScreen(r, ScreenArea);
             }
             break;
         case S::ProtectPasswd:
@@ -260,6 +279,7 @@ void TTovSettings::WriteSpecial(TMacIni& ini, const TSettingKey& k, TSpecialKey 
 }
 
 void TTovSettings::ReadSettings(bool reset) {
+    readError_.clear();
     const uint8_t languageDefault = UserLanguageJapanese ? 0 : 1;
     messages_.SetLanguage(languageDefault);
     GetFileVersion(ProgramVersion, ProgramFilePath());
@@ -288,6 +308,8 @@ void TTovSettings::ReadSettings(bool reset) {
         ReadKeys(ini, SettingsFileKeys(), walk);
         Form.ShowDeveloperMenu = Tov.Debug;
         ReadComPref(ini, pmProject);
+        if (!ini.ReadError().empty())
+            readError_ = SettingsReadMessage(Folders.SettingsFile, ini.ReadError(), Tov.Language == 0);
     }
     if (!existed) ReadPrefFile("", pmProject);
 

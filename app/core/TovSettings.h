@@ -17,6 +17,9 @@
 
 class TMacIni;
 
+// The largest desktop assumed when the window gives none.
+inline constexpr int32_t kMaxScreenSide = 16384;
+
 // Settings-file values that live in the main window's controls rather than in a record. The window
 // takes them after ReadSettings and gives them back before WriteSettings.
 struct TTovFormSettings {
@@ -142,6 +145,8 @@ public:
     TVersion ProgramVersion;
     // Whether the user's interface language is Japanese (the default of Language).
     bool UserLanguageJapanese = false;
+    // The desktop the stored window bounds are brought onto; the window gives its own.
+    TRect ScreenArea{0, 0, kMaxScreenSide, kMaxScreenSide};
 
     // Reads the settings file; reset reads every value as its default and keeps the window's bounds.
     void ReadSettings(bool reset);
@@ -157,7 +162,11 @@ public:
     bool WritePrefFile(const std::string& name, TPrefMode mode);
 
     const std::string& LastError() const { return lastError_; }
+    // After ReadSettings: the text that names a settings file which is there but could not be read,
+    // for a message; "" when it was read or is missing.
+    const std::string& ReadError() const { return readError_; }
 
+    // The defaults of the tables' fields: the records' initial values and those known at run time.
     TSettingDefaults Defaults() const;
 
 private:
@@ -175,7 +184,12 @@ private:
 
     TMessageTable& messages_;
     std::string lastError_;
+    std::string readError_;
 };
+
+// Bounds stored for the main window, made sane: an empty rectangle gives the default bounds; any
+// other is made no larger than the screen and moved onto it. The default window always fits.
+TRect WindowBoundsOnScreen(const TRect& stored, const TRect& screen);
 
 // True when the main window's bounds equal the work area of the monitor it is on; such bounds are
 // not stored.

@@ -176,6 +176,9 @@ TEST_F(SettingsFixture, PrefNumbersAreClampedAtReading) {
         {"SlideIntervalTime", "99999", &TIniProject::SlideIntervalTime, 9},
         {"SlideEffect", "12", &TIniProject::SlideEffect, 7},
         {"ThumbStyle", "-1", &TIniProject::ThumbStyle, 0},
+        {"SWFStyleById", "100", &TIniProject::SWFStyleById, 6},
+        {"SWFStyleById", "-1", &TIniProject::SWFStyleById, 0},
+        {"SWFStyleById", "6", &TIniProject::SWFStyleById, 6},
     };
     for (const Case& c : cases) {
         WriteText(Path("p.pref"), std::string("[Flash]\r\n") + c.key + "=" + c.value + "\r\n");
