@@ -211,7 +211,12 @@ void TNeoTov::StartUp() {
     FSettings.Folders.Create();
     BuildPictTypeLookup(false, true);
     FSkins.ApplyToForm(this);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect desk = screen->virtualGeometry();
+        FSettings.ScreenArea = TRect{desk.x(), desk.y(), desk.x() + desk.width(), desk.y() + desk.height()};
+    }
     FSettings.ReadSettings(false);
+    if (!FSettings.ReadError().empty()) ShowMessageText(this, -1, FSettings.ReadError());
     SetBoundsRect(FSettings.Form.Bounds);
     ApplyFormLanguage(this);
     InitMessageWordTables();

@@ -1,6 +1,11 @@
-// The settings file: ReadSettings and WriteSettings.
+// The settings file: its table of keys, the walk that reads and writes a table, ReadSettings and
+// WriteSettings.
 #include "app/core/TovSettings.h"
 
+#include <algorithm>
+#include <type_traits>
+
+#include "app/core/ProtectPassword.h"
 #include "base/core/MacIni.h"
 #include "base/core/Paths.h"
 #include "base/core/TextUtils.h"
@@ -8,18 +13,168 @@
 #include "gallery/FlashOptions.h"
 
 namespace {
-const std::string kSystem = "System";
-const std::string kUser = "USER";
-const std::string kTheme = "Theme";
-const std::string kMakeTheme = "MakeTheme";
-const std::string kGeometry = "Geometry";
-const std::string kStatus = "Status";
-const std::string kMessage = "Message";
+const char* const kSystem = "System";
+const char* const kUser = "USER";
+const char* const kTheme = "Theme";
+const char* const kMakeTheme = "MakeTheme";
+const char* const kGeometry = "Geometry";
+const char* const kStatus = "Status";
+const char* const kMessage = "Message";
 // The main window's component name, which names its Geometry keys.
-const std::string kMainWindowName = "NeoTov";
+const char* const kMainWindowName = "NeoTov";
+
+constexpr TKeyRange InRangeOr(int32_t min, int32_t max) { return {min, max, true}; }
+constexpr TKeyRange kSliderRange{0, 100};  // the size sliders' positions
+
+using S = TSpecialKey;
+using K = TKeyText;
+
+// In the order of WriteSettings.
+const TSettingKey kSettingsKeys[] = {
+    {kSystem, "FlashPlugInOK", S::FlashPlugInOK},
+    {kSystem, "Language", S::Language},
+    {kSystem, "PBaseBarType", &TIniTov::PBaseBarType},
+    {kSystem, "FirstSession", S::FirstSession},
+    {kSystem, "Version", S::Version},
+    {kSystem, "FRatioStr", &TIniTov::FRatioStr},
+    {kUser, "UserThemeDir", &TTovFormSettings::UserThemeDir},
+    {kTheme, "ThemeFile", &TIniTov::ThemeFile},
+    {kSystem, "FAutoSavePrj", &TIniTov::FAutoSavePrj},
+    {kSystem, "FLastPhotoCt", &TIniTov::FLastPhotoCt, K::Plain, {0}},
+    {kSystem, "FCheckUpdate", &TIniTov::FCheckUpdate},
+    {kSystem, "FClearCache", &TIniTov::FClearCache},
+    {kSystem, "StdFontAttr", &TIniTov::StdFontAttr},
+    {kSystem, "StdTitle", &TIniTov::StdTitle, K::Title},
+    {kSystem, "FNoSecurityPopup", &TIniTov::FNoSecurityPopup},
+    {kSystem, "BgColor", &TIniTov::BgColor, K::Colour},
+    {kSystem, "PickImage", &TIniTov::PickImage},
+    {kSystem, "FEnableSubFolderImage", &TIniTov::FEnableSubFolderImage},
+    {kSystem, "FComSetByPrj", &TIniTov::FComSetByPrj},
+    {kSystem, "FComSetByTheme", &TIniTov::FComSetByTheme},
+    {kSystem, "ThumbCaption", S::ThumbCaption},
+    {kSystem, "ImageQuality", &TIniTov::ImageQuality, K::Plain, Clamped(QualityRange)},
+    {kMakeTheme, "ThemeQuality", &TIniTov::ThemeQuality, K::Plain, Clamped(QualityRange)},
+    {kMakeTheme, "ThemeImgWd", &TIniTov::ThemeImgWd, K::Plain, InRangeOr(100, 800)},
+    {kMakeTheme, "ThemeImgHt", &TIniTov::ThemeImgHt, K::Plain, InRangeOr(100, 600)},
+    {kSystem, "ResizeMkTheme", &TIniTov::ResizeMkTheme},
+    {kSystem, "SearchDepth", &TTovFormSettings::SearchDepth, K::Plain, {0, 0xFFFF}},
+    {kSystem, "ThumbSize", &TTovFormSettings::ThumbSize, K::Plain, kSliderRange},
+    {kSystem, "PhotoLSSize", &TTovFormSettings::PhotoLSSize, K::Plain, kSliderRange},
+    {kSystem, "ThemeSize", &TTovFormSettings::ThemeSize, K::Plain, kSliderRange},
+    {kGeometry, kMainWindowName, S::Geometry},
+    {kSystem, "OpenPrjDir", &TTovFormSettings::OpenPrjDir},
+    {kSystem, "ShowExtra", &TTovFormSettings::ShowExtra},
+    {kUser, "SavedUserPrefFile", &TTovFormSettings::SavedUserPrefFile},
+    {kUser, "OpenUserPrefFile", &TTovFormSettings::OpenUserPrefFile},
+    {kSystem, "ForceResize", &TTovFormSettings::ForceResize},
+    {kSystem, "FTickSndFile", &TTovFormSettings::FTickSndFile},
+    {kStatus, "ThumbSingleCol", &TTovFormSettings::ThumbSingleCol},
+    {kStatus, "PhotoSingleCol", &TTovFormSettings::PhotoSingleCol},
+    {kMessage, "MsgNo0", &TTovFormSettings::MsgNo0},
+    {kMessage, "MsgNo1", &TTovFormSettings::MsgNo1},
+};
 
 uint8_t ByteOf(int32_t v) { return static_cast<uint8_t>(v); }
+
+std::string SettingsReadMessage(const std::string& file, const std::string& reason, bool japanese) {
+    if (japanese) return "設定ファイル " + file + " を読み込めません (" + reason + ")。\r標準の設定で始めます。";
+    return "The settings file " + file + " cannot be read (" + reason +
+           ").\rThe program starts with the default settings.";
+}
+
+// The three records a field may live in.
+struct TRecords {
+    TIniTov& Tov;
+    TTovFormSettings& Form;
+    TIniProject& Project;
+};
+struct TConstRecords {
+    const TIniTov& Tov;
+    const TTovFormSettings& Form;
+    const TIniProject& Project;
+};
+
+template <class T> T& FieldOf(TRecords r, T TIniTov::*m) { return r.Tov.*m; }
+template <class T> T& FieldOf(TRecords r, T TTovFormSettings::*m) { return r.Form.*m; }
+template <class T> T& FieldOf(TRecords r, T TIniProject::*m) { return r.Project.*m; }
+template <class T> const T& FieldOf(TConstRecords r, T TIniTov::*m) { return r.Tov.*m; }
+template <class T> const T& FieldOf(TConstRecords r, T TTovFormSettings::*m) { return r.Form.*m; }
+template <class T> const T& FieldOf(TConstRecords r, T TIniProject::*m) { return r.Project.*m; }
+
+template <class T> int32_t RangedNumber(int32_t v, const TKeyRange& range, T def) {
+    if (v < range.Min || v > range.Max) v = range.OrDefault ? int32_t(def) : std::clamp(v, range.Min, range.Max);
+    using L = std::numeric_limits<T>;
+    return static_cast<int32_t>(std::clamp<int64_t>(v, L::min(), L::max()));
+}
+
+void ReadValue(const TMacIni& ini, const TSettingKey& k, bool& field, bool def) {
+    field = ini.ReadBool(k.Section, k.Key, def);
+}
+
+void ReadValue(const TMacIni& ini, const TSettingKey& k, std::string& field, const std::string& def) {
+    switch (k.Text) {
+        case TKeyText::Title: field = ClampTitle(ini.ReadString(k.Section, k.Key, def)); break;
+        case TKeyText::NonEmpty:
+            field = ini.ReadString(k.Section, k.Key, "");
+            if (field.empty()) field = def;
+            break;
+        default: field = ini.ReadString(k.Section, k.Key, def); break;
+    }
+}
+
+template <class T> void ReadValue(const TMacIni& ini, const TSettingKey& k, T& field, T def) {
+    if constexpr (std::is_same_v<T, TColor>) {
+        if (k.Text == TKeyText::Colour) {
+            field = HexToColor(ini.ReadString(k.Section, k.Key, ColorToHex(def)));
+            return;
+        }
+    }
+    field = static_cast<T>(RangedNumber<T>(ini.ReadInteger(k.Section, k.Key, def), k.Range, def));
+}
+
+void WriteValue(TMacIni& ini, const TSettingKey& k, bool v) { ini.WriteBool(k.Section, k.Key, v); }
+void WriteValue(TMacIni& ini, const TSettingKey& k, const std::string& v) { ini.WriteString(k.Section, k.Key, v); }
+template <class T> void WriteValue(TMacIni& ini, const TSettingKey& k, T v) {
+    if constexpr (std::is_same_v<T, TColor>) {
+        if (k.Text == TKeyText::Colour) {
+            ini.WriteString(k.Section, k.Key, ColorToHex(v));
+            return;
+        }
+    }
+    ini.WriteInteger(k.Section, k.Key, v);
+}
+
+enum class TReadAction { Read, Keep, Default };
+
+TReadAction ActionOf(TKeyRead read, TPrefMode mode, bool named, bool effects) {
+    const bool project = mode == pmProject;
+    switch (read) {
+        case TKeyRead::Always: return TReadAction::Read;
+        case TKeyRead::NamedProject: return project && named ? TReadAction::Read : TReadAction::Keep;
+        case TKeyRead::ProjectElseDefault: return project ? TReadAction::Read : TReadAction::Default;
+        case TKeyRead::ThemeElseDefault: return project ? TReadAction::Default : TReadAction::Read;
+        case TKeyRead::Effects: return effects ? TReadAction::Read : TReadAction::Keep;
+    }
+    return TReadAction::Keep;
+}
+
+bool WrittenIn(TKeyWrite write, TPrefMode mode) {
+    return write == TKeyWrite::Both || (write == TKeyWrite::Project) == (mode == pmProject);
+}
 }  // namespace
+
+std::span<const TSettingKey> SettingsFileKeys() { return kSettingsKeys; }
+
+TRect WindowBoundsOnScreen(const TRect& stored, const TRect& screen) {
+    const TRect fallback = TTovFormSettings{}.Bounds;
+    if (stored.Left >= stored.Right || stored.Top >= stored.Bottom) return fallback;
+    const TRect area = UnionRects(screen, fallback);
+    const int64_t w = std::min<int64_t>(int64_t(stored.Right) - stored.Left, int64_t(area.Right) - area.Left);
+    const int64_t h = std::min<int64_t>(int64_t(stored.Bottom) - stored.Top, int64_t(area.Bottom) - area.Top);
+    const int64_t left = std::clamp<int64_t>(stored.Left, area.Left, area.Right - w);
+    const int64_t top = std::clamp<int64_t>(stored.Top, area.Top, area.Bottom - h);
+    return {int32_t(left), int32_t(top), int32_t(left + w), int32_t(top + h)};
+}
 
 TTovSettings::TTovSettings(TTovFolders folders, TMessageTable& messages)
     : Folders(std::move(folders)), messages_(messages) {
@@ -28,7 +183,103 @@ TTovSettings::TTovSettings(TTovFolders folders, TMessageTable& messages)
     Project.SWFDir = Folders.DefaultOutputFolder;
 }
 
+TSettingDefaults TTovSettings::Defaults() const {
+    TSettingDefaults d;
+    d.Tov.Credit = messages_.GetMessageText(0);
+    d.Tov.CreditURL = messages_.GetMessageText(2);
+    d.Form.UserThemeDir = Form.UserThemeDir;  // the folder in use stays
+    d.Form.SavedUserPrefFile = d.Form.OpenUserPrefFile = Folders.DesktopFolder + "user.pref";
+    d.Project.SWFDir = Folders.DefaultOutputFolder;
+    d.Project.FlashTitle = Tov.StdTitle;
+    d.Project.TitleFontAttr = Tov.StdFontAttr;
+    return d;
+}
+
+void TTovSettings::ReadKeys(const TMacIni& ini, std::span<const TSettingKey> keys, const TKeyWalk& walk) {
+    const TSettingDefaults d = Defaults();
+    const TRecords live{Tov, Form, Project};
+    const TConstRecords defaults{d.Tov, d.Form, d.Project};
+    for (const TSettingKey& k : keys) {
+        if (const TSpecialKey* special = std::get_if<TSpecialKey>(&k.Field)) {
+            ReadSpecial(ini, k, *special, walk);
+            continue;
+        }
+        const TReadAction action = ActionOf(k.Read, walk.Mode, walk.Named, walk.Effects);
+        if (action == TReadAction::Keep) continue;
+        std::visit(
+            [&](auto m) {
+                if constexpr (!std::is_same_v<decltype(m), TSpecialKey>) {
+                    auto& field = FieldOf(live, m);
+                    const auto& def = FieldOf(defaults, m);
+                    if (action == TReadAction::Default)
+                        field = def;
+                    else
+                        ReadValue(ini, k, field, def);
+                }
+            },
+            k.Field);
+    }
+}
+
+void TTovSettings::WriteKeys(TMacIni& ini, std::span<const TSettingKey> keys, const TKeyWalk& walk) {
+    const TRecords live{Tov, Form, Project};
+    for (const TSettingKey& k : keys) {
+        if (!WrittenIn(k.Write, walk.Mode)) continue;
+        std::visit(
+            [&](auto m) {
+                if constexpr (std::is_same_v<decltype(m), TSpecialKey>)
+                    WriteSpecial(ini, k, m, walk);
+                else
+                    WriteValue(ini, k, FieldOf(live, m));
+            },
+            k.Field);
+    }
+}
+
+void TTovSettings::ReadSpecial(const TMacIni& ini, const TSettingKey& k, TSpecialKey which, const TKeyWalk& walk) {
+    switch (which) {
+        case S::FlashPlugInOK:
+        case S::Language:
+        case S::FirstSession:
+        case S::Version: break;  // read first, before the ignore switch (ReadSettings)
+        case S::ThumbCaption:
+            // Three caption bits: file name, date, picture size.
+            Tov.ThumbCaption = ByteOf(ini.ReadInteger(k.Section, k.Key, TIniTov{}.ThumbCaption) & 7);
+            Form.FolderListCaption = Tov.ThumbCaption;
+            break;
+        case S::Geometry:
+            if (!walk.KeepBounds) {
+                TRect r;
+                ini.ReadRect(k.Section, k.Key, r);
+                Form.Bounds = WindowBoundsOnScreen(r, ScreenArea);
+            }
+            break;
+        case S::ProtectPasswd:
+            // Themes are shared with other people and never carry a password; the user's own stays.
+            if (walk.Mode == pmProject) Tov.ProtectPasswd = StoredProtectPassword(ini.ReadString(k.Section, k.Key, ""));
+            break;
+    }
+}
+
+void TTovSettings::WriteSpecial(TMacIni& ini, const TSettingKey& k, TSpecialKey which, const TKeyWalk& walk) {
+    switch (which) {
+        case S::FlashPlugInOK: ini.WriteBool(k.Section, k.Key, true); break;
+        case S::Language: ini.WriteInteger(k.Section, k.Key, Tov.Language); break;
+        case S::FirstSession: ini.WriteBool(k.Section, k.Key, false); break;
+        case S::Version: ini.WriteInteger(k.Section, k.Key, 1); break;
+        // The folder list's caption type is the value that stays.
+        case S::ThumbCaption: ini.WriteInteger(k.Section, k.Key, Form.FolderListCaption); break;
+        case S::Geometry:
+            if (!Form.CoversWorkArea) ini.WriteRect(k.Section, k.Key, Form.Bounds);
+            break;
+        case S::ProtectPasswd:
+            if (walk.Mode == pmProject) ini.WriteString(k.Section, k.Key, StoredProtectPassword(Tov.ProtectPasswd));
+            break;
+    }
+}
+
 void TTovSettings::ReadSettings(bool reset) {
+    readError_.clear();
     const uint8_t languageDefault = UserLanguageJapanese ? 0 : 1;
     messages_.SetLanguage(languageDefault);
     GetFileVersion(ProgramVersion, ProgramFilePath());
@@ -52,8 +303,13 @@ void TTovSettings::ReadSettings(bool reset) {
         if (ini.ReadInteger(kSystem, "Version", 1) == 0 || reset) ini.IgnoreFile = true;
         Tov.Version = 1;
 
-        ReadSystem(ini, reset);
+        TKeyWalk walk;
+        walk.KeepBounds = reset;
+        ReadKeys(ini, SettingsFileKeys(), walk);
+        Form.ShowDeveloperMenu = Tov.Debug;
         ReadComPref(ini, pmProject);
+        if (!ini.ReadError().empty())
+            readError_ = SettingsReadMessage(Folders.SettingsFile, ini.ReadError(), Tov.Language == 0);
     }
     if (!existed) ReadPrefFile("", pmProject);
 
@@ -61,57 +317,6 @@ void TTovSettings::ReadSettings(bool reset) {
         MusicChecksFromText(Music, Tov.Music);
     else
         Music = FindMusicFiles(Folders.MusicFolder);
-}
-
-void TTovSettings::ReadSystem(const TMacIni& ini, bool reset) {
-    const TIniTov d;
-    const TTovFormSettings f;
-    Form.UserThemeDir = ini.ReadString(kUser, "UserThemeDir", Form.UserThemeDir);
-    Tov.FLastPhotoCt = ini.ReadInteger(kSystem, "FLastPhotoCt", d.FLastPhotoCt);
-    Tov.FRatioStr = ini.ReadString(kSystem, "FRatioStr", d.FRatioStr);
-    Tov.ThemeFile = ini.ReadString(kTheme, "ThemeFile", d.ThemeFile);
-    Tov.FCheckUpdate = ini.ReadBool(kSystem, "FCheckUpdate", d.FCheckUpdate);
-    Tov.FClearCache = ini.ReadBool(kSystem, "FClearCache", d.FClearCache);
-    Tov.FAutoSavePrj = ini.ReadBool(kSystem, "FAutoSavePrj", d.FAutoSavePrj);
-    Tov.BgColor = HexToColor(ini.ReadString(kSystem, "BgColor", ColorToHex(d.BgColor)));
-    Tov.PickImage = ini.ReadString(kSystem, "PickImage", d.PickImage);
-    Tov.StdFontAttr = ini.ReadString(kSystem, "StdFontAttr", d.StdFontAttr);
-    Tov.StdTitle = ClampTitle(ini.ReadString(kSystem, "StdTitle", d.StdTitle));
-    Tov.FComSetByTheme = ini.ReadBool(kSystem, "FComSetByTheme", d.FComSetByTheme);
-    Tov.FComSetByPrj = ini.ReadBool(kSystem, "FComSetByPrj", d.FComSetByPrj);
-    Tov.ThumbCaption = ByteOf(ini.ReadInteger(kSystem, "ThumbCaption", d.ThumbCaption));
-    Tov.FEnableSubFolderImage = ini.ReadBool(kSystem, "FEnableSubFolderImage", d.FEnableSubFolderImage);
-    Tov.FNoSecurityPopup = ini.ReadBool(kSystem, "FNoSecurityPopup", d.FNoSecurityPopup);
-    Tov.ResizeMkTheme = ini.ReadBool(kSystem, "ResizeMkTheme", d.ResizeMkTheme);
-    Tov.ImageQuality = QualityRange.Clamp(ini.ReadInteger(kSystem, "ImageQuality", d.ImageQuality));
-    Tov.ThemeQuality = QualityRange.Clamp(ini.ReadInteger(kMakeTheme, "ThemeQuality", d.ThemeQuality));
-    Tov.ThemeImgWd = ValueInRangeOr(ini.ReadInteger(kMakeTheme, "ThemeImgWd", d.ThemeImgWd), 100, 800, 600);
-    Tov.ThemeImgHt = ValueInRangeOr(ini.ReadInteger(kMakeTheme, "ThemeImgHt", d.ThemeImgHt), 100, 600, 450);
-
-    if (!reset) {
-        TRect r;
-        ini.ReadRect(kGeometry, kMainWindowName, r);
-        Form.Bounds = r.Left >= r.Right ? f.Bounds : r;
-    }
-    Form.ShowDeveloperMenu = Tov.Debug;
-
-    Form.SearchDepth = ini.ReadInteger(kSystem, "SearchDepth", f.SearchDepth);
-    Form.ThumbSize = ini.ReadInteger(kSystem, "ThumbSize", f.ThumbSize);
-    Form.PhotoLSSize = ini.ReadInteger(kSystem, "PhotoLSSize", f.PhotoLSSize);
-    Form.ThemeSize = ini.ReadInteger(kSystem, "ThemeSize", f.ThemeSize);
-    Form.OpenPrjDir = ini.ReadBool(kSystem, "OpenPrjDir", f.OpenPrjDir);
-    Form.ShowExtra = ini.ReadBool(kSystem, "ShowExtra", f.ShowExtra);
-    const std::string userPref = Folders.DesktopFolder + "user.pref";
-    Form.SavedUserPrefFile = ini.ReadString(kUser, "SavedUserPrefFile", userPref);
-    Form.OpenUserPrefFile = ini.ReadString(kUser, "OpenUserPrefFile", userPref);
-    Form.FolderListCaption = Tov.ThumbCaption;
-    Tov.PBaseBarType = ByteOf(ini.ReadInteger(kSystem, "PBaseBarType", d.PBaseBarType));
-    Form.ForceResize = ini.ReadBool(kSystem, "ForceResize", f.ForceResize);
-    Form.FTickSndFile = ini.ReadString(kSystem, "FTickSndFile", f.FTickSndFile);
-    Form.ThumbSingleCol = ini.ReadBool(kStatus, "ThumbSingleCol", f.ThumbSingleCol);
-    Form.PhotoSingleCol = ini.ReadBool(kStatus, "PhotoSingleCol", f.PhotoSingleCol);
-    Form.MsgNo0 = ini.ReadInteger(kMessage, "MsgNo0", f.MsgNo0);
-    Form.MsgNo1 = ini.ReadInteger(kMessage, "MsgNo1", f.MsgNo1);
 }
 
 bool TTovSettings::WriteSettings() {
@@ -125,49 +330,7 @@ bool TTovSettings::WriteSettings() {
     }
 
     TMacIni ini(Folders.SettingsFile);
-    ini.WriteBool(kSystem, "FlashPlugInOK", true);
-    ini.WriteInteger(kSystem, "Language", Tov.Language);
-    ini.WriteInteger(kSystem, "PBaseBarType", Tov.PBaseBarType);
-    ini.WriteBool(kSystem, "FirstSession", false);
-    ini.WriteInteger(kSystem, "Version", 1);
-    ini.WriteString(kSystem, "FRatioStr", Tov.FRatioStr);
-    ini.WriteString(kUser, "UserThemeDir", Form.UserThemeDir);
-    ini.WriteString(kTheme, "ThemeFile", Tov.ThemeFile);
-    ini.WriteBool(kSystem, "FAutoSavePrj", Tov.FAutoSavePrj);
-    ini.WriteInteger(kSystem, "FLastPhotoCt", Tov.FLastPhotoCt);
-    ini.WriteBool(kSystem, "FCheckUpdate", Tov.FCheckUpdate);
-    ini.WriteBool(kSystem, "FClearCache", Tov.FClearCache);
-    ini.WriteString(kSystem, "StdFontAttr", Tov.StdFontAttr);
-    ini.WriteString(kSystem, "StdTitle", Tov.StdTitle);
-    ini.WriteBool(kSystem, "FNoSecurityPopup", Tov.FNoSecurityPopup);
-    ini.WriteString(kSystem, "BgColor", ColorToHex(Tov.BgColor));
-    ini.WriteString(kSystem, "PickImage", Tov.PickImage);
-    ini.WriteBool(kSystem, "FEnableSubFolderImage", Tov.FEnableSubFolderImage);
-    ini.WriteBool(kSystem, "FComSetByPrj", Tov.FComSetByPrj);
-    ini.WriteBool(kSystem, "FComSetByTheme", Tov.FComSetByTheme);
-    ini.WriteInteger(kSystem, "ThumbCaption", Tov.ThumbCaption);
-    ini.WriteInteger(kSystem, "ImageQuality", Tov.ImageQuality);
-    ini.WriteInteger(kMakeTheme, "ThemeQuality", Tov.ThemeQuality);
-    ini.WriteInteger(kMakeTheme, "ThemeImgWd", Tov.ThemeImgWd);
-    ini.WriteInteger(kMakeTheme, "ThemeImgHt", Tov.ThemeImgHt);
-    ini.WriteBool(kSystem, "ResizeMkTheme", Tov.ResizeMkTheme);
-    ini.WriteInteger(kSystem, "SearchDepth", Form.SearchDepth);
-    // The folder list's caption type is the value that stays.
-    ini.WriteInteger(kSystem, "ThumbCaption", Form.FolderListCaption);
-    ini.WriteInteger(kSystem, "ThumbSize", Form.ThumbSize);
-    ini.WriteInteger(kSystem, "PhotoLSSize", Form.PhotoLSSize);
-    ini.WriteInteger(kSystem, "ThemeSize", Form.ThemeSize);
-    if (!Form.CoversWorkArea) ini.WriteRect(kGeometry, kMainWindowName, Form.Bounds);
-    ini.WriteBool(kSystem, "OpenPrjDir", Form.OpenPrjDir);
-    ini.WriteBool(kSystem, "ShowExtra", Form.ShowExtra);
-    ini.WriteString(kUser, "SavedUserPrefFile", Form.SavedUserPrefFile);
-    ini.WriteString(kUser, "OpenUserPrefFile", Form.OpenUserPrefFile);
-    ini.WriteBool(kSystem, "ForceResize", Form.ForceResize);
-    ini.WriteString(kSystem, "FTickSndFile", Form.FTickSndFile);
-    ini.WriteBool(kStatus, "ThumbSingleCol", Form.ThumbSingleCol);
-    ini.WriteBool(kStatus, "PhotoSingleCol", Form.PhotoSingleCol);
-    ini.WriteInteger(kMessage, "MsgNo0", Form.MsgNo0);
-    ini.WriteInteger(kMessage, "MsgNo1", Form.MsgNo1);
+    WriteKeys(ini, SettingsFileKeys(), TKeyWalk{});
     WriteComPref(ini, pmProject);
 
     if (!ForceFolder(FolderWithDelimiter(Folders.SettingsFile)) || !ini.Save()) {

@@ -6,38 +6,11 @@
 
 namespace {
 
-void ChangeProject(TIniProject& p) {
-    p.SWFFile = "trip.swf";
-    p.SWFDir = "/out/trip/";
-    p.SWFStyleById = 2;
-    p.COLNUM = 6;
-    p.ROWNUM = 5;
-    p.PhotoWd = 800;
-    p.PhotoHt = 600;
-    p.ThumbWd = 100;
-    p.ThumbHt = 80;
-    p.FadeSpeed = 25;
-    p.PrjThemeFile = "Black_Photo.jpg";
-    p.FlashTitle = "Summer 2026";
-    p.TitleFontAttr = "14|1|102030|DejaVu Sans";
-    p.FlashTitleOn = false;
-    p.ColorStage = RGBToColor(1, 2, 3);
-    p.ColorShadow = RGBToColor(4, 5, 6);
-    p.ColorNumMenu = RGBToColor(7, 8, 9);
-    p.SlideEffect = 3;
-    p.ThumbStyle = 1;
-    p.SlideIntervalTime = 8;
-    p.AutoPlay = true;
-    p.MusicON = false;
-    p.ShowAll = false;
-    p.OverFitPhoto = true;
-}
-
 // Keys of one section in file order (a file read back has them in lower case).
 std::vector<std::string> KeysOf(const TMacIni& ini, const std::string& section) {
     std::vector<std::string> keys;
     for (const auto& s : ini.Sections())
-        if (s.Name == section)
+        if (LowerCaseAscii(s.Name) == section)
             for (const auto& e : s.Entries) keys.push_back(e.Key);
     return keys;
 }
@@ -106,7 +79,7 @@ TEST_F(SettingsFixture, PrefKeysAreWrittenInTheirOrder) {
     EXPECT_EQ(KeysOf(p, "compref"), lower(comPref));
     // Section order: Flash first.
     ASSERT_FALSE(t.Sections().empty());
-    EXPECT_EQ(t.Sections().front().Name, "flash");
+    EXPECT_EQ(t.Sections().front().Name, "Flash");
 }
 
 TEST_F(SettingsFixture, ThemePrefKeepsTheUsersEffectsWithoutComSetByTheme) {
@@ -203,6 +176,9 @@ TEST_F(SettingsFixture, PrefNumbersAreClampedAtReading) {
         {"SlideIntervalTime", "99999", &TIniProject::SlideIntervalTime, 9},
         {"SlideEffect", "12", &TIniProject::SlideEffect, 7},
         {"ThumbStyle", "-1", &TIniProject::ThumbStyle, 0},
+        {"SWFStyleById", "100", &TIniProject::SWFStyleById, 6},
+        {"SWFStyleById", "-1", &TIniProject::SWFStyleById, 0},
+        {"SWFStyleById", "6", &TIniProject::SWFStyleById, 6},
     };
     for (const Case& c : cases) {
         WriteText(Path("p.pref"), std::string("[Flash]\r\n") + c.key + "=" + c.value + "\r\n");
@@ -266,4 +242,21 @@ TEST(ProtectPassword, CryptText) {
     EXPECT_EQ(StoredProtectPassword(""), "");
     EXPECT_FALSE(IsProtectPasswordHash("$1$ab$short"));
     EXPECT_FALSE(IsProtectPasswordHash("pw"));
+}
+
+TEST_F(SettingsFixture, EveryPrefRowSurvivesAWriteAndARead) {
+    for (const TSettingKey& key : PrefFileKeys()) {
+        // Each key in a mode that writes and reads it.
+        const TPrefMode mode = key.Write == TKeyWrite::Theme ? pmTheme : pmProject;
+        TTovSettings s = MakeSettings();
+        s.ReadSettings(false);
+        ASSERT_TRUE(ChangeField(s, key)) << key.Key;
+        ASSERT_TRUE(s.WritePrefFile(Path("p.jpe"), mode)) << s.LastError();
+        EXPECT_NE(TMacIni(Path("p.pref")).ReadString(key.Section, key.Key, "\x01"), "\x01") << key.Key;
+
+        TTovSettings back = MakeSettings();
+        back.ReadSettings(false);
+        back.ReadPrefFile(Path("p.jpe"), mode);
+        EXPECT_EQ(back.Project, s.Project) << key.Section << "/" << key.Key;
+    }
 }

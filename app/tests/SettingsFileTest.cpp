@@ -1,5 +1,7 @@
 #include "SettingsFixture.h"
 
+#include <functional>
+
 #include "base/core/MacIni.h"
 #include "base/core/TextUtils.h"
 
@@ -12,65 +14,6 @@ TIniTov DefaultTov(const TMessageTable& m) {
     d.Credit = m.GetMessageText(0);
     d.CreditURL = m.GetMessageText(2);
     return d;
-}
-
-// Every stored field away from its default.
-void ChangeEverything(TTovSettings& s) {
-    TIniTov& t = s.Tov;
-    t.Language = 0;
-    t.FAutoSavePrj = false;
-    t.FCheckUpdate = false;
-    t.FClearCache = true;
-    t.FEnableSubFolderImage = false;
-    t.ThumbCaption = 5;
-    t.FNoSecurityPopup = false;
-    t.FComSetByPrj = true;
-    t.FComSetByTheme = true;
-    t.StdFontAttr = "12|3|00FF80|IPAGothic";
-    t.StdTitle = "My Trip";
-    t.FLastPhotoCt = 42;
-    t.FRatioStr = "3:2";
-    t.BgColor = RGBToColor(0x12, 0x34, 0x56);
-    t.ThumbBrightOn = t.ThumbZoomOn = t.UseNumMenu = false;
-    t.ThinLine = t.UseVCTRLBot = true;
-    t.FrameThumb = false;
-    t.ThumbOnTop = t.LinkToOriginal = true;
-    t.SoundSavedInSWF = t.ImageSavedInSWF = t.UseInfoBtn = t.VInfoOn = false;
-    t.ThumbSeqBtn = true;
-    t.ThumbSliderOn = t.FileNameOnCmt = t.ImgCtrlOn = t.BigCtrlOn = false;
-    t.ImageQuality = 85;
-    t.ThemeQuality = 70;
-    t.ThemeImgWd = 800;
-    t.ThemeImgHt = 100;
-    t.ThemeFile = "Black_Photo.jpg";
-    t.ResizeMkTheme = false;
-    t.PBaseBarType = 3;
-    t.PickImage = "/pictures/sky.jpg";
-    t.FrameRate = 24;
-    t.CreditOn = false;
-    t.Credit = "(c) me";
-    t.CreditURL = "https://example.org/";
-    t.ProtectOn = true;
-    t.ProtectPasswd = "$1$ab$0123456789012345678901";
-    s.Music = {{"/m/a.mp3", false}, {"/m/b.mp3", true}, {"/m/c.mp3", true}};
-    t.Music = MusicChecksToText(s.Music);
-
-    TTovFormSettings& f = s.Form;
-    f.Bounds = TRect{10, 11, 900, 700};
-    f.UserThemeDir = "/themes/mine/";
-    f.SearchDepth = 4;
-    f.FolderListCaption = 5;
-    f.ThumbSize = 40;
-    f.PhotoLSSize = 41;
-    f.ThemeSize = 42;
-    f.OpenPrjDir = f.ShowExtra = true;
-    f.SavedUserPrefFile = "/tmp/out.pref";
-    f.OpenUserPrefFile = "/tmp/in.pref";
-    f.ForceResize = false;
-    f.FTickSndFile = "Tick.mp3";
-    f.ThumbSingleCol = f.PhotoSingleCol = true;
-    f.MsgNo0 = 1;
-    f.MsgNo1 = 1;
 }
 
 }  // namespace
@@ -305,4 +248,127 @@ TEST_F(SettingsFixture, FailedWritesAreReported) {
         EXPECT_NE(s.LastError().find(*file), std::string::npos) << s.LastError();
         std::filesystem::remove_all(*file);
     }
+}
+
+TEST_F(SettingsFixture, EveryRowSurvivesAWriteAndARead) {
+    for (std::span<const TSettingKey> table : {SettingsFileKeys(), ComPrefKeys()}) {
+        for (const TSettingKey& key : table) {
+            std::filesystem::remove(folders.SettingsFile);
+            TTovSettings s = MakeSettings();
+            s.ReadSettings(false);
+            if (!ChangeField(s, key)) continue;  // the rows left to code have tests of their own
+            ASSERT_TRUE(s.WriteSettings()) << s.LastError();
+            EXPECT_NE(TMacIni(folders.SettingsFile).ReadString(key.Section, key.Key, "\x01"), "\x01") << key.Key;
+
+            TTovSettings back = MakeSettings();
+            back.ReadSettings(false);
+            TIniTov expected = s.Tov;
+            expected.FirstSession = false;
+            EXPECT_EQ(back.Tov, expected) << key.Section << "/" << key.Key;
+            EXPECT_EQ(back.Form, s.Form) << key.Section << "/" << key.Key;
+        }
+    }
+}
+
+TEST_F(SettingsFixture, HostileNumbersAreBroughtIntoTheirRanges) {
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+        std::function<int64_t(const TTovSettings&)> read;
+        int64_t expected;
+    } cases[] = {
+        {"System", "SearchDepth", "-1", [](auto& s) { return s.Form.SearchDepth; }, 0},
+        {"System", "SearchDepth", "2147483647", [](auto& s) { return s.Form.SearchDepth; }, 0xFFFF},
+        {"System", "ThumbSize", "-2147483648", [](auto& s) { return s.Form.ThumbSize; }, 0},
+        {"System", "PhotoLSSize", "1000", [](auto& s) { return s.Form.PhotoLSSize; }, 100},
+        {"System", "ThemeSize", "101", [](auto& s) { return s.Form.ThemeSize; }, 100},
+        {"System", "ThemeSize", "100", [](auto& s) { return s.Form.ThemeSize; }, 100},
+        {"System", "FLastPhotoCt", "-5", [](auto& s) { return s.Tov.FLastPhotoCt; }, 0},
+        {"System", "PBaseBarType", "300", [](auto& s) { return s.Tov.PBaseBarType; }, 255},
+        {"System", "ThumbCaption", "255", [](auto& s) { return s.Tov.ThumbCaption; }, 7},
+        {"System", "ThumbCaption", "-1", [](auto& s) { return s.Form.FolderListCaption; }, 7},
+        {"System", "ThumbCaption", "6", [](auto& s) { return s.Form.FolderListCaption; }, 6},
+        {"System", "Language", "-2147483648", [](auto& s) { return s.Tov.Language; }, 1},
+    };
+    for (const Case& c : cases) {
+        WriteText(folders.SettingsFile, std::string("[") + c.section + "]\r\n" + c.key + "=" + c.value + "\r\n");
+        TTovSettings s = MakeSettings();
+        s.ReadSettings(false);
+        EXPECT_EQ(c.read(s), c.expected) << c.key << "=" << c.value;
+    }
+}
+
+TEST_F(SettingsFixture, StoredWindowBoundsAreBroughtOntoTheScreen) {
+    const TRect screen{0, 0, 1920, 1080};
+    struct Case {
+        TRect stored, bounds;
+    } cases[] = {
+        {{30, 40, 830, 640}, {30, 40, 830, 640}},
+        {{0, 0, 100000, 100000}, {0, 0, 1920, 1080}},
+        {{30, 40, 2147483647, 2147483647}, {0, 0, 1920, 1080}},
+        {{-2147483647 - 1, 10, 800, 610}, {0, 10, 1920, 610}},
+        {{1800, 900, 2600, 1500}, {1120, 480, 1920, 1080}},
+        {{-500, -300, 300, 300}, {0, 0, 800, 600}},
+        {{100, 500, 900, 500}, {50, 20, 770, 660}},   // no height
+        {{100, 600, 900, 500}, {50, 20, 770, 660}},
+    };
+    for (const Case& c : cases) {
+        {
+            TMacIni ini(folders.SettingsFile);
+            ini.WriteRect("Geometry", "NeoTov", c.stored);
+        }
+        TTovSettings s = MakeSettings();
+        s.ScreenArea = screen;
+        s.ReadSettings(false);
+        EXPECT_EQ(s.Form.Bounds, c.bounds) << c.stored.Left << " " << c.stored.Top << " " << c.stored.Right << " "
+                                           << c.stored.Bottom;
+    }
+    // Without a screen the bounds stay within a generous desktop; the default window always fits.
+    {
+        TMacIni ini(folders.SettingsFile);
+        ini.WriteRect("Geometry", "NeoTov", {0, 0, 2147483647, 2147483647});
+    }
+    TTovSettings s = MakeSettings();
+    s.ReadSettings(false);
+    EXPECT_EQ(s.Form.Bounds, (TRect{0, 0, 16384, 16384}));
+    s.ScreenArea = TRect{0, 0, 640, 480};
+    s.Form.Bounds = TTovFormSettings{}.Bounds;
+    ASSERT_TRUE(s.WriteSettings());
+    s.ReadSettings(false);
+    EXPECT_EQ(s.Form.Bounds, TTovFormSettings{}.Bounds);
+}
+
+TEST_F(SettingsFixture, ADamagedFileIsNamedAndReadsAsDefaults) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool damaged;
+    } cases[] = {
+        {"a good file", "[System]\r\nStdTitle=Mine\r\n", false},
+        {"an empty file", "", false},
+        {"binary", std::string("[System]\r\nStdTitle=Mine\r\n") + '\0' + "\xff\xfe", true},
+        {"no section", "StdTitle=Mine\r\n", true},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folders.SettingsFile);
+        WriteText(folders.SettingsFile, c.text);
+        TTovSettings s = MakeSettings();
+        s.ReadSettings(false);
+        EXPECT_EQ(s.ReadError().empty(), !c.damaged) << c.what;
+        if (c.damaged) {
+            EXPECT_NE(s.ReadError().find(folders.SettingsFile), std::string::npos) << s.ReadError();
+            EXPECT_EQ(s.Tov.StdTitle, "Photo Gallery") << c.what;
+        }
+    }
+    // A folder in the file's place cannot be read either.
+    std::filesystem::remove_all(folders.SettingsFile);
+    std::filesystem::create_directories(folders.SettingsFile);
+    TTovSettings s = MakeSettings();
+    s.ReadSettings(false);
+    EXPECT_NE(s.ReadError().find(folders.SettingsFile), std::string::npos) << s.ReadError();
+    // A missing file is the first run, not a damaged one.
+    std::filesystem::remove_all(folders.SettingsFile);
+    s.ReadSettings(false);
+    EXPECT_EQ(s.ReadError(), "");
 }

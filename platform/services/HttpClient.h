@@ -9,7 +9,7 @@
 #include "platform/services/ServiceSlot.h"
 
 struct THttpResponse {
-  bool Ok = false;        // a 2xx answer arrived whole
+  bool Ok = false;        // a 2xx answer arrived whole and within the size limit
   int Status = 0;         // the HTTP status, 0 when no answer came
   std::string Body;       // the answer's body, also for an error status
   bool TimedOut = false;  // cut off at the time limit
@@ -26,6 +26,8 @@ public:
   virtual void Get(const std::string& url, int timeoutMs, std::function<void(const THttpResponse&)> done) = 0;
   // Header fields sent with every request, such as "Accept".
   std::map<std::string, std::string> Headers;
+  // A longer answer body is cut off and fails; nothing more of it is kept in memory.
+  size_t MaxBodyBytes = 64 * 1024;
 };
 
 // QtNetwork. Certificates are checked; redirects are followed only to equally safe addresses.

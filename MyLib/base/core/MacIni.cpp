@@ -6,9 +6,18 @@
 
 TMacIni::TMacIni(std::string fileName) : fileName_(std::move(fileName)) {
     struct stat st {};
-    existed_ = !fileName_.empty() && stat(fileName_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const bool present = !fileName_.empty() && stat(fileName_.c_str(), &st) == 0;
+    existed_ = present && S_ISREG(st.st_mode);
+    if (present && !existed_) readError_ = "not a file";
     std::string text;
-    if (existed_ && ReadWholeFile(fileName_, text)) ParseLines(TextToLines(text));
+    if (!existed_) return;
+    if (!ReadWholeFile(fileName_, text, &readError_)) return;
+    if (text.find('\0') != std::string::npos) {
+        readError_ = "not a text file";
+        return;
+    }
+    ParseLines(TextToLines(text));
+    if (sections_.empty() && text.find_first_not_of(" \t\r\n") != std::string::npos) readError_ = "no section";
 }
 
 TMacIni::~TMacIni() {
@@ -16,6 +25,17 @@ TMacIni::~TMacIni() {
         if (modified_ && !fileName_.empty()) Save();
     } catch (...) {
     }
+}
+
+TMacIni::TIniSection* TMacIni::FindSection(const std::string& name) {
+    const std::string s = LowerCaseAscii(name);
+    for (TIniSection& x : sections_)
+        if (LowerCaseAscii(x.Name) == s) return &x;
+    return nullptr;
+}
+
+const TMacIni::TIniSection* TMacIni::FindSection(const std::string& name) const {
+    return const_cast<TMacIni*>(this)->FindSection(name);
 }
 
 void TMacIni::ParseLines(const std::vector<std::string>& lines) {
@@ -26,19 +46,34 @@ void TMacIni::ParseLines(const std::vector<std::string>& lines) {
             std::string name, head;
             SplitAtTwoDelimiterSets(line, "[", "]", name, head);
             if (name.empty()) continue;
-            sections_.push_back({LowerCaseAscii(name), {}});
-            current = &sections_.back();
+            // A repeated section goes on in the first one of its name.
+            current = FindSection(name);
+            if (!current) {
+                sections_.push_back({name, {}});
+                current = &sections_.back();
+            }
             continue;
         }
         if (!current) continue;
-        std::string key, value;
-        if (!SplitAtLastDelimiter(line, "=", key, value)) {
-            key = line;
-            value.clear();
-        }
+        // The first "=" ends the key: values may hold "=", keys never do.
+        const size_t eq = line.find('=');
+        const std::string key = LowerCaseAscii(line.substr(0, eq));
+        const std::string value = eq == std::string::npos ? std::string() : line.substr(eq + 1);
         if (key.empty()) continue;
-        current->Entries.push_back({LowerCaseAscii(key), value});
+        AddParsedEntry(*current, key, value);
     }
+}
+
+void TMacIni::AddParsedEntry(TIniSection& section, const std::string& key, const std::string& value) {
+    for (TIniEntry& e : section.Entries) {
+        if (e.Key != key) continue;
+        // The first of a repeated key holds, except that a value with "=" yields to a later one
+        // without: a file rewritten after a reading that split at the last "=" keeps the cut line
+        // before the line written whole, and that reading took the later one.
+        if (e.Value.find('=') != std::string::npos && value.find('=') == std::string::npos) e.Value = value;
+        return;
+    }
+    section.Entries.push_back({key, value});
 }
 
 std::vector<std::string> TMacIni::BuildLines() const {
@@ -59,30 +94,25 @@ std::vector<std::string> TMacIni::BuildLines() const {
 }
 
 const TMacIni::TIniEntry* TMacIni::FindEntry(const std::string& section, const std::string& key) const {
-    const std::string s = LowerCaseAscii(section), k = LowerCaseAscii(key);
-    for (const TIniSection& sec : sections_) {
-        if (sec.Name != s) continue;
-        for (const TIniEntry& e : sec.Entries)
-            if (LowerCaseAscii(e.Key) == k) return &e;
-        return nullptr;  // only the first section of that name is searched
-    }
+    const TIniSection* sec = FindSection(section);
+    if (!sec) return nullptr;
+    const std::string k = LowerCaseAscii(key);
+    for (const TIniEntry& e : sec->Entries)
+        if (LowerCaseAscii(e.Key) == k) return &e;
     return nullptr;
 }
 
 bool TMacIni::SetValue(const std::string& section, const std::string& key, const std::string& value) {
     if (key.empty()) return false;
-    const std::string s = LowerCaseAscii(section), k = LowerCaseAscii(key);
-    TIniSection* sec = nullptr;
-    for (TIniSection& x : sections_)
-        if (x.Name == s) {
-            sec = &x;
-            break;
-        }
-    if (!sec) {
-        sections_.push_back({s, {}});
+    TIniSection* sec = FindSection(section);
+    if (sec) {
+        sec->Name = section;  // written names keep the caller's letter case, as keys do
+    } else {
+        sections_.push_back({section, {}});
         sec = &sections_.back();
     }
     modified_ = true;
+    const std::string k = LowerCaseAscii(key);
     for (TIniEntry& e : sec->Entries)
         if (LowerCaseAscii(e.Key) == k) {
             e.Key = key;

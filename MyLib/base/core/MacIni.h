@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-// A whole INI-style file in memory. No trimming, no comments, the last "=" splits a line;
-// section names are kept in lower case, keys read from the file too, keys written keep the
-// caller's letter case; section and key names compare without regard to (ASCII) case.
+// A whole INI-style file in memory. No trimming, no comments, the first "=" splits a line; a repeated
+// section's keys join the first section of that name. Keys read from the file are kept in lower
+// case; section names keep the file's letter case; names written keep the caller's letter case;
+// section and key names compare without regard to (ASCII) case.
 class TMacIni {
 public:
     struct TIniEntry {
@@ -28,6 +29,9 @@ public:
 
     const std::string& FileName() const { return fileName_; }
     bool Existed() const { return existed_; }
+    // Why a file that is there could not be read ("" when it was read or is missing): not a
+    // regular file, a read error, a NUL byte, or text without a single section.
+    const std::string& ReadError() const { return readError_; }
     bool Modified() const { return modified_; }
     const std::vector<TIniSection>& Sections() const { return sections_; }
 
@@ -53,6 +57,9 @@ public:
     std::vector<std::string> BuildLines() const;
 
 private:
+    TIniSection* FindSection(const std::string& name);
+    const TIniSection* FindSection(const std::string& name) const;
+    void AddParsedEntry(TIniSection& section, const std::string& key, const std::string& value);
     const TIniEntry* FindEntry(const std::string& section, const std::string& key) const;
     bool SetValue(const std::string& section, const std::string& key, const std::string& value);
 
@@ -61,4 +68,5 @@ private:
     bool modified_ = false;
     bool existed_ = false;
     std::string lastError_;
+    std::string readError_;
 };

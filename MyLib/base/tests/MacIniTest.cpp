@@ -1,7 +1,9 @@
 #include "TestFolder.h"
 #include "base/core/AtomicFile.h"
 #include "base/core/MacIni.h"
+#include "base/core/TextUtils.h"
 #include <gtest/gtest.h>
+#include <optional>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -28,9 +30,9 @@ TEST(MacIni, ParsingQuirks) {
                               "[other]\rcr=only\r");
     TMacIni ini(f);
     EXPECT_TRUE(ini.Existed());
-    EXPECT_EQ(ini.ReadString("flash", " key = a", "?"), "b ");
-    EXPECT_EQ(ini.ReadString("Flash", " KEY = A", "?"), "b ");  // names compare without case
-    EXPECT_EQ(ini.ReadInteger("flash", "size", 0), 12);          // the first section wins
+    EXPECT_EQ(ini.ReadString("flash", " key ", "?"), " a=b ");
+    EXPECT_EQ(ini.ReadString("Flash", " KEY ", "?"), " a=b ");  // names compare without case
+    EXPECT_EQ(ini.ReadInteger("flash", "size", 0), 12);         // the first of a repeated key holds
     EXPECT_EQ(ini.ReadInteger("flash", "neg", 0), 5);
     EXPECT_FALSE(ini.ReadBool("flash", "b1", true));
     EXPECT_FALSE(ini.ReadBool("flash", "b2", true));
@@ -42,8 +44,8 @@ TEST(MacIni, ParsingQuirks) {
     EXPECT_EQ(ini.ReadString("flash", "after", "?"), "still flash");
     EXPECT_EQ(ini.ReadString("flash", "orphan", "?"), "?");
     EXPECT_EQ(ini.ReadString("other", "cr", "?"), "only");
-    ASSERT_EQ(ini.Sections().size(), 3u);
-    EXPECT_EQ(ini.Sections()[1].Name, "flash");
+    ASSERT_EQ(ini.Sections().size(), 2u);  // "[FLASH]" goes on in "[Flash]"
+    EXPECT_EQ(ini.Sections()[0].Name, "Flash");
     EXPECT_FALSE(ini.Modified());
 }
 
@@ -78,7 +80,7 @@ TEST(MacIni, WritesWhatItBuilds) {
         ini.WriteBool("Flags", "On", true);
         ini.WriteInteger("Flags", "Count", -7);
     }
-    EXPECT_EQ(TTestFolder::Read(f), "[main]\r\nOLD=2\r\nNewKey=v\r\n[flags]\r\nOn=1\r\nCount=-7\r\n");
+    EXPECT_EQ(TTestFolder::Read(f), "[main]\r\nOLD=2\r\nNewKey=v\r\n[Flags]\r\nOn=1\r\nCount=-7\r\n");
     TMacIni reread(f);
     EXPECT_EQ(reread.ReadString("flags", "on", ""), "1");
     EXPECT_EQ(reread.Sections()[0].Entries[0].Key, "old");  // keys read back lower case
@@ -100,6 +102,148 @@ TEST(MacIni, NothingWrittenWithoutAChange) {
         EXPECT_FALSE(ini.Modified());
     }
     EXPECT_EQ(TTestFolder::Read(f), "[a]\r\nb=c\r\n");
+}
+
+namespace {
+// How a reading that split at the last "=" and searched only the first section of a name found a
+// key; nullopt where it found none.
+std::optional<std::string> LastEqualsReading(const std::string& text, const std::string& section,
+                                             const std::string& key) {
+    bool inFirst = false, seen = false;
+    for (const std::string& line : TextToLines(text)) {
+        if (line.size() <= 1) continue;
+        if (line[0] == '[') {
+            const size_t close = line.rfind(']');
+            const std::string name = close == std::string::npos ? "" : line.substr(1, close - 1);
+            if (name.empty()) continue;
+            inFirst = !seen && LowerCaseAscii(name) == LowerCaseAscii(section);
+            seen = seen || inFirst;
+            continue;
+        }
+        const size_t eq = line.rfind('=');
+        if (inFirst && eq != std::string::npos && LowerCaseAscii(line.substr(0, eq)) == LowerCaseAscii(key))
+            return line.substr(eq + 1);
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+TEST(MacIni, AValueMayHoldEquals) {
+    struct Case {
+        const char* line;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"a=b=c", "a", "b=c"},
+        {"CreditURL=https://x.example/?a=1&b=2", "crediturl", "https://x.example/?a=1&b=2"},
+        {"k==v", "k", "=v"},
+        {"k=", "k", ""},
+        {"Title=1 + 1 = 2", "title", "1 + 1 = 2"},
+    };
+    for (const Case& c : cases) {
+        TMacIni ini{std::string()};
+        ini.ParseLines({"[s]", c.line});
+        EXPECT_EQ(ini.ReadString("s", c.key, "?"), c.value) << c.line;
+    }
+    TMacIni ini{std::string()};
+    ini.ParseLines({"[s]", "=a=b"});  // no key
+    EXPECT_TRUE(ini.Sections()[0].Entries.empty());
+
+    // What is written with "=" in it reads back whole.
+    TTestFolder dir;
+    const std::string f = dir / "eq.ini";
+    {
+        TMacIni w(f);
+        w.WriteString("ComPref", "CreditURL", "https://x.example/?a=1&b=2");
+        w.WriteString("System", "StdTitle", "a = b");
+    }
+    TMacIni r(f);
+    EXPECT_EQ(r.ReadString("ComPref", "CreditURL", ""), "https://x.example/?a=1&b=2");
+    EXPECT_EQ(r.ReadString("System", "StdTitle", ""), "a = b");
+}
+
+TEST(MacIni, ARepeatedSectionKeepsItsKeysAndNamesKeepTheirCase) {
+    TTestFolder dir;
+    const std::string f = dir.Write("s.ini",
+                                    "[System]\r\nLanguage=1\r\nStdTitle=First\r\n[Other]\r\nKey=v\r\n"
+                                    "[System]\r\nImageQuality=90\r\nStdTitle=Second\r\n[system]\r\nSearchDepth=3\r\n");
+    {
+        TMacIni ini(f);
+        EXPECT_EQ(ini.ReadInteger("System", "ImageQuality", 0), 90);
+        EXPECT_EQ(ini.ReadInteger("SYSTEM", "SearchDepth", 0), 3);
+        EXPECT_EQ(ini.ReadString("System", "StdTitle", ""), "First");  // the first of a key holds
+        ASSERT_EQ(ini.Sections().size(), 2u);
+        EXPECT_EQ(ini.Sections()[0].Name, "System");
+        EXPECT_EQ(ini.Sections()[1].Name, "Other");
+        ini.WriteString("System", "FirstSession", "0");
+    }
+    EXPECT_EQ(TTestFolder::Read(f),
+              "[System]\r\nlanguage=1\r\nstdtitle=First\r\nimagequality=90\r\nsearchdepth=3\r\nFirstSession=0\r\n"
+              "[Other]\r\nkey=v\r\n");
+    // A section written under another letter case takes the writer's.
+    {
+        TMacIni ini(f);
+        ini.WriteString("SYSTEM", "Language", "0");
+        ini.WriteString("Fresh", "A", "1");
+    }
+    EXPECT_EQ(TTestFolder::Read(f).substr(0, 10), "[SYSTEM]\r\n");
+    EXPECT_NE(TTestFolder::Read(f).find("[Fresh]\r\nA=1\r\n"), std::string::npos);
+}
+
+TEST(MacIni, FilesAnOlderReadingWroteReadTheSame) {
+    // That reading cut "k=a=b" into the key "k=a" and the value "b"; its next save wrote that entry
+    // back and the real key after it.
+    const std::string files[] = {
+        "[ComPref]\r\ncrediturl=https://x.example/?a=b\r\nCreditURL=https://new.example/\r\n",
+        "[ComPref]\r\ncrediturl=https://x.example/?a=b\r\nCreditOn=1\r\nCreditURL=https://y.example/?c=d\r\n",
+        "[system]\r\nstdtitle=1 = 1\r\nStdTitle=Kept\r\nLanguage=0\r\n[compref]\r\nFrameRate=20\r\n",
+        "[System]\r\nA=1\r\n[System]\r\nA=2\r\nB=3\r\n",
+        "[s]\r\nk=v\r\nk=w=x\r\n",
+    };
+    const std::pair<const char*, const char*> keys[] = {
+        {"ComPref", "CreditURL"}, {"ComPref", "CreditOn"}, {"System", "StdTitle"}, {"System", "Language"},
+        {"ComPref", "FrameRate"}, {"System", "A"},         {"s", "k"},
+    };
+    TTestFolder dir;
+    for (const std::string& text : files) {
+        const std::string f = dir.Write("old.ini", text);
+        TMacIni ini(f);
+        for (const auto& [section, key] : keys) {
+            const std::optional<std::string> old = LastEqualsReading(text, section, key);
+            if (old) {
+                EXPECT_EQ(ini.ReadString(section, key, "?"), *old) << section << "/" << key << " in\n" << text;
+            }
+        }
+    }
+    // The cut entry is gone at the next save.
+    const std::string f = dir.Write("old.ini", files[0]);
+    {
+        TMacIni ini(f);
+        ini.WriteString("ComPref", "CreditOn", "1");
+    }
+    EXPECT_EQ(TTestFolder::Read(f), "[ComPref]\r\ncrediturl=https://new.example/\r\nCreditOn=1\r\n");
+}
+
+TEST(MacIni, AFileThatCannotBeReadSaysWhy) {
+    TTestFolder dir;
+    struct Case {
+        const char* what;
+        std::string text;
+        bool damaged;
+    } cases[] = {
+        {"settings", "[System]\r\nLanguage=1\r\n", false},
+        {"empty", "", false},
+        {"blank lines", "\r\n\r\n", false},
+        {"binary", std::string("[System]\r\nLan") + '\0' + "guage=1\r\n", true},
+        {"no section", "Language=1\r\nFirstSession=0\r\n", true},
+    };
+    for (const Case& c : cases) {
+        TMacIni ini(dir.Write("s.ini", c.text));
+        EXPECT_EQ(!ini.ReadError().empty(), c.damaged) << c.what << ": " << ini.ReadError();
+    }
+    std::filesystem::create_directories(dir / "folder.ini");
+    EXPECT_FALSE(TMacIni(dir / "folder.ini").ReadError().empty());
+    EXPECT_TRUE(TMacIni(dir / "missing.ini").ReadError().empty());
 }
 
 namespace {

@@ -134,8 +134,15 @@ void TMyPList::ApplyClientRect() {
     const TRect client = ClientRect();
     const int w = client.Width(), h = client.Height();
     if (!FPaintBmp || FPaintBmp->Width() < w + 10 || FPaintBmp->Height() < h + 10) {
-        FPaintBmp = std::make_unique<TBitmap>(std::max(w + 10, 16), std::max(h + 10, 16), 24);
-        FBackBmp = std::make_unique<TDibBitmap>(FPaintBmp->Width(), FPaintBmp->Height(), 24);
+        try {
+            FPaintBmp = std::make_unique<TBitmap>(std::max(w + 10, 16), std::max(h + 10, 16), 24);
+            FBackBmp = std::make_unique<TDibBitmap>(FPaintBmp->Width(), FPaintBmp->Height(), 24);
+        } catch (const std::bad_alloc&) {
+            // Too large to hold: the list paints its plain background until a size that fits.
+            FPaintBmp.reset();
+            FBackBmp.reset();
+            qWarning("%s: no bitmap of %d x %d pixels", Name().c_str(), w + 10, h + 10);
+        }
     }
     FGrid.ScrollBarVisible = FScrollBar && FScrollBar->Visible();
     FGrid.SetGridRect(client);

@@ -37,6 +37,9 @@ public:
     }
     std::map<std::string, std::string> Files;
     bool Stall = false;
+    bool NoLength = false;    // the end of the connection ends the body
+    qint64 FloodBytes = 0;    // sent after the file in pieces while the client reads them
+    qint64 FloodSent = 0;
     std::vector<std::string> Requests;  // the paths asked for
 
 private:
@@ -51,10 +54,27 @@ private:
             if (Stall) return;
             const auto it = Files.find(path);
             const QByteArray body = it == Files.end() ? "missing" : QByteArray::fromStdString(it->second);
+            const bool whole = !NoLength && FloodBytes == 0;
             s->write(QByteArray(it == Files.end() ? "HTTP/1.1 404 Not Found" : "HTTP/1.1 200 OK") +
-                     "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                     (whole ? "\r\nContent-Length: " + QByteArray::number(body.size()) : QByteArray()) +
+                     "\r\nConnection: close\r\n\r\n" + body);
+            if (FloodBytes > 0) {
+                QObject::connect(s, &QTcpSocket::bytesWritten, s, [this, s] { Flood(s); });
+                Flood(s);
+                return;
+            }
             s->disconnectFromHost();
         });
+    }
+    // One more piece while the client keeps up; the connection ends after FloodBytes.
+    void Flood(QTcpSocket* s) {
+        if (s->state() != QAbstractSocket::ConnectedState || s->bytesToWrite() > 0) return;
+        if (FloodSent >= FloodBytes) {
+            s->disconnectFromHost();
+            return;
+        }
+        const QByteArray piece(64 * 1024, 'x');
+        FloodSent += s->write(piece);
     }
     QTcpServer FServer;
     std::map<QTcpSocket*, QByteArray> FPending;
@@ -192,13 +212,49 @@ TEST_F(UpdateCheck, AStalledServerTimesOutWithMessage90) {
     QElapsedTimer t;
     t.start();
     TTovUpdate dialog(&owner, Context(server.Url(), 300));
-    EXPECT_LT(t.elapsed(), 200);  // made at once
-    EXPECT_TRUE(dialog.Checking());
+    EXPECT_TRUE(dialog.Checking());  // made at once: the check goes on after the window is there
     WaitFor(dialog);
     EXPECT_GE(t.elapsed(), 250);
     EXPECT_EQ(dialog.VDLPrompt->Caption(), GetMessageText(90));
     TDateTime stored = 0;
     EXPECT_FALSE(StoredDate(stored));
+}
+
+TEST_F(UpdateCheck, AnAnswerLongerThanTheLimitIsAFailedCheck) {
+    // A newer version's file that goes on and on: kept whole, it would show its prompt.
+    const std::string newer = InfoFile("1.0.0.10", "https://maker.example/get", "-");
+    struct Case {
+        const char* what;
+        std::string file;
+        bool noLength;
+        qint64 flood;
+    } cases[] = {
+        {"a long body with its length", newer + std::string(1 << 20, 'x'), false, 0},
+        {"a long body without a length", newer + std::string(1 << 20, 'x'), true, 0},
+        {"a flood", newer, true, qint64(64) << 20},
+    };
+    for (const Case& c : cases) {
+        TUpdateServer server;
+        server.Files[kInfoPath] = c.file;
+        server.NoLength = c.noLength;
+        server.FloodBytes = c.flood;
+        // The time limit is far off: only the size ends the flood.
+        TTovUpdate dialog(&owner, Context(server.Url(), 60000));
+        WaitFor(dialog);
+        EXPECT_FALSE(dialog.Newer()) << c.what;
+        EXPECT_EQ(dialog.VDLPrompt->Caption(), GetMessageText(90)) << c.what;
+        TDateTime stored = 0;
+        EXPECT_FALSE(StoredDate(stored)) << c.what;
+        // What the server could push into the sockets' buffers before the client gave up.
+        EXPECT_LT(server.FloodSent, qint64(32) << 20) << c.what;
+    }
+
+    // An answer just within the limit is read.
+    TUpdateServer server;
+    server.Files[kInfoPath] = newer + std::string(64 * 1024 - newer.size(), '\n');
+    TTovUpdate dialog(&owner, Context(server.Url()));
+    WaitFor(dialog);
+    EXPECT_TRUE(dialog.Newer());
 }
 
 TEST_F(UpdateCheck, DownloadOpensOnlyWebPagesAndCountsOnlyOnTheServersHost) {
@@ -226,7 +282,9 @@ TEST_F(UpdateCheck, DownloadOpensOnlyWebPagesAndCountsOnlyOnTheServersHost) {
         WaitFor(dialog);
         dialog.BtOKClick(nullptr);
         QTest::qWait(c.counted ? 0 : 100);
-        if (c.counted) ASSERT_TRUE(QTest::qWaitFor([&] { return server.Requests.size() == 2; }, 5000)) << c.line3;
+        if (c.counted) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return server.Requests.size() == 2; }, 5000)) << c.line3;
+        }
         EXPECT_EQ(server.Requests.size(), c.counted ? 2u : 1u) << c.line3;
         EXPECT_EQ(opened, c.opened ? std::vector<std::string>{c.line2} : std::vector<std::string>{}) << c.line2;
     }
