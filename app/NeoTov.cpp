@@ -10,7 +10,6 @@
 
 #include "app/PListThumbs.h"
 #include "app/SizeComboBox.h"
-#include "app/ThumbListStandIn.h"
 #include "app/TovListWindows.h"
 #include "app/TovUpdate.h"
 #include "gallery/ClassPack.h"
@@ -255,31 +254,19 @@ void TNeoTov::FinishCreation() {
 }
 
 void TNeoTov::CreateForms() {
-    // The forms of the program's entry after the main window, in their order.
-    CreatedForms = {"NeoTov"};
-    auto later = [this](const char* name) {
-        auto* form = new TLaterForm(this, name);
-        FLaterForms.push_back(form);
-        CreatedForms.push_back(name);
-    };
+    // The forms of the program's entry after the main window, in their order. The save-as dialog
+    // came with the project commands; the theme maker is made on first use (MnMakeTemplateClick):
+    // its browser view is costly.
     CreateCamView();
     FDragForm = new TDragForm(this);
-    CreatedForms.push_back("DragForm");
-    // The save-as dialog came with the project commands.
-    CreatedForms.push_back("TovSaveAs");
     FTovSetFont = new TTovSetFont(this, FSettings);
     ApplyFormLanguage(FTovSetFont);
     ApplySkinTo(FTovSetFont);
     FTovSetFont->PickColour = [this](TColor& color) { return PickColourFromPicture(color); };
-    CreatedForms.push_back("TovSetFont");
-    // The theme maker is made on first use (MnMakeTemplateClick): its browser view is costly.
-    CreatedForms.push_back("TovTheme");
     FTovYN = new TTovYN(this, FSettings.Form);
     ApplyFormLanguage(FTovYN);
-    CreatedForms.push_back("TovYN");
     FTovShowPict = new TTovShowPict(this, *FMacThumb);
     ApplyFormLanguage(FTovShowPict);
-    CreatedForms.push_back("TovShowPict");
 }
 
 void TNeoTov::ShutDown() {

@@ -276,8 +276,6 @@ public:
     TTovMaster* MasterWindow() { return FTovMaster; }
     TTovAlbum* AlbumWindow() { return FTovAlbum; }
     TPanel* Page(int index) const { return FPages[static_cast<size_t>(index)]; }
-    // The forms made at start, in the order they were made.
-    std::vector<std::string> CreatedForms;
 
 protected:
     void Activate() override;
@@ -316,8 +314,6 @@ private:
     bool OpenFolderInFileManager(const std::string& folder);
     TMenuItem* AddItem(TMenuItem* parent, const std::string& name, const std::string& caption,
                        const std::string& shortCut, TNotifyEvent onClick);
-    TMenuItem* AddNotYet(TMenuItem* parent, const std::string& name, const std::string& caption,
-                         const std::string& shortCut = {});
     void SetMenuEnabled(const std::string& name, bool on);
     void ShellOpenFile(const std::string& target);
     void MyShell1SelectFolder(TMyShell* Sender, const std::string& folder, TFolderNode* node);
@@ -429,7 +425,6 @@ private:
     TTovReadWindow* FTovMiniRd = nullptr;
     TTovMaster* FTovMaster = nullptr;
     TTovAlbum* FTovAlbum = nullptr;
-    std::vector<TForm*> FLaterForms;
 };
 
 template <class T>
@@ -443,3 +438,6 @@ T* TNeoTov::Make(TWinControl* parent, const std::string& name, int l, int t, int
 
 // The main window of the running program, or nullptr.
 TNeoTov* MainWindow();
+
+// Whether the file's extension is one of the picture types the lists show.
+bool IsListedPictureFile(const std::string& path);

@@ -8,7 +8,6 @@ void TNeoTov::CreateCamView() {
     FCamView = new TCamView(this, FSettings);
     ApplySkinTo(FCamView);
     ApplyFormLanguage(FCamView);
-    CreatedForms.push_back("CamView");
 }
 
 void TNeoTov::BtEditClick(TObject*) {

@@ -20,11 +20,6 @@ TMenuItem* TNeoTov::AddItem(TMenuItem* parent, const std::string& name, const st
     return item;
 }
 
-TMenuItem* TNeoTov::AddNotYet(TMenuItem* parent, const std::string& name, const std::string& caption,
-                              const std::string& shortCut) {
-    return AddItem(parent, name, caption, shortCut, [this, name](TObject*) { NotYet(name); });
-}
-
 void TNeoTov::SetMenuEnabled(const std::string& name, bool on) {
     if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetEnabled(on);
 }
@@ -90,29 +85,30 @@ void TNeoTov::BuildMenus() {
     AddItem(MnAdvanced, "MnClearCache", "終了時に作業ファイルを削除する", "", [this](TObject* s) { MnClearCacheClick(s); });
 
     MnTester = AddItem(root, "MnTester", "試行処理", "", nullptr);
-    const char* developer[][2] = {{"Viewer1", "ブランク頁を表示"},
-                                  {"PhotoLSVert", "PhotoLS縦横"},
-                                  {"MnNoSort", "Sortしない"},
-                                  {"MnBlurTest", "BlurFilterScript"},
-                                  {"MnMaskTransit", "マスクで推移"},
-                                  {"MnInitShellDB", "シェルデータベースを初期化"},
-                                  {"MnDebug", "デバッグ（システムひな型一括更新)"},
-                                  {"MnTemplateMode", "ひな形作成モード切替"},
-                                  {"BtSaveSWFAsTheme", "テーマとしてSWFを保存"},
-                                  {"MnOpenPrjPref", "プロジェクト設定をファイルから読込む"},
-                                  {"MnSavePrjPref", "プロジェクト設定をファイルに書く"}};
-    for (const auto& d : developer) AddNotYet(MnTester, d[0], d[1]);
-    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnDebug"))) item->OnClick = [this](TObject* s) { MnDebugClick(s); };
-    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("Viewer1"))) item->OnClick = [this](TObject*) { ShowBlankPage(); };
-    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("BtSaveSWFAsTheme")))
-        item->OnClick = [this](TObject* s) { BtSaveSWFAsThemeClick(s); };
+    // Entries without a handler of their own say so in the status bar.
+    auto notYet = [this](const std::string& name) -> TNotifyEvent { return [this, name](TObject*) { NotYet(name); }; };
+    const struct {
+        const char* name;
+        const char* caption;
+        TNotifyEvent onClick;
+    } developer[] = {
+        {"Viewer1", "ブランク頁を表示", [this](TObject*) { ShowBlankPage(); }},
+        {"PhotoLSVert", "PhotoLS縦横", notYet("PhotoLSVert")},
+        {"MnNoSort", "Sortしない", notYet("MnNoSort")},
+        {"MnBlurTest", "BlurFilterScript", notYet("MnBlurTest")},
+        {"MnMaskTransit", "マスクで推移", notYet("MnMaskTransit")},
+        {"MnInitShellDB", "シェルデータベースを初期化", notYet("MnInitShellDB")},
+        {"MnDebug", "デバッグ（システムひな型一括更新)", [this](TObject* s) { MnDebugClick(s); }},
+        // No handler: its check mark is read when a movie is made.
+        {"MnTemplateMode", "ひな形作成モード切替", nullptr},
+        {"BtSaveSWFAsTheme", "テーマとしてSWFを保存", [this](TObject* s) { BtSaveSWFAsThemeClick(s); }},
+        {"MnOpenPrjPref", "プロジェクト設定をファイルから読込む",
+         [this](TObject*) { FProjectCommands->MnOpenPrjPrefClick(); }},
+        {"MnSavePrjPref", "プロジェクト設定をファイルに書く",
+         [this](TObject*) { FProjectCommands->MnSavePrjPrefClick(); }},
+    };
+    for (const auto& d : developer) AddItem(MnTester, d.name, d.caption, "", d.onClick);
     AddItem(MnTester, "MnTest", "テスト", "Ctrl+Alt+Z", [this](TObject* s) { FUpdateCheck->MnTestClick(s); });
-    // The template switch has no handler of its own: its check mark is read when a movie is made.
-    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnTemplateMode"))) item->OnClick = nullptr;
-    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnOpenPrjPref")))
-        item->OnClick = [this](TObject*) { FProjectCommands->MnOpenPrjPrefClick(); };
-    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnSavePrjPref")))
-        item->OnClick = [this](TObject*) { FProjectCommands->MnSavePrjPrefClick(); };
     for (const char* name : {"MnOpenPrjPref", "MnSavePrjPref"})
         if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetVisible(false);
 

@@ -4,7 +4,6 @@
 
 #include "app/NeoTov.h"
 #include "app/PListThumbs.h"
-#include "app/ThumbListStandIn.h"
 #include "app/TovListWindows.h"
 #include "app/TovSmallForms.h"
 #include "base/core/FileOps.h"
@@ -15,8 +14,11 @@
 #include "base/qt/FolderTree.h"
 #include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
+#include "pictinfo/core/PictInfo.h"
 #include "picturelist/qt/MyPList.h"
 #include "platform/vcl/Forms.h"
+
+bool IsListedPictureFile(const std::string& path) { return GetPictKindByName(path) < 253; }
 
 void TNeoTov::MyShell1SelectFolder(TMyShell*, const std::string& folder, TFolderNode*) {
     if (FShowingFolder) return;

@@ -13,6 +13,7 @@
 #include "app/TovPublish.h"
 #include "app/TovSetFont.h"
 #include "app/core/FlashParams.h"
+#include "app/core/MovieFileName.h"
 #include "app/core/PublishMessages.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
@@ -38,14 +39,6 @@ namespace {
 
 // What the movie browser shows without a movie.
 const char kBlankPage[] = "<html><body style=\"background:#fff\"></body></html>";
-
-// The file-name part of a text with its extension replaced by ".swf".
-std::string MovieFileName(const std::string& text) {
-    std::string name = text.substr(text.find_last_of('/') + 1);
-    const size_t dot = name.find_last_of('.');
-    if (dot != std::string::npos) name.erase(dot);
-    return name + ".swf";
-}
 
 template <class T>
 T* PlaceOn(TComponent* owner, TWinControl* parent, const std::string& name, TRect r) {

@@ -63,8 +63,10 @@ TEST_F(MainWindowTest, StartsInOrderOnThePicturesPageAndOpensTheLastQualifyingAr
     EXPECT_EQ(W().FolderList().Count(), 3);
     EXPECT_EQ(W().CurrentPage(), pgPhoto);
     EXPECT_EQ(W().StatusText(1), GetMessageText(32));
-    EXPECT_EQ(W().CreatedForms, (std::vector<std::string>{"NeoTov", "CamView", "DragForm", "TovSaveAs", "TovSetFont",
-                                                          "TovTheme", "TovYN", "TovShowPict"}));
+    // The forms of the program's entry belong to the window; the theme maker waits for its first use.
+    for (const char* form : {"CamView", "DragForm", "TovSaveAs", "TovSetFont", "TovYN", "TovShowPict"})
+        EXPECT_NE(dynamic_cast<TForm*>(W().FindComponent(form)), nullptr) << form;
+    EXPECT_EQ(W().FindComponent("TovTheme"), nullptr);
     EXPECT_EQ(W().Caption(), "Tovarel");
 }
 
