@@ -321,8 +321,6 @@ private:
     void WirePhotoLists();
     void ListMasterUpdated(TListSetWindow* window, TMyPictList& list, int code, const std::string& path,
                            TPickedKeyData& key);
-    template <class T>
-    T* Make(TWinControl* parent, const std::string& name, int l, int t, int w, int h);
 
     TTovSettings& FSettings;
     TNeoBlue& FSkins;
@@ -426,15 +424,6 @@ private:
     TTovMaster* FTovMaster = nullptr;
     TTovAlbum* FTovAlbum = nullptr;
 };
-
-template <class T>
-T* TNeoTov::Make(TWinControl* parent, const std::string& name, int l, int t, int w, int h) {
-    auto* c = new T(this);
-    if (!name.empty()) c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(l, t, w, h);
-    return c;
-}
 
 // The main window of the running program, or nullptr.
 TNeoTov* MainWindow();

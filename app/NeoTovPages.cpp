@@ -1,6 +1,7 @@
 // The main window's pages: their controls, switching, the status texts and the layout rules.
 #include <algorithm>
 
+#include "app/DialogControls.h"
 #include "app/NeoTov.h"
 #include "app/PListThumbs.h"
 #include "app/SizeComboBox.h"
@@ -30,28 +31,6 @@ TPanel* Bar(TNeoTov* owner, TWinControl* parent, const std::string& name, TAlign
     return p;
 }
 
-TMacButton* MakeButton(TComponent* owner, TWinControl* parent, const std::string& name, TRect bounds,
-                       const std::string& jp, const std::string& us, TNotifyEvent onClick) {
-    auto* b = new TMacButton(owner);
-    b->SetName(name);
-    b->SetParent(parent);
-    b->SetBoundsRect(bounds);
-    b->SetCaption(jp);
-    b->SetCaption_US(us);
-    b->OnClick = std::move(onClick);
-    return b;
-}
-
-TMacIcon* MakeIcon(TComponent* owner, TWinControl* parent, const std::string& name, const TBitmap* picture, int x) {
-    auto* icon = new TMacIcon(owner);
-    icon->SetName(name);
-    icon->SetParent(parent);
-    icon->SetBounds(x, 5, 24, 24);
-    icon->SetPictIcon(picture);
-    icon->AutoMakeMask = true;
-    return icon;
-}
-
 }  // namespace
 
 void TNeoTov::BuildTopBar() {
@@ -69,9 +48,8 @@ void TNeoTov::BuildTopBar() {
                  {"LBtTheme", "2. ひな形選択 ", "2. Select theme"},
                  {"LBtPublish", "3. フラッシュ作成", "3. Create movie"}};
     for (int i = 0; i < 3; ++i) {
-        auto* b = Make<TMacAButton>(TopPnl, steps[i].name, 0, 5, 160, 22);
-        b->SetCaption(steps[i].jp);
-        b->SetCaption_US(steps[i].us);
+        auto* b =
+            PlaceCaptioned<TMacAButton>(this, TopPnl, steps[i].name, Bounds(0, 5, 160, 22), steps[i].jp, steps[i].us);
         b->Tag = i;
         b->SetCheckMode(true);
         b->SetAlignBitmap(false);
@@ -85,10 +63,8 @@ void TNeoTov::BuildTopBar() {
     }
     for (int i = 0; i < 2; ++i) {
         FIcons.push_back(MakeToolIcon("\u25B6", RGB(70, 90, 140), 17));
-        auto* gap = Make<TMacIcon>(TopPnl, "MtSkima" + std::to_string(i), 0, 7, 17, 17);
-        gap->SetPictIcon(FIcons.back().get());
-        gap->AutoMakeMask = true;
-        FGapIcons[i] = gap;
+        FGapIcons[i] =
+            PlaceMacIcon(this, TopPnl, "MtSkima" + std::to_string(i), Bounds(0, 7, 17, 17), FIcons.back().get());
     }
     TopPnl->OnResize = [this](TObject* s) { TopPnlResize(s); };
 }
@@ -127,7 +103,7 @@ void TNeoTov::BuildPhotoPage() {
     int x = 6;
     for (const auto& ic : icons) {
         FIcons.push_back(MakeToolIcon(ic.symbol, RGB(64, 96, 160)));
-        auto* icon = MakeIcon(this, tools, ic.name, FIcons.back().get(), x);
+        auto* icon = PlaceMacIcon(this, tools, ic.name, Bounds(x, 5, 24, 24), FIcons.back().get());
         icon->Hint_JP = ic.hintJp;
         icon->Hint_US = ic.hintUs;
         if (ic.field) *ic.field = icon;
@@ -141,10 +117,11 @@ void TNeoTov::BuildPhotoPage() {
     MtUpper->OnClick = [this](TObject*) {
         if (!FCurrentFolder.empty()) ShowFolder(GetParentFolder(ExcludeTrailingPathDelimiter(FCurrentFolder)));
     };
-    BtAdd = MakeButton(this, tools, "BtAdd", Bounds(x + 4, 6, 60, 22), "追加", "Add",
-                       [this](TObject* s) { BtAddClick(s); });
-    BtAddAll = MakeButton(this, tools, "BtAddAll", Bounds(x + 68, 6, 72, 22), "全て追加", "Add all",
-                          [this](TObject* s) { BtAddAllClick(s); });
+    // The page's buttons take the size of their skin.
+    BtAdd = PlaceCaptioned<TMacButton>(this, tools, "BtAdd", Bounds(x + 4, 6, 60, 22), "追加", "Add");
+    BtAdd->OnClick = [this](TObject* s) { BtAddClick(s); };
+    BtAddAll = PlaceCaptioned<TMacButton>(this, tools, "BtAddAll", Bounds(x + 68, 6, 72, 22), "全て追加", "Add all");
+    BtAddAll->OnClick = [this](TObject* s) { BtAddAllClick(s); };
 
     FFolderThumbs = std::make_unique<TPListThumbs>(this, "MacThumb", FSettings.Folders.DataFolder, "_@@shell", FSkins,
                                                    UILanguage());
@@ -153,14 +130,14 @@ void TNeoTov::BuildPhotoPage() {
     folderList.OnDblClick = [this](TObject* s) { BtAddClick(s); };
     FFolderThumbs->OnListChanged = [this] { UpdateAddButtons(); };
     FMacThumb = FFolderThumbs.get();
-    SubMacThumb = Make<TPanel>(&folderList, "SubMacThumb", 20, 40, 260, 28);
+    SubMacThumb = PlaceControl<TPanel>(this, &folderList, "SubMacThumb", 20, 40, 260, 28);
     SubMacThumb->SetCaption("表示できる画像がありません。");
     SubMacThumb->SetBevelOuter(bvNone);
     SubMacThumb->SetColor(clWhite);
 
     PnlPrj = Bar(this, PnlPhoto0, "PnlPrj", alClient, 0);
     TPanel* prjTools = Bar(this, PnlPrj, "PnlPrjTools", alTop, 34);
-    LBCurPrj = Make<TLabel>(prjTools, "LBCurPrj", 8, 10, 118, 16);
+    LBCurPrj = PlaceControl<TLabel>(this, prjTools, "LBCurPrj", 8, 10, 118, 16);
     LBCurPrj->SetAutoSize(false);
     LBCurPrj->SetTransparent(true);
     x = 130;
@@ -173,7 +150,7 @@ void TNeoTov::BuildPhotoPage() {
         {&MtSortPhoto, "MtSortPhoto", "\u2195", 0}, {&MtRotL, "MtRotL", "\u21B6", 6}, {&MtRotR, "MtRotR", "\u21B7", 8}};
     for (const auto& ic : prjIcons) {
         FIcons.push_back(MakeToolIcon(ic.symbol, RGB(64, 96, 160)));
-        auto* icon = MakeIcon(this, prjTools, ic.name, FIcons.back().get(), x);
+        auto* icon = PlaceMacIcon(this, prjTools, ic.name, Bounds(x, 5, 24, 24), FIcons.back().get());
         icon->Tag = ic.tag;
         *ic.field = icon;
         x += 28;
@@ -181,10 +158,10 @@ void TNeoTov::BuildPhotoPage() {
     MtSortPhoto->OnClick = [this](TObject* s) { MtSortPopClick(s); };
     MtRotL->OnClick = [this](TObject* s) { MtRotLClick(s); };
     MtRotR->OnClick = [this](TObject* s) { MtRotLClick(s); };
-    BtEdit = MakeButton(this, prjTools, "BtEdit", Bounds(x + 4, 6, 60, 22), "編集", "Edit",
-                        [this](TObject* s) { BtEditClick(s); });
-    BtDel = MakeButton(this, prjTools, "BtDel", Bounds(x + 68, 6, 60, 22), "削除", "Delete",
-                       [this](TObject* s) { BtDelClick(s); });
+    BtEdit = PlaceCaptioned<TMacButton>(this, prjTools, "BtEdit", Bounds(x + 4, 6, 60, 22), "編集", "Edit");
+    BtEdit->OnClick = [this](TObject* s) { BtEditClick(s); };
+    BtDel = PlaceCaptioned<TMacButton>(this, prjTools, "BtDel", Bounds(x + 68, 6, 60, 22), "削除", "Delete");
+    BtDel->OnClick = [this](TObject* s) { BtDelClick(s); };
 
     FProjectThumbs = std::make_unique<TPListThumbs>(this, "PhotoLS", FSettings.Folders.DataFolder, "_@@photoLS", FSkins,
                                                     UILanguage());
@@ -198,14 +175,14 @@ void TNeoTov::BuildPhotoPage() {
         if (SubPhotoLS) PhotoLSShowNewList();
     };
     FPhotoLS = FProjectThumbs.get();
-    SubPhotoLS = Make<TPanel>(&projectList, "SubPhotoLS", 20, 20, 420, 40);
+    SubPhotoLS = PlaceControl<TPanel>(this, &projectList, "SubPhotoLS", 20, 20, 420, 40);
     SubPhotoLS->SetBevelOuter(bvNone);
     SubPhotoLS->SetColor(clWhite);
-    LbNoPhoto = Make<TLabel>(SubPhotoLS, "LbNoPhoto", 8, 4, 404, 48);
+    LbNoPhoto = PlaceControl<TLabel>(this, SubPhotoLS, "LbNoPhoto", 8, 4, 404, 48);
     LbNoPhoto->SetAutoSize(false);
     LbNoPhoto->SetWordWrap(true);
     LbNoPhoto->SetTransparent(true);
-    LBSortMenu = Make<TLabel>(prjTools, "LBSortMenu", 0, 0, 0, 0);
+    LBSortMenu = PlaceControl<TLabel>(this, prjTools, "LBSortMenu", 0, 0, 0, 0);
     LBSortMenu->SetVisible(false);
     LBSortMenu->SetCaption(
         "作成(撮影)日+更新日時+作成月+作成年+フォルダ+名前+サイズ+画像サイズ+"

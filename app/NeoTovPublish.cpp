@@ -40,54 +40,21 @@ namespace {
 // What the movie browser shows without a movie.
 const char kBlankPage[] = "<html><body style=\"background:#fff\"></body></html>";
 
-template <class T>
-T* PlaceOn(TComponent* owner, TWinControl* parent, const std::string& name, TRect r) {
-    return PlaceControl<T>(owner, parent, name, r.Left, r.Top, r.Width(), r.Height());
-}
-
 // Whether the developer menu's template mode is on: the movie is then a theme's template.
 bool TemplateModeOn(TComponent& window) {
     auto* item = dynamic_cast<TMenuItem*>(window.FindComponent("MnTemplateMode"));
     return item && item->Checked();
 }
 
-TLabel* PageLabel(TComponent* owner, TWinControl* parent, const std::string& name, TRect bounds, const char* jp,
-                const char* us) {
-    auto* l = PlaceOn<TBLLabel>(owner, parent, name, bounds);
-    l->SetTransparent(true);
-    l->SetCaption(jp);
-    l->SetCaption_US(us);
-    return l;
-}
-
-TMacButton* PageButton(TComponent* owner, TWinControl* parent, const std::string& name, TRect bounds, const char* jp,
-                   const char* us, TNotifyEvent onClick) {
-    // The button keeps its own size, its skin stretched to it.
-    TMacButton* b = PlaceOn<TMacAButton>(owner, parent, name, bounds);
-    b->SetCaption(jp);
-    b->SetCaption_US(us);
-    b->OnClick = std::move(onClick);
-    return b;
-}
-
-TMacCheck* PageCheck(TComponent* owner, TWinControl* parent, const std::string& name, TRect bounds, const char* jp,
-                 const char* us, bool on) {
-    auto* c = PlaceOn<TMacCheck>(owner, parent, name, bounds);
-    c->SetCaption(jp);
-    c->SetCaption_US(us);
-    c->SetChecked(on);
-    return c;
-}
-
 }  // namespace
 
 void TNeoTov::BuildPublishPage() {
     TPanel* page = FPages[pgPublish];
-    auto* holder = PlaceOn<TPanel>(this, page, "PubSubquick", Bounds(0, 0, 0, 112));
+    auto* holder = PlaceControl<TPanel>(this, page, "PubSubquick", Bounds(0, 0, 0, 112));
     holder->SetAlign(alTop);
     holder->SetBevelOuter(bvNone);
     holder->SetColor(RGB(222, 228, 238));
-    auto* params = PlaceOn<TPanel>(this, holder, "MakeSWFPnl", Bounds(0, 4, 550, 104));
+    auto* params = PlaceControl<TPanel>(this, holder, "MakeSWFPnl", Bounds(0, 4, 550, 104));
     params->SetBevelOuter(bvNone);
     params->SetColor(RGB(222, 228, 238));
     holder->OnResize = [holder, params](TObject*) {
@@ -96,43 +63,43 @@ void TNeoTov::BuildPublishPage() {
         params->SetBounds((holder->Width() - w) / 2, 4, w, params->Height());
     };
 
-    PageLabel(this, params, "LbOutFolder", Bounds(8, 10, 100, 18), "出力先", "Output folder");
-    EdOutFolder = PlaceOn<TEdit>(this, params, "EdOutFolder", Bounds(110, 7, 300, 22));
+    PlaceMacLabel(this, params, "LbOutFolder", Bounds(8, 10, 100, 18), "出力先", "Output folder");
+    EdOutFolder = PlaceControl<TEdit>(this, params, "EdOutFolder", Bounds(110, 7, 300, 22));
     EdOutFolder->OnDblClick = [this](TObject* s) { MnOpenOutDirClick(s); };
     FIcons.push_back(MakeToolIcon("\u2026", RGB(64, 96, 160)));
-    MtOutFolder = PlaceOn<TMacIcon>(this, params, "MtOutFolder", Bounds(414, 6, 24, 24));
-    MtOutFolder->SetPictIcon(FIcons.back().get());
-    MtOutFolder->AutoMakeMask = true;
+    MtOutFolder = PlaceMacIcon(this, params, "MtOutFolder", Bounds(414, 6, 24, 24), FIcons.back().get());
     MtOutFolder->Hint_JP = "フラッシュムービーの格納フォルダ";
     MtOutFolder->Hint_US = "Folder of the movie";
     MtOutFolder->OnClick = [this](TObject* s) { MtOutFolderClick(s); };
-    BtOpenOutFolder = PageButton(this, params, "BtOpenOutFolder", Bounds(442, 7, 100, 22), "開く", "Open",
-                             [this](TObject* s) { MnOpenOutDirClick(s); });
+    BtOpenOutFolder = PlaceMacButton(this, params, "BtOpenOutFolder", Bounds(442, 7, 100, 22), "開く", "Open",
+                                     [this](TObject* s) { MnOpenOutDirClick(s); });
 
-    PageLabel(this, params, "LbSWFFile", Bounds(8, 42, 100, 18), "ファイル名", "Movie name");
-    EdSWFFile = PlaceOn<TEdit>(this, params, "EdSWFFile", Bounds(110, 39, 200, 22));
+    PlaceMacLabel(this, params, "LbSWFFile", Bounds(8, 42, 100, 18), "ファイル名", "Movie name");
+    EdSWFFile = PlaceControl<TEdit>(this, params, "EdSWFFile", Bounds(110, 39, 200, 22));
     EdSWFFile->OnDblClick = [this](TObject* s) { EdSWFFileDblClick(s); };
-    BtFlash = PageButton(this, params, "BtFlash", Bounds(330, 36, 212, 28), "フラッシュムービーを作る", "Create movie",
-                     [this](TObject* s) { BtFlashClick(s); });
+    BtFlash = PlaceMacButton(this, params, "BtFlash", Bounds(330, 36, 212, 28), "フラッシュムービーを作る",
+                             "Create movie", [this](TObject* s) { BtFlashClick(s); });
     BtFlash->SetTabStop(true);
 
-    ChForceResize = PageCheck(this, params, "ChForceResize", Bounds(8, 74, 190, 20), "新規に画像をリサイズする",
-                          "Resize images again", FSettings.Form.ForceResize);
-    ChOpenPrjDir = PageCheck(this, params, "ChOpenPrjDir", Bounds(200, 74, 200, 20), "作成後, 出力フォルダを開く",
-                         "Open the folder when done", FSettings.Form.OpenPrjDir);
+    ChForceResize = PlaceMacCheck(this, params, "ChForceResize", Bounds(8, 74, 190, 20), "新規に画像をリサイズする",
+                                  "Resize images again");
+    ChOpenPrjDir = PlaceMacCheck(this, params, "ChOpenPrjDir", Bounds(200, 74, 200, 20), "作成後, 出力フォルダを開く",
+                                 "Open the folder when done");
+    ChForceResize->SetChecked(FSettings.Form.ForceResize);
+    ChOpenPrjDir->SetChecked(FSettings.Form.OpenPrjDir);
     ChForceResize->OnClick = [this](TObject*) { FSettings.Form.ForceResize = ChForceResize->Checked(); };
     ChOpenPrjDir->OnClick = [this](TObject*) { FSettings.Form.OpenPrjDir = ChOpenPrjDir->Checked(); };
-    BtCheckWWW = PageButton(this, params, "BtCheckWWW", Bounds(402, 72, 140, 24), "ブラウザで確認", "Check in browser",
-                        [this](TObject* s) { BtCheckWWWClick(s); });
+    BtCheckWWW = PlaceMacButton(this, params, "BtCheckWWW", Bounds(402, 72, 140, 24), "ブラウザで確認",
+                                "Check in browser", [this](TObject* s) { BtCheckWWWClick(s); });
 
-    auto* area = PlaceOn<TPanel>(this, page, "PnlWWWFlash", Bounds(0, 0, 0, 0));
+    auto* area = PlaceControl<TPanel>(this, page, "PnlWWWFlash", Bounds(0, 0, 0, 0));
     area->SetAlign(alClient);
     area->SetBevelOuter(bvNone);
     area->SetColor(clWhite);
     PnlWWWFlash = area;
     // Made with the window: a web view added to a window already shown breaks its painting.
     EnsureMovieBrowser();
-    NeoPBase1 = PlaceOn<TNeoPBase>(this, area, "NeoPBase1", Bounds(0, 0, 0, 0));
+    NeoPBase1 = PlaceControl<TNeoPBase>(this, area, "NeoPBase1", Bounds(0, 0, 0, 0));
     NeoPBase1->SetAlign(alClient);
     NeoPBase1->SetVisible(false);
     area->OnResize = [this, area](TObject*) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/MyDebug.h"
+#include "app/DialogControls.h"
 #include "app/NeoTov.h"
 #include "app/PListThumbs.h"
 #include "app/PickColor.h"
@@ -163,9 +164,7 @@ void TNeoTov::BuildThemePage() {
     } arrows[] = {{&MtPrev, "MtPrev", "\u25C0", -1, 6}, {&MtNext, "MtNext", "\u25B6", 1, 34}};
     for (const auto& a : arrows) {
         FIcons.push_back(MakeToolIcon(a.symbol, RGB(64, 96, 160)));
-        auto* icon = Make<TMacIcon>(nav, a.name, a.x, 3, 24, 24);
-        icon->SetPictIcon(FIcons.back().get());
-        icon->AutoMakeMask = true;
+        auto* icon = PlaceMacIcon(this, nav, a.name, Bounds(a.x, 3, 24, 24), FIcons.back().get());
         icon->Tag = a.tag;
         icon->OnClick = [this](TObject* s) { MtNextClick(s); };
         *a.field = icon;
@@ -173,32 +172,11 @@ void TNeoTov::BuildThemePage() {
 }
 
 void TNeoTov::BuildThemeControls(TWinControl*) {
-    auto label = [this](TWinControl* parent, const std::string& name, int l, int t, int w, const char* jp,
-                        const char* us) {
-        auto* lb = Make<TBLLabel>(parent, name, l, t, w, 18);
-        lb->SetTransparent(true);
-        lb->SetCaption(jp);
-        lb->SetCaption_US(us);
-        return lb;
-    };
-    auto check = [this](TWinControl* parent, const std::string& name, int l, int t, int w, const char* jp,
-                        const char* us, std::function<void(bool)> store) {
-        auto* c = Make<TMacCheck>(parent, name, l, t, w, 20);
-        c->SetCaption(jp);
-        c->SetCaption_US(us);
+    // A check box of the page stores its mark in the project at once.
+    auto storing = [](TMacCheck* c, std::function<void(bool)> store) {
         c->SetColor(kPanelFace);
         c->OnClick = [c, store = std::move(store)](TObject*) { store(c->Checked()); };
         return c;
-    };
-    auto button = [this](TWinControl* parent, const std::string& name, int l, int t, int w, const char* jp,
-                         const char* us, TNotifyEvent onClick) {
-        auto* b = Make<TMacAButton>(parent, name, l, t, w, 22);
-        b->SetAlignBitmap(false);
-        b->SetWidth(w);
-        b->SetCaption(jp);
-        b->SetCaption_US(us);
-        b->OnClick = std::move(onClick);
-        return b;
     };
     TIniProject& p = FSettings.Project;
 
@@ -218,33 +196,34 @@ void TNeoTov::BuildThemeControls(TWinControl*) {
     const TBitmap* pickPicture = FIcons.back().get();
     for (int i = 0; i < 4; ++i) {
         const int x = 10 + (i % 2) * 176, y = 10 + (i / 2) * 30;
-        auto* shape = Make<TMacShape>(basic, swatches[i].name, x, y, 36, 22);
+        auto* shape = PlaceControl<TMacShape>(this, basic, swatches[i].name, x, y, 36, 22);
         shape->SetShape(stRoundRect);
         shape->OnMouseUp = [this](TObject* s, TMouseButton, TShiftState, int, int) { DLColorStageMouseUp(s); };
         *swatches[i].field = shape;
-        auto* pick = Make<TMacIcon>(basic, swatches[i].pick, x + 40, y + 1, 20, 20);
-        pick->SetPictIcon(pickPicture);
-        pick->AutoMakeMask = true;
+        auto* pick = PlaceMacIcon(this, basic, swatches[i].pick, Bounds(x + 40, y + 1, 20, 20), pickPicture);
         pick->Tag = i;
         pick->OnClick = [this](TObject* s) { DLColorStageMouseUp(s); };
-        label(basic, std::string("Lb") + swatches[i].name, x + 64, y + 3, 110, swatches[i].jp, swatches[i].us);
+        PlaceMacLabel(this, basic, std::string("Lb") + swatches[i].name, Bounds(x + 64, y + 3, 110, 18), swatches[i].jp,
+                      swatches[i].us);
     }
-    ChTitleOn = check(basic, "ChTitleOn", 10, 74, 160, "タイトルを表示", "Show the title",
-                      [this](bool on) { FSettings.Project.FlashTitleOn = on; });
-    EdTitle = Make<TEdit>(basic, "EdTitle", 10, 98, 340, 26);
+    ChTitleOn =
+        storing(PlaceMacCheck(this, basic, "ChTitleOn", Bounds(10, 74, 160, 20), "タイトルを表示", "Show the title"),
+                [this](bool on) { FSettings.Project.FlashTitleOn = on; });
+    EdTitle = PlaceControl<TEdit>(this, basic, "EdTitle", 10, 98, 340, 26);
     EdTitle->OnChange = [this](TObject*) { FSettings.Project.FlashTitle = EdTitle->Text(); };
-    button(basic, "BtFont", 10, 132, 100, "フォント", "Font", [this](TObject* s) { BtFontClick(s); });
-    button(basic, "BtStdFont", 116, 132, 170, "標準タイトルにする", "Make it the standard",
-           [this](TObject* s) { BtStdFontClick(s); });
-    button(basic, "BtStdPrjSetting", 10, 166, 100, "標準値設定", "Defaults",
-           [this](TObject* s) { BtStdPrjSettingClick(s); });
-    button(basic, "BtFlashPref", 116, 166, 170, "共通設定...", "Common settings...",
-           [this](TObject* s) { BtFlashPrefClick(s); });
+    PlaceMacButton(this, basic, "BtFont", Bounds(10, 132, 100, 22), "フォント", "Font",
+                   [this](TObject* s) { BtFontClick(s); });
+    PlaceMacButton(this, basic, "BtStdFont", Bounds(116, 132, 170, 22), "標準タイトルにする", "Make it the standard",
+                   [this](TObject* s) { BtStdFontClick(s); });
+    PlaceMacButton(this, basic, "BtStdPrjSetting", Bounds(10, 166, 100, 22), "標準値設定", "Defaults",
+                   [this](TObject* s) { BtStdPrjSettingClick(s); });
+    PlaceMacButton(this, basic, "BtFlashPref", Bounds(116, 166, 170, 22), "共通設定...", "Common settings...",
+                   [this](TObject* s) { BtFlashPrefClick(s); });
 
     // Advanced: layout style, sizes and switches.
     TPanel* adv = FThemePanels[1];
-    label(adv, "LbSWFStyleById", 10, 13, 120, "ムービータイプ", "Movie type");
-    DLSWFStyleById = Make<TComboBox>(adv, "DLSWFStyleById", 136, 10, 210, 22);
+    PlaceMacLabel(this, adv, "LbSWFStyleById", Bounds(10, 13, 120, 18), "ムービータイプ", "Movie type");
+    DLSWFStyleById = PlaceControl<TComboBox>(this, adv, "DLSWFStyleById", 136, 10, 210, 22);
     DLSWFStyleById->SetStyle(csDropDownList);
     DLSWFStyleById->Items().Assign(kStyleItems[0]);
     DLSWFStyleById->OnChange = [this](TObject* s) { DLSWFStyleByIdChange(s); };
@@ -263,59 +242,64 @@ void TNeoTov::BuildThemeControls(TWinControl*) {
                   [this](TSizeComboBox& b) { return ValidateColRow(b, FSettings.Project); }}};
     int y = 40;
     for (const auto& b : boxes) {
-        label(adv, std::string("Lb") + b.name, 10, y + 3, 134, b.jp, b.us);
-        auto* box = Make<TSizeComboBox>(adv, b.name, 146, y, 130, 22);
+        PlaceMacLabel(this, adv, std::string("Lb") + b.name, Bounds(10, y + 3, 134, 18), b.jp, b.us);
+        auto* box = PlaceControl<TSizeComboBox>(this, adv, b.name, 146, y, 130, 22);
         box->Items().Assign(b.items);
         box->SetDropDownCount(16);
         box->OnExit = [box, validate = b.validate](TObject*) { validate(*box); };
         *b.field = box;
         y += 28;
     }
-    ChShowAll = check(adv, "ChShowAll", 10, 126, 340, "フラッシュムービーを100%で表示", "Show the movie at 100%",
-                      [this](bool on) { FSettings.Project.ShowAll = on; });
-    ChOverFitPhoto = check(adv, "ChOverFitPhoto", 10, 150, 250, "指定サイズに写真を自動切抜",
-                           "Crop the photos to the size", [this](bool on) { FSettings.Project.OverFitPhoto = on; });
-    auto* help = label(adv, "LbHelp", 266, 153, 80, "(解説)", "(Help)");
+    ChShowAll = storing(PlaceMacCheck(this, adv, "ChShowAll", Bounds(10, 126, 340, 20),
+                                      "フラッシュムービーを100%で表示", "Show the movie at 100%"),
+                        [this](bool on) { FSettings.Project.ShowAll = on; });
+    ChOverFitPhoto = storing(PlaceMacCheck(this, adv, "ChOverFitPhoto", Bounds(10, 150, 250, 20),
+                                           "指定サイズに写真を自動切抜", "Crop the photos to the size"),
+                             [this](bool on) { FSettings.Project.OverFitPhoto = on; });
+    auto* help = PlaceMacLabel(this, adv, "LbHelp", Bounds(266, 153, 80, 18), "(解説)", "(Help)");
     help->OnClick = [this](TObject* s) { LbHelpClick(s); };
     help->Font().SetColor(clBlue);
-    ChMaskArea = check(adv, "ChMaskArea", 10, 174, 340, "画像の外側をマスクする", "Mask outside the picture",
-                       [](bool) {});
+    ChMaskArea = storing(PlaceMacCheck(this, adv, "ChMaskArea", Bounds(10, 174, 340, 20), "画像の外側をマスクする",
+                                       "Mask outside the picture"),
+                         [](bool) {});
 
     // Effect: transition, thumbnail style, interval, auto play and fade speed.
     TPanel* fx = FThemePanels[2];
-    SlideEffect = Make<TRadioGroup>(fx, "SlideEffect", 6, 2, 174, 112);
+    SlideEffect = PlaceControl<TRadioGroup>(this, fx, "SlideEffect", 6, 2, 174, 112);
     SlideEffect->SetCaption("画像切替の効果");
     SlideEffect->SetColumns(2);
     SlideEffect->SetItems(kEffectItems[0]);
     SlideEffect->OnClick = [this](TObject* s) { SlideEffectClick(s); };
-    RdThumbStyle = Make<TRadioGroup>(fx, "RdThumbStyle", 184, 2, 172, 112);
+    RdThumbStyle = PlaceControl<TRadioGroup>(this, fx, "RdThumbStyle", 184, 2, 172, 112);
     RdThumbStyle->SetCaption("サムネイルの表示方法");
     RdThumbStyle->SetItems(kThumbStyleItems[0]);
     RdThumbStyle->OnClick = [this](TObject* s) { RdThumbStyleClick(s); };
-    label(fx, "LbSlideInterval", 10, 123, 140, "スライドショーの間隔", "Slide show interval");
-    DLSlideInterval = Make<TComboBox>(fx, "DLSlideInterval", 154, 120, 80, 22);
+    PlaceMacLabel(this, fx, "LbSlideInterval", Bounds(10, 123, 140, 18), "スライドショーの間隔", "Slide show interval");
+    DLSlideInterval = PlaceControl<TComboBox>(this, fx, "DLSlideInterval", 154, 120, 80, 22);
     DLSlideInterval->SetStyle(csDropDownList);
     DLSlideInterval->Items().Assign(IntervalItems(false));
     DLSlideInterval->OnChange = [this](TObject*) {
         if (DLSlideInterval->ItemIndex() >= 0)
             FSettings.Project.SlideIntervalTime = static_cast<uint16_t>(DLSlideInterval->ItemIndex());
     };
-    DLAutoPlay = check(fx, "DLAutoPlay", 10, 148, 340, "スライドショーを自動で開始", "Start the slide show at once",
-                       [this](bool on) { FSettings.Project.AutoPlay = on; });
-    LBFadeSpeed0 = label(fx, "LBFadeSpeed0", 10, 178, 90, "フェード速度", "Fade speed");
-    LBFadeSpeed1 = label(fx, "LBFadeSpeed1", 104, 178, 36, "高速", "Fast");
-    LInvFadeSpeed = Make<TTrackBar>(fx, "LInvFadeSpeed", 140, 174, 150, 26);
+    DLAutoPlay = storing(PlaceMacCheck(this, fx, "DLAutoPlay", Bounds(10, 148, 340, 20), "スライドショーを自動で開始",
+                                       "Start the slide show at once"),
+                         [this](bool on) { FSettings.Project.AutoPlay = on; });
+    LBFadeSpeed0 = PlaceMacLabel(this, fx, "LBFadeSpeed0", Bounds(10, 178, 90, 18), "フェード速度", "Fade speed");
+    LBFadeSpeed1 = PlaceMacLabel(this, fx, "LBFadeSpeed1", Bounds(104, 178, 36, 18), "高速", "Fast");
+    LInvFadeSpeed = PlaceControl<TTrackBar>(this, fx, "LInvFadeSpeed", 140, 174, 150, 26);
     LInvFadeSpeed->SetMin(0);
     LInvFadeSpeed->SetMax(30);
     LInvFadeSpeed->OnChange = [this](TObject* s) { LInvFadeSpeedChange(s); };
-    LBFadeSpeed2 = label(fx, "LBFadeSpeed2", 296, 178, 50, "低速", "Slow");
+    LBFadeSpeed2 = PlaceMacLabel(this, fx, "LBFadeSpeed2", Bounds(296, 178, 50, 18), "低速", "Slow");
 
     // Music.
     TPanel* music = FThemePanels[3];
-    ChUseMusic = check(music, "ChUseMusic", 10, 12, 340, "スライドショー中に音楽を再生",
-                       "Play music during the slide show", [this](bool on) { FSettings.Project.MusicON = on; });
-    button(music, "BtMusicPref", 10, 42, 160, "音楽リストを編集", "Edit the music list",
-           [this](TObject* s) { BtMusicPrefClick(s); });
+    ChUseMusic = storing(PlaceMacCheck(this, music, "ChUseMusic", Bounds(10, 12, 340, 20),
+                                       "スライドショー中に音楽を再生", "Play music during the slide show"),
+                         [this](bool on) { FSettings.Project.MusicON = on; });
+    PlaceMacButton(this, music, "BtMusicPref", Bounds(10, 42, 160, 22), "音楽リストを編集", "Edit the music list",
+                   [this](TObject* s) { BtMusicPrefClick(s); });
     (void)p;
 }
 
