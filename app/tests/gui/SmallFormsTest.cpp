@@ -13,7 +13,7 @@ TEST(SmallForms, ViewerArrowKeysStepThroughTheFolderListAndOtherKeysPass) {
     const std::string folder = PictureFolder("view", 3);
     TTovProgram program({folder});
     ASSERT_TRUE(program.Start());
-    IThumbList& list = program.MainWindow()->FolderList();
+    IThumbList& list = program.MainWindow()->Photos().FolderList();
     ASSERT_TRUE(WaitForListIdle(list));
     ASSERT_EQ(list.Count(), 3);
     dynamic_cast<TPListThumbs&>(list).List().SetCurrent(0, false);
