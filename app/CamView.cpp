@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/DialogButtons.h"
 #include "app/DialogControls.h"
 #include "app/ToolIcons.h"
 #include "app/core/TovSettings.h"
@@ -145,10 +144,10 @@ void TCamView::BuildTools() {
     FIcons.push_back(MakeToolIcon("\u2702", RGB(200, 96, 40)));
     MtCrop->SetPictCheck(FIcons.back().get());
     MtCrop->OnClick = [this](TObject* s) { MtCropClick(s); };
-    BtCropOn = NewDialogButton(this, PnlTool, "BtCropOn", 38, 6, 76, 22, "切り抜く", "Crop",
-                               [this](TObject* s) { BtCropOnClick(s); });
-    BtCropOff = NewDialogButton(this, PnlTool, "BtCropOff", 118, 6, 76, 22, "元に戻す", "Uncrop",
-                                [this](TObject* s) { BtCropOffClick(s); });
+    BtCropOn = PlaceMacButton(this, PnlTool, "BtCropOn", Bounds(38, 6, 76, 22), "切り抜く", "Crop",
+                              [this](TObject* s) { BtCropOnClick(s); });
+    BtCropOff = PlaceMacButton(this, PnlTool, "BtCropOff", Bounds(118, 6, 76, 22), "元に戻す", "Uncrop",
+                               [this](TObject* s) { BtCropOffClick(s); });
     LbRatio = PlaceLabel(this, PnlTool, "LbRatio", "比率", 204, 10, 40);
     LbRatio->SetTransparent(true);
     RatioCombo = PlaceControl<TComboBox>(this, PnlTool, "RatioCombo", 246, 6, 96, 22);
@@ -185,21 +184,21 @@ void TCamView::BuildEditPanel() {
     LbURL->SetTransparent(true);
     ComboURL = PlaceControl<TComboBox>(this, PnlEdit, "ComboURL", 100, 7, 380, 22);
     ComboURL->SetDropDownCount(kUrlHistoryMax);
-    BtGetURL = NewDialogButton(this, PnlEdit, "BtGetURL", 486, 7, 110, 22, "ﾌﾞﾗｳｻﾞからｺﾋﾟｰ", "From browser",
-                               [this](TObject* s) { BtGetURLClick(s); });
-    BtCheckLink = NewDialogButton(this, PnlEdit, "BtCheckLink", 600, 7, 90, 22, "ﾘﾝｸﾁｪｯｸ", "Check link",
-                                  [this](TObject* s) { BtCheckLinkClick(s); });
-    BtRepALLURL = NewDialogButton(this, PnlEdit, "BtRepALLURL", 694, 7, 110, 22, "全画像に割当", "Set to all",
-                                  [this](TObject* s) { BtRepALLURLClick(s); });
+    BtGetURL = PlaceMacButton(this, PnlEdit, "BtGetURL", Bounds(486, 7, 110, 22), "ﾌﾞﾗｳｻﾞからｺﾋﾟｰ", "From browser",
+                              [this](TObject* s) { BtGetURLClick(s); });
+    BtCheckLink = PlaceMacButton(this, PnlEdit, "BtCheckLink", Bounds(600, 7, 90, 22), "ﾘﾝｸﾁｪｯｸ", "Check link",
+                                 [this](TObject* s) { BtCheckLinkClick(s); });
+    BtRepALLURL = PlaceMacButton(this, PnlEdit, "BtRepALLURL", Bounds(694, 7, 110, 22), "全画像に割当", "Set to all",
+                                 [this](TObject* s) { BtRepALLURLClick(s); });
     LbComment = PlaceLabel(this, PnlEdit, "LbComment", "コメント", 38, 40, 60);
     LbComment->SetTransparent(true);
     CmtBox = PlaceControl<TMemo>(this, PnlEdit, "CmtBox", 100, 38, 380, 78);
     CmtBox->SetHint(Japanese() ? "全角12文字x4行程度でお願いします" : "About 4 lines of 24 characters, please");
     CmtBox->SetShowHint(true);
-    BtRepAllComment = NewDialogButton(this, PnlEdit, "BtRepAllComment", 486, 38, 110, 22, "全画像に割当",
-                                      "Set to all", [this](TObject* s) { BtRepAllCommentClick(s); });
-    Button1 = NewDialogButton(this, PnlEdit, "Button1", 486, 66, 110, 22, "クリア", "Clear",
-                              [this](TObject* s) { Button1Click(s); });
+    BtRepAllComment = PlaceMacButton(this, PnlEdit, "BtRepAllComment", Bounds(486, 38, 110, 22), "全画像に割当",
+                                     "Set to all", [this](TObject* s) { BtRepAllCommentClick(s); });
+    Button1 = PlaceMacButton(this, PnlEdit, "Button1", Bounds(486, 66, 110, 22), "クリア", "Clear",
+                             [this](TObject* s) { Button1Click(s); });
 }
 
 TPictInfo* TCamView::Record() const { return MacPict1->PInfo(); }

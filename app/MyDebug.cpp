@@ -1,6 +1,6 @@
 #include "app/MyDebug.h"
 
-#include "app/FormControls.h"
+#include "app/DialogControls.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -9,12 +9,12 @@ TMyDebug::TMyDebug(TComponent *owner) : TForm(owner) {
   SetName("MyDebug");
   SetCaption("MyDebug");
   SetBounds(0, 0, 560, 460);
-  MyPBase1 = MakeControl<TMyPBase>(this, "MyPBase1");
-  LbNote = MakeControl<TLabel>(this, "LbNote");
+  MyPBase1 = PlaceControl<TMyPBase>(this, this, "MyPBase1");
+  LbNote = PlaceControl<TLabel>(this, this, "LbNote");
   LbNote->SetCaption("Prefだけ更新する時は、ツール->Prefのみ更新をチェック");
-  LogLS1 = MakeControl<TLogLS>(this, "LogLS1");
-  Prog1 = MakeControl<TProgressBar>(this, "Prog1");
-  BtStop = MakeControl<TButton>(this, "BtStop");
+  LogLS1 = PlaceControl<TLogLS>(this, this, "LogLS1");
+  Prog1 = PlaceControl<TProgressBar>(this, this, "Prog1");
+  BtStop = PlaceControl<TButton>(this, this, "BtStop");
   BtStop->SetCaption("中断");
 
   Menu = new TMainMenu(this);

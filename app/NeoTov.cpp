@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/CamView.h"
 #include "app/PListThumbs.h"
-#include "app/SizeComboBox.h"
-#include "app/ThumbListStandIn.h"
+#include "app/PhotoPage.h"
+#include "app/PublishPage.h"
+#include "app/ThemePage.h"
 #include "app/TovListWindows.h"
 #include "app/TovUpdate.h"
 #include "gallery/ClassPack.h"
@@ -20,7 +22,6 @@
 #include "app/ProjectCommands.h"
 #include "app/TovPublish.h"
 #include "app/core/Projects.h"
-#include "platform/services/Cursors.h"
 #include "app/TovSmallForms.h"
 #include "app/TovYN.h"
 #include "app/core/DataFolderGuard.h"
@@ -77,13 +78,12 @@ TNeoTov::TNeoTov(TTovSettings& settings, TNeoBlue& skins, std::vector<std::strin
 
 TNeoTov::~TNeoTov() {
     // FormDestroy: the project cache is emptied only inside the data folder.
-    if (FSettings.Tov.FClearCache && FPhotoLS) EmptyFolderInside(FPhotoLS->CacheRoot(), FSettings.Folders.DataFolder);
+    if (FSettings.Tov.FClearCache) EmptyFolderInside(FPhotos->ProjectList().CacheRoot(), FSettings.Folders.DataFolder);
     ShutDown();
     // The list windows may go before the lists that save into their master lists.
-    for (TPListThumbs* lists : {FFolderThumbs.get(), FProjectThumbs.get()})
-        if (lists) lists->SaveBeforeMaster();
+    for (TPListThumbs* lists : {&FPhotos->FolderThumbs(), &FPhotos->ProjectThumbs()}) lists->SaveBeforeMaster();
     // The project commands go before the list that reports its saves to them.
-    if (FProjectThumbs) FProjectThumbs->List().Data().OnMasterUpdated = nullptr;
+    FPhotos->ProjectThumbs().List().Data().OnMasterUpdated = nullptr;
     if (gMainWindow == this) gMainWindow = nullptr;
 }
 
@@ -96,7 +96,7 @@ void TNeoTov::FormCreate() {
     SetUpLists();
     SetUpBuilder();
     SetUpProjects();
-    ShowProjectOutput();
+    FPublish->ShowProjectOutput();
     OpenCommandLine();
     LayoutPages();
     SetAcceptFiles(true);
@@ -127,7 +127,7 @@ void TNeoTov::SetListThreadHandlers() {
     // The lists' workers report here with the list's window handle; each report goes back to that
     // list first, then the folder list's endings move the window on.
     auto fromFolderList = [this](const TMessage& msg) {
-        return msg.WParam == static_cast<WPARAM>(FMacThumb->Control()->Handle());
+        return msg.WParam == static_cast<WPARAM>(FPhotos->FolderList().Control()->Handle());
     };
     for (const unsigned message : {WM_USER + 9, WM_USER + 10})
         SetMessageHandler(message, [](TMessage& msg) { TMyPList::RouteThreadMessage(msg); });
@@ -143,10 +143,11 @@ void TNeoTov::SetListThreadHandlers() {
         TMyPList::RouteThreadMessage(msg);
         if (!fromFolderList(msg)) return;
         // A pre-read that follows the scan ends with its own message; without one the threads ended.
-        if (FMacThumb->ThreadsRunning(false)) return;
-        TMyPList& list = FFolderThumbs->List();
+        IThumbList& folders = FPhotos->FolderList();
+        if (folders.ThreadsRunning(false)) return;
+        TMyPList& list = FPhotos->FolderThumbs().List();
         if (FSettings.Tov.PathsOpened && !FPendingPaths) {
-            FTovPreRead->MacProgress1->SetRange(0, FMacThumb->PictureCount());
+            FTovPreRead->MacProgress1->SetRange(0, folders.PictureCount());
             if (list.Workers().StartPreRead()) {
                 Application->ProcessMessages();
                 return;
@@ -167,29 +168,8 @@ void TNeoTov::SetUpFolders() {
     Stat1->Panels().push_back({"", 240});
     Stat1->Panels().push_back({"", 2000});
     BuildTopBar();
-    Pager1 = new TPanel(this);
-    Pager1->SetName("Pager1");
-    Pager1->SetParent(this);
-    Pager1->SetAlign(alClient);
-    Pager1->SetBevelOuter(bvNone);
-    const char* pages[] = {"PnlPhoto", "PnlTheme", "PnlPublish"};
-    for (const char* name : pages) {
-        auto* page = new TPanel(this);
-        page->SetName(name);
-        page->SetParent(Pager1);
-        page->SetAlign(alClient);
-        page->SetBevelOuter(bvNone);
-        page->SetColor(RGB(232, 236, 242));
-        FPages.push_back(page);
-    }
-    BuildPhotoPage();
-    BuildThemePage();
-    BuildPublishPage();
-
-    UpdateProjectButtons(false);
-    for (TMacButton* b : {BtAdd, BtAddAll}) b->SetEnabled(false);
-    for (const char* n : {"MnAdd", "MnAddAsNew", "MnAddAllAsNew", "MnDeleteTemplate"}) SetMenuEnabled(n, false);
-    EdOutFolder->SetText(FSettings.Folders.DefaultOutputFolder);
+    BuildPages();
+    SetMenuEnabled("MnDeleteTemplate", false);
     FCurrentPage = 0;
     FStepButtons[1]->SetEnabled(false);
     FStepButtons[2]->SetEnabled(false);
@@ -220,21 +200,31 @@ void TNeoTov::StartUp() {
     SetBoundsRect(FSettings.Form.Bounds);
     ApplyFormLanguage(this);
     InitMessageWordTables();
-    MyShell1->LoadHistory(FSettings.Folders.HistShellFile);
+    FPhotos->FolderTree()->LoadHistory(FSettings.Folders.HistShellFile);
+}
+
+void TNeoTov::SetUpBuilder() {
+    FPublish->SetUpBuilder();
+    FColourFromPicture = std::make_unique<TColourFromPicture>(this, FSettings);
+    FColourFromPicture->OnCreated = [this](TPickColor& dialog) {
+        ApplyFormLanguage(&dialog);
+        ApplySkinTo(&dialog);
+        dialog.SetPickCursor(4);
+    };
 }
 
 void TNeoTov::SetUpLists() {
     FTovPreRead = new TTovReadWindow(this, "TovPreRead", false);
     ApplyFormLanguage(FTovPreRead);
     ApplySkinTo(FTovPreRead);
-    FMacThumb->SetThumbRatio(FSettings.Form.ThumbSize);
+    FPhotos->FolderList().SetThumbRatio(FSettings.Form.ThumbSize);
     FTovMaster = new TTovMaster(this);
-    FFolderThumbs->ShareAlbumOf(FTovMaster->Thumbs());
-    FPhotoLS->SetThumbRatio(FSettings.Form.PhotoLSSize);
+    FPhotos->FolderThumbs().ShareAlbumOf(FTovMaster->Thumbs());
+    FPhotos->ProjectList().SetThumbRatio(FSettings.Form.PhotoLSSize);
     FTovAlbum = new TTovAlbum(this);
-    FProjectThumbs->ShareAlbumOf(FTovAlbum->Thumbs());
-    WirePhotoLists();
-    FillThemeList(false);
+    FPhotos->ProjectThumbs().ShareAlbumOf(FTovAlbum->Thumbs());
+    FPhotos->WireLists();
+    FThemes->FillThemeList(false);
 }
 
 void TNeoTov::OpenCommandLine() {
@@ -242,56 +232,41 @@ void TNeoTov::OpenCommandLine() {
     if (!list.empty()) OpenPathList(std::move(list));
 }
 
-void TNeoTov::LayoutPages() {
-    MyShell1->SetWidth(std::max(200, Width() / 2));
-    PnlPhoto0Resize(nullptr);
-}
+void TNeoTov::LayoutPages() { FPhotos->Layout(); }
 
 void TNeoTov::FinishCreation() {
     PrepareDialogs();
-    LbNoPhoto->SetCaption(GetMessageText(45));
-    ShowProjectSettings();
+    FThemes->ShowProjectSettings();
     FStepButtons[1]->SetEnabled(true);
     FStepButtons[2]->SetEnabled(true);
-    PhotoLSShowNewList();
-    UpdateAddButtons();
-    SelectCurrentTheme();
-    ShowBlankPage();
+    FPhotos->FinishCreation();
+    FThemes->SelectCurrentTheme();
+    FThemes->ShowBlankPage();
 }
 
 void TNeoTov::CreateForms() {
-    // The forms of the program's entry after the main window, in their order.
-    CreatedForms = {"NeoTov"};
-    auto later = [this](const char* name) {
-        auto* form = new TLaterForm(this, name);
-        FLaterForms.push_back(form);
-        CreatedForms.push_back(name);
-    };
-    CreateCamView();
+    // The forms of the program's entry after the main window, in their order. The save-as dialog
+    // came with the project commands; the theme maker is made on first use (MnMakeTemplateClick):
+    // its browser view is costly.
+    FCamView = new TCamView(this, FSettings);
+    ApplySkinTo(FCamView);
+    ApplyFormLanguage(FCamView);
     FDragForm = new TDragForm(this);
-    CreatedForms.push_back("DragForm");
-    // The save-as dialog came with the project commands.
-    CreatedForms.push_back("TovSaveAs");
     FTovSetFont = new TTovSetFont(this, FSettings);
     ApplyFormLanguage(FTovSetFont);
     ApplySkinTo(FTovSetFont);
     FTovSetFont->PickColour = [this](TColor& color) { return PickColourFromPicture(color); };
-    CreatedForms.push_back("TovSetFont");
-    // The theme maker is made on first use (MnMakeTemplateClick): its browser view is costly.
-    CreatedForms.push_back("TovTheme");
     FTovYN = new TTovYN(this, FSettings.Form);
     ApplyFormLanguage(FTovYN);
-    CreatedForms.push_back("TovYN");
-    FTovShowPict = new TTovShowPict(this, *FMacThumb);
+    FTovShowPict = new TTovShowPict(this, FPhotos->FolderList());
     ApplyFormLanguage(FTovShowPict);
-    CreatedForms.push_back("TovShowPict");
 }
 
 void TNeoTov::ShutDown() {
-    MyShell1->SaveHistory(FSettings.Folders.HistShellFile);
+    FPhotos->FolderTree()->SaveHistory(FSettings.Folders.HistShellFile);
     FSettings.Form.Bounds = BoundsRect();
-    FSettings.Form.ThumbSize = FMacThumb->ThumbRatio();
-    FSettings.Form.PhotoLSSize = FPhotoLS->ThumbRatio();
+    FSettings.Form.ThumbSize = FPhotos->FolderList().ThumbRatio();
+    FSettings.Form.PhotoLSSize = FPhotos->ProjectList().ThumbRatio();
     FSettings.WriteSettings();
 }
 
@@ -310,8 +285,8 @@ void TNeoTov::ApplyFormLanguage(TForm* form) {
     if (form == this) {
         const std::string face = FSettings.UserLanguageJapanese ? "ＭＳ Ｐゴシック" : "Courier New";
         Font().SetName(face);
-        MyShell1->Font().SetName(face);
-        MyShell1->Invalidate();
+        FPhotos->FolderTree()->Font().SetName(face);
+        FPhotos->FolderTree()->Invalidate();
     }
     // The menu bar's height follows the new face.
     form->AlignControls();
@@ -340,7 +315,7 @@ void TNeoTov::FormPaint(TObject*) {
 
 void TNeoTov::TimerStartProcTimer(TObject*) {
     TimerStartProc->SetEnabled(false);
-    BuildSortPopup();
+    FPhotos->BuildSortPopup();
     // Without an update server there is nothing to ask about.
     if (FSettings.Tov.FCheckUpdate && !ReadUpdateServer(FSettings.Folders.SettingsFile).empty())
         FUpdateCheck->CheckUpdateAtStart();
@@ -348,31 +323,31 @@ void TNeoTov::TimerStartProcTimer(TObject*) {
 
 void TNeoTov::FormCloseQuery(TObject*, bool& CanClose) {
     // A read-ahead in progress is asked to stop; the window closes once it has.
-    const bool reading = FTovMiniRd && FTovMiniRd->Busy;
-    if (reading) FTovMiniRd->StopRequested = true;
-    if (FMacThumb->ThreadsRunning(true) || TimerStartProc->Enabled() || FPumping || reading) {
+    TTovReadWindow* readAhead = FPhotos->ReadAheadWindow();
+    const bool reading = readAhead && readAhead->Busy;
+    if (reading) readAhead->StopRequested = true;
+    if (FPhotos->FolderList().ThreadsRunning(true) || TimerStartProc->Enabled() || FPumping || reading) {
         CanClose = false;
         TimerCloseProc->SetEnabled(true);
         return;
     }
-    TIniProject& project = FSettings.Project;
-    const bool valid = ValidatePhotoSize(*PhotoSize, project) && ValidateThumbSize(*ThumbSize, project) &&
-                       ValidateColRow(*ColRow, project);
+    const bool valid = FThemes->ValidateSizes();
     TimerCloseProc->SetEnabled(false);
     CanClose = valid;
     if (!valid) SetPage(pgTheme);
 }
 
 void TNeoTov::TimerCloseProcTimer(TObject*) {
-    if (!TimerStartProc->Enabled() && !FMacThumb->ThreadsRunning(false) && !FPumping &&
-        !(FTovMiniRd && FTovMiniRd->Busy)) {
+    TTovReadWindow* readAhead = FPhotos->ReadAheadWindow();
+    if (!TimerStartProc->Enabled() && !FPhotos->FolderList().ThreadsRunning(false) && !FPumping &&
+        !(readAhead && readAhead->Busy)) {
         TimerCloseProc->SetEnabled(false);
         Close();
     }
 }
 
 void TNeoTov::FormClose(TObject*, TCloseAction&) {
-    FSettings.Tov.FLastPhotoCt = FPhotoLS->Count();
+    FSettings.Tov.FLastPhotoCt = FPhotos->ProjectList().Count();
     TimerCloseProc->SetEnabled(false);
     FSettings.Tov.PathsOpened = true;
 }
@@ -381,7 +356,7 @@ void TNeoTov::OpenPathList(std::vector<std::string> paths) {
     if (paths.empty()) return;
     FSettings.Tov.PathsOpened = true;
     // While the threads run, or while another pass pumps events, the list waits.
-    if (FPumping || FMacThumb->ThreadsRunning(true)) {
+    if (FPumping || FPhotos->FolderList().ThreadsRunning(true)) {
         FPendingPaths = std::move(paths);
         return;
     }
@@ -397,8 +372,7 @@ void TNeoTov::OpenPathList(std::vector<std::string> paths) {
 }
 
 void TNeoTov::AfterListThreads() {
-    MtSortPop->SetEnabled(true);
-    MtCalendarOn->SetEnabled(true);
+    FPhotos->EnableListTools(true);
     if (FPendingPaths) {
         std::vector<std::string> paths = std::move(*FPendingPaths);
         FPendingPaths.reset();
@@ -414,9 +388,9 @@ void TNeoTov::ShowFolder(const std::string& folder) {
     std::lock_guard<std::mutex> lock(FFolderLock);
     // Going to the folder selects nodes in the tree; those selections are this call's own.
     FShowingFolder = true;
-    MyShell1->GotoFolder(folder);
+    FPhotos->FolderTree()->GotoFolder(folder);
     FShowingFolder = false;
-    FMacThumb->OpenFolder(folder);
+    FPhotos->FolderList().OpenFolder(folder);
     FCurrentFolder = IncludeTrailingPathDelimiter(folder);
     SetStatusText(1, -1, FCurrentFolder);
 }
@@ -426,9 +400,18 @@ void TNeoTov::NotYet(const std::string& command) {
 }
 
 void TNeoTov::ShellOpenFile(const std::string& target) {
-    ShellRequests.push_back(target);
-    if (ShellOpenHook)
-        ShellOpenHook(target);
+    Hooks.ShellRequests.push_back(target);
+    if (Hooks.ShellOpen)
+        Hooks.ShellOpen(target);
     else
         ShellOpen(target);
 }
+
+void TNeoTov::RunModal(TForm& form) {
+    if (Hooks.ShowModalForm)
+        Hooks.ShowModalForm(form);
+    else
+        form.ShowModal();
+}
+
+bool TNeoTov::PickColourFromPicture(TColor& color) { return FColourFromPicture->PickColourFromPicture(color); }

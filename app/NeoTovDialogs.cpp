@@ -5,6 +5,9 @@
 #include "app/MyDebug.h"
 #include "app/NeoTov.h"
 #include "app/PListThumbs.h"
+#include "app/PhotoPage.h"
+#include "app/PublishPage.h"
+#include "app/ThemePage.h"
 #include "app/TovAbout.h"
 #include "app/TovFlashTest.h"
 #include "app/TovMidi.h"
@@ -24,12 +27,13 @@ void TNeoTov::SetUpDialogs() {
     FTovPref = new TTovPref(this, FSettings, &FSkins);
     FTovPref->TrustFile = UserTrustFile();
     FTovPref->OnSettingsReset = [this] {
-        FMacThumb->SetThumbRatio(FSettings.Form.ThumbSize);
-        FPhotoLS->SetThumbRatio(FSettings.Form.PhotoLSSize);
-        ShowProjectSettings();
+        FPhotos->FolderList().SetThumbRatio(FSettings.Form.ThumbSize);
+        FPhotos->ProjectList().SetThumbRatio(FSettings.Form.PhotoLSSize);
+        FThemes->ShowProjectSettings();
     };
     FTovPref->OnThumbCaption = [this](uint8_t caption) {
-        for (TPListThumbs* lists : {FFolderThumbs.get(), FProjectThumbs.get()}) lists->List().SetCaptionType(caption);
+        for (TPListThumbs* lists : {&FPhotos->FolderThumbs(), &FPhotos->ProjectThumbs()})
+            lists->List().SetCaptionType(caption);
     };
     FTovPref->OnCheckUpdate = [this] { MnCheckNewVersionClick(nullptr); };
     FUpdateCheck = std::make_unique<TUpdateCheck>(this, FSettings.Tov, ProgramUpdateContext(FSettings.Folders.SettingsFile),
@@ -53,17 +57,9 @@ void TNeoTov::OpenPreferences(bool onFirstTab) {
     FTovPref->ShowOnTab(onFirstTab ? 0 : -1);
     const int quality = FSettings.Tov.ImageQuality;
     RunModal(*FTovPref);
-    FFolderThumbs->List().EnableSubFolderImage = FSettings.Tov.FEnableSubFolderImage;
+    FPhotos->FolderThumbs().List().EnableSubFolderImage = FSettings.Tov.FEnableSubFolderImage;
     // A new quality needs the pictures resized again.
-    if (!FSettings.Form.ForceResize) FSettings.Form.ForceResize = FSettings.Tov.ImageQuality != quality;
-    TComponent* force = FindComponent("ChForceResize");
-    if (auto* check = dynamic_cast<TCheckBox*>(force)) check->SetChecked(FSettings.Form.ForceResize);
-    if (auto* check = dynamic_cast<TMacBtBase*>(force)) check->SetChecked(FSettings.Form.ForceResize);
-}
-
-void TNeoTov::BtMusicPrefClick(TObject*) {
-    FTovPref->ShowOnMusicTab();
-    RunModal(*FTovPref);
+    FPublish->SetForceResize(FSettings.Form.ForceResize || FSettings.Tov.ImageQuality != quality);
 }
 
 void TNeoTov::MnCheckNewVersionClick(TObject* Sender) { FUpdateCheck->MnCheckNewVersionClick(Sender); }
@@ -97,8 +93,7 @@ void TNeoTov::MnDebugClick(TObject*) {
         };
         host.PrepareThemeMode = [this, templateMode] {
             SetPage(pgPublish);
-            ChForceResize->SetChecked(false);
-            FSettings.Form.ForceResize = false;
+            FPublish->SetForceResize(false);
             templateMode();
         };
         host.SelectTheme = [this, templateMode](int index) {
@@ -106,27 +101,29 @@ void TNeoTov::MnDebugClick(TObject*) {
             if (index < 0 || index >= static_cast<int>(themes.size())) return;
             const std::string picture =
                 std::filesystem::path(themes[static_cast<size_t>(index)]).replace_extension(".jpg").string();
-            FThemeThumbs->List().SelectAndShowPath(FSettings.Folders.ThemeFolder + picture);
-            ThemeLSPictSelect(FSettings.Folders.ThemeFolder, picture);
+            FThemes->ThemeThumbs().List().SelectAndShowPath(FSettings.Folders.ThemeFolder + picture);
+            FThemes->ThemeLSPictSelect(FSettings.Folders.ThemeFolder, picture);
             templateMode();
         };
         host.WritePref = [this](const std::string& movie) { return FSettings.WritePrefFile(movie, pmTheme); };
         host.Build = [this](const std::string& movie) {
             // The movie is made as from page 3, into the tool's folder under the theme's name.
-            FFlashFrame1->FlashHeader.SetImageFolder(IncludeTrailingPathDelimiter(GetParentFolder(movie)));
-            FFlashFrame1->SWFFileName = movie;
-            BtFlashClick(nullptr);
+            TFlashFrame& builder = FPublish->FlashFrame1();
+            builder.FlashHeader.SetImageFolder(IncludeTrailingPathDelimiter(GetParentFolder(movie)));
+            builder.SWFFileName = movie;
+            FPublish->BtFlashClick(nullptr);
         };
-        host.SaveAsTheme = [this] { BtSaveSWFAsThemeClick(nullptr); };
+        host.SaveAsTheme = [this] { FThemes->BtSaveSWFAsThemeClick(nullptr); };
         host.ShowInExplorer = [this](const std::string& path) { ShellOpenFile(path); };
         host.ListInfo = [this](bool project) {
-            TPListThumbs& lists = project ? *FProjectThumbs : *FFolderThumbs;
+            TPListThumbs& lists = project ? FPhotos->ProjectThumbs() : FPhotos->FolderThumbs();
             TMyPictList& data = lists.List().Data();
             return std::vector<std::string>{data.GetListName(), data.AlbumName(), data.GetListFilePath(),
                                             data.GetListCacheFolder()};
         };
         host.CacheInfo = [this] {
-            return std::vector<std::string>{FPhotoLS->CacheRoot(), FFolderThumbs->List().Data().GetAlbumFolder()};
+            return std::vector<std::string>{FPhotos->ProjectList().CacheRoot(),
+                                            FPhotos->FolderThumbs().List().Data().GetAlbumFolder()};
         };
         FMyDebug->SetHost(host);
         ApplySkinTo(FMyDebug);

@@ -1,6 +1,9 @@
 // The main window's menu tree and the handlers of its entries.
 #include "app/NeoTov.h"
+#include "app/PhotoPage.h"
 #include "app/ProjectCommands.h"
+#include "app/PublishPage.h"
+#include "app/ThemePage.h"
 #include "app/TovListWindows.h"
 #include "app/TovUpdate.h"
 #include "base/core/MessageBoxes.h"
@@ -20,11 +23,6 @@ TMenuItem* TNeoTov::AddItem(TMenuItem* parent, const std::string& name, const st
     return item;
 }
 
-TMenuItem* TNeoTov::AddNotYet(TMenuItem* parent, const std::string& name, const std::string& caption,
-                              const std::string& shortCut) {
-    return AddItem(parent, name, caption, shortCut, [this, name](TObject*) { NotYet(name); });
-}
-
 void TNeoTov::SetMenuEnabled(const std::string& name, bool on) {
     if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetEnabled(on);
 }
@@ -37,33 +35,40 @@ void TNeoTov::BuildMenus() {
 
     TMenuItem* file = AddItem(root, "MnFile", "ファイル(&F)", "", nullptr);
     AddItem(file, "MnNewProj", "新規プロジェクトを作成", "Ctrl+N", [this](TObject*) { FProjectCommands->MnNewProjClick(); });
-    AddItem(file, "MnOpenPrj", "プロジェクト一覧を開く", "Ctrl+O", [this](TObject* s) { MnOpenPrjClick(s); });
+    AddItem(file, "MnOpenPrj", "プロジェクト一覧を開く", "Ctrl+O", [this](TObject*) {
+        if (FTovAlbum) FTovAlbum->Show();
+    });
     AddItem(file, "MnSavePrj", "プロジェクトを上書き保存", "Ctrl+S", [this](TObject*) { FProjectCommands->MnSavePrjClick(); });
     AddItem(file, "MnSavePrjAs", "名前をつけてプロジェクトを保存...", "", [this](TObject*) { FProjectCommands->MnSavePrjAsClick(); });
     sep(file, "N2");
-    AddItem(file, "MnMakeTemplate", "ユーザひな形を登録", "", [this](TObject* s) { MnMakeTemplateClick(s); });
-    AddItem(file, "MnDeleteTemplate", "ユーザひな形を削除", "", [this](TObject* s) { MnDeleteTemplateClick(s); });
+    AddItem(file, "MnMakeTemplate", "ユーザひな形を登録", "", [this](TObject* s) { FThemes->MnMakeTemplateClick(s); });
+    AddItem(file, "MnDeleteTemplate", "ユーザひな形を削除", "",
+            [this](TObject* s) { FThemes->MnDeleteTemplateClick(s); });
     sep(file, "N3");
     AddItem(file, "MnRecentPrj", "最近使用したプロジェクト", "", nullptr)->SetVisible(false);
-    AddItem(file, "MnOpenOutDir", "プロジェクトのフォルダを開く", "Ctrl+L", [this](TObject* s) { MnOpenOutDirClick(s); });
+    AddItem(file, "MnOpenOutDir", "プロジェクトのフォルダを開く", "Ctrl+L",
+            [this](TObject* s) { FPublish->MnOpenOutDirClick(s); });
     sep(file, "N4");
-    AddItem(file, "MnQuit", "閉じる", "Ctrl+Q", [this](TObject* s) { MnQuitClick(s); });
+    AddItem(file, "MnQuit", "閉じる", "Ctrl+Q", [this](TObject*) { Close(); });
 
     TMenuItem* edit = AddItem(root, "MnEdit", "編集(&E)", "", nullptr);
-    AddItem(edit, "MnSelAll", "一覧の写真を全て選択", "Ctrl+A", [this](TObject*) { FMacThumb->SelectAll(); });
-    AddItem(edit, "MnAdd", "現在のプロジェクトに写真を追加", "Ctrl+V", [this](TObject* s) { BtAddClick(s); });
+    AddItem(edit, "MnSelAll", "一覧の写真を全て選択", "Ctrl+A",
+            [this](TObject*) { FPhotos->FolderList().SelectAll(); });
+    AddItem(edit, "MnAdd", "現在のプロジェクトに写真を追加", "Ctrl+V", [this](TObject* s) { FPhotos->BtAddClick(s); });
     AddItem(edit, "MnAddAsNew", "新規プロジェクトを作成して写真を追加", "", [this](TObject* s) {
         FProjectCommands->MnNewProjClick();
-        BtAddClick(s);
+        FPhotos->BtAddClick(s);
     });
     AddItem(edit, "MnAddAllAsNew", "新規プロジェクトを作成して写真を全て追加", "", [this](TObject* s) {
         FProjectCommands->MnNewProjClick();
-        BtAddAllClick(s);
+        FPhotos->BtAddAllClick(s);
     });
     sep(edit, "N5");
-    AddItem(edit, "MnCut", "プロジェクトから写真を取除く", "Ctrl+X", [this](TObject* s) { BtDelClick(s); });
-    AddItem(edit, "MnClearNonExists", "プロジェクトから存在しない写真を除く", "", [this](TObject* s) { MnClearNonExistsClick(s); });
-    AddItem(edit, "MnSelPrjAll", "プロジェクトの写真を全て選択", "Ctrl+Shift+A", [this](TObject*) { FPhotoLS->SelectAll(); });
+    AddItem(edit, "MnCut", "プロジェクトから写真を取除く", "Ctrl+X", [this](TObject* s) { FPhotos->BtDelClick(s); });
+    AddItem(edit, "MnClearNonExists", "プロジェクトから存在しない写真を除く", "",
+            [this](TObject* s) { FPhotos->MnClearNonExistsClick(s); });
+    AddItem(edit, "MnSelPrjAll", "プロジェクトの写真を全て選択", "Ctrl+Shift+A",
+            [this](TObject*) { FPhotos->ProjectList().SelectAll(); });
     sep(edit, "N6");
     AddItem(edit, "MnTestEnvironment", "Flash Playerの確認", "", [this](TObject* s) { MnTestEnvironmentClick(s); });
     AddItem(edit, "MnSetting", "共通設定", "Ctrl+E", [this](TObject*) { OpenPreferences(false); });
@@ -80,7 +85,8 @@ void TNeoTov::BuildMenus() {
     extra->SetAutoCheck(true);
 
     MnAdvanced = AddItem(root, "MnAdvanced", "高度(&T)", "", nullptr);
-    AddItem(MnAdvanced, "MnUserThemeDir", "ユーザひな型の保存場所を指定する", "", [this](TObject* s) { MnUserThemeDirClick(s); });
+    AddItem(MnAdvanced, "MnUserThemeDir", "ユーザひな型の保存場所を指定する", "",
+            [this](TObject* s) { FThemes->MnUserThemeDirClick(s); });
     AddItem(MnAdvanced, "MnComSetByPrj", "プロジェクト読込み時、共通設定も復元する", "",
             [this](TObject* s) { MnComSetByPrjClick(s); })
         ->SetAutoCheck(true);
@@ -90,35 +96,41 @@ void TNeoTov::BuildMenus() {
     AddItem(MnAdvanced, "MnClearCache", "終了時に作業ファイルを削除する", "", [this](TObject* s) { MnClearCacheClick(s); });
 
     MnTester = AddItem(root, "MnTester", "試行処理", "", nullptr);
-    const char* developer[][2] = {{"Viewer1", "ブランク頁を表示"},
-                                  {"PhotoLSVert", "PhotoLS縦横"},
-                                  {"MnNoSort", "Sortしない"},
-                                  {"MnBlurTest", "BlurFilterScript"},
-                                  {"MnMaskTransit", "マスクで推移"},
-                                  {"MnInitShellDB", "シェルデータベースを初期化"},
-                                  {"MnDebug", "デバッグ（システムひな型一括更新)"},
-                                  {"MnTemplateMode", "ひな形作成モード切替"},
-                                  {"BtSaveSWFAsTheme", "テーマとしてSWFを保存"},
-                                  {"MnOpenPrjPref", "プロジェクト設定をファイルから読込む"},
-                                  {"MnSavePrjPref", "プロジェクト設定をファイルに書く"}};
-    for (const auto& d : developer) AddNotYet(MnTester, d[0], d[1]);
-    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnDebug"))) item->OnClick = [this](TObject* s) { MnDebugClick(s); };
-    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("Viewer1"))) item->OnClick = [this](TObject*) { ShowBlankPage(); };
-    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("BtSaveSWFAsTheme")))
-        item->OnClick = [this](TObject* s) { BtSaveSWFAsThemeClick(s); };
+    // Entries without a handler of their own say so in the status bar.
+    auto notYet = [this](const std::string& name) -> TNotifyEvent { return [this, name](TObject*) { NotYet(name); }; };
+    const struct {
+        const char* name;
+        const char* caption;
+        TNotifyEvent onClick;
+    } developer[] = {
+        {"Viewer1", "ブランク頁を表示", [this](TObject*) { FThemes->ShowBlankPage(); }},
+        {"PhotoLSVert", "PhotoLS縦横", notYet("PhotoLSVert")},
+        {"MnNoSort", "Sortしない", notYet("MnNoSort")},
+        {"MnBlurTest", "BlurFilterScript", notYet("MnBlurTest")},
+        {"MnMaskTransit", "マスクで推移", notYet("MnMaskTransit")},
+        {"MnInitShellDB", "シェルデータベースを初期化", notYet("MnInitShellDB")},
+        {"MnDebug", "デバッグ（システムひな型一括更新)", [this](TObject* s) { MnDebugClick(s); }},
+        // No handler: its check mark is read when a movie is made.
+        {"MnTemplateMode", "ひな形作成モード切替", nullptr},
+        {"BtSaveSWFAsTheme", "テーマとしてSWFを保存", [this](TObject* s) { FThemes->BtSaveSWFAsThemeClick(s); }},
+        {"MnOpenPrjPref", "プロジェクト設定をファイルから読込む",
+         [this](TObject*) { FProjectCommands->MnOpenPrjPrefClick(); }},
+        {"MnSavePrjPref", "プロジェクト設定をファイルに書く",
+         [this](TObject*) { FProjectCommands->MnSavePrjPrefClick(); }},
+    };
+    for (const auto& d : developer) AddItem(MnTester, d.name, d.caption, "", d.onClick);
     AddItem(MnTester, "MnTest", "テスト", "Ctrl+Alt+Z", [this](TObject* s) { FUpdateCheck->MnTestClick(s); });
-    // The template switch has no handler of its own: its check mark is read when a movie is made.
-    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnTemplateMode"))) item->OnClick = nullptr;
-    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnOpenPrjPref")))
-        item->OnClick = [this](TObject*) { FProjectCommands->MnOpenPrjPrefClick(); };
-    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnSavePrjPref")))
-        item->OnClick = [this](TObject*) { FProjectCommands->MnSavePrjPrefClick(); };
     for (const char* name : {"MnOpenPrjPref", "MnSavePrjPref"})
         if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetVisible(false);
 
     TMenuItem* help = AddItem(root, "MnHelpMenu", "ヘルプ(&H)", "", nullptr);
-    AddItem(help, "MnHelpIndex", "ヘルプ目次", "", [this](TObject* s) { MnHelpIndexClick(s); });
-    AddItem(help, "MnHelp", "ヘルプ", "F1", [this](TObject* s) { MnHelpClick(s); });
+    AddItem(help, "MnHelpIndex", "ヘルプ目次", "",
+            [this](TObject*) { ShellOpenFile(FSettings.Folders.HelpFolder + "index.html"); });
+    AddItem(help, "MnHelp", "ヘルプ", "F1", [this](TObject*) {
+        // The help page of the current page.
+        const char* pages[] = {"1photo.html", "2theme.html", "3publish.html"};
+        ShellOpenFile(FSettings.Folders.HelpFolder + pages[FCurrentPage]);
+    });
     sep(help, "N8");
     AddItem(help, "MnProduct", "製品サイトを表示", "", [this](TObject*) { ShellOpenFile(GetMessageText(2)); });
     AddItem(help, "MnCheckNewVersion", "最新版を確認", "", [this](TObject* s) { MnCheckNewVersionClick(s); });
@@ -128,31 +140,6 @@ void TNeoTov::BuildMenus() {
     AddItem(help, "MnAbout", "バージョン情報...", "", [this](TObject* s) { MnAboutClick(s); });
 
     MainMenu1->AttachTo(this);
-
-    PopShell = new TPopupMenu(this);
-    PopShell->SetName("PopShell");
-    TMenuItem* shell = &PopShell->Items();
-    AddItem(shell, "MnShellPath", "このフォルダをエクスプローラで表示", "", [this](TObject*) {
-        if (!MyShell1->PickedPath().empty()) ShellOpenFile(MyShell1->PickedPath());
-    });
-    AddItem(shell, "MnRefreshTree", "フォルダ一覧を最新の状態にする", "", [this](TObject*) {
-        MyShell1->MakeTree(false);
-        MyShell1->SelectFolders(FMacThumb->Folders());
-    });
-    AddItem(shell, "MnShowLine", "罫線を表示", "", [this](TObject* s) {
-        MyShell1->SetShowLines(static_cast<TMenuItem*>(s)->Checked());
-    });
-    AddItem(shell, "MnExpandAll", "フォルダ配下をすべて展開", "", [this](TObject*) {
-        if (MyShell1->PickedNode()) MyShell1->ExpandAll(MyShell1->PickedNode(), true);
-    });
-    AddItem(shell, "MnCollapseAll", "フォルダ配下をすべて閉じる", "", [this](TObject*) {
-        if (MyShell1->PickedNode()) MyShell1->ExpandAll(MyShell1->PickedNode(), false);
-    })->Tag = 1;
-    AddItem(shell, "N10", "-", "", nullptr);
-    AddItem(shell, "MnDelFolder", "このフォルダを削除", "", [this](TObject* s) { MnDelFolderClick(s); });
-
-    PopSort = new TPopupMenu(this);
-    PopSort->SetName("PopSort");
 
     const bool showExtra = FSettings.Form.ShowExtra;
     extra->SetChecked(showExtra);
@@ -187,62 +174,4 @@ void TNeoTov::MnClearCacheClick(TObject* Sender) {
     FSettings.Tov.FClearCache = !FSettings.Tov.FClearCache;
     static_cast<TMenuItem*>(Sender)->SetChecked(FSettings.Tov.FClearCache);
     if (FSettings.Tov.FClearCache) ShowMessageText(this, 97, "");
-}
-
-std::string TNeoTov::HelpPageFile() const {
-    const char* pages[] = {"1photo.html", "2theme.html", "3publish.html"};
-    return FSettings.Folders.HelpFolder + pages[FCurrentPage];
-}
-
-void TNeoTov::MnHelpClick(TObject*) { ShellOpenFile(HelpPageFile()); }
-
-void TNeoTov::MnHelpIndexClick(TObject*) { ShellOpenFile(FSettings.Folders.HelpFolder + "index.html"); }
-
-void TNeoTov::MnOpenPrjClick(TObject*) {
-    if (FTovAlbum) FTovAlbum->Show();
-}
-
-void TNeoTov::BuildSortPopup() {
-    if (PopSort->Items().Count() > 0) return;
-    TMenuItem* root = &PopSort->Items();
-    AddItem(root, "MnPopMarkFirst", UILanguage() == 0 ? "マークを先頭に集める" : "Marked first", "", nullptr);
-    MnAscend = AddItem(root, "MnAscend", UILanguage() == 0 ? "昇順" : "Ascending", "", [this](TObject*) {
-        if (FSortTarget) ApplySort(*FSortTarget, FSortTarget->SortKey(), MnAscend->Checked());
-    });
-    MnAscend->SetAutoCheck(true);
-    MnAscend->SetChecked(true);
-    AddItem(root, "N11", "-", "", nullptr);
-    std::vector<std::string> pieces;
-    SplitIntoList(pieces, LBSortMenu->Caption(), "+");
-    TMenuItem* last = nullptr;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        if (i == 8 || i == 13 || i == 14 || i == 15) continue;
-        last = AddItem(root, i == 0 ? "MnPopSortItem" : "", pieces[i], "", [this](TObject* s) { MnPopSortItemClick(s); });
-        last->Tag = static_cast<std::intptr_t>(i + 1);
-        if (i > 0) {
-            last->SetRadioItem(true);
-            last->SetAutoCheck(true);
-        }
-    }
-    if (last && last->Tag != 1) last->Tag = 0;
-}
-
-void TNeoTov::MtSortPopClick(TObject* Sender) {
-    BuildSortPopup();
-    FSortTarget = Sender == static_cast<TObject*>(MtSortPhoto) ? FPhotoLS : FMacThumb;
-    for (int i = 3; i < PopSort->Items().Count(); ++i) {
-        TMenuItem* item = PopSort->Items().Items(i);
-        item->SetChecked(item->Tag == FSortTarget->SortKey());
-    }
-    TControl* icon = dynamic_cast<TControl*>(Sender);
-    if (!icon) icon = MtSortPop;
-    const TPoint centre = icon->ClientToScreen({icon->Width() / 2, icon->Height() / 2});
-    PopSort->Popup(centre.X, centre.Y);
-}
-
-void TNeoTov::MnPopSortItemClick(TObject* Sender) {
-    if (!FSortTarget) return;
-    int key = static_cast<int>(static_cast<TMenuItem*>(Sender)->Tag);
-    if (key == 6) key = 22;
-    ApplySort(*FSortTarget, key, MnAscend->Checked());
 }

@@ -1,9 +1,12 @@
-// The main window's pages: their controls, switching, the status texts and the layout rules.
+// The main window's pages and top bar: making the pages, switching between them, the status texts
+// and the top bar's layout.
 #include <algorithm>
 
+#include "app/DialogControls.h"
 #include "app/NeoTov.h"
-#include "app/PListThumbs.h"
-#include "app/SizeComboBox.h"
+#include "app/PhotoPage.h"
+#include "app/PublishPage.h"
+#include "app/ThemePage.h"
 #include "app/ToolIcons.h"
 #include "app/TovSmallForms.h"
 #include "base/core/Messages.h"
@@ -14,50 +17,8 @@
 #include "controls/qt/ShadowLabel.h"
 #include "picturelist/qt/MyPList.h"
 
-namespace {
-
-TPanel* Bar(TNeoTov* owner, TWinControl* parent, const std::string& name, TAlign align, int size) {
-    auto* p = new TPanel(owner);
-    p->SetName(name);
-    p->SetParent(parent);
-    p->SetAlign(align);
-    if (align == alTop || align == alBottom)
-        p->SetHeight(size);
-    else
-        p->SetWidth(size);
-    p->SetBevelOuter(bvNone);
-    p->SetColor(RGB(222, 228, 238));
-    return p;
-}
-
-TMacButton* MakeButton(TComponent* owner, TWinControl* parent, const std::string& name, TRect bounds,
-                       const std::string& jp, const std::string& us, TNotifyEvent onClick) {
-    auto* b = new TMacButton(owner);
-    b->SetName(name);
-    b->SetParent(parent);
-    b->SetBoundsRect(bounds);
-    b->SetCaption(jp);
-    b->SetCaption_US(us);
-    b->OnClick = std::move(onClick);
-    return b;
-}
-
-TMacIcon* MakeIcon(TComponent* owner, TWinControl* parent, const std::string& name, const TBitmap* picture, int x) {
-    auto* icon = new TMacIcon(owner);
-    icon->SetName(name);
-    icon->SetParent(parent);
-    icon->SetBounds(x, 5, 24, 24);
-    icon->SetPictIcon(picture);
-    icon->AutoMakeMask = true;
-    return icon;
-}
-
-}  // namespace
-
 void TNeoTov::BuildTopBar() {
-    TopPnl = new TBlackPanel(this);
-    TopPnl->SetName("TopPnl");
-    TopPnl->SetParent(this);
+    TopPnl = PlaceControl<TBlackPanel>(this, this, "TopPnl");
     TopPnl->SetAlign(alTop);
     TopPnl->SetHeight(32);
     TopPnl->Use32HeightRSC = true;
@@ -69,9 +30,8 @@ void TNeoTov::BuildTopBar() {
                  {"LBtTheme", "2. ひな形選択 ", "2. Select theme"},
                  {"LBtPublish", "3. フラッシュ作成", "3. Create movie"}};
     for (int i = 0; i < 3; ++i) {
-        auto* b = Make<TMacAButton>(TopPnl, steps[i].name, 0, 5, 160, 22);
-        b->SetCaption(steps[i].jp);
-        b->SetCaption_US(steps[i].us);
+        auto* b =
+            PlaceCaptioned<TMacAButton>(this, TopPnl, steps[i].name, Bounds(0, 5, 160, 22), steps[i].jp, steps[i].us);
         b->Tag = i;
         b->SetCheckMode(true);
         b->SetAlignBitmap(false);
@@ -85,148 +45,50 @@ void TNeoTov::BuildTopBar() {
     }
     for (int i = 0; i < 2; ++i) {
         FIcons.push_back(MakeToolIcon("\u25B6", RGB(70, 90, 140), 17));
-        auto* gap = Make<TMacIcon>(TopPnl, "MtSkima" + std::to_string(i), 0, 7, 17, 17);
-        gap->SetPictIcon(FIcons.back().get());
-        gap->AutoMakeMask = true;
-        FGapIcons[i] = gap;
+        FGapIcons[i] =
+            PlaceMacIcon(this, TopPnl, "MtSkima" + std::to_string(i), Bounds(0, 7, 17, 17), FIcons.back().get());
     }
     TopPnl->OnResize = [this](TObject* s) { TopPnlResize(s); };
 }
 
-void TNeoTov::BuildPhotoPage() {
-    TPanel* page = FPages[pgPhoto];
-    MyShell1 = new TMyShell(this);
-    MyShell1->SetName("MyShell1");
-    MyShell1->SetParent(page);
-    MyShell1->SetAlign(alLeft);
-    MyShell1->SetWidth(380);
-    MyShell1->OnSelectFolder = [this](TMyShell* s, const std::string& f, TFolderNode* n) {
-        MyShell1SelectFolder(s, f, n);
-    };
-    MyShell1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-        MyShell1MouseDown(s, b, sh, x, y);
-    };
-
-    PnlPhoto0 = Bar(this, page, "PnlPhoto0", alClient, 0);
-    PnlPhoto0->OnResize = [this](TObject* s) { PnlPhoto0Resize(s); };
-    PnlPhoto1 = Bar(this, PnlPhoto0, "PnlPhoto1", alTop, 300);
-    TPanel* tools = Bar(this, PnlPhoto1, "PnlThumbTools", alTop, 34);
-    const struct {
-        TMacIcon** field;
-        const char* name;
-        const char* symbol;
-        const char* hintJp;
-        const char* hintUs;
-    } icons[] = {{&MtUpper, "MtUpper", "\u2191", "上のフォルダ", "Parent folder"},
-                 {nullptr, "MtPicPrev", "\u25C0", "前のフォルダ", "Previous folder"},
-                 {nullptr, "MtPicNext", "\u25B6", "次のフォルダ", "Next folder"},
-                 {nullptr, "MtRefreshThumb", "\u21BB", "最新の状態にする", "Refresh"},
-                 {&MtSortPop, "MtSortPop", "\u2195", "並べ替え", "Sort"},
-                 {&MtCalendarOn, "MtCalendarOn", "\u25A6", "カレンダー", "Calendar"},
-                 {&MtOpen, "MtOpen", "\u25CE", "画像を表示", "Show the picture"}};
-    int x = 6;
-    for (const auto& ic : icons) {
-        FIcons.push_back(MakeToolIcon(ic.symbol, RGB(64, 96, 160)));
-        auto* icon = MakeIcon(this, tools, ic.name, FIcons.back().get(), x);
-        icon->Hint_JP = ic.hintJp;
-        icon->Hint_US = ic.hintUs;
-        if (ic.field) *ic.field = icon;
-        x += 28;
+void TNeoTov::BuildPages() {
+    Pager1 = PlaceControl<TPanel>(this, this, "Pager1");
+    Pager1->SetAlign(alClient);
+    Pager1->SetBevelOuter(bvNone);
+    for (const char* name : {"PnlPhoto", "PnlTheme", "PnlPublish"}) {
+        auto* page = PlaceControl<TPanel>(this, Pager1, name);
+        page->SetAlign(alClient);
+        page->SetBevelOuter(bvNone);
+        page->SetColor(RGB(232, 236, 242));
+        FPages.push_back(page);
     }
-    MtSortPop->OnClick = [this](TObject* s) { MtSortPopClick(s); };
-    MtCalendarOn->OnClick = [this](TObject*) { SetCalendar(!FCalendarOn); };
-    MtOpen->OnClick = [this](TObject*) {
-        if (FTovShowPict && !FMacThumb->CurrentPath().empty()) FTovShowPict->ShowFile(FMacThumb->CurrentPath());
-    };
-    MtUpper->OnClick = [this](TObject*) {
-        if (!FCurrentFolder.empty()) ShowFolder(GetParentFolder(ExcludeTrailingPathDelimiter(FCurrentFolder)));
-    };
-    BtAdd = MakeButton(this, tools, "BtAdd", Bounds(x + 4, 6, 60, 22), "追加", "Add",
-                       [this](TObject* s) { BtAddClick(s); });
-    BtAddAll = MakeButton(this, tools, "BtAddAll", Bounds(x + 68, 6, 72, 22), "全て追加", "Add all",
-                          [this](TObject* s) { BtAddAllClick(s); });
-
-    FFolderThumbs = std::make_unique<TPListThumbs>(this, "MacThumb", FSettings.Folders.DataFolder, "_@@shell", FSkins,
-                                                   UILanguage());
-    TMyPList& folderList = FFolderThumbs->List();
-    FFolderThumbs->Place(PnlPhoto1, this);
-    folderList.OnDblClick = [this](TObject* s) { BtAddClick(s); };
-    FFolderThumbs->OnListChanged = [this] { UpdateAddButtons(); };
-    FMacThumb = FFolderThumbs.get();
-    SubMacThumb = Make<TPanel>(&folderList, "SubMacThumb", 20, 40, 260, 28);
-    SubMacThumb->SetCaption("表示できる画像がありません。");
-    SubMacThumb->SetBevelOuter(bvNone);
-    SubMacThumb->SetColor(clWhite);
-
-    PnlPrj = Bar(this, PnlPhoto0, "PnlPrj", alClient, 0);
-    TPanel* prjTools = Bar(this, PnlPrj, "PnlPrjTools", alTop, 34);
-    LBCurPrj = Make<TLabel>(prjTools, "LBCurPrj", 8, 10, 118, 16);
-    LBCurPrj->SetAutoSize(false);
-    LBCurPrj->SetTransparent(true);
-    x = 130;
-    const struct {
-        TMacIcon** field;
-        const char* name;
-        const char* symbol;
-        int tag;
-    } prjIcons[] = {
-        {&MtSortPhoto, "MtSortPhoto", "\u2195", 0}, {&MtRotL, "MtRotL", "\u21B6", 6}, {&MtRotR, "MtRotR", "\u21B7", 8}};
-    for (const auto& ic : prjIcons) {
-        FIcons.push_back(MakeToolIcon(ic.symbol, RGB(64, 96, 160)));
-        auto* icon = MakeIcon(this, prjTools, ic.name, FIcons.back().get(), x);
-        icon->Tag = ic.tag;
-        *ic.field = icon;
-        x += 28;
-    }
-    MtSortPhoto->OnClick = [this](TObject* s) { MtSortPopClick(s); };
-    MtRotL->OnClick = [this](TObject* s) { MtRotLClick(s); };
-    MtRotR->OnClick = [this](TObject* s) { MtRotLClick(s); };
-    BtEdit = MakeButton(this, prjTools, "BtEdit", Bounds(x + 4, 6, 60, 22), "編集", "Edit",
-                        [this](TObject* s) { BtEditClick(s); });
-    BtDel = MakeButton(this, prjTools, "BtDel", Bounds(x + 68, 6, 60, 22), "削除", "Delete",
-                       [this](TObject* s) { BtDelClick(s); });
-
-    FProjectThumbs = std::make_unique<TPListThumbs>(this, "PhotoLS", FSettings.Folders.DataFolder, "_@@photoLS", FSkins,
-                                                    UILanguage());
-    TMyPList& projectList = FProjectThumbs->List();
-    FProjectThumbs->Place(PnlPrj, this);
-    FProjectThumbs->OnListChanged = [this] { PhotoLSShowNewList(); };
-    projectList.OnPictSelect = [this](TObject* s, int id, const std::string& f, const std::string& d, PPictInfo& p) {
-        PhotoLSPictSelect(s, id, f, d, p);
-    };
-    projectList.OnResize = [this](TObject*) {
-        if (SubPhotoLS) PhotoLSShowNewList();
-    };
-    FPhotoLS = FProjectThumbs.get();
-    SubPhotoLS = Make<TPanel>(&projectList, "SubPhotoLS", 20, 20, 420, 40);
-    SubPhotoLS->SetBevelOuter(bvNone);
-    SubPhotoLS->SetColor(clWhite);
-    LbNoPhoto = Make<TLabel>(SubPhotoLS, "LbNoPhoto", 8, 4, 404, 48);
-    LbNoPhoto->SetAutoSize(false);
-    LbNoPhoto->SetWordWrap(true);
-    LbNoPhoto->SetTransparent(true);
-    LBSortMenu = Make<TLabel>(prjTools, "LBSortMenu", 0, 0, 0, 0);
-    LBSortMenu->SetVisible(false);
-    LBSortMenu->SetCaption(
-        "作成(撮影)日+更新日時+作成月+作成年+フォルダ+名前+サイズ+画像サイズ+"
-        "重要度+カメラ名+メーカ名+ファイル種別(EXIFを区別)+"
-        "ファイル種別(EXIFを区別しない)+アクセス回数+重複画像+キーワード+-+"
-        "ソートしない");
+    // What the pages share they are given: the theme page the project list and the movie page, the
+    // movie page the pictures page and the theme page's values.
+    FPhotos = std::make_unique<TPhotoPage>(*this, *FPages[pgPhoto]);
+    FPublish = std::make_unique<TPublishPage>(*this, *FPages[pgPublish], *FPhotos);
+    FPhotos->Build();
+    FThemes = std::make_unique<TThemePage>(*this, *FPages[pgTheme], FPhotos->ProjectThumbs(), *FPublish);
+    FThemes->Build();
+    FPublish->FormValues = [this] { return FThemes->MovieFormValues(); };
+    FPublish->Build();
 }
 
 void TNeoTov::SetPage(int index) {
     FCurrentPage = index;
     for (size_t i = 0; i < FPages.size(); ++i) FPages[i]->SetVisible(static_cast<int>(i) == index);
     for (int i = 0; i < 3; ++i) FStepButtons[i]->SetChecked(i == index);
-    if (index == pgPhoto) {
-        if (Visible()) FStepButtons[0]->SetFocus();
-    } else if (index == pgPublish) {
-        if (Visible()) BtFlash->SetFocus();
-    }
-    if (index == pgTheme) EnsureThemeBrowser();
+    if (index == pgPhoto)
+        FocusStepButton(pgPhoto);
+    else if (index == pgPublish)
+        FPublish->FocusMakeButton();
+    if (index == pgTheme) FThemes->EnsureThemeBrowser();
     // Deleting needs a user theme folder listed beside the program's.
-    SetMenuEnabled("MnDeleteTemplate", index == pgTheme && FThemeThumbs->List().Doc().Table.Dirs.size() > 1);
+    SetMenuEnabled("MnDeleteTemplate", index == pgTheme && FThemes->HasUserThemeFolder());
     ShowStepStatus();
+}
+
+void TNeoTov::FocusStepButton(int index) {
+    if (Visible()) FStepButtons[index]->SetFocus();
 }
 
 void TNeoTov::ShowStepStatus() {
@@ -261,9 +123,4 @@ void TNeoTov::TopPnlResize(TObject*) {
             x += w + g + 12;
         }
     }
-}
-
-void TNeoTov::PnlPhoto0Resize(TObject*) {
-    // The project list keeps at least 160 pixels below the folder panel.
-    if (PnlPhoto0->Height() - PnlPhoto1->Height() < 160) PnlPhoto1->SetHeight(std::max(0, PnlPhoto0->Height() - 160));
 }

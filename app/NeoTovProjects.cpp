@@ -3,6 +3,8 @@
 // list window.
 #include "app/NeoTov.h"
 #include "app/PListThumbs.h"
+#include "app/PhotoPage.h"
+#include "app/PublishPage.h"
 #include "app/ProjectCommands.h"
 #include "app/TovListWindows.h"
 #include "app/TovSaveAs.h"
@@ -13,7 +15,7 @@
 #include "picturelist/qt/MyPList.h"
 
 void TNeoTov::SetUpProjects() {
-    TMyPList& list = FProjectThumbs->List();
+    TMyPList& list = FPhotos->ProjectThumbs().List();
     FProjects = std::make_unique<TTovProjects>(FSettings, list.Data());
     FProjectCommands = std::make_unique<TProjectCommands>(this, FSettings, *FProjects);
     ApplyFormLanguage(FProjectCommands->SaveAs());
@@ -21,9 +23,9 @@ void TNeoTov::SetUpProjects() {
         if (FTovAlbum) FTovAlbum->Thumbs().List().ShowDocument();
     };
     FProjectCommands->ShowOutput = [this] {
-        ShowProjectOutput();
-        FProjectThumbs->List().ShowDocument();
-        PhotoLSShowNewList();
+        FPublish->ShowProjectOutput();
+        FPhotos->ProjectThumbs().List().ShowDocument();
+        FPhotos->PhotoLSShowNewList();
     };
     FProjectCommands->SetPage = [this](int page) { SetPage(page); };
     FProjectCommands->ShowProjectList = [this, refreshAlbumWindow] {
@@ -32,8 +34,9 @@ void TNeoTov::SetUpProjects() {
     };
     FProjectCommands->SetStatus = [this](const std::string& text) { SetStatusText(0, -1, text); };
     FProjectCommands->ProjectOpened = [this] {
-        FFlashFrame1->FlashHeader.SetCacheFolder(FProjectThumbs->List().Data().GetListCacheFolder());
-        const TPIOTBL& table = FProjectThumbs->List().Doc().Table;
+        TMyPList& project = FPhotos->ProjectThumbs().List();
+        FPublish->FlashFrame1().FlashHeader.SetCacheFolder(project.Data().GetListCacheFolder());
+        const TPIOTBL& table = project.Doc().Table;
         for (const auto& p : table.Picts) {
             if (p->Exif.Kind >= 253) continue;
             const std::string folder = GetParentFolder(GetPictFullPath(table, *p));
@@ -53,15 +56,4 @@ void TNeoTov::SetUpProjects() {
         if (status) status(event, path);
         refreshAlbumWindow();
     };
-}
-
-void TNeoTov::ShowProjectOutput() {
-    const TIniProject& p = FSettings.Project;
-    EdSWFFile->SetText(p.SWFFile);
-    EdOutFolder->SetText(p.SWFDir.empty() ? FSettings.Folders.DefaultOutputFolder : p.SWFDir);
-}
-
-void TNeoTov::MnClearNonExistsClick(TObject*) {
-    FProjectThumbs->List().RemoveMissingFiles();
-    PhotoLSShowNewList();
 }

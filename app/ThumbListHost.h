@@ -1,6 +1,5 @@
 #pragma once
-// What the main window and the list windows ask of a thumbnail list. TThumbListStandIn answers it
-// until the real list control takes its place under the same name.
+// What the main window and the list windows ask of a thumbnail list.
 #include <functional>
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "app/TovAbout.h"
 
-#include "app/DialogButtons.h"
+#include "app/DialogControls.h"
 #include "base/core/DateTime.h"
 #include "base/core/Format.h"
 #include "base/core/Messages.h"
@@ -31,24 +31,34 @@ TTovAbout::TTovAbout(TComponent* owner, const TDibBitmap* icon, TNeoBlue* skins)
     };
     auto close = [this](TObject*) { Close(); };
 
-    PnlAbout = new TQuickPanel(this);
-    PnlAbout->SetName("PnlAbout");
-    PnlAbout->SetParent(this);
-    PnlAbout->SetBounds(1, 1, kWidth, 230);
+    PnlAbout = PlaceControl<TQuickPanel>(this, this, "PnlAbout", 1, 1, kWidth, 230);
     PnlAbout->SetOwnShadowOn(true);
     PnlAbout->OnClick = close;
 
-    MtTovIcon = new TMacIcon(this);
-    MtTovIcon->SetName("MtTovIcon");
-    MtTovIcon->SetParent(PnlAbout);
-    MtTovIcon->SetBounds(20, 18, 48, 48);
+    MtTovIcon = PlaceControl<TMacIcon>(this, PnlAbout, "MtTovIcon", 20, 18, 48, 48);
     MtTovIcon->Hint_JP = "製品サイトへ";
     MtTovIcon->Hint_US = "Go to product page";
     MtTovIcon->SetHint(MtTovIcon->Hint_JP);
     if (icon) MtTovIcon->SetPictIcon(icon);
     MtTovIcon->OnClick = [this](TObject*) { OpenProductSite(); };
 
-    LBAppl = NewLabel("LBAppl", 18, 40);
+    const struct {
+        TShadowLabel** field;
+        const char* name;
+        int top, height;
+    } labels[] = {{&LBAppl, "LBAppl", 18, 40},
+                  {&LBCredit, "LBCredit", 72, 20},
+                  {&LBVersion, "LBVersion", 110, 20},
+                  {&LBRawLib, "LBRawLib", 148, 20}};
+    for (const auto& l : labels) {
+        *l.field = PlaceControl<TShadowLabel>(this, PnlAbout, l.name, 20, l.top, kWidth - 40, l.height);
+        (*l.field)->SetColorShadow(clSilver);
+        (*l.field)->SetTransparent(true);
+    }
+    // The two lines between the texts.
+    Shape1 = PlaceControl<TMacShape>(this, PnlAbout, "Shape1", 0, 100, kWidth, 2);
+    Shape2 = PlaceControl<TMacShape>(this, PnlAbout, "Shape2", 0, 138, kWidth, 2);
+    for (TMacShape* line : {Shape1, Shape2}) line->SetShape(stPanel);
     LBAppl->SetLeft(80);
     LBAppl->SetWidth(kWidth - 100);
     LBAppl->SetCaption("Tovarel");
@@ -57,47 +67,23 @@ TTovAbout::TTovAbout(TComponent* owner, const TDibBitmap* icon, TNeoBlue* skins)
     LBAppl->Font().SetSize(22);
     LBAppl->Font().SetStyle({fsBold});
     LBAppl->OnClick = close;
-    LBCredit = NewLabel("LBCredit", 72, 20);
     LBCredit->OnClick = close;
-    Shape1 = NewLine("Shape1", 100);
-    LBVersion = NewLabel("LBVersion", 110, 20);
     LBVersion->OnClick = close;
-    Shape2 = NewLine("Shape2", 138);
-    LBRawLib = NewLabel("LBRawLib", 148, 20);
     LBRawLib->SetAlignment(taRightJustify);
     LBRawLib->SetColorText(clBlue);
     LBRawLib->SetCursor(crHandPoint);
     LBRawLib->OnClick = [this](TObject*) { OpenProductSite(); };
 
-    BtSupport = NewDialogButton(this, PnlAbout, "BtSupport", kWidth - 220, 188, 100, 26, "サポート(&T)", "Support",
-                                [this](TObject* s) {
-                                    if (OnSupport) OnSupport(s);
-                                });
-    BtOK = NewDialogButton(this, PnlAbout, "BtOK", kWidth - 110, 188, 90, 26, "OK", "OK", close);
+    BtSupport = PlaceMacButton(this, PnlAbout, "BtSupport", Bounds(kWidth - 220, 188, 100, 26), "サポート(&T)",
+                               "Support", [this](TObject* s) {
+                                   if (OnSupport) OnSupport(s);
+                               });
+    BtOK = PlaceMacButton(this, PnlAbout, "BtOK", Bounds(kWidth - 110, 188, 90, 26), "OK", "OK", close);
 
     GetFileVersion(Version, "/proc/self/exe");
     LBVersion->SetCaption(DFormat("%d.%d.%d.%d", Version.Major, Version.Minor, Version.Release, Version.Build));
     if (skins) skins->ApplyToForm(this);
     SetActiveControl(BtOK);
-}
-
-TShadowLabel* TTovAbout::NewLabel(const char* name, int top, int height) {
-    auto* label = new TShadowLabel(this);
-    label->SetName(name);
-    label->SetParent(PnlAbout);
-    label->SetBounds(20, top, kWidth - 40, height);
-    label->SetColorShadow(clSilver);
-    label->SetTransparent(true);
-    return label;
-}
-
-TMacShape* TTovAbout::NewLine(const char* name, int top) {
-    auto* line = new TMacShape(this);
-    line->SetName(name);
-    line->SetParent(PnlAbout);
-    line->SetShape(stPanel);
-    line->SetBounds(0, top, kWidth, 2);
-    return line;
 }
 
 void TTovAbout::OpenProductSite() { OpenHyperlink(GetMessageText(1), this); }

@@ -36,8 +36,6 @@ public:
     TVersion Version;
 
 private:
-    TShadowLabel* NewLabel(const char* name, int top, int height);
-    TMacShape* NewLine(const char* name, int top);
     void OpenProductSite();
 };
 

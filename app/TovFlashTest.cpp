@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "app/DialogButtons.h"
+#include "app/DialogControls.h"
 #include "app/core/IniTov.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
@@ -31,17 +31,25 @@ TTovFlashTest::TTovFlashTest(TComponent* owner, TIniTov& settings, std::string p
     SetPosition(poScreenCenter);
     SetClientWidth(505);
     SetClientHeight(552);
-    PnlBase = new TQuickPanel(this);
-    PnlBase->SetName("PnlBase");
-    PnlBase->SetParent(this);
-    PnlBase->SetBounds(1, 1, 503, 550);
+    PnlBase = PlaceControl<TQuickPanel>(this, this, "PnlBase", 1, 1, 503, 550);
     PnlBase->SetOwnShadowOn(true);
 
-    BLLabel3 = NewLabel("BLLabel3", 14, 22, "フラッシュムービーは正しく表示されていますか？", "Is the flash movie shown properly ? ");
-    PnlWWWFlash = new TBlackPanel(this);
-    PnlWWWFlash->SetName("PnlWWWFlash");
-    PnlWWWFlash->SetParent(PnlBase);
-    PnlWWWFlash->SetBounds(16, 44, 471, 380);
+    const struct {
+        TBLLabel** field;
+        const char* name;
+        int top, height;
+        const char *jp, *us;
+    } labels[] = {{&BLLabel3, "BLLabel3", 14, 22, "フラッシュムービーは正しく表示されていますか？",
+                   "Is the flash movie shown properly ? "},
+                  {&BLLabel2, "BLLabel2", 436, 20, "Tovarelは内蔵のプレーヤーでフラッシュムービーを表示します。",
+                   "Tovarel shows movies with its built-in player."},
+                  {&BLLabel1, "BLLabel1", 458, 36, "ムービーが見えない時は、\"いいえ\"をクリックしてください。",
+                   "Click \"No\", if you cannot see the movie."}};
+    for (const auto& l : labels) {
+        *l.field = PlaceMacLabel(this, PnlBase, l.name, Bounds(16, l.top, 471, l.height), l.jp, l.us);
+        (*l.field)->SetWordWrap(true);
+    }
+    PnlWWWFlash = PlaceControl<TBlackPanel>(this, PnlBase, "PnlWWWFlash", 16, 44, 471, 380);
     WWWSample = new TWebView(PnlWWWFlash->Widget());
     WWWSample->setObjectName("WWWSample");
     auto* fill = new QVBoxLayout(PnlWWWFlash->Widget());
@@ -49,28 +57,13 @@ TTovFlashTest::TTovFlashTest(TComponent* owner, TIniTov& settings, std::string p
     fill->addWidget(WWWSample);
     WWWSample->AddServedFolder(FProgramFolder + "flashtest/");
 
-    BLLabel2 = NewLabel("BLLabel2", 436, 20, "Tovarelは内蔵のプレーヤーでフラッシュムービーを表示します。",
-                        "Tovarel shows movies with its built-in player.");
-    BLLabel1 = NewLabel("BLLabel1", 458, 36, "ムービーが見えない時は、\"いいえ\"をクリックしてください。",
-                        "Click \"No\", if you cannot see the movie.");
-
-    BlOK = NewDialogButton(this, PnlBase, "BlOK", 283, 506, 96, 28, "はい", "Yes", [this](TObject* s) { BlOKClick(s); });
-    BLNo = NewDialogButton(this, PnlBase, "BLNo", 391, 506, 96, 28, "いいえ", "No", [this](TObject* s) { BLNoClick(s); });
+    BlOK = PlaceMacButton(this, PnlBase, "BlOK", Bounds(283, 506, 96, 28), "はい", "Yes",
+                          [this](TObject* s) { BlOKClick(s); });
+    BLNo = PlaceMacButton(this, PnlBase, "BLNo", Bounds(391, 506, 96, 28), "いいえ", "No",
+                          [this](TObject* s) { BLNoClick(s); });
     SetFormLanguage(this, static_cast<uint8_t>(UILanguage() == 0 ? 0 : 1));
     if (skins) skins->ApplyToForm(this);
     SetActiveControl(BlOK);
-}
-
-TBLLabel* TTovFlashTest::NewLabel(const char* name, int top, int height, const char* jp, const char* us) {
-    auto* label = new TBLLabel(this);
-    label->SetName(name);
-    label->SetParent(PnlBase);
-    label->SetBounds(16, top, 471, height);
-    label->SetWordWrap(true);
-    label->SetTransparent(true);
-    label->SetCaption(jp);
-    label->SetCaption_US(us);
-    return label;
 }
 
 std::string TTovFlashTest::TestPage() const { return FProgramFolder + "flashtest/index.html"; }

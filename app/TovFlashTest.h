@@ -34,7 +34,6 @@ public:
     TBLLabel* BLLabel1 = nullptr;
 
 private:
-    TBLLabel* NewLabel(const char* name, int top, int height, const char* jp, const char* us);
     TIniTov& FSettings;
     std::string FProgramFolder;
 };

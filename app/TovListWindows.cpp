@@ -5,6 +5,7 @@
 #include "app/NeoTov.h"
 #include "app/core/DataFolderGuard.h"
 #include "app/PListThumbs.h"
+#include "app/PhotoPage.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
 #include "base/core/Paths.h"
@@ -172,19 +173,19 @@ TTovMaster::~TTovMaster() {
     list.Data().DiscardAlbum(false);
 }
 
-void TTovMaster::OpenEntry(const std::string& path) { FMain->OpenListSet(path); }
+void TTovMaster::OpenEntry(const std::string& path) { FMain->Photos().OpenListSet(path); }
 
-IThumbList& TTovMaster::ShownList() { return FMain->FolderList(); }
+IThumbList& TTovMaster::ShownList() { return FMain->Photos().FolderList(); }
 
-void TTovMaster::ForgetShownList() { FMain->FolderList().SetListName(""); }
+void TTovMaster::ForgetShownList() { FMain->Photos().FolderList().SetListName(""); }
 
 void TTovMaster::MasterThumbShowNewList() {
-    TPListThumbs* folders = dynamic_cast<TPListThumbs*>(&FMain->FolderList());
+    TPListThumbs* folders = dynamic_cast<TPListThumbs*>(&FMain->Photos().FolderList());
     if (!folders || !folders->List().Data().BrowseMode) return;
     const int head = FList->List().Data().SelectListEntry("TVRL_@@Head");
     if (head < 0) return;
     SelectEntry(head);
-    FMain->SelectListFoldersInTree();
+    FMain->Photos().SelectListFoldersInTree();
 }
 
 void TTovMaster::ClearAlbum() {
@@ -225,10 +226,10 @@ void TTovAlbum::MasterUpdated(TObject* Sender, int AResEvent, const std::string&
 }
 
 void TTovAlbum::OpenEntry(const std::string& path) {
-    const bool opened = OnOpenProject ? OnOpenProject(path) : FMain->OpenProjectList(path);
+    const bool opened = OnOpenProject ? OnOpenProject(path) : FMain->Photos().OpenProjectList(path);
     if (opened) SetStatus(MessageTextWith(70, std::filesystem::path(path).stem().string()));
 }
 
-IThumbList& TTovAlbum::ShownList() { return FMain->ProjectList(); }
+IThumbList& TTovAlbum::ShownList() { return FMain->Photos().ProjectList(); }
 
-void TTovAlbum::ForgetShownList() { FMain->ProjectList().SetListName(""); }
+void TTovAlbum::ForgetShownList() { FMain->Photos().ProjectList().SetListName(""); }

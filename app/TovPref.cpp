@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/DialogButtons.h"
+#include "app/DialogControls.h"
 #include "app/ToolIcons.h"
 #include "app/TovMidi.h"
 #include "app/core/ProtectPassword.h"
@@ -48,43 +48,26 @@ int QualityForItem(int item) {
     return 60;
 }
 
-template <class T>
-T* TTovPref::Add(TWinControl* parent, const char* name, int left, int top, int width, int height) {
-    auto* c = new T(this);
-    if (name) c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
-
 TMyPanel* TTovPref::Page(const char* name, int top, int height) {
-    auto* page = Add<TMyPanel>(this, name, 8, top, kFormWidth - 16, height);
+    auto* page = PlaceControl<TMyPanel>(this, this, name, 8, top, kFormWidth - 16, height);
     page->SetColor(kFace);
     return page;
 }
 
-template <class T>
-T* TTovPref::Captioned(TWinControl* parent, const char* name, TRect bounds, const char* jp, const char* us) {
-    auto* c = Add<T>(parent, name, bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
-    c->SetCaption(jp);
-    c->SetCaption_US(us);
-    return c;
-}
-
 TMacCheck* TTovPref::Check(TWinControl* parent, const char* name, int left, int top, int width, const char* jp,
                            const char* us) {
-    auto* check = Captioned<TMacCheck>(parent, name, {left, top, left + width, top + 20}, jp, us);
+    TMacCheck* check = PlaceMacCheck(this, parent, name, Bounds(left, top, width, 20), jp, us);
     check->SetColor(kFace);
     return check;
 }
 
 TShadowLabel* TTovPref::Label(TWinControl* parent, int left, int top, int width, const char* jp, const char* us) {
-    return Captioned<TShadowLabel>(parent, nullptr, {left, top, left + width, top + 18}, jp, us);
+    return PlaceCaptioned<TShadowLabel>(this, parent, "", Bounds(left, top, width, 18), jp, us);
 }
 
 TMacButton* TTovPref::Button(TWinControl* parent, const char* name, int left, int top, int width, const char* jp,
                              const char* us) {
-    return NewDialogButton(this, parent, name, left, top, width, 22, jp, us, {});
+    return PlaceMacButton(this, parent, name, Bounds(left, top, width, 22), jp, us, {});
 }
 
 TTovPref::TTovPref(TComponent* owner, TTovSettings& settings, TNeoBlue* skins)
@@ -93,7 +76,7 @@ TTovPref::TTovPref(TComponent* owner, TTovSettings& settings, TNeoBlue* skins)
     SetCaption("共通設定");
     SetBorderStyle(bsDialog);
     SetColor(kFace);
-    MWinTab1 = Add<TMWinTab>(this, "MWinTab1", 8, 6, kFormWidth - 16, 24);
+    MWinTab1 = PlaceControl<TMWinTab>(this, this, "MWinTab1", 8, 6, kFormWidth - 16, 24);
     MWinTab1->SetCaption_JP("フラッシュ共通設定+プログラムの動作+音楽リスト");
     MWinTab1->SetCaption_US("Flash Setting+Program Setting+Music");
     MWinTab1->OnTabSelect = [this](TObject* s, int tab) { MWinTab1TabSelect(s, tab); };
@@ -116,7 +99,7 @@ void TTovPref::BuildFlashPanel() {
     PnlFlash = Page("PnlFlash", kPanelTop, kPanelHeight);
     auto* p = PnlFlash;
     Label(p, 16, 16, 110, "フレームレート", "Frame rate");
-    SpinRate = Add<TGradSpin>(p, "SpinRate", 130, 14, 70, 20);
+    SpinRate = PlaceControl<TGradSpin>(this, p, "SpinRate", 130, 14, 70, 20);
     SpinRate->SetMin(10);
     SpinRate->SetMax(60);
     SpinRate->SetValue(30);
@@ -126,10 +109,10 @@ void TTovPref::BuildFlashPanel() {
     BtResetFPS->OnClick = [this](TObject* s) { BtResetFPSClick(s); };
 
     Label(p, 16, 46, 110, "画質:", "Quality:");
-    SpinQuality = Add<TGradSpin>(p, "SpinQuality", 130, 44, 70, 20);
+    SpinQuality = PlaceControl<TGradSpin>(this, p, "SpinQuality", 130, 44, 70, 20);
     SpinQuality->SetMin(10);
     SpinQuality->SetMax(100);
-    CbQuality = Add<TComboBox>(p, "CbQuality", 208, 43, 120, 22);
+    CbQuality = PlaceControl<TComboBox>(this, p, "CbQuality", 208, 43, 120, 22);
     CbQuality->SetStyle(csDropDownList);
     CbQuality->Items().Assign({"高画質", "標準画質", "低画質"});
     SpinQuality->OnChange = [this](TObject* s) { SpinQualityChange(s); };
@@ -188,7 +171,8 @@ void TTovPref::BuildFlashPanel() {
 
 TMacIcon* TTovPref::Twin(TMacCheck* check, const char* name, const char* symbol) {
     FIcons.push_back(MakeToolIcon(symbol, RGB(64, 96, 160), 20));
-    auto* icon = Add<TMacIcon>(check->Parent(), name, check->Left() + check->Width() - 24, check->Top(), 20, 20);
+    auto* icon =
+        PlaceControl<TMacIcon>(this, check->Parent(), name, check->Left() + check->Width() - 24, check->Top(), 20, 20);
     icon->SetPictIcon(FIcons.back().get());
     icon->AutoMakeMask = true;
     icon->OnClick = [check](TObject*) { check->SetChecked(!check->Checked()); };
@@ -200,7 +184,7 @@ void TTovPref::BuildProgramPanel() {
     auto* p = PnlPGM;
     const int left = 16, width = 600, buttonLeft = 470;
     Label(p, left, 16, 80, "言語", "Language");
-    CmbLang = Add<TComboBox>(p, "CmbLang", 100, 13, 140, 22);
+    CmbLang = PlaceControl<TComboBox>(this, p, "CmbLang", 100, 13, 140, 22);
     CmbLang->SetStyle(csDropDownList);
     CmbLang->Items().Assign({"日本語", "英語"});
     ChAutoSavePrj = Check(p, "ChAutoSavePrj", left, 46, width, "起動時に直前に使用したプロジェクトを自動表示",
@@ -225,9 +209,9 @@ void TTovPref::BuildProgramPanel() {
     ChCreditON =
         Check(p, "ChCreditON", left, credit, width, "フラッシュに次の著作権を表示", "Show this copyright in the movie");
     Label(p, left + 16, credit + kRow + 4, 70, "著作権", "Copyright");
-    EdCredit = Add<TEdit>(p, "EdCredit", 100, credit + kRow, 500, 22);
+    EdCredit = PlaceControl<TEdit>(this, p, "EdCredit", 100, credit + kRow, 500, 22);
     Label(p, left + 16, credit + 2 * kRow + 8, 70, "URL", "URL");
-    EdCreditURL = Add<TEdit>(p, "EdCreditURL", 100, credit + 2 * kRow + 4, 440, 22);
+    EdCreditURL = PlaceControl<TEdit>(this, p, "EdCreditURL", 100, credit + 2 * kRow + 4, 440, 22);
     MtGetURL = Button(p, "MtGetURL", 548, credit + 2 * kRow + 4, 52, "取得", "Get");
     MtGetURL->SetHint_JP("ブラウザのURLを取得");
     MtGetURL->SetHint_US("Take the browser's address");
@@ -238,7 +222,7 @@ void TTovPref::BuildProgramPanel() {
     ChProtectOn->OnClick = [this](TObject* s) { ChProtectOnClick(s); };
     LBPasswd = Label(p, 190, protect + 4, 80, "パスワード", "Password");
     LBPasswd->SetName("LBPasswd");
-    EdPasswd = Add<TAngoEdit>(p, "EdPasswd", 280, protect, 160, 22);
+    EdPasswd = PlaceControl<TAngoEdit>(this, p, "EdPasswd", 280, protect, 160, 22);
     EdPasswd->OnChange = [this](TObject* s) { EdPasswdChange(s); };
 }
 
@@ -247,7 +231,7 @@ void TTovPref::BuildMusicPanel() {
     auto* p = PnlMusic;
     Label(p, 16, 14, 500, "スライドショーで再生したい楽曲(mp3)を指定してください。",
           "Choose the music (mp3) to play in slide shows.");
-    MusicLS1 = Add<TCheckListBox>(p, "MusicLS1", 16, 38, kFormWidth - 48, 280);
+    MusicLS1 = PlaceControl<TCheckListBox>(this, p, "MusicLS1", 16, 38, kFormWidth - 48, 280);
     MusicLS1->SetStyle(lbOwnerDrawFixed);
     MusicLS1->OnDrawItem = [this](TWinControl*, int index, TRect rect, TOwnerDrawState) {
         TCanvas& canvas = MusicLS1->Canvas();

@@ -95,11 +95,7 @@ public:
     void MWinTab1TabSelect(TObject* Sender, int tab);
 
 private:
-    template <class T>
-    T* Add(TWinControl* parent, const char* name, int left, int top, int width, int height);
     TMyPanel* Page(const char* name, int top, int height);
-    template <class T>
-    T* Captioned(TWinControl* parent, const char* name, TRect bounds, const char* jp, const char* us);
     TMacCheck* Check(TWinControl* parent, const char* name, int left, int top, int width, const char* jp,
                      const char* us);
     TShadowLabel* Label(TWinControl* parent, int left, int top, int width, const char* jp, const char* us);

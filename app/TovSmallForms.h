@@ -87,9 +87,3 @@ private:
     int FRunRequest = 0;
     int FCountA = 0, FCountB = 0, FMode = 0;
 };
-
-// A form of a later stage, made at start under its name so that the order of the forms holds.
-class TLaterForm : public TForm {
-public:
-    TLaterForm(TComponent* owner, const std::string& name) : TForm(owner) { SetName(name); }
-};

@@ -1,6 +1,6 @@
 #include "app/TovTheme.h"
 
-#include "app/FormControls.h"
+#include "app/DialogControls.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -17,39 +17,39 @@ TTovTheme::TTovTheme(TComponent *owner) : TForm(owner) {
   SetBorderStyle(bsDialog);
   SetBounds(0, 0, 640, 560);
   SetPosition(poScreenCenter);
-  LbPrompt = MakeControl<TLabel>(this, "LbPrompt");
+  LbPrompt = PlaceControl<TLabel>(this, this, "LbPrompt");
   LbPrompt->SetCaption("現在のプロジェクトからひな形を作成しますか？");
-  LbName = MakeControl<TLabel>(this, "LbName");
+  LbName = PlaceControl<TLabel>(this, this, "LbName");
   LbName->SetCaption("ひな型の名前");
-  EdTheme = MakeControl<TEdit>(this, "EdTheme");
-  EdCombo = MakeControl<TComboBox>(this, "EdCombo");
+  EdTheme = PlaceControl<TEdit>(this, this, "EdTheme");
+  EdCombo = PlaceControl<TComboBox>(this, this, "EdCombo");
   EdCombo->SetHint("既存のユーザ作成ひな型がリストされています（先頭は除く)。");
-  LbDescription = MakeControl<TLabel>(this, "LbDescription");
+  LbDescription = PlaceControl<TLabel>(this, this, "LbDescription");
   LbDescription->SetCaption("説明");
-  EdDescription = MakeControl<TEdit>(this, "EdDescription");
+  EdDescription = PlaceControl<TEdit>(this, this, "EdDescription");
   EdDescription->SetHint(
       "ひな型選択時に、一番下のステータス行にこの説明文が表示されます。");
-  LbHelp = MakeControl<TLabel>(this, "LbHelp");
+  LbHelp = PlaceControl<TLabel>(this, this, "LbHelp");
   LbHelp->SetCaption("Help");
   LbHelp->SetHint("ヘルプを表示");
   LbHelp->Font().SetColor(clBlue);
-  ChResize = MakeControl<TCheckBox>(this, "ChResize");
+  ChResize = PlaceControl<TCheckBox>(this, this, "ChResize");
   ChResize->SetCaption("新規に画像をリサイズする");
   ChResize->SetChecked(true);
   ChResize->SetHint("通常はチェックしますが、このプロジェクトでFlash作成した直"
                     "後ならOFFにしてOKです。");
-  PnlWWWFlash = MakeControl<TPanel>(this, "PnlWWWFlash");
+  PnlWWWFlash = PlaceControl<TPanel>(this, this, "PnlWWWFlash");
   PnlWWWFlash->SetBevelOuter(bvLowered);
   WWWSample = new TWebView(PnlWWWFlash);
   WWWSample->setObjectName("WWWSample");
-  PicProg1 = MakeControl<TProgressBar>(this, "PicProg1");
-  BtUser = MakeControl<TButton>(this, "BtUser");
+  PicProg1 = PlaceControl<TProgressBar>(this, this, "PicProg1");
+  BtUser = PlaceControl<TButton>(this, this, "BtUser");
   BtUser->SetCaption("はい");
-  BtSystem = MakeControl<TButton>(this, "BtSystem");
+  BtSystem = PlaceControl<TButton>(this, this, "BtSystem");
   BtSystem->SetCaption("システムテーマとして作成");
-  BtCancel = MakeControl<TButton>(this, "BtCancel");
+  BtCancel = PlaceControl<TButton>(this, this, "BtCancel");
   BtCancel->SetCaption("キャンセル");
-  Status1 = MakeControl<TStatusBar>(this, "Status1");
+  Status1 = PlaceControl<TStatusBar>(this, this, "Status1");
   Status1->Panels().push_back(TStatusPanel{"", 600});
   Status1->SetAlign(alBottom);
   SnapTimer = new TTimer(this);

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/DialogButtons.h"
+#include "app/DialogControls.h"
 #include "app/core/IniTov.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
@@ -44,10 +44,10 @@ TTovUpdate::TTovUpdate(TComponent* owner, TUpdateContext context, TNeoBlue* skin
     LB1->SetParent(PnlUpdate);
     LB1->SetBounds(16, 92, 408, 160);
     LB1->setReadOnly(true);
-    BtOK = NewDialogButton(this, PnlUpdate, "BtOK", 16, 262, 200, 26, "最新版をダウンロード",
-                           "Download the latest version", [this](TObject* s) { BtOKClick(s); });
-    BtCancel = NewDialogButton(this, PnlUpdate, "BtCancel", 324, 262, 100, 26, "閉じる", "Close",
-                               [this](TObject* s) { BtCancelClick(s); });
+    BtOK = PlaceMacButton(this, PnlUpdate, "BtOK", Bounds(16, 262, 200, 26), "最新版をダウンロード",
+                          "Download the latest version", [this](TObject* s) { BtOKClick(s); });
+    BtCancel = PlaceMacButton(this, PnlUpdate, "BtCancel", Bounds(324, 262, 100, 26), "閉じる", "Close",
+                              [this](TObject* s) { BtCancelClick(s); });
     SetFormLanguage(this, static_cast<uint8_t>(UILanguage() == 0 ? 0 : 1));
     if (skins) skins->ApplyToForm(this);
     Reset();

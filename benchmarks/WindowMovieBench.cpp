@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "app/NeoTov.h"
+#include "app/PhotoPage.h"
+#include "app/PublishPage.h"
 #include "app/TovProgram.h"
 #include "app/TovPublish.h"
 #include "base/core/MessageBoxes.h"
@@ -55,16 +57,16 @@ int main(int argc, char** argv) {
     TNeoTov& w = *program.MainWindow();
     QTest::qWaitForWindowExposed(&w);
     // The folder's scan and then its pre-read of every picture: both end before the first round.
-    auto idle = [&] { return !w.FolderList().ThreadsRunning(false) && w.FolderList().Count() > 0; };
+    auto idle = [&] { return !w.Photos().FolderList().ThreadsRunning(false) && w.Photos().FolderList().Count() > 0; };
     QElapsedTimer waited;
     waited.start();
     for (int settled = 0; settled < 5 && waited.elapsed() < 180000; settled = idle() ? settled + 1 : 0)
         QTest::qWait(100);
-    w.BtAddAllClick(nullptr);
+    w.Photos().BtAddAllClick(nullptr);
     w.SetPage(pgPublish);
     w.findChild<QLineEdit*>("EdOutFolder")->setText(QString::fromStdString(work + "window/"));
     w.findChild<QLineEdit*>("EdSWFFile")->setText("Flash.swf");
-    const int count = w.ProjectList().PictureCount();
+    const int count = w.Photos().ProjectList().PictureCount();
 
     // Rounds alternate the window and the tool; later rounds resize again (the pictures are cached).
     std::vector<double> windowTimes, toolTimes;
@@ -77,13 +79,14 @@ int main(int argc, char** argv) {
         QTest::qWait(idleMs);
         QElapsedTimer clock;
         clock.start();
-        w.BtFlashClick(nullptr);
+        w.Publish().BtFlashClick(nullptr);
         const double windowSeconds = clock.elapsed() / 1000.0;
-        const bool windowOk = w.PublishForm() && !w.PublishForm()->Failed && fs::is_regular_file(work + "window/" + name);
+        const bool windowOk = w.Publish().PublishForm() && !w.Publish().PublishForm()->Failed &&
+                              fs::is_regular_file(work + "window/" + name);
         for (const auto& b : boxes.Shown) std::fprintf(stderr, "message: %s\n", b.Text.c_str());
         boxes.Shown.clear();
         // The made movie would play beside the tool's run: the browser view goes blank first.
-        w.EnsureMovieBrowser().setHtml("<html><body></body></html>");
+        w.Publish().EnsureMovieBrowser().setHtml("<html><body></body></html>");
         QTest::qWait(idleMs);
 
         // The same options for the tool: the window's settings as a .pref.

@@ -22,6 +22,9 @@
 
 #include "app/NeoTov.h"
 #include "app/PListThumbs.h"
+#include "app/PhotoPage.h"
+#include "app/PublishPage.h"
+#include "app/ThemePage.h"
 #include "app/TovProgram.h"
 #include "app/core/TovSettings.h"
 #include "app/tests/EventWait.h"

@@ -44,7 +44,7 @@ TWindowPlaces LearnPlaces(const std::string& pictures) {
     if (!run.started) return p;
     TNeoTov& w = run.window();
     p.Size = w.size();
-    QWidget* list = dynamic_cast<TPListThumbs&>(w.FolderList()).List().Widget();
+    QWidget* list = dynamic_cast<TPListThumbs&>(w.Photos().FolderList()).List().Widget();
     p.FolderList = list->mapTo(&w, list->rect().center());
     run.Keys(Qt::Key_3, Qt::ControlModifier);
     QWidget* make = run.Find("BtFlash");

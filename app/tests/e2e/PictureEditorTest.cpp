@@ -36,17 +36,17 @@ TEST(PictureEditor, CropCommentAndLinkGoIntoTheProjectsRecord) {
     TNeoTov& w = *program.MainWindow();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    ASSERT_TRUE(WaitForListIdle(w.FolderList()));
-    ASSERT_EQ(w.FolderList().Count(), 2);
+    ASSERT_TRUE(WaitForListIdle(w.Photos().FolderList()));
+    ASSERT_EQ(w.Photos().FolderList().Count(), 2);
 
     // The first picture of the folder into the project.
-    TMyPList& folderList = dynamic_cast<TPListThumbs&>(w.FolderList()).List();
+    TMyPList& folderList = dynamic_cast<TPListThumbs&>(w.Photos().FolderList()).List();
     const QPoint first = EntryCentre(folderList, 0);
     ASSERT_NE(first, QPoint(-1, -1));
     ClickAt(folderList.Widget(), first);
     ClickAt(w.findChild<QWidget*>("BtAdd"));
-    ASSERT_EQ(w.ProjectList().Count(), 1);
-    TMyPList& project = dynamic_cast<TPListThumbs&>(w.ProjectList()).List();
+    ASSERT_EQ(w.Photos().ProjectList().Count(), 1);
+    TMyPList& project = dynamic_cast<TPListThumbs&>(w.Photos().ProjectList()).List();
     TPictInfo* record = project.Doc().Table.Picts.at(0).get();
     const std::string path = project.GetPictPath(record);
 
@@ -139,8 +139,8 @@ TEST(PictureEditor, JapaneseWindow) {
         TTovProgram program({});
         ASSERT_TRUE(program.Start());
         TNeoTov& w = *program.MainWindow();
-        w.AddPathsToProject({folder + "/q1.jpg"});
-        TMyPList& project = dynamic_cast<TPListThumbs&>(w.ProjectList()).List();
+        w.Photos().AddPathsToProject({folder + "/q1.jpg"});
+        TMyPList& project = dynamic_cast<TPListThumbs&>(w.Photos().ProjectList()).List();
         TPictInfo* record = project.Doc().Table.Picts.at(0).get();
         record->Comment = "http://www.example.jp/\x17湖の朝\x05霧";
         record->Rotation = 6;

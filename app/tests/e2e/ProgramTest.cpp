@@ -37,15 +37,15 @@ TEST(Program, FolderOnTheCommandLineFillsTheListAndAddPutsPicturesIntoTheProject
     TRunning run({folder}, false);
     ASSERT_TRUE(run.started);
     TNeoTov& w = run.window();
-    ASSERT_TRUE(WaitForListIdle(w.FolderList()));
-    EXPECT_EQ(w.FolderList().Count(), 4);
+    ASSERT_TRUE(WaitForListIdle(w.Photos().FolderList()));
+    EXPECT_EQ(w.Photos().FolderList().Count(), 4);
     EXPECT_EQ(w.CurrentFolder(), folder + "/");
     EXPECT_FALSE(run.Find("SubMacThumb")->isVisible());
     EXPECT_TRUE(run.Find("SubPhotoLS")->isVisible());
     EXPECT_FALSE(run.Find("BtDel")->isEnabled());
     EXPECT_TRUE(run.Find("BtAdd")->isEnabled());
     // The thumbnails are drawn: the first cell is not the list's white background.
-    TMyPList& folderList = dynamic_cast<TPListThumbs&>(w.FolderList()).List();
+    TMyPList& folderList = dynamic_cast<TPListThumbs&>(w.Photos().FolderList()).List();
     const QPoint first = EntryCentre(folderList, 0);
     ASSERT_NE(first, QPoint(-1, -1));
     const QImage shot = run.Shot();
@@ -57,21 +57,21 @@ TEST(Program, FolderOnTheCommandLineFillsTheListAndAddPutsPicturesIntoTheProject
     QTest::mouseClick(folderList.Widget(), Qt::LeftButton, {}, first);
     QApplication::processEvents();
     run.Click("BtAdd");
-    EXPECT_EQ(w.ProjectList().Count(), 1);
+    EXPECT_EQ(w.Photos().ProjectList().Count(), 1);
     EXPECT_EQ(w.StatusText(1), GetMessageText(54));
     EXPECT_FALSE(run.Find("SubPhotoLS")->isVisible());
     EXPECT_TRUE(run.Find("BtDel")->isEnabled());
     run.Click("BtAdd");
-    EXPECT_EQ(w.ProjectList().Count(), 1);
+    EXPECT_EQ(w.Photos().ProjectList().Count(), 1);
     EXPECT_EQ(w.StatusText(1), GetMessageText(55));
 
     run.Click("BtAddAll");
-    EXPECT_EQ(w.ProjectList().Count(), 4);
+    EXPECT_EQ(w.Photos().ProjectList().Count(), 4);
     EXPECT_EQ(w.StatusText(1), GetMessageText(54));
     EXPECT_TRUE(run.Shot().save(QString::fromStdString(ScreenshotFolder() + "/tovarel-project-list.png")));
 
     // Turning left and right acts on the project's current picture.
-    TMyPList& project = dynamic_cast<TPListThumbs&>(w.ProjectList()).List();
+    TMyPList& project = dynamic_cast<TPListThumbs&>(w.Photos().ProjectList()).List();
     auto orientation = [&](int i) { return int(project.Doc().Table.Picts[size_t(i)]->Exif.Orientation); };
     ASSERT_EQ(orientation(2), 1);
     project.ClearSelection();
@@ -86,44 +86,44 @@ TEST(Program, FolderOnTheCommandLineFillsTheListAndAddPutsPicturesIntoTheProject
     EXPECT_EQ(orientation(2), 8);
 
     // Sorting by name is key 22, ungrouped; "not sorted" is key 0.
-    w.MtSortPopClick(w.FindComponent("MtSortPop"));
+    w.Photos().MtSortPopClick(w.FindComponent("MtSortPop"));
     QApplication::processEvents();
     TMenuItem* byName = nullptr;
     TMenuItem* none = nullptr;
-    for (int i = 0; i < w.SortMenu()->Items().Count(); ++i) {
-        TMenuItem* item = w.SortMenu()->Items().Items(i);
+    for (int i = 0; i < w.Photos().SortMenu()->Items().Count(); ++i) {
+        TMenuItem* item = w.Photos().SortMenu()->Items().Items(i);
         if (item->Tag == 6) byName = item;
         if (item->Tag == 0 && item->RadioItem()) none = item;
     }
-    w.SortMenu()->Items().SubMenu()->hide();
+    w.Photos().SortMenu()->Items().SubMenu()->hide();
     ASSERT_NE(byName, nullptr);
     ASSERT_NE(none, nullptr);
     byName->Click();
-    EXPECT_EQ(w.FolderList().SortKey(), 22);
-    EXPECT_FALSE(w.FolderList().SortGrouped());
+    EXPECT_EQ(w.Photos().FolderList().SortKey(), 22);
+    EXPECT_FALSE(w.Photos().FolderList().SortGrouped());
     none->Click();
-    EXPECT_EQ(w.FolderList().SortKey(), 0);
+    EXPECT_EQ(w.Photos().FolderList().SortKey(), 0);
 
     // The calendar comes with the list sorted by date, grouped, and goes again.
     run.Click("MtCalendarOn");
     EXPECT_TRUE(folderList.CalendarShown());
-    EXPECT_EQ(w.FolderList().SortKey(), 1);
-    EXPECT_TRUE(w.FolderList().SortGrouped());
+    EXPECT_EQ(w.Photos().FolderList().SortKey(), 1);
+    EXPECT_TRUE(w.Photos().FolderList().SortGrouped());
     EXPECT_TRUE(run.Shot().save(QString::fromStdString(ScreenshotFolder() + "/tovarel-calendar.png")));
     run.Click("MtCalendarOn");
     EXPECT_FALSE(folderList.CalendarShown());
-    EXPECT_FALSE(w.CalendarOn());
+    EXPECT_FALSE(w.Photos().CalendarOn());
 
     // Delete removes the current picture of the project.
     project.ClearSelection();
     project.SetCurrent(0, true);
     const std::string gone = project.GetCurrentPictPath();
     run.Click("BtDel");
-    EXPECT_EQ(w.ProjectList().Count(), 3);
+    EXPECT_EQ(w.Photos().ProjectList().Count(), 3);
     EXPECT_EQ(project.FindPictByFileName(gone), nullptr);
     run.Keys(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
     run.Keys(Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(w.ProjectList().Count(), 0);
+    EXPECT_EQ(w.Photos().ProjectList().Count(), 0);
     EXPECT_TRUE(run.Find("SubPhotoLS")->isVisible());
     EXPECT_FALSE(run.Find("BtDel")->isEnabled());
     EXPECT_TRUE(run.boxes.Shown.empty());
@@ -192,11 +192,11 @@ TEST(Program, MenuTreeAndShortCuts) {
 
     // Ctrl+E opens the preferences; F1 opens the help page of the current page.
     std::vector<std::string> opened, forms;
-    w.ShellOpenHook = [&](const std::string& t) {
+    w.Hooks.ShellOpen = [&](const std::string& t) {
         opened.push_back(t);
         return true;
     };
-    w.ShowModalForm = [&](TForm& form) { forms.push_back(form.Name()); };
+    w.Hooks.ShowModalForm = [&](TForm& form) { forms.push_back(form.Name()); };
     run.Keys(Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(forms, std::vector<std::string>{"TovPref"});
     run.Keys(Qt::Key_2, Qt::ControlModifier);
@@ -233,8 +233,8 @@ TEST(Program, ASecondStartEndsAtOnceAndTheFirstIsTold) {
     EXPECT_FALSE(again.Start());
     EXPECT_EQ(again.MainWindow(), nullptr);
     EXPECT_TRUE(WaitUntil([&] { return run.window().CurrentFolder() == second + "/"; }, 3000));
-    ASSERT_TRUE(WaitForListIdle(run.window().FolderList()));
-    EXPECT_EQ(run.window().FolderList().Count(), 2);
+    ASSERT_TRUE(WaitForListIdle(run.window().Photos().FolderList()));
+    EXPECT_EQ(run.window().Photos().FolderList().Count(), 2);
 
     // The program itself, started as a process, ends at once with status 0.
     QProcess process;
@@ -293,9 +293,9 @@ TEST(Program, DraggingAThumbnailOntoTheProjectListAddsItWithTheDragWindowOverIt)
     TRunning run({folder}, false);
     ASSERT_TRUE(run.started);
     TNeoTov& w = run.window();
-    ASSERT_TRUE(WaitForListIdle(w.FolderList()));
-    TMyPList& from = dynamic_cast<TPListThumbs&>(w.FolderList()).List();
-    TMyPList& project = dynamic_cast<TPListThumbs&>(w.ProjectList()).List();
+    ASSERT_TRUE(WaitForListIdle(w.Photos().FolderList()));
+    TMyPList& from = dynamic_cast<TPListThumbs&>(w.Photos().FolderList()).List();
+    TMyPList& project = dynamic_cast<TPListThumbs&>(w.Photos().ProjectList()).List();
     const QPoint start = EntryCentre(from, 2);
     ASSERT_NE(start, QPoint(-1, -1));
     QWidget* target = project.Widget();
@@ -317,7 +317,7 @@ TEST(Program, DraggingAThumbnailOntoTheProjectListAddsItWithTheDragWindowOverIt)
         EXPECT_TRUE(screen.save(QString::fromStdString(ScreenshotFolder() + "/tovarel-drag.png")));
     });
     EXPECT_FALSE(drag->Visible());
-    ASSERT_EQ(w.ProjectList().Count(), 1);
+    ASSERT_EQ(w.Photos().ProjectList().Count(), 1);
     EXPECT_EQ(project.Doc().Table.Picts[0]->FileName, "pic002.jpg");
     EXPECT_EQ(w.StatusText(1), GetMessageText(54));
     EXPECT_FALSE(run.Find("SubPhotoLS")->isVisible());
@@ -331,10 +331,10 @@ TEST(Program, TheMasterListOpensTheListSetOfAFolderShownBefore) {
     TRunning run({first}, false);
     ASSERT_TRUE(run.started);
     TNeoTov& w = run.window();
-    ASSERT_TRUE(WaitForListIdle(w.FolderList()));
+    ASSERT_TRUE(WaitForListIdle(w.Photos().FolderList()));
     w.OpenPathList({second});
-    ASSERT_TRUE(WaitForListIdle(w.FolderList()));
-    EXPECT_EQ(w.FolderList().Count(), 2);
+    ASSERT_TRUE(WaitForListIdle(w.Photos().FolderList()));
+    EXPECT_EQ(w.Photos().FolderList().Count(), 2);
     TTovMaster& master = *w.MasterWindow();
     TMyPList& entries = master.Thumbs().List();
     int index = -1;
@@ -347,8 +347,8 @@ TEST(Program, TheMasterListOpensTheListSetOfAFolderShownBefore) {
     const char* size = UILanguage() == 0 ? "表示サイズ" : "Size";
     EXPECT_EQ(dynamic_cast<TMenuItem*>(master.FindComponent("MnDisplay"))->Caption(), size);
     master.SelectEntry(index);
-    ASSERT_TRUE(WaitForListIdle(w.FolderList()));
-    EXPECT_EQ(w.FolderList().Count(), 4);
+    ASSERT_TRUE(WaitForListIdle(w.Photos().FolderList()));
+    EXPECT_EQ(w.Photos().FolderList().Count(), 4);
     Pause(120);
     EXPECT_TRUE(master.grab().save(QString::fromStdString(ScreenshotFolder() + "/tovarel-master-list.png")));
     master.Hide();
@@ -386,7 +386,7 @@ TEST(Program, StartsToItsWindowQuicklyWithAThousandPictures) {
     std::printf("[ perf ] start to main window drawn with 1000 pictures: %lld ms\n", static_cast<long long>(drawn));
     EXPECT_LT(drawn, 3000);
     // The first screenful: every visible cell shows its thumbnail.
-    TMyPList& list = dynamic_cast<TPListThumbs&>(run.window().FolderList()).List();
+    TMyPList& list = dynamic_cast<TPListThumbs&>(run.window().Photos().FolderList()).List();
     auto screenful = [&] {
         int shown = 0;
         for (const TGridCell& c : list.Grid().Cells) {
@@ -403,8 +403,8 @@ TEST(Program, StartsToItsWindowQuicklyWithAThousandPictures) {
         "pictures: %lld ms\n",
         static_cast<long long>(thumbs));
     EXPECT_LT(thumbs, 4000);
-    ASSERT_TRUE(WaitForListIdle(run.window().FolderList(), 60000));
-    EXPECT_EQ(run.window().FolderList().Count(), 1000);
+    ASSERT_TRUE(WaitForListIdle(run.window().Photos().FolderList(), 60000));
+    EXPECT_EQ(run.window().Photos().FolderList().Count(), 1000);
 }
 
 }  // namespace

@@ -86,10 +86,10 @@ struct TPublishFixture : ::testing::Test {
     // Opens the pictures, adds all three and goes to page 3 with the output folder and name.
     void AddPicturesAndGoToPage3(TRunning& run, const std::string& movieName) {
         TNeoTov& w = run.window();
-        ASSERT_TRUE(WaitForListIdle(w.FolderList()));
-        ASSERT_EQ(w.FolderList().Count(), 3);
+        ASSERT_TRUE(WaitForListIdle(w.Photos().FolderList()));
+        ASSERT_EQ(w.Photos().FolderList().Count(), 3);
         run.Click("BtAddAll");
-        ASSERT_EQ(w.ProjectList().PictureCount(), 3);
+        ASSERT_EQ(w.Photos().ProjectList().PictureCount(), 3);
         QTest::keyClick(&w, Qt::Key_3, Qt::ControlModifier);
         QApplication::processEvents();
         ASSERT_EQ(w.CurrentPage(), pgPublish);
@@ -105,17 +105,17 @@ TEST_F(TPublishFixture, Page3MakesTheMovieWithProgressPlaysItAndAStopKeepsTheOld
     TNeoTov& w = run.window();
     AddPicturesAndGoToPage3(run, "Trip.htm");
     std::vector<std::string> opened;
-    w.OpenFolderHook = [&](const std::string& folder) {
+    w.Hooks.OpenFolder = [&](const std::string& folder) {
         opened.push_back(folder);
         return true;
     };
-    TWebView& view = w.EnsureMovieBrowser();
+    TWebView& view = w.Publish().EnsureMovieBrowser();
     view.MovieParameters = "testhook=1";
     std::vector<std::string> traces;
     view.OnMovieTrace = [&](const std::string& t) { traces.push_back(t); };
 
     // Each resized picture is reported to the progress bar and shown in the preview.
-    TFlashFrame& f = w.FlashFrame1();
+    TFlashFrame& f = w.Publish().FlashFrame1();
     auto shown = f.OnResizeImage;
     std::vector<int> positions;
     int previews = 0;
@@ -123,12 +123,12 @@ TEST_F(TPublishFixture, Page3MakesTheMovieWithProgressPlaysItAndAStopKeepsTheOld
     f.OnResizeImage = [&](TFlashFrame* s, int ct, int total, const TDibBitmap* photo, const TDibBitmap* thumb,
                           bool& stop) {
         shown(s, ct, total, photo, thumb, stop);
-        TTovPublish* form = w.PublishForm();
+        TTovPublish* form = w.Publish().PublishForm();
         ASSERT_NE(form, nullptr);
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(total, 3);
         positions.push_back(form->PicProg1->Position());
-        if (photo && w.MoviePreview()->isVisible()) ++previews;
+        if (photo && w.Publish().MoviePreview()->isVisible()) ++previews;
         if (ct == 2 && !progressShot) {
             progressShot = true;
             EXPECT_TRUE(ShotOf(*form).save(QString::fromStdString(ScreenshotFolder() + "/tovarel-publish-progress.png")));
@@ -139,8 +139,8 @@ TEST_F(TPublishFixture, Page3MakesTheMovieWithProgressPlaysItAndAStopKeepsTheOld
     EXPECT_TRUE(run.boxes.Shown.empty()) << run.boxes.Shown.front().Text;
     EXPECT_EQ(positions, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(previews, 3);
-    EXPECT_FALSE(w.PublishForm()->isVisible());
-    EXPECT_FALSE(w.PublishForm()->Failed);
+    EXPECT_FALSE(w.Publish().PublishForm()->isVisible());
+    EXPECT_FALSE(w.Publish().PublishForm()->Failed);
     // The name took the movie's extension; the folder holds the movie, its page and the pictures.
     EXPECT_EQ(run.Text("EdSWFFile"), "Trip.swf");
     const std::string movie = out + "Trip.swf";
@@ -156,7 +156,7 @@ TEST_F(TPublishFixture, Page3MakesTheMovieWithProgressPlaysItAndAStopKeepsTheOld
     WaitUntil([&] { return !view.LocationURL().empty(); }, 5000);
     EXPECT_EQ(view.LocationURL(), movie);
     EXPECT_TRUE(view.isVisible());
-    EXPECT_FALSE(w.MoviePreview()->isVisible());
+    EXPECT_FALSE(w.Publish().MoviePreview()->isVisible());
     // The movie reports its start with the three pictures, then its thumbnails in place.
     auto reported = [&](const std::string& text) { return std::find(traces.begin(), traces.end(), text) != traces.end(); };
     EXPECT_TRUE(WaitUntil([&] { return reported("thumbs settled"); }, 90000)) << traces.size();
@@ -176,14 +176,14 @@ TEST_F(TPublishFixture, Page3MakesTheMovieWithProgressPlaysItAndAStopKeepsTheOld
     f.OnResizeImage = [&](TFlashFrame* s, int ct, int total, const TDibBitmap* photo, const TDibBitmap* thumb,
                           bool& stop) {
         counted(s, ct, total, photo, thumb, stop);
-        if (ct == 1) QTimer::singleShot(0, [&] { run.Click(w.PublishForm()->BtPubStop->Widget()); });
+        if (ct == 1) QTimer::singleShot(0, [&] { run.Click(w.Publish().PublishForm()->BtPubStop->Widget()); });
     };
     traces.clear();
     run.Click("BtFlash");
     ASSERT_EQ(run.boxes.Shown.size(), 1u);
     EXPECT_TRUE(run.boxes.Shown[0].Confirmation);
     EXPECT_EQ(run.boxes.Shown[0].Text, GetMessageText(41));
-    EXPECT_TRUE(w.PublishForm()->Failed);
+    EXPECT_TRUE(w.Publish().PublishForm()->Failed);
     EXPECT_EQ(f.ErrorCode, feStopped);
     EXPECT_EQ(positions, (std::vector<int>{1}));
     // The preview took the browser's place and the movie it played stopped.
@@ -225,7 +225,7 @@ TEST_F(TPublishFixture, FailuresOfTheRequestSayWhy) {
         run.Click("BtFlash");
         ASSERT_EQ(run.boxes.Shown.size(), 1u) << r.name;
         EXPECT_EQ(run.boxes.Shown[0].Text, GetMessageText(r.message)) << r.name;
-        EXPECT_EQ(w.PublishForm(), nullptr);
+        EXPECT_EQ(w.Publish().PublishForm(), nullptr);
     }
     // A picture that went missing fails the pass with message 85 and makes no movie.
     run.boxes.Shown.clear();
@@ -236,8 +236,8 @@ TEST_F(TPublishFixture, FailuresOfTheRequestSayWhy) {
     run.Click("BtFlash");
     fs::rename(moved, pictures + "/pic001.jpg");
     ASSERT_EQ(run.boxes.Shown.size(), 1u);
-    EXPECT_EQ(run.boxes.Shown[0].Text, MessageTextWith(85, w.FlashFrame1().ErrorText));
-    EXPECT_NE(w.FlashFrame1().ErrorText.find("pic001.jpg"), std::string::npos);
+    EXPECT_EQ(run.boxes.Shown[0].Text, MessageTextWith(85, w.Publish().FlashFrame1().ErrorText));
+    EXPECT_NE(w.Publish().FlashFrame1().ErrorText.find("pic001.jpg"), std::string::npos);
     EXPECT_FALSE(fs::exists(out + "gone.swf"));
     // The page check of a movie that was never made: message 46 with the page's path.
     run.boxes.Shown.clear();
@@ -268,7 +268,7 @@ TEST_F(TPublishFixture, AProjectSavedUnderANameIsFoundAndOpensAfterARestart) {
         });
         dynamic_cast<TMenuItem*>(w.FindComponent("MnSavePrjAs"))->Click();
         EXPECT_TRUE(run.boxes.Shown.empty());
-        EXPECT_EQ(w.ProjectList().ListName(), "Trip_May");
+        EXPECT_EQ(w.Photos().ProjectList().ListName(), "Trip_May");
         ASSERT_TRUE(fs::is_regular_file(albums + "Trip_May.jpe"));
         ASSERT_TRUE(fs::is_regular_file(albums + "Trip_May.pref"));
         EXPECT_NE(ReadFile(albums + "Trip_May.pref").find("Trip_May.swf"), std::string::npos);
@@ -287,7 +287,7 @@ TEST_F(TPublishFixture, AProjectSavedUnderANameIsFoundAndOpensAfterARestart) {
         // A new project starts unnamed with the default movie.
         dynamic_cast<TMenuItem*>(w.FindComponent("MnNewProj"))->Click();
         QApplication::processEvents();
-        EXPECT_EQ(w.ProjectList().Count(), 0);
+        EXPECT_EQ(w.Photos().ProjectList().Count(), 0);
         EXPECT_EQ(w.CurrentPage(), pgPhoto);
         EXPECT_EQ(run.Text("EdSWFFile"), "Flash.swf");
         EXPECT_EQ(run.Text("EdOutFolder"), docs + "SWF/");
@@ -314,8 +314,8 @@ TEST_F(TPublishFixture, AProjectSavedUnderANameIsFoundAndOpensAfterARestart) {
     ASSERT_NE(at, QPoint(-1, -1));
     QTest::mouseDClick(albumList.Widget(), Qt::LeftButton, {}, at);
     QApplication::processEvents();
-    EXPECT_EQ(w.ProjectList().ListName(), "Trip_May");
-    EXPECT_EQ(w.ProjectList().PictureCount(), 3);
+    EXPECT_EQ(w.Photos().ProjectList().ListName(), "Trip_May");
+    EXPECT_EQ(w.Photos().ProjectList().PictureCount(), 3);
     EXPECT_EQ(run.Text("EdSWFFile"), "Trip_May.swf");
     EXPECT_EQ(run.Text("EdOutFolder"), docs + "Trip_May/");
     EXPECT_EQ(w.CurrentFolder(), pictures + "/");
@@ -355,7 +355,7 @@ TEST_F(TPublishFixture, AColourPickedFromAPictureAndATitleFontShowInTheNextMovie
     });
     TComponent stageIcon(nullptr);
     stageIcon.Tag = 0;
-    w.PickBgClick(&stageIcon);
+    w.Themes().PickBgClick(&stageIcon);
     EXPECT_EQ(w.Settings().Project.ColorStage, picked);
 
     // The title font: another face and size, confirmed.
@@ -376,21 +376,21 @@ TEST_F(TPublishFixture, AColourPickedFromAPictureAndATitleFontShowInTheNextMovie
         ASSERT_NE(ok, nullptr);
         QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
     });
-    w.BtFontClick(nullptr);
+    w.Themes().BtFontClick(nullptr);
     TFontSpec title;
     TextToFont(w.Settings().Project.TitleFontAttr, title);
     EXPECT_EQ(title.Name, face);
     EXPECT_EQ(title.Size, 36);
 
-    TWebView& view = w.EnsureMovieBrowser();
+    TWebView& view = w.Publish().EnsureMovieBrowser();
     run.Click("BtFlash");
     EXPECT_TRUE(run.boxes.Shown.empty());
     const QByteArray body = MovieBody(out + "Colours.swf");
     ASSERT_FALSE(body.isEmpty());
     EXPECT_TRUE(body.contains(BackgroundTag(picked)));
     EXPECT_TRUE(body.contains(QByteArray::fromStdString(face)));
-    EXPECT_EQ(w.FlashFrame1().FontHeader.Name, face);
-    EXPECT_EQ(w.FlashFrame1().FontHeader.Size, 36);
+    EXPECT_EQ(w.Publish().FlashFrame1().FontHeader.Name, face);
+    EXPECT_EQ(w.Publish().FlashFrame1().FontHeader.Size, 36);
     // The stage shows in the picked colour.
     std::unique_ptr<TDibBitmap> shot;
     EXPECT_TRUE(WaitUntil(

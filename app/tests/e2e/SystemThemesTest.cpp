@@ -67,17 +67,17 @@ TEST_P(TThemeRoad, TheMovieOfTheThemePlaysAndItsFirstScreenShowsTheGallery) {
     TNeoTov& w = run.window();
 
     // The folder's pictures selected and added to the project.
-    ASSERT_TRUE(WaitForListIdle(w.FolderList()));
-    ASSERT_EQ(w.FolderList().Count(), 3);
+    ASSERT_TRUE(WaitForListIdle(w.Photos().FolderList()));
+    ASSERT_EQ(w.Photos().FolderList().Count(), 3);
     run.Keys(Qt::Key_A, Qt::ControlModifier);
     run.Click("BtAdd");
-    ASSERT_EQ(w.ProjectList().PictureCount(), 3);
+    ASSERT_EQ(w.Photos().ProjectList().PictureCount(), 3);
 
     // The theme picked in the theme list: its settings come with it.
     run.Keys(Qt::Key_2, Qt::ControlModifier);
     ASSERT_EQ(w.CurrentPage(), pgTheme);
     const std::string folder = w.Settings().Folders.ThemeFolder;
-    ASSERT_TRUE(ClickEntryOf(w.ThemeThumbs().List(), folder + theme + ".jpg")) << theme;
+    ASSERT_TRUE(ClickEntryOf(w.Themes().ThemeThumbs().List(), folder + theme + ".jpg")) << theme;
     EXPECT_EQ(w.Settings().Tov.ThemeFile, theme + ".jpg");
     const std::string pref = folder + theme + ".pref";
     EXPECT_EQ(std::to_string(w.Settings().Project.SWFStyleById), IniValue(pref, "SWFStyleById"));
@@ -88,14 +88,14 @@ TEST_P(TThemeRoad, TheMovieOfTheThemePlaysAndItsFirstScreenShowsTheGallery) {
     ASSERT_EQ(w.CurrentPage(), pgPublish);
     run.SetText("EdOutFolder", out);
     run.SetText("EdSWFFile", theme);
-    TWebView& view = w.EnsureMovieBrowser();
+    TWebView& view = w.Publish().EnsureMovieBrowser();
     view.MovieParameters = "testhook=1";
     std::vector<std::string> traces;
     view.OnMovieTrace = [&](const std::string& t) { traces.push_back(t); };
     run.Click("BtFlash");
     EXPECT_TRUE(run.boxes.Shown.empty()) << run.boxes.Shown.front().Text;
-    ASSERT_NE(w.PublishForm(), nullptr);
-    EXPECT_FALSE(w.PublishForm()->Failed) << w.FlashFrame1().ErrorText;
+    ASSERT_NE(w.Publish().PublishForm(), nullptr);
+    EXPECT_FALSE(w.Publish().PublishForm()->Failed) << w.Publish().FlashFrame1().ErrorText;
     const std::string movie = out + theme + ".swf";
     ASSERT_TRUE(fs::is_regular_file(movie));
     // Nothing modal is left over the window.
@@ -127,7 +127,8 @@ TEST_P(TThemeRoad, TheMovieOfTheThemePlaysAndItsFirstScreenShowsTheGallery) {
     // And the window closes when asked to.
     TXInput().Close(w.winId());
     EXPECT_TRUE(WaitUntil([&] { return !w.isVisible(); }, 10000))
-        << "start timer " << w.StartTimer()->Enabled() << ", list threads " << w.FolderList().ThreadsRunning(true);
+        << "start timer " << w.StartTimer()->Enabled() << ", list threads "
+        << w.Photos().FolderList().ThreadsRunning(true);
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TThemeRoad);

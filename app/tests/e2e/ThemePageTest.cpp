@@ -33,13 +33,13 @@ struct TThemeRun {
         if (!started) return;
         scope.emplace(&boxes);
         window().Settings().Form.UserThemeDir = userThemes.string() + "/";
-        window().FillThemeList(true);
+        window().Themes().FillThemeList(true);
         window().activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window()));
         WaitForStartTimer(window());
     }
     TNeoTov& window() { return *program.MainWindow(); }
-    TMyPList& themes() { return window().ThemeThumbs().List(); }
+    TMyPList& themes() { return window().Themes().ThemeThumbs().List(); }
     int IndexOf(const std::string& path) { return IndexOfPath(themes(), path); }
     bool ClickTheme(const std::string& path) { return ClickEntryOf(themes(), path); }
     QImage Shot(const std::string& file) {
@@ -74,14 +74,14 @@ TEST(ThemePage, AUserThemeMadeFromTheProjectIsListedAndPreviewedWhenPicked) {
     const std::string pictures = PictureFolder("e2e-theme-pictures", 4);
     std::vector<std::string> paths;
     for (int i = 0; i < 4; ++i) paths.push_back(pictures + "/pic00" + std::to_string(i) + ".jpg");
-    w.AddPathsToProject(paths);
-    ASSERT_EQ(w.ProjectList().PictureCount(), 4);
+    w.Photos().AddPathsToProject(paths);
+    ASSERT_EQ(w.Photos().ProjectList().PictureCount(), 4);
 
     // The maker: name the theme and press "user theme" once its window is up.
     bool pressed = false;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
-        TTovTheme* maker = w.ThemeMaker();
+        TTovTheme* maker = w.Themes().ThemeMaker();
         if (pressed || !maker || !maker->isVisible()) return;
         pressed = true;
         maker->EdCombo->SetText("Holiday");
@@ -91,10 +91,10 @@ TEST(ThemePage, AUserThemeMadeFromTheProjectIsListedAndPreviewedWhenPicked) {
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [&] {
-        if (w.ThemeMaker() && w.ThemeMaker()->isVisible()) w.ThemeMaker()->Close();
+        if (w.Themes().ThemeMaker() && w.Themes().ThemeMaker()->isVisible()) w.Themes().ThemeMaker()->Close();
     });
     guard.start(120000);
-    w.MnMakeTemplateClick(nullptr);
+    w.Themes().MnMakeTemplateClick(nullptr);
     driver.stop();
     ASSERT_TRUE(pressed);
     for (const char* ext : {".swf", ".pref", ".jpg", ".html"})
@@ -162,7 +162,7 @@ TEST(ThemePage, TheThemePageInBothLanguages) {
         run.Shot("e2e-theme-page-" + suffix + ".png");
         // Each panel of the tab.
         for (int tab = 1; tab < 4; ++tab) {
-            w.ThemeTabTabSelect(nullptr, tab);
+            w.Themes().ThemeTabTabSelect(nullptr, tab);
             run.Shot("e2e-theme-tab" + std::to_string(tab) + "-" + suffix + ".png");
         }
         EXPECT_EQ(w.CurrentPage(), pgTheme);

@@ -38,9 +38,9 @@ TEST(ThemeRegeneration, EachThemeUpdatedWritesItsMovieSettingsAndSnapshotIntoThe
     TRunning run({pictures});
     ASSERT_TRUE(run.started);
     TNeoTov& w = run.window();
-    ASSERT_TRUE(WaitForListIdle(w.FolderList()));
+    ASSERT_TRUE(WaitForListIdle(w.Photos().FolderList()));
     run.Click("BtAddAll");
-    ASSERT_EQ(w.ProjectList().PictureCount(), 3);
+    ASSERT_EQ(w.Photos().ProjectList().PictureCount(), 3);
     const std::string name = run.Text("EdSWFFile"), folder = run.Text("EdOutFolder");
     const std::string themes = w.Settings().Folders.ThemeFolder;
     const std::string test = w.Settings().Folders.DesktopFolder + "test/";
@@ -71,7 +71,7 @@ TEST(ThemeRegeneration, EachThemeUpdatedWritesItsMovieSettingsAndSnapshotIntoThe
         EXPECT_EQ(w.Settings().Tov.ThemeFile, theme + ".jpg");
         const std::string movie = test + theme + ".swf";
         EXPECT_EQ(Head(movie, 4), std::string("CWS\x08", 4)) << theme;
-        EXPECT_EQ(w.FlashFrame1().SWFFileName, movie);
+        EXPECT_EQ(w.Publish().FlashFrame1().SWFFileName, movie);
         // The theme's own settings, written back beside the test movie.
         const std::string pref = test + theme + ".pref";
         ASSERT_TRUE(fs::is_regular_file(pref)) << theme;

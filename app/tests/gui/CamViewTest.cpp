@@ -49,8 +49,8 @@ protected:
         ASSERT_TRUE(program_->Start());
         scope_.emplace(&boxes_);
         folder_ = QuarterPictures("quarters", 3);
-        W().AddPathsToProject({folder_ + "/q0.jpg", folder_ + "/q1.jpg", folder_ + "/q2.jpg"});
-        ASSERT_EQ(W().ProjectList().Count(), 3);
+        W().Photos().AddPathsToProject({folder_ + "/q0.jpg", folder_ + "/q1.jpg", folder_ + "/q2.jpg"});
+        ASSERT_EQ(W().Photos().ProjectList().Count(), 3);
         ASSERT_NE(W().CamView(), nullptr);
         E().OpenLink = [this](const std::string& url) {
             opened_.push_back(url);
@@ -68,7 +68,7 @@ protected:
     }
     TNeoTov& W() { return *program_->MainWindow(); }
     TCamView& E() { return *W().CamView(); }
-    TMyPList& Project() { return dynamic_cast<TPListThumbs&>(W().ProjectList()).List(); }
+    TMyPList& Project() { return dynamic_cast<TPListThumbs&>(W().Photos().ProjectList()).List(); }
     TPictInfo* Rec(int i) { return Project().Doc().Table.Picts.at(size_t(i)).get(); }
     std::string PathOf(int i) { return Project().GetPictPath(Rec(i)); }
     void OpenIndex(int i) { E().Open(&Project(), PathOf(i), Rec(i)); }
@@ -130,8 +130,8 @@ TEST_F(CamViewTest, OpenShowsTheRecordsLinkAndCommentAndStoringJoinsThemAgain) {
 
 TEST_F(CamViewTest, APictureThatCannotBeReadStillTakesItsLinkAndComment) {
     fs::copy_file(folder_ + "/q0.jpg", folder_ + "/gone.jpg", fs::copy_options::overwrite_existing);
-    W().AddPathsToProject({folder_ + "/gone.jpg"});
-    ASSERT_EQ(W().ProjectList().Count(), 4);
+    W().Photos().AddPathsToProject({folder_ + "/gone.jpg"});
+    ASSERT_EQ(W().Photos().ProjectList().Count(), 4);
     int gone = -1;
     for (int i = 0; i < 4; ++i)
         if (Rec(i)->FileName == "gone.jpg") gone = i;
@@ -528,7 +528,7 @@ TEST_F(CamViewTest, EditOpensTheCurrentPictureModallyAndNextStepsThroughTheProje
         E().ComboURL->SetText("http://third.example/");
         E().Close();
     });
-    W().BtEditClick(W().FindComponent("BtEdit"));
+    W().Photos().BtEditClick(W().FindComponent("BtEdit"));
     EXPECT_TRUE(seen);
     EXPECT_EQ(path, PathOf(1));
     EXPECT_FALSE(E().isVisible());

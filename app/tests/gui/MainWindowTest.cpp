@@ -39,14 +39,14 @@ protected:
         program_.reset();
     }
     TNeoTov& W() { return *program_->MainWindow(); }
-    TPListThumbs& Folders() { return dynamic_cast<TPListThumbs&>(W().FolderList()); }
-    TPListThumbs& Project() { return dynamic_cast<TPListThumbs&>(W().ProjectList()); }
+    TPListThumbs& Folders() { return dynamic_cast<TPListThumbs&>(W().Photos().FolderList()); }
+    TPListThumbs& Project() { return dynamic_cast<TPListThumbs&>(W().Photos().ProjectList()); }
     // Opens the folder and waits for its scan and pre-read.
     void OpenAndWait(const std::string& folder) {
         ASSERT_TRUE(WaitForListIdle(W().MasterWindow()->List()));
         ASSERT_TRUE(WaitForListIdle(W().AlbumWindow()->List()));
         W().OpenPathList({folder});
-        ASSERT_TRUE(WaitForListIdle(W().FolderList()));
+        ASSERT_TRUE(WaitForListIdle(W().Photos().FolderList()));
     }
 
     std::unique_ptr<TTovProgram> program_;
@@ -59,12 +59,14 @@ TEST_F(MainWindowTest, StartsInOrderOnThePicturesPageAndOpensTheLastQualifyingAr
     // A picture file first and a folder second: the folder (the last qualifying path) opens.
     Start({a + "/pic000.jpg", b, "/no/such/path"});
     EXPECT_EQ(W().CurrentFolder(), b + "/");
-    ASSERT_TRUE(WaitForListIdle(W().FolderList()));
-    EXPECT_EQ(W().FolderList().Count(), 3);
+    ASSERT_TRUE(WaitForListIdle(W().Photos().FolderList()));
+    EXPECT_EQ(W().Photos().FolderList().Count(), 3);
     EXPECT_EQ(W().CurrentPage(), pgPhoto);
     EXPECT_EQ(W().StatusText(1), GetMessageText(32));
-    EXPECT_EQ(W().CreatedForms, (std::vector<std::string>{"NeoTov", "CamView", "DragForm", "TovSaveAs", "TovSetFont",
-                                                          "TovTheme", "TovYN", "TovShowPict"}));
+    // The forms of the program's entry belong to the window; the theme maker waits for its first use.
+    for (const char* form : {"CamView", "DragForm", "TovSaveAs", "TovSetFont", "TovYN", "TovShowPict"})
+        EXPECT_NE(dynamic_cast<TForm*>(W().FindComponent(form)), nullptr) << form;
+    EXPECT_EQ(W().FindComponent("TovTheme"), nullptr);
     EXPECT_EQ(W().Caption(), "Tovarel");
 }
 
@@ -91,8 +93,8 @@ TEST_F(MainWindowTest, ClosingDuringAReadAheadStopsItAndClosesWhenItHasEnded) {
     W().Show();
     OpenAndWait(folder);
     WaitForStartTimer(W());
-    ASSERT_TRUE(W().ReadAheadForSort(W().FolderList(), 2, 0, 0, false));
-    TTovReadWindow& reading = *W().ReadAheadWindow();
+    ASSERT_TRUE(W().Photos().ReadAheadForSort(W().Photos().FolderList(), 2, 0, 0, false));
+    TTovReadWindow& reading = *W().Photos().ReadAheadWindow();
     ASSERT_TRUE(WaitUntil([&] { return !reading.Visible(); }, 3000));
     // A close request that the pass pumps in: refused, and the pass is asked to stop.
     reading.Busy = true;
@@ -115,17 +117,17 @@ TEST_F(MainWindowTest, PathsWaitForTheThreadsAndForAPassThatPumpsEvents) {
     Folders().SimulatedThreads = true;
     W().OpenPathList({a});
     EXPECT_TRUE(W().HasPendingPaths());
-    EXPECT_EQ(W().FolderList().Count(), 0);
+    EXPECT_EQ(W().Photos().FolderList().Count(), 0);
     Folders().SimulatedThreads = false;
     // Only the folder list's own report of its ended threads counts.
-    const WPARAM handle = static_cast<WPARAM>(W().FolderList().Control()->Handle());
+    const WPARAM handle = static_cast<WPARAM>(W().Photos().FolderList().Control()->Handle());
     W().Perform(WM_USER + 19, handle + 1, 0);
     EXPECT_TRUE(W().HasPendingPaths());
     W().Perform(WM_USER + 19, handle, 0);
     EXPECT_FALSE(W().HasPendingPaths());
     EXPECT_EQ(W().CurrentFolder(), a + "/");
-    ASSERT_TRUE(WaitForListIdle(W().FolderList()));
-    EXPECT_EQ(W().FolderList().Count(), 2);
+    ASSERT_TRUE(WaitForListIdle(W().Photos().FolderList()));
+    EXPECT_EQ(W().Photos().FolderList().Count(), 2);
 
     // A request that arrives while an opening pumps events does not run inside it; it waits.
     QMetaObject::invokeMethod(qApp, [&] { W().OpenPathList({b}); }, Qt::QueuedConnection);
@@ -134,9 +136,9 @@ TEST_F(MainWindowTest, PathsWaitForTheThreadsAndForAPassThatPumpsEvents) {
     EXPECT_TRUE(W().HasPendingPaths());
     // The scan's end opens what waited.
     EXPECT_TRUE(WaitUntil([&] { return W().CurrentFolder() == b + "/"; }, 20000));
-    ASSERT_TRUE(WaitForListIdle(W().FolderList()));
+    ASSERT_TRUE(WaitForListIdle(W().Photos().FolderList()));
     EXPECT_FALSE(W().HasPendingPaths());
-    EXPECT_EQ(W().FolderList().Count(), 3);
+    EXPECT_EQ(W().Photos().FolderList().Count(), 3);
 }
 
 TEST_F(MainWindowTest, DeletingAFolderRefusesProtectedOnesAndReportsAFailedMove) {
@@ -147,7 +149,7 @@ TEST_F(MainWindowTest, DeletingAFolderRefusesProtectedOnesAndReportsAFailedMove)
     // The home, documents and pictures folders themselves are refused without a question.
     for (const std::string& folder : {HomeFolder(), GetPersonalFolder(), (Home() / "Pictures").string()}) {
         boxes_.Shown.clear();
-        W().DeleteFolder(folder);
+        W().Photos().DeleteFolder(folder);
         ASSERT_EQ(boxes_.Shown.size(), 1u) << folder;
         EXPECT_FALSE(boxes_.Shown[0].Confirmation);
         EXPECT_NE(boxes_.Shown[0].Text.find("cannot be deleted"), std::string::npos) << folder;
@@ -157,7 +159,7 @@ TEST_F(MainWindowTest, DeletingAFolderRefusesProtectedOnesAndReportsAFailedMove)
     // No, and nothing happens.
     boxes_.Shown.clear();
     boxes_.Answers = {false};
-    W().DeleteFolder(doomed);
+    W().Photos().DeleteFolder(doomed);
     EXPECT_TRUE(fs::exists(doomed));
 
     // A trash that cannot take the folder: one message naming it, the folder stays shown.
@@ -167,7 +169,7 @@ TEST_F(MainWindowTest, DeletingAFolderRefusesProtectedOnesAndReportsAFailedMove)
     W().ShowFolder(doomed);
     boxes_.Shown.clear();
     boxes_.Answers = {true};
-    W().DeleteFolder(doomed);
+    W().Photos().DeleteFolder(doomed);
     ASSERT_EQ(boxes_.Shown.size(), 2u);
     EXPECT_TRUE(boxes_.Shown[0].Confirmation);
     EXPECT_FALSE(boxes_.Shown[1].Confirmation);
@@ -180,7 +182,7 @@ TEST_F(MainWindowTest, DeletingAFolderRefusesProtectedOnesAndReportsAFailedMove)
     fs::remove(trash);
     boxes_.Shown.clear();
     boxes_.Answers = {true};
-    W().DeleteFolder(doomed);
+    W().Photos().DeleteFolder(doomed);
     EXPECT_EQ(boxes_.Shown.size(), 1u);
     EXPECT_FALSE(fs::exists(doomed));
     EXPECT_EQ(W().CurrentFolder(), parent + "/");
@@ -188,7 +190,7 @@ TEST_F(MainWindowTest, DeletingAFolderRefusesProtectedOnesAndReportsAFailedMove)
 
 TEST_F(MainWindowTest, ClearingTheCacheAtExitStaysInsideTheDataFolder) {
     Start();
-    const fs::path cache = W().ProjectList().CacheRoot();
+    const fs::path cache = W().Photos().ProjectList().CacheRoot();
     fs::create_directories(cache / "12");
     std::ofstream(cache / "12" / "1.jpe") << "x";
     W().Settings().Tov.FClearCache = true;
@@ -232,7 +234,7 @@ TEST_F(MainWindowTest, TheFolderListIsPreReadAfterItsScanAndTheWindowGoesWhenItE
     W().Show();
     OpenAndWait(folder);
     TMyPList& list = Folders().List();
-    ASSERT_EQ(W().FolderList().Count(), 6);
+    ASSERT_EQ(W().Photos().FolderList().Count(), 6);
     for (const auto& p : list.Doc().Table.Picts) {
         EXPECT_NE(p->Exif.Kind, pkJpegUnread) << p->FileName;
         EXPECT_NE(p->ShotDate, 0u) << p->FileName;
@@ -265,8 +267,8 @@ TEST_F(MainWindowTest, TheFolderListsPreReadWaitsWhileTheMovieIsMadeAndGoesOnAft
     W().Show();
     OpenAndWait(folder);
     WaitForStartTimer(W());
-    W().BtAddAllClick(nullptr);
-    ASSERT_EQ(W().ProjectList().PictureCount(), 24);
+    W().Photos().BtAddAllClick(nullptr);
+    ASSERT_EQ(W().Photos().ProjectList().PictureCount(), 24);
     W().SetPage(pgPublish);
     const std::string out = (Home() / "prebuild-out").string() + "/";
     fs::create_directories(out);
@@ -279,22 +281,22 @@ TEST_F(MainWindowTest, TheFolderListsPreReadWaitsWhileTheMovieIsMadeAndGoesOnAft
     int calls = 0, duringBuild = 0;
     workers.OnPreRead = [&](void* sender, int id, bool& end) {
         ++calls;
-        if (W().PublishForm() && W().PublishForm()->isVisible()) ++duringBuild;
+        if (W().Publish().PublishForm() && W().Publish().PublishForm()->isVisible()) ++duringBuild;
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
         preRead(sender, id, end);
     };
     ASSERT_TRUE(workers.StartPreRead());
     ASSERT_TRUE(WaitUntil([&] { return calls >= 2; }, 5000));
-    W().BtFlashClick(nullptr);
-    ASSERT_NE(W().PublishForm(), nullptr);
-    EXPECT_FALSE(W().PublishForm()->Failed) << W().FlashFrame1().ErrorText;
+    W().Publish().BtFlashClick(nullptr);
+    ASSERT_NE(W().Publish().PublishForm(), nullptr);
+    EXPECT_FALSE(W().Publish().PublishForm()->Failed) << W().Publish().FlashFrame1().ErrorText;
     EXPECT_TRUE(fs::is_regular_file(out + "Pre.swf"));
     // A step already on its way may arrive; no further one while the window shows.
     EXPECT_LE(duringBuild, 1);
     const int afterBuild = calls;
     EXPECT_LT(afterBuild, 24) << "the pre-read ended before the movie was made";
     // Resumed: the pre-read goes on to the end of the list.
-    ASSERT_TRUE(WaitForListIdle(W().FolderList()));
+    ASSERT_TRUE(WaitForListIdle(W().Photos().FolderList()));
     EXPECT_EQ(calls, 24);
     workers.OnPreRead = preRead;
 }
@@ -310,25 +312,25 @@ TEST_F(MainWindowTest, SortingByDateKeysReadsAheadFirstAndNotWhileTheReadAheadIs
     };
     // Name and "not sorted" need nothing; nothing is read.
     forget();
-    W().ApplySort(W().FolderList(), 22, true);
-    EXPECT_EQ(W().ReadAheadWindow(), nullptr);
-    EXPECT_EQ(W().FolderList().SortKey(), 22);
+    W().Photos().ApplySort(W().Photos().FolderList(), 22, true);
+    EXPECT_EQ(W().Photos().ReadAheadWindow(), nullptr);
+    EXPECT_EQ(W().Photos().FolderList().SortKey(), 22);
 
     // Year: the read-ahead runs modally, then the sort is applied.
-    W().ApplySort(W().FolderList(), 4, true);
-    ASSERT_NE(W().ReadAheadWindow(), nullptr);
-    EXPECT_FALSE(W().ReadAheadWindow()->Visible());
+    W().Photos().ApplySort(W().Photos().FolderList(), 4, true);
+    ASSERT_NE(W().Photos().ReadAheadWindow(), nullptr);
+    EXPECT_FALSE(W().Photos().ReadAheadWindow()->Visible());
     for (const auto& p : list.Doc().Table.Picts) EXPECT_NE(p->Exif.Kind, pkJpegUnread) << p->FileName;
-    EXPECT_EQ(W().FolderList().SortKey(), 4);
-    EXPECT_TRUE(W().FolderList().SortGrouped());
+    EXPECT_EQ(W().Photos().FolderList().SortKey(), 4);
+    EXPECT_TRUE(W().Photos().FolderList().SortGrouped());
 
     // While the read-ahead window is up the sort is not applied.
     forget();
-    ASSERT_TRUE(W().ReadAheadForSort(W().FolderList(), 10, 10, 10, false));
-    EXPECT_TRUE(W().ReadAheadWindow()->Visible());
-    W().ApplySort(W().FolderList(), 1, true);
-    EXPECT_EQ(W().FolderList().SortKey(), 4);
-    EXPECT_TRUE(WaitUntil([&] { return !W().ReadAheadWindow()->Visible(); }, 5000));
+    ASSERT_TRUE(W().Photos().ReadAheadForSort(W().Photos().FolderList(), 10, 10, 10, false));
+    EXPECT_TRUE(W().Photos().ReadAheadWindow()->Visible());
+    W().Photos().ApplySort(W().Photos().FolderList(), 1, true);
+    EXPECT_EQ(W().Photos().FolderList().SortKey(), 4);
+    EXPECT_TRUE(WaitUntil([&] { return !W().Photos().ReadAheadWindow()->Visible(); }, 5000));
     for (const auto& p : list.Doc().Table.Picts) EXPECT_NE(p->Exif.Kind, pkJpegUnread) << p->FileName;
 }
 
@@ -336,19 +338,19 @@ TEST_F(MainWindowTest, SortingFillsTheJumpMenuWithTheGroups) {
     const std::string folder = PictureFolder("jump", 3);
     Start();
     OpenAndWait(folder);
-    W().ApplySort(W().FolderList(), 5, true);
-    TMenuItem& items = W().ThumbJumpMenu()->Items();
+    W().Photos().ApplySort(W().Photos().FolderList(), 5, true);
+    TMenuItem& items = W().Photos().ThumbJumpMenu()->Items();
     ASSERT_EQ(items.Count(), 1);
     const std::string caption = items.Items(0)->Caption();
     EXPECT_NE(caption.find("jump"), std::string::npos) << caption;
     EXPECT_EQ(caption.substr(caption.size() - 4), " [3]") << caption;
     EXPECT_EQ(items.Items(0)->Tag, 0);
     // Ungrouped: no groups to jump to in the project list either.
-    W().AddPathsToProject({folder + "/pic000.jpg"});
-    W().ApplySort(W().ProjectList(), 5, true);
-    ASSERT_EQ(W().PhotoJumpMenu()->Items().Count(), 1);
-    EXPECT_EQ(W().PhotoJumpMenu()->Items().Items(0)->Caption().substr(
-                  W().PhotoJumpMenu()->Items().Items(0)->Caption().size() - 4),
+    W().Photos().AddPathsToProject({folder + "/pic000.jpg"});
+    W().Photos().ApplySort(W().Photos().ProjectList(), 5, true);
+    ASSERT_EQ(W().Photos().PhotoJumpMenu()->Items().Count(), 1);
+    EXPECT_EQ(W().Photos().PhotoJumpMenu()->Items().Items(0)->Caption().substr(
+                  W().Photos().PhotoJumpMenu()->Items().Items(0)->Caption().size() - 4),
               " [1]");
 }
 
@@ -364,26 +366,26 @@ TEST_F(MainWindowTest, DraggingFromTheFolderListOntoTheProjectListAddsAndFromThe
     const QPoint first = EntryCentre(from, 1);
     ASSERT_NE(first, QPoint(-1, -1));
     DragInList(from, first, project.Widget(), project.Widget()->rect().center());
-    ASSERT_EQ(W().ProjectList().Count(), 1);
+    ASSERT_EQ(W().Photos().ProjectList().Count(), 1);
     EXPECT_EQ(project.Doc().Table.Picts[0]->FileName, "pic001.jpg");
     EXPECT_EQ(W().StatusText(1), GetMessageText(54));
     EXPECT_FALSE(W().DragWindow()->Visible());
 
     // The same picture again: already there.
     DragInList(from, EntryCentre(from, 1), project.Widget(), project.Widget()->rect().center());
-    EXPECT_EQ(W().ProjectList().Count(), 1);
+    EXPECT_EQ(W().Photos().ProjectList().Count(), 1);
     EXPECT_EQ(W().StatusText(1), GetMessageText(55));
 
     // Released over the folder list itself: nothing is added.
     DragInList(from, EntryCentre(from, 2), from.Widget(), EntryCentre(from, 0));
-    EXPECT_EQ(W().ProjectList().Count(), 1);
+    EXPECT_EQ(W().Photos().ProjectList().Count(), 1);
 
     // The project list's own drag adds nothing to it.
     QApplication::processEvents();
     const QPoint own = EntryCentre(project, 0);
     ASSERT_NE(own, QPoint(-1, -1));
     DragInList(project, own, project.Widget(), project.Widget()->rect().center() + QPoint(0, 40));
-    EXPECT_EQ(W().ProjectList().Count(), 1);
+    EXPECT_EQ(W().Photos().ProjectList().Count(), 1);
 }
 
 TEST_F(MainWindowTest, TheMasterListFollowsTheFolderListsListSetsAndOpensThem) {
@@ -401,8 +403,8 @@ TEST_F(MainWindowTest, TheMasterListFollowsTheFolderListsListSetsAndOpensThem) {
     EXPECT_GE(master.Remembered(), 0);
     // Choosing it opens that list set in the folder list.
     master.SelectEntry(entryOfA);
-    ASSERT_TRUE(WaitForListIdle(W().FolderList()));
-    EXPECT_EQ(W().FolderList().Count(), 2);
+    ASSERT_TRUE(WaitForListIdle(W().Photos().FolderList()));
+    EXPECT_EQ(W().Photos().FolderList().Count(), 2);
     EXPECT_EQ(master.Remembered(), entries.Doc().Table.Picts[size_t(entryOfA)]->Id);
 
     // Deleting the shown entry empties the folder list and removes the list-set file.
@@ -420,9 +422,9 @@ TEST_F(MainWindowTest, DeletingTheOpenProjectInTheProjectWindowEmptiesTheProject
     const std::string folder = PictureFolder("prj", 3);
     Start();
     OpenAndWait(folder);
-    W().BtAddAllClick(nullptr);
-    ASSERT_EQ(W().ProjectList().Count(), 3);
-    W().ProjectList().SetListName("Trip");
+    W().Photos().BtAddAllClick(nullptr);
+    ASSERT_EQ(W().Photos().ProjectList().Count(), 3);
+    W().Photos().ProjectList().SetListName("Trip");
     Project().SaveBeforeMaster();
     TTovAlbum& album = *W().AlbumWindow();
     TMyPList& entries = album.Thumbs().List();
@@ -435,7 +437,7 @@ TEST_F(MainWindowTest, DeletingTheOpenProjectInTheProjectWindowEmptiesTheProject
 
     // Choosing the entry opens it as the project; the status names it.
     album.SelectEntry(trip);
-    EXPECT_EQ(W().ProjectList().Count(), 3);
+    EXPECT_EQ(W().Photos().ProjectList().Count(), 3);
     EXPECT_EQ(album.Status(), MessageTextWith(70, "Trip"));
 
     // No keeps everything.
@@ -446,7 +448,7 @@ TEST_F(MainWindowTest, DeletingTheOpenProjectInTheProjectWindowEmptiesTheProject
     ASSERT_EQ(boxes_.Shown.size(), 1u);
     EXPECT_TRUE(boxes_.Shown[0].Confirmation);
     EXPECT_TRUE(fs::exists(file));
-    EXPECT_EQ(W().ProjectList().Count(), 3);
+    EXPECT_EQ(W().Photos().ProjectList().Count(), 3);
 
     boxes_.Answers = {true};
     album.MnCutClick(nullptr);
@@ -455,7 +457,7 @@ TEST_F(MainWindowTest, DeletingTheOpenProjectInTheProjectWindowEmptiesTheProject
     // The emptied project list takes the album's current entry, the other project, again.
     ASSERT_FALSE(entries.Doc().Table.Picts.empty());
     const std::string other = fs::path(entries.Doc().Table.Picts[0]->FileName).stem().string();
-    EXPECT_EQ(W().ProjectList().ListName(), other);
+    EXPECT_EQ(W().Photos().ProjectList().ListName(), other);
     EXPECT_EQ(album.Status(), MessageTextWith(70, other));
     EXPECT_EQ(W().StatusText(0), MessageTextWith(70, other));
 }

@@ -29,13 +29,13 @@ TEST(PListThumbs, ProjectListAddsDeletesAndTurnsTheRealRecords) {
     TTovProgram program({folder});
     ASSERT_TRUE(program.Start());
     TNeoTov& w = *program.MainWindow();
-    IThumbList& folders = w.FolderList();
+    IThumbList& folders = w.Photos().FolderList();
     ASSERT_TRUE(WaitForListIdle(folders));
     ASSERT_EQ(folders.Count(), 3);
     EXPECT_EQ(folders.Folders(), std::vector<std::string>{folder + "/"});
     EXPECT_EQ(folders.Control()->Name(), "MacThumb");
 
-    IThumbList& project = w.ProjectList();
+    IThumbList& project = w.Photos().ProjectList();
     EXPECT_EQ(project.Control()->Name(), "PhotoLS");
     EXPECT_EQ(project.AddPaths({}), 0);
     EXPECT_EQ(project.AddPaths({folder + "/pic001.jpg"}), 1);

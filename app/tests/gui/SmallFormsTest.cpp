@@ -2,7 +2,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/ThumbListStandIn.h"
 #include "app/TovSmallForms.h"
 #include "app/tests/AppTestSupport.h"
 
@@ -12,10 +11,13 @@ namespace {
 
 TEST(SmallForms, ViewerArrowKeysStepThroughTheFolderListAndOtherKeysPass) {
     const std::string folder = PictureFolder("view", 3);
-    TApplication app;
+    TTovProgram program({folder});
+    ASSERT_TRUE(program.Start());
+    IThumbList& list = program.MainWindow()->Photos().FolderList();
+    ASSERT_TRUE(WaitForListIdle(list));
+    ASSERT_EQ(list.Count(), 3);
+    dynamic_cast<TPListThumbs&>(list).List().SetCurrent(0, false);
     TForm owner(nullptr);
-    TThumbListStandIn list(&owner, "MacThumb");
-    list.OpenFolder(folder);
     TTovShowPict viewer(&owner, list);
     viewer.ShowFile(list.CurrentPath());
     EXPECT_EQ(viewer.Caption(), folder + "/pic000.jpg");

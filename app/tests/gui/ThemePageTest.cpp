@@ -56,10 +56,10 @@ protected:
         ASSERT_TRUE(program_->Start());
         scope_.emplace(&boxes_);
         W().Show();
-        W().ThemeBrowserHook = [this](const std::string& path) { shown_.push_back(path); };
+        W().Hooks.ThemeBrowser = [this](const std::string& path) { shown_.push_back(path); };
         W().Settings().Folders.ThemeFolder = sys_.string() + "/";
         W().Settings().Form.UserThemeDir = user_.string() + "/";
-        W().FillThemeList(true);
+        W().Themes().FillThemeList(true);
         W().SetPage(pgTheme);
     }
     void TearDown() override {
@@ -67,7 +67,7 @@ protected:
         program_.reset();
     }
     TNeoTov& W() { return *program_->MainWindow(); }
-    TMyPList& List() { return W().ThemeThumbs().List(); }
+    TMyPList& List() { return W().Themes().ThemeThumbs().List(); }
     TIniProject& Project() { return W().Settings().Project; }
     template <class T>
     T* Find(const char* name) {
@@ -114,7 +114,7 @@ TEST_F(ThemePageTest, ListsTheThemesOfBothFoldersGroupedByFolderThenName) {
     EXPECT_EQ(ListedPaths(), (std::vector<std::string>{Sys("Alpha_Thumb.jpg"), Sys("Beta_Slide.jpg"), User("Mine.jpg")}));
     // The list set is kept: an unforced fill opens it again.
     fs::remove(user_ / "Mine.jpg");
-    W().FillThemeList(false);
+    W().Themes().FillThemeList(false);
     EXPECT_EQ(ListedPaths().size(), 3u);
 }
 
@@ -123,11 +123,11 @@ TEST_F(ThemePageTest, AMovedProgramRebuildsFromItsNewThemeFolder) {
     fs::remove_all(moved);
     WriteTheme(moved, "Gamma", "");
     W().Settings().Folders.ThemeFolder = moved.string() + "/";
-    W().FillThemeList(false);
+    W().Themes().FillThemeList(false);
     EXPECT_EQ(ListedPaths(), (std::vector<std::string>{moved.string() + "/Gamma.jpg", User("Mine.jpg")}));
     // A theme folder that does not exist takes the stored list's folder.
     W().Settings().Folders.ThemeFolder = (Home() / "nowhere").string() + "/";
-    W().FillThemeList(false);
+    W().Themes().FillThemeList(false);
     EXPECT_EQ(W().Settings().Folders.ThemeFolder, moved.string() + "/");
     EXPECT_EQ(ListedPaths().size(), 2u);
 }
@@ -177,7 +177,7 @@ TEST_F(ThemePageTest, EveryControlWritesTheProjectAtOnce) {
     Choose("DLSWFStyleById", 1);
     EXPECT_TRUE(Find<TComboBox>("PhotoSize")->Enabled());
 
-    W().ThemeTabTabSelect(nullptr, 2);
+    W().Themes().ThemeTabTabSelect(nullptr, 2);
     struct Effect {
         int item;
         bool fades;
@@ -212,7 +212,7 @@ TEST_F(ThemePageTest, EveryControlWritesTheProjectAtOnce) {
                     {"ChUseMusic", &TIniProject::MusicON}};
     for (const Switch& s : switches) {
         const bool before = Project().*s.field;
-        W().ThemeTabTabSelect(nullptr, std::string(s.name) == "ChUseMusic" ? 3 : 0);
+        W().Themes().ThemeTabTabSelect(nullptr, std::string(s.name) == "ChUseMusic" ? 3 : 0);
         ClickControl(s.name);
         EXPECT_NE(Project().*s.field, before) << s.name;
         EXPECT_EQ(Find<TMacCheck>(s.name)->Checked(), Project().*s.field) << s.name;
@@ -261,7 +261,7 @@ TEST_F(ThemePageTest, DeletingUserThemesMovesTheirFilesToTheTrash) {
     EXPECT_TRUE(Find<TMenuItem>("MnDeleteTemplate")->Enabled());
     // Only a program theme selected: message 68 and it is deselected.
     ASSERT_TRUE(List().SelectPath(Sys("Alpha_Thumb.jpg")));
-    W().MnDeleteTemplateClick(nullptr);
+    W().Themes().MnDeleteTemplateClick(nullptr);
     ASSERT_EQ(boxes_.Shown.size(), 1u);
     EXPECT_EQ(boxes_.Shown[0].Text, GetMessageText(68));
     EXPECT_EQ(List().SelectedCount(), 0);
@@ -273,7 +273,7 @@ TEST_F(ThemePageTest, DeletingUserThemesMovesTheirFilesToTheTrash) {
     std::ofstream(trash) << "not a folder";
     boxes_.Shown.clear();
     boxes_.Answers = {true};
-    W().MnDeleteTemplateClick(nullptr);
+    W().Themes().MnDeleteTemplateClick(nullptr);
     ASSERT_EQ(boxes_.Shown.size(), 2u);
     EXPECT_TRUE(boxes_.Shown[0].Confirmation);
     EXPECT_NE(boxes_.Shown[1].Text.find(User("Mine.jpg")), std::string::npos);
@@ -285,17 +285,17 @@ TEST_F(ThemePageTest, DeletingUserThemesMovesTheirFilesToTheTrash) {
     List().SelectPath(User("Mine.jpg"));
     boxes_.Shown.clear();
     boxes_.Answers = {false};
-    W().MnDeleteTemplateClick(nullptr);
+    W().Themes().MnDeleteTemplateClick(nullptr);
     EXPECT_EQ(ListedPaths().size(), 3u);
 
     // Yes: the previewed theme leaves the browser for the blank page and its files go to the trash.
     List().SelectPath(User("Mine.jpg"));
-    ASSERT_EQ(W().ThemeBrowserAddress(), User("Mine.swf"));
+    ASSERT_EQ(W().Themes().ThemeBrowserAddress(), User("Mine.swf"));
     boxes_.Shown.clear();
     boxes_.Answers = {true};
-    W().MnDeleteTemplateClick(nullptr);
+    W().Themes().MnDeleteTemplateClick(nullptr);
     EXPECT_EQ(boxes_.Shown.size(), 1u);
-    EXPECT_EQ(W().ThemeBrowserAddress(), Sys("blank.html"));
+    EXPECT_EQ(W().Themes().ThemeBrowserAddress(), Sys("blank.html"));
     EXPECT_EQ(ListedPaths(), (std::vector<std::string>{Sys("Alpha_Thumb.jpg"), Sys("Beta_Slide.jpg")}));
     for (const char* f : {"Mine.jpg", "Mine.pref", "Mine.swf"}) {
         EXPECT_FALSE(fs::exists(user_ / f)) << f;
@@ -308,11 +308,11 @@ TEST_F(ThemePageTest, ChoosingTheUserThemeFolderRebuildsTheList) {
     fs::remove_all(other);
     WriteTheme(other, "Zeta", "");
     std::string asked;
-    W().ChooseUserThemeFolder = [&](const std::string& start) {
+    W().Hooks.ChooseUserThemeFolder = [&](const std::string& start) {
         asked = start;
         return other.string();
     };
-    W().MnUserThemeDirClick(nullptr);
+    W().Themes().MnUserThemeDirClick(nullptr);
     EXPECT_EQ(asked, user_.string() + "/");
     EXPECT_EQ(W().Settings().Form.UserThemeDir, other.string() + "/");
     EXPECT_EQ(ListedPaths().back(), other.string() + "/Zeta.jpg");
@@ -320,7 +320,7 @@ TEST_F(ThemePageTest, ChoosingTheUserThemeFolderRebuildsTheList) {
 }
 
 TEST_F(ThemePageTest, MakingAThemeOfAnEmptyProjectShowsMessage38) {
-    W().MnMakeTemplateClick(nullptr);
+    W().Themes().MnMakeTemplateClick(nullptr);
     ASSERT_EQ(boxes_.Shown.size(), 1u);
     EXPECT_EQ(boxes_.Shown[0].Text, GetMessageText(38));
 }
@@ -328,7 +328,7 @@ TEST_F(ThemePageTest, MakingAThemeOfAnEmptyProjectShowsMessage38) {
 TEST_F(ThemePageTest, PreferencesOpenOnTheirTabsAndANewQualityForcesResizing) {
     std::vector<int> tabs;
     int newQuality = -1;
-    W().ShowModalForm = [&](TForm& form) {
+    W().Hooks.ShowModalForm = [&](TForm& form) {
         auto* pref = dynamic_cast<TTovPref*>(&form);
         ASSERT_NE(pref, nullptr);
         tabs.push_back(pref->TabIndex());
@@ -341,7 +341,7 @@ TEST_F(ThemePageTest, PreferencesOpenOnTheirTabsAndANewQualityForcesResizing) {
     W().Preferences()->SelectTab(1);
     W().OpenPreferences(false);  // the menu: the tab last shown
     ClickControl("BtFlashPref");
-    W().BtMusicPrefClick(nullptr);
+    W().Themes().BtMusicPrefClick(nullptr);
     EXPECT_EQ(tabs, (std::vector<int>{1, 0, 2}));
     EXPECT_FALSE(W().Settings().Form.ForceResize);
 
@@ -353,7 +353,7 @@ TEST_F(ThemePageTest, PreferencesOpenOnTheirTabsAndANewQualityForcesResizing) {
 
 TEST_F(ThemePageTest, MenusOpenTheAboutBoxAndTheUpdateCheck) {
     std::vector<std::string> shown;
-    W().ShowModalForm = [&](TForm& form) { shown.push_back(form.Name()); };
+    W().Hooks.ShowModalForm = [&](TForm& form) { shown.push_back(form.Name()); };
     W().MnAboutClick(nullptr);
     W().MnCheckNewVersionClick(nullptr);
     EXPECT_EQ(shown, (std::vector<std::string>{"TovAbout", "TovUpdate"}));

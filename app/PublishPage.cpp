@@ -1,18 +1,19 @@
 // Page 3 of the main window: making the movie with the builder inside the publishing window, the
 // output folder and movie name, and the browser view that plays what was made.
+#include "app/PublishPage.h"
+
 #include <QApplication>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 
 #include "app/DialogControls.h"
 #include "app/NeoTov.h"
 #include "app/PListThumbs.h"
-#include "app/PickColor.h"
+#include "app/PhotoPage.h"
+#include "app/ToolIcons.h"
 #include "app/TovPublish.h"
-#include "app/TovSetFont.h"
-#include "app/core/FlashParams.h"
+#include "app/core/MovieFileName.h"
 #include "app/core/PublishMessages.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
@@ -21,12 +22,11 @@
 #include "base/qt/SelectFolder.h"
 #include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
-#include "gallery/GalleryPage.h"
+#include "controls/qt/ShadowLabel.h"
 #include "gallery/ClassPack.h"
 #include "gallery/FlashFrame.h"
+#include "gallery/GalleryPage.h"
 #include "imaging/core/DibBitmap.h"
-#include "app/ToolIcons.h"
-#include "controls/qt/ShadowLabel.h"
 #include "picturelist/qt/MyPList.h"
 #include "pictureview/qt/NeoPBase.h"
 #include "platform/os/Shell.h"
@@ -39,62 +39,26 @@ namespace {
 // What the movie browser shows without a movie.
 const char kBlankPage[] = "<html><body style=\"background:#fff\"></body></html>";
 
-// The file-name part of a text with its extension replaced by ".swf".
-std::string MovieFileName(const std::string& text) {
-    std::string name = text.substr(text.find_last_of('/') + 1);
-    const size_t dot = name.find_last_of('.');
-    if (dot != std::string::npos) name.erase(dot);
-    return name + ".swf";
-}
-
-template <class T>
-T* PlaceOn(TComponent* owner, TWinControl* parent, const std::string& name, TRect r) {
-    return PlaceControl<T>(owner, parent, name, r.Left, r.Top, r.Width(), r.Height());
-}
-
 // Whether the developer menu's template mode is on: the movie is then a theme's template.
 bool TemplateModeOn(TComponent& window) {
     auto* item = dynamic_cast<TMenuItem*>(window.FindComponent("MnTemplateMode"));
     return item && item->Checked();
 }
 
-TLabel* PageLabel(TComponent* owner, TWinControl* parent, const std::string& name, TRect bounds, const char* jp,
-                const char* us) {
-    auto* l = PlaceOn<TBLLabel>(owner, parent, name, bounds);
-    l->SetTransparent(true);
-    l->SetCaption(jp);
-    l->SetCaption_US(us);
-    return l;
-}
-
-TMacButton* PageButton(TComponent* owner, TWinControl* parent, const std::string& name, TRect bounds, const char* jp,
-                   const char* us, TNotifyEvent onClick) {
-    // The button keeps its own size, its skin stretched to it.
-    TMacButton* b = PlaceOn<TMacAButton>(owner, parent, name, bounds);
-    b->SetCaption(jp);
-    b->SetCaption_US(us);
-    b->OnClick = std::move(onClick);
-    return b;
-}
-
-TMacCheck* PageCheck(TComponent* owner, TWinControl* parent, const std::string& name, TRect bounds, const char* jp,
-                 const char* us, bool on) {
-    auto* c = PlaceOn<TMacCheck>(owner, parent, name, bounds);
-    c->SetCaption(jp);
-    c->SetCaption_US(us);
-    c->SetChecked(on);
-    return c;
-}
-
 }  // namespace
 
-void TNeoTov::BuildPublishPage() {
-    TPanel* page = FPages[pgPublish];
-    auto* holder = PlaceOn<TPanel>(this, page, "PubSubquick", Bounds(0, 0, 0, 112));
+TPublishPage::TPublishPage(TNeoTov& window, TPanel& page, TPhotoPage& photos)
+    : FWindow(window), FPage(page), FSettings(window.Settings()), FPhotos(photos) {}
+
+TPublishPage::~TPublishPage() = default;
+
+void TPublishPage::Build() {
+    TPanel* page = &FPage;
+    auto* holder = PlaceControl<TPanel>(&FWindow, page, "PubSubquick", Bounds(0, 0, 0, 112));
     holder->SetAlign(alTop);
     holder->SetBevelOuter(bvNone);
     holder->SetColor(RGB(222, 228, 238));
-    auto* params = PlaceOn<TPanel>(this, holder, "MakeSWFPnl", Bounds(0, 4, 550, 104));
+    auto* params = PlaceControl<TPanel>(&FWindow, holder, "MakeSWFPnl", Bounds(0, 4, 550, 104));
     params->SetBevelOuter(bvNone);
     params->SetColor(RGB(222, 228, 238));
     holder->OnResize = [holder, params](TObject*) {
@@ -103,51 +67,52 @@ void TNeoTov::BuildPublishPage() {
         params->SetBounds((holder->Width() - w) / 2, 4, w, params->Height());
     };
 
-    PageLabel(this, params, "LbOutFolder", Bounds(8, 10, 100, 18), "出力先", "Output folder");
-    EdOutFolder = PlaceOn<TEdit>(this, params, "EdOutFolder", Bounds(110, 7, 300, 22));
+    PlaceMacLabel(&FWindow, params, "LbOutFolder", Bounds(8, 10, 100, 18), "出力先", "Output folder");
+    EdOutFolder = PlaceControl<TEdit>(&FWindow, params, "EdOutFolder", Bounds(110, 7, 300, 22));
     EdOutFolder->OnDblClick = [this](TObject* s) { MnOpenOutDirClick(s); };
     FIcons.push_back(MakeToolIcon("\u2026", RGB(64, 96, 160)));
-    MtOutFolder = PlaceOn<TMacIcon>(this, params, "MtOutFolder", Bounds(414, 6, 24, 24));
-    MtOutFolder->SetPictIcon(FIcons.back().get());
-    MtOutFolder->AutoMakeMask = true;
+    MtOutFolder = PlaceMacIcon(&FWindow, params, "MtOutFolder", Bounds(414, 6, 24, 24), FIcons.back().get());
     MtOutFolder->Hint_JP = "フラッシュムービーの格納フォルダ";
     MtOutFolder->Hint_US = "Folder of the movie";
     MtOutFolder->OnClick = [this](TObject* s) { MtOutFolderClick(s); };
-    BtOpenOutFolder = PageButton(this, params, "BtOpenOutFolder", Bounds(442, 7, 100, 22), "開く", "Open",
-                             [this](TObject* s) { MnOpenOutDirClick(s); });
+    BtOpenOutFolder = PlaceMacButton(&FWindow, params, "BtOpenOutFolder", Bounds(442, 7, 100, 22), "開く", "Open",
+                                     [this](TObject* s) { MnOpenOutDirClick(s); });
 
-    PageLabel(this, params, "LbSWFFile", Bounds(8, 42, 100, 18), "ファイル名", "Movie name");
-    EdSWFFile = PlaceOn<TEdit>(this, params, "EdSWFFile", Bounds(110, 39, 200, 22));
+    PlaceMacLabel(&FWindow, params, "LbSWFFile", Bounds(8, 42, 100, 18), "ファイル名", "Movie name");
+    EdSWFFile = PlaceControl<TEdit>(&FWindow, params, "EdSWFFile", Bounds(110, 39, 200, 22));
     EdSWFFile->OnDblClick = [this](TObject* s) { EdSWFFileDblClick(s); };
-    BtFlash = PageButton(this, params, "BtFlash", Bounds(330, 36, 212, 28), "フラッシュムービーを作る", "Create movie",
-                     [this](TObject* s) { BtFlashClick(s); });
+    BtFlash = PlaceMacButton(&FWindow, params, "BtFlash", Bounds(330, 36, 212, 28), "フラッシュムービーを作る",
+                             "Create movie", [this](TObject* s) { BtFlashClick(s); });
     BtFlash->SetTabStop(true);
 
-    ChForceResize = PageCheck(this, params, "ChForceResize", Bounds(8, 74, 190, 20), "新規に画像をリサイズする",
-                          "Resize images again", FSettings.Form.ForceResize);
-    ChOpenPrjDir = PageCheck(this, params, "ChOpenPrjDir", Bounds(200, 74, 200, 20), "作成後, 出力フォルダを開く",
-                         "Open the folder when done", FSettings.Form.OpenPrjDir);
+    ChForceResize = PlaceMacCheck(&FWindow, params, "ChForceResize", Bounds(8, 74, 190, 20), "新規に画像をリサイズする",
+                                  "Resize images again");
+    ChOpenPrjDir = PlaceMacCheck(&FWindow, params, "ChOpenPrjDir", Bounds(200, 74, 200, 20),
+                                 "作成後, 出力フォルダを開く", "Open the folder when done");
+    ChForceResize->SetChecked(FSettings.Form.ForceResize);
+    ChOpenPrjDir->SetChecked(FSettings.Form.OpenPrjDir);
     ChForceResize->OnClick = [this](TObject*) { FSettings.Form.ForceResize = ChForceResize->Checked(); };
     ChOpenPrjDir->OnClick = [this](TObject*) { FSettings.Form.OpenPrjDir = ChOpenPrjDir->Checked(); };
-    BtCheckWWW = PageButton(this, params, "BtCheckWWW", Bounds(402, 72, 140, 24), "ブラウザで確認", "Check in browser",
-                        [this](TObject* s) { BtCheckWWWClick(s); });
+    BtCheckWWW = PlaceMacButton(&FWindow, params, "BtCheckWWW", Bounds(402, 72, 140, 24), "ブラウザで確認",
+                                "Check in browser", [this](TObject* s) { BtCheckWWWClick(s); });
 
-    auto* area = PlaceOn<TPanel>(this, page, "PnlWWWFlash", Bounds(0, 0, 0, 0));
+    auto* area = PlaceControl<TPanel>(&FWindow, page, "PnlWWWFlash", Bounds(0, 0, 0, 0));
     area->SetAlign(alClient);
     area->SetBevelOuter(bvNone);
     area->SetColor(clWhite);
     PnlWWWFlash = area;
     // Made with the window: a web view added to a window already shown breaks its painting.
     EnsureMovieBrowser();
-    NeoPBase1 = PlaceOn<TNeoPBase>(this, area, "NeoPBase1", Bounds(0, 0, 0, 0));
+    NeoPBase1 = PlaceControl<TNeoPBase>(&FWindow, area, "NeoPBase1", Bounds(0, 0, 0, 0));
     NeoPBase1->SetAlign(alClient);
     NeoPBase1->SetVisible(false);
     area->OnResize = [this, area](TObject*) {
         if (WWWFlash) WWWFlash->setGeometry(0, 0, area->Width(), area->Height());
     };
+    EdOutFolder->SetText(FSettings.Folders.DefaultOutputFolder);
 }
 
-TWebView& TNeoTov::EnsureMovieBrowser() {
+TWebView& TPublishPage::EnsureMovieBrowser() {
     if (!WWWFlash) {
         WWWFlash = new TWebView(PnlWWWFlash->Widget());
         WWWFlash->setObjectName("WWWFlash");
@@ -156,7 +121,7 @@ TWebView& TNeoTov::EnsureMovieBrowser() {
     return *WWWFlash;
 }
 
-void TNeoTov::SetUpBuilder() {
+void TPublishPage::SetUpBuilder() {
     FFlashFrame1 = std::make_unique<TFlashFrame>();
     FASPack = std::make_unique<TNeoASPack>();
     TFlashFrame& f = *FFlashFrame1;
@@ -179,17 +144,11 @@ void TNeoTov::SetUpBuilder() {
         if (FTovPublish) FTovPublish->ShowSaveProgress(ct, total);
     };
     WWWFlash->AddServedFolder(FSettings.Folders.ProgramFolder);
-    FColourFromPicture = std::make_unique<TColourFromPicture>(this, FSettings);
-    FColourFromPicture->OnCreated = [this](TPickColor& dialog) {
-        ApplyFormLanguage(&dialog);
-        ApplySkinTo(&dialog);
-        dialog.SetPickCursor(4);
-    };
     ChForceResize->SetChecked(FSettings.Form.ForceResize);
     ChOpenPrjDir->SetChecked(FSettings.Form.OpenPrjDir);
 }
 
-void TNeoTov::ShowMovieBrowser(bool on) {
+void TPublishPage::ShowMovieBrowser(bool on) {
     NeoPBase1->SetVisible(!on);
     if (on) {
         EnsureMovieBrowser().setVisible(true);
@@ -200,11 +159,11 @@ void TNeoTov::ShowMovieBrowser(bool on) {
     }
 }
 
-bool TNeoTov::CheckOutputName() {
+bool TPublishPage::CheckOutputName() {
     std::string name = MovieFileName(EdSWFFile->Text());
     EdSWFFile->SetText(name);
     if (name == ".swf") {
-        ShowMessageText(this, 61, "");
+        ShowMessageText(&FWindow, 61, "");
         return false;
     }
     TFlashFrame& f = *FFlashFrame1;
@@ -213,7 +172,7 @@ bool TNeoTov::CheckOutputName() {
     f.SWFFileName = f.FlashHeader.ImageFolder() + name;
     std::error_code ec;
     if (folder == "/" || !fs::is_directory(f.FlashHeader.ImageFolder(), ec)) {
-        ShowMessageText(this, 60, "");
+        ShowMessageText(&FWindow, 60, "");
         return false;
     }
     FSettings.Project.SWFFile = name;
@@ -221,10 +180,10 @@ bool TNeoTov::CheckOutputName() {
     return true;
 }
 
-void TNeoTov::SetFlashParams(TFlashFrame& frame) {
+void TPublishPage::SetFlashParams(TFlashFrame& frame) {
     // Pictures whose information has not been read yet are read now.
-    FProjectThumbs->List().Thumbs().ReadAllExif();
-    const TMovieFormValues form = MovieFormValues();
+    FPhotos.ProjectThumbs().List().Thumbs().ReadAllExif();
+    const TMovieFormValues form = FormValues();
     ::SetFlashParams(FSettings.Tov, FSettings.Project, form, frame);
     // A program folder without the script files still makes movies from the carried copies.
     if (frame.ActionScript.empty()) frame.ActionScript = LoadResourceLines("FRAMEWORK_AS");
@@ -235,54 +194,54 @@ void TNeoTov::SetFlashParams(TFlashFrame& frame) {
     frame.SetMusicList(&FMusicFiles);
 }
 
-bool TNeoTov::ResizeProjectPictures() {
+bool TPublishPage::ResizeProjectPictures() {
     TFlashFrame& f = *FFlashFrame1;
     f.ExtractClassPath(FSettings.Folders.DataFolder, false);
-    f.SetPictureList(&FProjectThumbs->List().Doc().Table);
+    f.SetPictureList(&FPhotos.ProjectThumbs().List().Doc().Table);
     return f.ResizePictures(ChForceResize->Checked(), 0);
 }
 
-bool TNeoTov::BuildMovie() {
+bool TPublishPage::BuildMovie() {
     TFlashFrame& f = *FFlashFrame1;
-    f.IsTemplate = TemplateModeOn(*this);
+    f.IsTemplate = TemplateModeOn(FWindow);
     // The builder's own result and error code decide, never a file that happens to be there.
     return f.MakeFlash() && f.ErrorCode == 0;
 }
 
-void TNeoTov::ReportPublishFailure() {
+void TPublishPage::ReportPublishFailure() {
     const std::string text = PublishErrorMessage(FFlashFrame1->ErrorCode, FFlashFrame1->ErrorText);
-    if (!text.empty()) ShowMessageText(this, -1, text);
+    if (!text.empty()) ShowMessageText(&FWindow, -1, text);
 }
 
-void TNeoTov::BtFlashClick(TObject*) {
-    if (FPhotoLS->PictureCount() == 0) {
-        ShowMessageText(this, 38, "");
-        if (Visible()) FStepButtons[0]->SetFocus();
+void TPublishPage::BtFlashClick(TObject*) {
+    if (FPhotos.ProjectList().PictureCount() == 0) {
+        ShowMessageText(&FWindow, 38, "");
+        FWindow.FocusStepButton(pgPhoto);
         return;
     }
-    if (!TemplateModeOn(*this)) {
+    if (!TemplateModeOn(FWindow)) {
         if (!CheckOutputName()) return;
         std::error_code ec;
-        if (fs::exists(FFlashFrame1->SWFFileName, ec) && !ConfirmMessage(this, 41, "")) return;
+        if (fs::exists(FFlashFrame1->SWFFileName, ec) && !ConfirmMessage(&FWindow, 41, "")) return;
     }
     SetFlashParams(*FFlashFrame1);
     if (!FTovPublish) {
-        FTovPublish = new TTovPublish(this);
-        ApplyFormLanguage(FTovPublish);
-        ApplySkinTo(FTovPublish);
+        FTovPublish = new TTovPublish(&FWindow);
+        FWindow.ApplyFormLanguage(FTovPublish);
+        FWindow.ApplySkinTo(FTovPublish);
         FTovPublish->ResizeProjectPictures = [this] { return ResizeProjectPictures(); };
         FTovPublish->BuildMovie = [this] { return BuildMovie(); };
         FTovPublish->RequestStop = [this] { FFlashFrame1->StopRequest = true; };
         FTovPublish->ReportFailure = [this] { ReportPublishFailure(); };
         FTovPublish->ProcessMessages = [] { QApplication::processEvents(); };
     }
-    FTovPublish->Start(1, this);
+    FTovPublish->Start(1, &FWindow);
     // The folder list's pre-read decodes on this thread: it waits while the movie is made.
-    SuspendPreReadAndHide();
-    FPumping = true;
+    FPhotos.SuspendPreReadAndHide();
+    FWindow.SetPumping(true);
     FTovPublish->ShowModal();
-    FPumping = false;
-    ResumePreRead();
+    FWindow.SetPumping(false);
+    FPhotos.ResumePreRead();
     if (FTovPublish->Failed) return;
     if (FSettings.Tov.FNoSecurityPopup) FFlashFrame1->AddToTrustFile(FFlashFrame1->SWFFileName);
     ShowMovieBrowser(true);
@@ -291,13 +250,13 @@ void TNeoTov::BtFlashClick(TObject*) {
     if (ChOpenPrjDir->Checked()) MnOpenOutDirClick(nullptr);
 }
 
-void TNeoTov::MtOutFolderClick(TObject*) {
+void TPublishPage::MtOutFolderClick(TObject*) {
     std::error_code ec;
     const std::string current = EdOutFolder->Text();
     std::string folder = !current.empty() && fs::is_directory(current, ec) ? current : FSettings.Folders.DocumentFolder;
     bool chosen = false;
-    if (RunFolderDialog) {
-        chosen = RunFolderDialog(folder);
+    if (FWindow.Hooks.RunFolderDialog) {
+        chosen = FWindow.Hooks.RunFolderDialog(folder);
     } else {
         TSelectFolder dialog;
         dialog.InitialFolder = folder;
@@ -308,24 +267,24 @@ void TNeoTov::MtOutFolderClick(TObject*) {
     if (chosen) EdOutFolder->SetText(IncludeTrailingPathDelimiter(folder));
 }
 
-bool TNeoTov::OpenFolderInFileManager(const std::string& folder) {
-    ShellRequests.push_back(folder);
+bool TPublishPage::OpenFolderInFileManager(const std::string& folder) {
+    FWindow.Hooks.ShellRequests.push_back(folder);
     // The folder goes to the file manager as one argument; nothing reads it as a command line.
-    return OpenFolderHook ? OpenFolderHook(folder) : OpenInExplorer(folder);
+    return FWindow.Hooks.OpenFolder ? FWindow.Hooks.OpenFolder(folder) : OpenInExplorer(folder);
 }
 
-void TNeoTov::MnOpenOutDirClick(TObject*) { OpenFolderInFileManager(EdOutFolder->Text()); }
+void TPublishPage::MnOpenOutDirClick(TObject*) { OpenFolderInFileManager(EdOutFolder->Text()); }
 
-void TNeoTov::BtCheckWWWClick(TObject*) {
+void TPublishPage::BtCheckWWWClick(TObject*) {
     const std::string page = ChangeExt(IncludeTrailingPathDelimiter(EdOutFolder->Text()) + EdSWFFile->Text(), ".html");
     std::error_code ec;
     if (fs::is_regular_file(page, ec))
-        ShellOpenFile(page);
+        FWindow.ShellOpenFile(page);
     else
-        ShowMessageText(this, 46, page);
+        ShowMessageText(&FWindow, 46, page);
 }
 
-void TNeoTov::EdSWFFileDblClick(TObject*) {
+void TPublishPage::EdSWFFileDblClick(TObject*) {
     const std::string movie = IncludeTrailingPathDelimiter(EdOutFolder->Text()) + EdSWFFile->Text();
     std::error_code ec;
     ShowMovieBrowser(true);
@@ -337,6 +296,17 @@ void TNeoTov::EdSWFFileDblClick(TObject*) {
     }
 }
 
-bool TNeoTov::PickColourFromPicture(TColor& color) { return FColourFromPicture->PickColourFromPicture(color); }
+void TPublishPage::ShowProjectOutput() {
+    const TIniProject& p = FSettings.Project;
+    EdSWFFile->SetText(p.SWFFile);
+    EdOutFolder->SetText(p.SWFDir.empty() ? FSettings.Folders.DefaultOutputFolder : p.SWFDir);
+}
 
-void TNeoTov::PickBgClick(TObject* Sender) { DLColorStageMouseUp(Sender); }
+void TPublishPage::SetForceResize(bool on) {
+    FSettings.Form.ForceResize = on;
+    ChForceResize->SetChecked(on);
+}
+
+void TPublishPage::FocusMakeButton() {
+    if (FWindow.Visible()) BtFlash->SetFocus();
+}

@@ -1,0 +1,478 @@
+// The pictures page: building it, the folder tree, the folder list and the project list working
+// together, the drags from one list to the other and the picture editor.
+#include "app/PhotoPage.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/CamView.h"
+#include "app/DialogControls.h"
+#include "app/NeoTov.h"
+#include "app/PListThumbs.h"
+#include "app/ToolIcons.h"
+#include "app/TovListWindows.h"
+#include "app/TovSmallForms.h"
+#include "base/core/FileOps.h"
+#include "base/core/MessageBoxes.h"
+#include "base/core/Messages.h"
+#include "base/core/Paths.h"
+#include "base/core/ProtectedFolders.h"
+#include "base/core/TextUtils.h"
+#include "base/qt/FolderTree.h"
+#include "controls/qt/MacBasis.h"
+#include "controls/qt/MacCustom.h"
+#include "pictinfo/core/PictInfo.h"
+#include "picturelist/qt/MyPList.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
+
+namespace {
+
+// A panel of the page's colour along one side of its parent.
+TPanel* Bar(TComponent* owner, TWinControl* parent, const std::string& name, TAlign align, int size) {
+    auto* p = PlaceControl<TPanel>(owner, parent, name);
+    p->SetAlign(align);
+    if (align == alTop || align == alBottom)
+        p->SetHeight(size);
+    else
+        p->SetWidth(size);
+    p->SetBevelOuter(bvNone);
+    p->SetColor(RGB(222, 228, 238));
+    return p;
+}
+
+}  // namespace
+
+bool IsListedPictureFile(const std::string& path) { return GetPictKindByName(path) < 253; }
+
+TPhotoPage::TPhotoPage(TNeoTov& window, TPanel& page) : FWindow(window), FPage(page), FSettings(window.Settings()) {}
+
+TPhotoPage::~TPhotoPage() = default;
+
+void TPhotoPage::Build() {
+    BuildFolderTree();
+    BuildFolderList();
+    BuildProjectList();
+    BuildShellPopup();
+    PopSort = new TPopupMenu(&FWindow);
+    PopSort->SetName("PopSort");
+    // Nothing to add or to work on until the lists have pictures.
+    UpdateProjectButtons(false);
+    for (TMacButton* b : {BtAdd, BtAddAll}) b->SetEnabled(false);
+    for (const char* n : {"MnAdd", "MnAddAsNew", "MnAddAllAsNew"}) FWindow.SetMenuEnabled(n, false);
+}
+
+void TPhotoPage::BuildFolderTree() {
+    MyShell1 = PlaceControl<TMyShell>(&FWindow, &FPage, "MyShell1");
+    MyShell1->SetAlign(alLeft);
+    MyShell1->SetWidth(380);
+    MyShell1->OnSelectFolder = [this](TMyShell* s, const std::string& f, TFolderNode* n) {
+        MyShell1SelectFolder(s, f, n);
+    };
+    MyShell1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        MyShell1MouseDown(s, b, sh, x, y);
+    };
+}
+
+void TPhotoPage::BuildFolderList() {
+    PnlPhoto0 = Bar(&FWindow, &FPage, "PnlPhoto0", alClient, 0);
+    PnlPhoto0->OnResize = [this](TObject* s) { PnlPhoto0Resize(s); };
+    PnlPhoto1 = Bar(&FWindow, PnlPhoto0, "PnlPhoto1", alTop, 300);
+    TPanel* tools = Bar(&FWindow, PnlPhoto1, "PnlThumbTools", alTop, 34);
+    const struct {
+        TMacIcon** field;
+        const char* name;
+        const char* symbol;
+        const char* hintJp;
+        const char* hintUs;
+    } icons[] = {{&MtUpper, "MtUpper", "\u2191", "上のフォルダ", "Parent folder"},
+                 {nullptr, "MtPicPrev", "\u25C0", "前のフォルダ", "Previous folder"},
+                 {nullptr, "MtPicNext", "\u25B6", "次のフォルダ", "Next folder"},
+                 {nullptr, "MtRefreshThumb", "\u21BB", "最新の状態にする", "Refresh"},
+                 {&MtSortPop, "MtSortPop", "\u2195", "並べ替え", "Sort"},
+                 {&MtCalendarOn, "MtCalendarOn", "\u25A6", "カレンダー", "Calendar"},
+                 {&MtOpen, "MtOpen", "\u25CE", "画像を表示", "Show the picture"}};
+    int x = 6;
+    for (const auto& ic : icons) {
+        FIcons.push_back(MakeToolIcon(ic.symbol, RGB(64, 96, 160)));
+        auto* icon = PlaceMacIcon(&FWindow, tools, ic.name, Bounds(x, 5, 24, 24), FIcons.back().get());
+        icon->Hint_JP = ic.hintJp;
+        icon->Hint_US = ic.hintUs;
+        if (ic.field) *ic.field = icon;
+        x += 28;
+    }
+    MtSortPop->OnClick = [this](TObject* s) { MtSortPopClick(s); };
+    MtCalendarOn->OnClick = [this](TObject*) { SetCalendar(!FCalendarOn); };
+    MtOpen->OnClick = [this](TObject*) {
+        TTovShowPict* viewer = FWindow.Viewer();
+        if (viewer && !FMacThumb->CurrentPath().empty()) viewer->ShowFile(FMacThumb->CurrentPath());
+    };
+    MtUpper->OnClick = [this](TObject*) {
+        const std::string& current = FWindow.CurrentFolder();
+        if (!current.empty()) FWindow.ShowFolder(GetParentFolder(ExcludeTrailingPathDelimiter(current)));
+    };
+    // The page's buttons take the size of their skin.
+    BtAdd = PlaceCaptioned<TMacButton>(&FWindow, tools, "BtAdd", Bounds(x + 4, 6, 60, 22), "追加", "Add");
+    BtAdd->OnClick = [this](TObject* s) { BtAddClick(s); };
+    BtAddAll =
+        PlaceCaptioned<TMacButton>(&FWindow, tools, "BtAddAll", Bounds(x + 68, 6, 72, 22), "全て追加", "Add all");
+    BtAddAll->OnClick = [this](TObject* s) { BtAddAllClick(s); };
+
+    FFolderThumbs = std::make_unique<TPListThumbs>(&FWindow, "MacThumb", FSettings.Folders.DataFolder, "_@@shell",
+                                                   FWindow.Skins(), UILanguage());
+    TMyPList& folderList = FFolderThumbs->List();
+    FFolderThumbs->Place(PnlPhoto1, &FWindow);
+    folderList.OnDblClick = [this](TObject* s) { BtAddClick(s); };
+    FFolderThumbs->OnListChanged = [this] { UpdateAddButtons(); };
+    FMacThumb = FFolderThumbs.get();
+    SubMacThumb = PlaceControl<TPanel>(&FWindow, &folderList, "SubMacThumb", 20, 40, 260, 28);
+    SubMacThumb->SetCaption("表示できる画像がありません。");
+    SubMacThumb->SetBevelOuter(bvNone);
+    SubMacThumb->SetColor(clWhite);
+}
+
+void TPhotoPage::BuildProjectList() {
+    PnlPrj = Bar(&FWindow, PnlPhoto0, "PnlPrj", alClient, 0);
+    TPanel* prjTools = Bar(&FWindow, PnlPrj, "PnlPrjTools", alTop, 34);
+    LBCurPrj = PlaceControl<TLabel>(&FWindow, prjTools, "LBCurPrj", 8, 10, 118, 16);
+    LBCurPrj->SetAutoSize(false);
+    LBCurPrj->SetTransparent(true);
+    int x = 130;
+    const struct {
+        TMacIcon** field;
+        const char* name;
+        const char* symbol;
+        int tag;
+    } prjIcons[] = {
+        {&MtSortPhoto, "MtSortPhoto", "\u2195", 0}, {&MtRotL, "MtRotL", "\u21B6", 6}, {&MtRotR, "MtRotR", "\u21B7", 8}};
+    for (const auto& ic : prjIcons) {
+        FIcons.push_back(MakeToolIcon(ic.symbol, RGB(64, 96, 160)));
+        auto* icon = PlaceMacIcon(&FWindow, prjTools, ic.name, Bounds(x, 5, 24, 24), FIcons.back().get());
+        icon->Tag = ic.tag;
+        *ic.field = icon;
+        x += 28;
+    }
+    MtSortPhoto->OnClick = [this](TObject* s) { MtSortPopClick(s); };
+    MtRotL->OnClick = [this](TObject* s) { MtRotLClick(s); };
+    MtRotR->OnClick = [this](TObject* s) { MtRotLClick(s); };
+    BtEdit = PlaceCaptioned<TMacButton>(&FWindow, prjTools, "BtEdit", Bounds(x + 4, 6, 60, 22), "編集", "Edit");
+    BtEdit->OnClick = [this](TObject* s) { BtEditClick(s); };
+    BtDel = PlaceCaptioned<TMacButton>(&FWindow, prjTools, "BtDel", Bounds(x + 68, 6, 60, 22), "削除", "Delete");
+    BtDel->OnClick = [this](TObject* s) { BtDelClick(s); };
+
+    FProjectThumbs = std::make_unique<TPListThumbs>(&FWindow, "PhotoLS", FSettings.Folders.DataFolder, "_@@photoLS",
+                                                    FWindow.Skins(), UILanguage());
+    TMyPList& projectList = FProjectThumbs->List();
+    FProjectThumbs->Place(PnlPrj, &FWindow);
+    FProjectThumbs->OnListChanged = [this] { PhotoLSShowNewList(); };
+    projectList.OnPictSelect = [this](TObject* s, int id, const std::string& f, const std::string& d, PPictInfo& p) {
+        PhotoLSPictSelect(s, id, f, d, p);
+    };
+    projectList.OnResize = [this](TObject*) {
+        if (SubPhotoLS) PhotoLSShowNewList();
+    };
+    FPhotoLS = FProjectThumbs.get();
+    SubPhotoLS = PlaceControl<TPanel>(&FWindow, &projectList, "SubPhotoLS", 20, 20, 420, 40);
+    SubPhotoLS->SetBevelOuter(bvNone);
+    SubPhotoLS->SetColor(clWhite);
+    LbNoPhoto = PlaceControl<TLabel>(&FWindow, SubPhotoLS, "LbNoPhoto", 8, 4, 404, 48);
+    LbNoPhoto->SetAutoSize(false);
+    LbNoPhoto->SetWordWrap(true);
+    LbNoPhoto->SetTransparent(true);
+    LBSortMenu = PlaceControl<TLabel>(&FWindow, prjTools, "LBSortMenu", 0, 0, 0, 0);
+    LBSortMenu->SetVisible(false);
+    LBSortMenu->SetCaption(
+        "作成(撮影)日+更新日時+作成月+作成年+フォルダ+名前+サイズ+画像サイズ+"
+        "重要度+カメラ名+メーカ名+ファイル種別(EXIFを区別)+"
+        "ファイル種別(EXIFを区別しない)+アクセス回数+重複画像+キーワード+-+"
+        "ソートしない");
+}
+
+void TPhotoPage::MyShell1SelectFolder(TMyShell*, const std::string& folder, TFolderNode*) {
+    if (FWindow.ShowingFolder()) return;
+    FWindow.ShowFolder(folder);
+    MyShell1->AddHistory(folder);
+}
+
+void TPhotoPage::MyShell1MouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+    if (Button != mbRight) {
+        MyShell1->ClearPickedNode();
+        return;
+    }
+    MyShell1->PickNodeAt(X, Y);
+    if (!MyShell1->PickedPath().empty()) {
+        const TPoint p = MyShell1->ClientToScreen({X, Y + 5});
+        PopShell->Popup(p.X, p.Y);
+    }
+}
+
+void TPhotoPage::UpdateAddButtons() {
+    const bool any = FMacThumb->PictureCount() > 0;
+    SubMacThumb->SetVisible(FMacThumb->Count() == 0);
+    BtAdd->SetEnabled(any);
+    BtAddAll->SetEnabled(any);
+    for (const char* n : {"MnAdd", "MnAddAsNew", "MnAddAllAsNew"}) FWindow.SetMenuEnabled(n, any);
+}
+
+void TPhotoPage::PhotoLSShowNewList() {
+    const bool empty = FPhotoLS->Count() == 0;
+    // The hint covers the empty list's width.
+    TWinControl* list = FPhotoLS->Control();
+    SubPhotoLS->SetBounds(12, 12, std::max(100, list->Width() - 24), 56);
+    LbNoPhoto->SetWidth(SubPhotoLS->Width() - 16);
+    SubPhotoLS->SetVisible(empty);
+    UpdateProjectButtons(FPhotoLS->PictureCount() > 0);
+    const std::string name = FPhotoLS->ListName();
+    const std::string text = name.empty() || name == "@@workset" ? GetMessageText(71) : MessageTextWith(70, name);
+    FWindow.SetStatusText(0, -1, text);
+    LBCurPrj->SetCaption(text);
+}
+
+void TPhotoPage::UpdateProjectButtons(bool on) {
+    for (TControl* c : std::initializer_list<TControl*>{BtEdit, BtDel, MtRotL, MtRotR}) c->SetEnabled(on);
+    for (const char* n : {"MnSavePrj", "MnSavePrjAs", "MnMakeTemplate", "MnCut", "MnSelPrjAll", "MnClearNonExists"})
+        FWindow.SetMenuEnabled(n, on);
+}
+
+void TPhotoPage::BtAddClick(TObject*) {
+    SubPhotoLS->SetVisible(false);
+    AddPathsToProject(FMacThumb->SelectedPaths(true));
+}
+
+void TPhotoPage::BtAddAllClick(TObject* Sender) {
+    FMacThumb->SelectAll();
+    BtAddClick(Sender);
+}
+
+void TPhotoPage::AddPathsToProject(const std::vector<std::string>& paths) {
+    const int result = FPhotoLS->AddPaths(paths);
+    if (result == 1) FWindow.SetStatusText(1, 54, "");
+    if (result == 2) FWindow.SetStatusText(1, 55, "");
+    FProjectThumbs->List().Thumbs().ReadAllExif();
+    if (FPhotoLS->SortKey() != 0)
+        FPhotoLS->SetSort(FPhotoLS->SortKey(), FPhotoLS->SortAscend(), FPhotoLS->SortGrouped());
+    else
+        ApplySort(*FPhotoLS, 0, true);
+    PhotoLSShowNewList();
+}
+
+void TPhotoPage::BtDelClick(TObject*) {
+    FPhotoLS->DeleteSelected(true);
+    PhotoLSShowNewList();
+}
+
+void TPhotoPage::MtRotLClick(TObject* Sender) {
+    if (auto* c = dynamic_cast<TComponent*>(Sender)) FPhotoLS->RotateSelected(static_cast<int>(c->Tag));
+}
+
+void TPhotoPage::WireLists() {
+    PopThumbJump = new TPopupMenu(&FWindow);
+    PopThumbJump->SetName("PopThumbJump");
+    PopPhotoJump = new TPopupMenu(&FWindow);
+    PopPhotoJump->SetName("PopPhotoJump");
+
+    TMyPList& folders = FFolderThumbs->List();
+    FFolderThumbs->OnListSorted = [this] { MacThumbSorted(); };
+    folders.Workers().OnStartLSThread = [this](void*) { MacThumbStartLSThread(); };
+    folders.Workers().OnPreRead = [this](void*, int id, bool& endFlag) { MacThumbPreRead(id, endFlag); };
+    folders.OnFolderSelect = [this](TObject*, int id, const std::string& file, const std::string& dir, PPictInfo&) {
+        MacThumbFolderSelect(IncludeTrailingPathDelimiter(dir) + file, id);
+    };
+    folders.Data().OnMasterUpdated = [this](TMyPictList& l, int code, const std::string& path, TPickedKeyData& key) {
+        ListMasterUpdated(FWindow.MasterWindow(), l, code, path, key);
+    };
+
+    TMyPList& project = FProjectThumbs->List();
+    FProjectThumbs->OnListSorted = [this] { PhotoLSSorted(); };
+    project.Data().OnMasterUpdated = [this](TMyPictList& l, int code, const std::string& path, TPickedKeyData& key) {
+        ListMasterUpdated(FWindow.AlbumWindow(), l, code, path, key);
+    };
+    // The project's resized pictures of a removed entry go with it; its original file stays.
+    project.OnDeleteFile = [this](TObject*, const std::string&, PPictInfo& record) {
+        if (!record) return;
+        const std::string cache = FProjectThumbs->List().Data().GetListCacheFolder();
+        if (cache.empty()) return;
+        for (const char* sub : {"photo/", "thumb/"}) {
+            std::error_code ec;
+            std::filesystem::remove(cache + sub + std::to_string(record->Id) + ".jpg", ec);
+        }
+    };
+
+    for (TMyPList* list : {&folders, &project}) {
+        list->OnNeoDragStart = [this](TObject* s, const TDibBitmap& bmp, TPoint p) { MacThumbNeoDragStart(s, bmp, p); };
+        list->OnNeoDragMove = [this](TObject* s, TPoint p) { MacThumbNeoDragMove(s, p); };
+        list->OnNeoDragEnd = [this](TObject* s, TPoint p, const std::vector<std::string>& files, bool& handled) {
+            MacThumbNeoDragEnd(s, p, files, handled);
+        };
+    }
+}
+
+void TPhotoPage::ListMasterUpdated(TListSetWindow* window, TMyPictList& list, int code, const std::string& path,
+                                   TPickedKeyData& key) {
+    if (window)
+        window->MasterUpdated(nullptr, code, path, key);
+    else if (list.MasterList)
+        list.MasterList->UpdateMasterEntry(code, path, key);
+}
+
+void TPhotoPage::MacThumbSorted() {
+    UpdateAddButtons();
+    FFolderThumbs->List().FillGroupPopupMenu(*PopThumbJump, 0);
+}
+
+void TPhotoPage::PhotoLSSorted() {
+    FProjectThumbs->List().FillGroupPopupMenu(*PopPhotoJump, 0);
+    PhotoLSShowNewList();
+}
+
+void TPhotoPage::MacThumbStartLSThread() { EnableListTools(false); }
+
+void TPhotoPage::MacThumbFolderSelect(const std::string& folder, int) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        ShowMessageText(&FWindow, -1,
+                        ExcludeTrailingPathDelimiter(folder) +
+                            (UILanguage() == 0 ? " にアクセスできません。" : " cannot be accessed."));
+        return;
+    }
+    MyShell1->ClearSelection();
+    FWindow.ShowFolder(ExcludeTrailingPathDelimiter(folder));
+}
+
+void TPhotoPage::MacThumbNeoDragStart(TObject*, const TDibBitmap& bmp, TPoint) {
+    if (TDragForm* drag = FWindow.DragWindow()) drag->DragStart(&bmp);
+}
+
+void TPhotoPage::MacThumbNeoDragMove(TObject* Sender, TPoint APos) {
+    TDragForm* drag = FWindow.DragWindow();
+    if (!drag) return;
+    TWinControl* project = FPhotoLS->Control();
+    const TPoint origin = project->ClientToScreen({0, 0});
+    const TRect target = Bounds(origin.X, origin.Y, project->Width(), project->Height());
+    drag->DragMove(APos, Sender == static_cast<TObject*>(FMacThumb->Control()), target);
+}
+
+void TPhotoPage::MacThumbNeoDragEnd(TObject* Sender, TPoint, const std::vector<std::string>& LSFiles, bool& Handled) {
+    TDragForm* drag = FWindow.DragWindow();
+    if (!drag || !drag->DragEnd()) return;
+    // Only the folder list's drags reach here accepted.
+    if (Sender != static_cast<TObject*>(FMacThumb->Control())) return;
+    Handled = true;
+    std::vector<std::string> pictures;
+    for (const std::string& f : LSFiles)
+        if (IsListedPictureFile(f)) pictures.push_back(f);
+    SubPhotoLS->SetVisible(false);
+    AddPathsToProject(pictures);
+}
+
+void TPhotoPage::OpenListSet(const std::string& path) {
+    TMyPList& list = FFolderThumbs->List();
+    if (list.Workers().OpenListFile(path, false)) list.ResizeNow();
+}
+
+bool TPhotoPage::OpenProjectList(const std::string& albumPath) {
+    FProjectThumbs->SaveBeforeMaster();
+    TMyPList& list = FProjectThumbs->List();
+    if (!list.Workers().OpenListFile(albumPath, false)) return false;
+    PhotoLSShowNewList();
+    return true;
+}
+
+void TPhotoPage::SelectListFoldersInTree() {
+    TMyPictList& data = FFolderThumbs->List().Data();
+    std::vector<std::string> folders;
+    for (size_t i = 0; i < data.Doc.Table.Dirs.size(); ++i) folders.push_back(data.GetDir(static_cast<int>(i)));
+    MyShell1->SelectFolders(folders);
+}
+
+void TPhotoPage::MnDelFolderClick(TObject*) { DeleteFolder(MyShell1->PickedPath()); }
+
+void TPhotoPage::DeleteFolder(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_directory(path, ec)) return;
+    const std::string folder = ExcludeTrailingPathDelimiter(path);
+    if (IsProtectedFolder(folder)) {
+        ShowMessageText(&FWindow, -1, folder + (UILanguage() == 0 ? "の削除はできません" : " cannot be deleted."));
+        return;
+    }
+    if (!ConfirmMessage(&FWindow, 39, folder)) return;
+    if (!RecycleFile(folder, &FWindow)) {
+        // Nothing moved: the views stay as they are.
+        ShowMessageText(&FWindow, -1,
+                        UILanguage() == 0 ? folder + " をごみ箱に移動できませんでした。"
+                                          : "Could not move " + folder + " to the trash.");
+        return;
+    }
+    MyShell1->MakeTree(false);
+    FWindow.ShowFolder(GetParentFolder(folder));
+}
+
+void TPhotoPage::BuildShellPopup() {
+    PopShell = new TPopupMenu(&FWindow);
+    PopShell->SetName("PopShell");
+    TMenuItem* shell = &PopShell->Items();
+    FWindow.AddItem(shell, "MnShellPath", "このフォルダをエクスプローラで表示", "", [this](TObject*) {
+        if (!MyShell1->PickedPath().empty()) FWindow.ShellOpenFile(MyShell1->PickedPath());
+    });
+    FWindow.AddItem(shell, "MnRefreshTree", "フォルダ一覧を最新の状態にする", "", [this](TObject*) {
+        MyShell1->MakeTree(false);
+        MyShell1->SelectFolders(FMacThumb->Folders());
+    });
+    FWindow.AddItem(shell, "MnShowLine", "罫線を表示", "",
+                    [this](TObject* s) { MyShell1->SetShowLines(static_cast<TMenuItem*>(s)->Checked()); });
+    FWindow.AddItem(shell, "MnExpandAll", "フォルダ配下をすべて展開", "", [this](TObject*) {
+        if (MyShell1->PickedNode()) MyShell1->ExpandAll(MyShell1->PickedNode(), true);
+    });
+    FWindow
+        .AddItem(shell, "MnCollapseAll", "フォルダ配下をすべて閉じる", "",
+                 [this](TObject*) {
+                     if (MyShell1->PickedNode()) MyShell1->ExpandAll(MyShell1->PickedNode(), false);
+                 })
+        ->Tag = 1;
+    FWindow.AddItem(shell, "N10", "-", "", nullptr);
+    FWindow.AddItem(shell, "MnDelFolder", "このフォルダを削除", "", [this](TObject* s) { MnDelFolderClick(s); });
+}
+
+void TPhotoPage::Layout() {
+    MyShell1->SetWidth(std::max(200, FWindow.Width() / 2));
+    PnlPhoto0Resize(nullptr);
+}
+
+void TPhotoPage::FinishCreation() {
+    LbNoPhoto->SetCaption(GetMessageText(45));
+    PhotoLSShowNewList();
+    UpdateAddButtons();
+}
+
+void TPhotoPage::EnableListTools(bool on) {
+    MtSortPop->SetEnabled(on);
+    MtCalendarOn->SetEnabled(on);
+}
+
+void TPhotoPage::PnlPhoto0Resize(TObject*) {
+    // The project list keeps at least 160 pixels below the folder panel.
+    if (PnlPhoto0->Height() - PnlPhoto1->Height() < 160) PnlPhoto1->SetHeight(std::max(0, PnlPhoto0->Height() - 160));
+}
+
+void TPhotoPage::BtEditClick(TObject*) {
+    TMyPList& list = FProjectThumbs->List();
+    const int current = list.CurrentIndex();
+    // Pictures just added leave the list without a current entry: the first picture opens.
+    if (current >= 0 && current < static_cast<int>(list.Doc().Table.Picts.size()))
+        list.SelectPict(current);
+    else
+        list.SelectFirstPictFrom(0);
+}
+
+void TPhotoPage::PhotoLSPictSelect(TObject*, int, const std::string& FileName, const std::string& DirName,
+                                   TPictInfo*& APInfo) {
+    TCamView* editor = FWindow.CamView();
+    if (!editor) return;
+    editor->Open(&FProjectThumbs->List(), DirName + FileName, APInfo);
+    if (!editor->Visible()) editor->ShowModal();
+}
+
+void TPhotoPage::MnClearNonExistsClick(TObject*) {
+    FProjectThumbs->List().RemoveMissingFiles();
+    PhotoLSShowNewList();
+}

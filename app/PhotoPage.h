@@ -1,0 +1,140 @@
+#pragma once
+// TPhotoPage: page 0 of the main window, "1. 画像選択": the folder tree, the folder list and the
+// project list with their tool bars, the sort menu, the drags from one list to the other and the
+// read-ahead before a sort. Its controls belong to the window.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ThumbListHost.h"
+#include "platform/vcl/Controls.h"
+
+class QTreeWidgetItem;
+using TFolderNode = QTreeWidgetItem;
+
+class TBitmap;
+class TDibBitmap;
+class TLabel;
+class TListSetWindow;
+class TMacButton;
+class TMacIcon;
+class TMenuItem;
+class TMyPictList;
+class TMyShell;
+class TNeoTov;
+class TPanel;
+class TPListThumbs;
+class TPopupMenu;
+class TTovReadWindow;
+class TTovSettings;
+struct TPickedKeyData;
+struct TPictInfo;
+
+// Whether the file's extension is one of the picture types the lists show.
+bool IsListedPictureFile(const std::string& path);
+
+class TPhotoPage {
+public:
+    // The controls go on page, owned by window.
+    TPhotoPage(TNeoTov& window, TPanel& page);
+    ~TPhotoPage();
+    void Build();
+    // Once the list windows exist: the lists' events and their jump menus.
+    void WireLists();
+    // The folder tree takes half the window's width.
+    void Layout();
+
+    IThumbList& FolderList() { return *FMacThumb; }
+    IThumbList& ProjectList() { return *FPhotoLS; }
+    TPListThumbs& FolderThumbs() { return *FFolderThumbs; }
+    TPListThumbs& ProjectThumbs() { return *FProjectThumbs; }
+    TMyShell* FolderTree() { return MyShell1; }
+    TPopupMenu* ThumbJumpMenu() { return PopThumbJump; }
+    TPopupMenu* PhotoJumpMenu() { return PopPhotoJump; }
+    TPopupMenu* SortMenu() { return PopSort; }
+    TTovReadWindow* ReadAheadWindow() { return FTovMiniRd; }
+
+    void BtAddClick(TObject* Sender);
+    void BtAddAllClick(TObject* Sender);
+    void BtDelClick(TObject* Sender);
+    void MtRotLClick(TObject* Sender);
+    // The picture editor: BtEdit opens the project's current picture, which reaches
+    // PhotoLSPictSelect; that shows it in the editor, modally when the editor is hidden.
+    void BtEditClick(TObject* Sender);
+    void PhotoLSPictSelect(TObject* Sender, int id, const std::string& FileName, const std::string& DirName,
+                           TPictInfo*& APInfo);
+    void MnClearNonExistsClick(TObject* Sender);
+    void AddPathsToProject(const std::vector<std::string>& paths);
+    void ApplySort(IThumbList& list, int key, bool ascend);
+    void UpdateAddButtons();
+    void PhotoLSShowNewList();
+    void UpdateProjectButtons(bool on);
+    // The empty project's hint and the buttons that follow the lists, once the window is made.
+    void FinishCreation();
+    // Moves the folder to the trash after question 39; a protected folder is refused, and a move
+    // that fails is reported naming the folder.
+    void DeleteFolder(const std::string& folder);
+    void MnDelFolderClick(TObject* Sender);
+    // The sort menu of both lists, built from LBSortMenu's caption once.
+    void BuildSortPopup();
+    void MnPopSortItemClick(TObject* Sender);
+    void MtSortPopClick(TObject* Sender);
+    // The folder list's calendar, shown at its current picture over the list sorted by date.
+    void SetCalendar(bool on);
+    bool CalendarOn() const { return FCalendarOn; }
+    // The sort and calendar icons wait while the folder list's threads run.
+    void EnableListTools(bool on);
+    // The lists' events.
+    void MacThumbSorted();
+    void PhotoLSSorted();
+    void MacThumbStartLSThread();
+    void MacThumbPreRead(int id, bool& endFlag);
+    void MacThumbFolderSelect(const std::string& folder, int id);
+    void MacThumbNeoDragStart(TObject* Sender, const TDibBitmap& bmp, TPoint APos);
+    void MacThumbNeoDragMove(TObject* Sender, TPoint APos);
+    void MacThumbNeoDragEnd(TObject* Sender, TPoint APos, const std::vector<std::string>& LSFiles, bool& Handled);
+    // The master list window chose a list set: the folder list opens it.
+    void OpenListSet(const std::string& path);
+    // The project list saves its list and opens the album's list set; false when it cannot.
+    bool OpenProjectList(const std::string& albumPath);
+    void SelectListFoldersInTree();
+    // The read-ahead window before a sort; false when it is already up.
+    bool ReadAheadForSort(IThumbList& list, int a, int b, int c, bool wait);
+    void SuspendPreReadAndHide();
+    void ResumePreRead();
+    void MnReadClick(TObject* Sender);
+    void PnlPhoto0Resize(TObject* Sender);
+
+private:
+    void BuildFolderTree();
+    void BuildFolderList();
+    void BuildProjectList();
+    void BuildShellPopup();
+    void MyShell1SelectFolder(TMyShell* Sender, const std::string& folder, TFolderNode* node);
+    void MyShell1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ListMasterUpdated(TListSetWindow* window, TMyPictList& list, int code, const std::string& path,
+                           TPickedKeyData& key);
+
+    TNeoTov& FWindow;
+    TPanel& FPage;
+    TTovSettings& FSettings;
+    bool FCalendarOn = false;
+    IThumbList* FSortTarget = nullptr;
+    std::vector<std::unique_ptr<TBitmap>> FIcons;
+    std::unique_ptr<TPListThumbs> FFolderThumbs, FProjectThumbs;
+    IThumbList* FMacThumb = nullptr;
+    IThumbList* FPhotoLS = nullptr;
+    TTovReadWindow* FTovMiniRd = nullptr;
+
+    TMyShell* MyShell1 = nullptr;
+    TPopupMenu* PopShell = nullptr;
+    TPopupMenu* PopSort = nullptr;
+    TPopupMenu* PopThumbJump = nullptr;
+    TPopupMenu* PopPhotoJump = nullptr;
+    TMenuItem* MnAscend = nullptr;
+    TPanel *PnlPhoto0 = nullptr, *PnlPhoto1 = nullptr, *PnlPrj = nullptr, *SubMacThumb = nullptr, *SubPhotoLS = nullptr;
+    TLabel *LbNoPhoto = nullptr, *LBCurPrj = nullptr, *LBSortMenu = nullptr;
+    TMacButton *BtAdd = nullptr, *BtAddAll = nullptr, *BtDel = nullptr, *BtEdit = nullptr;
+    TMacIcon *MtRotL = nullptr, *MtRotR = nullptr, *MtSortPop = nullptr, *MtSortPhoto = nullptr,
+             *MtCalendarOn = nullptr, *MtUpper = nullptr, *MtOpen = nullptr;
+};

@@ -1,0 +1,85 @@
+#pragma once
+// TPublishPage: page 2 of the main window, "3. フラッシュ作成": the output folder and movie name,
+// making the movie with the builder inside the publishing window, and the browser view that plays
+// what was made. Its controls belong to the window.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/FlashParams.h"
+#include "platform/vcl/Controls.h"
+
+class TBitmap;
+class TEdit;
+class TFlashFrame;
+class TMacButton;
+class TMacCheck;
+class TMacIcon;
+class TNeoASPack;
+class TNeoPBase;
+class TNeoTov;
+class TPanel;
+class TPhotoPage;
+class TTovPublish;
+class TTovSettings;
+class TWebView;
+
+class TPublishPage {
+public:
+    // The controls go on page, owned by window; photos: the pictures page, whose project list the
+    // movie is made from and whose pre-read waits while it is made.
+    TPublishPage(TNeoTov& window, TPanel& page, TPhotoPage& photos);
+    ~TPublishPage();
+    void Build();
+    // The builder with its resource folder, sounds, class pack and progress reports.
+    void SetUpBuilder();
+    // The values of the theme page's controls that a build reads.
+    std::function<TMovieFormValues()> FormValues;
+
+    void BtFlashClick(TObject* Sender);
+    bool CheckOutputName();
+    void SetFlashParams(TFlashFrame& frame);
+    bool ResizeProjectPictures();
+    bool BuildMovie();
+    void ShowMovieBrowser(bool on);
+    void MtOutFolderClick(TObject* Sender);
+    void MnOpenOutDirClick(TObject* Sender);
+    void BtCheckWWWClick(TObject* Sender);
+    void EdSWFFileDblClick(TObject* Sender);
+    // The project's movie name and output folder in the edits.
+    void ShowProjectOutput();
+    // The force-resize setting and its check box.
+    void SetForceResize(bool on);
+    void FocusMakeButton();
+
+    TFlashFrame& FlashFrame1() { return *FFlashFrame1; }
+    TTovPublish* PublishForm() const { return FTovPublish; }
+    // The movie's browser view.
+    TWebView* MovieBrowser() const { return WWWFlash; }
+    TWebView& EnsureMovieBrowser();
+    TNeoPBase* MoviePreview() const { return NeoPBase1; }
+
+private:
+    void ReportPublishFailure();
+    bool OpenFolderInFileManager(const std::string& folder);
+
+    TNeoTov& FWindow;
+    TPanel& FPage;
+    TTovSettings& FSettings;
+    TPhotoPage& FPhotos;
+    std::vector<std::unique_ptr<TBitmap>> FIcons;
+    std::unique_ptr<TFlashFrame> FFlashFrame1;
+    std::unique_ptr<TNeoASPack> FASPack;
+    // The builder keeps a pointer to this list.
+    std::vector<std::string> FMusicFiles;
+    TTovPublish* FTovPublish = nullptr;
+
+    TEdit *EdOutFolder = nullptr, *EdSWFFile = nullptr;
+    TMacCheck *ChForceResize = nullptr, *ChOpenPrjDir = nullptr;
+    TMacButton *BtFlash = nullptr, *BtOpenOutFolder = nullptr, *BtCheckWWW = nullptr;
+    TMacIcon* MtOutFolder = nullptr;
+    TPanel* PnlWWWFlash = nullptr;
+    TWebView* WWWFlash = nullptr;
+    TNeoPBase* NeoPBase1 = nullptr;
+};

@@ -1,0 +1,133 @@
+#pragma once
+// TThemePage: page 1 of the main window, "2. ひな形選択": the theme list with its previews in the
+// theme browser, the project's movie settings under the theme tab, the size boxes and the user
+// themes. Its controls belong to the window.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ThumbListHost.h"
+#include "platform/vcl/Controls.h"
+
+class TBitmap;
+class TComboBox;
+class TEdit;
+class TFlashFrame;
+class TLabel;
+class TMacCheck;
+class TMacIcon;
+class TMacShape;
+class TMWinTab;
+class TNeoASPack;
+class TNeoTov;
+class TPanel;
+class TPListThumbs;
+class TPublishPage;
+class TRadioGroup;
+class TSizeComboBox;
+class TTovSettings;
+class TTovTheme;
+class TTrackBar;
+class TWebView;
+struct TMovieFormValues;
+
+class TThemePage {
+public:
+    // The controls go on page, owned by window. project: the pictures page's project list, which
+    // the movie values and the user themes are made from; publish: the movie page, whose builder
+    // and movie browser a made movie is stored as a theme from.
+    TThemePage(TNeoTov& window, TPanel& page, TPListThumbs& project, TPublishPage& publish);
+    ~TThemePage();
+    void Build();
+
+    IThumbList& ThemeList() { return *FThemeLS; }
+    TPListThumbs& ThemeThumbs() { return *FThemeThumbs; }
+    // The address the theme browser was sent to last.
+    const std::string& ThemeBrowserAddress() const { return FThemeAddress; }
+    TTovTheme* ThemeMaker() { return FTovTheme; }
+
+    // The theme list and its previews.
+    void FillThemeList(bool force);
+    void SortThemeList();
+    // Adds (or refreshes) the theme of that file name (any extension) and makes it current.
+    void AddThemeToList(const std::string& name);
+    void SelectCurrentTheme();
+    void ShowBlankPage();
+    void PreviewThemeMovie(const std::string& path);
+    void PreviewProjectTheme();
+    void ThemeLSPictSelect(const std::string& folder, const std::string& file);
+    void MtNextClick(TObject* Sender);
+    // The theme browser is made when the page is first shown.
+    void EnsureThemeBrowser();
+    // Whether the theme list holds a user theme folder beside the program's.
+    bool HasUserThemeFolder() const;
+
+    // The project's settings in the page's controls.
+    void ThemeTabTabSelect(TObject* Sender, int tab);
+    void DLSWFStyleByIdChange(TObject* Sender);
+    void SlideEffectClick(TObject* Sender);
+    void RdThumbStyleClick(TObject* Sender);
+    void LInvFadeSpeedChange(TObject* Sender);
+    void DLColorStageMouseUp(TObject* Sender);
+    // The pick icons (Tag 0 stage, 1 shadow, 2 title, 3 number menu).
+    void PickBgClick(TObject* Sender) { DLColorStageMouseUp(Sender); }
+    void BtFontClick(TObject* Sender);
+    void BtStdFontClick(TObject* Sender);
+    void BtStdPrjSettingClick(TObject* Sender);
+    void BtFlashPrefClick(TObject* Sender);
+    void BtMusicPrefClick(TObject* Sender);
+    void LbHelpClick(TObject* Sender);
+    // The project record shown in the page's controls, without previews.
+    void ShowProjectSettings();
+    // Whether the three size boxes hold valid sizes; the first that does not says so.
+    bool ValidateSizes();
+    // What the movie build reads off the page's controls.
+    TMovieFormValues MovieFormValues();
+
+    // User themes.
+    void MnMakeTemplateClick(TObject* Sender);
+    void MnDeleteTemplateClick(TObject* Sender);
+    // The made movie stored as a theme: its settings file and a snapshot of the movie browser beside it.
+    void BtSaveSWFAsThemeClick(TObject* Sender);
+    void MnUserThemeDirClick(TObject* Sender);
+    // Moves a theme's picture, .pref, .swf and page to the trash; false when one of them stays.
+    bool ThemeLSDeleteFile(const std::string& path);
+
+private:
+    void BuildControls();
+    void NavigateThemeBrowser(const std::string& path);
+    void ShowTitleColour();
+    void StoreColours();
+    void PrepareThemeBuilder();
+
+    TNeoTov& FWindow;
+    TPanel& FPage;
+    TTovSettings& FSettings;
+    TPListThumbs& FProject;
+    TPublishPage& FPublish;
+    std::vector<std::unique_ptr<TBitmap>> FIcons;
+    std::unique_ptr<TPListThumbs> FThemeThumbs;
+    IThumbList* FThemeLS = nullptr;
+    std::string FThemeAddress;
+    bool FThemeBrowserPending = false;
+    // Set while the record is shown in the controls: the preview handlers only store.
+    bool FNoPreview = false;
+    std::unique_ptr<TFlashFrame> FThemeBuilder;
+    std::unique_ptr<TNeoASPack> FThemeClassPack;
+    TTovTheme* FTovTheme = nullptr;
+
+    TPanel *PnlTheme1 = nullptr, *PnlThemeTop = nullptr, *PnlWWWTheme = nullptr, *ThemeTopSub = nullptr;
+    TPanel* FThemePanels[4] = {};
+    TWebView* WWWTheme = nullptr;
+    TMWinTab* ThemeTab = nullptr;
+    TComboBox *DLSWFStyleById = nullptr, *DLSlideInterval = nullptr;
+    TSizeComboBox *PhotoSize = nullptr, *ThumbSize = nullptr, *ColRow = nullptr;
+    TRadioGroup *SlideEffect = nullptr, *RdThumbStyle = nullptr;
+    TTrackBar* LInvFadeSpeed = nullptr;
+    TLabel *LBFadeSpeed0 = nullptr, *LBFadeSpeed1 = nullptr, *LBFadeSpeed2 = nullptr;
+    TMacCheck *ChTitleOn = nullptr, *ChShowAll = nullptr, *ChOverFitPhoto = nullptr, *DLAutoPlay = nullptr,
+              *ChUseMusic = nullptr, *ChMaskArea = nullptr;
+    TEdit* EdTitle = nullptr;
+    TMacShape *DLColorStage = nullptr, *DlColorShadow = nullptr, *DLColorText = nullptr, *DLColorNumMenu = nullptr;
+    TMacIcon *MtNext = nullptr, *MtPrev = nullptr;
+};
