@@ -7,31 +7,8 @@
 #include "picturelist/qt/MyPList.h"
 
 namespace {
-// Quarter turns clockwise of the rotation-only orientation codes; -1 for the mirrored ones.
-int QuarterTurns(int code) {
-    switch (code) {
-        case 1:
-            return 0;
-        case 6:
-            return 1;
-        case 3:
-            return 2;
-        case 8:
-            return 3;
-    }
-    return -1;
-}
-
 bool IsPicture(const TPictInfo& p) { return p.Exif.Kind < 253; }
 }  // namespace
-
-int TurnedOrientation(int current, int code) {
-    static constexpr int kCodes[4] = {1, 6, 3, 8};
-    const int a = QuarterTurns(current), b = QuarterTurns(code);
-    if (b < 0) return current;
-    if (a < 0) return code;
-    return kCodes[(a + b) % 4];
-}
 
 TPListThumbs::TPListThumbs(TComponent* owner, const std::string& name, const std::string& dataFolder,
                            const std::string& album, TNeoBlue& skins, int language)
@@ -142,16 +119,8 @@ void TPListThumbs::DeleteSelected(bool markCurrent) {
 
 void TPListThumbs::RotateSelected(int orientationCode) {
     MarkCurrentIfNone();
-    bool turned = false;
-    for (const auto& p : FList->Doc().Table.Picts)
-        if (p->Selected && IsPicture(*p)) {
-            p->Exif.Orientation = static_cast<uint8_t>(TurnedOrientation(p->Exif.Orientation, orientationCode));
-            turned = true;
-        }
-    if (!turned) return;
-    FList->Data().Changed = true;
-    FList->Thumbs().ReleaseAllSlots();
-    FList->RedrawCells();
+    // The list composes the code into each record's own turn, as the editor does.
+    FList->RotateSelected(orientationCode);
 }
 
 std::string TPListThumbs::CurrentPath() const { return FList->GetCurrentPictPath(); }

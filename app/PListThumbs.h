@@ -10,10 +10,6 @@ class TComponent;
 class TMyPList;
 class TNeoBlue;
 
-// The orientation code of a picture at current turned further by code (both rotation codes 1, 6, 3,
-// 8; a mirrored current one is replaced).
-int TurnedOrientation(int current, int code);
-
 class TPListThumbs : public IThumbList {
 public:
     // name: the control's name ("MacThumb", "PhotoLS", ...); dataFolder: the program's data folder,

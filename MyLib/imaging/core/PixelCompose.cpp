@@ -236,14 +236,14 @@ void ComposeScansLumaMask(TBmpScan& a, TBmpScan& b, TBmpScan& d, int level, TCol
 
 void BlendScanIntoRect(const TBmpScan& a, const TBmpScan& b, TBmpScan& d, int level, const TRect& rect) {
     if (!Is24(a) || !Is24(b) || !Is24(d)) return;
+    // A's pixel (0, 0) lies at the rect's own top-left, wherever the clipping starts.
     TRect r = rect;
-    if (!ClipTo(r, a.Bounds)) return;
-    const TRect origin = r;  // A is read counted from here
-    if (!ClipTo(r, b.Bounds) || !ClipTo(r, d.Bounds)) return;
+    const TRect aPlaced{rect.Left, rect.Top, rect.Left + a.Bounds.Right, rect.Top + a.Bounds.Bottom};
+    if (!ClipTo(r, aPlaced) || !ClipTo(r, b.Bounds) || !ClipTo(r, d.Bounds)) return;
     const int L = LevelOf(level);
     for (int y = r.Top; y < r.Bottom; ++y)
         for (int x = r.Left; x < r.Right; ++x) {
-            const uint8_t* pa = a.Pixel24(x - origin.Left, y - origin.Top);
+            const uint8_t* pa = a.Pixel24(x - rect.Left, y - rect.Top);
             const uint8_t* pb = b.Pixel24(x, y);
             uint8_t* pd = d.Pixel24(x, y);
             for (int c = 0; c < 3; ++c) pd[c] = static_cast<uint8_t>((pa[c] * (256 - L) + pb[c] * L) / 256);

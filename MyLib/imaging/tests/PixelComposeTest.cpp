@@ -84,6 +84,31 @@ TEST(PixelCompose, RectBlendsTable) {
     EXPECT_EQ(At(e, 2, 2), (TRgb{50, 50, 50}));  // (100 * 128 + 1 * 128) div 256
 }
 
+TEST(PixelCompose, BlendScanIntoRectKeepsAAtTheRectsCornerWhenClipped) {
+    // A's pixel (i, j) always lands at (rect.Left + i, rect.Top + j); the parts outside D, B or A's
+    // own size are left alone.
+    struct TCase { const char* Name; TRect Rect; };
+    const TCase cases[] = {
+        {"inside", TRect{1, 1, 4, 4}},
+        {"off the left and top", TRect{-2, -1, 1, 2}},
+        {"off the right and bottom", TRect{3, 3, 6, 6}},
+        {"larger than A", TRect{2, 0, 9, 9}},
+    };
+    for (const auto& c : cases) {
+        TBmpScan a = MakeScan24(3, 3, {0, 0, 0}), b = MakeScan24(5, 5, {90, 90, 90}), d = MakeScan24(5, 5, {1, 1, 1});
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) Set(a, i, j, {uint8_t(10 * i + 100 * j + 5), 0, 0});
+        BlendScanIntoRect(a, b, d, 0, c.Rect);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 5; ++x) {
+                const int i = x - c.Rect.Left, j = y - c.Rect.Top;
+                const bool inA = i >= 0 && j >= 0 && i < 3 && j < 3 && x < c.Rect.Right && y < c.Rect.Bottom;
+                const TRgb want = inA ? TRgb{uint8_t(10 * i + 100 * j + 5), 0, 0} : TRgb{1, 1, 1};
+                EXPECT_EQ(At(d, x, y), want) << c.Name << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(PixelCompose, TintScanRectTable) {
     struct TCase { int Level; TRgb Expect; };
     const TCase cases[] = {{255, {200, 100, 0}}, {0, {10, 20, 30}}, {256, {10, 20, 30}}, {128, {105, 60, 15}}};

@@ -137,7 +137,7 @@ public:
         std::vector<uint8_t> t = Tiff();
         size_t len = 2 + 6 + t.size();
         std::vector<uint8_t> j{0xFF, 0xE1, uint8_t(len >> 8), uint8_t(len)};
-        j.insert(j.end(), Signature.begin(), Signature.end());
+        for (char c : Signature) j.push_back(uint8_t(c));  // an insert of the four bytes trips GCC 12's bounds check
         j.push_back(0);
         j.push_back(0);
         j.insert(j.end(), t.begin(), t.end());

@@ -41,6 +41,10 @@ using TMpOnEndPictDrag = std::function<void(TObject* Sender, TDragPanel& pdrag, 
 
 // Drag states.
 enum TListDragState : int { dsIdle = 0, dsPressed = 1, dsMoved = 2, dsBand = 3, dsInside = 4, dsOutside = 5 };
+// How a key moves the cursor: Ctrl moves the current picture only, no modifier selects it alone,
+// Shift selects the range from the current one, Shift and Ctrl add that range. The values are the
+// selection modes they apply.
+enum TKeyNavType : int { knMoveOnly = 0, knSingle = 1, knRange = 3, knAddRange = 4 };
 
 class TMyPList : public TCustomControl {
 public:
@@ -122,7 +126,7 @@ public:
     bool SelectPictAtScreenPoint(TPoint screen);
     void SetCurrent(int index, bool repaintNew);
     int MoveCursor(int from, std::uint16_t key) const;
-    void KeyNavigate(std::uint16_t key, int type);
+    void KeyNavigate(std::uint16_t key, TKeyNavType type);
     // Moves the selected records before the drop index (or to the end); true when anything moved.
     bool MoveSelected(int dropIndex, bool pastEnd);
     int AddFiles(const std::vector<std::string>& paths);

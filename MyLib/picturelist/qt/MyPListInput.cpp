@@ -7,6 +7,7 @@
 
 #include "controls/qt/MyScrollBar.h"
 #include "picturelist/core/CompositeImages.h"
+#include "picturelist/core/PictMove.h"
 #include "picturelist/core/PictSort.h"
 #include "picturelist/core/ThumbCellPainter.h"
 #include "picturelist/qt/MyPList.h"
@@ -290,10 +291,10 @@ int TMyPList::MoveCursor(int from, std::uint16_t key) const {
     return std::min({s.First + (line - s.TopRow) * per + column, int(s.Last), last});
 }
 
-void TMyPList::KeyNavigate(std::uint16_t key, int type) {
+void TMyPList::KeyNavigate(std::uint16_t key, TKeyNavType type) {
     if (!FScrollBar || !HasEntries() || FDragState >= dsInside) return;
-    int a = FShiftAnchor >= 0 && type == 3 ? FShiftAnchor : FCurrent;
-    if (FShiftAnchor < 0 || type != 3) {
+    int a = FShiftAnchor >= 0 && type == knRange ? FShiftAnchor : FCurrent;
+    if (FShiftAnchor < 0 || type != knRange) {
         if (a < FGrid.FirstVisibleIndex) a = FGrid.FirstVisibleIndex;
         else if (a > FGrid.TwoThirdsIndex && FGrid.TwoThirdsIndex >= 0) a = FGrid.TwoThirdsIndex;
     }
@@ -302,9 +303,9 @@ void TMyPList::KeyNavigate(std::uint16_t key, int type) {
     const int d = MoveCursor(a, key);
     if (d < 0) return;
     FShiftAnchor = -1;
-    if (type == 0) SetCurrent(d, true);
-    if (type == 3) FShiftAnchor = d;
-    if (type != 0) ApplySelection(d, type);
+    if (type == knMoveOnly) SetCurrent(d, true);
+    if (type == knRange) FShiftAnchor = d;
+    if (type != knMoveOnly) ApplySelection(d, type);
     int pos = FGrid.TopLine;
     const int dl = FGrid.RowOfIndex(d);
     switch (key) {
@@ -324,7 +325,7 @@ void TMyPList::KeyNavigate(std::uint16_t key, int type) {
     pos = std::clamp(pos, 0, std::max(0, FGrid.LargestTopLine));
     if (pos != FGrid.TopLine) ScrollToLine(pos);
     FHit = FCurrent;
-    if (type == 1 && OnSetCursor) {
+    if (type == knSingle && OnSetCursor) {
         PPictInfo p = GetCurrentPict();
         if (p) OnSetCursor(this, FHit, p->FileName, FData->GetDir(p->DirIndex), p);
     }
@@ -333,7 +334,7 @@ void TMyPList::KeyNavigate(std::uint16_t key, int type) {
 void TMyPList::KeyDown(std::uint16_t& key, TShiftState shift) {
     if (key != 0) {
         const bool s = shift.Contains(ssShift), c = shift.Contains(ssCtrl);
-        const int type = s && c ? 4 : s ? 3 : c ? 0 : 1;
+        const TKeyNavType type = s && c ? knAddRange : s ? knRange : c ? knMoveOnly : knSingle;
         KeyNavigate(key, type);
         if (key == VK_RETURN && !s && !c) {
             if (!PictAt(FData->Doc.Table.Picts, FHit)) FHit = FCurrent;
@@ -674,49 +675,9 @@ void TMyPList::DragTimerTick() {
 }
 
 bool TMyPList::MoveSelected(int dropIndex, bool pastEnd) {
-    auto& picts = FData->Doc.Table.Picts;
-    std::vector<int> chosen;
-    for (int i = 0; i < int(picts.size()); ++i)
-        if (picts[size_t(i)]->Selected) chosen.push_back(i);
-    if (chosen.empty() || dropIndex < 0) return false;
-    const bool block = chosen.back() - chosen.front() + 1 == int(chosen.size());
-    if (!pastEnd && block && chosen.front() == dropIndex) return false;
-    if (pastEnd && block && chosen.back() == LastIndex()) return false;
-    TPictInfo* before = pastEnd ? nullptr : picts[size_t(dropIndex)].get();
-    if (before && before->Selected) {
-        // dropping onto the selection itself: before the first unselected record after it
-        before = nullptr;
-        for (int i = dropIndex; i < int(picts.size()); ++i)
-            if (!picts[size_t(i)]->Selected) {
-                before = picts[size_t(i)].get();
-                break;
-            }
-        if (!before) pastEnd = true;
-    }
     const TPictInfo* current = GetCurrentPict();
-    auto& groups = FData->Doc.Groups;
-    const int target = before ? FGrid.GroupOfIndex(IndexOfPict(picts, before)) : int(groups.size()) - 1;
-    for (int i : chosen) {
-        const int g = FGrid.GroupOfIndex(i);
-        if (g >= 0 && g < int(groups.size()) && target >= 0) --groups[size_t(g)].Count, ++groups[size_t(target)].Count;
-    }
-    TPictList moved, rest;
-    for (auto& p : picts) (p->Selected ? moved : rest).push_back(std::move(p));
-    int at = int(rest.size());
-    if (before)
-        for (int i = 0; i < int(rest.size()); ++i)
-            if (rest[size_t(i)].get() == before) at = i;
-    if (pastEnd) std::reverse(moved.begin(), moved.end());
-    picts.clear();
-    for (int i = 0; i < int(rest.size()); ++i) {
-        if (i == at)
-            for (auto& m : moved) picts.push_back(std::move(m));
-        picts.push_back(std::move(rest[size_t(i)]));
-    }
-    if (at == int(rest.size()))
-        for (auto& m : moved) picts.push_back(std::move(m));
-    RecountGroups(groups);
+    if (!MoveSelectedPicts(FData->Doc, dropIndex, pastEnd)) return false;
     FData->Changed = true;
-    FCurrent = IndexOfPict(picts, current);
+    FCurrent = IndexOfPict(FData->Doc.Table.Picts, current);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "base/core/FitRects.h"
 #include "base/core/Format.h"
 #include "base/core/IntParse.h"
+#include "imaging/core/RubberBand.h"
 
 namespace {
 constexpr int kCornerZone = 5;
@@ -119,4 +120,20 @@ void RescaleAreas(TAreaList& list, int width, int height) {
     list.RefWidth = width;
     list.RefHeight = height;
     RebuildPlayAreas(list);
+}
+
+TPoint ConstrainBandPoint(TPoint point, TPoint anchor, const TRect& picture, double ratio) {
+    point.X = std::clamp(point.X, picture.Left, picture.Right);
+    point.Y = std::clamp(point.Y, picture.Top, picture.Bottom);
+    if (ratio <= 0) return point;
+    TBmpScan limits;
+    limits.Bounds = picture;
+    TRubberBand band;
+    band.AnchorX = anchor.X;
+    band.AnchorY = anchor.Y;
+    // The rubber band keeps its ratio along the falling diagonal; a point below-left or
+    // above-right of the anchor follows the rising one.
+    const bool rising = (point.X < anchor.X) != (point.Y < anchor.Y);
+    ConstrainRubberBandPoint(limits, band, point.X, point.Y, 0, 0, rising ? -ratio : ratio);
+    return point;
 }

@@ -18,6 +18,10 @@ TSelectionHit HitSelection(const TRect& selScreen, int x, int y);
 // (false).
 bool ApplySelectionRatio(TRect& selRect, double ratio);
 
+// The end of a band held inside the picture's place and, with ratio (height / width) above 0,
+// kept at that ratio from the anchor, towards the corner the point lies in.
+TPoint ConstrainBandPoint(TPoint point, TPoint anchor, const TRect& picture, double ratio);
+
 // A band (control coordinates) clipped to the picture's place is too small when
 // it is narrower or lower than 16 pixels or misses the picture; an empty band
 // is not too small.

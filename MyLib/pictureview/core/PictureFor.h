@@ -29,3 +29,12 @@ std::unique_ptr<TDibBitmap> LoadRawFor(const std::string& fileName, TPictInfo* i
 // as loaded. Nil for an unreadable file; never raises.
 std::unique_ptr<TDibBitmap> LoadPictureFor(const std::string& fileName, TPictInfo* info, const std::string& cacheKey,
                                            int& width, int& height, const TRawPictLoader& rawLoader = {}) noexcept;
+
+// The picture's full size into the record's 16-bit fields, each side held at 32767; true when
+// either field changed.
+bool StorePixelSize(TPictInfo& info, int width, int height);
+
+// The file's EXIF into a record never read (kinds 0 and 1), without the thumbnail; records read
+// before keep everything. A record already edited keeps its comment and edits even then: the
+// file gives only its own facts.
+void ReadExifOnce(const std::string& fileName, TPictInfo& info);

@@ -11,6 +11,8 @@
 #include "pictureview/qt/MacGraphic.h"
 
 enum TCtrlMaxSize { Esm_None, Esm_Screen, Esm_Value };
+// The canvas's mouse modes; the property takes other values too, which have no meaning of their own.
+enum TCanvasMouseMode : int { mmPlain = 0, mmZoom = 2, mmAreas = 3, mmCrop = 4, mmLines = 6 };
 
 using TMpOnModified = std::function<void(TObject* Sender, TPictInfo*& APInfo, TDibBitmap*& ABmp)>;
 
@@ -33,8 +35,8 @@ public:
     bool CropEnabled = false;
     bool Cropped = false;
 
-    int MouseMode() const { return FMouseMode; }
-    virtual void SetMouseMode(int v) { FMouseMode = v; }
+    TCanvasMouseMode MouseMode() const { return FMouseMode; }
+    virtual void SetMouseMode(int v) { FMouseMode = static_cast<TCanvasMouseMode>(v); }
     TDibBitmap* ViewBitmap() const { return FSharedView ? FSharedView : FViewBitmap.get(); }
 
     // Size of the view bitmap: the control's, the screen's or CtrlMaxWidth x
@@ -114,7 +116,7 @@ protected:
     TColor FInnerShadowColor = clBlack;
     std::unique_ptr<TDibBitmap> FViewBitmap;
     TScanBase Scans;
-    int FMouseMode = 0;
+    TCanvasMouseMode FMouseMode = mmPlain;
     // The shown picture rebuilt from FOrgScan (cut to the selection when the crop
     // is on).
     virtual void ShowStage(bool fromRotated = false, bool noCrop = false);

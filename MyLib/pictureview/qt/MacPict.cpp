@@ -118,11 +118,11 @@ void TMacPict::SetPictMargin(const TFlameSpace& m) {
 }
 
 void TMacPict::SetMouseMode(int v) {
-    if (v == 6)
+    if (v == mmLines)
         FLines.InitLines(1, 5, 1);
     else
         FLines.FreeLines();
-    if (v == 3) {
+    if (v == mmAreas) {
         if (!FInfo || FInfo->EditText.empty()) FAreas = TAreaList{};
         FEditIndex = -1;
     }
@@ -162,15 +162,19 @@ int TMacPict::LoadPicture(const std::string& fileName, int mode, TPictInfo*& API
         APInfo = FOwnInfo.get();
     }
     FInfo = APInfo;
+    const bool raw = GetPictKindByName(fileName) == pkRaw;
     std::unique_ptr<TDibBitmap> loaded;
-    if (GetPictKindByName(fileName) == pkRaw) {
+    if (raw) {
         int W = 0, H = 0;
         loaded = LoadRawFor(fileName, FInfo, "", RawLoader, W, H);
     } else {
         try {
-            loaded = LoadPictureByInfo(fileName, FInfo);
+            int W = 0, H = 0;
+            loaded = LoadPictureFitted(fileName, W, H);
         } catch (...) {
         }
+        // A second read would put the file's comment, edit mark and thumbnail over the record's.
+        ReadExifOnce(fileName, *FInfo);
     }
     FPictBitmap.reset();
     if (!loaded) {
@@ -178,11 +182,11 @@ int TMacPict::LoadPicture(const std::string& fileName, int mode, TPictInfo*& API
         Invalidate();
         return 0;
     }
-    if (GetPictKindByName(fileName) != pkRaw) {
+    if (!raw) {
         // The size as stored, before the turn.
-        const bool side = OrientCodeOfInfo(FInfo) > 4;
-        FInfo->Exif.PixelWidth = static_cast<int16_t>(side ? loaded->Height() : loaded->Width());
-        FInfo->Exif.PixelHeight = static_cast<int16_t>(side ? loaded->Width() : loaded->Height());
+        if (StorePixelSize(*FInfo, loaded->Width(), loaded->Height())) FInfo->Edited = 1;
+        bool swapped = false;
+        OrientBitmapByInfo(loaded, FInfo, swapped);
     }
     AttachScanOwned(FOrgScan, std::move(loaded));
     FPictFileName = fileName;
@@ -362,7 +366,7 @@ void TMacPict::UpdateLayout() {
         FPictDest = Rect(FViewRect.Left, FViewRect.Top, FViewRect.Left, FViewRect.Top);
         return;
     }
-    if (FMouseMode == 2)
+    if (FMouseMode == mmZoom)
         ZoomLayout(FZoom, FPictRect.Width(), FPictRect.Height(), FViewRect, FPictMargin), FPictDest = FZoom.PictDest;
     else
         FPictDest = LayoutPictureIn(FPictRect.Width(), FPictRect.Height(), FViewRect, FPictMargin);
@@ -386,7 +390,7 @@ void TMacPict::ComposeView() {
     if (FPictBitmap && RectIsNonEmpty(FPictDest)) {
         TBmpScan pict;
         AttachScanGraphic(pict, SkinnedPicture());
-        const TRect source = FMouseMode == 2 ? FZoom.ZoomSource : FPictRect;
+        const TRect source = FMouseMode == mmZoom ? FZoom.ZoomSource : FPictRect;
         if (drawPict) {
             if (source.Width() == FPictDest.Width() && source.Height() == FPictDest.Height())
                 StretchScanRectNearest(pict, view, source, FPictDest);
@@ -424,8 +428,8 @@ TRect TMacPict::SelOnControl() const {
 
 void TMacPict::DrawOverlays(TBmpScan& view) {
     if (FPlay.Playing) return;
-    if (FMouseMode == 4 && HasSelection && !FBanding) Highlight(view, SelOnControl(), FPictDest, clGreen);
-    if (FMouseMode == 3 && !Cropped) {
+    if (FMouseMode == mmCrop && HasSelection && !FBanding) Highlight(view, SelOnControl(), FPictDest, clGreen);
+    if (FMouseMode == mmAreas && !Cropped) {
         TColor last = clYellow;
         for (size_t i = 0; i < FAreas.Areas.size(); ++i) {
             const TMarkedArea& a = FAreas.Areas[i];
@@ -449,7 +453,7 @@ void TMacPict::PaintAt(TCanvas& canvas, int dx, int dy) {
     canvas.DrawImage(ShiftedRect(FViewRect, dx, dy), img.Image(), FViewRect);
     PaintLinesOn(canvas, dx, dy);
     if (!FBanding && !FMoving) return;
-    const TColor colour = FMouseMode == 3 ? clRed : clBlue;
+    const TColor colour = FMouseMode == mmAreas ? clRed : clBlue;
     TBmpScan view;
     AttachScanGraphic(view, FViewBitmap.get());
     if (FMoving) {
@@ -470,8 +474,8 @@ void TMacPict::PaintAt(TCanvas& canvas, int dx, int dy) {
 void TMacPict::SetZoomMode(bool on, bool atMouse, double ratio) {
     if (!FPictBitmap) return;
     PauseBlinking(true);
-    if (FMouseMode != 2 && on) {
-        FMouseMode = 2;
+    if (FMouseMode != mmZoom && on) {
+        FMouseMode = mmZoom;
         FZoom.MagRatio = std::min(MaxMagRatio, ratio);
         if (atMouse) {
             TPoint p = MapPoint(FLastMouse, FPictDest, FPictRect);
@@ -480,7 +484,7 @@ void TMacPict::SetZoomMode(bool on, bool atMouse, double ratio) {
             FZoom.ZoomCenter = Point(FPictRect.Width() / 2, FPictRect.Height() / 2);
     } else {
         SetCursor(crDefault);
-        FMouseMode = 0;
+        FMouseMode = mmPlain;
     }
     UpdateLayout();
     ComposeView();
@@ -496,7 +500,7 @@ void TMacPict::SetSelectionRatio(double ratio) {
 }
 
 bool TMacPict::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
-    if (FMouseMode != 2 || !FPictBitmap) return TMacEffect::DoMouseWheel(shift, wheelDelta, mousePos);
+    if (FMouseMode != mmZoom || !FPictBitmap) return TMacEffect::DoMouseWheel(shift, wheelDelta, mousePos);
     FZoom.MagRatio = std::min(MaxMagRatio, FZoom.MagRatio + (wheelDelta > 0 ? kWheelZoomStep : -kWheelZoomStep));
     UpdateLayout();
     ComposeView();
@@ -504,46 +508,29 @@ bool TMacPict::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) 
     return true;
 }
 
-TPoint TMacPict::ClampToPicture(TPoint p) const {
-    return Point(std::clamp(p.X, FPictDest.Left, FPictDest.Right), std::clamp(p.Y, FPictDest.Top, FPictDest.Bottom));
-}
-
-TPoint TMacPict::ConstrainToPicture(TPoint p) const {
-    p = ClampToPicture(p);
-    if (BandRatio > 0) {
-        // Keep height / width from the anchor, inside the picture.
-        int w = std::abs(p.X - FBandAnchor.X), h = std::abs(p.Y - FBandAnchor.Y);
-        const int sx = p.X < FBandAnchor.X ? -1 : 1, sy = p.Y < FBandAnchor.Y ? -1 : 1;
-        const int roomH = sy > 0 ? FPictDest.Bottom - FBandAnchor.Y : FBandAnchor.Y - FPictDest.Top;
-        int hh = static_cast<int>(Round(w * BandRatio));
-        if (hh > roomH) hh = roomH, w = static_cast<int>(Round(hh / BandRatio));
-        (void)h;
-        p = Point(FBandAnchor.X + sx * w, FBandAnchor.Y + sy * hh);
-    }
-    return p;
-}
+TPoint TMacPict::ClampToPicture(TPoint p) const { return ConstrainBandPoint(p, p, FPictDest, 0); }
 
 void TMacPict::DoMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     FLastMouse = Point(x, y);
     FDragState = 0;
     if (!FPictBitmap) return;
     PauseBlinking(true);
-    if (FMouseMode == 2) {
+    if (FMouseMode == mmZoom) {
         if (button == mbLeft && PointInRectInclusive(x, y, FPictDest)) FPanning = true;
         return;
     }
-    if (FMouseMode == 6) {
+    if (FMouseMode == mmLines) {
         if (button == mbLeft) PressLine(x, y);
         return;
     }
-    if (FMouseMode == 0 || button != mbLeft || Cropped) return;
+    if (FMouseMode == mmPlain || button != mbLeft || Cropped) return;
     PressCropOrAreas(shift, x, y);
 }
 
 void TMacPict::PressCropOrAreas(TShiftState shift, int x, int y) {
     FEditIndex = -1;
     FResizing = FMoving = false;
-    if (FMouseMode == 4) {
+    if (FMouseMode == mmCrop) {
         BandRatio = SelRatio;
         if (HasSelection) {
             FSelScreen = SelOnControl();
@@ -566,7 +553,7 @@ void TMacPict::PressCropOrAreas(TShiftState shift, int x, int y) {
             } else
                 FEditIndex = 0;
         }
-    } else if (FMouseMode == 3) {
+    } else if (FMouseMode == mmAreas) {
         BandRatio = FAreas.AreaRatio;
         const bool ctrl = shift.Contains(ssCtrl);
         int hit = -1;
@@ -604,7 +591,7 @@ void TMacPict::PressCropOrAreas(TShiftState shift, int x, int y) {
         HasSelection = false;
         FBanding = true;
         FBandAnchor = Point(FSelScreen.Left, FSelScreen.Top);
-        FBandEnd = ConstrainToPicture(Point(x, y));
+        FBandEnd = ConstrainBandPoint(Point(x, y), FBandAnchor, FPictDest, BandRatio);
     } else {
         HasSelection = false;
         FMoving = true;
@@ -614,7 +601,7 @@ void TMacPict::PressCropOrAreas(TShiftState shift, int x, int y) {
 }
 
 bool TMacPict::TryDragOut(TShiftState shift, int x, int y) {
-    if (FMouseMode == 3 || FBanding || FMoving) return false;
+    if (FMouseMode == mmAreas || FBanding || FMoving) return false;
     const bool alt = shift.Contains(ssAlt) && !PaperState();
     if (!(shift.Contains(ssCtrl) || shift.Contains(ssShift) || alt)) return false;
     if (!FPictBitmap || TempFolder.empty() || !FViewBitmap) return false;
@@ -639,20 +626,20 @@ bool TMacPict::TryDragOut(TShiftState shift, int x, int y) {
 
 void TMacPict::DoMouseMove(TShiftState shift, int x, int y) {
     const TPoint p = Point(x, y);
-    if (FMouseMode == 6 && FPictBitmap) {
+    if (FMouseMode == mmLines && FPictBitmap) {
         MoveLine(x, y);
         FLastMouse = p;
         return;
     }
     if (!shift.Contains(ssLeft)) {
-        if (FMouseMode == 2) SetCursor(kCursorHand);
-        if (FMouseMode == 4 && HasSelection)
+        if (FMouseMode == mmZoom) SetCursor(kCursorHand);
+        if (FMouseMode == mmCrop && HasSelection)
             SetCursor(HitSelection(SelOnControl(), x, y) == TSelectionHit::Resize ? crSizeNWSE : crDefault);
         FLastMouse = p;
         return;
     }
     if (FDragState == 0 && TryDragOut(shift, x, y)) return;
-    if (FMouseMode == 2 && FPanning) {
+    if (FMouseMode == mmZoom && FPanning) {
         SetCursor(kCursorGrip);
         const TRect before = FZoom.ZoomSource;
         if (FZoom.MagRatio != 1) {
@@ -665,15 +652,15 @@ void TMacPict::DoMouseMove(TShiftState shift, int x, int y) {
             ComposeView();
             Repaint();
         }
-    } else if ((FMouseMode == 3 || FMouseMode == 4)) {
-        if (FMouseMode == 3 && shift.Contains(ssCtrl) && FEditIndex < 0 && !FAreas.Areas.empty()) return;
+    } else if ((FMouseMode == mmAreas || FMouseMode == mmCrop)) {
+        if (FMouseMode == mmAreas && shift.Contains(ssCtrl) && FEditIndex < 0 && !FAreas.Areas.empty()) return;
         if (FBanding) {
-            FBandEnd = ConstrainToPicture(p);
+            FBandEnd = ConstrainBandPoint(p, FBandAnchor, FPictDest, BandRatio);
             Invalidate();
         } else if (FMoving) {
             OffsetRectInPlace(FSelScreen, x - FLastMouse.X, y - FLastMouse.Y);
             TRect r = ControlToPict(FSelScreen);
-            if (FMouseMode == 4) {
+            if (FMouseMode == mmCrop) {
                 SelRect = r;
                 SelRefWidth = FPictRect.Width(), SelRefHeight = FPictRect.Height();
             } else if (FEditIndex >= 0) {
@@ -692,11 +679,11 @@ void TMacPict::DoMouseMove(TShiftState shift, int x, int y) {
 void TMacPict::DoMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     (void)button, (void)shift, (void)x, (void)y;
     PauseBlinking(false);
-    if (FMouseMode == 6) {
+    if (FMouseMode == mmLines) {
         if (FPictBitmap) ReleaseLine();
         return;
     }
-    if (FMouseMode == 2) {
+    if (FMouseMode == mmZoom) {
         if (FPanning) SetCursor(kCursorHand);
         FPanning = false;
         return;
@@ -713,7 +700,7 @@ void TMacPict::ReleaseCropOrAreas() {
     TRect clipped;
     if (IntersectRects(band, FPictDest, clipped) && RectIsNonEmpty(clipped)) onPict = ControlToPict(clipped);
     TRect result;
-    if (FMouseMode == 4) {
+    if (FMouseMode == mmCrop) {
         if (tooSmall) {
             HasSelection = false;
             SelRect = TRect{};
@@ -724,7 +711,7 @@ void TMacPict::ReleaseCropOrAreas() {
         SelRefWidth = FPictRect.Width();
         SelRefHeight = FPictRect.Height();
         result = SelRect;
-    } else if (FMouseMode == 3) {
+    } else if (FMouseMode == mmAreas) {
         if (FMoving && FEditIndex >= 0) {
             TRect r = ControlToPict(band);
             if (!ClipRectToAspect(FPictRect, r, 0) || tooSmall)
@@ -752,10 +739,10 @@ void TMacPict::ReleaseCropOrAreas() {
     if (OnSelectArea) OnSelectArea(this, result, band);
     FEditIndex = -1;
     if (FInfo) {
-        if (FMouseMode == 3) {
+        if (FMouseMode == mmAreas) {
             FInfo->EditText = AreaText(FAreas);
             FInfo->Edited = 1;
-        } else if (FMouseMode == 4)
+        } else if (FMouseMode == mmCrop)
             StoreSelectionInInfo(*FInfo, SelRect, SelRefWidth, SelRefHeight);
     }
     ComposeView();

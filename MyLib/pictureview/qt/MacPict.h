@@ -217,8 +217,6 @@ private:
     TRect PictToControl(const TRect& r) const;
     TRect ControlToPict(const TRect& r) const;
     TPoint ClampToPicture(TPoint p) const;
-    // Clamped, and with BandRatio kept from the band's anchor.
-    TPoint ConstrainToPicture(TPoint p) const;
     void PressCropOrAreas(TShiftState shift, int x, int y);
     void ReleaseCropOrAreas();
     bool TryDragOut(TShiftState shift, int x, int y);

@@ -11,7 +11,7 @@ constexpr TCursor kCursorHand = 1, kCursorFinger = 3;
 }
 
 void TMacPict::UpdateLineMapping() {
-    if (FMouseMode != 6 || !FPictBitmap) return;
+    if (FMouseMode != mmLines || !FPictBitmap) return;
     FLines.SetLineMapping(FPictRect.Width(), FPictRect.Height(), FPictDest);
 }
 
@@ -36,7 +36,7 @@ void TMacPict::ReleaseLine() {
 }
 
 void TMacPict::PaintLinesOn(TCanvas& canvas, int dx, int dy) {
-    if (FMouseMode != 6 || FLines.Lines().empty()) return;
+    if (FMouseMode != mmLines || FLines.Lines().empty()) return;
     // The paint canvas may be shifted against the control.
     FLines.SetLineMapping(FPictRect.Width(), FPictRect.Height(), ShiftedRect(FPictDest, dx, dy));
     AttachLineCanvas(FLines, canvas);

@@ -222,7 +222,7 @@ void TMacPict::SetHistSize(int v) {
 // Overlays of the composed view.
 
 void TMacPict::DrawViewOverlays(TBmpScan& view) {
-    if (FOver.Hist && !FPlay.Playing && !PaperState() && FMouseMode == 0) {
+    if (FOver.Hist && !FPlay.Playing && !PaperState() && FMouseMode == mmPlain) {
         THistShadow shadow;
         DrawHistOverlay(*FOver.Hist, view, FViewRect, FOver.HistAtWhere, {8, 8}, &shadow);
     }
@@ -230,7 +230,7 @@ void TMacPict::DrawViewOverlays(TBmpScan& view) {
 }
 
 void TMacPict::DrawDateBox(TBmpScan& view) {
-    if (FOver.ShowDateFrame == 0 || FMouseMode != 0 || FOver.UseOpenGL || PaperState() || !FInfo ||
+    if (FOver.ShowDateFrame == 0 || FMouseMode != mmPlain || FOver.UseOpenGL || PaperState() || !FInfo ||
         FOver.FlameOnlyMode != 0 || (Timer() && Timer()->Enabled()))
         return;
     const TRect box = DateBoxRect(FViewRect, FOver.ShowDateFrame);

@@ -454,7 +454,12 @@ void TPBaseView<TBase>::Render() {
     FFrameRect = InsetRect4(FBufferRect, 5, 5, 7, 7);
     if (TBmpScan* shown = Shown()) {
         Place();
-        StretchScanRectScaled(*shown, FScreen, FSourceRect, FDisplayRect, FDisplayRect, FSmoothStretch && !FDragging);
+        // A transparent picture shows over a checkerboard, so hidden colours stay hidden.
+        if (shown == &FPict.Color && IsAlphaScanValid(FPict))
+            DrawAlphaFrameOrStretch(FPict, FScreen, FSourceRect, FDisplayRect);
+        else
+            StretchScanRectScaled(*shown, FScreen, FSourceRect, FDisplayRect, FDisplayRect,
+                                  FSmoothStretch && !FDragging);
         DropShadowBelowRect(&FScreen, FDisplayRect);
     }
     if (FRatio != before && OnRatioChanged) OnRatioChanged(this, FRatio);

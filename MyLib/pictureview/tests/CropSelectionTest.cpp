@@ -127,3 +127,27 @@ TEST(MarkedAreas, RescaledToTheShownPicture) {
     EXPECT_EQ(list.RefWidth, 800);
     EXPECT_EQ(list.Areas[0], (TMarkedArea{0, 0, 400, 300, 0}));
 }
+
+TEST(CropSelection, BandPointKeepsTheRatioTowardsEveryCornerInsideThePicture) {
+    const TRect picture{0, 0, 400, 300};
+    struct TCase {
+        const char* Name;
+        TPoint Point, Anchor;
+        double Ratio;
+        TPoint Want;
+    };
+    const TCase cases[] = {
+        {"free: only held inside", {450, -20}, {100, 100}, 0, {400, 0}},
+        {"down-right", {300, 120}, {100, 100}, 0.75, {300, 250}},
+        {"down-right, held by the bottom", {400, 120}, {100, 100}, 0.75, {367, 300}},
+        {"down-left", {20, 120}, {100, 100}, 0.75, {20, 160}},
+        {"up-left", {20, 90}, {100, 100}, 0.75, {20, 40}},
+        {"up-right, held by the top", {400, 90}, {100, 100}, 0.75, {233, 0}},
+        {"on the anchor's line goes down", {200, 100}, {100, 100}, 0.5, {200, 150}},
+    };
+    for (const auto& c : cases) {
+        const TPoint p = ConstrainBandPoint(c.Point, c.Anchor, picture, c.Ratio);
+        EXPECT_EQ(p.X, c.Want.X) << c.Name;
+        EXPECT_EQ(p.Y, c.Want.Y) << c.Name;
+    }
+}

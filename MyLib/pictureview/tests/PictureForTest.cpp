@@ -232,3 +232,61 @@ TEST(PictureFor, EightThreadsGiveTheBytesOfOne) {
     for (size_t t = 0; t < 8; ++t)
         for (size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(got[t][i], one[(i + t) % paths.size()]) << t << " " << i;
 }
+
+TEST(PictureFor, StorePixelSizeHoldsEachSideAt16BitsAndTellsAChange) {
+    struct TCase { int W, H; int16_t WantW, WantH; bool Changed; };
+    const TCase cases[] = {
+        {600, 400, 600, 400, false},         // as stored
+        {640, 400, 640, 400, true},
+        {40000, 30000, 32767, 30000, true},  // a wide panorama keeps its largest value, never a negative one
+        {32767, 70000, 32767, 32767, true},
+    };
+    for (const auto& c : cases) {
+        TPictInfo p;
+        p.Exif.PixelWidth = 600;
+        p.Exif.PixelHeight = 400;
+        EXPECT_EQ(StorePixelSize(p, c.W, c.H), c.Changed) << c.W << "x" << c.H;
+        EXPECT_EQ(p.Exif.PixelWidth, c.WantW) << c.W;
+        EXPECT_EQ(p.Exif.PixelHeight, c.WantH) << c.H;
+    }
+}
+
+TEST(PictureFor, ReadExifOnceReadsOnlyNeverReadRecordsAndKeepsEdits) {
+    TTempDir d;
+    ExifFixture f = ExifFixture::Camera(false);
+    const std::string comment = std::string("ASCII\0\0\0", 8) + "camera words";
+    f.Exif.push_back(f.Undefined(37510, std::vector<uint8_t>(comment.begin(), comment.end())));
+    const std::string mark = "@@TVRL0100" + std::string("3\x19") + "0\x19" "8\x19" "0\x19" "64\x19" "64\x19"
+                             "1\x19" "2\x19" "3\x19" "4\x19" "tone\x19" "\x19";
+    f.Exif.push_back(f.Undefined(37500, std::vector<uint8_t>(mark.begin(), mark.end())));
+    const std::string path = d / "camera.jpg";
+    WriteBytes(path, f.Jpeg());
+    struct TCase {
+        const char* Name;
+        uint8_t Kind, Edited;
+        const char* Comment;
+        uint8_t Rotation, WantKind;
+    };
+    const TCase cases[] = {
+        {"never read", pkJpegUnread, 0, "camera words", 3, pkJpegExif},
+        {"never read, unknown yet", pkUnknownYet, 0, "camera words", 3, pkJpegExif},
+        {"never read but edited", pkJpegUnread, 1, "typed", 6, pkJpegExif},
+        {"read before", pkJpegExif, 0, "typed", 6, pkJpegExif},
+        {"read before, no EXIF", pkJpegNoExif, 1, "typed", 6, pkJpegNoExif},
+    };
+    for (const auto& c : cases) {
+        TPictInfo p;
+        p.Exif.Kind = c.Kind;
+        p.Edited = c.Edited;
+        p.Comment = "typed";
+        p.Rotation = 6;
+        p.Thumb = {0xFF, 0xD8, 0xFF, 0xD9};
+        p.ThumbSize = 4;
+        ReadExifOnce(path, p);
+        EXPECT_EQ(p.Comment, c.Comment) << c.Name;
+        EXPECT_EQ(p.Rotation, c.Rotation) << c.Name;
+        EXPECT_EQ(p.Exif.Kind, c.WantKind) << c.Name;
+        EXPECT_EQ(p.Thumb, (std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xD9})) << c.Name;  // the record's own
+        EXPECT_EQ(p.Exif.Maker.empty(), c.Kind > pkJpegUnread) << c.Name;
+    }
+}

@@ -19,6 +19,7 @@
 #include "app/tests/e2e/XInput.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
+#include "imaging/core/Orientation.h"
 #include "platform/os/Shell.h"
 #include "platform/os/SingleInstance.h"
 
@@ -72,7 +73,7 @@ TEST(Program, FolderOnTheCommandLineFillsTheListAndAddPutsPicturesIntoTheProject
 
     // Turning left and right acts on the project's current picture.
     TMyPList& project = dynamic_cast<TPListThumbs&>(w.Photos().ProjectList()).List();
-    auto orientation = [&](int i) { return int(project.Doc().Table.Picts[size_t(i)]->Exif.Orientation); };
+    auto orientation = [&](int i) { return OrientCodeOfInfo(project.Doc().Table.Picts[size_t(i)].get()); };
     ASSERT_EQ(orientation(2), 1);
     project.ClearSelection();
     project.SetCurrent(2, true);

@@ -15,6 +15,7 @@
 #include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
 #include "imaging/core/Orientation.h"
+#include "pictinfo/core/ExifReader.h"
 #include "picturelist/core/ThumbBitmap.h"
 #include "pictureview/qt/MacPict.h"
 
@@ -586,6 +587,44 @@ TEST_F(CamViewTest, EditWithoutACurrentEntryOpensTheFirstPicture) {
     });
     Click(dynamic_cast<TControl*>(W().FindComponent("BtEdit")));
     EXPECT_EQ(path, PathOf(0));
+}
+
+TEST_F(CamViewTest, ACameraPictureKeepsItsLinkCommentAndThumbnailThroughOpenEditAndStore) {
+    // The program's own sample photograph: EXIF with a thumbnail, no comment of its own.
+    const fs::path lake = fs::path(folder_) / "1_lake.jpg";
+    fs::copy_file(fs::path(TOVAREL_SOURCE_DIR) / "resources/photo/1_lake.jpg", lake,
+                  fs::copy_options::overwrite_existing);
+    W().AddPathsToProject({lake.string()});
+    ASSERT_EQ(W().ProjectList().Count(), 4);
+    TPictInfo* p = Rec(3);
+    ASSERT_EQ(PathOf(3), lake.string());
+    if (p->Exif.Kind <= pkJpegUnread) ReadPictExif(lake.string(), *p, false);  // as the list's pre-read does
+    ASSERT_EQ(p->Exif.Kind, pkJpegExif);
+    // Typed in an earlier session.
+    p->Comment = "https://lake.example/\x17" "Morning\x05" "Mist";
+
+    OpenIndex(3);
+    EXPECT_EQ(E().ComboURL->Text(), "https://lake.example/");
+    EXPECT_EQ(E().CmtBox->Lines(), (std::vector<std::string>{"Morning", "Mist"}));
+    E().CmtBox->SetLines({"Morning", "Mist", "Swans"});
+    Click(E().MtRotR);
+    const std::vector<uint8_t> turnedThumb = p->Thumb;
+    ASSERT_FALSE(turnedThumb.empty());
+    OpenIndex(0);
+    EXPECT_EQ(p->Comment, "https://lake.example/\x17" "Morning\x05" "Mist\x05" "Swans");
+
+    // Opened again: what the user made stays, in the editor and in the record.
+    OpenIndex(3);
+    EXPECT_EQ(E().ComboURL->Text(), "https://lake.example/");
+    EXPECT_EQ(E().CmtBox->Lines(), (std::vector<std::string>{"Morning", "Mist", "Swans"}));
+    EXPECT_EQ(p->Thumb, turnedThumb);
+    EXPECT_EQ(p->Rotation, 8);
+    QApplication::processEvents();
+    EXPECT_TRUE(E().Widget()->grab().toImage().save(
+        QString::fromStdString(ScreenshotFolder() + "/camview-camera-picture.png")));
+    OpenIndex(0);
+    EXPECT_EQ(p->Comment, "https://lake.example/\x17" "Morning\x05" "Mist\x05" "Swans");
+    EXPECT_EQ(p->Thumb, turnedThumb);
 }
 
 TEST_F(CamViewTest, EnglishCaptionsAndAScreenshot) {

@@ -2,27 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "app/tests/AppTestSupport.h"
+#include "imaging/core/Orientation.h"
+#include "imaging/tests/OrientedPictures.h"
 
 using namespace apptest;
 
 namespace {
-
-TEST(PListThumbs, TurningComposesQuarterTurns) {
-    const struct {
-        int current, code, turned;
-    } cases[] = {{1, 6, 6},
-                 {1, 8, 8},
-                 {6, 6, 3},
-                 {6, 8, 1},
-                 {8, 8, 3},
-                 {3, 6, 8},
-                 {3, 8, 6},
-                 // a mirrored picture takes the code; an unknown code changes nothing
-                 {2, 6, 6},
-                 {6, 5, 6}};
-    for (const auto& c : cases)
-        EXPECT_EQ(TurnedOrientation(c.current, c.code), c.turned) << c.current << " by " << c.code;
-}
 
 TEST(PListThumbs, ProjectListAddsDeletesAndTurnsTheRealRecords) {
     const std::string folder = PictureFolder("plist", 3);
@@ -55,12 +40,37 @@ TEST(PListThumbs, ProjectListAddsDeletesAndTurnsTheRealRecords) {
     const std::string current = project.CurrentPath();
     EXPECT_EQ(project.SelectedPaths(false), std::vector<std::string>{});
     project.RotateSelected(6);
-    EXPECT_EQ(list.GetCurrentPict()->Exif.Orientation, 6);
-    EXPECT_EQ(list.Doc().Table.Picts[0]->Exif.Orientation, 1);
+    EXPECT_EQ(OrientCodeOfInfo(list.GetCurrentPict()), 6);  // a quarter turn left
+    EXPECT_EQ(OrientCodeOfInfo(list.Doc().Table.Picts[0].get()), 1);
     EXPECT_EQ(project.SelectedPaths(false), std::vector<std::string>{current});
     project.DeleteSelected(true);
     ASSERT_EQ(project.Count(), 1);
     EXPECT_EQ(list.FindPictByFileName(current), nullptr);
+}
+
+TEST(PListThumbs, TurningLeftStandsUpAPictureTheCameraStoredTurnedRight) {
+    const std::string folder = PictureFolder("plistturn", 2);
+    oriented::WriteOrientedJpeg(folder + "/right.jpg", 6, 80, 60);
+    TTovProgram program({});
+    ASSERT_TRUE(program.Start());
+    IThumbList& project = program.MainWindow()->ProjectList();
+    ASSERT_EQ(project.AddPaths({folder + "/right.jpg", folder + "/pic001.jpg"}), 1);
+    TMyPList& list = dynamic_cast<TPListThumbs&>(project).List();
+    const auto& picts = list.Doc().Table.Picts;
+    const int right = picts.at(0)->FileName == "right.jpg" ? 0 : 1, other = 1 - right;
+    const auto code = [&](int i) { return OrientCodeOfInfo(picts.at(size_t(i)).get()); };
+    list.ClearSelection();
+    list.SetCurrent(right, false);
+    project.RotateSelected(6);
+    EXPECT_EQ(code(right), 1);
+    EXPECT_EQ(code(other), 1);
+    // Right twice from there: a half turn, the other picture untouched.
+    list.ClearSelection();
+    list.SetCurrent(right, false);
+    project.RotateSelected(8);
+    project.RotateSelected(8);
+    EXPECT_EQ(code(right), 3);
+    EXPECT_EQ(code(other), 1);
 }
 
 }  // namespace

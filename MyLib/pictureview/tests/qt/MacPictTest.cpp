@@ -8,6 +8,7 @@
 #include "imaging/core/Picture.h"
 #include "imaging/core/PictureLoader.h"
 #include "imaging/tests/OrientedPictures.h"
+#include "pictinfo/core/ExifReader.h"
 #include "pictureview/qt/MacPict.h"
 
 namespace {
@@ -498,4 +499,85 @@ TEST_F(MacPict, SharedViewReceivesTheComposedViewInItsWindow) {
     // and the control still paints its own view 1:1
     QImage shot = c->Widget()->grab().toImage();
     EXPECT_EQ(shot.pixelColor(120, 150), QColor(Qt::white));
+}
+
+namespace {
+// A camera picture 300 x 200 as stored, shown upright turned right (EXIF 6), with a comment,
+// an edit mark (half turn, crop, tone) and a real thumbnail in its EXIF; rec becomes a record for
+// it that nothing has read yet.
+std::string CameraPicture(const std::string& path, UPictInfo& rec) {
+    rec = NewPictInfo();
+    rec->Exif.Kind = pkJpegUnread;
+    auto stored = oriented::StoredPicture(6, 300, 200);
+    TDibBitmap small(40, 30, 24);
+    ExifFixture f = ExifFixture::Camera(false);
+    f.Thumb = BitmapToJpegBlock(&small, 80);
+    const std::string comment = std::string("ASCII\0\0\0", 8) + "from the camera";
+    f.Exif.push_back(f.Undefined(37510, std::vector<uint8_t>(comment.begin(), comment.end())));
+    const std::string mark = "@@TVRL0100" + std::string("3\x19") + "0\x19" "8\x19" "12\x19" "1F4\x19" "3E8\x19"
+                             "A\x19" "B\x19" "C\x19" "D\x19" "tone\x19" "\x19" "";
+    f.Exif.push_back(f.Undefined(37500, std::vector<uint8_t>(mark.begin(), mark.end())));
+    WriteBytes(path, f.Into(BitmapToJpegBlock(stored.get(), 92)));
+    return path;
+}
+}  // namespace
+
+TEST_F(MacPict, OpeningAReadRecordKeepsItsCommentEditsAndThumbnail) {
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    UPictInfo own;
+    const std::string path = CameraPicture(dir / "camera.jpg", own);
+    TPictInfo* p = own.get();
+    ReadPictExif(path, *p, false);  // as the list reads it once
+    ASSERT_EQ(p->Exif.Kind, pkJpegExif);
+    ASSERT_EQ(p->Rotation, 3);
+    // What the user made of it since.
+    p->Comment = "https://trip.example/lake\x17" "typed\x05" "words";
+    p->Thumb = {0xFF, 0xD8, 1, 2, 3, 0xFF, 0xD9};
+    p->ThumbSize = 7;
+    p->Rotation = 1;
+    p->EditFlags = 0;
+    p->CropRect = TRect32{};
+    p->ToneText.clear();
+    const std::vector<uint8_t> thumb = p->Thumb;
+    ASSERT_EQ(c->LoadPicture(path, 0, p), 1);
+    EXPECT_EQ(p->Comment, "https://trip.example/lake\x17" "typed\x05" "words");
+    EXPECT_EQ(p->Thumb, thumb);
+    EXPECT_EQ(p->Rotation, 1);
+    EXPECT_EQ(p->EditFlags, 0);
+    EXPECT_EQ(p->CropRect, TRect32{});
+    EXPECT_EQ(p->ToneText, "");
+    // Shown upright by the file's orientation; the size is the stored one.
+    ASSERT_TRUE(c->OrgScan().Bitmap);
+    EXPECT_TRUE(oriented::Upright(*c->OrgScan().Bitmap));
+    EXPECT_EQ(p->Exif.PixelWidth, 300);
+    EXPECT_EQ(p->Exif.PixelHeight, 200);
+}
+
+TEST_F(MacPict, OpeningARecordNeverReadTakesTheFilesWordsAndMarksButNotItsThumbnail) {
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    UPictInfo own;
+    const std::string path = CameraPicture(dir / "camera.jpg", own);
+    TPictInfo* p = own.get();
+    ASSERT_EQ(c->LoadPicture(path, 0, p), 1);
+    EXPECT_EQ(p->Exif.Kind, pkJpegExif);
+    EXPECT_EQ(p->Comment, "from the camera");
+    EXPECT_EQ(p->Rotation, 3);
+    EXPECT_EQ(p->EditFlags, 8);
+    EXPECT_EQ(p->ToneText, "tone");
+    EXPECT_FALSE(p->HasThumb());
+}
+
+TEST_F(MacPict, AChangedPictureSizeIsStoredHeldAt16BitsAndMarksTheRecord) {
+    auto* c = Add<TMacPict>(0, 0, 400, 300);
+    const std::string wide = Picture(40000, 4, "panorama.jpg");
+    UPictInfo own = NewPictInfo();
+    TPictInfo* p = own.get();
+    ASSERT_EQ(c->LoadPicture(wide, 0, p), 1);
+    EXPECT_EQ(p->Exif.PixelWidth, 32767);
+    EXPECT_EQ(p->Exif.PixelHeight, 4);
+    EXPECT_EQ(p->Edited, 1);
+    // The same size again changes nothing.
+    p->Edited = 0;
+    ASSERT_EQ(c->LoadPicture(wide, 0, p), 1);
+    EXPECT_EQ(p->Edited, 0);
 }

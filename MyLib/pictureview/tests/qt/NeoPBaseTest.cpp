@@ -1,6 +1,8 @@
 // The picture view: placement, zoom by double click, the info bar, picking and
 // the transitions' frames on the manual clock.
+#include <QDir>
 #include <cstring>
+#include <set>
 
 #include "ViewFixture.h"
 #include "imaging/core/SkinSlice.h"
@@ -127,6 +129,38 @@ TEST_F(NeoPBase, PickReportsPointAndColourOrNothingOutside) {
     Release(v->Widget(), QPoint(20, 20));
     EXPECT_EQ(pt, (TPoint{-1, -1}));
     EXPECT_EQ(col, clWhite);
+}
+
+TEST_F(NeoPBase, ATransparentPngShowsTheCheckerboardUnderItsClearPixels) {
+    ShowForm();
+    auto* v = Add<TNeoPBase>(0, 0, 212, 212);
+    // Left half clear red, right half opaque blue: the red must not show.
+    QImage png(100, 100, QImage::Format_ARGB32);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) png.setPixelColor(x, y, x < 50 ? QColor(255, 0, 0, 0) : QColor(0, 0, 255));
+    const std::string path = dir / "clear.png";
+    ASSERT_TRUE(png.save(QString::fromStdString(path), "PNG"));
+    ASSERT_TRUE(v->LoadFile(path));
+    ASSERT_EQ(v->DisplayRect(), (TRect{55, 55, 155, 155}));
+    const TBmpScan& screen = v->ScreenScan();
+    auto colour = [&](int x, int y) {
+        const uint8_t* p = screen.Pixel24(x, y);
+        return RGBToColor(p[2], p[1], p[0]);
+    };
+    std::set<TColor> clear;
+    for (int y = 55; y < 155; ++y)
+        for (int x = 55; x < 105; ++x) clear.insert(colour(x, y));
+    EXPECT_EQ(clear, (std::set<TColor>{clWhite, RGBToColor(200, 200, 200)}));
+    EXPECT_EQ(colour(130, 100), RGBToColor(0, 0, 255));
+    // An opaque picture is drawn as it is.
+    auto opaque = Filled(100, 100, clRed);
+    v->AssignBitmap(opaque.get());
+    EXPECT_EQ(colour(60, 60), clRed);
+    ASSERT_TRUE(v->LoadFile(path));
+    QApplication::processEvents();
+    const QString shots = QString(TOVAREL_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(shots);
+    EXPECT_TRUE(v->Widget()->grab().save(shots + "/picture-view-transparent.png"));
 }
 
 TEST_F(NeoPBase, InfoBarNeedsAHundredPixelsAboveItAndStepsTheSummary) {
