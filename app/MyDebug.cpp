@@ -59,43 +59,60 @@ TMyDebug::TMyDebug(TComponent *owner) : TForm(owner) {
       FHost.SaveAsTheme();
   };
 
-  FlashTimer1->OnTimer = [this](TObject *) {
-    FlashTimer1->SetEnabled(false);
-    CopyTimer1->SetEnabled(false);
-    Follow(Regen.UpdateNextTheme());
-  };
-  CopyTimer1->OnTimer = [this](TObject *) {
-    FlashTimer1->SetEnabled(false);
-    CopyTimer1->SetEnabled(false);
-    Follow(Regen.SaveMadeTheme());
-  };
-  BtStop->OnClick = [this](TObject *) { Regen.Stop(); };
-  MnClear->OnClick = [this](TObject *) { LogLS1->Items().Clear(); };
-  MnShowExplorer->OnClick = [this](TObject *) {
-    const int i = LogLS1->ItemIndex();
-    if (i >= 0 && FHost.ShowInExplorer)
-      FHost.ShowInExplorer(LogLS1->Items().Strings(i));
-  };
+  FlashTimer1->OnTimer = [this](TObject *s) { FlashTimer1Timer(s); };
+  CopyTimer1->OnTimer = [this](TObject *s) { CopyTimer1Timer(s); };
+  BtStop->OnClick = [this](TObject *s) { BtStopClick(s); };
+  MnClear->OnClick = [this](TObject *s) { MnClearClick(s); };
+  MnShowExplorer->OnClick = [this](TObject *s) { MnShowExplorerClick(s); };
   MnPrefOnly->OnClick = [this](TObject *s) { MnPrefOnlyClick(s); };
   MnAutoTheme->OnClick = [this](TObject *s) { MnAutoThemeClick(s); };
   MnUpdateOne->OnClick = [this](TObject *s) { MnUpdateOneClick(s); };
   MnMakeList->OnClick = [this](TObject *s) { MnMakeListClick(s); };
-  auto info = [this](bool project) {
-    if (!FHost.ListInfo)
-      return;
-    for (const std::string &l : FHost.ListInfo(project))
-      LogLS1->AddLine("%s", l);
-  };
-  Album1->OnClick = [info](TObject *) { info(true); };
-  MnGetThumb->OnClick = [info](TObject *) { info(false); };
-  Cache1->OnClick = [this](TObject *) {
-    LogLS1->Items().Clear();
-    if (!FHost.CacheInfo)
-      return;
-    for (const std::string &l : FHost.CacheInfo())
-      LogLS1->AddLine("PhotoLS %s", l);
-  };
+  Album1->OnClick = [this](TObject *s) { Album1Click(s); };
+  MnGetThumb->OnClick = [this](TObject *s) { MnGetThumbClick(s); };
+  Cache1->OnClick = [this](TObject *s) { Cache1Click(s); };
   Layout();
+}
+
+void TMyDebug::FlashTimer1Timer(TObject *) {
+  FlashTimer1->SetEnabled(false);
+  CopyTimer1->SetEnabled(false);
+  Follow(Regen.UpdateNextTheme());
+}
+
+void TMyDebug::CopyTimer1Timer(TObject *) {
+  FlashTimer1->SetEnabled(false);
+  CopyTimer1->SetEnabled(false);
+  Follow(Regen.SaveMadeTheme());
+}
+
+void TMyDebug::BtStopClick(TObject *) { Regen.Stop(); }
+
+void TMyDebug::MnClearClick(TObject *) { LogLS1->Items().Clear(); }
+
+void TMyDebug::MnShowExplorerClick(TObject *) {
+  const int i = LogLS1->ItemIndex();
+  if (i >= 0 && FHost.ShowInExplorer)
+    FHost.ShowInExplorer(LogLS1->Items().Strings(i));
+}
+
+void TMyDebug::ShowListInfo(bool project) {
+  if (!FHost.ListInfo)
+    return;
+  for (const std::string &l : FHost.ListInfo(project))
+    LogLS1->AddLine("%s", l);
+}
+
+void TMyDebug::Album1Click(TObject *) { ShowListInfo(true); }
+
+void TMyDebug::MnGetThumbClick(TObject *) { ShowListInfo(false); }
+
+void TMyDebug::Cache1Click(TObject *) {
+  LogLS1->Items().Clear();
+  if (!FHost.CacheInfo)
+    return;
+  for (const std::string &l : FHost.CacheInfo())
+    LogLS1->AddLine("PhotoLS %s", l);
 }
 
 TMyDebug::~TMyDebug() = default;

@@ -55,6 +55,14 @@ public:
   TThemeRegen Regen;
 
   void MnMakeListClick(TObject *sender);
+  void FlashTimer1Timer(TObject *sender);
+  void CopyTimer1Timer(TObject *sender);
+  void BtStopClick(TObject *sender);
+  void MnClearClick(TObject *sender);
+  void MnShowExplorerClick(TObject *sender);
+  void Album1Click(TObject *sender);
+  void MnGetThumbClick(TObject *sender);
+  void Cache1Click(TObject *sender);
   void MnAutoThemeClick(TObject *sender);
   void MnUpdateOneClick(TObject *sender);
   void MnPrefOnlyClick(TObject *sender);
@@ -63,6 +71,7 @@ protected:
   void resizeEvent(QResizeEvent *e) override;
 
 private:
+  void ShowListInfo(bool project);
   void Follow(TRegenNext next);
   void Layout();
   TMenuItem *AddItem(TMenuItem *parent, const char *name, const char *caption);

@@ -126,6 +126,7 @@ void TPublishPage::SetUpBuilder() {
     FASPack = std::make_unique<TNeoASPack>();
     TFlashFrame& f = *FFlashFrame1;
     f.RscFolder = FSettings.Folders.ProgramFolder + "rsc/";
+    f.PlayerSourceFolder = FSettings.Folders.ProgramFolder + "emulator/";
     f.TickSndFile = FSettings.Form.FTickSndFile;
     f.SaveTmpScript = FSettings.Form.SaveTmpScript;
     f.ASPack = FASPack.get();

@@ -57,7 +57,7 @@ TTovTheme::TTovTheme(TComponent *owner) : TForm(owner) {
   SnapTimer->SetEnabled(false);
   SnapTimer->SetInterval(1000);
 
-  EdCombo->OnChange = [this](TObject *) { EdTheme->SetText(EdCombo->Text()); };
+  EdCombo->OnChange = [this](TObject *s) { EdComboChange(s); };
   BtUser->OnClick = [this](TObject *s) { BtUserClick(s); };
   BtSystem->OnClick = [this](TObject *s) { BtUserClick(s); };
   BtCancel->OnClick = [this](TObject *s) { BtCancelClick(s); };
@@ -69,16 +69,12 @@ TTovTheme::TTovTheme(TComponent *owner) : TForm(owner) {
 
   TFlashFrame &f = Maker.FlashCompo1;
   f.OnProcessMessages = [] { QApplication::processEvents(); };
-  f.OnResizeImage = [this](TFlashFrame *, int ct, int total, const TDibBitmap *,
-                           const TDibBitmap *, bool &) {
-    if (ct == 1)
-      PicProg1->SetMax(total);
-    PicProg1->SetPosition(ct);
+  f.OnResizeImage = [this](TFlashFrame *sender, int ct, int total, const TDibBitmap *photo,
+                           const TDibBitmap *thumb, bool &stop) {
+    FlashCompo1ResizeImage(sender, ct, total, photo, thumb, stop);
   };
-  f.OnFlashSaveImage = [this](TFlashFrame *, int ct, int total) {
-    if (ct == 1)
-      PicProg1->SetMax(total);
-    PicProg1->SetPosition(ct);
+  f.OnFlashSaveImage = [this](TFlashFrame *sender, int ct, int total) {
+    FlashCompo1FlashSaveImage(sender, ct, total);
   };
   Maker.OnShowSample = [this](const std::string &movie) {
     PicProg1->SetPosition(0);
@@ -92,6 +88,21 @@ TTovTheme::TTovTheme(TComponent *owner) : TForm(owner) {
 }
 
 TTovTheme::~TTovTheme() = default;
+
+void TTovTheme::EdComboChange(TObject *) { EdTheme->SetText(EdCombo->Text()); }
+
+void TTovTheme::FlashCompo1ResizeImage(TFlashFrame *, int ct, int total, const TDibBitmap *,
+                                       const TDibBitmap *, bool &) {
+  if (ct == 1)
+    PicProg1->SetMax(total);
+  PicProg1->SetPosition(ct);
+}
+
+void TTovTheme::FlashCompo1FlashSaveImage(TFlashFrame *, int ct, int total) {
+  if (ct == 1)
+    PicProg1->SetMax(total);
+  PicProg1->SetPosition(ct);
+}
 
 std::string TTovTheme::Text(int n) const {
   return Messages().GetMessageText(n);

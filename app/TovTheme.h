@@ -64,6 +64,10 @@ public:
   void BtUserClick(TObject *sender);
   void BtCancelClick(TObject *sender);
   void SnapTimerTimer(TObject *sender);
+  void EdComboChange(TObject *sender);
+  void FlashCompo1ResizeImage(TFlashFrame *sender, int ct, int total, const TDibBitmap *photo,
+                              const TDibBitmap *thumb, bool &stop);
+  void FlashCompo1FlashSaveImage(TFlashFrame *sender, int ct, int total);
   void SetStatusText(int n, const std::string &text = {});
   void CleanThemeName();
   // The user themes of the theme list, reversed.

@@ -594,8 +594,8 @@ TEST_F(CamViewTest, ACameraPictureKeepsItsLinkCommentAndThumbnailThroughOpenEdit
     const fs::path lake = fs::path(folder_) / "1_lake.jpg";
     fs::copy_file(fs::path(TOVAREL_SOURCE_DIR) / "resources/photo/1_lake.jpg", lake,
                   fs::copy_options::overwrite_existing);
-    W().AddPathsToProject({lake.string()});
-    ASSERT_EQ(W().ProjectList().Count(), 4);
+    W().Photos().AddPathsToProject({lake.string()});
+    ASSERT_EQ(W().Photos().ProjectList().Count(), 4);
     TPictInfo* p = Rec(3);
     ASSERT_EQ(PathOf(3), lake.string());
     if (p->Exif.Kind <= pkJpegUnread) ReadPictExif(lake.string(), *p, false);  // as the list's pre-read does

@@ -53,7 +53,7 @@ TEST(PListThumbs, TurningLeftStandsUpAPictureTheCameraStoredTurnedRight) {
     oriented::WriteOrientedJpeg(folder + "/right.jpg", 6, 80, 60);
     TTovProgram program({});
     ASSERT_TRUE(program.Start());
-    IThumbList& project = program.MainWindow()->ProjectList();
+    IThumbList& project = program.MainWindow()->Photos().ProjectList();
     ASSERT_EQ(project.AddPaths({folder + "/right.jpg", folder + "/pic001.jpg"}), 1);
     TMyPList& list = dynamic_cast<TPListThumbs&>(project).List();
     const auto& picts = list.Doc().Table.Picts;
