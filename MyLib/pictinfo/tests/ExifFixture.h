@@ -137,7 +137,7 @@ public:
         std::vector<uint8_t> t = Tiff();
         size_t len = 2 + 6 + t.size();
         std::vector<uint8_t> j{0xFF, 0xE1, uint8_t(len >> 8), uint8_t(len)};
-        j.insert(j.end(), Signature.begin(), Signature.end());
+        for (char c : Signature) j.push_back(static_cast<uint8_t>(c));
         j.push_back(0);
         j.push_back(0);
         j.insert(j.end(), t.begin(), t.end());
@@ -206,8 +206,8 @@ inline std::vector<uint8_t> ReadBytes(const std::string& path) {
 struct TTempDir {
     std::string Path;
     TTempDir() {
-        char t[] = "/tmp/tovarel_plXXXXXX";
-        Path = mkdtemp(t);
+        std::string t = (std::filesystem::temp_directory_path() / "tovarel_plXXXXXX").string();
+        Path = mkdtemp(t.data());
         Path += "/";
     }
     ~TTempDir() {
