@@ -257,11 +257,6 @@ void TNeoTov::FinishCreation() {
 void TNeoTov::CreateForms() {
     // The forms of the program's entry after the main window, in their order.
     CreatedForms = {"NeoTov"};
-    auto later = [this](const char* name) {
-        auto* form = new TLaterForm(this, name);
-        FLaterForms.push_back(form);
-        CreatedForms.push_back(name);
-    };
     CreateCamView();
     FDragForm = new TDragForm(this);
     CreatedForms.push_back("DragForm");

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     TTovProgram program({pictures});
     if (!program.Start()) return 1;
     TNeoTov& w = *program.MainWindow();
-    QTest::qWaitForWindowExposed(&w);
+    if (!QTest::qWaitForWindowExposed(&w)) return 1;
     // The folder's scan and then its pre-read of every picture: both end before the first round.
     auto idle = [&] { return !w.FolderList().ThreadsRunning(false) && w.FolderList().Count() > 0; };
     QElapsedTimer waited;

@@ -226,7 +226,9 @@ TEST_F(UpdateCheck, DownloadOpensOnlyWebPagesAndCountsOnlyOnTheServersHost) {
         WaitFor(dialog);
         dialog.BtOKClick(nullptr);
         QTest::qWait(c.counted ? 0 : 100);
-        if (c.counted) ASSERT_TRUE(QTest::qWaitFor([&] { return server.Requests.size() == 2; }, 5000)) << c.line3;
+        if (c.counted) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return server.Requests.size() == 2; }, 5000)) << c.line3;
+        }
         EXPECT_EQ(server.Requests.size(), c.counted ? 2u : 1u) << c.line3;
         EXPECT_EQ(opened, c.opened ? std::vector<std::string>{c.line2} : std::vector<std::string>{}) << c.line2;
     }
