@@ -201,6 +201,12 @@ TControlsMovie& Shared() {
     static TControlsMovie* m = [] {
         auto* g = new TControlsMovie("controls");
         g->Build();
+        // The movie outlives the tests; its folder goes when the program ends.
+        static const std::string folder = g->Tmp.Path;
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(folder, ec);
+        });
         return g;
     }();
     return *m;
