@@ -3,4 +3,4 @@
 tovarel_add_test(theme_window_tests LABEL gui
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/themes/ThemeWindowsTest.cpp
                          ${CMAKE_SOURCE_DIR}/gallery/tests/GalleryFixtures.cpp
-                 LIBS tovarel_app Qt6::Test ENV TOVAREL_TEST_QPA=xcb TIMEOUT 180)
+                 LIBS tovarel_app Qt6::Test REAL_X TIMEOUT 180)

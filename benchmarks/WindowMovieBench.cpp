@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     TTovProgram program({pictures});
     if (!program.Start()) return 1;
     TNeoTov& w = *program.MainWindow();
-    QTest::qWaitForWindowExposed(&w);
+    if (!QTest::qWaitForWindowExposed(&w)) return 1;
     // The folder's scan and then its pre-read of every picture: both end before the first round.
     auto idle = [&] { return !w.Photos().FolderList().ThreadsRunning(false) && w.Photos().FolderList().Count() > 0; };
     QElapsedTimer waited;

@@ -1,10 +1,17 @@
-# tovarel_add_test(NAME LABEL <unit|gui|player|e2e> SOURCES ... [LIBS ...] [ENV ...] [TIMEOUT s] [REAL_WINDOWS])
+# tovarel_add_test(NAME LABEL <unit|gui|player|e2e> SOURCES ... [LIBS ...] [ENV ...] [TIMEOUT s]
+#                  [REAL_WINDOWS] [REAL_X])
 # One GoogleTest executable, its tests discovered one by one and labelled. Tests that show real windows on
-# the X server (an xcb platform in ENV, or REAL_WINDOWS) take turns: a screen grab must not see another
-# test's window.
+# the X server (an xcb platform in ENV, REAL_WINDOWS or REAL_X) take turns: a screen grab must not see
+# another test's window. REAL_X also gives the program the real-window main (platform/vcl/tests/xvfb/RealX.h
+# has its helpers).
 include(GoogleTest)
 function(tovarel_add_test name)
-  cmake_parse_arguments(T "REAL_WINDOWS" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "REAL_WINDOWS;REAL_X" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  if(T_REAL_X)
+    list(APPEND T_SOURCES ${CMAKE_SOURCE_DIR}/platform/vcl/tests/xvfb/RealXMain.cpp)
+    list(APPEND T_LIBS tovarel_vcl Qt6::Test)
+    set(T_REAL_WINDOWS TRUE)
+  endif()
   if(NOT T_LABEL)
     set(T_LABEL unit)
   endif()

@@ -1,6 +1,7 @@
 #include "ASCompiler/CompileErrors.h"
 #include "ASCompiler/Declarations.h"
 #include "ASCompiler/ParseContext.h"
+#include "base/tests/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -69,8 +70,8 @@ TEST(IdentTables, RegistersStopAt254) {
 }
 
 TEST(IdentTables, ClassPathScan) {
-    fs::path dir = fs::temp_directory_path() / ("asc-classes-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const TTestFolder folder;
+    const fs::path dir = folder / "classes";
     for (const char* f : {"a/b/C.as", "X.as", "FP8/X.as", "fp7/Only7.as", "FP9/Only9.as", "MovieClip.as",
                           "movieclip.as", "notes.txt", "mx/transitions/Version.as", "mx/transitions/Tween.as"}) {
         fs::create_directories((dir / f).parent_path());
@@ -99,7 +100,6 @@ TEST(IdentTables, ClassPathScan) {
         movieClips += strings.GetString(e->Name) == "MovieClip" || strings.GetString(e->Name) == "movieclip";
     EXPECT_EQ(movieClips, 1);
     EXPECT_EQ(includes.size(), 4u);  // the root, a/b, FP8 and mx/transitions, each once
-    fs::remove_all(dir);
 }
 
 TEST(IdentTables, InnerFunctionUseKeepsALocalByName) {

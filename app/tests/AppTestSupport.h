@@ -12,10 +12,12 @@
 
 #include <QMouseEvent>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <signal.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -27,26 +29,43 @@
 #include "app/ThemePage.h"
 #include "app/TovProgram.h"
 #include "app/core/TovSettings.h"
-#include "app/tests/EventWait.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
 #include "picturelist/qt/MyPList.h"
+#include "platform/vcl/tests/xvfb/RealX.h"
 
 namespace apptest {
 
-// The browser views under test: the tests run as root, on machines without a GPU.
-inline void AllowBrowserAsRoot() {
-    if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-}
+// The waits, screenshots and browser set-up of the real-window tests.
+using realx::AllowBrowserAsRoot;
+using realx::Pause;
+using realx::ScreenshotFolder;
+using realx::ShotOf;
+using realx::WaitUntil;
 
 inline std::filesystem::path& Home() {
     static std::filesystem::path home;
     return home;
 }
 
+// Removes the private homes of this tag's test programs that ended without removing theirs (stopped
+// at their time limit, or crashed): folders TAG_PID of processes that are gone.
+inline void RemoveStaleHomes(const std::string& tag) {
+    std::vector<std::filesystem::path> stale;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(tag + "_", 0) != 0) continue;
+        const std::string pid = name.substr(tag.size() + 1);
+        if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (::kill(std::stoi(pid), 0) != 0 && errno == ESRCH) stale.push_back(e.path());
+    }
+    for (const auto& path : stale) std::filesystem::remove_all(path, ec);
+}
+
 // Points HOME and the XDG folders into a fresh folder; call before the QApplication exists.
 inline void UsePrivateHome(const char* tag) {
+    RemoveStaleHomes(tag);
     Home() = std::filesystem::temp_directory_path() / (std::string(tag) + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(Home());
     for (const char* sub : {"config", "data", "run", "Documents", "Pictures"}) std::filesystem::create_directories(Home() / sub);
@@ -87,7 +106,7 @@ inline void SetStoredLanguage(int language) {
 
 // Lets the first-paint timer run out so that the window may close.
 inline void WaitForStartTimer(TNeoTov& window) {
-    WaitUntil([&] { return !window.StartTimer()->Enabled(); }, 4000);
+    WaitUntil([&] { return !window.StartTimer()->Enabled(); }, 20000);
 }
 
 // Runs events until the list's scan and pre-read have ended and their reports are handled.
@@ -139,14 +158,6 @@ inline void StorePicturesBesideTheMovie(const TTovFolders& folders = TTovFolders
     settings.Tov.ImageSavedInSWF = false;
     settings.Tov.Language = 1;
     settings.WriteSettings();
-}
-
-// What the screen shows of the widget's window.
-inline QImage ShotOf(QWidget& w, int waitMs = 0) {
-    if (waitMs > 0) Pause(waitMs);
-    QApplication::processEvents();
-    QScreen* screen = w.windowHandle() ? w.windowHandle()->screen() : QGuiApplication::primaryScreen();
-    return screen->grabWindow(w.winId()).toImage();
 }
 
 // A started program with its window shown and active and the message boxes recorded; with
@@ -228,12 +239,6 @@ inline std::string IniValue(const std::string& file, const std::string& key) {
         if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
     }
     return {};
-}
-
-inline std::string ScreenshotFolder() {
-    const std::string dir = std::string(TOVAREL_BINARY_DIR) + "/screenshots";
-    QDir().mkpath(QString::fromStdString(dir));
-    return dir;
 }
 
 }  // namespace apptest

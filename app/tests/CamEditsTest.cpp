@@ -8,6 +8,7 @@
 
 #include "app/core/CamEdits.h"
 #include "base/core/Orientation.h"
+#include "base/tests/TestFolder.h"
 
 TEST(CamEdits, SplitsTheCommentAtTheLastLinkSeparatorAndItsLines) {
     const struct {
@@ -110,10 +111,8 @@ TEST(CamEdits, AddressOfTheBrowsersWindowInformation) {
 }
 
 TEST(CamEdits, LinkHistoryFileRoundTrip) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("camedits_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string file = (dir / "HistURL.ini").string();
+    const TTestFolder dir;
+    const std::string file = dir / "HistURL.ini";
     EXPECT_TRUE(ReadUrlHistory(file).empty());
     const std::vector<std::string> lines = {"http://a/", "https://b/c?d=1"};
     ASSERT_TRUE(WriteUrlHistory(file, lines));
@@ -121,5 +120,4 @@ TEST(CamEdits, LinkHistoryFileRoundTrip) {
     // Lines of another system's file, and blank lines.
     std::ofstream(file, std::ios::binary) << "http://x/\r\n\r\nhttp://y/";
     EXPECT_EQ(ReadUrlHistory(file), (std::vector<std::string>{"http://x/", "http://y/"}));
-    std::filesystem::remove_all(dir);
 }

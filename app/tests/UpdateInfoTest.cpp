@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "app/core/UpdateInfo.h"
+#include "base/tests/TestFolder.h"
 
 namespace {
 
@@ -112,14 +113,11 @@ TEST(UpdateInfo, TheSevenDayRule) {
 }
 
 TEST(UpdateInfo, TheServerAddressIsASettingEmptyByDefault) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("update_info_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string file = (dir / "tovarel.ini").string();
-    std::filesystem::remove(file);
+    const TTestFolder dir;
+    const std::string file = dir / "tovarel.ini";
     EXPECT_EQ(ReadUpdateServer(file), "");
     std::ofstream(file) << "[System]\r\nUpdateServer=https://maker.example/\r\n";
     EXPECT_EQ(ReadUpdateServer(file), "https://maker.example/");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

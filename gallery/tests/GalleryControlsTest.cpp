@@ -133,7 +133,7 @@ void WriteClickWave(const std::string& path) {
     std::vector<uint8_t> b;
     auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i))); };
     auto put16 = [&](uint16_t v) { b.push_back(v & 255); b.push_back(v >> 8); };
-    auto text = [&](const char* s) { b.insert(b.end(), s, s + 4); };
+    auto text = [&](const char* s) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(s[i])); };
     text("RIFF");
     put32(36 + frames * 2);
     text("WAVE");
@@ -201,6 +201,12 @@ TControlsMovie& Shared() {
     static TControlsMovie* m = [] {
         auto* g = new TControlsMovie("controls");
         g->Build();
+        // The movie outlives the tests; its folder goes when the program ends.
+        static const std::string folder = g->Tmp.Path;
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(folder, ec);
+        });
         return g;
     }();
     return *m;

@@ -235,7 +235,9 @@ TEST(GalleryControls, PageBarSliderNeedsRoom) {
         EXPECT_EQ(Named(placed, "THUMBSEQ") != nullptr, c.Seq);
         const TPlacedIn* slider = Named(placed, "THUMBPOSH");
         EXPECT_EQ(slider != nullptr, c.Slider);
-        if (slider) EXPECT_EQ((std::pair{slider->X, slider->Y}), (std::pair{c.SliderX, 6}));
+        if (slider) {
+            EXPECT_EQ((std::pair{slider->X, slider->Y}), (std::pair{c.SliderX, 6}));
+        }
         EXPECT_EQ(Named(placed, "NEXT")->X, c.Width - 15);
         EXPECT_EQ(Named(placed, "DOWN")->X, c.Width - 3);
         EXPECT_EQ(Named(placed, "NEXT")->Depth, c.Seq ? 7 : 6);

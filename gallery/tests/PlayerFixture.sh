@@ -2,7 +2,7 @@
 # make_gallery N [gallerytool options], which builds a gallery of N pictures into $work/out.
 bin=$1
 src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-work=$(mktemp -d /tmp/gallery-player.XXXXXX)
+work=$(mktemp -d -t gallery-player.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 make_gallery() {
     mkdir -p "$work/pics"

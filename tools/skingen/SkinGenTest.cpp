@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/tests/TestFolder.h"
 #include "imaging/core/PictureLoader.h"
 #include "imaging/core/PictureSave.h"
 
@@ -25,8 +26,8 @@ std::string ReadFile(const fs::path& p) {
 }  // namespace
 
 TEST(SkinGen, CommittedPicturesAreRemadeExactly) {
-    const fs::path out = fs::temp_directory_path() / ("skingen-" + std::to_string(::getpid()));
-    fs::create_directories(out);
+    const TTestFolder folder;
+    const fs::path out = folder.Path();
     const std::string command = std::string(SKINGEN_PATH) + " " + out.string() + " " + (out / "table.inc").string();
     ASSERT_EQ(std::system(command.c_str()), 0);
     const fs::path committed = fs::path(TOVAREL_SOURCE_DIR) / "resources/skins";
@@ -48,5 +49,4 @@ TEST(SkinGen, CommittedPicturesAreRemadeExactly) {
     EXPECT_EQ(pictures, 24);
     EXPECT_EQ(ReadFile(out / "table.inc"),
               ReadFile(fs::path(TOVAREL_SOURCE_DIR) / "MyLib/controls/core/FrameShadowTable.inc"));
-    fs::remove_all(out);
 }

@@ -45,7 +45,7 @@ std::string TShadowLabel::ShownCaption() {
 
 void TShadowLabel::PaintLabel(TCanvas& canvas, int dx, int dy) {
     std::string text = ShownCaption();
-    if (text.empty() || text == "&") text = " ";
+    if (text.empty() || text == "&") text.assign(1, ' ');
     unsigned flags = Alignment() == taRightJustify ? DT_RIGHT : Alignment() == taCenter ? DT_CENTER : DT_LEFT;
     if (WordWrap()) flags |= DT_WORDBREAK;
     if (FEllipsis == elEnd) flags |= DT_END_ELLIPSIS;

@@ -258,17 +258,11 @@ int RunWithinMemory(size_t extraBytes, const std::function<bool()>& fn) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string TempFolder(const std::string& name) {
-    std::string p = (fs::temp_directory_path() / ("tovarel_hostile_" + name + "_" + std::to_string(getpid()))).string();
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p + "/";
-}
-
 }  // namespace
 
 TEST(HostilePictures, HugeDeclaredSizesAndShortDataAreRefusedWithinLittleMemory) {
-    const std::string dir = TempFolder("huge");
+    const TTempFolder temp("hostile-huge");
+    const std::string& dir = temp.Path;
     for (const THostileCase& c : HostileCases()) {
         SCOPED_TRACE(c.Name);
         const std::string path = dir + c.Name + c.Ext;
@@ -298,7 +292,6 @@ TEST(HostilePictures, HugeDeclaredSizesAndShortDataAreRefusedWithinLittleMemory)
         EXPECT_EQ(code, 0);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     }
-    fs::remove_all(dir);
 }
 
 TEST(HostilePictures, LimitIsNamedInTheMessage) {
@@ -328,7 +321,8 @@ TEST(HostilePictures, RunLengthDataThatEndsEarlyStopsThere) {
 }
 
 TEST(HostilePictures, FolderPipeAndDeviceAreNamedNotRead) {
-    const std::string dir = TempFolder("notfile");
+    const TTempFolder temp("hostile-notfile");
+    const std::string& dir = temp.Path;
     const std::string folder = dir + "photo.jpg", pipe = dir + "pipe.png";
     fs::create_directories(folder);
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
@@ -355,5 +349,4 @@ TEST(HostilePictures, FolderPipeAndDeviceAreNamedNotRead) {
         });
         EXPECT_EQ(code, 0);
     }
-    fs::remove_all(dir);
 }

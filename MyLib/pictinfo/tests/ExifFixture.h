@@ -206,8 +206,8 @@ inline std::vector<uint8_t> ReadBytes(const std::string& path) {
 struct TTempDir {
     std::string Path;
     TTempDir() {
-        char t[] = "/tmp/tovarel_plXXXXXX";
-        Path = mkdtemp(t);
+        std::string t = (std::filesystem::temp_directory_path() / "tovarel_plXXXXXX").string();
+        Path = mkdtemp(t.data());
         Path += "/";
     }
     ~TTempDir() {

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(ByteOrder, ExifOrder, ::testing::Values(false, true),
 namespace {
 std::vector<uint8_t> Segment(uint8_t marker, const std::string& body, size_t size) {
     std::vector<uint8_t> s{0xFF, marker, uint8_t((size + 2) >> 8), uint8_t(size + 2)};
-    s.insert(s.end(), body.begin(), body.end());
+    for (char c : body) s.push_back(static_cast<uint8_t>(c));
     s.resize(4 + size, 0x5A);
     return s;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/core/Numbers.h"
+#include "base/tests/TestFolder.h"
 #include "imaging/core/JpegImage.h"
 #include "imaging/core/PictureSave.h"
 #include "picturelist/core/AlbumCover.h"
@@ -100,8 +101,8 @@ TEST(AlbumCover, CoverOfTheCoverPicture) {
 }
 
 TEST(ThumbBitmap, ExifThumbnailOfAFile) {
-    char t[] = "/tmp/tovarel_plXXXXXX";
-    std::string dir = std::string(mkdtemp(t)) + "/";
+    const TTestFolder temp;
+    const std::string dir = temp.Path();
     // a JPEG whose EXIF thumbnail is a real 64 x 48 picture
     std::vector<uint8_t> thumb = Jpeg(64, 48);
     std::vector<uint8_t> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 14, 0, 0, 0, 3, 0,
@@ -122,8 +123,6 @@ TEST(ThumbBitmap, ExifThumbnailOfAFile) {
     EXPECT_EQ(b->Width(), 64);
     EXPECT_EQ(b->Height(), 48);
     EXPECT_FALSE(LoadExifThumbBitmap(dir + "none.jpg"));
-    std::remove((dir + "a.jpg").c_str());
-    rmdir(dir.c_str());
 }
 
 namespace {

@@ -183,7 +183,9 @@ TEST(ListSet, TreeFolderOpensThenRefreshes) {
             EXPECT_EQ(p->Selected, 1);
             ++missing;
         }
-        if (p->FileName == "c.jpg") EXPECT_EQ(p->Id, 4);
+        if (p->FileName == "c.jpg") {
+            EXPECT_EQ(p->Id, 4);
+        }
     }
     EXPECT_EQ(missing, 1);
     EXPECT_EQ(a.Master.Doc.Header.IdCounter, 4);

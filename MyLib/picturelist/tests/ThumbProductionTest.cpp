@@ -178,8 +178,10 @@ TEST(ThumbProductionTest, CacheWriteIsAtomic) {
     fs::permissions(fs::path(t.CacheFile(a)).parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
     std::vector<uint8_t> before = ReadBytes(t.CacheFile(a));
     a.Thumb = JpegOf(8, 8, 2);
-    if (geteuid() != 0) EXPECT_FALSE(t.Maker.WriteThumbCache(a, true));
-    if (geteuid() != 0) EXPECT_EQ(ReadBytes(t.CacheFile(a)), before);
+    if (geteuid() != 0) {
+        EXPECT_FALSE(t.Maker.WriteThumbCache(a, true));
+        EXPECT_EQ(ReadBytes(t.CacheFile(a)), before);
+    }
     fs::permissions(fs::path(t.CacheFile(a)).parent_path(), fs::perms::owner_all);
 }
 

@@ -36,7 +36,12 @@ TEST(ThumbSheetTest, FolderListPaintsEveryCell) {
     ASSERT_TRUE(a.List.MakeListFromFolders({folder}, "sheet"));
     TPicLS& doc = a.List.Doc;
     ASSERT_EQ(doc.Table.Picts.size(), 8u);
-    if (doc.Groups.empty()) doc.Groups.push_back(TSortPict{0, 0, 0, 7, 0, 0, 8});
+    if (doc.Groups.empty()) {
+        TSortPict all;
+        all.Last = 7;
+        all.Count = 8;
+        doc.Groups.push_back(all);
+    }
 
     TThumbGrid grid;
     grid.ThumbWd = 160;

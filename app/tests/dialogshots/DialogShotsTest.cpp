@@ -1,30 +1,20 @@
 // The colour-from-picture and title font dialogs in a real X window; the
 // screenshots go to the build tree (screenshots/dialog-*.png) to be looked at.
-#include <QApplication>
-#include <QDir>
-#include <QScreen>
-#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "app/PickColor.h"
 #include "app/TovSetFont.h"
 #include "app/tests/dialogs/DialogFixture.h"
 #include "controls/qt/MyColorBox.h"
+#include "platform/vcl/tests/xvfb/RealX.h"
 
 namespace {
 
 class DialogShots : public DialogFixture {
 protected:
     static void Save(TForm& form, const QString& name) {
-        form.Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        QTest::qWait(150);
-        const bool realDisplay = QGuiApplication::platformName() == "xcb";
-        const QImage shot = realDisplay ? form.windowHandle()->screen()->grabWindow(form.winId()).toImage()
-                                        : form.grab().toImage();
-        const QString dir = QString(TOVAREL_BINARY_DIR) + "/screenshots";
-        QDir().mkpath(dir);
-        EXPECT_TRUE(shot.save(dir + "/" + name));
+        const QImage shot = realx::ShownShot(form);
+        EXPECT_TRUE(realx::SaveShot(shot, name));
         EXPECT_GT(shot.width(), 300);
     }
 };
@@ -55,14 +45,3 @@ TEST_F(DialogShots, TitleFont) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    // A real X window when a display is there (the suite runs inside xvfb-run), else offscreen.
-    QByteArray qpa = qgetenv("TOVAREL_TEST_QPA");
-    if (!qpa.isEmpty() && !qgetenv("DISPLAY").isEmpty()) qputenv("QT_QPA_PLATFORM", qpa);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication::PrepareQt();
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

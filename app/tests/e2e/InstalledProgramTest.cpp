@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool RealDisplay() { return QGuiApplication::platformName() == "xcb"; }
-
 size_t FilesIn(const fs::path& folder) {
     std::error_code ec;
     size_t n = 0;
@@ -56,7 +54,7 @@ TWindowPlaces LearnPlaces(const std::string& pictures) {
 }
 
 TEST(InstalledProgram, MakesAMovieDrivenFromOutsideAsAUserWould) {
-    if (!RealDisplay()) GTEST_SKIP() << "no X display";
+    NEED_DISPLAY();
     TXInput x;
     ASSERT_TRUE(x.Connected());
     const fs::path prefix = Home() / "prefix", home = Home() / "user";

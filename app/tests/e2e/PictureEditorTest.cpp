@@ -19,15 +19,13 @@ using namespace apptest;
 
 namespace {
 
-bool RealDisplay() { return QGuiApplication::platformName() == "xcb"; }
-
 void ClickAt(QWidget* w, QPoint p = QPoint(-1, -1)) {
     QTest::mouseClick(w, Qt::LeftButton, {}, p.x() < 0 ? w->rect().center() : p);
     QApplication::processEvents();
 }
 
 TEST(PictureEditor, CropCommentAndLinkGoIntoTheProjectsRecord) {
-    if (!RealDisplay()) GTEST_SKIP() << "no X display";
+    NEED_DISPLAY();
     const std::string folder = QuarterPictures("editor", 2);
     TTovProgram program({folder});
     ASSERT_TRUE(program.Start());
@@ -132,7 +130,7 @@ TEST(PictureEditor, CropCommentAndLinkGoIntoTheProjectsRecord) {
 namespace {
 
 TEST(PictureEditor, JapaneseWindow) {
-    if (!RealDisplay()) GTEST_SKIP() << "no X display";
+    NEED_DISPLAY();
     const std::string folder = QuarterPictures("editor", 2);
     SetStoredLanguage(0);
     {

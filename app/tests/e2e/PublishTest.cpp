@@ -35,8 +35,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool RealDisplay() { return QGuiApplication::platformName() == "xcb"; }
-
 // Runs action on the dialog once its modal loop runs (and the dialog shows, waited for a while).
 void WhenShown(QWidget* dialog, std::function<void(QWidget&)> action) {
     auto* timer = new QTimer;
@@ -77,7 +75,7 @@ QByteArray BackgroundTag(TColor color) {
 
 struct TPublishFixture : ::testing::Test {
     void SetUp() override {
-        if (!RealDisplay()) GTEST_SKIP() << "no X display";
+        NEED_DISPLAY();
         StorePicturesBesideTheMovie();
         pictures = PictureFolder("publish", 3);
         out = (Home() / "out").string() + "/";

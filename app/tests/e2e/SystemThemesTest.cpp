@@ -25,8 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool RealDisplay() { return QGuiApplication::platformName() == "xcb"; }
-
 // The program's own themes, as the regeneration tool lists them: base names.
 std::vector<std::string> SystemThemeNames() {
     std::vector<std::string> names;
@@ -57,7 +55,7 @@ TEST(SystemThemes, TheBlankCheckTellsAFlatStageFromAGallery) {
 struct TThemeRoad : ::testing::TestWithParam<std::string> {};
 
 TEST_P(TThemeRoad, TheMovieOfTheThemePlaysAndItsFirstScreenShowsTheGallery) {
-    if (!RealDisplay()) GTEST_SKIP() << "no X display";
+    NEED_DISPLAY();
     const std::string theme = GetParam();
     const std::string pictures = PictureFolder("theme-road", 3);
     const std::string out = (Home() / "theme-road-out").string() + "/";

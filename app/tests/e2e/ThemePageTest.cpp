@@ -20,11 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool RealDisplay() { return QGuiApplication::platformName() == "xcb"; }
-
-#define NEED_DISPLAY() \
-    if (!RealDisplay()) GTEST_SKIP() << "no X display"
-
 // A started program with its window shown and active, its user themes in a folder of the test's
 // and the message boxes recorded.
 struct TThemeRun {

@@ -21,8 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool RealDisplay() { return QGuiApplication::platformName() == "xcb"; }
-
 // The first bytes of a file.
 std::string Head(const std::string& file, size_t n) {
     std::ifstream in(file, std::ios::binary);
@@ -33,7 +31,7 @@ std::string Head(const std::string& file, size_t n) {
 }
 
 TEST(ThemeRegeneration, EachThemeUpdatedWritesItsMovieSettingsAndSnapshotIntoTheTestFolder) {
-    if (!RealDisplay()) GTEST_SKIP() << "no X display";
+    NEED_DISPLAY();
     const std::string pictures = PictureFolder("regeneration", 3);
     TRunning run({pictures});
     ASSERT_TRUE(run.started);

@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <memory>
 
-#include "app/tests/EventWait.h"
+#include "platform/vcl/tests/xvfb/RealX.h"
 
 namespace apptest {
 
@@ -90,13 +90,13 @@ private:
     void Flush() {
         // Each event reaches the server before the next: the program sees them as typed.
         std::free(xcb_get_input_focus_reply(FConn, xcb_get_input_focus(FConn), nullptr));
-        Pause(30);
+        realx::Pause(30);
     }
     xcb_window_t Root() { return xcb_setup_roots_iterator(xcb_get_setup(FConn)).data->root; }
     xcb_atom_t Atom(const char* name) {
         xcb_intern_atom_reply_t* r =
             xcb_intern_atom_reply(FConn, xcb_intern_atom(FConn, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+        const xcb_atom_t a = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
         std::free(r);
         return a;
     }

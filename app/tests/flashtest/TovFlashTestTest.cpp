@@ -1,7 +1,6 @@
 // The Flash Player check plays a sample movie in the browser view; its answers set the flag.
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,6 +14,7 @@
 #include "controls/qt/MacCustom.h"
 #include "controls/qt/NeoBlue.h"
 #include "controls/qt/ShadowLabel.h"
+#include "platform/vcl/tests/xvfb/RealX.h"
 #include "platform/web/WebView.h"
 #include "swf/FlashMovie.h"
 
@@ -40,13 +40,6 @@ void WriteSampleMovie(const std::string& path, const std::string& text) {
     m.ShowFrame();
     m.MakeStream();
     m.SaveToFile(path);
-}
-
-bool RunUntil(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
 }
 
 class FlashCheck : public ::testing::Test {
@@ -78,13 +71,12 @@ TEST_F(FlashCheck, TheSampleMoviePlaysInTheBrowserView) {
     form.WWWSample->OnMovieTrace = [&](const std::string& t) { traces.push_back(t); };
     form.Show();
     ASSERT_TRUE(form.ShowTestPage());
-    ASSERT_TRUE(RunUntil([&] { return !traces.empty(); }, 90000)) << "the sample did not play";
+    ASSERT_TRUE(realx::WaitUntil([&] { return !traces.empty(); }, 90000)) << "the sample did not play";
     EXPECT_EQ(traces.front(), "sample plays");
     EXPECT_EQ(form.WWWSample->LocationURL().find("index.html") != std::string::npos, true)
         << form.WWWSample->LocationURL();
-    RunUntil([] { return false; }, 1500);  // a few frames drawn
-    QDir().mkpath(TOVAREL_BINARY_DIR "/screenshots");
-    form.Widget()->grab().save(TOVAREL_BINARY_DIR "/screenshots/flash-player-check.png");
+    realx::Pause(1500);  // a few frames drawn
+    EXPECT_TRUE(realx::SaveShot(form.Widget()->grab().toImage(), "flash-player-check.png"));
     EXPECT_EQ(form.BLLabel3->Caption(), "Is the flash movie shown properly ? ");
 }
 
@@ -122,15 +114,3 @@ TEST_F(FlashCheck, YesAndNoSetTheFlagAndNoStartsNothing) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QByteArray qpa = qgetenv("TOVAREL_TEST_QPA");
-    if (!qpa.isEmpty() && !qgetenv("DISPLAY").isEmpty()) qputenv("QT_QPA_PLATFORM", qpa);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    TApplication::PrepareQt();
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

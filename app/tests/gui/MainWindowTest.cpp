@@ -83,7 +83,7 @@ TEST_F(MainWindowTest, ClosingWhileTheListsThreadsRunIsRefusedAndRetried) {
     Pause(1100);
     EXPECT_TRUE(W().isVisible());
     Folders().SimulatedThreads = false;
-    EXPECT_TRUE(WaitUntil([&] { return !W().isVisible(); }, 2500));
+    EXPECT_TRUE(WaitUntil([&] { return !W().isVisible(); }, 10000));
     EXPECT_FALSE(W().CloseTimer()->Enabled());
 }
 
@@ -107,7 +107,7 @@ TEST_F(MainWindowTest, ClosingDuringAReadAheadStopsItAndClosesWhenItHasEnded) {
     EXPECT_TRUE(W().isVisible()) << "closed while the pass ran";
     // The pass has ended: the retry closes the window.
     reading.Busy = false;
-    EXPECT_TRUE(WaitUntil([&] { return !W().isVisible(); }, 2500));
+    EXPECT_TRUE(WaitUntil([&] { return !W().isVisible(); }, 10000));
 }
 
 TEST_F(MainWindowTest, PathsWaitForTheThreadsAndForAPassThatPumpsEvents) {

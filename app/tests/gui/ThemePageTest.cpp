@@ -246,7 +246,9 @@ TEST_F(ThemePageTest, SizeBoxesRefuseWrongValuesAndPutTheStoredOnesBack) {
         Leave(c.box);
         const std::string what = std::string(c.box) + " " + c.text;
         EXPECT_EQ(boxes_.Shown.size(), c.ok ? 0u : 1u) << what;
-        if (!c.ok && !boxes_.Shown.empty()) EXPECT_NE(boxes_.Shown[0].Text.find(c.text), std::string::npos) << what;
+        if (!c.ok && !boxes_.Shown.empty()) {
+            EXPECT_NE(boxes_.Shown[0].Text.find(c.text), std::string::npos) << what;
+        }
         EXPECT_EQ(box->Text(), c.shown) << what;
         const TIniProject& p = Project();
         const std::string box_name = c.box;

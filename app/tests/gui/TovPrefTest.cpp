@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -320,8 +319,6 @@ TEST_F(TovPrefTest, OkStoresAndReportsAChangedQuality) {
 }
 
 TEST_F(TovPrefTest, EscapeClosesWithoutStoring) {
-    QElapsedTimer timer;
-    timer.start();
     QTimer::singleShot(0, [&] {
         pref->SpinQuality->SetValue(20);
         // The key goes to the focused edit; the form sees it first.
@@ -331,12 +328,19 @@ TEST_F(TovPrefTest, EscapeClosesWithoutStoring) {
         QTest::keyClick(pref->EdCredit->Widget(), Qt::Key_Escape);
     });
     // Stops a run the key did not end, so that a fault fails instead of hanging.
-    QTimer::singleShot(2000, [&] { pref->Close(); });
+    bool stoppedByTest = false;
+    QTimer stop;
+    stop.setSingleShot(true);
+    QObject::connect(&stop, &QTimer::timeout, [&] {
+        stoppedByTest = true;
+        pref->Close();
+    });
+    stop.start(30000);
     const TPrefOutcome outcome = pref->OpenPreferences(false);
+    EXPECT_FALSE(stoppedByTest) << "the key did not close the dialog";
     EXPECT_FALSE(outcome.Ok);
     EXPECT_FALSE(outcome.QualityChanged);
     EXPECT_EQ(settings->Tov.ImageQuality, 60);
-    EXPECT_LT(timer.elapsed(), 1500);
     bool handled = false;
     pref->OnShortCut(pref.get(), 'A', {}, handled);
     EXPECT_FALSE(handled);

@@ -3,11 +3,8 @@
 // rewrites the themes' settings.
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QMenuBar>
-#include <QScreen>
 #include <QTest>
-#include <QWindow>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -18,32 +15,35 @@
 #include "app/core/TovSettings.h"
 #include "base/core/Messages.h"
 #include "gallery/tests/GalleryFixtures.h"
+#include "platform/vcl/tests/xvfb/RealX.h"
 #include "platform/web/WebView.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string ShotDir =
-    std::string(TOVAREL_BINARY_DIR) + "/screenshots/theme-windows/";
+// The windows' class library, for every test of the program.
+class TVclEnvironment : public ::testing::Environment {
+public:
+  void SetUp() override { FVcl = std::make_unique<TApplication>(); }
+  void TearDown() override { FVcl.reset(); }
+
+private:
+  std::unique_ptr<TApplication> FVcl;
+};
+const auto *const VclEnvironment =
+    ::testing::AddGlobalTestEnvironment(new TVclEnvironment);
+
+// The screenshots of these windows, in a folder of their own.
+std::string ShotFolder() {
+  const std::string dir = realx::ScreenshotFolder() + "/theme-windows/";
+  fs::create_directories(dir);
+  return dir;
+}
 
 // What the screen shows of the window (the menu bar included).
 void SaveShot(QWidget &w, const std::string &name) {
-  fs::create_directories(ShotDir);
-  QApplication::processEvents();
-  QScreen *screen = w.windowHandle() ? w.windowHandle()->screen() : nullptr;
-  const QPixmap shot = screen && QGuiApplication::platformName() == "xcb"
-                           ? screen->grabWindow(w.winId())
-                           : w.grab();
-  shot.save(QString::fromStdString(ShotDir + name));
-}
-
-template <class F> bool WaitFor(F done, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
+  EXPECT_TRUE(realx::ShotOf(w).save(QString::fromStdString(ShotFolder() + name)));
 }
 
 struct TProjectFixture {
@@ -128,7 +128,7 @@ TEST(ThemeWindows, MakerMakesAUserThemeWithItsSnapshot) {
   QTest::mouseClick(form.BtUser, Qt::LeftButton);
   // A second click while the snapshot is pending starts nothing.
   QTest::mouseClick(form.BtUser, Qt::LeftButton);
-  ASSERT_TRUE(WaitFor([&] { return !added.empty(); }, 30000))
+  ASSERT_TRUE(realx::WaitUntil([&] { return !added.empty(); }, 30000))
       << form.Maker.FlashCompo1.ErrorText;
   EXPECT_EQ(added, std::vector<std::string>{p.UserThemes + "Holiday.jpg"});
   for (const char *ext : {".swf", ".pref", ".jpg", ".html"})
@@ -137,7 +137,7 @@ TEST(ThemeWindows, MakerMakesAUserThemeWithItsSnapshot) {
   ASSERT_TRUE(PictureSize(p.UserThemes + "Holiday.jpg", w, h));
   EXPECT_LE(w, p.Settings->Tov.ThemeImgWd);
   EXPECT_LE(h, p.Settings->Tov.ThemeImgHt);
-  fs::copy_file(p.UserThemes + "Holiday.jpg", ShotDir + "maker-snapshot.jpg",
+  fs::copy_file(p.UserThemes + "Holiday.jpg", ShotFolder() + "maker-snapshot.jpg",
                 fs::copy_options::overwrite_existing);
   EXPECT_FALSE(fs::exists(p.UserThemes + "Holiday_1.swf"));
   EXPECT_FALSE(said.empty());
@@ -189,7 +189,7 @@ TEST(ThemeWindows, RegenerationRewritesEveryThemesSettings) {
   form.MnPrefOnly->Click();
   EXPECT_TRUE(form.MnPrefOnly->Checked());
   form.MnAutoTheme->Click();
-  ASSERT_TRUE(WaitFor([&] { return form.Regen.Stopped(); }, 5000))
+  ASSERT_TRUE(realx::WaitUntil([&] { return form.Regen.Stopped(); }, 30000))
       << form.Regen.Next() << " " << selected.size();
   EXPECT_EQ(selected, (std::vector<int>{0, 1}));
   for (const char *n : {"Black_Blur", "White_ThumbPhoto"}) {
@@ -223,18 +223,4 @@ TEST(ThemeWindows, AnExistingNameIsReplacedOnlyAfterYes) {
   form.EdCombo->setEditText("");
   form.BtUserClick(form.BtUser);
   EXPECT_EQ(asked.size(), 1u);
-}
-
-int main(int argc, char **argv) {
-  QByteArray qpa = qgetenv("TOVAREL_TEST_QPA");
-  if (!qpa.isEmpty() && !qgetenv("DISPLAY").isEmpty())
-    qputenv("QT_QPA_PLATFORM", qpa);
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-  QApplication app(argc, argv);
-  TApplication vcl;
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
 }

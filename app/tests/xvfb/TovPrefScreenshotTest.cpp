@@ -2,40 +2,27 @@
 // screenshots go to the build tree (screenshots/prefs-<language>-<page>.png) to be looked at.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDir>
-#include <QScreen>
-#include <QTest>
-#include <QWindow>
-
 #include "../SettingsFixture.h"
 #include "app/TovPref.h"
 #include "controls/qt/ControlToolkit.h"
 #include "controls/qt/FormControls.h"
 #include "controls/qt/NeoBlue.h"
+#include "platform/vcl/tests/xvfb/RealX.h"
 
 namespace {
-
-bool RealDisplay = false;
 
 class TovPrefScreenshot : public SettingsFixture {};
 
 // Shows the dialog on a tab and saves what the screen shows of it.
 void SaveTab(TTovPref& pref, int tab, const QString& file) {
     pref.ShowOnTab(tab);
-    pref.Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pref));
-    pref.activateWindow();
-    QTest::qWait(150);
-    const QImage shot = pref.windowHandle()->screen()->grabWindow(pref.winId()).toImage();
+    const QImage shot = realx::ShownShot(pref);
     EXPECT_EQ(shot.width(), pref.Width());
-    const QString dir = QString(TOVAREL_BINARY_DIR) + "/screenshots";
-    QDir().mkpath(dir);
-    EXPECT_TRUE(shot.save(dir + "/" + file));
+    EXPECT_TRUE(realx::SaveShot(shot, file));
 }
 
 TEST_F(TovPrefScreenshot, EveryPageInBothLanguages) {
-    if (!RealDisplay) GTEST_SKIP() << "no X display";
+    NEED_DISPLAY();
     TApplication app;
     TControlToolkit toolkit;
     TNeoBlue skins(nullptr);
@@ -64,12 +51,3 @@ TEST_F(TovPrefScreenshot, EveryPageInBothLanguages) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    RealDisplay = !qEnvironmentVariableIsEmpty("DISPLAY");
-    qputenv("QT_QPA_PLATFORM", RealDisplay ? "xcb" : "offscreen");
-    TApplication::PrepareQt();
-    QApplication qapp(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -10,7 +10,7 @@ set -euo pipefail
 bin=$1
 table=$2
 src=$(cd "$(dirname "$0")/../../.." && pwd)
-work=$(mktemp -d /tmp/gallery-framework.XXXXXX)
+work=$(mktemp -d -t gallery-framework.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 names=()

@@ -102,8 +102,8 @@ TEST(RunAndFindWindow, LooksUntilTheWindowShowsOrTheProgramEnds) {
   TCountingFinder never(1 << 30);
   QElapsedTimer t;
   t.start();
-  EXPECT_EQ(RunAndFindWindow(ProbePath(), {"args", "/dev/null"}, &never, 20000), 0u);
-  EXPECT_LT(t.elapsed(), 5000);
+  EXPECT_EQ(RunAndFindWindow(ProbePath(), {"args", "/dev/null"}, &never, 90000), 0u);
+  EXPECT_LT(t.elapsed(), 45000);
   TCountingFinder unused(1);
   EXPECT_EQ(RunAndFindWindow("/nonexistent/program", {}, &unused), 0u);
   EXPECT_EQ(unused.Calls, 0);

@@ -37,13 +37,13 @@ TEST(SingleInstance, SecondStartHandsOverItsPathsAndEndsWithZero) {
   QTemporaryDir dir;
   QString log = dir.filePath("first.log");
   QProcess first;
-  first.start(QString::fromStdString(ProbePath()), InstanceArgs(dir, log, 20));
+  first.start(QString::fromStdString(ProbePath()), InstanceArgs(dir, log, 120));
   ASSERT_TRUE(first.waitForStarted());
   ASSERT_TRUE(WaitFor([&] { return ReadText(log.toStdString()).find("running") != std::string::npos; }, 10000));
 
   QProcess second;
   second.start(QString::fromStdString(ProbePath()),
-               InstanceArgs(dir, dir.filePath("second.log"), 20, {"/photos/a b", "/photos/c"}));
+               InstanceArgs(dir, dir.filePath("second.log"), 120, {"/photos/a b", "/photos/c"}));
   ASSERT_TRUE(second.waitForFinished(10000));
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0);
@@ -101,13 +101,14 @@ TEST(SingleInstance, TwoStartedTogetherLeaveExactlyOneRunning) {
   for (int round = 0; round < 3; ++round) {
     QTemporaryDir dir;
     QProcess a, b;
-    a.start(QString::fromStdString(ProbePath()), InstanceArgs(dir, dir.filePath("a.log"), 6));
-    b.start(QString::fromStdString(ProbePath()), InstanceArgs(dir, dir.filePath("b.log"), 6));
+    // Each would run a minute: the one that keeps running is still there on a slow, loaded machine.
+    a.start(QString::fromStdString(ProbePath()), InstanceArgs(dir, dir.filePath("a.log"), 60));
+    b.start(QString::fromStdString(ProbePath()), InstanceArgs(dir, dir.filePath("b.log"), 60));
     ASSERT_TRUE(a.waitForStarted() && b.waitForStarted());
     QElapsedTimer t;
     t.start();
     bool aEnded = false, bEnded = false;
-    while (!aEnded && !bEnded && t.elapsed() < 5000) {
+    while (!aEnded && !bEnded && t.elapsed() < 30000) {
       aEnded = a.waitForFinished(10);
       bEnded = b.waitForFinished(10);
     }

@@ -20,7 +20,9 @@ TEST_F(StdControls, ComboTextIsTheWidgetsBothWays) {
     combo.SetText("beta");
     EXPECT_EQ(combo.currentText(), "beta") << style;
     EXPECT_EQ(combo.Text(), "beta");
-    if (style == csDropDownList) EXPECT_EQ(combo.ItemIndex(), 1);
+    if (style == csDropDownList) {
+      EXPECT_EQ(combo.ItemIndex(), 1);
+    }
     // The user picks or types; Text follows.
     combo.setCurrentIndex(2);
     EXPECT_EQ(combo.Text(), "gamma") << style;

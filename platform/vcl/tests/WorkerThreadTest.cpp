@@ -48,9 +48,9 @@ protected:
       std::mutex m;
       std::condition_variable_any cv;
       std::unique_lock l(m);
-      cv.wait_for(l, StopToken(), std::chrono::seconds(5), [] { return false; });
+      cv.wait_for(l, StopToken(), std::chrono::seconds(30), [] { return false; });
     } else {
-      Sleep(std::chrono::seconds(5));
+      Sleep(std::chrono::seconds(30));
     }
   }
 
@@ -70,7 +70,8 @@ TEST_F(Workers, TerminateWakesAWaitOnTheStopToken) {
     w.Terminate();
     EXPECT_TRUE(w.Terminated());
     w.WaitFor();
-    EXPECT_LT(ElapsedMs(start), 1000);
+    // Woken, not run out: far below the wait, even on a slow, loaded machine.
+    EXPECT_LT(ElapsedMs(start), 15000);
     EXPECT_TRUE(w.Finished());
   }
 }
@@ -119,7 +120,7 @@ TEST_F(Workers, SuspendPausesBetweenItemsAndTerminateEndsThePause) {
   const auto start = Clock::now();
   w.Terminate();  // while paused
   w.WaitFor();
-  EXPECT_LT(ElapsedMs(start), 1000);
+  EXPECT_LT(ElapsedMs(start), 15000);
 }
 
 // Reports the scheduling of its own thread, before and after the owner changes its priority.

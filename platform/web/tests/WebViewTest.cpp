@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -8,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "imaging/core/DibBitmap.h"
+#include "platform/vcl/tests/xvfb/RealX.h"
 #include "platform/web/WebView.h"
 #include "swf/FlashMovie.h"
 
@@ -55,13 +55,6 @@ void WriteVariableTraceMovie(const std::string& path, const std::string& variabl
       "", 0xFFFFFF);
 }
 
-bool RunUntil(const std::function<bool()>& done, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
-
 class WebView : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -89,7 +82,7 @@ protected:
 TEST_F(WebView, MoviePlaysAndReportsThroughExternalInterface) {
   WriteTraceMovie(File("a movie.swf"), "hello from the movie", "", 0x3366CC);
   ASSERT_TRUE(view_->Navigate(File("a movie.swf")));
-  ASSERT_TRUE(RunUntil([&] { return !traces_.empty(); }, 90000)) << "no trace";
+  ASSERT_TRUE(realx::WaitUntil([&] { return !traces_.empty(); }, 90000)) << "no trace";
   EXPECT_EQ(traces_.front(), "hello from the movie");
   ASSERT_FALSE(before_.empty());
   ASSERT_FALSE(complete_.empty());
@@ -98,19 +91,18 @@ TEST_F(WebView, MoviePlaysAndReportsThroughExternalInterface) {
   EXPECT_EQ(view_->LocationURL(), File("a movie.swf"));  // the movie, not the page that plays it
   // The stage shows in the view: its colour fills the middle.
   std::unique_ptr<TDibBitmap> shot;
-  EXPECT_TRUE(RunUntil([&] {
+  EXPECT_TRUE(realx::WaitUntil([&] {
     shot = view_->Snapshot();
     return shot && shot->PixelColor(shot->Width() / 2, shot->Height() / 2) == 0x3366CC;  // both red in the low byte
   }, 10000)) << (shot ? shot->PixelColor(shot->Width() / 2, shot->Height() / 2) : 0u);
-  QDir().mkpath(TOVAREL_BINARY_DIR "/screenshots");
-  view_->grab().save(TOVAREL_BINARY_DIR "/screenshots/webview-movie.png");
+  EXPECT_TRUE(realx::SaveShot(view_->grab().toImage(), "webview-movie.png"));
 }
 
 TEST_F(WebView, AMoviePlayedAloneStartsWithTheGivenParameters) {
   WriteVariableTraceMovie(File("vars.swf"), "hook");
   view_->MovieParameters = "hook=it's \"quoted\"&other=2";
   ASSERT_TRUE(view_->Navigate(File("vars.swf")));
-  ASSERT_TRUE(RunUntil([&] { return !traces_.empty(); }, 90000)) << "no trace";
+  ASSERT_TRUE(realx::WaitUntil([&] { return !traces_.empty(); }, 90000)) << "no trace";
   EXPECT_EQ(traces_.front(), "it's \"quoted\"");
 }
 
@@ -122,9 +114,9 @@ TEST_F(WebView, PageWithAnEmbeddedMovieAndNoNetwork) {
          "<embed src=\"m.swf\" width=\"200\" height=\"100\" type=\"application/x-shockwave-flash\">"
          "</body></html>";
   ASSERT_TRUE(view_->Navigate(File("page.html")));
-  ASSERT_TRUE(RunUntil([&] { return !traces_.empty(); }, 90000)) << "no trace";
+  ASSERT_TRUE(realx::WaitUntil([&] { return !traces_.empty(); }, 90000)) << "no trace";
   EXPECT_EQ(traces_.front(), "embedded");
-  EXPECT_TRUE(RunUntil([&] { return !blocked_.empty(); }, 5000));
+  EXPECT_TRUE(realx::WaitUntil([&] { return !blocked_.empty(); }, 30000));
   EXPECT_EQ(blocked_.front(), "http://127.0.0.1:9/x.png");
   ASSERT_FALSE(before_.empty());
   EXPECT_EQ(view_->LocalPathOf(QUrl(QString::fromStdString(before_.front()))), File("page.html"));
@@ -134,10 +126,10 @@ TEST_F(WebView, NavigationCanBeRefused) {
   std::ofstream(File("refused.html")) << "<html><body>no</body></html>";
   std::ofstream(File("ok.html")) << "<html><body>yes</body></html>";
   ASSERT_TRUE(view_->Navigate(File("ok.html")));
-  ASSERT_TRUE(RunUntil([&] { return !complete_.empty(); }, 30000));
+  ASSERT_TRUE(realx::WaitUntil([&] { return !complete_.empty(); }, 30000));
   ASSERT_TRUE(view_->Navigate(File("refused.html")));
-  RunUntil([&] { return before_.size() >= 2; }, 10000);
-  RunUntil([] { return false; }, 500);
+  realx::WaitUntil([&] { return before_.size() >= 2; }, 10000);
+  realx::Pause(500);
   EXPECT_EQ(view_->LocalPathOf(view_->url()), File("ok.html"));
   EXPECT_FALSE(view_->Navigate(File("missing.html")));
 }
@@ -170,11 +162,11 @@ TEST_F(WebView, FilesOutsideTheServedFoldersAreRefused) {
   EXPECT_FALSE(view_->IsServed(File("link.txt")));
   EXPECT_TRUE(view_->IsServed(File("inside.txt")));
   ASSERT_TRUE(view_->Navigate(File("page.html")));
-  ASSERT_TRUE(RunUntil([&] { return traces_.size() >= 3; }, 30000)) << traces_.size();
+  ASSERT_TRUE(realx::WaitUntil([&] { return traces_.size() >= 3; }, 30000)) << traces_.size();
   EXPECT_EQ(traces_[0], "inside 200 public");
   EXPECT_EQ(traces_[1].rfind("outside 404", 0), 0u) << traces_[1];
   EXPECT_EQ(traces_[2].rfind("link 404", 0), 0u) << traces_[2];
-  EXPECT_TRUE(RunUntil([&] { return blocked_.size() >= 2; }, 5000));
+  EXPECT_TRUE(realx::WaitUntil([&] { return blocked_.size() >= 2; }, 30000));
   EXPECT_NE(std::find(blocked_.begin(), blocked_.end(), secret), blocked_.end());
   for (const std::string& t : traces_) EXPECT_EQ(t.find("private"), std::string::npos) << t;
 }
@@ -182,9 +174,9 @@ TEST_F(WebView, FilesOutsideTheServedFoldersAreRefused) {
 TEST_F(WebView, ANewWindowRequestIsReportedWithItsAddress) {
   WriteTraceMovie(File("credit.swf"), "opening", "http://example.invalid/credit.html");
   ASSERT_TRUE(view_->Navigate(File("credit.swf")));
-  ASSERT_TRUE(RunUntil([&] { return !windows_.empty(); }, 90000)) << "no new window request";
+  ASSERT_TRUE(realx::WaitUntil([&] { return !windows_.empty(); }, 90000)) << "no new window request";
   EXPECT_EQ(windows_.front(), "http://example.invalid/credit.html");
-  RunUntil([] { return false; }, 300);
+  realx::Pause(300);
   EXPECT_EQ(windows_.size(), 1u);
   EXPECT_EQ(view_->LocationURL(), File("credit.swf"));  // the view itself stays on the movie
 }
@@ -192,27 +184,14 @@ TEST_F(WebView, ANewWindowRequestIsReportedWithItsAddress) {
 TEST_F(WebView, ASnapshotHoldsWhatTheViewShows) {
   std::ofstream(File("red.html")) << "<html><body style=\"margin:0;background:#ff0000\"></body></html>";
   ASSERT_TRUE(view_->Navigate(File("red.html")));
-  ASSERT_TRUE(RunUntil([&] { return !complete_.empty(); }, 30000));
+  ASSERT_TRUE(realx::WaitUntil([&] { return !complete_.empty(); }, 30000));
   std::unique_ptr<TDibBitmap> shot;
   // The first frame may come a little after the load.
-  ASSERT_TRUE(RunUntil([&] {
+  ASSERT_TRUE(realx::WaitUntil([&] {
     shot = view_->Snapshot();
     return shot && shot->PixelColor(shot->Width() / 2, shot->Height() / 2) == 0x0000FF;
   }, 10000)) << (shot ? shot->PixelColor(shot->Width() / 2, shot->Height() / 2) : 0u);
   EXPECT_EQ(shot->Width(), view_->width());
   EXPECT_EQ(shot->Height(), view_->height());
   EXPECT_EQ(shot->BitCount(), 24);
-}
-
-int main(int argc, char** argv) {
-  // The test's own platform choice (a real X server when it runs under Xvfb).
-  QByteArray qpa = qgetenv("TOVAREL_TEST_QPA");
-  if (!qpa.isEmpty() && !qgetenv("DISPLAY").isEmpty()) qputenv("QT_QPA_PLATFORM", qpa);
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Test machines run as root in containers without GPU.
-  qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
 }

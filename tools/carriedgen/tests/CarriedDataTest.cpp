@@ -14,6 +14,7 @@
 #include "base/core/MacIni.h"
 #include "base/core/Messages.h"
 #include "base/core/Resources.h"
+#include "base/tests/TestFolder.h"
 #include "imaging/core/JpegImage.h"
 #include "pictinfo/core/ExifReader.h"
 #include "pictinfo/core/PictInfo.h"
@@ -100,7 +101,8 @@ TEST(SystemThemes, ReadAsThemesAndCoverEveryLayout) {
     TTovSettings s(TTovFolders::Below("/nowhere/prog", "/nowhere/c", "/nowhere/d", "/nowhere/docs", "/nowhere/desk"),
                    messages);
     s.Tov.FComSetByTheme = true;
-    const fs::path written = fs::temp_directory_path() / ("theme_" + std::to_string(::getpid()) + ".pref");
+    const TTestFolder folder;
+    const fs::path written = folder / "theme.pref";
     std::set<int> styles, effects, colours;
     bool defaultTheme = false;
     for (const fs::path& f : prefs) {
@@ -125,7 +127,6 @@ TEST(SystemThemes, ReadAsThemesAndCoverEveryLayout) {
                         << section.Name << "/" << e.Key;
                 }
     }
-    fs::remove(written);
     EXPECT_TRUE(defaultTheme);
     EXPECT_EQ(styles.size(), 7u) << "every movie type has a system theme";
     EXPECT_GE(effects.size(), 6u);

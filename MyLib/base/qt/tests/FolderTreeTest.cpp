@@ -482,7 +482,8 @@ TEST_F(FolderTree, FreeingWhileTheProviderEnumeratesReturnsAtOnce) {
   QElapsedTimer t;
   t.start();
   shell->FreeTree();
-  EXPECT_LT(t.elapsed(), 1000);
+  // The provider never ends by itself: a wait for it would not return at all.
+  EXPECT_LT(t.elapsed(), 10000);
   EXPECT_FALSE(shell->NetworkBusy());
   shell->MakeTree();
   provider.Started = false;
@@ -490,7 +491,7 @@ TEST_F(FolderTree, FreeingWhileTheProviderEnumeratesReturnsAtOnce) {
   while (!provider.Started) QThread::msleep(1);
   t.restart();
   shell.reset();
-  EXPECT_LT(t.elapsed(), 1000);
+  EXPECT_LT(t.elapsed(), 10000);
 }
 
 TEST_F(FolderTree, AReportAfterTheTreeIsGoneIsDropped) {

@@ -74,7 +74,9 @@ TEST(RectShadow, ClippedDrawStaysInsideTheClip) {
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 60; ++x) {
             const bool changed = !(At(s, x, y) == Grey(200));
-            if (x >= 35 || y >= 35) EXPECT_FALSE(changed) << x << "," << y;
+            if (x >= 35 || y >= 35) {
+                EXPECT_FALSE(changed) << x << "," << y;
+            }
             inside += changed;
         }
     EXPECT_GT(inside, 0);

@@ -235,7 +235,9 @@ TEST_F(Buttons, HyperlinksOpenOnlyWebAndMailAddresses) {
         opened.clear();
         EXPECT_EQ(OpenHyperlink(c.url, form.get()), c.opens) << c.url;
         EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.url;
-        if (c.opens) EXPECT_EQ(opened[0], c.url);
+        if (c.opens) {
+            EXPECT_EQ(opened[0], c.url);
+        }
     }
     EXPECT_FALSE(OpenHyperlink("", nullptr));
     try {

@@ -1,8 +1,6 @@
 // A form of the scroll bars, sliders, spin edits, gradient panels, splitter,
 // scrambled edit and log list in a real X window, in English; the screenshot
 // goes to the build tree (screenshots/controls-form-en.png) to be looked at.
-#include <QApplication>
-#include <QDir>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -21,10 +19,9 @@
 #include "controls/qt/NeoCustomPage.h"
 #include "controls/qt/NeoGradPanel.h"
 #include "controls/qt/ShadowLabel.h"
+#include "platform/vcl/tests/xvfb/RealX.h"
 
 namespace {
-
-bool RealDisplay = false;
 
 struct TControlsForm {
     TForm form{nullptr};
@@ -111,19 +108,10 @@ struct TControlsForm {
     }
 };
 
-QImage Shoot(TForm& form) {
-    form.Show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.activateWindow();
-    QTest::qWait(150);
-    if (RealDisplay) return form.windowHandle()->screen()->grabWindow(form.winId()).toImage();
-    return form.grab().toImage();
-}
-
 }  // namespace
 
 TEST(ControlsForm, English) {
-    if (!RealDisplay) GTEST_SKIP() << "no X display";
+    NEED_DISPLAY();
     TApplication app;
     TControlToolkit toolkit;
     TNeoBlue skins(nullptr);
@@ -131,27 +119,23 @@ TEST(ControlsForm, English) {
     TControlsForm demo(skins);
     SetFormLanguage(&demo.form, 1);
     SetFormFontName(&demo.form, "DejaVu Sans", 0);
-    const QImage shot = Shoot(demo.form);
+    const QImage shot = realx::ShownShot(demo.form);
     ASSERT_EQ(shot.width(), 560);
-    const QString dir = QString(TOVAREL_BINARY_DIR) + "/screenshots";
-    QDir().mkpath(dir);
-    EXPECT_TRUE(shot.save(dir + "/controls-form-en.png"));
+    EXPECT_TRUE(realx::SaveShot(shot, "controls-form-en.png"));
     demo.form.Hide();
 }
 
 TEST(ControlsForm, ColourPickerInEnglish) {
-    if (!RealDisplay) GTEST_SKIP() << "no X display";
+    NEED_DISPLAY();
     TApplication app;
     TControlToolkit toolkit;
     for (TColorSwitch mode : {csHue, csGreen}) {
         TColorPickerForm picker(nullptr);
         picker.Setup(csHex, DefaultCustomColors(), RGBToColor(230, 120, 40), mode);
         picker.SetEnglishTexts();
-        const QImage shot = Shoot(picker);
+        const QImage shot = realx::ShownShot(picker);
         ASSERT_EQ(shot.width(), 453);
-        const QString dir = QString(TOVAREL_BINARY_DIR) + "/screenshots";
-        QDir().mkpath(dir);
-        EXPECT_TRUE(shot.save(dir + (mode == csHue ? "/colour-picker-hue.png" : "/colour-picker-green.png")));
+        EXPECT_TRUE(realx::SaveShot(shot, mode == csHue ? "colour-picker-hue.png" : "colour-picker-green.png"));
         picker.Hide();
     }
 }
@@ -160,7 +144,7 @@ TEST(ControlsForm, ColourPickerInEnglish) {
 // panel with its shadows: the screen around the form is taken, as the list and
 // the pop-up are windows of their own.
 TEST(ControlsForm, PagesFontListAndPopUpInEnglish) {
-    if (!RealDisplay) GTEST_SKIP() << "no X display";
+    NEED_DISPLAY();
     TApplication app;
     TControlToolkit toolkit;
     TNeoBlue skins(nullptr);
@@ -212,19 +196,8 @@ TEST(ControlsForm, PagesFontListAndPopUpInEnglish) {
     QTest::qWait(300);
     const QImage shot = form.windowHandle()->screen()->grabWindow(0, origin.X, origin.Y, 440, 320).toImage();
     ASSERT_EQ(shot.width(), 440);
-    const QString dir = QString(TOVAREL_BINARY_DIR) + "/screenshots";
-    QDir().mkpath(dir);
-    EXPECT_TRUE(shot.save(dir + "/controls-pages-fonts-en.png"));
+    EXPECT_TRUE(realx::SaveShot(shot, "controls-pages-fonts-en.png"));
     fonts->hidePopup();
     pop.Hide();
     form.Hide();
-}
-
-int main(int argc, char** argv) {
-    RealDisplay = !qEnvironmentVariableIsEmpty("DISPLAY");
-    qputenv("QT_QPA_PLATFORM", RealDisplay ? "xcb" : "offscreen");
-    TApplication::PrepareQt();
-    QApplication qapp(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

@@ -1,10 +1,5 @@
 // A demo form of the skinned controls in a real X window, shown in Japanese and in English; the
 // screenshots go to the build tree (screenshots/controls-demo-*.png) to be looked at.
-#include <QApplication>
-#include <QDir>
-#include <QScreen>
-#include <QTest>
-#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,10 +13,9 @@
 #include "controls/qt/MyPanel.h"
 #include "controls/qt/NeoBlue.h"
 #include "controls/qt/ShadowLabel.h"
+#include "platform/vcl/tests/xvfb/RealX.h"
 
 namespace {
-
-bool RealDisplay = false;
 
 // A round icon of the colour on white (white is see-through in the icons).
 std::unique_ptr<TBitmap> RoundIcon(TColor colour, int size) {
@@ -181,25 +175,10 @@ struct TDemoForm {
     TMWinTab* Narrow = nullptr;
 };
 
-QImage Shoot(TForm& form) {
-    form.Show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.activateWindow();
-    QTest::qWait(150);
-    if (RealDisplay) return form.windowHandle()->screen()->grabWindow(form.winId()).toImage();
-    return form.grab().toImage();
-}
-
-void Save(const QImage& shot, const char* name) {
-    const QString dir = QString(TOVAREL_BINARY_DIR) + "/screenshots";
-    QDir().mkpath(dir);
-    EXPECT_TRUE(shot.save(dir + "/" + name));
-}
-
 }  // namespace
 
 TEST(ControlsDemo, BothLanguages) {
-    if (!RealDisplay) GTEST_SKIP() << "no X display";
+    NEED_DISPLAY();
     TApplication app;
     TControlToolkit toolkit;
     TNeoBlue skins(nullptr);
@@ -209,22 +188,13 @@ TEST(ControlsDemo, BothLanguages) {
         if (language) SetFormFontName(&demo.form, "DejaVu Sans", 0);
         // Narrower than its tabs (the language set the strip to their width): scroll arrows.
         demo.Narrow->SetWidth(110);
-        const QImage shot = Shoot(demo.form);
+        const QImage shot = realx::ShownShot(demo.form);
         ASSERT_EQ(shot.width(), 520);
         ASSERT_EQ(shot.height(), 380);
-        Save(shot, language ? "controls-demo-en.png" : "controls-demo-jp.png");
+        EXPECT_TRUE(realx::SaveShot(shot, language ? "controls-demo-en.png" : "controls-demo-jp.png"));
         // The page's frame shadow and the button face are on the screen.
         const QColor corner = shot.pixelColor(12, 34);
         EXPECT_LT(corner.red(), 200);
         demo.form.Hide();
     }
-}
-
-int main(int argc, char** argv) {
-    RealDisplay = !qEnvironmentVariableIsEmpty("DISPLAY");
-    qputenv("QT_QPA_PLATFORM", RealDisplay ? "xcb" : "offscreen");
-    TApplication::PrepareQt();
-    QApplication qapp(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

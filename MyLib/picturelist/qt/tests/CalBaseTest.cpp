@@ -24,7 +24,7 @@ int CountColour(TBitmap& b, const TRect& r, TColor c) {
     b.Dormant();
     int n = 0;
     for (int y = std::max(0, r.Top); y < std::min(b.Height(), r.Bottom); ++y)
-        for (int x = std::max(0, r.Left); x < std::min(b.Width(), r.Right); ++x) n += b.PixelColor(x, y) == c;
+        for (int x = std::max(0, r.Left); x < std::min(b.Width(), r.Right); ++x) n += b.PixelColor(x, y) == static_cast<uint32_t>(c);
     return n;
 }
 

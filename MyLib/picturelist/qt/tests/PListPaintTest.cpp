@@ -88,8 +88,11 @@ TEST_F(PListTest, RowsReachTheScreenAsTheWorkersFinishTheirThumbnails) {
     // the lines come top to bottom, each after its cells
     ASSERT_GE(rec.Rects.size(), size_t(g.VisibleLines));
     for (size_t i = 1; i < rec.Rects.size(); ++i) EXPECT_GE(rec.Rects[i].bottom(), rec.Rects[i - 1].top()) << i;
-    for (const TGridCell& c : g.Cells)
-        if (c.Index >= 0) EXPECT_TRUE(list->Doc().Table.Picts[size_t(c.Index)]->HasThumb()) << c.Index;
+    for (const TGridCell& c : g.Cells) {
+        if (c.Index >= 0) {
+            EXPECT_TRUE(list->Doc().Table.Picts[size_t(c.Index)]->HasThumb()) << c.Index;
+        }
+    }
 
     // with every bitmap at hand the grid goes to the screen in one copy, after the painting
     rec.Rects.clear();
@@ -165,8 +168,11 @@ TEST_F(PListTest, ColumnsOfANewGroupAreSetOffByAnEtchedLine) {
     EXPECT_NE(bmp.PixelColor(x - 1, mid), 0xFFFFFFu);
     EXPECT_EQ(bmp.PixelColor(x - 1, g.GridRect.Top + 5), 0xFFFFFFu);
     // none before the first visible column, none in the middle of a group
-    for (const TGridCell& c : g.Cells)
-        if (c.Line != second) EXPECT_EQ(bmp.PixelColor(g.GridRect.Left + c.Cell.Left, g.GridRect.Top + 5), 0xFFFFFFu);
+    for (const TGridCell& c : g.Cells) {
+        if (c.Line != second) {
+            EXPECT_EQ(bmp.PixelColor(g.GridRect.Left + c.Cell.Left, g.GridRect.Top + 5), 0xFFFFFFu);
+        }
+    }
 }
 
 TEST_F(PListTest, TheCaptionLineFontSetsTheCaptionHeight) {

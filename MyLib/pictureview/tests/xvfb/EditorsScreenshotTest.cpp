@@ -1,17 +1,14 @@
 // The levels and tone-curve editors in a real X window; screenshots go to the
 // build tree (screenshots/pictureview-editors-*.png) to be looked at.
-#include <QApplication>
-#include <QDir>
 #include <QImage>
 
 #include "../qt/EditorsFixture.h"
+#include "platform/vcl/tests/xvfb/RealX.h"
 
 namespace {
 
 void Save(const QImage& image, const char* name) {
-    const QString dir = QStringLiteral(TOVAREL_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    ASSERT_TRUE(image.save(dir + "/pictureview-editors-" + name + ".png"));
+    ASSERT_TRUE(realx::SaveShot(image, QString("pictureview-editors-%1.png").arg(name)));
 }
 
 TEST_F(EditorsTest, Screenshots) {
@@ -35,13 +32,3 @@ TEST_F(EditorsTest, Screenshots) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    // The label's default environment asks for offscreen; the screenshots want
-    // the X server when there is one.
-    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
-    TApplication::PrepareQt();
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

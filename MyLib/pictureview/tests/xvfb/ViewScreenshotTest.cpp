@@ -1,12 +1,7 @@
 // The picture views in a real X window: the view with its info bar, the canvas
 // with a crop selection, and a transition half-way; screenshots go to
 // build/screenshots/picture-view-*.png.
-#include <QApplication>
-#include <QDir>
-#include <QScreen>
 #include <QSet>
-#include <QTest>
-#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "controls/qt/ControlToolkit.h"
@@ -16,9 +11,9 @@
 #include "pictureview/qt/NeoPBase.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Timers.h"
+#include "platform/vcl/tests/xvfb/RealX.h"
 
 namespace {
-bool RealDisplay = false;
 
 // A landscape of sky, hills and a sun, so that turns, cuts and blends show.
 std::unique_ptr<TDibBitmap> Landscape(int w, int h, bool evening) {
@@ -40,21 +35,10 @@ std::unique_ptr<TDibBitmap> Landscape(int w, int h, bool evening) {
     return b;
 }
 
-QImage Shoot(TForm& form) {
-    QTest::qWait(100);
-    if (RealDisplay) return form.windowHandle()->screen()->grabWindow(form.winId()).toImage();
-    return form.grab().toImage();
-}
-
-void Save(const QImage& shot, const char* name) {
-    const QString dir = QString(TOVAREL_BINARY_DIR) + "/screenshots";
-    QDir().mkpath(dir);
-    EXPECT_TRUE(shot.save(dir + "/" + name));
-}
 }  // namespace
 
 TEST(PictureViewScreens, ViewWithInfoBarCanvasAndTransition) {
-    if (!RealDisplay) GTEST_SKIP() << "no X display";
+    NEED_DISPLAY();
     TApplication app;
     auto source = std::make_unique<TManualTimeSource>();
     TManualTimeSource* clock = source.get();
@@ -84,11 +68,10 @@ TEST(PictureViewScreens, ViewWithInfoBarCanvasAndTransition) {
     canvas->SelRefWidth = 1200, canvas->SelRefHeight = 800;
     canvas->HasSelection = true;
     canvas->RecomposeView();
-    form.Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(realx::ShowDrawn(form));
 
-    QImage shot = Shoot(form);
-    Save(shot, "picture-view-infobar.png");
+    QImage shot = realx::ShotOf(form, 100);
+    EXPECT_TRUE(realx::SaveShot(shot, "picture-view-infobar.png"));
     EXPECT_TRUE(view->BarShown());
     // the bar is dark under the picture; the sky is on the screen above it
     EXPECT_LT(shot.pixelColor(10 + 180, 10 + 310).lightness(), 80);
@@ -99,19 +82,19 @@ TEST(PictureViewScreens, ViewWithInfoBarCanvasAndTransition) {
     view->AssignBitmap(evening.get());
     clock->Advance(40 * 3);  // L = 104 on screen
     view->Repaint();
-    Save(Shoot(form), "picture-view-fade-half.png");
+    EXPECT_TRUE(realx::SaveShot(realx::ShotOf(form, 100), "picture-view-fade-half.png"));
     clock->Advance(40 * 3);
     view->EffectNo = CPEFT_SHIFT_LR;
     view->AssignBitmap(day.get());
     clock->Advance(20 * 10);  // 47 %
     view->Repaint();
-    Save(Shoot(form), "picture-view-slide-half.png");
+    EXPECT_TRUE(realx::SaveShot(realx::ShotOf(form, 100), "picture-view-slide-half.png"));
     clock->Advance(20 * 12);
     EXPECT_FALSE(view->EffectRunning());
 }
 
 TEST(PictureViewScreens, EffectAndFreeRotationOnTheCanvas) {
-    if (!RealDisplay) GTEST_SKIP() << "no X display";
+    NEED_DISPLAY();
     TApplication app;
     TControlToolkit toolkit;
     TTempDir dir;
@@ -130,8 +113,7 @@ TEST(PictureViewScreens, EffectAndFreeRotationOnTheCanvas) {
         TPictInfo* rec = nullptr;
         ASSERT_EQ(canvases[i]->LoadPicture(path, 0, rec), 1);
     }
-    form.Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(realx::ShowDrawn(form));
     canvases[1]->SetImposeDate(true);
     canvases[1]->SetInnerShadowOn(true);
     canvases[0]->SetPictureEffectAmount(64);
@@ -139,8 +121,8 @@ TEST(PictureViewScreens, EffectAndFreeRotationOnTheCanvas) {
     canvases[1]->RotateBy(12.5);
     canvases[0]->Repaint();
     canvases[1]->Repaint();
-    QImage shot = Shoot(form);
-    Save(shot, "picture-view-effects.png");
+    QImage shot = realx::ShotOf(form, 100);
+    EXPECT_TRUE(realx::SaveShot(shot, "picture-view-effects.png"));
     // posterized sky: a column through the left canvas's sky holds few colours
     QSet<QRgb> colours;
     for (int y = 10 + canvases[0]->PictDest().Top; y < 180; ++y) colours.insert(shot.pixel(60, y));
@@ -148,13 +130,4 @@ TEST(PictureViewScreens, EffectAndFreeRotationOnTheCanvas) {
     // the turned picture leaves the base colour in the right canvas's corner
     const QColor corner = shot.pixelColor(390 + 4, 10 + canvases[1]->PictDest().Top + 2);
     EXPECT_LT(corner.lightness(), 40);
-}
-
-int main(int argc, char** argv) {
-    RealDisplay = !qEnvironmentVariableIsEmpty("DISPLAY");
-    qputenv("QT_QPA_PLATFORM", RealDisplay ? "xcb" : "offscreen");
-    TApplication::PrepareQt();
-    QApplication qapp(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

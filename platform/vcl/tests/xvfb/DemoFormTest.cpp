@@ -1,10 +1,6 @@
 // A form of custom-painted controls shown as a real X window: the screen's pixels of the window
 // equal the form painted offscreen into a bitmap.
-#include <QApplication>
-#include <QDir>
-#include <QScreen>
 #include <QTest>
-#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "imaging/qt/CanvasPaint.h"
@@ -13,10 +9,9 @@
 #include "platform/vcl/DibImage.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/tests/xvfb/RealX.h"
 
 namespace {
-
-bool RealDisplay = false;
 
 class TSwatch : public TCustomControl {
 public:
@@ -55,8 +50,7 @@ protected:
 };
 
 TEST(DemoForm, RealWindowMatchesOffscreenRendering) {
-  if (!RealDisplay) GTEST_SKIP() << "no X display";
-  ASSERT_EQ(QGuiApplication::platformName(), QString("xcb"));
+  NEED_DISPLAY();
   TApplication app;
   TForm form(nullptr);
   form.SetColor(clTeal);
@@ -70,10 +64,8 @@ TEST(DemoForm, RealWindowMatchesOffscreenRendering) {
   auto* cap = new TCaption(&form);
   cap->SetParent(&form);
   cap->SetBounds(8, 70, 142, 40);
-  form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  QTest::qWait(200);
-  const QImage shot = form.windowHandle()->screen()->grabWindow(form.winId()).toImage();
+  ASSERT_TRUE(realx::ShowDrawn(form));
+  const QImage shot = realx::ShotOf(form, 200);
   ASSERT_EQ(shot.width(), 160);
   ASSERT_EQ(shot.height(), 120);
   TBitmap offscreen(160, 120, 24);
@@ -95,9 +87,9 @@ TEST(DemoForm, RealWindowMatchesOffscreenRendering) {
       differ += static_cast<uint32_t>(RGB(s.red(), s.green(), s.blue())) != offscreen.PixelColor(x, y);
     }
   EXPECT_EQ(differ, 0);
-  if (differ && qEnvironmentVariableIsSet("TOVAREL_DUMP")) {
-    shot.save("/tmp/shot.png");
-    TDibImage(offscreen).Image().save("/tmp/off.png");
+  if (differ) {
+    realx::SaveShot(shot, "vcl-demo-form-screen.png");
+    realx::SaveShot(TDibImage(offscreen).Image(), "vcl-demo-form-offscreen.png");
   }
 }
 
@@ -121,7 +113,7 @@ protected:
 };
 
 TEST(DemoForm, StandardAndOwnerDrawnControlsLookRight) {
-  if (!RealDisplay) GTEST_SKIP() << "no X display";
+  NEED_DISPLAY();
   TApplication app;
   TForm form(nullptr);
   form.SetCaption("Controls");
@@ -171,17 +163,13 @@ TEST(DemoForm, StandardAndOwnerDrawnControlsLookRight) {
   memo->SetParent(&form);
   memo->SetBounds(284, 110, 128, 86);
   memo->SetText("First line\r\nSecond line");
-  form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_TRUE(realx::ShowDrawn(form));
   QTest::qWait(100);
   // Drawn at once, outside any paint: a marker on the panel.
   panel->Canvas().Brush().SetColor(clRed);
   panel->Canvas().FillRect(Rect(380, 40, 396, 52));
-  QTest::qWait(100);
-  const QImage shot = form.windowHandle()->screen()->grabWindow(form.winId()).toImage();
-  const QString dir = QStringLiteral(TOVAREL_BINARY_DIR "/screenshots");
-  QDir().mkpath(dir);
-  EXPECT_TRUE(shot.save(dir + "/vcl-standard-controls.png"));
+  const QImage shot = realx::ShotOf(form, 100);
+  EXPECT_TRUE(realx::SaveShot(shot, "vcl-standard-controls.png"));
   const QPoint onPanel = panel->mapTo(&form, QPoint(388, 46));
   EXPECT_EQ(shot.pixelColor(onPanel), QColor(255, 0, 0));
   const QPoint onSwatch = list->viewport()->mapTo(&form, QPoint(10, 2 * 22 + 11));
@@ -189,13 +177,3 @@ TEST(DemoForm, StandardAndOwnerDrawnControlsLookRight) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  RealDisplay = !qEnvironmentVariableIsEmpty("DISPLAY");
-  // The label's default environment asks for offscreen; this test wants the X server when there is one.
-  qputenv("QT_QPA_PLATFORM", RealDisplay ? "xcb" : "offscreen");
-  TApplication::PrepareQt();
-  QApplication qapp(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

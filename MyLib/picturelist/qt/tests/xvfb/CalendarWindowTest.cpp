@@ -1,26 +1,20 @@
 // The calendar margin in a real window: dated fixture pictures on their days, a day and a month
 // picked with the mouse, and a screenshot of the window under the build tree.
-#include <QApplication>
-#include <QDir>
-#include <QScreen>
 #include <QTest>
-#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "controls/core/ShadowPainters.h"
 #include "picturelist/qt/CalendarMargin.h"
 #include "picturelist/qt/tests/CalendarFixture.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/tests/xvfb/RealX.h"
 
 namespace {
-
-bool RealDisplay = false;
 
 QPoint Centre(const TRect& r) { return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); }
 
 TEST(CalendarWindow, PicksADayAndAMonthInARealWindow) {
-    if (!RealDisplay) GTEST_SKIP() << "no X display";
-    ASSERT_EQ(QGuiApplication::platformName(), QString("xcb"));
+    NEED_DISPLAY();
     TApplication app;
     TShadowToolkit shadows;
     TForm form(nullptr);
@@ -36,17 +30,14 @@ TEST(CalendarWindow, PicksADayAndAMonthInARealWindow) {
     margin->ShowMonth(2024, 5);
     std::vector<int> picked;
     margin->OnDayClicked = [&](TObject*, int group, bool) { picked.push_back(group); };
-    form.Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(realx::ShowDrawn(form));
     QTest::qWait(200);
 
     QTest::mouseClick(margin->Widget(), Qt::LeftButton, Qt::NoModifier, Centre(margin->DayCells()[20].Rect));
     EXPECT_EQ(picked, std::vector<int>{5});
-    QTest::qWait(100);
-    const QImage shot = form.windowHandle()->screen()->grabWindow(form.winId()).toImage();
+    const QImage shot = realx::ShotOf(form, 100);
     ASSERT_EQ(shot.width(), 440);
-    QDir().mkpath(TOVAREL_BINARY_DIR "/screenshots");
-    EXPECT_TRUE(shot.save(TOVAREL_BINARY_DIR "/screenshots/calendar_window.png"));
+    EXPECT_TRUE(realx::SaveShot(shot, "calendar_window.png"));
     // The red frame of the picked day is on the screen.
     const TRect r = margin->DayCells()[20].Rect;
     EXPECT_EQ(shot.pixel(10 + r.Left + 3, 10 + (r.Top + r.Bottom) / 2) & 0xFFFFFF, 0xFF0000u);
@@ -58,12 +49,3 @@ TEST(CalendarWindow, PicksADayAndAMonthInARealWindow) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    RealDisplay = !qEnvironmentVariableIsEmpty("DISPLAY");
-    qputenv("QT_QPA_PLATFORM", RealDisplay ? "xcb" : "offscreen");
-    TApplication::PrepareQt();
-    QApplication qapp(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
