@@ -76,11 +76,16 @@ TRect CenterFormOnMonitor(TPoint p, const TControl& form) {
   return CenterSizeInArea(MonitorWorkAreaAt(p), form.Width(), form.Height());
 }
 
-TMainThreadQueue& MainThreadQueue() {
-  if (Application) return Application->MainQueue();
-  static TMainThreadQueue fallback;
-  return fallback;
+namespace {
+// Never destroyed: a worker still running while the program ends may post to it after the
+// application and the statics have gone. The first call comes from the GUI thread (TApplication).
+TMainThreadQueue& ProcessMainQueue() {
+  static TMainThreadQueue* queue = new TMainThreadQueue;
+  return *queue;
 }
+}  // namespace
+
+TMainThreadQueue& MainThreadQueue() { return ProcessMainQueue(); }
 
 // ---- TForm
 
@@ -335,7 +340,8 @@ bool TForm::DialogKeyBroadcast(std::uint16_t key, TShiftState shift) {
 
 // ---- TApplication
 
-TApplication::TApplication() : TComponent(nullptr), FTimeSource(std::make_unique<TQtTimeSource>()) {
+TApplication::TApplication()
+    : TComponent(nullptr), FTimeSource(std::make_unique<TQtTimeSource>()), FQueue(ProcessMainQueue()) {
   Application = this;
   TheScreen = std::make_unique<TScreen>();
   Screen = TheScreen.get();

@@ -165,7 +165,8 @@ private:
   bool FTerminated = false;
   TForm* FMainForm = nullptr;
   std::unique_ptr<TTimeSource> FTimeSource;
-  TMainThreadQueue FQueue;
+  // The process's queue: workers that outlive the application may still post to it.
+  TMainThreadQueue& FQueue;
 };
 
 // Font kinds and character sets as the system's family enumeration reports them.

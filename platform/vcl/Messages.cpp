@@ -80,9 +80,11 @@ TMainThreadQueue::~TMainThreadQueue() {
 
 void TMainThreadQueue::Wake() {
   // Runs the queue from the GUI thread's event loop, unless the queue has gone by then.
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;
   std::weak_ptr<bool> alive = FAlive;
   QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
+      app,
       [this, alive] {
         if (auto a = alive.lock(); a && *a) RunPending();
       },
