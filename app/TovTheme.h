@@ -18,69 +18,69 @@ class TWebView;
 
 // What the main window hands the maker for one use.
 struct TThemeSource {
-  TTovSettings *Settings = nullptr;
-  const TFlashFrame *MainBuilder = nullptr;
-  TPIOTBL *ProjectList = nullptr;
-  std::string ListName;
-  std::string ProgramThemeDir; // with "/"
-  std::string UserThemeDir;    // with "/"
-  std::string HelpDir;         // with "/"
-  // The theme list's files, in its order.
-  std::vector<std::string> ThemeList;
-  std::function<void(TFlashFrame &)> SetFlashParams;
-  std::function<void(const std::string &snapshot)> AddThemeToList;
-  std::function<void()> ShowThemePage;
-  // Yes/No question and message box; tests replace them.
-  std::function<bool(const std::string &text)> Ask;
-  std::function<void(const std::string &text)> Say;
-  std::function<void(const std::string &path)> OpenHelp;
+    TTovSettings* Settings = nullptr;
+    const TFlashFrame* MainBuilder = nullptr;
+    TPIOTBL* ProjectList = nullptr;
+    std::string ListName;
+    std::string ProgramThemeDir;  // with "/"
+    std::string UserThemeDir;     // with "/"
+    std::string HelpDir;          // with "/"
+    // The theme list's files, in its order.
+    std::vector<std::string> ThemeList;
+    std::function<void(TFlashFrame&)> SetFlashParams;
+    std::function<void(const std::string& snapshot)> AddThemeToList;
+    std::function<void()> ShowThemePage;
+    // Yes/No question and message box; tests replace them.
+    std::function<bool(const std::string& text)> Ask;
+    std::function<void(const std::string& text)> Say;
+    std::function<void(const std::string& path)> OpenHelp;
 };
 
 class TTovTheme : public TForm {
 public:
-  explicit TTovTheme(TComponent *owner);
-  ~TTovTheme() override;
+    explicit TTovTheme(TComponent* owner);
+    ~TTovTheme() override;
 
-  void PrepareTheme(const TThemeSource &source);
+    void PrepareTheme(const TThemeSource& source);
 
-  TLabel *LbPrompt;
-  TLabel *LbName;
-  TEdit *EdTheme;
-  TComboBox *EdCombo;
-  TLabel *LbDescription;
-  TEdit *EdDescription;
-  TLabel *LbHelp;
-  TCheckBox *ChResize;
-  TPanel *PnlWWWFlash;
-  TWebView *WWWSample;
-  TProgressBar *PicProg1;
-  TButton *BtUser;
-  TButton *BtSystem;
-  TButton *BtCancel;
-  TStatusBar *Status1;
-  TTimer *SnapTimer;
-  TThemeMaker Maker;
+    TLabel* LbPrompt;
+    TLabel* LbName;
+    TEdit* EdTheme;
+    TComboBox* EdCombo;
+    TLabel* LbDescription;
+    TEdit* EdDescription;
+    TLabel* LbHelp;
+    TCheckBox* ChResize;
+    TPanel* PnlWWWFlash;
+    TWebView* WWWSample;
+    TProgressBar* PicProg1;
+    TButton* BtUser;
+    TButton* BtSystem;
+    TButton* BtCancel;
+    TStatusBar* Status1;
+    TTimer* SnapTimer;
+    TThemeMaker Maker;
 
-  void BtUserClick(TObject *sender);
-  void BtCancelClick(TObject *sender);
-  void SnapTimerTimer(TObject *sender);
-  void EdComboChange(TObject *sender);
-  void FlashCompo1ResizeImage(TFlashFrame *sender, int ct, int total, const TDibBitmap *photo,
-                              const TDibBitmap *thumb, bool &stop);
-  void FlashCompo1FlashSaveImage(TFlashFrame *sender, int ct, int total);
-  void SetStatusText(int n, const std::string &text = {});
-  void CleanThemeName();
-  // The user themes of the theme list, reversed.
-  std::vector<std::string> ListUserThemes() const;
+    void BtUserClick(TObject* sender);
+    void BtCancelClick(TObject* sender);
+    void SnapTimerTimer(TObject* sender);
+    void EdComboChange(TObject* sender);
+    void FlashCompo1ResizeImage(TFlashFrame* sender, int ct, int total, const TDibBitmap* photo,
+                                const TDibBitmap* thumb, bool& stop);
+    void FlashCompo1FlashSaveImage(TFlashFrame* sender, int ct, int total);
+    void SetStatusText(int n, const std::string& text = {});
+    void CleanThemeName();
+    // The user themes of the theme list, reversed.
+    std::vector<std::string> ListUserThemes() const;
 
 protected:
-  bool CloseQuery() override;
-  void resizeEvent(QResizeEvent *e) override;
+    bool CloseQuery() override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
-  std::string Text(int n) const;
-  void Layout();
-  TThemeSource FSource;
-  bool FCloseAfterSnap = false;
-  bool FRememberedResize = true;
+    std::string Text(int n) const;
+    void Layout();
+    TThemeSource FSource;
+    bool FCloseAfterSnap = false;
+    bool FRememberedResize = true;
 };

@@ -10,113 +10,93 @@
 #include "imaging/core/Resample.h"
 
 TThemeMaker::TThemeMaker() {
-  // The builder keeps its own page template; only the framework script comes
-  // from the main one.
-  FlashCompo1.SetActionFile("");
-  FlashCompo1.UrlLS = LoadResourceLines("SWFURL_E");
+    // The builder keeps its own page template; only the framework script comes
+    // from the main one.
+    FlashCompo1.SetActionFile("");
+    FlashCompo1.UrlLS = LoadResourceLines("SWFURL_E");
 }
 
-std::string TThemeMaker::FreeThemeName(const std::string &folder,
-                                       const std::string &listName) {
-  if (GetPathKind(ThemeMovieFile(folder, listName)) == 0)
-    return listName;
-  for (int n = 1;; ++n) {
-    std::string name = listName + "_" + std::to_string(n);
-    if (GetPathKind(ThemeMovieFile(folder, name)) == 0)
-      return name;
-  }
+std::string TThemeMaker::FreeThemeName(const std::string& folder, const std::string& listName) {
+    if (GetPathKind(ThemeMovieFile(folder, listName)) == 0) return listName;
+    for (int n = 1;; ++n) {
+        std::string name = listName + "_" + std::to_string(n);
+        if (GetPathKind(ThemeMovieFile(folder, name)) == 0) return name;
+    }
 }
 
-std::string TThemeMaker::CleanThemeName(const std::string &text) {
-  if (text.empty())
-    return {};
-  std::string base, ext;
-  SplitFileName(text, base, ext);
-  return base.empty() ? std::string() : SafeFileName(base);
+std::string TThemeMaker::CleanThemeName(const std::string& text) {
+    if (text.empty()) return {};
+    std::string base, ext;
+    SplitFileName(text, base, ext);
+    return base.empty() ? std::string() : SafeFileName(base);
 }
 
-std::string TThemeMaker::ThemeMovieFile(const std::string &folder,
-                                        const std::string &name) {
-  return IncludeTrailingPathDelimiter(folder) + name + ".swf";
+std::string TThemeMaker::ThemeMovieFile(const std::string& folder, const std::string& name) {
+    return IncludeTrailingPathDelimiter(folder) + name + ".swf";
 }
 
 void TThemeMaker::Status(int message) const {
-  if (OnStatus)
-    OnStatus(message);
+    if (OnStatus) OnStatus(message);
 }
 
-bool TThemeMaker::MakeTheme(const std::string &file, bool embed, TPIOTBL *list,
-                            bool forceResize, const std::string &description) {
-  // A second click while the pass lets events through, or before the snapshot,
-  // starts nothing.
-  if (Working() || FlashCompo1.Busy)
-    return false;
-  FBuilding = true;
-  struct TDone {
-    bool &Flag;
-    ~TDone() { Flag = false; }
-  } done{FBuilding};
+bool TThemeMaker::MakeTheme(const std::string& file, bool embed, TPIOTBL* list, bool forceResize,
+                            const std::string& description) {
+    // A second click while the pass lets events through, or before the snapshot,
+    // starts nothing.
+    if (Working() || FlashCompo1.Busy) return false;
+    FBuilding = true;
+    struct TDone {
+        bool& Flag;
+        ~TDone() { Flag = false; }
+    } done{FBuilding};
 
-  TFlashFrame &f = FlashCompo1;
-  const std::string folder = GetParentFolder(file);
-  if (!ForceFolder(folder))
-    return false;
-  f.FlashHeader.SetImageFolder(folder);
-  f.SWFFileName = ChangeExt(file, ".swf");
-  if (OnSetDescription)
-    OnSetDescription(description);
-  f.ActionScript = ActionScript;
-  f.IsTemplate = true;
-  f.RscFolder = RscFolder;
-  f.SetSecurityFile(SecurityFile);
-  f.ClassPath = ClassPath;
-  if (OnSetFlashParams)
-    OnSetFlashParams(f);
-  f.FlashHeader.ImageSavedInSWF = embed;
-  f.FlashHeader.SoundSavedInSWF = embed;
-  Exclude(f.FlashHeader.VCTRLSet, SVBT_OPEN);
-  f.CreditON = false;
+    TFlashFrame& f = FlashCompo1;
+    const std::string folder = GetParentFolder(file);
+    if (!ForceFolder(folder)) return false;
+    f.FlashHeader.SetImageFolder(folder);
+    f.SWFFileName = ChangeExt(file, ".swf");
+    if (OnSetDescription) OnSetDescription(description);
+    f.ActionScript = ActionScript;
+    f.IsTemplate = true;
+    f.RscFolder = RscFolder;
+    f.SetSecurityFile(SecurityFile);
+    f.ClassPath = ClassPath;
+    if (OnSetFlashParams) OnSetFlashParams(f);
+    f.FlashHeader.ImageSavedInSWF = embed;
+    f.FlashHeader.SoundSavedInSWF = embed;
+    Exclude(f.FlashHeader.VCTRLSet, SVBT_OPEN);
+    f.CreditON = false;
 
-  Status(msgThemeMaking);
-  f.SetPictureList(list);
-  if (!f.ResizePictures(forceResize, 0))
-    return false;
-  if (!f.MakeFlash())
-    return false;
-  if (OnWritePref && !OnWritePref(f.SWFFileName))
-    return false;
-  if (AddTrustEntry)
-    f.AddToTrustFile(f.SWFFileName);
-  return ShowThemeSample(f.SWFFileName);
+    Status(msgThemeMaking);
+    f.SetPictureList(list);
+    if (!f.ResizePictures(forceResize, 0)) return false;
+    if (!f.MakeFlash()) return false;
+    if (OnWritePref && !OnWritePref(f.SWFFileName)) return false;
+    if (AddTrustEntry) f.AddToTrustFile(f.SWFFileName);
+    return ShowThemeSample(f.SWFFileName);
 }
 
-bool TThemeMaker::ShowThemeSample(const std::string &file) {
-  if (GetPathKind(file) != 1)
-    return false;
-  FSnapCounter = 0;
-  FSnapshotFile = ChangeExt(file, ".jpg");
-  FSnapPending = true;
-  if (OnShowSample)
-    OnShowSample(file);
-  return true;
+bool TThemeMaker::ShowThemeSample(const std::string& file) {
+    if (GetPathKind(file) != 1) return false;
+    FSnapCounter = 0;
+    FSnapshotFile = ChangeExt(file, ".jpg");
+    FSnapPending = true;
+    if (OnShowSample) OnShowSample(file);
+    return true;
 }
 
 TSnapResult TThemeMaker::SnapTimerTimer() {
-  if (!FSnapPending)
-    return TSnapResult::Waiting;
-  if (++FSnapCounter < SnapTicks)
-    return TSnapResult::Waiting;
-  FSnapPending = false;
-  std::unique_ptr<TDibBitmap> shot = OnSnapshot ? OnSnapshot() : nullptr;
-  std::unique_ptr<TDibBitmap> fitted =
-      shot ? FitBitmapToBox(shot.get(), SnapWidth, SnapHeight, true) : nullptr;
-  // A theme without its picture would show an empty place on the theme page.
-  if (!fitted || !TrySaveBitmapJpeg(FSnapshotFile, fitted.get(), SnapQuality)) {
-    Status(msgThemeFailed);
-    return TSnapResult::NotSaved;
-  }
-  if (OnAddTheme)
-    OnAddTheme(FSnapshotFile);
-  Status(msgThemeAdded);
-  return TSnapResult::Added;
+    if (!FSnapPending) return TSnapResult::Waiting;
+    if (++FSnapCounter < SnapTicks) return TSnapResult::Waiting;
+    FSnapPending = false;
+    std::unique_ptr<TDibBitmap> shot = OnSnapshot ? OnSnapshot() : nullptr;
+    std::unique_ptr<TDibBitmap> fitted = shot ? FitBitmapToBox(shot.get(), SnapWidth, SnapHeight, true) : nullptr;
+    // A theme without its picture would show an empty place on the theme page.
+    if (!fitted || !TrySaveBitmapJpeg(FSnapshotFile, fitted.get(), SnapQuality)) {
+        Status(msgThemeFailed);
+        return TSnapResult::NotSaved;
+    }
+    if (OnAddTheme) OnAddTheme(FSnapshotFile);
+    Status(msgThemeAdded);
+    return TSnapResult::Added;
 }

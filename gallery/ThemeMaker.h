@@ -14,11 +14,11 @@ class TDibBitmap;
 
 // Messages of the theme maker (the program's numbered table).
 enum : int {
-  msgThemeFromProject = 62,
-  msgThemeMaking = 63,
-  msgThemeAdded = 64,
-  msgThemeFailed = 65,
-  msgThemeExists = 66,
+    msgThemeFromProject = 62,
+    msgThemeMaking = 63,
+    msgThemeAdded = 64,
+    msgThemeFailed = 65,
+    msgThemeExists = 66,
 };
 
 // What a snapshot tick did.
@@ -26,69 +26,67 @@ enum class TSnapResult { Waiting, Added, NotSaved };
 
 class TThemeMaker {
 public:
-  TThemeMaker();
+    TThemeMaker();
 
-  // The builder of the themes; its options are set afresh by every MakeTheme.
-  TFlashFrame FlashCompo1;
+    // The builder of the themes; its options are set afresh by every MakeTheme.
+    TFlashFrame FlashCompo1;
 
-  // Copies the project and common settings into the builder, as for a normal
-  // build.
-  std::function<void(TFlashFrame &)> OnSetFlashParams;
-  // Puts the theme's description into the project settings.
-  std::function<void(const std::string &description)> OnSetDescription;
-  // Writes the theme-mode settings file for the movie; false when it cannot be
-  // written.
-  std::function<bool(const std::string &movie)> OnWritePref;
-  // Shows the movie in the browser.
-  std::function<void(const std::string &movie)> OnShowSample;
-  // The picture of the playing movie; null when none can be taken.
-  std::function<std::unique_ptr<TDibBitmap>()> OnSnapshot;
-  // Adds the theme of this snapshot file to the theme list.
-  std::function<void(const std::string &snapshot)> OnAddTheme;
-  std::function<void(int message)> OnStatus;
+    // Copies the project and common settings into the builder, as for a normal
+    // build.
+    std::function<void(TFlashFrame&)> OnSetFlashParams;
+    // Puts the theme's description into the project settings.
+    std::function<void(const std::string& description)> OnSetDescription;
+    // Writes the theme-mode settings file for the movie; false when it cannot be
+    // written.
+    std::function<bool(const std::string& movie)> OnWritePref;
+    // Shows the movie in the browser.
+    std::function<void(const std::string& movie)> OnShowSample;
+    // The picture of the playing movie; null when none can be taken.
+    std::function<std::unique_ptr<TDibBitmap>()> OnSnapshot;
+    // Adds the theme of this snapshot file to the theme list.
+    std::function<void(const std::string& snapshot)> OnAddTheme;
+    std::function<void(int message)> OnStatus;
 
-  // Taken from the main builder and the settings before each use.
-  std::vector<std::string> ActionScript;
-  std::string RscFolder, SecurityFile, ClassPath;
-  bool AddTrustEntry = false;
-  int SnapWidth = 600, SnapHeight = 450, SnapQuality = 60;
+    // Taken from the main builder and the settings before each use.
+    std::vector<std::string> ActionScript;
+    std::string RscFolder, SecurityFile, ClassPath;
+    bool AddTrustEntry = false;
+    int SnapWidth = 600, SnapHeight = 450, SnapQuality = 60;
 
-  // Ticks of the snapshot timer from showing the movie to taking its picture.
-  static constexpr int SnapTicks = 4;
+    // Ticks of the snapshot timer from showing the movie to taking its picture.
+    static constexpr int SnapTicks = 4;
 
-  // listName when no movie of that base name is in folder, else listName + "_"
-  // + the smallest free n >= 1.
-  static std::string FreeThemeName(const std::string &folder,
-                                   const std::string &listName);
-  // The text as a theme base name: folder and extension dropped, made a safe
-  // file name.
-  static std::string CleanThemeName(const std::string &text);
-  // folder + name + ".swf".
-  static std::string ThemeMovieFile(const std::string &folder,
-                                    const std::string &name);
+    // listName when no movie of that base name is in folder, else listName + "_"
+    // + the smallest free n >= 1.
+    static std::string FreeThemeName(const std::string& folder, const std::string& listName);
+    // The text as a theme base name: folder and extension dropped, made a safe
+    // file name.
+    static std::string CleanThemeName(const std::string& text);
+    // folder + name + ".swf".
+    static std::string ThemeMovieFile(const std::string& folder, const std::string& name);
 
-  // Builds the theme movie file from the project list (pictures and music
-  // inside the movie when embed). Refused (false, nothing done) while another
-  // theme is being made.
-  bool MakeTheme(const std::string &file, bool embed, TPIOTBL *list,
-                 bool forceResize, const std::string &description);
-  // Starts the snapshot count when the movie exists.
-  bool ShowThemeSample(const std::string &file);
-  // One tick of the snapshot timer.
-  TSnapResult SnapTimerTimer();
+    // Builds the theme movie file from the project list (pictures and music
+    // inside the movie when embed). Refused (false, nothing done) while another
+    // theme is being made.
+    bool MakeTheme(const std::string& file, bool embed, TPIOTBL* list, bool forceResize,
+                   const std::string& description);
+    // Starts the snapshot count when the movie exists.
+    bool ShowThemeSample(const std::string& file);
+    // One tick of the snapshot timer.
+    TSnapResult SnapTimerTimer();
 
-  // Asks a running pass to stop; the form stays open until it has.
-  void Cancel() { FlashCompo1.StopRequest = true; }
-  // From a build's start to its snapshot, or its failure.
-  bool Working() const { return FBuilding || FSnapPending; }
-  bool CanClose() const { return !FlashCompo1.Busy && !FBuilding; }
-  int SnapCounter() const { return FSnapCounter; }
-  const std::string &SnapshotFile() const { return FSnapshotFile; }
+    // Asks a running pass to stop; the form stays open until it has.
+    void Cancel() { FlashCompo1.StopRequest = true; }
+    // From a build's start to its snapshot, or its failure.
+    bool Working() const { return FBuilding || FSnapPending; }
+    bool CanClose() const { return !FlashCompo1.Busy && !FBuilding; }
+    int SnapCounter() const { return FSnapCounter; }
+    const std::string& SnapshotFile() const { return FSnapshotFile; }
 
 private:
-  void Status(int message) const;
-  bool FBuilding = false;
-  bool FSnapPending = false;
-  int FSnapCounter = 0;
-  std::string FSnapshotFile;
+    void Status(int message) const;
+    bool FBuilding = false;
+    bool FSnapPending = false;
+    int FSnapCounter = 0;
+    std::string FSnapshotFile;
 };

@@ -16,170 +16,148 @@ namespace {
 
 class ThemeMakerFixture : public SettingsFixture {
 protected:
-  void SetUp() override {
-    SettingsFixture::SetUp();
-    pics = Path("pics") + "/";
-    fs::create_directories(pics);
-    const std::vector<std::string> names{"a.jpg", "b.jpg", "c.jpg"};
-    for (size_t i = 0; i < names.size(); ++i)
-      WriteTestJpeg(pics + names[i], 320, 240, static_cast<int>(i));
-    list = MakePictureList(pics, names);
-    themes = Path("themes") + "/";
+    void SetUp() override {
+        SettingsFixture::SetUp();
+        pics = Path("pics") + "/";
+        fs::create_directories(pics);
+        const std::vector<std::string> names{"a.jpg", "b.jpg", "c.jpg"};
+        for (size_t i = 0; i < names.size(); ++i) WriteTestJpeg(pics + names[i], 320, 240, static_cast<int>(i));
+        list = MakePictureList(pics, names);
+        themes = Path("themes") + "/";
 
-    maker.ActionScript = {"stop();"};
-    maker.SnapWidth = 200;
-    maker.SnapHeight = 150;
-    maker.OnSetDescription = [this](const std::string &d) {
-      settings.Project.Description = d;
-    };
-    maker.OnSetFlashParams = [this](TFlashFrame &f) {
-      TMovieFormValues form;
-      form.CacheFolder = Path("cache") + "/";
-      form.ImgNum = static_cast<int>(list->Picts.size());
-      SetFlashParams(settings.Tov, settings.Project, form, f);
-    };
-    maker.OnWritePref = [this](const std::string &movie) {
-      return settings.WritePrefFile(movie, pmTheme);
-    };
-    maker.OnShowSample = [this](const std::string &movie) {
-      shown.push_back(movie);
-    };
-    maker.OnSnapshot = [] { return std::make_unique<TDibBitmap>(640, 480); };
-    maker.OnAddTheme = [this](const std::string &jpg) { added.push_back(jpg); };
-    maker.OnStatus = [this](int m) { status.push_back(m); };
-  }
+        maker.ActionScript = {"stop();"};
+        maker.SnapWidth = 200;
+        maker.SnapHeight = 150;
+        maker.OnSetDescription = [this](const std::string& d) { settings.Project.Description = d; };
+        maker.OnSetFlashParams = [this](TFlashFrame& f) {
+            TMovieFormValues form;
+            form.CacheFolder = Path("cache") + "/";
+            form.ImgNum = static_cast<int>(list->Picts.size());
+            SetFlashParams(settings.Tov, settings.Project, form, f);
+        };
+        maker.OnWritePref = [this](const std::string& movie) { return settings.WritePrefFile(movie, pmTheme); };
+        maker.OnShowSample = [this](const std::string& movie) { shown.push_back(movie); };
+        maker.OnSnapshot = [] { return std::make_unique<TDibBitmap>(640, 480); };
+        maker.OnAddTheme = [this](const std::string& jpg) { added.push_back(jpg); };
+        maker.OnStatus = [this](int m) { status.push_back(m); };
+    }
 
-  std::string Movie(const std::string &name) const {
-    return TThemeMaker::ThemeMovieFile(themes, name);
-  }
-  bool Make(const std::string &name, bool embed = true) {
-    return maker.MakeTheme(Movie(name), embed, list.get(), true,
-                           "A quiet lake");
-  }
-  TSnapResult Snap() {
-    TSnapResult r = TSnapResult::Waiting;
-    for (int i = 0; i < TThemeMaker::SnapTicks && r == TSnapResult::Waiting;
-         ++i)
-      r = maker.SnapTimerTimer();
-    return r;
-  }
+    std::string Movie(const std::string& name) const { return TThemeMaker::ThemeMovieFile(themes, name); }
+    bool Make(const std::string& name, bool embed = true) {
+        return maker.MakeTheme(Movie(name), embed, list.get(), true, "A quiet lake");
+    }
+    TSnapResult Snap() {
+        TSnapResult r = TSnapResult::Waiting;
+        for (int i = 0; i < TThemeMaker::SnapTicks && r == TSnapResult::Waiting; ++i) r = maker.SnapTimerTimer();
+        return r;
+    }
 
-  TTovSettings settings = MakeSettings();
-  std::string pics, themes;
-  std::unique_ptr<TPIOTBL> list;
-  TThemeMaker maker;
-  std::vector<std::string> shown, added;
-  std::vector<int> status;
+    TTovSettings settings = MakeSettings();
+    std::string pics, themes;
+    std::unique_ptr<TPIOTBL> list;
+    TThemeMaker maker;
+    std::vector<std::string> shown, added;
+    std::vector<int> status;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ThemeMakerFixture, MakesTheMoviePrefSnapshotAndPageOfAUserTheme) {
-  settings.Tov.ProtectOn = true;
-  settings.Tov.ProtectPasswd = ProtectPasswordHash("secret pass");
-  ASSERT_TRUE(Make("Lake")) << maker.FlashCompo1.ErrorText;
-  EXPECT_EQ(shown, std::vector<std::string>{Movie("Lake")});
-  EXPECT_TRUE(added.empty());
-  // The picture is taken on the fourth tick, not before.
-  for (int i = 1; i < TThemeMaker::SnapTicks; ++i)
-    EXPECT_EQ(maker.SnapTimerTimer(), TSnapResult::Waiting);
-  EXPECT_EQ(maker.SnapTimerTimer(), TSnapResult::Added);
-  EXPECT_EQ(added, std::vector<std::string>{themes + "Lake.jpg"});
-  EXPECT_EQ(status, (std::vector<int>{msgThemeMaking, msgThemeAdded}));
+    settings.Tov.ProtectOn = true;
+    settings.Tov.ProtectPasswd = ProtectPasswordHash("secret pass");
+    ASSERT_TRUE(Make("Lake")) << maker.FlashCompo1.ErrorText;
+    EXPECT_EQ(shown, std::vector<std::string>{Movie("Lake")});
+    EXPECT_TRUE(added.empty());
+    // The picture is taken on the fourth tick, not before.
+    for (int i = 1; i < TThemeMaker::SnapTicks; ++i) EXPECT_EQ(maker.SnapTimerTimer(), TSnapResult::Waiting);
+    EXPECT_EQ(maker.SnapTimerTimer(), TSnapResult::Added);
+    EXPECT_EQ(added, std::vector<std::string>{themes + "Lake.jpg"});
+    EXPECT_EQ(status, (std::vector<int>{msgThemeMaking, msgThemeAdded}));
 
-  for (const char *ext : {".swf", ".pref", ".jpg", ".html"})
-    EXPECT_TRUE(fs::is_regular_file(themes + "Lake" + ext)) << ext;
-  int w = 0, h = 0;
-  ASSERT_TRUE(PictureSize(themes + "Lake.jpg", w, h));
-  EXPECT_EQ(w, 200);
-  EXPECT_EQ(h, 150);
-  // Embedded: no picture folders beside the movie.
-  EXPECT_FALSE(fs::exists(themes + "photo"));
-  const std::string pref = ReadText(themes + "Lake.pref");
-  EXPECT_NE(pref.find("A quiet lake"), std::string::npos) << pref;
-  EXPECT_EQ(pref.find("ProtectPasswd"), std::string::npos) << pref;
-  EXPECT_FALSE(maker.Working());
+    for (const char* ext : {".swf", ".pref", ".jpg", ".html"})
+        EXPECT_TRUE(fs::is_regular_file(themes + "Lake" + ext)) << ext;
+    int w = 0, h = 0;
+    ASSERT_TRUE(PictureSize(themes + "Lake.jpg", w, h));
+    EXPECT_EQ(w, 200);
+    EXPECT_EQ(h, 150);
+    // Embedded: no picture folders beside the movie.
+    EXPECT_FALSE(fs::exists(themes + "photo"));
+    const std::string pref = ReadText(themes + "Lake.pref");
+    EXPECT_NE(pref.find("A quiet lake"), std::string::npos) << pref;
+    EXPECT_EQ(pref.find("ProtectPasswd"), std::string::npos) << pref;
+    EXPECT_FALSE(maker.Working());
 }
 
 TEST_F(ThemeMakerFixture, ASystemThemeKeepsItsPicturesBesideTheMovie) {
-  ASSERT_TRUE(Make("Sys", false)) << maker.FlashCompo1.ErrorText;
-  EXPECT_TRUE(fs::is_directory(themes + "photo"));
-  EXPECT_FALSE(maker.FlashCompo1.FlashHeader.ImageSavedInSWF);
+    ASSERT_TRUE(Make("Sys", false)) << maker.FlashCompo1.ErrorText;
+    EXPECT_TRUE(fs::is_directory(themes + "photo"));
+    EXPECT_FALSE(maker.FlashCompo1.FlashHeader.ImageSavedInSWF);
 }
 
 TEST_F(ThemeMakerFixture, CancelStopsTheRunningPass) {
-  int reported = 0;
-  maker.FlashCompo1.OnResizeImage = [&](TFlashFrame *, int, int,
-                                        const TDibBitmap *, const TDibBitmap *,
-                                        bool &) {
-    ++reported;
-    maker.Cancel();
-    EXPECT_FALSE(maker.CanClose());
-  };
-  EXPECT_FALSE(Make("Lake"));
-  EXPECT_EQ(reported, 1);
-  EXPECT_EQ(maker.FlashCompo1.ErrorCode, feStopped);
-  EXPECT_FALSE(fs::exists(Movie("Lake")));
-  EXPECT_TRUE(shown.empty());
-  EXPECT_TRUE(maker.CanClose());
-  EXPECT_FALSE(maker.Working());
+    int reported = 0;
+    maker.FlashCompo1.OnResizeImage = [&](TFlashFrame*, int, int, const TDibBitmap*, const TDibBitmap*, bool&) {
+        ++reported;
+        maker.Cancel();
+        EXPECT_FALSE(maker.CanClose());
+    };
+    EXPECT_FALSE(Make("Lake"));
+    EXPECT_EQ(reported, 1);
+    EXPECT_EQ(maker.FlashCompo1.ErrorCode, feStopped);
+    EXPECT_FALSE(fs::exists(Movie("Lake")));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(maker.CanClose());
+    EXPECT_FALSE(maker.Working());
 }
 
 TEST_F(ThemeMakerFixture, ASecondPassIsRefusedWhileOneRuns) {
-  int refused = 0;
-  maker.FlashCompo1.OnProcessMessages = [&] {
-    if (!Make("Other"))
-      ++refused;
-  };
-  ASSERT_TRUE(Make("Lake")) << maker.FlashCompo1.ErrorText;
-  EXPECT_GT(refused, 0);
-  EXPECT_FALSE(fs::exists(Movie("Other")));
-  // Until its snapshot is taken the theme is still in the making.
-  maker.FlashCompo1.OnProcessMessages = nullptr;
-  EXPECT_FALSE(Make("Other"));
-  EXPECT_EQ(Snap(), TSnapResult::Added);
-  EXPECT_TRUE(Make("Other")) << maker.FlashCompo1.ErrorText;
+    int refused = 0;
+    maker.FlashCompo1.OnProcessMessages = [&] {
+        if (!Make("Other")) ++refused;
+    };
+    ASSERT_TRUE(Make("Lake")) << maker.FlashCompo1.ErrorText;
+    EXPECT_GT(refused, 0);
+    EXPECT_FALSE(fs::exists(Movie("Other")));
+    // Until its snapshot is taken the theme is still in the making.
+    maker.FlashCompo1.OnProcessMessages = nullptr;
+    EXPECT_FALSE(Make("Other"));
+    EXPECT_EQ(Snap(), TSnapResult::Added);
+    EXPECT_TRUE(Make("Other")) << maker.FlashCompo1.ErrorText;
 }
 
 TEST_F(ThemeMakerFixture, ASnapshotThatCannotBeSavedAddsNoTheme) {
-  struct TCase {
-    const char *Name;
-    bool NoPicture;
-  } cases[] = {{"no picture taken", true}, {"file cannot be written", false}};
-  for (const TCase &c : cases) {
-    SCOPED_TRACE(c.Name);
-    added.clear();
-    status.clear();
-    ASSERT_TRUE(Make("Lake")) << maker.FlashCompo1.ErrorText;
-    fs::remove_all(themes + "Lake.jpg");
-    if (c.NoPicture)
-      maker.OnSnapshot = [] { return std::unique_ptr<TDibBitmap>(); };
-    else
-      fs::create_directories(themes + "Lake.jpg/in-the-way");
-    EXPECT_EQ(Snap(), TSnapResult::NotSaved);
-    EXPECT_TRUE(added.empty());
-    EXPECT_EQ(status.back(), msgThemeFailed);
-    EXPECT_FALSE(maker.Working());
-    fs::remove_all(themes + "Lake.jpg");
-  }
+    struct TCase {
+        const char* Name;
+        bool NoPicture;
+    } cases[] = {{"no picture taken", true}, {"file cannot be written", false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        added.clear();
+        status.clear();
+        ASSERT_TRUE(Make("Lake")) << maker.FlashCompo1.ErrorText;
+        fs::remove_all(themes + "Lake.jpg");
+        if (c.NoPicture) maker.OnSnapshot = [] { return std::unique_ptr<TDibBitmap>(); };
+        else fs::create_directories(themes + "Lake.jpg/in-the-way");
+        EXPECT_EQ(Snap(), TSnapResult::NotSaved);
+        EXPECT_TRUE(added.empty());
+        EXPECT_EQ(status.back(), msgThemeFailed);
+        EXPECT_FALSE(maker.Working());
+        fs::remove_all(themes + "Lake.jpg");
+    }
 }
 
 TEST_F(ThemeMakerFixture, FreeAndCleanThemeNames) {
-  fs::create_directories(themes);
-  EXPECT_EQ(TThemeMaker::FreeThemeName(themes, "Trip"), "Trip");
-  WriteText(themes + "Trip.swf", "x");
-  WriteText(themes + "Trip_1.swf", "x");
-  WriteText(themes + "Trip_3.swf", "x");
-  EXPECT_EQ(TThemeMaker::FreeThemeName(themes, "Trip"), "Trip_2");
+    fs::create_directories(themes);
+    EXPECT_EQ(TThemeMaker::FreeThemeName(themes, "Trip"), "Trip");
+    WriteText(themes + "Trip.swf", "x");
+    WriteText(themes + "Trip_1.swf", "x");
+    WriteText(themes + "Trip_3.swf", "x");
+    EXPECT_EQ(TThemeMaker::FreeThemeName(themes, "Trip"), "Trip_2");
 
-  struct TCase {
-    const char *Text;
-    const char *Name;
-  } cases[] = {{"Lake", "Lake"},
-               {"/a/b/Lake.swf", "Lake"},
-               {"my.theme.jpg", "my_theme"},
-               {"", ""}};
-  for (const TCase &c : cases)
-    EXPECT_EQ(TThemeMaker::CleanThemeName(c.Text), c.Name) << c.Text;
-  EXPECT_EQ(TThemeMaker::CleanThemeName("a?b"), SafeFileName("a?b"));
+    struct TCase {
+        const char* Text;
+        const char* Name;
+    } cases[] = {{"Lake", "Lake"}, {"/a/b/Lake.swf", "Lake"}, {"my.theme.jpg", "my_theme"}, {"", ""}};
+    for (const TCase& c : cases) EXPECT_EQ(TThemeMaker::CleanThemeName(c.Text), c.Name) << c.Text;
+    EXPECT_EQ(TThemeMaker::CleanThemeName("a?b"), SafeFileName("a?b"));
 }

@@ -16,11 +16,11 @@ std::vector<std::string> GetDroppedFiles(const TMessage& msg, TPoint& point);
 
 class TDropSourceEx {
 public:
-  static constexpr int kMaxFiles = 1024;
-  std::vector<std::string> DSFileName;  // full paths
-  std::function<void(TDropSourceEx* Sender)> OnDropped;
-  // The drag data of the files: nullptr for none or more than kMaxFiles, or when one is missing.
-  std::unique_ptr<QMimeData> BuildDragData() const;
-  // Drags the files from window with copying only; returns when the drag ends, then OnDropped.
-  void DoDrag(QWidget* window);
+    static constexpr int kMaxFiles = 1024;
+    std::vector<std::string> DSFileName;  // full paths
+    std::function<void(TDropSourceEx* Sender)> OnDropped;
+    // The drag data of the files: nullptr for none or more than kMaxFiles, or when one is missing.
+    std::unique_ptr<QMimeData> BuildDragData() const;
+    // Drags the files from window with copying only; returns when the drag ends, then OnDropped.
+    void DoDrag(QWidget* window);
 };

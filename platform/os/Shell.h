@@ -19,9 +19,9 @@ bool ShowItemsInFileManager(const std::vector<std::string>& paths);
 // Finds the window of a started program where the desktop tells which process owns a window.
 class IProgramWindowFinder {
 public:
-  virtual ~IProgramWindowFinder() = default;
-  // The first visible top-level window without owner that belongs to the process, or 0.
-  virtual unsigned long long FindProgramWindow(long long pid) = 0;
+    virtual ~IProgramWindowFinder() = default;
+    // The first visible top-level window without owner that belongs to the process, or 0.
+    virtual unsigned long long FindProgramWindow(long long pid) = 0;
 };
 
 // X11: the windows of the window manager's client list (else the root's children) by their
@@ -29,9 +29,9 @@ public:
 // that do not set the property.
 class TX11WindowFinder : public IProgramWindowFinder {
 public:
-  unsigned long long FindProgramWindow(long long pid) override;
-  // True when an X display answers.
-  static bool Available();
+    unsigned long long FindProgramWindow(long long pid) override;
+    // True when an X display answers.
+    static bool Available();
 };
 
 // Starts the program (argument vector, not waiting) and looks for its window until it shows,

@@ -22,26 +22,26 @@ std::unique_ptr<TSingleInstance> CheckSingleInstance(const std::string& name, co
 
 class TSingleInstance : public QObject {
 public:
-  // Called on the running instance when a later start hands over its command-line paths: from
-  // the event loop, never inside the socket's handler, and one start after the other (a start
-  // that arrives while the handler pumps events is handled when it returns).
-  using TOnSecondStart = std::function<void(const std::vector<std::string>& paths)>;
+    // Called on the running instance when a later start hands over its command-line paths: from
+    // the event loop, never inside the socket's handler, and one start after the other (a start
+    // that arrives while the handler pumps events is handled when it returns).
+    using TOnSecondStart = std::function<void(const std::vector<std::string>& paths)>;
 
-  ~TSingleInstance() override;
-  const std::string& LockPath() const { return FLockPath; }
-  const std::string& SocketName() const { return FSocketName; }
-  TOnSecondStart OnSecondStart;
+    ~TSingleInstance() override;
+    const std::string& LockPath() const { return FLockPath; }
+    const std::string& SocketName() const { return FSocketName; }
+    TOnSecondStart OnSecondStart;
 
 private:
-  friend std::unique_ptr<TSingleInstance> CheckSingleInstance(const std::string&, const std::vector<std::string>&,
-                                                              const std::string&);
-  TSingleInstance() = default;
-  void Listen();
-  void Receive();
-  void Deliver(std::vector<std::string> paths);
-  int FLockFd = -1;
-  std::deque<std::vector<std::string>> FPending;
-  bool FDelivering = false;
-  std::string FLockPath, FSocketName;
-  QLocalServer FServer;
+    friend std::unique_ptr<TSingleInstance> CheckSingleInstance(const std::string&, const std::vector<std::string>&,
+                                                                const std::string&);
+    TSingleInstance() = default;
+    void Listen();
+    void Receive();
+    void Deliver(std::vector<std::string> paths);
+    int FLockFd = -1;
+    std::deque<std::vector<std::string>> FPending;
+    bool FDelivering = false;
+    std::string FLockPath, FSocketName;
+    QLocalServer FServer;
 };

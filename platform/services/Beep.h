@@ -4,21 +4,21 @@
 
 class IBeeper {
 public:
-  virtual ~IBeeper() = default;
-  virtual void Beep() = 0;
+    virtual ~IBeeper() = default;
+    virtual void Beep() = 0;
 };
 
 // QApplication::beep.
 class TQtBeeper : public IBeeper {
 public:
-  void Beep() override;
+    void Beep() override;
 };
 
 // Counts the beeps.
 class TBeepCounter : public IBeeper {
 public:
-  void Beep() override { ++Count; }
-  int Count = 0;
+    void Beep() override { ++Count; }
+    int Count = 0;
 };
 
 TServiceSlot<IBeeper>& BeepService();

@@ -6,27 +6,27 @@
 
 class IClipboard {
 public:
-  virtual ~IClipboard() = default;
-  // UTF-8; "" when the clipboard holds no text.
-  virtual std::string Text() = 0;
-  virtual void SetText(const std::string& text) = 0;
+    virtual ~IClipboard() = default;
+    // UTF-8; "" when the clipboard holds no text.
+    virtual std::string Text() = 0;
+    virtual void SetText(const std::string& text) = 0;
 };
 
 // The system clipboard (QClipboard).
 class TQtClipboard : public IClipboard {
 public:
-  std::string Text() override;
-  void SetText(const std::string& text) override;
+    std::string Text() override;
+    void SetText(const std::string& text) override;
 };
 
 // Keeps the text in memory.
 class TMemoryClipboard : public IClipboard {
 public:
-  std::string Text() override { return FText; }
-  void SetText(const std::string& text) override { FText = text; }
+    std::string Text() override { return FText; }
+    void SetText(const std::string& text) override { FText = text; }
 
 private:
-  std::string FText;
+    std::string FText;
 };
 
 TServiceSlot<IClipboard>& ClipboardService();

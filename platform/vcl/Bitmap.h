@@ -12,24 +12,24 @@ class TBitmapCanvas;
 
 class TBitmap : public TDibBitmap {
 public:
-  TBitmap();
-  TBitmap(int width, int height, int bitCount = 24);
-  ~TBitmap() override;
+    TBitmap();
+    TBitmap(int width, int height, int bitCount = 24);
+    ~TBitmap() override;
 
-  // Painting is ended first, so that the row may be read and written directly.
-  uint8_t* ScanLine(int y);
-  TCanvas& Canvas();
-  TPixelFormat PixelFormat() const;
-  void SetPixelFormat(TPixelFormat f);
-  void SetWidth(int w) { SetSize(w, Height()); }
-  void SetHeight(int h) { SetSize(Width(), h); }
-  // Deep copy of pixels, depth and palette.
-  void Assign(const TDibBitmap& source);
-  // Ends painting on the canvas (the class library's dormant handle).
-  void Dormant();
+    // Painting is ended first, so that the row may be read and written directly.
+    uint8_t* ScanLine(int y);
+    TCanvas& Canvas();
+    TPixelFormat PixelFormat() const;
+    void SetPixelFormat(TPixelFormat f);
+    void SetWidth(int w) { SetSize(w, Height()); }
+    void SetHeight(int h) { SetSize(Width(), h); }
+    // Deep copy of pixels, depth and palette.
+    void Assign(const TDibBitmap& source);
+    // Ends painting on the canvas (the class library's dormant handle).
+    void Dormant();
 
 private:
-  std::unique_ptr<TBitmapCanvas> FCanvas;
+    std::unique_ptr<TBitmapCanvas> FCanvas;
 };
 
 int PixelFormatBits(TPixelFormat f);

@@ -17,40 +17,54 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // Dash patterns of the cosmetic pens, in pixels on and off.
 std::vector<int> DashPattern(TPenStyle s) {
-  switch (s) {
-    case psDash: return {18, 6};
-    case psDot: return {3, 3};
-    case psDashDot: return {9, 6, 3, 6};
-    case psDashDotDot: return {9, 3, 3, 3, 3, 3};
-    default: return {};
-  }
+    switch (s) {
+    case psDash:
+        return {18, 6};
+    case psDot:
+        return {3, 3};
+    case psDashDot:
+        return {9, 6, 3, 6};
+    case psDashDotDot:
+        return {9, 3, 3, 3, 3, 3};
+    default:
+        return {};
+    }
 }
 
 bool PatternOn(const std::vector<int>& pattern, int phase) {
-  int period = 0;
-  for (int v : pattern) period += v;
-  int p = phase % period;
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    if (p < pattern[i]) return i % 2 == 0;
-    p -= pattern[i];
-  }
-  return true;
+    int period = 0;
+    for (int v : pattern) period += v;
+    int p = phase % period;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (p < pattern[i]) return i % 2 == 0;
+        p -= pattern[i];
+    }
+    return true;
 }
 
 }  // namespace
 
 QPainter::CompositionMode CopyModeToComposition(TCopyMode mode) {
-  switch (mode) {
-    case cmSrcPaint: return QPainter::RasterOp_SourceOrDestination;
-    case cmSrcAnd: return QPainter::RasterOp_SourceAndDestination;
-    case cmSrcInvert: return QPainter::RasterOp_SourceXorDestination;
-    case cmSrcErase: return QPainter::RasterOp_SourceAndNotDestination;
-    case cmNotSrcCopy: return QPainter::RasterOp_NotSource;
-    case cmNotSrcErase: return QPainter::RasterOp_NotSourceAndNotDestination;
-    case cmMergePaint: return QPainter::RasterOp_NotSourceOrDestination;
-    case cmDstInvert: return QPainter::RasterOp_NotDestination;
-    default: return QPainter::CompositionMode_Source;
-  }
+    switch (mode) {
+    case cmSrcPaint:
+        return QPainter::RasterOp_SourceOrDestination;
+    case cmSrcAnd:
+        return QPainter::RasterOp_SourceAndDestination;
+    case cmSrcInvert:
+        return QPainter::RasterOp_SourceXorDestination;
+    case cmSrcErase:
+        return QPainter::RasterOp_SourceAndNotDestination;
+    case cmNotSrcCopy:
+        return QPainter::RasterOp_NotSource;
+    case cmNotSrcErase:
+        return QPainter::RasterOp_NotSourceAndNotDestination;
+    case cmMergePaint:
+        return QPainter::RasterOp_NotSourceOrDestination;
+    case cmDstInvert:
+        return QPainter::RasterOp_NotDestination;
+    default:
+        return QPainter::CompositionMode_Source;
+    }
 }
 
 TCanvas::TCanvas() = default;
@@ -60,66 +74,64 @@ TCanvas::TCanvas(QImage* image) : FImage(image) {}
 TCanvas::~TCanvas() { Release(); }
 
 void TCanvas::SetImage(QImage* image) {
-  Release();
-  FImage = image;
+    Release();
+    FImage = image;
 }
 
 QPainter* TCanvas::Painter() {
-  if (FExternal) return FExternal;
-  if (!FImage || FImage->isNull()) return nullptr;
-  if (!FOwn) {
-    FOwn = std::make_unique<QPainter>();
-    if (!FOwn->begin(FImage)) {
-      FOwn.reset();
-      return nullptr;
+    if (FExternal) return FExternal;
+    if (!FImage || FImage->isNull()) return nullptr;
+    if (!FOwn) {
+        FOwn = std::make_unique<QPainter>();
+        if (!FOwn->begin(FImage)) {
+            FOwn.reset();
+            return nullptr;
+        }
+        FOwn->setRenderHint(QPainter::Antialiasing, false);
+        FOwn->setRenderHint(QPainter::TextAntialiasing, false);
+        FOwn->setRenderHint(QPainter::SmoothPixmapTransform, false);
     }
-    FOwn->setRenderHint(QPainter::Antialiasing, false);
-    FOwn->setRenderHint(QPainter::TextAntialiasing, false);
-    FOwn->setRenderHint(QPainter::SmoothPixmapTransform, false);
-  }
-  return FOwn.get();
+    return FOwn.get();
 }
 
 void TCanvas::Release() {
-  if (FOwn) {
-    if (FOwn->isActive()) FOwn->end();
-    FOwn.reset();
-  }
+    if (FOwn) {
+        if (FOwn->isActive()) FOwn->end();
+        FOwn.reset();
+    }
 }
 
 void TCanvas::AttachPainter(QPainter* painter, const QRect& bounds) {
-  Release();
-  FExternal = painter;
-  FExternalBounds = bounds;
-  if (painter) {
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setRenderHint(QPainter::TextAntialiasing, false);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-  }
+    Release();
+    FExternal = painter;
+    FExternalBounds = bounds;
+    if (painter) {
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setRenderHint(QPainter::TextAntialiasing, false);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    }
 }
 
 TRect TCanvas::DeviceRect() const {
-  QRect r;
-  if (FExternal)
-    r = FExternalBounds;
-  else if (FImage)
-    r = FImage->rect();
-  return TRect{r.left() - FOrigin.X, r.top() - FOrigin.Y, r.left() + r.width() - FOrigin.X,
-               r.top() + r.height() - FOrigin.Y};
+    QRect r;
+    if (FExternal) r = FExternalBounds;
+    else if (FImage) r = FImage->rect();
+    return TRect{r.left() - FOrigin.X, r.top() - FOrigin.Y, r.left() + r.width() - FOrigin.X,
+                 r.top() + r.height() - FOrigin.Y};
 }
 
 // Each drawing call starts from the saved painter state: clip in device terms, then the origin.
 void TCanvas::ApplyState(QPainter* p) {
-  p->save();
-  if (FClip) p->setClipRegion(*FClip, Qt::IntersectClip);
-  p->translate(FOrigin.X, FOrigin.Y);
+    p->save();
+    if (FClip) p->setClipRegion(*FClip, Qt::IntersectClip);
+    p->translate(FOrigin.X, FOrigin.Y);
 }
 
 TRect TCanvas::ClipRect() const {
-  if (!FClip) return DeviceRect();
-  const QRect b = FClip->boundingRect();
-  return TRect{b.left() - FOrigin.X, b.top() - FOrigin.Y, b.left() + b.width() - FOrigin.X,
-               b.top() + b.height() - FOrigin.Y};
+    if (!FClip) return DeviceRect();
+    const QRect b = FClip->boundingRect();
+    return TRect{b.left() - FOrigin.X, b.top() - FOrigin.Y, b.left() + b.width() - FOrigin.X,
+                 b.top() + b.height() - FOrigin.Y};
 }
 
 void TCanvas::SetClipRect(const TRect& r) { FClip = QRegion(ToQRect(r).translated(FOrigin.X, FOrigin.Y)); }
@@ -129,499 +141,536 @@ void TCanvas::SetClipRegion(const QRegion& r) { FClip = r.translated(FOrigin.X, 
 void TCanvas::ResetClip() { FClip.reset(); }
 
 void TCanvas::MoveOrigin(int dx, int dy) {
-  FOrigin.X += dx;
-  FOrigin.Y += dy;
+    FOrigin.X += dx;
+    FOrigin.Y += dy;
 }
 
 bool TCanvas::PenMode(QColor& color, QPainter::CompositionMode& mode) {
-  if (FPen.Style() == psClear) return false;
-  color = ColorToQColor(FPen.Color());
-  mode = QPainter::CompositionMode_Source;
-  switch (FPen.Mode()) {
-    case pmNop: return false;
-    case pmBlack: color = Qt::black; break;
-    case pmWhite: color = Qt::white; break;
-    case pmNot: mode = QPainter::RasterOp_NotDestination; break;
-    case pmCopy: break;
-    case pmNotCopy: mode = QPainter::RasterOp_NotSource; break;
-    case pmMergePenNot: mode = QPainter::RasterOp_SourceOrNotDestination; break;
-    case pmMaskPenNot: mode = QPainter::RasterOp_SourceAndNotDestination; break;
-    case pmMergeNotPen: mode = QPainter::RasterOp_NotSourceOrDestination; break;
-    case pmMaskNotPen: mode = QPainter::RasterOp_NotSourceAndDestination; break;
-    case pmMerge: mode = QPainter::RasterOp_SourceOrDestination; break;
-    case pmNotMerge: mode = QPainter::RasterOp_NotSourceAndNotDestination; break;
-    case pmMask: mode = QPainter::RasterOp_SourceAndDestination; break;
-    case pmNotMask: mode = QPainter::RasterOp_NotSourceOrNotDestination; break;
-    case pmXor: mode = QPainter::RasterOp_SourceXorDestination; break;
-    case pmNotXor: mode = QPainter::RasterOp_NotSourceXorDestination; break;
-  }
-  return true;
+    if (FPen.Style() == psClear) return false;
+    color = ColorToQColor(FPen.Color());
+    mode = QPainter::CompositionMode_Source;
+    switch (FPen.Mode()) {
+    case pmNop:
+        return false;
+    case pmBlack:
+        color = Qt::black;
+        break;
+    case pmWhite:
+        color = Qt::white;
+        break;
+    case pmNot:
+        mode = QPainter::RasterOp_NotDestination;
+        break;
+    case pmCopy:
+        break;
+    case pmNotCopy:
+        mode = QPainter::RasterOp_NotSource;
+        break;
+    case pmMergePenNot:
+        mode = QPainter::RasterOp_SourceOrNotDestination;
+        break;
+    case pmMaskPenNot:
+        mode = QPainter::RasterOp_SourceAndNotDestination;
+        break;
+    case pmMergeNotPen:
+        mode = QPainter::RasterOp_NotSourceOrDestination;
+        break;
+    case pmMaskNotPen:
+        mode = QPainter::RasterOp_NotSourceAndDestination;
+        break;
+    case pmMerge:
+        mode = QPainter::RasterOp_SourceOrDestination;
+        break;
+    case pmNotMerge:
+        mode = QPainter::RasterOp_NotSourceAndNotDestination;
+        break;
+    case pmMask:
+        mode = QPainter::RasterOp_SourceAndDestination;
+        break;
+    case pmNotMask:
+        mode = QPainter::RasterOp_NotSourceOrNotDestination;
+        break;
+    case pmXor:
+        mode = QPainter::RasterOp_SourceXorDestination;
+        break;
+    case pmNotXor:
+        mode = QPainter::RasterOp_NotSourceXorDestination;
+        break;
+    }
+    return true;
 }
 
 void TCanvas::FillWithMode(const QRegion& region, const QColor& color, QPainter::CompositionMode mode) {
-  QPainter* p = Painter();
-  if (!p || region.isEmpty()) return;
-  ApplyState(p);
-  p->setCompositionMode(mode);
-  for (const QRect& r : region) p->fillRect(r, color);
-  p->restore();
+    QPainter* p = Painter();
+    if (!p || region.isEmpty()) return;
+    ApplyState(p);
+    p->setCompositionMode(mode);
+    for (const QRect& r : region) p->fillRect(r, color);
+    p->restore();
 }
 
 void TCanvas::FillRegionPen(const QRegion& region) {
-  QColor c;
-  QPainter::CompositionMode m;
-  if (PenMode(c, m)) FillWithMode(region, c, m);
+    QColor c;
+    QPainter::CompositionMode m;
+    if (PenMode(c, m)) FillWithMode(region, c, m);
 }
 
 void TCanvas::FillBrushRect(const QRect& r) {
-  if (FBrush.Style() == bsClear || r.isEmpty()) return;
-  QPainter* p = Painter();
-  if (!p) return;
-  ApplyState(p);
-  p->setCompositionMode(QPainter::CompositionMode_Source);
-  const QColor c = ColorToQColor(FBrush.Color());
-  switch (FBrush.Style()) {
-    case bsHorizontal: p->fillRect(r, QBrush(c, Qt::HorPattern)); break;
-    case bsVertical: p->fillRect(r, QBrush(c, Qt::VerPattern)); break;
-    case bsFDiagonal: p->fillRect(r, QBrush(c, Qt::FDiagPattern)); break;
-    case bsBDiagonal: p->fillRect(r, QBrush(c, Qt::BDiagPattern)); break;
-    case bsCross: p->fillRect(r, QBrush(c, Qt::CrossPattern)); break;
-    case bsDiagCross: p->fillRect(r, QBrush(c, Qt::DiagCrossPattern)); break;
-    default: p->fillRect(r, c); break;
-  }
-  p->restore();
+    if (FBrush.Style() == bsClear || r.isEmpty()) return;
+    QPainter* p = Painter();
+    if (!p) return;
+    ApplyState(p);
+    p->setCompositionMode(QPainter::CompositionMode_Source);
+    const QColor c = ColorToQColor(FBrush.Color());
+    switch (FBrush.Style()) {
+    case bsHorizontal:
+        p->fillRect(r, QBrush(c, Qt::HorPattern));
+        break;
+    case bsVertical:
+        p->fillRect(r, QBrush(c, Qt::VerPattern));
+        break;
+    case bsFDiagonal:
+        p->fillRect(r, QBrush(c, Qt::FDiagPattern));
+        break;
+    case bsBDiagonal:
+        p->fillRect(r, QBrush(c, Qt::BDiagPattern));
+        break;
+    case bsCross:
+        p->fillRect(r, QBrush(c, Qt::CrossPattern));
+        break;
+    case bsDiagCross:
+        p->fillRect(r, QBrush(c, Qt::DiagCrossPattern));
+        break;
+    default:
+        p->fillRect(r, c);
+        break;
+    }
+    p->restore();
 }
 
 void TCanvas::FillRect(const TRect& r) { FillBrushRect(ToQRect(r)); }
 
 void TCanvas::FrameRect(const TRect& r) {
-  if (FBrush.Style() == bsClear || r.Right <= r.Left || r.Bottom <= r.Top) return;
-  QRegion outer(ToQRect(r));
-  QRegion inner(QRect(r.Left + 1, r.Top + 1, r.Width() - 2, r.Height() - 2));
-  FillWithMode(outer.subtracted(inner), ColorToQColor(FBrush.Color()), QPainter::CompositionMode_Source);
+    if (FBrush.Style() == bsClear || r.Right <= r.Left || r.Bottom <= r.Top) return;
+    QRegion outer(ToQRect(r));
+    QRegion inner(QRect(r.Left + 1, r.Top + 1, r.Width() - 2, r.Height() - 2));
+    FillWithMode(outer.subtracted(inner), ColorToQColor(FBrush.Color()), QPainter::CompositionMode_Source);
 }
 
 // Bresenham from a to b; the end point only when asked for.
 void TCanvas::AddLinePixels(QRegion& region, TPoint a, TPoint b, int& dotPhase, bool lastPoint) {
-  const int w = FPen.Width() <= 1 ? 1 : FPen.Width();
-  const std::vector<int> pattern = w == 1 ? DashPattern(FPen.Style()) : std::vector<int>{};
-  const int off = w / 2;
-  auto plot = [&](int x, int y) {
-    if (pattern.empty() || PatternOn(pattern, dotPhase)) region += QRect(x - off, y - off, w, w);
-    ++dotPhase;
-  };
-  int x = a.X, y = a.Y;
-  const int dx = std::abs(b.X - a.X), dy = std::abs(b.Y - a.Y);
-  const int sx = a.X < b.X ? 1 : -1, sy = a.Y < b.Y ? 1 : -1;
-  if (pattern.empty() && w == 1 && (dx == 0 || dy == 0)) {
-    // Straight runs as one rectangle.
-    if (dx == 0 && dy == 0) {
-      if (lastPoint) region += QRect(x, y, 1, 1);
-      return;
+    const int w = FPen.Width() <= 1 ? 1 : FPen.Width();
+    const std::vector<int> pattern = w == 1 ? DashPattern(FPen.Style()) : std::vector<int>{};
+    const int off = w / 2;
+    auto plot = [&](int x, int y) {
+        if (pattern.empty() || PatternOn(pattern, dotPhase)) region += QRect(x - off, y - off, w, w);
+        ++dotPhase;
+    };
+    int x = a.X, y = a.Y;
+    const int dx = std::abs(b.X - a.X), dy = std::abs(b.Y - a.Y);
+    const int sx = a.X < b.X ? 1 : -1, sy = a.Y < b.Y ? 1 : -1;
+    if (pattern.empty() && w == 1 && (dx == 0 || dy == 0)) {
+        // Straight runs as one rectangle.
+        if (dx == 0 && dy == 0) {
+            if (lastPoint) region += QRect(x, y, 1, 1);
+            return;
+        }
+        const int len = (dx ? dx : dy) + (lastPoint ? 1 : 0);
+        if (dy == 0) region += QRect(sx > 0 ? x : x - len + 1, y, len, 1);
+        else region += QRect(x, sy > 0 ? y : y - len + 1, 1, len);
+        dotPhase += len;
+        return;
     }
-    const int len = (dx ? dx : dy) + (lastPoint ? 1 : 0);
-    if (dy == 0)
-      region += QRect(sx > 0 ? x : x - len + 1, y, len, 1);
-    else
-      region += QRect(x, sy > 0 ? y : y - len + 1, 1, len);
-    dotPhase += len;
-    return;
-  }
-  int err = dx - dy;
-  while (x != b.X || y != b.Y) {
-    plot(x, y);
-    const int e2 = 2 * err;
-    if (e2 > -dy) {
-      err -= dy;
-      x += sx;
+    int err = dx - dy;
+    while (x != b.X || y != b.Y) {
+        plot(x, y);
+        const int e2 = 2 * err;
+        if (e2 > -dy) {
+            err -= dy;
+            x += sx;
+        }
+        if (e2 < dx) {
+            err += dx;
+            y += sy;
+        }
     }
-    if (e2 < dx) {
-      err += dx;
-      y += sy;
-    }
-  }
-  if (lastPoint) plot(x, y);
+    if (lastPoint) plot(x, y);
 }
 
 void TCanvas::LineTo(int x, int y) {
-  QRegion region;
-  int phase = 0;
-  AddLinePixels(region, FPenPos, {x, y}, phase, false);
-  FPenPos = {x, y};
-  FillRegionPen(region);
+    QRegion region;
+    int phase = 0;
+    AddLinePixels(region, FPenPos, {x, y}, phase, false);
+    FPenPos = {x, y};
+    FillRegionPen(region);
 }
 
 void TCanvas::Polyline(const std::vector<TPoint>& points) {
-  if (points.empty()) return;
-  QRegion region;
-  int phase = 0;
-  for (size_t i = 1; i < points.size(); ++i) AddLinePixels(region, points[i - 1], points[i], phase, false);
-  FillRegionPen(region);
+    if (points.empty()) return;
+    QRegion region;
+    int phase = 0;
+    for (size_t i = 1; i < points.size(); ++i) AddLinePixels(region, points[i - 1], points[i], phase, false);
+    FillRegionPen(region);
 }
 
 void TCanvas::Polygon(const std::vector<TPoint>& points) {
-  if (points.size() < 2) return;
-  if (FBrush.Style() != bsClear && points.size() >= 3) {
-    if (QPainter* p = Painter()) {
-      ApplyState(p);
-      QPolygon poly;
-      for (const TPoint& pt : points) poly << QPoint(pt.X, pt.Y);
-      p->setPen(Qt::NoPen);
-      p->setBrush(ColorToQColor(FBrush.Color()));
-      p->setCompositionMode(QPainter::CompositionMode_Source);
-      p->drawPolygon(poly, Qt::OddEvenFill);
-      p->restore();
+    if (points.size() < 2) return;
+    if (FBrush.Style() != bsClear && points.size() >= 3) {
+        if (QPainter* p = Painter()) {
+            ApplyState(p);
+            QPolygon poly;
+            for (const TPoint& pt : points) poly << QPoint(pt.X, pt.Y);
+            p->setPen(Qt::NoPen);
+            p->setBrush(ColorToQColor(FBrush.Color()));
+            p->setCompositionMode(QPainter::CompositionMode_Source);
+            p->drawPolygon(poly, Qt::OddEvenFill);
+            p->restore();
+        }
     }
-  }
-  QRegion region;
-  int phase = 0;
-  for (size_t i = 0; i < points.size(); ++i)
-    AddLinePixels(region, points[i], points[(i + 1) % points.size()], phase, false);
-  FillRegionPen(region);
+    QRegion region;
+    int phase = 0;
+    for (size_t i = 0; i < points.size(); ++i)
+        AddLinePixels(region, points[i], points[(i + 1) % points.size()], phase, false);
+    FillRegionPen(region);
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-  QColor pc;
-  QPainter::CompositionMode pm;
-  const bool pen = PenMode(pc, pm);
-  if (!pen) {
-    // Without a pen the filled area loses its right and bottom line.
-    FillBrushRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
-    return;
-  }
-  const int w = FPen.Width() <= 1 ? 1 : FPen.Width();
-  FillBrushRect(QRect(x1 + 1, y1 + 1, x2 - x1 - 2, y2 - y1 - 2));
-  if (x2 <= x1 || y2 <= y1) return;
-  QRegion region;
-  if (FPen.Style() == psSolid || FPen.Style() == psInsideFrame || w > 1) {
-    const int a = FPen.Style() == psInsideFrame ? 0 : w / 2;
-    const int r1 = FPen.Style() == psInsideFrame ? x2 - w : x2 - 1 - a;
-    const int b1 = FPen.Style() == psInsideFrame ? y2 - w : y2 - 1 - a;
-    const int l0 = x1 - a, t0 = y1 - a;
-    region += QRect(l0, t0, r1 + w - l0, w);            // top
-    region += QRect(l0, b1, r1 + w - l0, w);            // bottom
-    region += QRect(l0, t0 + w, w, b1 - t0 - w);        // left
-    region += QRect(r1, t0 + w, w, b1 - t0 - w);        // right
-  } else {
-    int phase = 0;
-    const TPoint c[4] = {{x1, y1}, {x2 - 1, y1}, {x2 - 1, y2 - 1}, {x1, y2 - 1}};
-    for (int i = 0; i < 4; ++i) AddLinePixels(region, c[i], c[(i + 1) % 4], phase, false);
-  }
-  FillWithMode(region, pc, pm);
+    QColor pc;
+    QPainter::CompositionMode pm;
+    const bool pen = PenMode(pc, pm);
+    if (!pen) {
+        // Without a pen the filled area loses its right and bottom line.
+        FillBrushRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+        return;
+    }
+    const int w = FPen.Width() <= 1 ? 1 : FPen.Width();
+    FillBrushRect(QRect(x1 + 1, y1 + 1, x2 - x1 - 2, y2 - y1 - 2));
+    if (x2 <= x1 || y2 <= y1) return;
+    QRegion region;
+    if (FPen.Style() == psSolid || FPen.Style() == psInsideFrame || w > 1) {
+        const int a = FPen.Style() == psInsideFrame ? 0 : w / 2;
+        const int r1 = FPen.Style() == psInsideFrame ? x2 - w : x2 - 1 - a;
+        const int b1 = FPen.Style() == psInsideFrame ? y2 - w : y2 - 1 - a;
+        const int l0 = x1 - a, t0 = y1 - a;
+        region += QRect(l0, t0, r1 + w - l0, w);      // top
+        region += QRect(l0, b1, r1 + w - l0, w);      // bottom
+        region += QRect(l0, t0 + w, w, b1 - t0 - w);  // left
+        region += QRect(r1, t0 + w, w, b1 - t0 - w);  // right
+    } else {
+        int phase = 0;
+        const TPoint c[4] = {{x1, y1}, {x2 - 1, y1}, {x2 - 1, y2 - 1}, {x1, y2 - 1}};
+        for (int i = 0; i < 4; ++i) AddLinePixels(region, c[i], c[(i + 1) % 4], phase, false);
+    }
+    FillWithMode(region, pc, pm);
 }
 
 void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3) {
-  QPainter* p = Painter();
-  if (!p) return;
-  ApplyState(p);
-  QColor pc;
-  QPainter::CompositionMode pm = QPainter::CompositionMode_Source;
-  if (PenMode(pc, pm))
-    p->setPen(QPen(pc, FPen.Width() <= 1 ? 0 : FPen.Width()));
-  else
-    p->setPen(Qt::NoPen);
-  p->setBrush(FBrush.Style() == bsClear ? QBrush(Qt::NoBrush) : QBrush(ColorToQColor(FBrush.Color())));
-  p->setCompositionMode(pm);
-  p->drawRoundedRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1), x3 / 2.0, y3 / 2.0);
-  p->restore();
+    QPainter* p = Painter();
+    if (!p) return;
+    ApplyState(p);
+    QColor pc;
+    QPainter::CompositionMode pm = QPainter::CompositionMode_Source;
+    if (PenMode(pc, pm)) p->setPen(QPen(pc, FPen.Width() <= 1 ? 0 : FPen.Width()));
+    else p->setPen(Qt::NoPen);
+    p->setBrush(FBrush.Style() == bsClear ? QBrush(Qt::NoBrush) : QBrush(ColorToQColor(FBrush.Color())));
+    p->setCompositionMode(pm);
+    p->drawRoundedRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1), x3 / 2.0, y3 / 2.0);
+    p->restore();
 }
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-  QPainter* p = Painter();
-  if (!p) return;
-  ApplyState(p);
-  QColor pc;
-  QPainter::CompositionMode pm = QPainter::CompositionMode_Source;
-  if (PenMode(pc, pm))
-    p->setPen(QPen(pc, FPen.Width() <= 1 ? 0 : FPen.Width()));
-  else
-    p->setPen(Qt::NoPen);
-  p->setBrush(FBrush.Style() == bsClear ? QBrush(Qt::NoBrush) : QBrush(ColorToQColor(FBrush.Color())));
-  p->setCompositionMode(pm);
-  p->drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
-  p->restore();
+    QPainter* p = Painter();
+    if (!p) return;
+    ApplyState(p);
+    QColor pc;
+    QPainter::CompositionMode pm = QPainter::CompositionMode_Source;
+    if (PenMode(pc, pm)) p->setPen(QPen(pc, FPen.Width() <= 1 ? 0 : FPen.Width()));
+    else p->setPen(Qt::NoPen);
+    p->setBrush(FBrush.Style() == bsClear ? QBrush(Qt::NoBrush) : QBrush(ColorToQColor(FBrush.Color())));
+    p->setCompositionMode(pm);
+    p->drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+    p->restore();
 }
 
 void TCanvas::FocusRect(const TRect& r) {
-  // Every other pixel inverted, as the system draws a focus rectangle.
-  QRegion region;
-  for (int x = r.Left; x < r.Right; ++x) {
-    if ((x - r.Left) % 2 == 0) {
-      region += QRect(x, r.Top, 1, 1);
-      if (r.Bottom - 1 > r.Top) region += QRect(x, r.Bottom - 1, 1, 1);
+    // Every other pixel inverted, as the system draws a focus rectangle.
+    QRegion region;
+    for (int x = r.Left; x < r.Right; ++x) {
+        if ((x - r.Left) % 2 == 0) {
+            region += QRect(x, r.Top, 1, 1);
+            if (r.Bottom - 1 > r.Top) region += QRect(x, r.Bottom - 1, 1, 1);
+        }
     }
-  }
-  for (int y = r.Top + 1; y < r.Bottom - 1; ++y) {
-    if ((y - r.Top) % 2 == 0) {
-      region += QRect(r.Left, y, 1, 1);
-      if (r.Right - 1 > r.Left) region += QRect(r.Right - 1, y, 1, 1);
+    for (int y = r.Top + 1; y < r.Bottom - 1; ++y) {
+        if ((y - r.Top) % 2 == 0) {
+            region += QRect(r.Left, y, 1, 1);
+            if (r.Right - 1 > r.Left) region += QRect(r.Right - 1, y, 1, 1);
+        }
     }
-  }
-  FillWithMode(region, Qt::black, QPainter::RasterOp_NotDestination);
+    FillWithMode(region, Qt::black, QPainter::RasterOp_NotDestination);
 }
 
 TSize TCanvas::TextExtent(const std::string& text) {
-  QFontMetrics fm(FFont.ToQFont());
-  return TSize{fm.horizontalAdvance(Q(text)), fm.height()};
+    QFontMetrics fm(FFont.ToQFont());
+    return TSize{fm.horizontalAdvance(Q(text)), fm.height()};
 }
 
 int TCanvas::CharWidth(char32_t ch) {
-  QFontMetrics fm(FFont.ToQFont());
-  return fm.horizontalAdvance(QString::fromUcs4(&ch, 1));
+    QFontMetrics fm(FFont.ToQFont());
+    return fm.horizontalAdvance(QString::fromUcs4(&ch, 1));
 }
 
 TTextMetric TCanvas::TextMetrics() {
-  const QFont f = FFont.ToQFont();
-  QFontMetrics fm(f);
-  TTextMetric m;
-  m.Ascent = fm.ascent();
-  m.Descent = fm.descent();
-  m.Height = m.Ascent + m.Descent;
-  const int em = f.pixelSize() > 0 ? f.pixelSize() : m.Height;
-  m.InternalLeading = std::max(0, m.Height - em);
-  m.ExternalLeading = std::max(0, fm.leading());
-  m.AveCharWidth = fm.averageCharWidth();
-  m.MaxCharWidth = fm.maxWidth();
-  return m;
+    const QFont f = FFont.ToQFont();
+    QFontMetrics fm(f);
+    TTextMetric m;
+    m.Ascent = fm.ascent();
+    m.Descent = fm.descent();
+    m.Height = m.Ascent + m.Descent;
+    const int em = f.pixelSize() > 0 ? f.pixelSize() : m.Height;
+    m.InternalLeading = std::max(0, m.Height - em);
+    m.ExternalLeading = std::max(0, fm.leading());
+    m.AveCharWidth = fm.averageCharWidth();
+    m.MaxCharWidth = fm.maxWidth();
+    return m;
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
-  QPainter* p = Painter();
-  if (!p) return;
-  const QFont f = FFont.ToQFont();
-  QFontMetrics fm(f);
-  const QString s = Q(text);
-  const int w = fm.horizontalAdvance(s);
-  FillBrushRect(QRect(x, y, w, fm.height()));
-  ApplyState(p);
-  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  p->setFont(f);
-  p->setPen(ColorToQColor(FFont.Color()));
-  p->drawText(QPoint(x, y + fm.ascent()), s);
-  p->restore();
-  FPenPos = {x + w, y};
-}
-
-void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {
-  QPainter* p = Painter();
-  if (!p) return;
-  const QFont f = FFont.ToQFont();
-  QFontMetrics fm(f);
-  FillBrushRect(ToQRect(r));
-  ApplyState(p);
-  p->setClipRect(ToQRect(r), Qt::IntersectClip);
-  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  p->setFont(f);
-  p->setPen(ColorToQColor(FFont.Color()));
-  p->drawText(QPoint(x, y + fm.ascent()), Q(text));
-  p->restore();
-}
-
-std::string TCanvas::Prepare(const std::string& text, unsigned flags, bool& underlineFirst) const {
-  underlineFirst = false;
-  std::string out;
-  out.reserve(text.size());
-  int column = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r') {
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      if (!(flags & DT_SINGLELINE)) out += '\n';
-      column = 0;
-      continue;
-    }
-    if (c == '\n') {
-      if (!(flags & DT_SINGLELINE)) out += '\n';
-      column = 0;
-      continue;
-    }
-    if (c == '&' && !(flags & DT_NOPREFIX)) {
-      if (i + 1 < text.size() && text[i + 1] == '&') {
-        out += '&';
-        ++i;
-        ++column;
-      }
-      continue;
-    }
-    if (c == '\t' && (flags & DT_EXPANDTABS)) {
-      const int next = (column / 8 + 1) * 8;
-      out.append(static_cast<size_t>(next - column), ' ');
-      column = next;
-      continue;
-    }
-    out += c;
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++column;
-  }
-  return out;
-}
-
-int TCanvas::DrawText(const std::string& text, TRect& r, unsigned flags) {
-  bool underline = false;
-  const std::string prepared = Prepare(text, flags, underline);
-  if (prepared.empty()) {
-    if (flags & DT_CALCRECT) {
-      r.Right = r.Left;
-      r.Bottom = r.Top;
-    }
-    return 0;
-  }
-  const QFont f = FFont.ToQFont();
-  QFontMetrics fm(f);
-  const int boxW = r.Right - r.Left;
-  std::vector<QString> lines;
-  for (const QString& para : Q(prepared).split(QLatin1Char('\n'))) {
-    if ((flags & DT_WORDBREAK) && !(flags & DT_SINGLELINE) && boxW > 0) {
-      // Greedy breaking at spaces; a word wider than the box stays whole.
-      const QStringList words = para.split(QLatin1Char(' '));
-      QString line;
-      for (int i = 0; i < words.size(); ++i) {
-        const QString candidate = line.isEmpty() && i == 0 ? words[i] : line + QLatin1Char(' ') + words[i];
-        if (!line.isEmpty() && fm.horizontalAdvance(candidate) > boxW) {
-          lines.push_back(line);
-          line = words[i];
-        } else {
-          line = candidate;
-        }
-      }
-      lines.push_back(line);
-    } else {
-      lines.push_back(para);
-    }
-  }
-  if (flags & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) {
-    const Qt::TextElideMode mode = (flags & DT_PATH_ELLIPSIS) ? Qt::ElideMiddle : Qt::ElideRight;
-    for (QString& l : lines)
-      if (fm.horizontalAdvance(l) > boxW) l = fm.elidedText(l, mode, std::max(0, boxW));
-  }
-  const int lineH = fm.height();
-  const int total = lineH * static_cast<int>(lines.size());
-  int maxW = 0;
-  for (const QString& l : lines) maxW = std::max(maxW, fm.horizontalAdvance(l));
-  if (flags & DT_CALCRECT) {
-    r.Right = r.Left + maxW;
-    r.Bottom = r.Top + total;
-    return total;
-  }
-  int y = r.Top;
-  if (flags & DT_SINGLELINE) {
-    if (flags & DT_VCENTER)
-      y = r.Top + (r.Bottom - r.Top - lineH) / 2;
-    else if (flags & DT_BOTTOM)
-      y = r.Bottom - lineH;
-  }
-  const int top = y;
-  QPainter* p = Painter();
-  if (!p) return total;
-  for (const QString& l : lines) {
-    const int w = fm.horizontalAdvance(l);
-    int x = r.Left;
-    if (flags & DT_CENTER)
-      x = r.Left + (boxW - w) / 2;
-    else if (flags & DT_RIGHT)
-      x = r.Right - w;
-    QRect cell(x, y, w, lineH);
-    if (!(flags & DT_NOCLIP)) cell = cell.intersected(ToQRect(r));
-    FillBrushRect(cell);
+    QPainter* p = Painter();
+    if (!p) return;
+    const QFont f = FFont.ToQFont();
+    QFontMetrics fm(f);
+    const QString s = Q(text);
+    const int w = fm.horizontalAdvance(s);
+    FillBrushRect(QRect(x, y, w, fm.height()));
     ApplyState(p);
-    if (!(flags & DT_NOCLIP)) p->setClipRect(ToQRect(r), Qt::IntersectClip);
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
     p->setFont(f);
     p->setPen(ColorToQColor(FFont.Color()));
-    p->drawText(QPoint(x, y + fm.ascent()), l);
+    p->drawText(QPoint(x, y + fm.ascent()), s);
     p->restore();
-    y += lineH;
-  }
-  return top - r.Top + total;
+    FPenPos = {x + w, y};
+}
+
+void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {
+    QPainter* p = Painter();
+    if (!p) return;
+    const QFont f = FFont.ToQFont();
+    QFontMetrics fm(f);
+    FillBrushRect(ToQRect(r));
+    ApplyState(p);
+    p->setClipRect(ToQRect(r), Qt::IntersectClip);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->setFont(f);
+    p->setPen(ColorToQColor(FFont.Color()));
+    p->drawText(QPoint(x, y + fm.ascent()), Q(text));
+    p->restore();
+}
+
+std::string TCanvas::Prepare(const std::string& text, unsigned flags, bool& underlineFirst) const {
+    underlineFirst = false;
+    std::string out;
+    out.reserve(text.size());
+    int column = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (!(flags & DT_SINGLELINE)) out += '\n';
+            column = 0;
+            continue;
+        }
+        if (c == '\n') {
+            if (!(flags & DT_SINGLELINE)) out += '\n';
+            column = 0;
+            continue;
+        }
+        if (c == '&' && !(flags & DT_NOPREFIX)) {
+            if (i + 1 < text.size() && text[i + 1] == '&') {
+                out += '&';
+                ++i;
+                ++column;
+            }
+            continue;
+        }
+        if (c == '\t' && (flags & DT_EXPANDTABS)) {
+            const int next = (column / 8 + 1) * 8;
+            out.append(static_cast<size_t>(next - column), ' ');
+            column = next;
+            continue;
+        }
+        out += c;
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++column;
+    }
+    return out;
+}
+
+int TCanvas::DrawText(const std::string& text, TRect& r, unsigned flags) {
+    bool underline = false;
+    const std::string prepared = Prepare(text, flags, underline);
+    if (prepared.empty()) {
+        if (flags & DT_CALCRECT) {
+            r.Right = r.Left;
+            r.Bottom = r.Top;
+        }
+        return 0;
+    }
+    const QFont f = FFont.ToQFont();
+    QFontMetrics fm(f);
+    const int boxW = r.Right - r.Left;
+    std::vector<QString> lines;
+    for (const QString& para : Q(prepared).split(QLatin1Char('\n'))) {
+        if ((flags & DT_WORDBREAK) && !(flags & DT_SINGLELINE) && boxW > 0) {
+            // Greedy breaking at spaces; a word wider than the box stays whole.
+            const QStringList words = para.split(QLatin1Char(' '));
+            QString line;
+            for (int i = 0; i < words.size(); ++i) {
+                const QString candidate = line.isEmpty() && i == 0 ? words[i] : line + QLatin1Char(' ') + words[i];
+                if (!line.isEmpty() && fm.horizontalAdvance(candidate) > boxW) {
+                    lines.push_back(line);
+                    line = words[i];
+                } else {
+                    line = candidate;
+                }
+            }
+            lines.push_back(line);
+        } else {
+            lines.push_back(para);
+        }
+    }
+    if (flags & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) {
+        const Qt::TextElideMode mode = (flags & DT_PATH_ELLIPSIS) ? Qt::ElideMiddle : Qt::ElideRight;
+        for (QString& l : lines)
+            if (fm.horizontalAdvance(l) > boxW) l = fm.elidedText(l, mode, std::max(0, boxW));
+    }
+    const int lineH = fm.height();
+    const int total = lineH * static_cast<int>(lines.size());
+    int maxW = 0;
+    for (const QString& l : lines) maxW = std::max(maxW, fm.horizontalAdvance(l));
+    if (flags & DT_CALCRECT) {
+        r.Right = r.Left + maxW;
+        r.Bottom = r.Top + total;
+        return total;
+    }
+    int y = r.Top;
+    if (flags & DT_SINGLELINE) {
+        if (flags & DT_VCENTER) y = r.Top + (r.Bottom - r.Top - lineH) / 2;
+        else if (flags & DT_BOTTOM) y = r.Bottom - lineH;
+    }
+    const int top = y;
+    QPainter* p = Painter();
+    if (!p) return total;
+    for (const QString& l : lines) {
+        const int w = fm.horizontalAdvance(l);
+        int x = r.Left;
+        if (flags & DT_CENTER) x = r.Left + (boxW - w) / 2;
+        else if (flags & DT_RIGHT) x = r.Right - w;
+        QRect cell(x, y, w, lineH);
+        if (!(flags & DT_NOCLIP)) cell = cell.intersected(ToQRect(r));
+        FillBrushRect(cell);
+        ApplyState(p);
+        if (!(flags & DT_NOCLIP)) p->setClipRect(ToQRect(r), Qt::IntersectClip);
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p->setFont(f);
+        p->setPen(ColorToQColor(FFont.Color()));
+        p->drawText(QPoint(x, y + fm.ascent()), l);
+        p->restore();
+        y += lineH;
+    }
+    return top - r.Top + total;
 }
 
 void TCanvas::Draw(int x, int y, const TGraphic* graphic) {
-  if (!graphic || graphic->Empty()) return;
-  StretchDraw(Bounds(x, y, graphic->Width(), graphic->Height()), graphic);
+    if (!graphic || graphic->Empty()) return;
+    StretchDraw(Bounds(x, y, graphic->Width(), graphic->Height()), graphic);
 }
 
 void TCanvas::StretchDraw(const TRect& r, const TGraphic* graphic) {
-  if (!graphic || graphic->Empty()) return;
-  if (auto* dib = dynamic_cast<const TDibBitmap*>(graphic)) {
-    const TDibImage view(*dib);
-    DrawImage(r, view.Image(), TRect{0, 0, dib->Width(), dib->Height()});
-    return;
-  }
-  // Other pictures draw themselves over a copy of what lies under them (white on a window canvas),
-  // so that transparent pictures and icons keep their background.
-  TDibBitmap tmp(graphic->Width(), graphic->Height(), 24);
-  if (FImage && Painter()) {
-    const QRect under = ToQRect(r).translated(FOrigin.X, FOrigin.Y);
-    QImage part = FImage->copy(under).scaled(tmp.Width(), tmp.Height()).convertToFormat(QImage::Format_BGR888);
-    for (int y = 0; y < tmp.Height(); ++y)
-      std::memcpy(tmp.ScanLine(y), part.constScanLine(y), static_cast<size_t>(tmp.Width()) * 3);
-  }
-  graphic->Draw(tmp, 0, 0);
-  const TDibImage view(tmp);
-  DrawImage(r, view.Image(), TRect{0, 0, tmp.Width(), tmp.Height()});
+    if (!graphic || graphic->Empty()) return;
+    if (auto* dib = dynamic_cast<const TDibBitmap*>(graphic)) {
+        const TDibImage view(*dib);
+        DrawImage(r, view.Image(), TRect{0, 0, dib->Width(), dib->Height()});
+        return;
+    }
+    // Other pictures draw themselves over a copy of what lies under them (white on a window canvas),
+    // so that transparent pictures and icons keep their background.
+    TDibBitmap tmp(graphic->Width(), graphic->Height(), 24);
+    if (FImage && Painter()) {
+        const QRect under = ToQRect(r).translated(FOrigin.X, FOrigin.Y);
+        QImage part = FImage->copy(under).scaled(tmp.Width(), tmp.Height()).convertToFormat(QImage::Format_BGR888);
+        for (int y = 0; y < tmp.Height(); ++y)
+            std::memcpy(tmp.ScanLine(y), part.constScanLine(y), static_cast<size_t>(tmp.Width()) * 3);
+    }
+    graphic->Draw(tmp, 0, 0);
+    const TDibImage view(tmp);
+    DrawImage(r, view.Image(), TRect{0, 0, tmp.Width(), tmp.Height()});
 }
 
 namespace {
 // Rows of 24-bit pixels widened to 32 bits on this thread. Qt converts them while painting with
 // its own pool of threads, which waits behind busy workers and stalls the paint.
 QImage WidenedRows(const QImage& image, const QRect& src) {
-  QImage out(src.size(), QImage::Format_RGB32);
-  const bool bgr = image.format() == QImage::Format_BGR888;
-  for (int y = 0; y < src.height(); ++y) {
-    const uchar* in = image.constScanLine(src.top() + y) + static_cast<qsizetype>(src.left()) * 3;
-    auto* row = reinterpret_cast<quint32*>(out.scanLine(y));
-    for (int x = 0; x < src.width(); ++x, in += 3) {
-      const quint32 r = bgr ? in[2] : in[0], g = in[1], b = bgr ? in[0] : in[2];
-      row[x] = 0xFF000000u | r << 16 | g << 8 | b;
+    QImage out(src.size(), QImage::Format_RGB32);
+    const bool bgr = image.format() == QImage::Format_BGR888;
+    for (int y = 0; y < src.height(); ++y) {
+        const uchar* in = image.constScanLine(src.top() + y) + static_cast<qsizetype>(src.left()) * 3;
+        auto* row = reinterpret_cast<quint32*>(out.scanLine(y));
+        for (int x = 0; x < src.width(); ++x, in += 3) {
+            const quint32 r = bgr ? in[2] : in[0], g = in[1], b = bgr ? in[0] : in[2];
+            row[x] = 0xFF000000u | r << 16 | g << 8 | b;
+        }
     }
-  }
-  return out;
+    return out;
 }
 }  // namespace
 
 void TCanvas::DrawImage(const TRect& dest, const QImage& image, const TRect& src) {
-  if (dest.Right <= dest.Left || dest.Bottom <= dest.Top) return;
-  QPainter* p = Painter();
-  if (!p) return;
-  ApplyState(p);
-  switch (FCopyMode) {
-    case cmBlackness: p->fillRect(ToQRect(dest), Qt::black); break;
-    case cmWhiteness: p->fillRect(ToQRect(dest), Qt::white); break;
+    if (dest.Right <= dest.Left || dest.Bottom <= dest.Top) return;
+    QPainter* p = Painter();
+    if (!p) return;
+    ApplyState(p);
+    switch (FCopyMode) {
+    case cmBlackness:
+        p->fillRect(ToQRect(dest), Qt::black);
+        break;
+    case cmWhiteness:
+        p->fillRect(ToQRect(dest), Qt::white);
+        break;
     case cmDstInvert:
-      p->setCompositionMode(QPainter::RasterOp_NotDestination);
-      p->fillRect(ToQRect(dest), Qt::black);
-      break;
+        p->setCompositionMode(QPainter::RasterOp_NotDestination);
+        p->fillRect(ToQRect(dest), Qt::black);
+        break;
     default:
-      if (src.Right > src.Left && src.Bottom > src.Top) {
-        p->setCompositionMode(CopyModeToComposition(FCopyMode));
-        const QRect from = ToQRect(src), to = ToQRect(dest);
-        const bool rgb24 = image.format() == QImage::Format_BGR888 || image.format() == QImage::Format_RGB888;
-        if (rgb24 && from.size() == to.size() && image.rect().contains(from) &&
-            p->transform().type() <= QTransform::TxTranslate)
-          p->drawImage(to.topLeft(), WidenedRows(image, from));
-        else
-          p->drawImage(to, image, from);
-      }
-  }
-  p->restore();
+        if (src.Right > src.Left && src.Bottom > src.Top) {
+            p->setCompositionMode(CopyModeToComposition(FCopyMode));
+            const QRect from = ToQRect(src), to = ToQRect(dest);
+            const bool rgb24 = image.format() == QImage::Format_BGR888 || image.format() == QImage::Format_RGB888;
+            if (rgb24 && from.size() == to.size() && image.rect().contains(from) &&
+                p->transform().type() <= QTransform::TxTranslate)
+                p->drawImage(to.topLeft(), WidenedRows(image, from));
+            else p->drawImage(to, image, from);
+        }
+    }
+    p->restore();
 }
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& src) {
-  QImage* img = source.Image();
-  if (!img || src.Right <= src.Left || src.Bottom <= src.Top) return;
-  // A copy first: the source may be this very surface.
-  const QRect s = ToQRect(src).translated(source.FOrigin.X, source.FOrigin.Y);
-  const QImage part = img->copy(s);
-  DrawImage(dest, part, TRect{0, 0, s.width(), s.height()});
+    QImage* img = source.Image();
+    if (!img || src.Right <= src.Left || src.Bottom <= src.Top) return;
+    // A copy first: the source may be this very surface.
+    const QRect s = ToQRect(src).translated(source.FOrigin.X, source.FOrigin.Y);
+    const QImage part = img->copy(s);
+    DrawImage(dest, part, TRect{0, 0, s.width(), s.height()});
 }
 
 TColor TCanvas::Pixel(int x, int y) {
-  Painter();
-  if (!FImage) return -1;
-  const int dx = x + FOrigin.X, dy = y + FOrigin.Y;
-  if (!FImage->valid(dx, dy)) return -1;
-  return QColorToColor(FImage->pixelColor(dx, dy));
+    Painter();
+    if (!FImage) return -1;
+    const int dx = x + FOrigin.X, dy = y + FOrigin.Y;
+    if (!FImage->valid(dx, dy)) return -1;
+    return QColorToColor(FImage->pixelColor(dx, dy));
 }
 
 void TCanvas::SetPixel(int x, int y, TColor c) {
-  FillWithMode(QRegion(QRect(x, y, 1, 1)), ColorToQColor(c), QPainter::CompositionMode_Source);
+    FillWithMode(QRegion(QRect(x, y, 1, 1)), ColorToQColor(c), QPainter::CompositionMode_Source);
 }

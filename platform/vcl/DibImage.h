@@ -7,13 +7,13 @@ class TDibBitmap;
 
 class TDibImage {
 public:
-  explicit TDibImage(const TDibBitmap& dib);
-  // A view that Qt may paint into (24, 32 and 16 bits); null for other depths.
-  static QImage Writable(TDibBitmap& dib);
-  const QImage& Image() const { return FImage; }
+    explicit TDibImage(const TDibBitmap& dib);
+    // A view that Qt may paint into (24, 32 and 16 bits); null for other depths.
+    static QImage Writable(TDibBitmap& dib);
+    const QImage& Image() const { return FImage; }
 
 private:
-  QImage FImage;
+    QImage FImage;
 };
 
 // The Qt format that shares the memory of a bitmap of that depth, or Format_Invalid.

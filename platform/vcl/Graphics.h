@@ -15,12 +15,10 @@ class QFont;
 
 constexpr TColor SysColor(int index) { return static_cast<TColor>(0x80000000u | static_cast<unsigned>(index)); }
 
-constexpr TColor clMaroon = 0x000080, clGreen = 0x008000, clOlive = 0x008080,
-                 clNavy = 0x800000, clPurple = 0x800080, clTeal = 0x808000, clGray = 0x808080,
-                 clRed = 0x0000FF, clLime = 0x00FF00, clYellow = 0x00FFFF,
-                 clBlue = 0xFF0000, clFuchsia = 0xFF00FF, clAqua = 0xFFFF00,
-                 clMoneyGreen = 0xC0DCC0, clSkyBlue = 0xF0CAA6, clCream = 0xF0FBFF, clMedGray = 0xA4A0A0,
-                 clDefault = 0x20000000;
+constexpr TColor clMaroon = 0x000080, clGreen = 0x008000, clOlive = 0x008080, clNavy = 0x800000, clPurple = 0x800080,
+                 clTeal = 0x808000, clGray = 0x808080, clRed = 0x0000FF, clLime = 0x00FF00, clYellow = 0x00FFFF,
+                 clBlue = 0xFF0000, clFuchsia = 0xFF00FF, clAqua = 0xFFFF00, clMoneyGreen = 0xC0DCC0,
+                 clSkyBlue = 0xF0CAA6, clCream = 0xF0FBFF, clMedGray = 0xA4A0A0, clDefault = 0x20000000;
 
 constexpr TColor clScrollBar = SysColor(0), clBackground = SysColor(1), clActiveCaption = SysColor(2),
                  clInactiveCaption = SysColor(3), clMenu = SysColor(4), clWindow = SysColor(5),
@@ -42,13 +40,13 @@ TColor QColorToColor(const QColor& c);
 // Base of font, pen and brush: OnChange fires after any property changes.
 class TGraphicsObject {
 public:
-  virtual ~TGraphicsObject() = default;
-  std::function<void(TGraphicsObject*)> OnChange;
+    virtual ~TGraphicsObject() = default;
+    std::function<void(TGraphicsObject*)> OnChange;
 
 protected:
-  void Changed() {
-    if (OnChange) OnChange(this);
-  }
+    void Changed() {
+        if (OnChange) OnChange(this);
+    }
 };
 
 enum TFontPitch { fpDefault, fpVariable, fpFixed };
@@ -58,36 +56,36 @@ constexpr int PixelsPerInch = 96;
 
 class TFont : public TGraphicsObject {
 public:
-  TFont();
-  void Assign(const TFont& f);
+    TFont();
+    void Assign(const TFont& f);
 
-  const std::string& Name() const { return FName; }
-  void SetName(const std::string& v);
-  // Points; Height is the pixel size, negative for the character height without leading.
-  int Size() const;
-  void SetSize(int points);
-  int Height() const { return FHeight; }
-  void SetHeight(int v);
-  TFontStyles Style() const { return FStyle; }
-  void SetStyle(TFontStyles v);
-  TColor Color() const { return FColor; }
-  void SetColor(TColor v);
-  int Charset() const { return FCharset; }
-  void SetCharset(int v) { FCharset = v; }
-  TFontPitch Pitch() const { return FPitch; }
-  void SetPitch(TFontPitch v);
+    const std::string& Name() const { return FName; }
+    void SetName(const std::string& v);
+    // Points; Height is the pixel size, negative for the character height without leading.
+    int Size() const;
+    void SetSize(int points);
+    int Height() const { return FHeight; }
+    void SetHeight(int v);
+    TFontStyles Style() const { return FStyle; }
+    void SetStyle(TFontStyles v);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor v);
+    int Charset() const { return FCharset; }
+    void SetCharset(int v) { FCharset = v; }
+    TFontPitch Pitch() const { return FPitch; }
+    void SetPitch(TFontPitch v);
 
-  QFont ToQFont() const;
-  void FromQFont(const QFont& f);
-  bool SameAs(const TFont& f) const;
+    QFont ToQFont() const;
+    void FromQFont(const QFont& f);
+    bool SameAs(const TFont& f) const;
 
 private:
-  std::string FName;
-  int FHeight;
-  TFontStyles FStyle;
-  TColor FColor = clWindowText;
-  int FCharset = 1;
-  TFontPitch FPitch = fpDefault;
+    std::string FName;
+    int FHeight;
+    TFontStyles FStyle;
+    TColor FColor = clWindowText;
+    int FCharset = 1;
+    TFontPitch FPitch = fpDefault;
 };
 
 // The installed face that stands in for a face name the settings store.
@@ -95,40 +93,54 @@ std::string MapFontFace(const std::string& name);
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 enum TPenMode {
-  pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
-  pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor
+    pmBlack,
+    pmWhite,
+    pmNop,
+    pmNot,
+    pmCopy,
+    pmNotCopy,
+    pmMergePenNot,
+    pmMaskPenNot,
+    pmMergeNotPen,
+    pmMaskNotPen,
+    pmMerge,
+    pmNotMerge,
+    pmMask,
+    pmNotMask,
+    pmXor,
+    pmNotXor
 };
 
 class TPen : public TGraphicsObject {
 public:
-  void Assign(const TPen& p);
-  TColor Color() const { return FColor; }
-  void SetColor(TColor v);
-  int Width() const { return FWidth; }
-  void SetWidth(int v);
-  TPenStyle Style() const { return FStyle; }
-  void SetStyle(TPenStyle v);
-  TPenMode Mode() const { return FMode; }
-  void SetMode(TPenMode v);
+    void Assign(const TPen& p);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor v);
+    int Width() const { return FWidth; }
+    void SetWidth(int v);
+    TPenStyle Style() const { return FStyle; }
+    void SetStyle(TPenStyle v);
+    TPenMode Mode() const { return FMode; }
+    void SetMode(TPenMode v);
 
 private:
-  TColor FColor = clBlack;
-  int FWidth = 1;
-  TPenStyle FStyle = psSolid;
-  TPenMode FMode = pmCopy;
+    TColor FColor = clBlack;
+    int FWidth = 1;
+    TPenStyle FStyle = psSolid;
+    TPenMode FMode = pmCopy;
 };
 
 enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
 
 class TBrush : public TGraphicsObject {
 public:
-  void Assign(const TBrush& b);
-  TColor Color() const { return FColor; }
-  void SetColor(TColor v);
-  TBrushStyle Style() const { return FStyle; }
-  void SetStyle(TBrushStyle v);
+    void Assign(const TBrush& b);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor v);
+    TBrushStyle Style() const { return FStyle; }
+    void SetStyle(TBrushStyle v);
 
 private:
-  TColor FColor = clWhite;
-  TBrushStyle FStyle = bsSolid;
+    TColor FColor = clWhite;
+    TBrushStyle FStyle = bsSolid;
 };

@@ -15,17 +15,17 @@ constexpr std::uint32_t WM_USER = 0x0400;
 constexpr std::uint32_t WM_DROPFILES = 0x0233;
 
 struct TMessage {
-  std::uint32_t Msg = 0;
-  WPARAM WParam = 0;
-  LPARAM LParam = 0;
-  LRESULT Result = 0;
+    std::uint32_t Msg = 0;
+    WPARAM WParam = 0;
+    LPARAM LParam = 0;
+    LRESULT Result = 0;
 };
 
 // What a WM_DROPFILES message's wParam points to: the data dropped on a form that accepts files and
 // the drop point in the form's client coordinates, valid while the message is handled.
 struct TDropFiles {
-  const QMimeData* Data = nullptr;
-  TPoint Point;
+    const QMimeData* Data = nullptr;
+    TPoint Point;
 };
 
 // Queues the message for the window's GUI thread; false when the window no longer exists.

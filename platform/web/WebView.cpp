@@ -30,51 +30,51 @@ const QString kPlayerPath = QStringLiteral("/__player__.html");
 const QString kTracePrefix = QStringLiteral("tovarel-trace:");
 
 std::string& EmulatorFolderSetting() {
-  static std::string folder = GetProgramDataFolder() + "emulator";
-  return folder;
+    static std::string folder = GetProgramDataFolder() + "emulator";
+    return folder;
 }
 
 // The file's real place when it lies inside root (both resolved), else a null text.
 QString ResolvedInside(const QString& file, const QString& root) {
-  const QString real = QFileInfo(file).canonicalFilePath();
-  const QString base = QFileInfo(root).canonicalFilePath();
-  if (real.isEmpty() || base.isEmpty()) return {};
-  if (real == base || real.startsWith(base.endsWith('/') ? base : base + '/')) return real;
-  return {};
+    const QString real = QFileInfo(file).canonicalFilePath();
+    const QString base = QFileInfo(root).canonicalFilePath();
+    if (real.isEmpty() || base.isEmpty()) return {};
+    if (real == base || real.startsWith(base.endsWith('/') ? base : base + '/')) return real;
+    return {};
 }
 
 QByteArray EmulatorConfigScript(const QString& emulatorBase) {
-  QJsonObject config{{"splashScreen", false},
-                     {"unmuteOverlay", "hidden"},
-                     {"preferredRenderer", "canvas"},
-                     {"autoplay", "on"},
-                     {"letterbox", "off"},
-                     {"allowScriptAccess", true},
-                     {"warnOnUnsupportedContent", false},
-                     {"contextMenu", "off"},
-                     {"publicPath", emulatorBase},
-                     {"logLevel", "error"}};
-  return "<script>window.trace=(...a)=>console.log('" + kTracePrefix.toUtf8() +
-         "'+a.map(String).join(' '));window.RufflePlayer=window.RufflePlayer||{};window.RufflePlayer.config=" +
-         QJsonDocument(config).toJson(QJsonDocument::Compact) + ";</script><script src=\"" + emulatorBase.toUtf8() +
-         "ruffle.js\"></script>";
+    QJsonObject config{{"splashScreen", false},
+                       {"unmuteOverlay", "hidden"},
+                       {"preferredRenderer", "canvas"},
+                       {"autoplay", "on"},
+                       {"letterbox", "off"},
+                       {"allowScriptAccess", true},
+                       {"warnOnUnsupportedContent", false},
+                       {"contextMenu", "off"},
+                       {"publicPath", emulatorBase},
+                       {"logLevel", "error"}};
+    return "<script>window.trace=(...a)=>console.log('" + kTracePrefix.toUtf8() +
+        "'+a.map(String).join(' '));window.RufflePlayer=window.RufflePlayer||{};window.RufflePlayer.config=" +
+        QJsonDocument(config).toJson(QJsonDocument::Compact) + ";</script><script src=\"" + emulatorBase.toUtf8() +
+        "ruffle.js\"></script>";
 }
 
 // A text as a JavaScript string literal.
 QByteArray JsString(const QString& text) {
-  return QJsonDocument(QJsonObject{{"u", text}}).toJson(QJsonDocument::Compact).mid(5).chopped(1);
+    return QJsonDocument(QJsonObject{{"u", text}}).toJson(QJsonDocument::Compact).mid(5).chopped(1);
 }
 
 QByteArray PlayerPage(const QUrl& movie, const QString& emulatorBase, const QString& parameters) {
-  return "<!doctype html><html><head><meta charset=\"utf-8\"><style>html,body{margin:0;height:100%;background:#fff}"
-         "ruffle-player{width:100%;height:100%;display:block}</style>" +
-         EmulatorConfigScript(emulatorBase) +
-         "</head><body><script>const p=window.RufflePlayer.newest().createPlayer();document.body.appendChild(p);"
-         "p.ruffle().load({url:" +
-         JsString(movie.toString()) + ",parameters:" + JsString(parameters) +
-         // Relative addresses of the movie (its photo/ and thumb/ folders) are the movie's folder's.
-         ",base:" + JsString(movie.adjusted(QUrl::RemoveFilename).toString()) +
-         ",allowScriptAccess:true});</script></body></html>";
+    return "<!doctype html><html><head><meta charset=\"utf-8\"><style>html,body{margin:0;height:100%;background:#fff}"
+           "ruffle-player{width:100%;height:100%;display:block}</style>" +
+        EmulatorConfigScript(emulatorBase) +
+        "</head><body><script>const p=window.RufflePlayer.newest().createPlayer();document.body.appendChild(p);"
+        "p.ruffle().load({url:" +
+        JsString(movie.toString()) + ",parameters:" + JsString(parameters) +
+        // Relative addresses of the movie (its photo/ and thumb/ folders) are the movie's folder's.
+        ",base:" + JsString(movie.adjusted(QUrl::RemoveFilename).toString()) +
+        ",allowScriptAccess:true});</script></body></html>";
 }
 
 }  // namespace
@@ -83,167 +83,179 @@ QByteArray PlayerPage(const QUrl& movie, const QString& emulatorBase, const QStr
 // random prefix that only this view knows.
 class TWebView::TLocalServer : public QObject {
 public:
-  TLocalServer() {
-    FToken = QUuid::createUuid().toString(QUuid::Id128);
-    FServer.listen(QHostAddress::LocalHost, 0);
-    connect(&FServer, &QTcpServer::newConnection, this, [this] {
-      while (QTcpSocket* s = FServer.nextPendingConnection()) {
-        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-        connect(s, &QTcpSocket::readyRead, s, [this, s] {
-          QByteArray& request = FPending[s];
-          request += s->readAll();
-          if (!request.contains("\r\n\r\n")) return;
-          QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
-          FPending.remove(s);
-          QByteArray body, type;
-          int status = words.size() >= 2 && words[0] == "GET" ? Serve(QUrl(QString::fromUtf8(words[1])), body, type) : 405;
-          s->write("HTTP/1.1 " + QByteArray::number(status) + (status == 200 ? " OK" : " Error") +
-                   "\r\nContent-Type: " + type + "\r\nContent-Length: " + QByteArray::number(body.size()) +
-                   "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + body);
-          s->disconnectFromHost();
+    TLocalServer() {
+        FToken = QUuid::createUuid().toString(QUuid::Id128);
+        FServer.listen(QHostAddress::LocalHost, 0);
+        connect(&FServer, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = FServer.nextPendingConnection()) {
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    QByteArray& request = FPending[s];
+                    request += s->readAll();
+                    if (!request.contains("\r\n\r\n")) return;
+                    QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
+                    FPending.remove(s);
+                    QByteArray body, type;
+                    int status = words.size() >= 2 && words[0] == "GET"
+                        ? Serve(QUrl(QString::fromUtf8(words[1])), body, type)
+                        : 405;
+                    s->write("HTTP/1.1 " + QByteArray::number(status) + (status == 200 ? " OK" : " Error") +
+                             "\r\nContent-Type: " + type + "\r\nContent-Length: " + QByteArray::number(body.size()) +
+                             "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + body);
+                    s->disconnectFromHost();
+                });
+            }
         });
-      }
-    });
-  }
-  QUrl Base() const {
-    QUrl u;
-    u.setScheme("http");
-    u.setHost("127.0.0.1");
-    u.setPort(FServer.serverPort());
-    u.setPath("/" + FToken);
-    return u;
-  }
-  bool Owns(const QUrl& url) const {
-    return url.scheme() == "http" && url.host() == "127.0.0.1" && url.port() == FServer.serverPort();
-  }
-  // The path below the prefix, or a null text for a foreign address.
-  QString Inner(const QUrl& url) const {
-    QString p = url.path(QUrl::FullyDecoded), prefix = "/" + FToken;
-    if (!Owns(url) || !p.startsWith(prefix + "/")) return {};
-    return p.mid(prefix.size());
-  }
+    }
+    QUrl Base() const {
+        QUrl u;
+        u.setScheme("http");
+        u.setHost("127.0.0.1");
+        u.setPort(FServer.serverPort());
+        u.setPath("/" + FToken);
+        return u;
+    }
+    bool Owns(const QUrl& url) const {
+        return url.scheme() == "http" && url.host() == "127.0.0.1" && url.port() == FServer.serverPort();
+    }
+    // The path below the prefix, or a null text for a foreign address.
+    QString Inner(const QUrl& url) const {
+        QString p = url.path(QUrl::FullyDecoded), prefix = "/" + FToken;
+        if (!Owns(url) || !p.startsWith(prefix + "/")) return {};
+        return p.mid(prefix.size());
+    }
 
 private:
-  int Serve(const QUrl& relative, QByteArray& body, QByteArray& type) {
-    const QString path = Inner(QUrl("http://127.0.0.1:" + QString::number(FServer.serverPort())).resolved(relative));
-    if (path.isNull()) return 403;
-    if (path == kPlayerPath) {
-      QString movie = QUrlQuery(relative).queryItemValue("movie", QUrl::FullyDecoded);
-      body = PlayerPage(FView->AddressOf(movie.toStdString()), FView->EmulatorBase(),
-                        QString::fromStdString(FView->MovieParameters));
-      type = "text/html";
-      return 200;
+    int Serve(const QUrl& relative, QByteArray& body, QByteArray& type) {
+        const QString path =
+            Inner(QUrl("http://127.0.0.1:" + QString::number(FServer.serverPort())).resolved(relative));
+        if (path.isNull()) return 403;
+        if (path == kPlayerPath) {
+            QString movie = QUrlQuery(relative).queryItemValue("movie", QUrl::FullyDecoded);
+            body = PlayerPage(FView->AddressOf(movie.toStdString()), FView->EmulatorBase(),
+                              QString::fromStdString(FView->MovieParameters));
+            type = "text/html";
+            return 200;
+        }
+        QString file;
+        if (path.startsWith(kEmulatorPrefix)) {
+            const QString folder = QString::fromStdString(EmulatorFolder());
+            file = ResolvedInside(folder + "/" + path.mid(kEmulatorPrefix.size()), folder);
+        } else if (FView->IsServed(path.toStdString())) {
+            file = path;
+        } else {
+            if (QFileInfo(path).isFile()) ReportRefused(path);
+            return 404;
+        }
+        QFile f(file);
+        if (file.isEmpty() || !QFileInfo(file).isFile() || !f.open(QIODevice::ReadOnly)) return 404;
+        body = f.readAll();
+        QString suffix = QFileInfo(file).suffix().toLower();
+        if (suffix == "wasm") type = "application/wasm";
+        else if (suffix == "swf") type = "application/x-shockwave-flash";
+        else if (suffix == "js") type = "text/javascript";
+        else type = QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchExtension).name().toUtf8();
+        if (suffix == "html" || suffix == "htm") {
+            // Movies embedded in a page play in the emulator.
+            qsizetype head = body.indexOf("<head");
+            qsizetype close = head >= 0 ? body.indexOf('>', head) : -1;
+            if (close >= 0) body.insert(close + 1, EmulatorConfigScript(FView->EmulatorBase()));
+            else body.prepend(EmulatorConfigScript(FView->EmulatorBase()));
+            type = "text/html; charset=utf-8";
+        }
+        return 200;
     }
-    QString file;
-    if (path.startsWith(kEmulatorPrefix)) {
-      const QString folder = QString::fromStdString(EmulatorFolder());
-      file = ResolvedInside(folder + "/" + path.mid(kEmulatorPrefix.size()), folder);
-    } else if (FView->IsServed(path.toStdString())) {
-      file = path;
-    } else {
-      if (QFileInfo(path).isFile()) ReportRefused(path);
-      return 404;
-    }
-    QFile f(file);
-    if (file.isEmpty() || !QFileInfo(file).isFile() || !f.open(QIODevice::ReadOnly)) return 404;
-    body = f.readAll();
-    QString suffix = QFileInfo(file).suffix().toLower();
-    if (suffix == "wasm") type = "application/wasm";
-    else if (suffix == "swf") type = "application/x-shockwave-flash";
-    else if (suffix == "js") type = "text/javascript";
-    else type = QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchExtension).name().toUtf8();
-    if (suffix == "html" || suffix == "htm") {
-      // Movies embedded in a page play in the emulator.
-      qsizetype head = body.indexOf("<head");
-      qsizetype close = head >= 0 ? body.indexOf('>', head) : -1;
-      if (close >= 0) body.insert(close + 1, EmulatorConfigScript(FView->EmulatorBase()));
-      else body.prepend(EmulatorConfigScript(FView->EmulatorBase()));
-      type = "text/html; charset=utf-8";
-    }
-    return 200;
-  }
 
-  void ReportRefused(const QString& path) {
-    const std::string p = path.toStdString();
-    QMetaObject::invokeMethod(FView, [view = FView, p] {
-      if (view->OnBlockedRequest) view->OnBlockedRequest(p);
-    }, Qt::QueuedConnection);
-  }
+    void ReportRefused(const QString& path) {
+        const std::string p = path.toStdString();
+        QMetaObject::invokeMethod(
+            FView,
+            [view = FView, p] {
+                if (view->OnBlockedRequest) view->OnBlockedRequest(p);
+            },
+            Qt::QueuedConnection);
+    }
 
 public:
-  TWebView* FView = nullptr;
+    TWebView* FView = nullptr;
 
 private:
-  QTcpServer FServer;
-  QString FToken;
-  QHash<QTcpSocket*, QByteArray> FPending;
+    QTcpServer FServer;
+    QString FToken;
+    QHash<QTcpSocket*, QByteArray> FPending;
 };
 
 // Refuses every address but the view's own server: no network.
 class TWebView::TInterceptor : public QWebEngineUrlRequestInterceptor {
 public:
-  explicit TInterceptor(TWebView* view) : FView(view) {}
-  void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-    const QString scheme = info.requestUrl().scheme();
-    if (FView->FHandler->Owns(info.requestUrl()) || scheme == "data" || scheme == "blob") return;
-    info.block(true);
-    QString url = info.requestUrl().toString();
-    QMetaObject::invokeMethod(FView, [view = FView, url] {
-      if (view->OnBlockedRequest) view->OnBlockedRequest(url.toStdString());
-    }, Qt::QueuedConnection);
-  }
+    explicit TInterceptor(TWebView* view) : FView(view) {}
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        const QString scheme = info.requestUrl().scheme();
+        if (FView->FHandler->Owns(info.requestUrl()) || scheme == "data" || scheme == "blob") return;
+        info.block(true);
+        QString url = info.requestUrl().toString();
+        QMetaObject::invokeMethod(
+            FView,
+            [view = FView, url] {
+                if (view->OnBlockedRequest) view->OnBlockedRequest(url.toStdString());
+            },
+            Qt::QueuedConnection);
+    }
 
 private:
-  TWebView* FView;
+    TWebView* FView;
 };
 
 class TWebView::TPage : public QWebEnginePage {
 public:
-  TPage(QWebEngineProfile* profile, TWebView* view) : QWebEnginePage(profile, view), FView(view) {}
+    TPage(QWebEngineProfile* profile, TWebView* view) : QWebEnginePage(profile, view), FView(view) {}
 
 protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
-    if (!isMainFrame) return true;
-    bool cancel = false;
-    if (FView->OnBeforeNavigate2) FView->OnBeforeNavigate2(url.toString().toStdString(), cancel);
-    return !cancel;
-  }
-  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override {
-    if (message.startsWith(kTracePrefix) && FView->OnMovieTrace)
-      FView->OnMovieTrace(message.mid(kTracePrefix.size()).toStdString());
-  }
-  // No pop-ups: a page that only learns where the new window wanted to go.
-  QWebEnginePage* createWindow(WebWindowType) override;
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+        if (!isMainFrame) return true;
+        bool cancel = false;
+        if (FView->OnBeforeNavigate2) FView->OnBeforeNavigate2(url.toString().toStdString(), cancel);
+        return !cancel;
+    }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override {
+        if (message.startsWith(kTracePrefix) && FView->OnMovieTrace)
+            FView->OnMovieTrace(message.mid(kTracePrefix.size()).toStdString());
+    }
+    // No pop-ups: a page that only learns where the new window wanted to go.
+    QWebEnginePage* createWindow(WebWindowType) override;
 
 private:
-  TWebView* FView;
+    TWebView* FView;
 };
 
 // Stands in for a new window long enough to learn its address, then goes.
 class TWebView::TNewWindowCatcher : public QWebEnginePage {
 public:
-  TNewWindowCatcher(QWebEngineProfile* profile, TWebView* view) : QWebEnginePage(profile, view), FView(view) {
-    // A window that never navigates goes too.
-    QTimer::singleShot(10000, this, [this] { deleteLater(); });
-  }
+    TNewWindowCatcher(QWebEngineProfile* profile, TWebView* view) : QWebEnginePage(profile, view), FView(view) {
+        // A window that never navigates goes too.
+        QTimer::singleShot(10000, this, [this] { deleteLater(); });
+    }
 
 protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
-    if (isMainFrame && !FReported) {
-      FReported = true;
-      const std::string local = FView->LocalPathOf(url);
-      const std::string address = local.empty() ? url.toString().toStdString() : local;
-      QMetaObject::invokeMethod(FView, [view = FView, address] {
-        if (view->OnNewWindow) view->OnNewWindow(address);
-      }, Qt::QueuedConnection);
-      deleteLater();
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+        if (isMainFrame && !FReported) {
+            FReported = true;
+            const std::string local = FView->LocalPathOf(url);
+            const std::string address = local.empty() ? url.toString().toStdString() : local;
+            QMetaObject::invokeMethod(
+                FView,
+                [view = FView, address] {
+                    if (view->OnNewWindow) view->OnNewWindow(address);
+                },
+                Qt::QueuedConnection);
+            deleteLater();
+        }
+        return false;
     }
-    return false;
-  }
 
 private:
-  TWebView* FView;
-  bool FReported = false;
+    TWebView* FView;
+    bool FReported = false;
 };
 
 QWebEnginePage* TWebView::TPage::createWindow(WebWindowType) { return new TNewWindowCatcher(profile(), FView); }
@@ -253,25 +265,25 @@ TWebView::TWebView(QWidget* parent)
       FProfile(std::make_unique<QWebEngineProfile>()),
       FHandler(std::make_unique<TLocalServer>()),
       FInterceptor(std::make_unique<TInterceptor>(this)) {
-  FHandler->FView = this;
-  FProfile->setUrlRequestInterceptor(FInterceptor.get());
-  auto* page = new TPage(FProfile.get(), this);
-  QWebEngineSettings* s = page->settings();
-  s->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
-  s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-  s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-  setPage(page);
-  connect(this, &QWebEngineView::urlChanged, this, [this](const QUrl& u) {
-    if (OnNavigateComplete2) OnNavigateComplete2(u.toString().toStdString());
-  });
-  connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
-    if (OnDocumentComplete) OnDocumentComplete(url().toString().toStdString(), ok);
-  });
+    FHandler->FView = this;
+    FProfile->setUrlRequestInterceptor(FInterceptor.get());
+    auto* page = new TPage(FProfile.get(), this);
+    QWebEngineSettings* s = page->settings();
+    s->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    setPage(page);
+    connect(this, &QWebEngineView::urlChanged, this, [this](const QUrl& u) {
+        if (OnNavigateComplete2) OnNavigateComplete2(u.toString().toStdString());
+    });
+    connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        if (OnDocumentComplete) OnDocumentComplete(url().toString().toStdString(), ok);
+    });
 }
 
 TWebView::~TWebView() {
-  // The page goes before its profile.
-  delete page();
+    // The page goes before its profile.
+    delete page();
 }
 
 void TWebView::SetEmulatorFolder(const std::string& folder) { EmulatorFolderSetting() = folder; }
@@ -280,59 +292,59 @@ std::string TWebView::EmulatorFolder() { return EmulatorFolderSetting(); }
 QString TWebView::EmulatorBase() const { return FHandler->Base().path() + kEmulatorPrefix; }
 
 QUrl TWebView::AddressOf(const std::string& path) const {
-  QUrl u = FHandler->Base();
-  u.setPath(u.path() + QFileInfo(QString::fromStdString(path)).absoluteFilePath());
-  return u;
+    QUrl u = FHandler->Base();
+    u.setPath(u.path() + QFileInfo(QString::fromStdString(path)).absoluteFilePath());
+    return u;
 }
 
 std::string TWebView::LocalPathOf(const QUrl& url) const {
-  QString p = FHandler->Inner(url);
-  if (p.isNull() || p.startsWith(kEmulatorPrefix) || p == kPlayerPath) return {};
-  return p.toStdString();
+    QString p = FHandler->Inner(url);
+    if (p.isNull() || p.startsWith(kEmulatorPrefix) || p == kPlayerPath) return {};
+    return p.toStdString();
 }
 
 void TWebView::SetServedFolders(const std::vector<std::string>& folders) { FServed = folders; }
 
 void TWebView::AddServedFolder(const std::string& folder) {
-  if (std::find(FServed.begin(), FServed.end(), folder) == FServed.end()) FServed.push_back(folder);
+    if (std::find(FServed.begin(), FServed.end(), folder) == FServed.end()) FServed.push_back(folder);
 }
 
 bool TWebView::IsServed(const std::string& path) const {
-  const QString file = QString::fromStdString(path);
-  for (const std::string& root : FServed)
-    if (!ResolvedInside(file, QString::fromStdString(root)).isNull()) return true;
-  return false;
+    const QString file = QString::fromStdString(path);
+    for (const std::string& root : FServed)
+        if (!ResolvedInside(file, QString::fromStdString(root)).isNull()) return true;
+    return false;
 }
 
 std::string TWebView::LocationURL() const {
-  const QUrl u = url();
-  if (u.isEmpty()) return "";
-  const QString inner = FHandler->Inner(u);
-  if (inner == kPlayerPath) return QUrlQuery(u).queryItemValue("movie", QUrl::FullyDecoded).toStdString();
-  const std::string local = LocalPathOf(u);
-  return local.empty() ? u.toString().toStdString() : local;
+    const QUrl u = url();
+    if (u.isEmpty()) return "";
+    const QString inner = FHandler->Inner(u);
+    if (inner == kPlayerPath) return QUrlQuery(u).queryItemValue("movie", QUrl::FullyDecoded).toStdString();
+    const std::string local = LocalPathOf(u);
+    return local.empty() ? u.toString().toStdString() : local;
 }
 
 std::unique_ptr<TDibBitmap> TWebView::Snapshot() {
-  const QImage shot = grab().toImage().convertToFormat(QImage::Format_BGR888);
-  if (shot.isNull() || shot.width() <= 0 || shot.height() <= 0) return nullptr;
-  auto bmp = std::make_unique<TDibBitmap>(shot.width(), shot.height(), 24);
-  for (int y = 0; y < shot.height(); ++y) memcpy(bmp->ScanLine(y), shot.constScanLine(y), size_t(shot.width()) * 3);
-  return bmp;
+    const QImage shot = grab().toImage().convertToFormat(QImage::Format_BGR888);
+    if (shot.isNull() || shot.width() <= 0 || shot.height() <= 0) return nullptr;
+    auto bmp = std::make_unique<TDibBitmap>(shot.width(), shot.height(), 24);
+    for (int y = 0; y < shot.height(); ++y) memcpy(bmp->ScanLine(y), shot.constScanLine(y), size_t(shot.width()) * 3);
+    return bmp;
 }
 
 bool TWebView::Navigate(const std::string& path) {
-  QFileInfo info(QString::fromStdString(path));
-  if (!info.isFile() || !IsServed(info.absoluteFilePath().toStdString())) return false;
-  if (info.suffix().compare("swf", Qt::CaseInsensitive) == 0) {
-    QUrl player = FHandler->Base();
-    player.setPath(player.path() + kPlayerPath);
-    QUrlQuery q;
-    q.addQueryItem("movie", QString(QUrl::toPercentEncoding(info.absoluteFilePath())));
-    player.setQuery(q);
-    load(player);
-  } else {
-    load(AddressOf(path));
-  }
-  return true;
+    QFileInfo info(QString::fromStdString(path));
+    if (!info.isFile() || !IsServed(info.absoluteFilePath().toStdString())) return false;
+    if (info.suffix().compare("swf", Qt::CaseInsensitive) == 0) {
+        QUrl player = FHandler->Base();
+        player.setPath(player.path() + kPlayerPath);
+        QUrlQuery q;
+        q.addQueryItem("movie", QString(QUrl::toPercentEncoding(info.absoluteFilePath())));
+        player.setQuery(q);
+        load(player);
+    } else {
+        load(AddressOf(path));
+    }
+    return true;
 }

@@ -13,56 +13,56 @@ class TDibBitmap;
 
 class TWebView : public QWebEngineView {
 public:
-  explicit TWebView(QWidget* parent = nullptr);
-  ~TWebView() override;
+    explicit TWebView(QWidget* parent = nullptr);
+    ~TWebView() override;
 
-  // The emulator's files (ruffle.js and its wasm): by default the "emulator" folder of the
-  // program's data folder beside the executable (build/share/tovarel/ or <prefix>/share/tovarel/).
-  static void SetEmulatorFolder(const std::string& folder);
-  static std::string EmulatorFolder();
+    // The emulator's files (ruffle.js and its wasm): by default the "emulator" folder of the
+    // program's data folder beside the executable (build/share/tovarel/ or <prefix>/share/tovarel/).
+    static void SetEmulatorFolder(const std::string& folder);
+    static std::string EmulatorFolder();
 
-  // The folders whose files (and sub-folders) the view may show and the pages may load: the
-  // output folder, the theme folders, the help folder and so on. Symbolic links count where they lead.
-  void SetServedFolders(const std::vector<std::string>& folders);
-  void AddServedFolder(const std::string& folder);
-  const std::vector<std::string>& ServedFolders() const { return FServed; }
-  bool IsServed(const std::string& path) const;
+    // The folders whose files (and sub-folders) the view may show and the pages may load: the
+    // output folder, the theme folders, the help folder and so on. Symbolic links count where they lead.
+    void SetServedFolders(const std::vector<std::string>& folders);
+    void AddServedFolder(const std::string& folder);
+    const std::vector<std::string>& ServedFolders() const { return FServed; }
+    bool IsServed(const std::string& path) const;
 
-  // Opens an .swf (played alone in the emulator) or a page (.html; movies embedded in it play
-  // in the emulator). False when the file does not exist or lies outside the served folders.
-  bool Navigate(const std::string& path);
-  // What the view shows: the local file (the movie itself for a movie played alone), the
-  // address for anything else, "" before the first page.
-  std::string LocationURL() const;
-  // The view's pixels as they are on screen, a 24-bit core bitmap; nullptr while it has no size.
-  std::unique_ptr<TDibBitmap> Snapshot();
-  // The local file behind an address of the view, empty for other addresses.
-  std::string LocalPathOf(const QUrl& url) const;
-  QUrl AddressOf(const std::string& path) const;
-  QString EmulatorBase() const;
+    // Opens an .swf (played alone in the emulator) or a page (.html; movies embedded in it play
+    // in the emulator). False when the file does not exist or lies outside the served folders.
+    bool Navigate(const std::string& path);
+    // What the view shows: the local file (the movie itself for a movie played alone), the
+    // address for anything else, "" before the first page.
+    std::string LocationURL() const;
+    // The view's pixels as they are on screen, a 24-bit core bitmap; nullptr while it has no size.
+    std::unique_ptr<TDibBitmap> Snapshot();
+    // The local file behind an address of the view, empty for other addresses.
+    std::string LocalPathOf(const QUrl& url) const;
+    QUrl AddressOf(const std::string& path) const;
+    QString EmulatorBase() const;
 
-  // The variables a movie played alone starts with (its FlashVars), "name=value&name=value".
-  std::string MovieParameters;
+    // The variables a movie played alone starts with (its FlashVars), "name=value&name=value".
+    std::string MovieParameters;
 
-  // Before the view goes to an address; set cancel to stay.
-  std::function<void(const std::string& url, bool& cancel)> OnBeforeNavigate2;
-  std::function<void(const std::string& url)> OnNavigateComplete2;
-  std::function<void(const std::string& url, bool ok)> OnDocumentComplete;
-  // What a movie calls through ExternalInterface.call("trace", ...).
-  std::function<void(const std::string& text)> OnMovieTrace;
-  // An address outside the local files, or a file outside the served folders, that was refused.
-  std::function<void(const std::string& url)> OnBlockedRequest;
-  // A page or movie asked for a new window ("_blank"): the address it wanted (a served file as
-  // its local path). The view opens no window; the host decides what to do.
-  std::function<void(const std::string& url)> OnNewWindow;
+    // Before the view goes to an address; set cancel to stay.
+    std::function<void(const std::string& url, bool& cancel)> OnBeforeNavigate2;
+    std::function<void(const std::string& url)> OnNavigateComplete2;
+    std::function<void(const std::string& url, bool ok)> OnDocumentComplete;
+    // What a movie calls through ExternalInterface.call("trace", ...).
+    std::function<void(const std::string& text)> OnMovieTrace;
+    // An address outside the local files, or a file outside the served folders, that was refused.
+    std::function<void(const std::string& url)> OnBlockedRequest;
+    // A page or movie asked for a new window ("_blank"): the address it wanted (a served file as
+    // its local path). The view opens no window; the host decides what to do.
+    std::function<void(const std::string& url)> OnNewWindow;
 
 private:
-  class TPage;
-  class TLocalServer;
-  class TInterceptor;
-  class TNewWindowCatcher;
-  std::unique_ptr<QWebEngineProfile> FProfile;
-  std::unique_ptr<TLocalServer> FHandler;
-  std::unique_ptr<TInterceptor> FInterceptor;
-  std::vector<std::string> FServed;
+    class TPage;
+    class TLocalServer;
+    class TInterceptor;
+    class TNewWindowCatcher;
+    std::unique_ptr<QWebEngineProfile> FProfile;
+    std::unique_ptr<TLocalServer> FHandler;
+    std::unique_ptr<TInterceptor> FInterceptor;
+    std::vector<std::string> FServed;
 };

@@ -7,12 +7,12 @@
 
 class TQtMessageBoxes : public IMessageBoxes {
 public:
-  explicit TQtMessageBoxes(QWidget* parent = nullptr) : FParent(parent) {}
-  bool Confirm(const std::string& text) override;
-  void Show(const std::string& text) override;
+    explicit TQtMessageBoxes(QWidget* parent = nullptr) : FParent(parent) {}
+    bool Confirm(const std::string& text) override;
+    void Show(const std::string& text) override;
 
 private:
-  QWidget* FParent;
+    QWidget* FParent;
 };
 
 // Message text with CR line breaks as Qt shows it.

@@ -15,9 +15,9 @@ void CenterBrowseDialog(QWidget& dialog);
 
 class TSelectFolder {
 public:
-  TSelectFolder();
-  std::string Title, InitialFolder, Folder;
-  TSelectFolderOptions Options;
-  // Opens at InitialFolder (sfoUseInitialFolder) or Folder; true with Folder set when one is chosen.
-  bool Execute();
+    TSelectFolder();
+    std::string Title, InitialFolder, Folder;
+    TSelectFolderOptions Options;
+    // Opens at InitialFolder (sfoUseInitialFolder) or Folder; true with Folder set when one is chosen.
+    bool Execute();
 };

@@ -7,11 +7,11 @@ class TMainRsc;
 
 class ISkinServices {
 public:
-  virtual ~ISkinServices() = default;
-  // Hands parent's background slot to its skinned children, each with its own offset in it.
-  virtual void ShareBackgroundWithChildren(TWinControl* parent, TBackgroundSlot cell, TPoint offset) = 0;
-  // The same for the icon and icon check box children only.
-  virtual void ShareBackgroundWithIcons(TWinControl* parent, TBackgroundSlot cell, TPoint offset) = 0;
-  virtual void ApplySkinToChildren(TWinControl* container, const TMainRsc* skins) = 0;
-  virtual void RefreshSkinnedControls(TWinControl* parent) = 0;
+    virtual ~ISkinServices() = default;
+    // Hands parent's background slot to its skinned children, each with its own offset in it.
+    virtual void ShareBackgroundWithChildren(TWinControl* parent, TBackgroundSlot cell, TPoint offset) = 0;
+    // The same for the icon and icon check box children only.
+    virtual void ShareBackgroundWithIcons(TWinControl* parent, TBackgroundSlot cell, TPoint offset) = 0;
+    virtual void ApplySkinToChildren(TWinControl* container, const TMainRsc* skins) = 0;
+    virtual void RefreshSkinnedControls(TWinControl* parent) = 0;
 };

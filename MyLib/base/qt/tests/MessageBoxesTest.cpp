@@ -12,103 +12,103 @@ namespace {
 
 class LanguageScope {
 public:
-  explicit LanguageScope(int language) : saved_(UILanguage()) { SetUILanguage(language); }
-  ~LanguageScope() { SetUILanguage(saved_); }
+    explicit LanguageScope(int language) : saved_(UILanguage()) { SetUILanguage(language); }
+    ~LanguageScope() { SetUILanguage(saved_); }
 
 private:
-  int saved_;
+    int saved_;
 };
 
 struct TSeenBox {
-  QString Text;
-  QStringList Buttons;
+    QString Text;
+    QStringList Buttons;
 };
 
 // Answers the next modal box by pressing the button with the given text.
 void AnswerNextBox(TSeenBox& seen, const QString& press) {
-  QTimer::singleShot(0, [&seen, press] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) return AnswerNextBox(seen, press);
-    seen.Text = box->text();
-    for (QAbstractButton* b : box->buttons()) seen.Buttons << b->text();
-    for (QAbstractButton* b : box->buttons())
-      if (b->text() == press) return b->click();
-    box->reject();
-  });
+    QTimer::singleShot(0, [&seen, press] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return AnswerNextBox(seen, press);
+        seen.Text = box->text();
+        for (QAbstractButton* b : box->buttons()) seen.Buttons << b->text();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == press) return b->click();
+        box->reject();
+    });
 }
 
 }  // namespace
 
 TEST(RecordedMessageBoxes, ConfirmationInBothLanguages) {
-  struct TCase {
-    int Language;
-    std::string Expected;
-  } cases[] = {
-      {1, "Delete \r\"My Photos\"\r ?"},
-      {0, "フォルダ\r\"My Photos\"\rを削除してよろしいですか？"},
-  };
-  for (const TCase& c : cases) {
-    LanguageScope language(c.Language);
-    TRecordingMessageBoxes boxes;
-    TMessageBoxesScope scope(&boxes);
-    boxes.Answers = {true, false};
-    EXPECT_TRUE(ConfirmMessage(nullptr, 39, "My Photos"));
-    EXPECT_FALSE(ConfirmMessage(nullptr, 39, "My Photos"));
-    ASSERT_EQ(boxes.Shown.size(), 2u);
-    EXPECT_TRUE(boxes.Shown[0].Confirmation);
-    EXPECT_EQ(boxes.Shown[0].Text, c.Expected) << "language " << c.Language;
-  }
+    struct TCase {
+        int Language;
+        std::string Expected;
+    } cases[] = {
+        {1, "Delete \r\"My Photos\"\r ?"},
+        {0, "フォルダ\r\"My Photos\"\rを削除してよろしいですか？"},
+    };
+    for (const TCase& c : cases) {
+        LanguageScope language(c.Language);
+        TRecordingMessageBoxes boxes;
+        TMessageBoxesScope scope(&boxes);
+        boxes.Answers = {true, false};
+        EXPECT_TRUE(ConfirmMessage(nullptr, 39, "My Photos"));
+        EXPECT_FALSE(ConfirmMessage(nullptr, 39, "My Photos"));
+        ASSERT_EQ(boxes.Shown.size(), 2u);
+        EXPECT_TRUE(boxes.Shown[0].Confirmation);
+        EXPECT_EQ(boxes.Shown[0].Text, c.Expected) << "language " << c.Language;
+    }
 }
 
 TEST(RecordedMessageBoxes, PlainBoxesAndTheBareArgument) {
-  LanguageScope language(1);
-  TRecordingMessageBoxes boxes;
-  TMessageBoxesScope scope(&boxes);
-  EXPECT_EQ(ShowMessageText(nullptr, 46, "a.jpg"), 0);
-  EXPECT_EQ(ShowMessageText(nullptr, -1, "100% done"), 0);
-  EXPECT_EQ(ShowMessageText(nullptr, 107, "beyond"), 0);
-  ASSERT_EQ(boxes.Shown.size(), 3u);
-  EXPECT_FALSE(boxes.Shown[0].Confirmation);
-  EXPECT_EQ(boxes.Shown[0].Text, "Specified file a.jpg not exists.");
-  EXPECT_EQ(boxes.Shown[1].Text, "100% done");
-  EXPECT_EQ(boxes.Shown[2].Text, "beyond");
+    LanguageScope language(1);
+    TRecordingMessageBoxes boxes;
+    TMessageBoxesScope scope(&boxes);
+    EXPECT_EQ(ShowMessageText(nullptr, 46, "a.jpg"), 0);
+    EXPECT_EQ(ShowMessageText(nullptr, -1, "100% done"), 0);
+    EXPECT_EQ(ShowMessageText(nullptr, 107, "beyond"), 0);
+    ASSERT_EQ(boxes.Shown.size(), 3u);
+    EXPECT_FALSE(boxes.Shown[0].Confirmation);
+    EXPECT_EQ(boxes.Shown[0].Text, "Specified file a.jpg not exists.");
+    EXPECT_EQ(boxes.Shown[1].Text, "100% done");
+    EXPECT_EQ(boxes.Shown[2].Text, "beyond");
 }
 
 TEST(QtMessageBoxes, ConfirmationShowsLinesAndButtonsOfTheLanguage) {
-  struct TCase {
-    int Language;
-    QString Press;
-    bool Answer;
-    QStringList Buttons;
-    QString Text;
-  } cases[] = {
-      {1, "&Yes", true, {"&Yes", "&No"}, "Delete \n\"pics\"\n ?"},
-      {1, "&No", false, {"&Yes", "&No"}, "Delete \n\"pics\"\n ?"},
-      {0, "はい", true, {"はい", "いいえ"}, "フォルダ\n\"pics\"\nを削除してよろしいですか？"},
-  };
-  for (const TCase& c : cases) {
-    LanguageScope language(c.Language);
-    TQtMessageBoxes boxes;
-    TMessageBoxesScope scope(&boxes);
-    TSeenBox seen;
-    AnswerNextBox(seen, c.Press);
-    EXPECT_EQ(ConfirmMessage(nullptr, 39, "pics"), c.Answer);
-    EXPECT_EQ(seen.Text, c.Text);
-    QStringList buttons = seen.Buttons;
-    buttons.sort();
-    QStringList expected = c.Buttons;
-    expected.sort();
-    EXPECT_EQ(buttons, expected);
-  }
+    struct TCase {
+        int Language;
+        QString Press;
+        bool Answer;
+        QStringList Buttons;
+        QString Text;
+    } cases[] = {
+        {1, "&Yes", true, {"&Yes", "&No"}, "Delete \n\"pics\"\n ?"},
+        {1, "&No", false, {"&Yes", "&No"}, "Delete \n\"pics\"\n ?"},
+        {0, "はい", true, {"はい", "いいえ"}, "フォルダ\n\"pics\"\nを削除してよろしいですか？"},
+    };
+    for (const TCase& c : cases) {
+        LanguageScope language(c.Language);
+        TQtMessageBoxes boxes;
+        TMessageBoxesScope scope(&boxes);
+        TSeenBox seen;
+        AnswerNextBox(seen, c.Press);
+        EXPECT_EQ(ConfirmMessage(nullptr, 39, "pics"), c.Answer);
+        EXPECT_EQ(seen.Text, c.Text);
+        QStringList buttons = seen.Buttons;
+        buttons.sort();
+        QStringList expected = c.Buttons;
+        expected.sort();
+        EXPECT_EQ(buttons, expected);
+    }
 }
 
 TEST(QtMessageBoxes, PlainBoxHasOneButton) {
-  LanguageScope language(1);
-  TQtMessageBoxes boxes;
-  TMessageBoxesScope scope(&boxes);
-  TSeenBox seen;
-  AnswerNextBox(seen, "OK");
-  ShowMessageText(nullptr, 53, "");
-  EXPECT_EQ(seen.Text, "You are using the latest version.\nNo need for updating.");
-  EXPECT_EQ(seen.Buttons, QStringList{"OK"});
+    LanguageScope language(1);
+    TQtMessageBoxes boxes;
+    TMessageBoxesScope scope(&boxes);
+    TSeenBox seen;
+    AnswerNextBox(seen, "OK");
+    ShowMessageText(nullptr, 53, "");
+    EXPECT_EQ(seen.Text, "You are using the latest version.\nNo need for updating.");
+    EXPECT_EQ(seen.Buttons, QStringList{"OK"});
 }
