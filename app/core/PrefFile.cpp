@@ -122,9 +122,9 @@ bool TTovSettings::WritePrefFile(const std::string& name, TPrefMode mode) {
     std::string text;
     for (const std::string& line : ini.BuildLines()) text += line + "\r\n";
     const std::string file = PrefFileName(name);
-    lastError_.clear();
-    if (!SaveFileAtomic(file, text, &lastError_)) {
-        lastError_ = file + ": " + lastError_;
+    FLastError.clear();
+    if (!SaveFileAtomic(file, text, &FLastError)) {
+        FLastError = file + ": " + FLastError;
         return false;
     }
     return true;

@@ -31,13 +31,13 @@ void SetProjectOutput(TIniProject& project, const std::string& documentFolder, c
 }
 
 TTovProjects::TTovProjects(TTovSettings& settings, std::string albumFolder)
-    : ownDoc_(std::make_unique<TPicLS>()),
-      Doc(*ownDoc_),
-      settings_(settings),
-      albumFolder_(IncludeTrailingPathDelimiter(std::move(albumFolder))) {}
+    : FOwnDoc(std::make_unique<TPicLS>()),
+      Doc(*FOwnDoc),
+      FSettings(settings),
+      FAlbumFolder(IncludeTrailingPathDelimiter(std::move(albumFolder))) {}
 
 TTovProjects::TTovProjects(TTovSettings& settings, TMyPictList& list)
-    : Doc(list.Doc), settings_(settings), list_(&list), albumFolder_(IncludeTrailingPathDelimiter(list.GetAlbumFolder())) {
+    : Doc(list.Doc), FSettings(settings), FList(&list), FAlbumFolder(IncludeTrailingPathDelimiter(list.GetAlbumFolder())) {
     if (!IsUnnamedProject(list.GetListName())) ListName = list.GetListName();
     list.OnMasterUpdated = [this](TMyPictList& l, int code, const std::string& path, TPickedKeyData& key) {
         if (l.MasterList) l.MasterList->UpdateMasterEntry(code, path, key);
@@ -45,10 +45,10 @@ TTovProjects::TTovProjects(TTovSettings& settings, TMyPictList& list)
     };
 }
 
-std::string TTovProjects::AlbumPath(const std::string& name) const { return albumFolder_ + name + ".jpe"; }
+std::string TTovProjects::AlbumPath(const std::string& name) const { return FAlbumFolder + name + ".jpe"; }
 
 std::string TTovProjects::CacheFolder(const std::string& name) const {
-    return IncludeTrailingPathDelimiter(albumFolder_ + "_cache/" + name);
+    return IncludeTrailingPathDelimiter(FAlbumFolder + "_cache/" + name);
 }
 
 bool TTovProjects::Exists(const std::string& name) const {
@@ -58,7 +58,7 @@ bool TTovProjects::Exists(const std::string& name) const {
 
 bool TTovProjects::HasProjects() const {
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(albumFolder_, ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(FAlbumFolder, ec)) {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() == ".jpe" && name != "_master.jpe") return true;
     }
@@ -67,15 +67,15 @@ bool TTovProjects::HasProjects() const {
 
 bool TTovProjects::WriteList() {
     // The list removes an emptied list-set and reports every change through OnMasterUpdated.
-    if (list_->WriteCurrentList(ListName)) return true;
-    lastError_ = list_->LastError();
+    if (FList->WriteCurrentList(ListName)) return true;
+    FLastError = FList->LastError();
     return false;
 }
 
 bool TTovProjects::SaveProject() {
-    lastError_.clear();
+    FLastError.clear();
     if (IsUnnamedProject(ListName)) return true;
-    if (list_) return WriteList();
+    if (FList) return WriteList();
     const std::string path = AlbumPath(ListName);
     std::error_code ec;
     const bool existed = std::filesystem::exists(path, ec);
@@ -90,12 +90,12 @@ bool TTovProjects::SaveProject() {
     if (Doc.Header.CacheName.empty()) Doc.Header.CacheName = ListName + "/";
     Doc.Table.CacheFolder = CacheFolder(Doc.Header.CacheName);
     if (!ForceFolder(Doc.Table.CacheFolder)) {
-        lastError_ = Doc.Table.CacheFolder + ": the folder cannot be made";
+        FLastError = Doc.Table.CacheFolder + ": the folder cannot be made";
         return false;
     }
     Doc.FilePath = path;
     // A failed write keeps the old album and its .pref as they were.
-    if (!WriteListFile(Doc, path, nullptr, &lastError_)) return false;
+    if (!WriteListFile(Doc, path, nullptr, &FLastError)) return false;
     MasterUpdated(existed ? aeSaved : aeWritten, path);
     return true;
 }
@@ -103,15 +103,15 @@ bool TTovProjects::SaveProject() {
 bool TTovProjects::SaveProjectAs(const std::string& name) {
     const std::string safe = SafeProjectName(name);
     if (safe.empty()) {
-        lastError_ = "no project name";
+        FLastError = "no project name";
         return false;
     }
-    SetProjectOutput(settings_.Project, settings_.Folders.DocumentFolder, safe);
+    SetProjectOutput(FSettings.Project, FSettings.Folders.DocumentFolder, safe);
     ListName = safe;
-    if (list_) {
-        lastError_.clear();
-        if (list_->SaveListAs(safe)) return true;
-        lastError_ = list_->LastError();
+    if (FList) {
+        FLastError.clear();
+        if (FList->SaveListAs(safe)) return true;
+        FLastError = FList->LastError();
         return false;
     }
     Doc.Header.CacheName.clear();
@@ -122,8 +122,8 @@ void TTovProjects::NewProject() {
     SaveProject();
     Doc = TPicLS{};
     ListName = kWorkSetName;
-    if (list_) list_->Changed = false;
-    SetProjectOutput(settings_.Project, settings_.Folders.DocumentFolder, "");
+    if (FList) FList->Changed = false;
+    SetProjectOutput(FSettings.Project, FSettings.Folders.DocumentFolder, "");
 }
 
 bool TTovProjects::OpenProject(const std::string& albumPath) {
@@ -131,23 +131,23 @@ bool TTovProjects::OpenProject(const std::string& albumPath) {
     std::string error;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(albumPath, ec) || !ReadListFile(loaded, albumPath, &error)) {
-        lastError_ = albumPath + ": " + (error.empty() ? "the project cannot be opened" : error);
+        FLastError = albumPath + ": " + (error.empty() ? "the project cannot be opened" : error);
         return false;
     }
     SaveProject();
     ListName = ProjectBaseName(albumPath);
-    if (list_) {
-        list_->LoadListFile(albumPath);
-        settings_.ReadPrefFile(albumPath, pmProject);
-        lastError_.clear();
+    if (FList) {
+        FList->LoadListFile(albumPath);
+        FSettings.ReadPrefFile(albumPath, pmProject);
+        FLastError.clear();
         return true;
     }
     Doc = std::move(loaded);
     Doc.FilePath = albumPath;
     if (Doc.Header.CacheName.empty()) Doc.Header.CacheName = ListName + "/";
     Doc.Table.CacheFolder = CacheFolder(Doc.Header.CacheName);
-    settings_.ReadPrefFile(albumPath, pmProject);
-    lastError_.clear();
+    FSettings.ReadPrefFile(albumPath, pmProject);
+    FLastError.clear();
     return true;
 }
 
@@ -159,6 +159,6 @@ void TTovProjects::MasterUpdated(TAlbumEvent event, const std::string& albumPath
         std::filesystem::remove(pref, ec);
         return;
     }
-    if (event == aeWritten) SetProjectOutput(settings_.Project, settings_.Folders.DocumentFolder, pref);
-    if (!settings_.WritePrefFile(pref, pmProject)) lastError_ = settings_.LastError();
+    if (event == aeWritten) SetProjectOutput(FSettings.Project, FSettings.Folders.DocumentFolder, pref);
+    if (!FSettings.WritePrefFile(pref, pmProject)) FLastError = FSettings.LastError();
 }

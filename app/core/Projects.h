@@ -36,7 +36,7 @@ public:
     // master list of them.
     TTovProjects(TTovSettings& settings, TMyPictList& list);
 
-    const std::string& AlbumFolder() const { return albumFolder_; }
+    const std::string& AlbumFolder() const { return FAlbumFolder; }
     std::string AlbumPath(const std::string& name) const;
     std::string CacheFolder(const std::string& name) const;
     bool Exists(const std::string& name) const;
@@ -47,7 +47,7 @@ public:
     std::string ListName = kWorkSetName;
 
 private:
-    std::unique_ptr<TPicLS> ownDoc_;
+    std::unique_ptr<TPicLS> FOwnDoc;
 
 public:
     TPicLS& Doc;
@@ -70,13 +70,13 @@ public:
     // Called after each album event (the project list form updates its entry).
     std::function<void(TAlbumEvent, const std::string&)> OnMasterUpdated;
 
-    const std::string& LastError() const { return lastError_; }
+    const std::string& LastError() const { return FLastError; }
 
 private:
     bool WriteList();
 
-    TTovSettings& settings_;
-    TMyPictList* list_ = nullptr;
-    std::string albumFolder_;
-    std::string lastError_;
+    TTovSettings& FSettings;
+    TMyPictList* FList = nullptr;
+    std::string FAlbumFolder;
+    std::string FLastError;
 };

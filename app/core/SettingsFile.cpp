@@ -177,7 +177,7 @@ TRect WindowBoundsOnScreen(const TRect& stored, const TRect& screen) {
 }
 
 TTovSettings::TTovSettings(TTovFolders folders, TMessageTable& messages)
-    : Folders(std::move(folders)), messages_(messages) {
+    : Folders(std::move(folders)), FMessages(messages) {
     Form.UserThemeDir = Folders.UserThemeFolder;
     Form.SavedUserPrefFile = Form.OpenUserPrefFile = Folders.DesktopFolder + "user.pref";
     Project.SWFDir = Folders.DefaultOutputFolder;
@@ -185,8 +185,8 @@ TTovSettings::TTovSettings(TTovFolders folders, TMessageTable& messages)
 
 TSettingDefaults TTovSettings::Defaults() const {
     TSettingDefaults d;
-    d.Tov.Credit = messages_.GetMessageText(0);
-    d.Tov.CreditURL = messages_.GetMessageText(2);
+    d.Tov.Credit = FMessages.GetMessageText(0);
+    d.Tov.CreditURL = FMessages.GetMessageText(2);
     d.Form.UserThemeDir = Form.UserThemeDir;  // the folder in use stays
     d.Form.SavedUserPrefFile = d.Form.OpenUserPrefFile = Folders.DesktopFolder + "user.pref";
     d.Project.SWFDir = Folders.DefaultOutputFolder;
@@ -279,9 +279,9 @@ void TTovSettings::WriteSpecial(TMacIni& ini, const TSettingKey& k, TSpecialKey 
 }
 
 void TTovSettings::ReadSettings(bool reset) {
-    readError_.clear();
+    FReadError.clear();
     const uint8_t languageDefault = UserLanguageJapanese ? 0 : 1;
-    messages_.SetLanguage(languageDefault);
+    FMessages.SetLanguage(languageDefault);
     GetFileVersion(ProgramVersion, ProgramFilePath());
 
     bool existed;
@@ -291,7 +291,7 @@ void TTovSettings::ReadSettings(bool reset) {
         ini.IgnoreFile = reset;
         const int32_t language = ini.ReadInteger(kSystem, "Language", languageDefault);
         Tov.Language = language >= 0 && language <= 255 ? ByteOf(language) : 1;
-        messages_.SetLanguage(Tov.Language);
+        FMessages.SetLanguage(Tov.Language);
 
         Tov.FirstSession = ini.ReadBool(kSystem, "FirstSession", true);
         Tov.FlashPlugInOK = true;
@@ -309,7 +309,7 @@ void TTovSettings::ReadSettings(bool reset) {
         Form.ShowDeveloperMenu = Tov.Debug;
         ReadComPref(ini, pmProject);
         if (!ini.ReadError().empty())
-            readError_ = SettingsReadMessage(Folders.SettingsFile, ini.ReadError(), Tov.Language == 0);
+            FReadError = SettingsReadMessage(Folders.SettingsFile, ini.ReadError(), Tov.Language == 0);
     }
     if (!existed) ReadPrefFile("", pmProject);
 
@@ -320,12 +320,12 @@ void TTovSettings::ReadSettings(bool reset) {
 }
 
 bool TTovSettings::WriteSettings() {
-    lastError_.clear();
+    FLastError.clear();
     bool ok = true;
     std::string error;
     if (!ForceFolder(FolderWithDelimiter(Folders.MusicListFile)) ||
         !SaveMusicList(Folders.MusicListFile, Music, &error)) {
-        lastError_ = Folders.MusicListFile + ": " + error;
+        FLastError = Folders.MusicListFile + ": " + error;
         ok = false;
     }
 
@@ -334,8 +334,8 @@ bool TTovSettings::WriteSettings() {
     WriteComPref(ini, pmProject);
 
     if (!ForceFolder(FolderWithDelimiter(Folders.SettingsFile)) || !ini.Save()) {
-        if (!lastError_.empty()) lastError_ += "; ";
-        lastError_ += Folders.SettingsFile + ": " + ini.LastError();
+        if (!FLastError.empty()) FLastError += "; ";
+        FLastError += Folders.SettingsFile + ": " + ini.LastError();
         ok = false;
     }
     return ok;

@@ -161,10 +161,10 @@ public:
     TPrefApplied ReadPrefFile(const std::string& name, TPrefMode mode);
     bool WritePrefFile(const std::string& name, TPrefMode mode);
 
-    const std::string& LastError() const { return lastError_; }
+    const std::string& LastError() const { return FLastError; }
     // After ReadSettings: the text that names a settings file which is there but could not be read,
     // for a message; "" when it was read or is missing.
-    const std::string& ReadError() const { return readError_; }
+    const std::string& ReadError() const { return FReadError; }
 
     // The defaults of the tables' fields: the records' initial values and those known at run time.
     TSettingDefaults Defaults() const;
@@ -182,9 +182,9 @@ private:
     void ReadSpecial(const TMacIni& ini, const TSettingKey& key, TSpecialKey which, const TKeyWalk& walk);
     void WriteSpecial(TMacIni& ini, const TSettingKey& key, TSpecialKey which, const TKeyWalk& walk);
 
-    TMessageTable& messages_;
-    std::string lastError_;
-    std::string readError_;
+    TMessageTable& FMessages;
+    std::string FLastError;
+    std::string FReadError;
 };
 
 // Bounds stored for the main window, made sane: an empty rectangle gives the default bounds; any

@@ -13,17 +13,17 @@ namespace {
 class DataFolderGuardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("tovguard_" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "data/_@@photoLS/_cache/12");
-        fs::create_directories(root_ / "user/photos");
-        std::ofstream(root_ / "data/_@@photoLS/_cache/12/1.jpe") << "x";
-        std::ofstream(root_ / "user/photos/keep.jpg") << "x";
-        fs::create_directory_symlink(root_ / "user", root_ / "data/link");
+        FRoot = fs::temp_directory_path() / ("tovguard_" + std::to_string(::getpid()));
+        fs::remove_all(FRoot);
+        fs::create_directories(FRoot / "data/_@@photoLS/_cache/12");
+        fs::create_directories(FRoot / "user/photos");
+        std::ofstream(FRoot / "data/_@@photoLS/_cache/12/1.jpe") << "x";
+        std::ofstream(FRoot / "user/photos/keep.jpg") << "x";
+        fs::create_directory_symlink(FRoot / "user", FRoot / "data/link");
     }
-    void TearDown() override { fs::remove_all(root_); }
-    std::string P(const std::string& rel) const { return (root_ / rel).string(); }
-    fs::path root_;
+    void TearDown() override { fs::remove_all(FRoot); }
+    std::string P(const std::string& rel) const { return (FRoot / rel).string(); }
+    fs::path FRoot;
 };
 
 TEST_F(DataFolderGuardTest, InsideOnlyStrictlyBelowTheRealRoot) {
@@ -50,16 +50,16 @@ TEST_F(DataFolderGuardTest, InsideOnlyStrictlyBelowTheRealRoot) {
 
 TEST_F(DataFolderGuardTest, EmptiesACacheInsideAndRefusesOutside) {
     EXPECT_TRUE(EmptyFolderInside(P("data/_@@photoLS/_cache/"), P("data")));
-    EXPECT_TRUE(fs::exists(root_ / "data/_@@photoLS/_cache"));
-    EXPECT_TRUE(fs::is_empty(root_ / "data/_@@photoLS/_cache"));
+    EXPECT_TRUE(fs::exists(FRoot / "data/_@@photoLS/_cache"));
+    EXPECT_TRUE(fs::is_empty(FRoot / "data/_@@photoLS/_cache"));
 
     EXPECT_FALSE(EmptyFolderInside(P("data/link/photos"), P("data")));
     EXPECT_FALSE(DeleteFolderTreeInside(P("user"), 5, P("data")));
     EXPECT_FALSE(DeleteFolderTreeInside(P("data"), 5, P("data")));
-    EXPECT_TRUE(fs::exists(root_ / "user/photos/keep.jpg"));
+    EXPECT_TRUE(fs::exists(FRoot / "user/photos/keep.jpg"));
 
     EXPECT_TRUE(DeleteFolderTreeInside(P("data/_@@photoLS"), 5, P("data")));
-    EXPECT_FALSE(fs::exists(root_ / "data/_@@photoLS"));
+    EXPECT_FALSE(fs::exists(FRoot / "data/_@@photoLS"));
 }
 
 }  // namespace

@@ -16,17 +16,17 @@
 class SettingsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
+        FRoot = std::filesystem::temp_directory_path() /
                 ("tovsettings_" + std::to_string(::getpid()) + "_" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_);
+        std::filesystem::remove_all(FRoot);
+        std::filesystem::create_directories(FRoot);
         folders = TTovFolders::Below(Path("prog"), Path("config"), Path("data"), Path("docs"), Path("desk"));
         ASSERT_TRUE(folders.Create());
     }
-    void TearDown() override { std::filesystem::remove_all(root_); }
+    void TearDown() override { std::filesystem::remove_all(FRoot); }
 
-    std::string Path(const std::string& name) const { return (root_ / name).string(); }
+    std::string Path(const std::string& name) const { return (FRoot / name).string(); }
 
     static void WriteText(const std::string& path, const std::string& text) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -49,7 +49,7 @@ protected:
     TMessageTable messages;
 
 private:
-    std::filesystem::path root_;
+    std::filesystem::path FRoot;
 };
 
 // Every stored field of the settings file away from its default.

@@ -116,18 +116,18 @@ uint32_t SerialFromUuid(const std::string& uuid) {
     return static_cast<uint32_t>(HexToInt64(hex.substr(0, 8)));
 }
 
-TDriveTable::TDriveTable() : sysBlock_("/sys/class/block"), devDisk_("/dev/disk") {
+TDriveTable::TDriveTable() : FSysBlock("/sys/class/block"), FDevDisk("/dev/disk") {
     std::string text;
-    if (ReadWholeFile("/proc/self/mountinfo", text)) mounts_ = ParseMountInfo(text);
+    if (ReadWholeFile("/proc/self/mountinfo", text)) FMounts = ParseMountInfo(text);
 }
 
 TDriveTable::TDriveTable(std::vector<TMountEntry> mounts, std::string sysBlockFolder, std::string devDiskFolder)
-    : mounts_(std::move(mounts)), sysBlock_(std::move(sysBlockFolder)), devDisk_(std::move(devDiskFolder)) {}
+    : FMounts(std::move(mounts)), FSysBlock(std::move(sysBlockFolder)), FDevDisk(std::move(devDiskFolder)) {}
 
 const TMountEntry* TDriveTable::MountOf(const std::string& path) const {
     const TMountEntry* best = nullptr;
     std::string p = WithoutDelimiter(path);
-    for (const TMountEntry& m : mounts_)  // later mounts over the same point win
+    for (const TMountEntry& m : FMounts)  // later mounts over the same point win
         if (IsUnder(p, m.MountPoint) && (!best || m.MountPoint.size() >= best->MountPoint.size())) best = &m;
     return best;
 }
@@ -135,7 +135,7 @@ const TMountEntry* TDriveTable::MountOf(const std::string& path) const {
 const TMountEntry* TDriveTable::MountAt(const std::string& root) const {
     std::string r = WithoutDelimiter(root);
     const TMountEntry* found = nullptr;
-    for (const TMountEntry& m : mounts_)
+    for (const TMountEntry& m : FMounts)
         if (m.MountPoint == r) found = &m;
     return found;
 }
@@ -145,7 +145,7 @@ bool TDriveTable::RemovableDevice(const std::string& source) const {
     std::error_code ec;
     fs::path dev = fs::weakly_canonical(source, ec);
     std::string name = (ec ? fs::path(source) : dev).filename().string();
-    fs::path block = fs::path(sysBlock_) / name;
+    fs::path block = fs::path(FSysBlock) / name;
     for (const fs::path& p : {block / "removable", block / ".." / "removable"}) {
         std::string v;
         if (ReadWholeFile(fs::weakly_canonical(p, ec).string(), v) || ReadWholeFile(p.string(), v))
@@ -177,7 +177,7 @@ bool TDriveTable::GetVolumeInfo(const std::string& root, std::string& label, uin
     if (ec) return false;
     bool found = false;
     auto scan = [&](const char* sub, auto&& take) {
-        fs::directory_iterator it(fs::path(devDisk_) / sub, ec), end;
+        fs::directory_iterator it(fs::path(FDevDisk) / sub, ec), end;
         for (; !ec && it != end; it.increment(ec)) {
             std::error_code e2;
             fs::path target = fs::read_symlink(it->path(), e2);
@@ -220,7 +220,7 @@ bool TDriveTable::GetDriveData(const std::string& path, TDriveData& rec) const {
 
 std::vector<std::string> TDriveTable::DriveRoots() const {
     std::vector<std::string> roots;
-    for (const TMountEntry& m : mounts_) {
+    for (const TMountEntry& m : FMounts) {
         std::string r = m.MountPoint == "/" ? "/" : m.MountPoint + "/";
         if (std::find(roots.begin(), roots.end(), r) == roots.end()) roots.push_back(r);
     }

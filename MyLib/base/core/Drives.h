@@ -42,7 +42,7 @@ public:
     TDriveTable();
     TDriveTable(std::vector<TMountEntry> mounts, std::string sysBlockFolder, std::string devDiskFolder);
 
-    const std::vector<TMountEntry>& Mounts() const { return mounts_; }
+    const std::vector<TMountEntry>& Mounts() const { return FMounts; }
     // The mount holding path (the longest mount point that is a prefix), or nullptr.
     const TMountEntry* MountOf(const std::string& path) const;
     int32_t DriveTypeOf(const std::string& root) const;
@@ -59,9 +59,9 @@ private:
     const TMountEntry* MountAt(const std::string& root) const;
     bool RemovableDevice(const std::string& source) const;
 
-    std::vector<TMountEntry> mounts_;
-    std::string sysBlock_;
-    std::string devDisk_;
+    std::vector<TMountEntry> FMounts;
+    std::string FSysBlock;
+    std::string FDevDisk;
 };
 
 // "1234-ABCD" (FAT) is the serial itself; any other UUID gives its first 32 bits.

@@ -20,32 +20,32 @@ public:
 
     template <class T>
         requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
-    TFormatArg(T v) : kind_(TKind::Int), int_(static_cast<int64_t>(v)), wide_(sizeof(T) > 4) {
-        if constexpr (std::is_unsigned_v<T> && sizeof(T) >= 8) unsigned64_ = true;
+    TFormatArg(T v) : FKind(TKind::Int), FInt(static_cast<int64_t>(v)), FWide(sizeof(T) > 4) {
+        if constexpr (std::is_unsigned_v<T> && sizeof(T) >= 8) FUnsigned64 = true;
     }
     TFormatArg(bool) = delete;
-    TFormatArg(char c) : kind_(TKind::Text), text_(1, c) {}
-    TFormatArg(float v) : kind_(TKind::Float), float_(v) {}
-    TFormatArg(double v) : kind_(TKind::Float), float_(v) {}
-    TFormatArg(long double v) : kind_(TKind::Float), float_(static_cast<double>(v)) {}
-    TFormatArg(const char* s) : kind_(TKind::Text), text_(s ? s : "") {}
-    TFormatArg(std::string_view s) : kind_(TKind::Text), text_(s) {}
-    TFormatArg(const std::string& s) : kind_(TKind::Text), text_(s) {}
+    TFormatArg(char c) : FKind(TKind::Text), FText(1, c) {}
+    TFormatArg(float v) : FKind(TKind::Float), FFloat(v) {}
+    TFormatArg(double v) : FKind(TKind::Float), FFloat(v) {}
+    TFormatArg(long double v) : FKind(TKind::Float), FFloat(static_cast<double>(v)) {}
+    TFormatArg(const char* s) : FKind(TKind::Text), FText(s ? s : "") {}
+    TFormatArg(std::string_view s) : FKind(TKind::Text), FText(s) {}
+    TFormatArg(const std::string& s) : FKind(TKind::Text), FText(s) {}
 
-    TKind Kind() const { return kind_; }
-    int64_t Int() const { return int_; }
-    bool Wide() const { return wide_; }          // 64-bit source type
-    bool Unsigned64() const { return unsigned64_; }
-    double Float() const { return float_; }
-    const std::string& Text() const { return text_; }
+    TKind Kind() const { return FKind; }
+    int64_t Int() const { return FInt; }
+    bool Wide() const { return FWide; }          // 64-bit source type
+    bool Unsigned64() const { return FUnsigned64; }
+    double Float() const { return FFloat; }
+    const std::string& Text() const { return FText; }
 
 private:
-    TKind kind_;
-    int64_t int_ = 0;
-    bool wide_ = false;
-    bool unsigned64_ = false;
-    double float_ = 0;
-    std::string text_;
+    TKind FKind;
+    int64_t FInt = 0;
+    bool FWide = false;
+    bool FUnsigned64 = false;
+    double FFloat = 0;
+    std::string FText;
 };
 
 // The class library's Format: "%" [index ":"] ["-"] [width] ["." prec] type, with the types

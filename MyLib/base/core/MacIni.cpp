@@ -4,32 +4,32 @@
 #include "base/core/TextUtils.h"
 #include <sys/stat.h>
 
-TMacIni::TMacIni(std::string fileName) : fileName_(std::move(fileName)) {
+TMacIni::TMacIni(std::string fileName) : FFileName(std::move(fileName)) {
     struct stat st {};
-    const bool present = !fileName_.empty() && stat(fileName_.c_str(), &st) == 0;
-    existed_ = present && S_ISREG(st.st_mode);
-    if (present && !existed_) readError_ = "not a file";
+    const bool present = !FFileName.empty() && stat(FFileName.c_str(), &st) == 0;
+    FExisted = present && S_ISREG(st.st_mode);
+    if (present && !FExisted) FReadError = "not a file";
     std::string text;
-    if (!existed_) return;
-    if (!ReadWholeFile(fileName_, text, &readError_)) return;
+    if (!FExisted) return;
+    if (!ReadWholeFile(FFileName, text, &FReadError)) return;
     if (text.find('\0') != std::string::npos) {
-        readError_ = "not a text file";
+        FReadError = "not a text file";
         return;
     }
     ParseLines(TextToLines(text));
-    if (sections_.empty() && text.find_first_not_of(" \t\r\n") != std::string::npos) readError_ = "no section";
+    if (FSections.empty() && text.find_first_not_of(" \t\r\n") != std::string::npos) FReadError = "no section";
 }
 
 TMacIni::~TMacIni() {
     try {
-        if (modified_ && !fileName_.empty()) Save();
+        if (FModified && !FFileName.empty()) Save();
     } catch (...) {
     }
 }
 
 TMacIni::TIniSection* TMacIni::FindSection(const std::string& name) {
     const std::string s = LowerCaseAscii(name);
-    for (TIniSection& x : sections_)
+    for (TIniSection& x : FSections)
         if (LowerCaseAscii(x.Name) == s) return &x;
     return nullptr;
 }
@@ -49,8 +49,8 @@ void TMacIni::ParseLines(const std::vector<std::string>& lines) {
             // A repeated section goes on in the first one of its name.
             current = FindSection(name);
             if (!current) {
-                sections_.push_back({name, {}});
-                current = &sections_.back();
+                FSections.push_back({name, {}});
+                current = &FSections.back();
             }
             continue;
         }
@@ -78,7 +78,7 @@ void TMacIni::AddParsedEntry(TIniSection& section, const std::string& key, const
 
 std::vector<std::string> TMacIni::BuildLines() const {
     std::vector<std::string> lines;
-    for (const TIniSection& s : sections_) {
+    for (const TIniSection& s : FSections) {
         if (s.Name.empty()) continue;
         bool header = false;
         for (const TIniEntry& e : s.Entries) {
@@ -108,10 +108,10 @@ bool TMacIni::SetValue(const std::string& section, const std::string& key, const
     if (sec) {
         sec->Name = section;  // written names keep the caller's letter case, as keys do
     } else {
-        sections_.push_back({section, {}});
-        sec = &sections_.back();
+        FSections.push_back({section, {}});
+        sec = &FSections.back();
     }
-    modified_ = true;
+    FModified = true;
     const std::string k = LowerCaseAscii(key);
     for (TIniEntry& e : sec->Entries)
         if (LowerCaseAscii(e.Key) == k) {
@@ -166,16 +166,16 @@ bool TMacIni::WriteRect(const std::string& section, const std::string& name, con
 }
 
 bool TMacIni::Save() {
-    lastError_.clear();
-    if (!modified_) return true;
-    if (fileName_.empty()) {
-        lastError_ = "no file name";
+    FLastError.clear();
+    if (!FModified) return true;
+    if (FFileName.empty()) {
+        FLastError = "no file name";
         return false;
     }
     std::string text;
     for (const std::string& line : BuildLines()) text += line + "\r\n";
-    if (!SaveFileAtomic(fileName_, text, &lastError_)) return false;
-    modified_ = false;
-    existed_ = true;
+    if (!SaveFileAtomic(FFileName, text, &FLastError)) return false;
+    FModified = false;
+    FExisted = true;
     return true;
 }

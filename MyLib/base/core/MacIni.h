@@ -27,13 +27,13 @@ public:
     // When set every read answers its default.
     bool IgnoreFile = false;
 
-    const std::string& FileName() const { return fileName_; }
-    bool Existed() const { return existed_; }
+    const std::string& FileName() const { return FFileName; }
+    bool Existed() const { return FExisted; }
     // Why a file that is there could not be read ("" when it was read or is missing): not a
     // regular file, a read error, a NUL byte, or text without a single section.
-    const std::string& ReadError() const { return readError_; }
-    bool Modified() const { return modified_; }
-    const std::vector<TIniSection>& Sections() const { return sections_; }
+    const std::string& ReadError() const { return FReadError; }
+    bool Modified() const { return FModified; }
+    const std::vector<TIniSection>& Sections() const { return FSections; }
 
     std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
     // The lenient integer reader: "12ab" gives 12, "-5x" gives 5.
@@ -51,7 +51,7 @@ public:
     // Writes the file when changed (through a temporary file renamed over the old one) and clears
     // Modified. False with the reason in LastError() on failure; the old file is left as it was.
     bool Save();
-    const std::string& LastError() const { return lastError_; }
+    const std::string& LastError() const { return FLastError; }
 
     void ParseLines(const std::vector<std::string>& lines);
     std::vector<std::string> BuildLines() const;
@@ -63,10 +63,10 @@ private:
     const TIniEntry* FindEntry(const std::string& section, const std::string& key) const;
     bool SetValue(const std::string& section, const std::string& key, const std::string& value);
 
-    std::vector<TIniSection> sections_;
-    std::string fileName_;
-    bool modified_ = false;
-    bool existed_ = false;
-    std::string lastError_;
-    std::string readError_;
+    std::vector<TIniSection> FSections;
+    std::string FFileName;
+    bool FModified = false;
+    bool FExisted = false;
+    std::string FLastError;
+    std::string FReadError;
 };

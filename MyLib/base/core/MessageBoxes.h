@@ -39,11 +39,11 @@ public:
 // Installs boxes for a scope and puts the previous ones back.
 class TMessageBoxesScope {
 public:
-    explicit TMessageBoxesScope(IMessageBoxes* boxes) : previous_(CurrentMessageBoxes()) { SetMessageBoxes(boxes); }
-    ~TMessageBoxesScope() { SetMessageBoxes(previous_); }
+    explicit TMessageBoxesScope(IMessageBoxes* boxes) : FPrevious(CurrentMessageBoxes()) { SetMessageBoxes(boxes); }
+    ~TMessageBoxesScope() { SetMessageBoxes(FPrevious); }
     TMessageBoxesScope(const TMessageBoxesScope&) = delete;
     TMessageBoxesScope& operator=(const TMessageBoxesScope&) = delete;
 
 private:
-    IMessageBoxes* previous_;
+    IMessageBoxes* FPrevious;
 };

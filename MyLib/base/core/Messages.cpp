@@ -9,15 +9,15 @@ std::vector<std::string> DefaultEnglishMessageLines() {
     return lines;
 }
 
-TMessageTable::TMessageTable() : englishLines_(DefaultEnglishMessageLines()) {}
+TMessageTable::TMessageTable() : FEnglishLines(DefaultEnglishMessageLines()) {}
 
 std::string TMessageTable::GetMessageText(int n) const {
-    if (language_ == 0) {
+    if (FLanguage == 0) {
         const char* row = JapaneseMessageRow(n);
         return row ? row : "%s";
     }
-    if (n < 0 || static_cast<size_t>(n) >= englishLines_.size()) return "%s";
-    return ReplaceCharsWith(englishLines_[n], "|", "\r");
+    if (n < 0 || static_cast<size_t>(n) >= FEnglishLines.size()) return "%s";
+    return ReplaceCharsWith(FEnglishLines[n], "|", "\r");
 }
 
 TMessageTable& Messages() {

@@ -16,17 +16,17 @@ std::vector<std::string> DefaultEnglishMessageLines();
 class TMessageTable {
 public:
     TMessageTable();
-    int32_t Language() const { return language_; }
-    void SetLanguage(int32_t language) { language_ = language; }
+    int32_t Language() const { return FLanguage; }
+    void SetLanguage(int32_t language) { FLanguage = language; }
     // The English list, one line per row (the built-in one unless replaced).
-    const std::vector<std::string>& EnglishLines() const { return englishLines_; }
-    void SetEnglishLines(std::vector<std::string> lines) { englishLines_ = std::move(lines); }
+    const std::vector<std::string>& EnglishLines() const { return FEnglishLines; }
+    void SetEnglishLines(std::vector<std::string> lines) { FEnglishLines = std::move(lines); }
     // Row n in the current language with CR line breaks; "%s" for a number outside the table.
     std::string GetMessageText(int n) const;
 
 private:
-    int32_t language_ = 2;
-    std::vector<std::string> englishLines_;
+    int32_t FLanguage = 2;
+    std::vector<std::string> FEnglishLines;
 };
 
 // The program's table.

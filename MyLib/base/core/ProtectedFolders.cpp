@@ -16,22 +16,22 @@ TProtectedFolders::TProtectedFolders()
     : TProtectedFolders(GetDesktopFolder(), {"/usr/", "/etc/", "/var/", "/opt/"},
                         {HomeFolder(), GetPersonalFolder(), UserDirFolder("PICTURES", "Pictures")}) {
     std::string exe = ProgramFilePath();
-    if (!exe.empty()) trees_.push_back(GetParentFolder(exe));
+    if (!exe.empty()) FTrees.push_back(GetParentFolder(exe));
     std::string data = GetProgramDataFolder();
-    if (!data.empty()) trees_.push_back(data);
+    if (!data.empty()) FTrees.push_back(data);
 }
 
 TProtectedFolders::TProtectedFolders(std::string desktop, std::vector<std::string> trees,
                                      std::vector<std::string> exact)
-    : desktop_(IncludeTrailingPathDelimiter(std::move(desktop))), trees_(std::move(trees)), exact_(std::move(exact)) {
-    for (std::string& t : trees_) t = IncludeTrailingPathDelimiter(t);
-    for (std::string& e : exact_) {
+    : FDesktop(IncludeTrailingPathDelimiter(std::move(desktop))), FTrees(std::move(trees)), FExact(std::move(exact)) {
+    for (std::string& t : FTrees) t = IncludeTrailingPathDelimiter(t);
+    for (std::string& e : FExact) {
         std::error_code ec;
         std::string canonical = std::filesystem::weakly_canonical(e, ec).string();
         if (!ec && !canonical.empty()) e = canonical;
         e = IncludeTrailingPathDelimiter(e);
     }
-    std::erase(exact_, std::string("/"));
+    std::erase(FExact, std::string("/"));
 }
 
 bool TProtectedFolders::IsProtected(const std::string& path) const {
@@ -44,10 +44,10 @@ bool TProtectedFolders::IsProtected(const std::string& path) const {
     std::string name = GetLastPathName(folder);
     if (name.size() > 1 && name[0] == '.') return true;  // hidden
     if (access(folder.c_str(), W_OK) != 0) return true;
-    if (folder == "/" || folder == desktop_) return true;
-    for (const std::string& e : exact_)
+    if (folder == "/" || folder == FDesktop) return true;
+    for (const std::string& e : FExact)
         if (folder == e) return true;
-    for (const std::string& t : trees_)
+    for (const std::string& t : FTrees)
         if (Below(folder, t)) return true;
     return false;
 }

@@ -14,9 +14,9 @@ public:
     bool IsProtected(const std::string& path) const;
 
 private:
-    std::string desktop_;
-    std::vector<std::string> trees_;  // each with a trailing "/"
-    std::vector<std::string> exact_;  // each with a trailing "/"
+    std::string FDesktop;
+    std::vector<std::string> FTrees;  // each with a trailing "/"
+    std::vector<std::string> FExact;  // each with a trailing "/"
 };
 
 bool IsProtectedFolder(const std::string& path);

@@ -40,16 +40,16 @@ int32_t GetLE32(const uint8_t* p) {
 
 }  // namespace
 
-TRegistryStore::TRegistryStore(std::string fileName) : fileName_(std::move(fileName)) { SetProduct("TOVAREL"); }
+TRegistryStore::TRegistryStore(std::string fileName) : FFileName(std::move(fileName)) { SetProduct("TOVAREL"); }
 
 std::string TRegistryStore::DefaultFileName() { return XdgConfigHome() + "/tovarel/registry.ini"; }
 
-void TRegistryStore::SetProduct(const std::string& code) { keyPath_ = "SOFTWARE\\Zandozan Soft\\" + code; }
+void TRegistryStore::SetProduct(const std::string& code) { FKeyPath = "SOFTWARE\\Zandozan Soft\\" + code; }
 
 bool TRegistryStore::WriteBinary(TRegistryRoot, const std::string& keyPath, const std::string& valueName, bool,
                                  size_t size, const void* data) const {
-    if (!ForceFolder(FolderWithDelimiter(fileName_))) return false;
-    TMacIni ini(fileName_);
+    if (!ForceFolder(FolderWithDelimiter(FFileName))) return false;
+    TMacIni ini(FFileName);
     ini.WriteString(keyPath, ValueKey(valueName), ToHex(static_cast<const uint8_t*>(data), size));
     return ini.Save();
 }
@@ -57,7 +57,7 @@ bool TRegistryStore::WriteBinary(TRegistryRoot, const std::string& keyPath, cons
 bool TRegistryStore::ReadBinary(TRegistryRoot, const std::string& keyPath, const std::string& valueName, size_t size,
                                 void* buffer) const {
     std::memset(buffer, 0, size);
-    TMacIni ini(fileName_);
+    TMacIni ini(FFileName);
     const std::string missing = "\x01";
     std::string hex = ini.ReadString(keyPath, ValueKey(valueName), missing);
     std::string bytes;
@@ -68,7 +68,7 @@ bool TRegistryStore::ReadBinary(TRegistryRoot, const std::string& keyPath, const
 
 bool TRegistryStore::ReadFormGeometry(const std::string& formName, TRect& rect) const {
     uint8_t b[16];
-    bool ok = ReadBinary(TRegistryRoot::CurrentUser, keyPath_, "Geo" + formName, sizeof b, b);
+    bool ok = ReadBinary(TRegistryRoot::CurrentUser, FKeyPath, "Geo" + formName, sizeof b, b);
     rect = {GetLE32(b), GetLE32(b + 4), GetLE32(b + 8), GetLE32(b + 12)};
     return ok;
 }
@@ -79,12 +79,12 @@ bool TRegistryStore::WriteFormGeometry(const std::string& formName, const TRect&
     PutLE32(b + 4, rect.Top);
     PutLE32(b + 8, rect.Right);
     PutLE32(b + 12, rect.Bottom);
-    return WriteBinary(TRegistryRoot::CurrentUser, keyPath_, "Geo" + formName, true, sizeof b, b);
+    return WriteBinary(TRegistryRoot::CurrentUser, FKeyPath, "Geo" + formName, true, sizeof b, b);
 }
 
 bool TRegistryStore::ReadRegistryDate(const std::string& name, TDateTime& dt) const {
     uint8_t b[8];
-    bool ok = ReadBinary(TRegistryRoot::CurrentUser, keyPath_, "Date" + name, sizeof b, b);
+    bool ok = ReadBinary(TRegistryRoot::CurrentUser, FKeyPath, "Date" + name, sizeof b, b);
     uint64_t u = 0;
     for (int i = 0; i < 8; ++i) u |= uint64_t(b[i]) << (8 * i);
     std::memcpy(&dt, &u, 8);
@@ -96,7 +96,7 @@ bool TRegistryStore::WriteRegistryDate(const std::string& name, TDateTime dt) co
     std::memcpy(&u, &dt, 8);
     uint8_t b[8];
     for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(u >> (8 * i));
-    return WriteBinary(TRegistryRoot::CurrentUser, keyPath_, "Date" + name, true, sizeof b, b);
+    return WriteBinary(TRegistryRoot::CurrentUser, FKeyPath, "Date" + name, true, sizeof b, b);
 }
 
 TRegistryStore& ProgramRegistry() {

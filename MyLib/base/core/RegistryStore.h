@@ -15,10 +15,10 @@ public:
     explicit TRegistryStore(std::string fileName);
     static std::string DefaultFileName();
 
-    const std::string& FileName() const { return fileName_; }
+    const std::string& FileName() const { return FFileName; }
     // The key path "SOFTWARE\Zandozan Soft\" + code.
     void SetProduct(const std::string& code);
-    const std::string& KeyPath() const { return keyPath_; }
+    const std::string& KeyPath() const { return FKeyPath; }
 
     // Sets the value (the folder and file are created when missing); the write is always flushed
     // to disk, so flush only documents the caller's intent. True when the value was stored.
@@ -36,8 +36,8 @@ public:
     bool WriteRegistryDate(const std::string& name, TDateTime dt) const;
 
 private:
-    std::string fileName_;
-    std::string keyPath_;
+    std::string FFileName;
+    std::string FKeyPath;
 };
 
 // The program's store (file name from the environment when first used).

@@ -251,20 +251,20 @@ namespace {
 class TFileSizeLimit {
 public:
     explicit TFileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit r = old_;
+        getrlimit(RLIMIT_FSIZE, &FOld);
+        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = FOld;
         r.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &r);
     }
     ~TFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
+        setrlimit(RLIMIT_FSIZE, &FOld);
+        std::signal(SIGXFSZ, FOldHandler);
     }
 
 private:
-    rlimit old_{};
-    void (*oldHandler_)(int);
+    rlimit FOld{};
+    void (*FOldHandler)(int);
 };
 }  // namespace
 

@@ -7,12 +7,12 @@ namespace {
 // Each test starts from the program's table in a known language and puts it back.
 class MessagesTest : public ::testing::Test {
 protected:
-    void SetUp() override { saved_ = UILanguage(); }
+    void SetUp() override { FSaved = UILanguage(); }
     void TearDown() override {
-        SetUILanguage(saved_);
+        SetUILanguage(FSaved);
         Messages().SetEnglishLines(DefaultEnglishMessageLines());
     }
-    int saved_ = 2;
+    int FSaved = 2;
 };
 }  // namespace
 

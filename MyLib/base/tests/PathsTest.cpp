@@ -103,21 +103,21 @@ TEST(Paths, DroppedAndCommandLineLists) {
 namespace {
 class TEnvScope {
 public:
-    TEnvScope(const char* name, const std::string& value) : name_(name) {
+    TEnvScope(const char* name, const std::string& value) : FName(name) {
         const char* v = std::getenv(name);
-        had_ = v != nullptr;
-        old_ = v ? v : "";
+        FHad = v != nullptr;
+        FOld = v ? v : "";
         setenv(name, value.c_str(), 1);
     }
     ~TEnvScope() {
-        if (had_) setenv(name_, old_.c_str(), 1);
-        else unsetenv(name_);
+        if (FHad) setenv(FName, FOld.c_str(), 1);
+        else unsetenv(FName);
     }
 
 private:
-    const char* name_;
-    bool had_;
-    std::string old_;
+    const char* FName;
+    bool FHad;
+    std::string FOld;
 };
 }  // namespace
 

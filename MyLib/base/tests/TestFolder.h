@@ -9,16 +9,16 @@ class TTestFolder {
 public:
     TTestFolder() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "tovarel-test-XXXXXX").string();
-        path_ = mkdtemp(tmpl.data());
+        FPath = mkdtemp(tmpl.data());
     }
     ~TTestFolder() {
         std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(path_, ec);
+        std::filesystem::permissions(FPath, std::filesystem::perms::owner_all, ec);
+        std::filesystem::remove_all(FPath, ec);
     }
     // The folder with a trailing "/".
-    std::string Path() const { return path_ + "/"; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    std::string Path() const { return FPath + "/"; }
+    std::string operator/(const std::string& name) const { return FPath + "/" + name; }
     std::string Write(const std::string& name, const std::string& content) const {
         std::string p = *this / name;
         std::filesystem::create_directories(std::filesystem::path(p).parent_path());
@@ -31,5 +31,5 @@ public:
     }
 
 private:
-    std::string path_;
+    std::string FPath;
 };

@@ -2,16 +2,16 @@
 
 TListWorker::~TListWorker() {
     // The last owner may be the thread itself, after the list let it go.
-    if (thread_.joinable()) {
-        if (thread_.get_id() == std::this_thread::get_id())
-            thread_.detach();
+    if (FThread.joinable()) {
+        if (FThread.get_id() == std::this_thread::get_id())
+            FThread.detach();
         else
-            thread_.join();
+            FThread.join();
     }
 }
 
 void TListWorker::Start() {
-    thread_ = std::jthread([self = shared_from_this()] { self->Run(); });
+    FThread = std::jthread([self = shared_from_this()] { self->Run(); });
 }
 
 void TListWorker::Run() {
@@ -20,45 +20,45 @@ void TListWorker::Run() {
     } catch (...) {
         // a worker ends quietly; what it merged stays
     }
-    sink_->Post([self = shared_from_this()] {
-        if (self->attached_ && self->OnExit) self->OnExit(*self);
+    FSink->Post([self = shared_from_this()] {
+        if (self->FAttached && self->OnExit) self->OnExit(*self);
     });
 }
 
 void TListWorker::SetPaused(bool paused) {
     {
-        std::lock_guard lock(pauseLock_);
-        paused_ = paused;
+        std::lock_guard lock(FPauseLock);
+        FPaused = paused;
     }
-    pauseChanged_.notify_all();
+    FPauseChanged.notify_all();
 }
 
 bool TListWorker::Paused() const {
-    std::lock_guard lock(pauseLock_);
-    return paused_;
+    std::lock_guard lock(FPauseLock);
+    return FPaused;
 }
 
 bool TListWorker::WaitWhilePaused() {
-    std::unique_lock lock(pauseLock_);
-    pauseChanged_.wait(lock, stop_.get_token(), [this] { return !paused_; });
-    return !stop_.stop_requested();
+    std::unique_lock lock(FPauseLock);
+    FPauseChanged.wait(lock, FStop.get_token(), [this] { return !FPaused; });
+    return !FStop.stop_requested();
 }
 
 void TListWorker::Release() {
-    attached_ = false;
+    FAttached = false;
     OnExit = nullptr;
     RequestStop();
-    if (thread_.joinable()) thread_.detach();
+    if (FThread.joinable()) FThread.detach();
 }
 
 void TListWorker::Join() {
-    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+    if (FThread.joinable() && FThread.get_id() != std::this_thread::get_id()) FThread.join();
 }
 
 bool TListWorker::Sync(const std::function<void()>& call) {
     bool ran = false;
-    bool delivered = sink_->Synchronize([&] {
-        if (!attached_) return;
+    bool delivered = FSink->Synchronize([&] {
+        if (!FAttached) return;
         call();
         ran = true;
     });

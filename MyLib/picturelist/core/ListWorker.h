@@ -12,15 +12,15 @@
 
 class TListWorker : public std::enable_shared_from_this<TListWorker> {
 public:
-    explicit TListWorker(std::shared_ptr<TScanSink> sink) : sink_(std::move(sink)) {}
+    explicit TListWorker(std::shared_ptr<TScanSink> sink) : FSink(std::move(sink)) {}
     virtual ~TListWorker();
     TListWorker(const TListWorker&) = delete;
     TListWorker& operator=(const TListWorker&) = delete;
 
     // GUI thread. The thread keeps the worker alive until it ends.
     void Start();
-    void RequestStop() { stop_.request_stop(); }
-    bool StopRequested() const { return stop_.stop_requested(); }
+    void RequestStop() { FStop.request_stop(); }
+    bool StopRequested() const { return FStop.stop_requested(); }
     // A paused worker waits before its next picture; a stop request ends the wait.
     void SetPaused(bool paused);
     bool Paused() const;
@@ -40,14 +40,14 @@ protected:
     bool Sync(const std::function<void()>& call);
     // Between pictures: returns at once unless paused; false when a stop was requested.
     bool WaitWhilePaused();
-    const std::shared_ptr<TScanSink> sink_;
+    const std::shared_ptr<TScanSink> FSink;
 
 private:
     void Run();
-    std::stop_source stop_;
-    mutable std::mutex pauseLock_;
-    std::condition_variable_any pauseChanged_;
-    bool paused_ = false;
-    bool attached_ = true;  // read and written on the GUI thread only
-    std::jthread thread_;
+    std::stop_source FStop;
+    mutable std::mutex FPauseLock;
+    std::condition_variable_any FPauseChanged;
+    bool FPaused = false;
+    bool FAttached = true;  // read and written on the GUI thread only
+    std::jthread FThread;
 };

@@ -24,62 +24,62 @@ void SortByFolder(TPicLS& doc) {
 }  // namespace
 
 TListWorkers::TListWorkers(TMyPictList& list, std::shared_ptr<TScanSink> sink)
-    : list_(list), sink_(std::move(sink)) {}
+    : FList(list), FSink(std::move(sink)) {}
 
 TListWorkers::~TListWorkers() {
     // Never waits: a worker may be blocked in a call to this (GUI) thread.
-    if (scan_) scan_->Release();
-    for (auto& w : finishing_) w->Release();
-    if (read_) read_->Release();
+    if (FScan) FScan->Release();
+    for (auto& w : FFinishing) w->Release();
+    if (FRead) FRead->Release();
 }
 
 // ---- workers ----
 int TListWorkers::WorkerState() const {
-    if (scan_) return wsScan;
-    if (read_) return wsPreRead;
+    if (FScan) return wsScan;
+    if (FRead) return wsPreRead;
     return wsNone;
 }
 
 bool TListWorkers::StopThreads() {
     if (WorkerState() == wsNone) return true;
-    if (scan_) {
-        scan_->SetPaused(false);
-        scan_->RequestStop();
+    if (FScan) {
+        FScan->SetPaused(false);
+        FScan->RequestStop();
     }
-    if (read_) {
-        read_->SetPaused(false);
-        read_->RequestStop();
+    if (FRead) {
+        FRead->SetPaused(false);
+        FRead->RequestStop();
     }
     return false;
 }
 
 bool TListWorkers::StartPreRead() {
     if (WorkerState() != wsNone || !OnPreRead) return false;
-    read_ = std::make_shared<TReadThread>(sink_, *this);
-    read_->OnExit = [this](TListWorker& w) { PreReadExited(w); };
-    read_->Start();
+    FRead = std::make_shared<TReadThread>(FSink, *this);
+    FRead->OnExit = [this](TListWorker& w) { PreReadExited(w); };
+    FRead->Start();
     return true;
 }
 
 bool TListWorkers::SuspendPreRead() {
-    if (!read_) return false;
-    read_->SetPaused(true);
+    if (!FRead) return false;
+    FRead->SetPaused(true);
     return true;
 }
 
 bool TListWorkers::ResumePreRead() {
-    if (!read_) return false;
-    read_->SetPaused(false);
+    if (!FRead) return false;
+    FRead->SetPaused(false);
     return true;
 }
 
 TScanJob TListWorkers::MakeJob() const {
     TScanJob job;
     job.MasterOpened = MasterOpened;
-    job.Browse = list_.BrowseMode;
-    job.Depth = list_.BrowseMode ? 1 : SearchDepth;
+    job.Browse = FList.BrowseMode;
+    job.Depth = FList.BrowseMode ? 1 : SearchDepth;
     job.CellsPerScreen = CellsPerScreen;
-    job.IdBase = list_.BrowseMode ? list_.MasterCounter() : 0;
+    job.IdBase = FList.BrowseMode ? FList.MasterCounter() : 0;
     job.ThumbWidth = ThumbWidth;
     job.DisablePreRead = DisablePreRead;
     job.PreReadLimit = PreReadLimit;
@@ -92,98 +92,98 @@ TScanJob TListWorkers::MakeJob() const {
 }
 
 void TListWorkers::StartScan(TScanJob job, TPicLS& target) {
-    job.Live = &target == &list_.Doc;
-    scan_ = std::make_shared<TThumThread>(sink_, *this, target, std::move(job));
-    scan_->OnExit = [this](TListWorker& w) { ScanExited(w); };
-    scan_->Start();
+    job.Live = &target == &FList.Doc;
+    FScan = std::make_shared<TThumThread>(FSink, *this, target, std::move(job));
+    FScan->OnExit = [this](TListWorker& w) { ScanExited(w); };
+    FScan->Start();
 }
 
 void TListWorkers::ScanExited(TListWorker& worker) {
     worker.Join();
     bool live = true;
-    if (scan_.get() == &worker) {
-        live = scan_->Job().Live;
-        scan_.reset();
+    if (FScan.get() == &worker) {
+        live = FScan->Job().Live;
+        FScan.reset();
     } else {
-        auto it = std::find_if(finishing_.begin(), finishing_.end(), [&](const auto& w) { return w.get() == &worker; });
-        if (it == finishing_.end()) return;
+        auto it = std::find_if(FFinishing.begin(), FFinishing.end(), [&](const auto& w) { return w.get() == &worker; });
+        if (it == FFinishing.end()) return;
         live = (*it)->Job().Live;
-        finishing_.erase(it);
+        FFinishing.erase(it);
     }
-    if (live && pendingAction_ != paRepeatPathScan) pathList_.clear();
-    sink_->ListMessage(wmScanGone, *this);
+    if (live && FPendingAction != paRepeatPathScan) FPathList.clear();
+    FSink->ListMessage(wmScanGone, *this);
 }
 
 void TListWorkers::PreReadExited(TListWorker& worker) {
-    if (read_.get() != &worker) return;
+    if (FRead.get() != &worker) return;
     worker.Join();
-    read_.reset();
-    sink_->ListMessage(wmPreReadGone, *this);
+    FRead.reset();
+    FSink->ListMessage(wmPreReadGone, *this);
 }
 
 void TListWorkers::MarkModified(const TPicLS& target) {
-    if (&target == &list_.Doc) list_.Changed = true;
+    if (&target == &FList.Doc) FList.Changed = true;
 }
 
 // ---- opening lists ----
 void TListWorkers::ResetView() {
-    if (list_.Changed && !list_.Doc.Table.ListName.empty()) list_.SaveList();
-    list_.Doc = TPicLS();
-    list_.Changed = false;
+    if (FList.Changed && !FList.Doc.Table.ListName.empty()) FList.SaveList();
+    FList.Doc = TPicLS();
+    FList.Changed = false;
     if (ResetViewHook) ResetViewHook();
 }
 
 void TListWorkers::StartFolderScan(const std::string& folder, const std::string* listName, int openMode) {
     if (Busy) return;
-    list_.ResetHeaderWatch();
-    pendingAction_ = paReopenFolder;
+    FList.ResetHeaderWatch();
+    FPendingAction = paReopenFolder;
     // The folder asked for is the one opened once the running scan has ended.
-    reopenFolder_ = folder;
+    FReopenFolder = folder;
     if (!StopThreads()) return;
     ResetView();
     MasterOpened = openMode == omMaster;
-    TMasterKey& h = list_.Doc.Header;
+    TMasterKey& h = FList.Doc.Header;
     h.BaseFolder = WithoutSlash(folder);
-    list_.Doc.Table.BaseFolder = h.BaseFolder;
+    FList.Doc.Table.BaseFolder = h.BaseFolder;
     h.FixedDrive = IsOnFixedDrive(folder);
-    SortByFolder(list_.Doc);
+    SortByFolder(FList.Doc);
     if (listName) {
-        list_.UseListName(*listName);
-        list_.DeleteCacheOf(*listName);
+        FList.UseListName(*listName);
+        FList.DeleteCacheOf(*listName);
     } else {
         std::string name, cacheSub;
-        if (list_.MakeListName(WithSlash(folder), name, MasterOpened, cacheSub)) {
-            list_.Doc.Table.ListName = name;
+        if (FList.MakeListName(WithSlash(folder), name, MasterOpened, cacheSub)) {
+            FList.Doc.Table.ListName = name;
             h.CacheName = cacheSub;
         }
-        ForceFolder(list_.GetCacheRoot());
+        ForceFolder(FList.GetCacheRoot());
     }
-    list_.ForceListCacheFolder();
+    FList.ForceListCacheFolder();
     if (RelayoutHook) RelayoutHook();
-    pendingAction_ = paNone;
+    FPendingAction = paNone;
     if (OnProgressSet) OnProgressSet(Sender, true);
-    if (openMode == omFolderOnly) pathList_.clear();
+    if (openMode == omFolderOnly) FPathList.clear();
     Fire(OnStartLSThread, Sender);
-    openMode_ = openMode;
+    FOpenMode = openMode;
     TScanJob job = MakeJob();
     job.Folder = WithSlash(folder);
     job.MasterScan = MasterOpened;
-    StartScan(std::move(job), list_.Doc);
+    StartScan(std::move(job), FList.Doc);
 }
 
 void TListWorkers::OpenFolderOrList(const std::string& folder, const std::string& listPath) {
-    list_.Doc.Header.FixedDrive = IsOnFixedDrive(folder);
+    FList.Doc.Header.FixedDrive = IsOnFixedDrive(folder);
     if (!FileExists(listPath)) {
         StartFolderScan(folder, nullptr, omFolderOnly);
         return;
     }
     // the list's document is replaced: not while a scan merges into it
-    pendingAction_ = paReopenFolder;
-    reopenFolder_ = folder;
+    FPendingAction = paReopenFolder;
+    FReopenFolder = folder;
     if (!StopThreads()) return;
-    pendingAction_ = paNone;
-    list_.SearchDepth = SearchDepth;
-    if (list_.UpdateListFromFolder(listPath, folder) > 0) {
+    FPendingAction = paNone;
+    FList.SearchDepth = SearchDepth;
+    if (FList.UpdateListFromFolder(listPath, folder) > 0) {
         if (RelayoutHook) RelayoutHook();
         Fire(OnShowNewList, Sender);
     }
@@ -192,28 +192,28 @@ void TListWorkers::OpenFolderOrList(const std::string& folder, const std::string
 
 void TListWorkers::StartPathScan(const std::vector<std::string>& paths) {
     if (Busy) return;
-    if (&paths != &pathList_) pathList_ = paths;
-    pendingAction_ = paRepeatPathScan;
+    if (&paths != &FPathList) FPathList = paths;
+    FPendingAction = paRepeatPathScan;
     if (!StopThreads()) return;
-    pendingAction_ = paNone;
-    dropDoc_ = std::make_unique<TPicLS>();
+    FPendingAction = paNone;
+    FDropDoc = std::make_unique<TPicLS>();
     if (OnProgressSet) OnProgressSet(Sender, true);
     Fire(OnStartLSThread, Sender);
-    openMode_ = omPathList;
+    FOpenMode = omPathList;
     TScanJob job = MakeJob();
     job.PathMode = true;
-    job.Paths = pathList_;
-    StartScan(std::move(job), *dropDoc_);
+    job.Paths = FPathList;
+    StartScan(std::move(job), *FDropDoc);
 }
 
 bool TListWorkers::OpenMasterList(bool rebuild) {
-    pendingAction_ = paReopenFolder;
+    FPendingAction = paReopenFolder;
     if (WorkerState() != wsNone) return false;
-    pendingAction_ = paNone;
-    std::string path = list_.GetAlbumFolder() + "_master.jpe";
+    FPendingAction = paNone;
+    std::string path = FList.GetAlbumFolder() + "_master.jpe";
     if (FileExists(path) && OpenListFile(path, true)) return true;
     if (!rebuild) return true;
-    StartFolderScan(list_.GetAlbumFolder(), nullptr, omMaster);
+    StartFolderScan(FList.GetAlbumFolder(), nullptr, omMaster);
     return false;
 }
 
@@ -225,17 +225,17 @@ bool TListWorkers::OpenListFile(const std::string& path, bool asMaster) {
 
 bool TListWorkers::LoadListFile(const std::string& path) {
     if (Busy) return false;
-    list_.ResetHeaderWatch();
-    pendingAction_ = paReopenFolder;
-    reopenFolder_ = list_.Doc.Header.BaseFolder;
+    FList.ResetHeaderWatch();
+    FPendingAction = paReopenFolder;
+    FReopenFolder = FList.Doc.Header.BaseFolder;
     if (!StopThreads()) return false;
     TMasterKey h;
     int n = 0, m = 0;
     if (!ReadListHeader(path, h, n, m)) return false;
-    pendingAction_ = paNone;
+    FPendingAction = paNone;
     ResetView();
-    if (!list_.LoadListFile(path)) return false;
-    list_.ForceListCacheFolder();
+    if (!FList.LoadListFile(path)) return false;
+    FList.ForceListCacheFolder();
     return true;
 }
 
@@ -257,28 +257,28 @@ void TListWorkers::HandleMessage(int message) {
 }
 
 void TListWorkers::ScanDone() {
-    if (!scan_) return;
+    if (!FScan) return;
     if (OnProgressSet) OnProgressSet(Sender, false);
-    if (openMode_ == omMaster) list_.RefreshListEntries();
-    int action = pendingAction_;
+    if (FOpenMode == omMaster) FList.RefreshListEntries();
+    int action = FPendingAction;
     if (action == paNone) {
-        SortByFolder(list_.Doc);
-        SortPicLS(list_.Doc);
+        SortByFolder(FList.Doc);
+        SortPicLS(FList.Doc);
         if (RelayoutHook) RelayoutHook();
     }
     // The scan is over: a request below may start the next one while this thread ends.
-    finishing_.push_back(std::move(scan_));
+    FFinishing.push_back(std::move(FScan));
     if (action == paCloseOwner && CloseOwnerHook) CloseOwnerHook();
-    if (action == paReopenFolder) StartFolderScan(reopenFolder_, nullptr, omFolder);
-    if (action == paRepeatPathScan) StartPathScan(pathList_);
-    if (action == paNone && openMode_ == omPathList) {
+    if (action == paReopenFolder) StartFolderScan(FReopenFolder, nullptr, omFolder);
+    if (action == paRepeatPathScan) StartPathScan(FPathList);
+    if (action == paNone && FOpenMode == omPathList) {
         MakeDropAlbum();
     } else if (action == paNone) {
-        if (list_.Doc.Table.ListName != "_master") {
-            list_.TakeFolderHeader();
-            list_.SaveList();
+        if (FList.Doc.Table.ListName != "_master") {
+            FList.TakeFolderHeader();
+            FList.SaveList();
         }
-        if (openMode_ == omMaster) Fire(OnInitMasterMade, Sender);
+        if (FOpenMode == omMaster) Fire(OnInitMasterMade, Sender);
         Fire(OnSorted, Sender);
         Fire(OnShowNewList, Sender);
     }
@@ -286,40 +286,40 @@ void TListWorkers::ScanDone() {
 }
 
 void TListWorkers::MakeDropAlbum() {
-    if (dropDoc_) {
-        TPicLS& d = *dropDoc_;
+    if (FDropDoc) {
+        TPicLS& d = *FDropDoc;
         SortByFolder(d);
         SortPicLS(d);
         std::string folder = d.Table.BaseFolder;
         if (folder.empty() && !d.Table.Dirs.empty()) folder = d.Table.Dirs[0].Path;
         std::string name, cacheSub;
-        if (!folder.empty() && list_.MakeListName(WithSlash(folder), name, false, cacheSub)) {
+        if (!folder.empty() && FList.MakeListName(WithSlash(folder), name, false, cacheSub)) {
             d.Table.ListName = name;
             d.Header.CacheName = cacheSub;
             d.Header.BaseFolder = WithoutSlash(folder);
-            list_.SavePicLSAndRegister(d, list_.GetAlbumFolder() + name + ".jpe", false);
+            FList.SavePicLSAndRegister(d, FList.GetAlbumFolder() + name + ".jpe", false);
         }
-        dropDoc_.reset();
+        FDropDoc.reset();
     }
     Fire(OnDropAlbumMade, Sender);
 }
 
 void TListWorkers::FirstPictsFound() {
-    if (!scan_) return;
+    if (!FScan) return;
     if (PaintAtOnceHook) PaintAtOnceHook(false);
-    list_.ResetHeaderWatch();
+    FList.ResetHeaderWatch();
     if (RecomputeRowsHook) RecomputeRowsHook();
     if (!MasterOpened) {
-        list_.TakeFolderHeader();
-        list_.SaveList();
+        FList.TakeFolderHeader();
+        FList.SaveList();
     }
     Fire(OnFirstPictFound, Sender);
     if (PaintAtOnceHook) PaintAtOnceHook(true);
 }
 
 void TListWorkers::MorePictsFound() {
-    if (!scan_) return;
+    if (!FScan) return;
     Fire(OnNextPictFound, Sender);
     if (RecomputeRowsHook) RecomputeRowsHook();
-    if (list_.MasterList) list_.WatchHeader();
+    if (FList.MasterList) FList.WatchHeader();
 }

@@ -31,7 +31,7 @@ public:
     TListWorkers(const TListWorkers&) = delete;
     TListWorkers& operator=(const TListWorkers&) = delete;
 
-    TMyPictList& List() { return list_; }
+    TMyPictList& List() { return FList; }
 
     // Settings of the list control, copied into each scan when it starts.
     void* Sender = nullptr;  // the list control: the events' and loaders' first argument
@@ -71,8 +71,8 @@ public:
     bool StartPreRead();
     bool SuspendPreRead();
     bool ResumePreRead();
-    int PendingAction() const { return pendingAction_; }
-    int OpenMode() const { return openMode_; }
+    int PendingAction() const { return FPendingAction; }
+    int OpenMode() const { return FOpenMode; }
 
     // Opening lists.
     void StartFolderScan(const std::string& folder, const std::string* listName, int openMode);
@@ -96,8 +96,8 @@ public:
     // For the scan thread, on the GUI thread: a merged batch changed the target.
     void MarkModified(const TPicLS& target);
     // The running scan and pre-read threads (empty when none).
-    std::weak_ptr<TThumThread> ScanThread() const { return scan_; }
-    std::weak_ptr<TReadThread> PreReadThread() const { return read_; }
+    std::weak_ptr<TThumThread> ScanThread() const { return FScan; }
+    std::weak_ptr<TReadThread> PreReadThread() const { return FRead; }
 
 private:
     TScanJob MakeJob() const;
@@ -110,14 +110,14 @@ private:
         if (event) event(sender);
     }
 
-    TMyPictList& list_;
-    const std::shared_ptr<TScanSink> sink_;
-    std::shared_ptr<TThumThread> scan_;
-    std::vector<std::shared_ptr<TThumThread>> finishing_;  // past their ScanDone, ending
-    std::shared_ptr<TReadThread> read_;
-    int pendingAction_ = paNone;
-    int openMode_ = omFolder;
-    std::string reopenFolder_;
-    std::vector<std::string> pathList_;
-    std::unique_ptr<TPicLS> dropDoc_;
+    TMyPictList& FList;
+    const std::shared_ptr<TScanSink> FSink;
+    std::shared_ptr<TThumThread> FScan;
+    std::vector<std::shared_ptr<TThumThread>> FFinishing;  // past their ScanDone, ending
+    std::shared_ptr<TReadThread> FRead;
+    int FPendingAction = paNone;
+    int FOpenMode = omFolder;
+    std::string FReopenFolder;
+    std::vector<std::string> FPathList;
+    std::unique_ptr<TPicLS> FDropDoc;
 };

@@ -75,31 +75,31 @@ void SetDriveOf(TMasterKey& h, const std::string& folder) {
 // ---- album folders ----
 void TMyPictList::SetAlbumFolders(const std::string& baseName, const std::string& baseFolder,
                                   const std::string& listRoot, const std::string& albumName) {
-    baseName_ = baseName;
-    baseFolder_ = baseFolder;
+    FBaseName = baseName;
+    FBaseFolder = baseFolder;
     std::string name = baseName.empty() ? "tovarel" : baseName;
     std::string base = baseFolder;
     if (base.empty() || !ForceFolder(base)) base = GetShellFolderPath("Local AppData");
-    dataRoot_ = WithSlash(base) + name + "/";
+    FDataRoot = WithSlash(base) + name + "/";
     std::string cleaned = CleanName(albumName);
-    albumName_ = cleaned.empty() ? "Album" : cleaned;
-    std::string albumRoot = !listRoot.empty() && ForceFolder(listRoot) ? WithSlash(listRoot) : dataRoot_;
-    albumFolder_ = cleaned.empty() ? albumRoot : albumRoot + cleaned + "/";
-    ForceFolder(albumFolder_);
-    std::string own = cleaned.empty() ? dataRoot_ : dataRoot_ + cleaned + "/";
-    tempFolder_ = own + "_temp/";
-    ForceFolder(tempFolder_);
-    if (ForceFolder(own + "_cache/")) cacheRoot_ = own + "_cache/";
+    FAlbumName = cleaned.empty() ? "Album" : cleaned;
+    std::string albumRoot = !listRoot.empty() && ForceFolder(listRoot) ? WithSlash(listRoot) : FDataRoot;
+    FAlbumFolder = cleaned.empty() ? albumRoot : albumRoot + cleaned + "/";
+    ForceFolder(FAlbumFolder);
+    std::string own = cleaned.empty() ? FDataRoot : FDataRoot + cleaned + "/";
+    FTempFolder = own + "_temp/";
+    ForceFolder(FTempFolder);
+    if (ForceFolder(own + "_cache/")) FCacheRoot = own + "_cache/";
     if (!MasterList) {
         std::string ln, sub;
-        MakeListName(albumFolder_, ln, true, sub);
+        MakeListName(FAlbumFolder, ln, true, sub);
         Doc.Table.ListName = ln;
         Doc.Header.CacheName = sub;
     }
 }
 
 bool TMyPictList::MakeListName(const std::string& folder, std::string& listName, bool master, std::string& cacheSub) {
-    if (folder.empty() || albumFolder_.empty()) return false;
+    if (folder.empty() || FAlbumFolder.empty()) return false;
     if (master) {
         listName = "_master";
         cacheSub = "_master/";
@@ -112,13 +112,13 @@ bool TMyPictList::MakeListName(const std::string& folder, std::string& listName,
         if (LowerAscii(n) == r) n += "_";
     n = CleanName(n);
     if (n.empty() || n == "_") n = drive;
-    listName = MakeUniqueName(albumFolder_, n, ".jpe");
+    listName = MakeUniqueName(FAlbumFolder, n, ".jpe");
     if (BrowseMode) {
         cacheSub.clear();
         return true;
     }
     std::string stale;
-    if (CacheFolderOf(listName, stale) && IsDir(stale)) RemoveTreeInside(stale, cacheRoot_);
+    if (CacheFolderOf(listName, stale) && IsDir(stale)) RemoveTreeInside(stale, FCacheRoot);
     cacheSub = listName + "/";
     return true;
 }
@@ -126,7 +126,7 @@ bool TMyPictList::MakeListName(const std::string& folder, std::string& listName,
 void TMyPictList::UseListName(const std::string& name) {
     Doc.Table.ListName = name;
     Doc.Header.CacheName = name + "/";
-    ForceFolder(cacheRoot_);
+    ForceFolder(FCacheRoot);
 }
 
 void TMyPictList::ForceListCacheFolder() {
@@ -136,20 +136,20 @@ void TMyPictList::ForceListCacheFolder() {
 
 std::string TMyPictList::MakeFreeListName(const std::string& folder) const {
     std::string n = WithoutSlash(folder).empty() ? "@@workset" : GetLastPathName(folder);
-    return MakeUniqueName(albumFolder_, n, ".jpe");
+    return MakeUniqueName(FAlbumFolder, n, ".jpe");
 }
 
 std::string TMyPictList::NewListNameFromFirstDir() const { return MakeFreeListName(GetDir(0)); }
 
 void TMyPictList::ShareAlbumFrom(const TMyPictList& other) {
     MasterList = other.MasterList ? other.MasterList : const_cast<TMyPictList*>(&other);
-    albumFolder_ = other.albumFolder_;
-    cacheRoot_ = other.cacheRoot_;
-    tempFolder_ = other.tempFolder_;
+    FAlbumFolder = other.FAlbumFolder;
+    FCacheRoot = other.FCacheRoot;
+    FTempFolder = other.FTempFolder;
 }
 
 std::string TMyPictList::GetListFilePath() const {
-    return Doc.Table.ListName.empty() ? std::string() : albumFolder_ + Doc.Table.ListName + ".jpe";
+    return Doc.Table.ListName.empty() ? std::string() : FAlbumFolder + Doc.Table.ListName + ".jpe";
 }
 
 std::string TMyPictList::GetListCacheFolder() const {
@@ -162,12 +162,12 @@ std::string TMyPictList::GetDir(int i) const {
 }
 
 bool TMyPictList::CacheFolderOf(const std::string& cacheName, std::string& folder) const {
-    if (cacheRoot_.empty()) return false;
+    if (FCacheRoot.empty()) return false;
     std::string n = cacheName;
     if (!n.empty() && (n.back() == '/' || n.back() == '\\')) n.pop_back();
     if (n.empty() || n == "." || n == ".." || n.find_first_of(std::string("/\\\0", 3)) != std::string::npos) return false;
     std::error_code ec;
-    fs::path root = fs::weakly_canonical(fs::path(WithoutSlash(cacheRoot_)), ec);
+    fs::path root = fs::weakly_canonical(fs::path(WithoutSlash(FCacheRoot)), ec);
     if (ec) return false;
     fs::path child = fs::weakly_canonical(root / n, ec);
     if (ec || child.parent_path() != root) return false;
@@ -178,7 +178,7 @@ bool TMyPictList::CacheFolderOf(const std::string& cacheName, std::string& folde
 void TMyPictList::DeleteCacheOf(const std::string& cacheName) {
     std::string f;
     if (!CacheFolderOf(cacheName, f)) return;
-    RemoveTreeInside(f, cacheRoot_);
+    RemoveTreeInside(f, FCacheRoot);
 }
 
 void TMyPictList::TakeFolderHeader() {
@@ -195,10 +195,10 @@ void TMyPictList::TakeFolderHeader() {
 void TMyPictList::WatchHeader() {
     int32_t cover = Doc.Table.Picts.empty() ? -1 : Doc.Header.CoverId ? Doc.Header.CoverId : Doc.Table.Picts[0]->Id;
     int32_t count = int32_t(Doc.Table.Picts.size());
-    bool had = lastCount_ >= 0;
-    if (had && (cover != lastCoverId_ || count != lastCount_) && OnChangeHeader) OnChangeHeader(*this);
-    lastCoverId_ = cover;
-    lastCount_ = count;
+    bool had = FLastCount >= 0;
+    if (had && (cover != FLastCoverId || count != FLastCount) && OnChangeHeader) OnChangeHeader(*this);
+    FLastCoverId = cover;
+    FLastCount = count;
 }
 
 TCoverMaker TMyPictList::Cover() {
@@ -236,7 +236,7 @@ void TMyPictList::FillPickedKeyData(const TPicLS& doc, const std::string& path, 
 
 bool TMyPictList::WriteCurrentList(const std::string& nameIn) {
     std::string name = nameIn;
-    lastError_.clear();
+    FLastError.clear();
     Doc.Table.ListName = name;
     if (name == "TVRL_@@Head" && !HeadMode) {
         std::string ln, sub;
@@ -252,7 +252,7 @@ bool TMyPictList::WriteCurrentList(const std::string& nameIn) {
     bool skip = SkipSave;
     SkipSave = false;
     if (skip) return false;
-    std::string path = albumFolder_ + name + ".jpe";
+    std::string path = FAlbumFolder + name + ".jpe";
     Doc.FilePath = path;
     if (OnBeforeSaving) OnBeforeSaving(*this, path);
     bool ok = false;
@@ -264,9 +264,9 @@ bool TMyPictList::WriteCurrentList(const std::string& nameIn) {
             Doc.Header.IdCounter = 0;
             ok = true;
         } else {
-            ok = WriteListFile(Doc, path, Cover(), &lastError_);
+            ok = WriteListFile(Doc, path, Cover(), &FLastError);
         }
-        if (CleanUpOnSave && masterLoaded_) CleanCache();
+        if (CleanUpOnSave && FMasterLoaded) CleanCache();
     } else {
         bool isNew = !Exists(path);
         if (isNew || Doc.Header.AlbumKind != 128) {
@@ -277,7 +277,7 @@ bool TMyPictList::WriteCurrentList(const std::string& nameIn) {
                 RemoveListFile(path);
                 code = mcRemoved;
                 ok = true;
-            } else if (WriteListFile(Doc, path, Cover(), &lastError_)) {
+            } else if (WriteListFile(Doc, path, Cover(), &FLastError)) {
                 FillPickedKeyData(Doc, path, key);
                 code = isNew ? mcNew : mcUpdated;
                 ok = true;
@@ -299,9 +299,9 @@ bool TMyPictList::LoadListFile(const std::string& path) {
     TPicLS doc;
     std::string err;
     bool read = ReadListFile(doc, path, &err);
-    if (Stem(path) == "_master") masterLoaded_ = read;
+    if (Stem(path) == "_master") FMasterLoaded = read;
     if (!read) {
-        lastError_ = err;
+        FLastError = err;
         return false;
     }
     Doc = std::move(doc);
@@ -309,7 +309,7 @@ bool TMyPictList::LoadListFile(const std::string& path) {
     std::string f;
     Doc.Table.CacheFolder = CacheFolderOf(Doc.Header.CacheName, f) ? WithSlash(f) : std::string();
     Changed = false;
-    lastCount_ = -1;
+    FLastCount = -1;
     ForceListCacheFolder();
     WatchHeader();
     return !Doc.Table.Picts.empty();
@@ -333,10 +333,10 @@ void TMyPictList::RefreshMasterDriveIcons() {
     else RefreshDriveIcons(Doc, TDriveTable(), KeptIcons());
 }
 
-bool TMyPictList::OpenListByName(const std::string& name) { return LoadListFile(albumFolder_ + name + ".jpe"); }
+bool TMyPictList::OpenListByName(const std::string& name) { return LoadListFile(FAlbumFolder + name + ".jpe"); }
 
 bool TMyPictList::OpenMasterList() {
-    std::string p = albumFolder_ + "_master.jpe";
+    std::string p = FAlbumFolder + "_master.jpe";
     if (Exists(p) && LoadListFile(p)) return true;
     Doc = TPicLS();
     Doc.Table.ListName = "_master";
@@ -345,14 +345,14 @@ bool TMyPictList::OpenMasterList() {
 }
 
 int TMyPictList::RemoveListFile(const std::string& path) {
-    if (!IsDir(albumFolder_)) return 0;
+    if (!IsDir(FAlbumFolder)) return 0;
     // only a file of this album: a damaged entry naming "../x", or a link out of it, is refused
-    if (!LiesInsideFolder(path, albumFolder_)) return 0;
+    if (!LiesInsideFolder(path, FAlbumFolder)) return 0;
     std::string ln, base, cache;
     if (ReadListNames(path, ln, base, cache)) DeleteCacheOf(cache);
     std::string ini = WithSlash(path.substr(0, path.find_last_of('/') + 1)) + Stem(path) + ".ini";
-    RemoveFileInside(ini, albumFolder_);
-    RemoveFileInside(path, albumFolder_);
+    RemoveFileInside(ini, FAlbumFolder);
+    RemoveFileInside(path, FAlbumFolder);
     return 1;
 }
 
@@ -396,7 +396,7 @@ void TMyPictList::UpdateMasterEntry(int code, const std::string& path, TPickedKe
             key.ResultId = e->Id;
             key.Index = 0;
             m.Table.Picts.insert(m.Table.Picts.begin(), std::move(e));
-            if (m.Table.Dirs.empty()) m.Table.Dirs.push_back(TDirMap{albumFolder_, 1});
+            if (m.Table.Dirs.empty()) m.Table.Dirs.push_back(TDirMap{FAlbumFolder, 1});
             else ++m.Table.Dirs[0].Count;
             if (m.Groups.empty()) {
                 TSortPict g;
@@ -425,7 +425,7 @@ void TMyPictList::UpdateMasterEntry(int code, const std::string& path, TPickedKe
 bool TMyPictList::SaveMasterList() { return WriteCurrentList("_master"); }
 
 bool TMyPictList::SavePicLSAndRegister(TPicLS& doc, const std::string& path, bool registerIt) {
-    if (!WriteListFile(doc, path, Cover(), &lastError_)) return false;
+    if (!WriteListFile(doc, path, Cover(), &FLastError)) return false;
     if (registerIt) {
         TMyPictList* master = MasterList ? MasterList : (IsMaster() ? this : nullptr);
         if (master) {
@@ -442,7 +442,7 @@ void TMyPictList::RefreshListEntries() {
     for (int i = int(P.size()) - 1; i >= 0; --i) {
         TMasterKey h;
         int n = 0, m = 0;
-        std::string folder = Doc.Table.Dirs.empty() ? albumFolder_ : Doc.Table.Dirs[0].Path;
+        std::string folder = Doc.Table.Dirs.empty() ? FAlbumFolder : Doc.Table.Dirs[0].Path;
         if (ReadListHeader(WithSlash(folder) + P[i]->FileName, h, n, m)) {
             P[i]->EditText = h.BaseFolder;
             P[i]->Exif.Model = h.Title;
@@ -465,19 +465,19 @@ void TMyPictList::SortMasterByDate() {
 
 void TMyPictList::CleanCache() {
     // only a master list read from its file in this run can tell which lists are orphans
-    if (!masterLoaded_) return;
+    if (!FMasterLoaded) return;
     std::set<std::string> entries;
     for (const auto& p : Doc.Table.Picts) entries.insert(p->FileName);
     std::error_code ec;
     std::vector<std::string> orphans;
-    for (fs::directory_iterator it(albumFolder_, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(FAlbumFolder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string n = it->path().filename().string();
         if (!it->is_regular_file(ec) || LowerAscii(ExtractFileExt(n)) != ".jpe" || n == "_master.jpe") continue;
         if (!entries.count(n)) orphans.push_back(it->path().string());
     }
     for (const auto& o : orphans) RemoveListFile(o);
     std::vector<std::string> caches;
-    for (fs::directory_iterator it(cacheRoot_, ec), end; !cacheRoot_.empty() && !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(FCacheRoot, ec), end; !FCacheRoot.empty() && !ec && it != end; it.increment(ec)) {
         std::string n = it->path().filename().string();
         if (!it->is_directory(ec) || n == "_master") continue;
         if (!entries.count(n + ".jpe")) caches.push_back(n);
@@ -500,7 +500,7 @@ PPictInfo TMyPictList::FindMasterEntryByFolder(const std::string& folder, std::s
     std::string f = WithoutSlash(folder);
     for (const auto& p : m->Doc.Table.Picts)
         if (p->EditText == f && p->FileName != "TVRL_@@Head.jpe") {
-            if (path) *path = m->albumFolder_ + p->FileName;
+            if (path) *path = m->FAlbumFolder + p->FileName;
             return p.get();
         }
     return nullptr;
@@ -539,7 +539,7 @@ bool TMyPictList::ReloadList() {
 
 bool TMyPictList::InsertDocument(std::unique_ptr<TPicLS> source, int position) {
     if (IsMaster()) {
-        lastError_ = "Contradict:InsertAlbumMSL is called for master.jpe";
+        FLastError = "Contradict:InsertAlbumMSL is called for master.jpe";
         return false;
     }
     Doc.Header.SortKey = 0;
@@ -577,7 +577,7 @@ bool TMyPictList::InsertTable(TPIOTBL& table, int groupPosition, int sortKey) {
         Changed = true;
         return true;
     } catch (const std::exception& e) {
-        lastError_ = e.what();
+        FLastError = e.what();
         return false;
     }
 }
@@ -591,11 +591,11 @@ int TMyPictList::MergeListFiles(const std::string& target, const std::string& so
     s->Table.CacheFolder = CacheFolderOf(s->Header.CacheName, f) ? WithSlash(f) : std::string();
     if (MergePicLS(*t, std::move(s), position, true) != 1) return 0;
     int pasted = t->PasteCount;
-    std::string tmp = tempFolder_ + "@@merge.jpe";
+    std::string tmp = FTempFolder + "@@merge.jpe";
     std::error_code ec;
-    bool ok = WriteListFile(*t, tmp, Cover(), &lastError_);
+    bool ok = WriteListFile(*t, tmp, Cover(), &FLastError);
     TPicLS back;
-    ok = ok && ReadListFile(back, tmp, &lastError_) && WriteListFile(back, target, Cover(), &lastError_);
+    ok = ok && ReadListFile(back, tmp, &FLastError) && WriteListFile(back, target, Cover(), &FLastError);
     fs::remove(tmp, ec);
     return ok ? pasted : 0;
 }
@@ -629,7 +629,7 @@ bool TMyPictList::OpenFolderAsList(const std::string& folder) {
     if (!MakeListName(WithSlash(folder), ln, false, sub)) return false;
     Doc.Table.ListName = ln;
     h.CacheName = sub;
-    ForceFolder(cacheRoot_);
+    ForceFolder(FCacheRoot);
     int32_t& counter = MasterCounter();
     counter += AddFolderEntries(Doc.Table, folder, KnownPictExtensions(), counter + 1);
     SortPicLS(Doc);
@@ -708,9 +708,9 @@ bool TMyPictList::SaveFolderAsListFile(const std::string& path, const std::strin
     auto d = BuildFromFolder(folder, KnownPictExtensions(), depth);
     std::string name = Stem(path);
     d->Table.ListName = name;
-    d->Table.CacheFolder = tempFolder_ + "__" + name + "/";
-    d->Header.CacheName = MakeUniqueName(cacheRoot_, "__" + name, "");
-    return WriteListFile(*d, path, Cover(), &lastError_);
+    d->Table.CacheFolder = FTempFolder + "__" + name + "/";
+    d->Header.CacheName = MakeUniqueName(FCacheRoot, "__" + name, "");
+    return WriteListFile(*d, path, Cover(), &FLastError);
 }
 
 int TMyPictList::SplitListByFolder(bool move) {
@@ -734,7 +734,7 @@ int TMyPictList::SplitListByFolder(bool move) {
             std::string sub;
             if (!MakeListName(folders[i], name, false, sub)) continue;
             part->Header.CacheName = sub;
-            path = albumFolder_ + name + ".jpe";
+            path = FAlbumFolder + name + ".jpe";
         }
         part->Table.ListName = name;
         part->Header.Title = name;
@@ -754,7 +754,7 @@ bool TMyPictList::SaveFolderAsList(const std::string& folder) {
     } else {
         if (!MakeListName(folder, name, false, sub)) return false;
         part->Header.CacheName = sub;
-        path = albumFolder_ + name + ".jpe";
+        path = FAlbumFolder + name + ".jpe";
     }
     part->Table.ListName = name;
     part->Header.Title = name;
@@ -762,7 +762,7 @@ bool TMyPictList::SaveFolderAsList(const std::string& folder) {
 }
 
 bool TMyPictList::OpenOrMakeList(TPIOTBL& table, const std::string& name) {
-    std::string path = albumFolder_ + name + ".jpe";
+    std::string path = FAlbumFolder + name + ".jpe";
     if (!Exists(path)) return MakeListFromTable(table, name);
     LoadListFile(path);
     for (int i = int(Doc.Table.Picts.size()) - 1; i >= 0; --i)
@@ -782,20 +782,20 @@ bool TMyPictList::DiscardAlbum(bool selectAll) {
     TMyPictList* m = MasterList ? MasterList : this;
     std::vector<std::string> files;
     for (const auto& p : m->Doc.Table.Picts)
-        if (selectAll || p->FileName != "TVRL_@@Head.jpe") files.push_back(albumFolder_ + p->FileName);
+        if (selectAll || p->FileName != "TVRL_@@Head.jpe") files.push_back(FAlbumFolder + p->FileName);
     for (const auto& f : files) {
         RemoveListFile(f);
         TPickedKeyData key;
         m->UpdateMasterEntry(mcRemoved, f, key);
     }
-    std::string own = WithoutSlash(cacheRoot_);
+    std::string own = WithoutSlash(FCacheRoot);
     own = own.substr(0, own.find_last_of('/') + 1);
     for (const char* sub : {"_cache", "_temp"}) {
         std::string f = own + sub;
         // only a folder of the program's own data root is removed
-        if (!dataRoot_.empty() && IsDir(f)) RemoveTreeInside(f, dataRoot_);
+        if (!FDataRoot.empty() && IsDir(f)) RemoveTreeInside(f, FDataRoot);
     }
-    SetAlbumFolders(baseName_, baseFolder_, "", "_@@shell");
+    SetAlbumFolders(FBaseName, FBaseFolder, "", "_@@shell");
     return true;
 }
 
@@ -818,7 +818,7 @@ int TMyPictList::RemoveMissingFiles() {
 
 int TMyPictList::UpdateListFromFolder(const std::string& listPath, const std::string& folder) {
     if (Changed) SaveList();
-    std::string tmp = tempFolder_ + MakeUniqueName(tempFolder_, "@@tmpmrg", ".jpe") + ".jpe";
+    std::string tmp = FTempFolder + MakeUniqueName(FTempFolder, "@@tmpmrg", ".jpe") + ".jpe";
     if (!SaveFolderAsListFile(tmp, folder, BrowseMode ? 1 : SearchDepth)) return 0;
     int added = MergeListFiles(listPath, tmp, -1);
     std::string ln, base, cache;
@@ -857,13 +857,13 @@ void TMyPictList::DeleteAllButHead() {
     TMyPictList* m = MasterList ? MasterList : this;
     std::vector<std::string> files;
     for (const auto& p : m->Doc.Table.Picts)
-        if (p->FileName != "TVRL_@@Head.jpe") files.push_back(albumFolder_ + p->FileName);
+        if (p->FileName != "TVRL_@@Head.jpe") files.push_back(FAlbumFolder + p->FileName);
     for (const auto& f : files) {
         RemoveListFile(f);
         TPickedKeyData key;
         m->UpdateMasterEntry(mcRemoved, f, key);
     }
     std::error_code ec;
-    if (!cacheRoot_.empty())
-        for (auto& e : fs::directory_iterator(cacheRoot_, ec)) RemoveTreeInside(e.path().string(), cacheRoot_);
+    if (!FCacheRoot.empty())
+        for (auto& e : fs::directory_iterator(FCacheRoot, ec)) RemoveTreeInside(e.path().string(), FCacheRoot);
 }

@@ -67,19 +67,19 @@ public:
     // nullptr makes the list its own master.
     void SetMasterEntry(TMyPictList* master) { MasterList = master; }
 
-    const std::string& AlbumName() const { return albumName_; }
-    const std::string& GetAlbumFolder() const { return albumFolder_; }
-    const std::string& GetCacheRoot() const { return cacheRoot_; }
-    const std::string& GetTempFolder() const { return tempFolder_; }
-    const std::string& GetDataRoot() const { return dataRoot_; }
+    const std::string& AlbumName() const { return FAlbumName; }
+    const std::string& GetAlbumFolder() const { return FAlbumFolder; }
+    const std::string& GetCacheRoot() const { return FCacheRoot; }
+    const std::string& GetTempFolder() const { return FTempFolder; }
+    const std::string& GetDataRoot() const { return FDataRoot; }
     const std::string& GetListName() const { return Doc.Table.ListName; }
     std::string GetListFilePath() const;
     std::string GetListCacheFolder() const;
     std::string GetDir(int i) const;
     bool IsMaster() const { return Doc.Table.ListName == "_master"; }
     // True only when "_master.jpe" was read in this run; nothing is cleaned otherwise.
-    bool MasterLoaded() const { return masterLoaded_; }
-    const std::string& LastError() const { return lastError_; }
+    bool MasterLoaded() const { return FMasterLoaded; }
+    const std::string& LastError() const { return FLastError; }
 
     // List sets.
     bool SaveList();
@@ -155,17 +155,17 @@ public:
 
     // The head-picture and count test of OnChangeHeader; ResetHeaderWatch forgets the last values.
     void WatchHeader();
-    void ResetHeaderWatch() { lastCoverId_ = -2, lastCount_ = -1; }
+    void ResetHeaderWatch() { FLastCoverId = -2, FLastCount = -1; }
     // The header of a freshly scanned folder: its drive data, thumbnails kept in the file, no texts.
     void TakeFolderHeader();
     // Deletes the cache folder of a cache name (only one plain name inside the cache root).
     void DeleteCacheOf(const std::string& cacheName);
 
 private:
-    std::string albumName_, albumFolder_, tempFolder_, cacheRoot_, dataRoot_, baseName_, baseFolder_;
-    bool masterLoaded_ = false;
-    int32_t lastCoverId_ = -2, lastCount_ = -1;
-    std::string lastError_;
+    std::string FAlbumName, FAlbumFolder, FTempFolder, FCacheRoot, FDataRoot, FBaseName, FBaseFolder;
+    bool FMasterLoaded = false;
+    int32_t FLastCoverId = -2, FLastCount = -1;
+    std::string FLastError;
     TCoverMaker Cover();
     const std::vector<TDeviceIcon>& KeptIcons() const;
     int DriveIconOf(const std::string& folder) const;

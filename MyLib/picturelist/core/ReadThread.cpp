@@ -23,10 +23,10 @@ void TReadThread::Execute() {
     while (!endFlag && WaitWhilePaused()) {
         bool called = false;
         bool delivered = Sync([&] {
-            TListWorkers& list = *owner_;
-            if (!list.OnPreRead || int(list.List().Doc.Table.Picts.size()) <= callNumber_) return;
-            list.OnPreRead(list.Sender, callNumber_, endFlag);
-            ++callNumber_;
+            TListWorkers& list = *FOwner;
+            if (!list.OnPreRead || int(list.List().Doc.Table.Picts.size()) <= FCallNumber) return;
+            list.OnPreRead(list.Sender, FCallNumber, endFlag);
+            ++FCallNumber;
             called = true;
         });
         if (!delivered || !called) break;

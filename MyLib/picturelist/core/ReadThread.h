@@ -8,14 +8,14 @@ class TListWorkers;
 class TReadThread : public TListWorker {
 public:
     // owner is used on the GUI thread only, while the worker is attached.
-    TReadThread(std::shared_ptr<TScanSink> sink, TListWorkers& owner) : TListWorker(std::move(sink)), owner_(&owner) {}
+    TReadThread(std::shared_ptr<TScanSink> sink, TListWorkers& owner) : TListWorker(std::move(sink)), FOwner(&owner) {}
     // Call numbers, from 0: every picture of the list is pre-read.
-    int CallNumber() const { return callNumber_; }
+    int CallNumber() const { return FCallNumber; }
 
 protected:
     void Execute() override;
 
 private:
-    TListWorkers* owner_;
-    int callNumber_ = 0;  // GUI thread only
+    TListWorkers* FOwner;
+    int FCallNumber = 0;  // GUI thread only
 };

@@ -72,72 +72,72 @@ bool StorablePath(const std::string& folder) {
 
 TThumThread::TThumThread(std::shared_ptr<TScanSink> sink, TListWorkers& owner, TPicLS& target, TScanJob job)
     : TListWorker(std::move(sink)),
-      owner_(&owner),
-      target_(&target),
-      job_(std::move(job)),
-      dirOffset_(target.Table.Dirs.size()),
-      groupOffset_(target.Groups.size()) {
-    AllocExifInfo(exif_);
+      FOwner(&owner),
+      FTarget(&target),
+      FJob(std::move(job)),
+      FDirOffset(target.Table.Dirs.size()),
+      FGroupOffset(target.Groups.size()) {
+    AllocExifInfo(FExif);
 }
 
-TThumThread::~TThumThread() { FreeExifInfo(exif_); }
+TThumThread::~TThumThread() { FreeExifInfo(FExif); }
 
 void TThumThread::Execute() {
-    firstSent_ = false;
+    FFirstSent = false;
     ScanAll();
     Message(wmScanDone);
 }
 
 void TThumThread::ScanAll() {
-    found_.clear();
-    found_.reserve(kFirstCapacity);
-    dirs_.clear();
-    dirs_.reserve(kDirCapacity);
-    workLists_ = true;
+    FFound.clear();
+    FFound.reserve(kFirstCapacity);
+    FDirs.clear();
+    FDirs.reserve(kDirCapacity);
+    FWorkLists = true;
     try {
-        const std::vector<std::string>& exts = job_.Extensions;
-        if (job_.MasterScan) {
-            ChooseScan(job_.Folder, 1, {".jpe"});
-        } else if (job_.PathMode) {
-            for (const auto& path : job_.Paths) {
+        const std::vector<std::string>& exts = FJob.Extensions;
+        if (FJob.MasterScan) {
+            ChooseScan(FJob.Folder, 1, {".jpe"});
+        } else if (FJob.PathMode) {
+            for (const auto& path : FJob.Paths) {
                 if (StopRequested()) break;
                 struct stat st {};
                 if (stat(path.c_str(), &st) != 0) continue;
                 if (S_ISREG(st.st_mode))
                     AddSingleFile(path);
                 else if (S_ISDIR(st.st_mode))
-                    ChooseScan(path, job_.Depth, exts);
+                    ChooseScan(path, FJob.Depth, exts);
             }
         } else {
-            ChooseScan(job_.Folder, job_.Depth, exts);
+            ChooseScan(FJob.Folder, FJob.Depth, exts);
         }
     } catch (...) {
         // the scan ends quietly, keeping what it found
     }
     MergeBatch();
     ShowFoundCount(true);
-    if (!firstSent_ && foundCount_ > 0) Message(wmFirstPictsFound);
-    if (job_.Browse) {
-        int32_t counter = job_.IdBase + foundCount_;
-        Sync([&] { owner_->List().MasterCounter() = counter; });
+    if (!FFirstSent && FFoundCount > 0) Message(wmFirstPictsFound);
+    if (FJob.Browse) {
+        int32_t counter = FJob.IdBase + FFoundCount;
+        Sync([&] { FOwner->List().MasterCounter() = counter; });
     }
-    found_.clear();
-    found_.shrink_to_fit();
-    dirs_.clear();
-    dirs_.shrink_to_fit();
-    workLists_ = false;
-    finished_ = true;
+    FFound.clear();
+    FFound.shrink_to_fit();
+    FDirs.clear();
+    FDirs.shrink_to_fit();
+    FWorkLists = false;
+    FFinished = true;
 }
 
 int TThumThread::ChooseScan(const std::string& folder, int depth, const std::vector<std::string>& exts) {
-    path_.clear();
-    return job_.Browse ? ScanBrowseFolder(folder, exts) : ScanTree(folder, depth, exts);
+    FPath.clear();
+    return FJob.Browse ? ScanBrowseFolder(folder, exts) : ScanTree(folder, depth, exts);
 }
 
 bool TThumThread::Accepts(const std::string& name, const std::vector<std::string>& exts) const {
     if (!ExtMatches(exts, name) || !IsStorableFileName(name)) return false;
     if (GetPictKindByName(name) == pkUnknown) return false;
-    return !(job_.MasterOpened && name == "_master.jpe");
+    return !(FJob.MasterOpened && name == "_master.jpe");
 }
 
 UPictInfo TThumThread::NewFileRecord(const std::string& name, uint16_t dirIndex, int64_t size,
@@ -152,9 +152,9 @@ UPictInfo TThumThread::NewFileRecord(const std::string& name, uint16_t dirIndex,
 }
 
 void TThumThread::AddFound(UPictInfo p) {
-    if (found_.size() == found_.capacity()) found_.reserve(found_.capacity() + kGrowBy);
-    found_.push_back(std::move(p));
-    ++foundCount_;
+    if (FFound.size() == FFound.capacity()) FFound.reserve(FFound.capacity() + kGrowBy);
+    FFound.push_back(std::move(p));
+    ++FFoundCount;
 }
 
 int TThumThread::ScanTree(const std::string& folder, int depth, const std::vector<std::string>& exts) {
@@ -166,13 +166,13 @@ int TThumThread::ScanTree(const std::string& folder, int depth, const std::vecto
     struct stat st {};
     if (stat(scan.Path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 0;
     std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
-    if (std::find(path_.begin(), path_.end(), id) != path_.end()) return 0;
-    if (path_.empty()) root_ = {st.st_dev, st.st_ino};
-    path_.push_back(id);
+    if (std::find(FPath.begin(), FPath.end(), id) != FPath.end()) return 0;
+    if (FPath.empty()) FRoot = {st.st_dev, st.st_ino};
+    FPath.push_back(id);
 
     ShowFoundCount(false);
-    scan.DirIndex = uint16_t(dirOffset_ + dirs_.size());
-    scan.Baseline = foundCount_;
+    scan.DirIndex = uint16_t(FDirOffset + FDirs.size());
+    scan.Baseline = FFoundCount;
     const auto entries = ReadFolder(scan.Path, [&](const std::string& name) { return Accepts(name, exts); });
     for (const auto& e : entries) {
         if (StopRequested()) break;
@@ -180,11 +180,11 @@ int TThumThread::ScanTree(const std::string& folder, int depth, const std::vecto
         AddFound(NewFileRecord(e.Name, scan.DirIndex, e.Size, e.Written));
         ++scan.Files;
         ShowFoundCount(false);
-        if (!job_.Live) continue;
-        if (!firstSent_ && foundCount_ >= job_.CellsPerScreen) {
+        if (!FJob.Live) continue;
+        if (!FFirstSent && FFoundCount >= FJob.CellsPerScreen) {
             FlushFolder(scan);
             Message(wmFirstPictsFound);
-        } else if (foundCount_ - scan.Baseline > kBatch) {
+        } else if (FFoundCount - scan.Baseline > kBatch) {
             FlushFolder(scan);
             Message(wmMorePictsFound);
         }
@@ -195,31 +195,31 @@ int TThumThread::ScanTree(const std::string& folder, int depth, const std::vecto
         if (StopRequested()) break;
         if (!e.Folder) continue;
         // A link is followed only to a folder inside the chosen one: never up and out of it.
-        if (e.Link && !FolderLiesBelow(scan.Path + e.Name, root_)) continue;
+        if (e.Link && !FolderLiesBelow(scan.Path + e.Name, FRoot)) continue;
         total += ScanTree(scan.Path + e.Name, depth - 1, exts);
     }
     FolderEndMessage();
-    path_.pop_back();
+    FPath.pop_back();
     return total;
 }
 
 void TThumThread::FolderEndMessage() {
-    if (!job_.Live) return;
-    if (!firstSent_ && foundCount_ >= job_.CellsPerScreen && foundCount_ > 0)
+    if (!FJob.Live) return;
+    if (!FFirstSent && FFoundCount >= FJob.CellsPerScreen && FFoundCount > 0)
         Message(wmFirstPictsFound);
-    else if (foundCount_ - countAtLastMessage_ > kFolderEndBatch)
+    else if (FFoundCount - FCountAtLastMessage > kFolderEndBatch)
         Message(wmMorePictsFound);
 }
 
 void TThumThread::FlushFolder(TFolderScan& scan) {
     if (scan.Dir < 0) {
-        dirs_.push_back(TDirMap{scan.Path, 0});
-        scan.Dir = int(dirs_.size()) - 1;
+        FDirs.push_back(TDirMap{scan.Path, 0});
+        scan.Dir = int(FDirs.size()) - 1;
     }
-    if (dirs_[size_t(scan.Dir)].Count < scan.Files) {
-        dirs_[size_t(scan.Dir)].Count = scan.Files;
+    if (FDirs[size_t(scan.Dir)].Count < scan.Files) {
+        FDirs[size_t(scan.Dir)].Count = scan.Files;
         MergeBatch();
-        scan.Baseline = foundCount_;
+        scan.Baseline = FFoundCount;
     }
 }
 
@@ -228,7 +228,7 @@ int TThumThread::ScanBrowseFolder(const std::string& folder, const std::vector<s
     std::string f = WithSlash(folder);
     if (!StorablePath(f)) return 0;
     ShowFoundCount(false);
-    uint16_t dirIndex = uint16_t(dirOffset_ + dirs_.size());
+    uint16_t dirIndex = uint16_t(FDirOffset + FDirs.size());
     const auto entries = ReadFolder(f, [&](const std::string& name) { return Accepts(name, exts); });
     int n = 0;
     for (const auto& e : entries) {
@@ -255,7 +255,7 @@ int TThumThread::ScanBrowseFolder(const std::string& folder, const std::vector<s
         ++n;
     }
     if (n > 0) {
-        dirs_.push_back(TDirMap{f, n});
+        FDirs.push_back(TDirMap{f, n});
         MergeBatch();
     }
     FolderEndMessage();
@@ -266,24 +266,24 @@ void TThumThread::AddSingleFile(const std::string& path) {
     std::string name = ExtractFileName(path);
     std::string folder = path.substr(0, path.size() - name.size());
     if (!IsStorableFileName(name) || !StorablePath(folder)) return;
-    if (job_.MasterOpened && name == "_master.jpe") return;
+    if (FJob.MasterOpened && name == "_master.jpe") return;
     if (GetPictKindByExt(LowerAscii(ExtractFileExt(name))) == pkUnknown) return;
     uint32_t created = 0, written = 0;
     int64_t size = 0;
     if (!GetFileDatesAndSize(path, created, written, size)) return;
     size_t d = 0;
-    while (d < dirs_.size() && dirs_[d].Path != folder) ++d;
-    if (d < dirs_.size())
-        ++dirs_[d].Count;
+    while (d < FDirs.size() && FDirs[d].Path != folder) ++d;
+    if (d < FDirs.size())
+        ++FDirs[d].Count;
     else
-        dirs_.push_back(TDirMap{folder, 1});
-    AddFound(NewFileRecord(name, uint16_t(dirOffset_ + d), size, written));
+        FDirs.push_back(TDirMap{folder, 1});
+    AddFound(NewFileRecord(name, uint16_t(FDirOffset + d), size, written));
 }
 
 void TThumThread::PreReadRecord(TPictInfo& p, const std::string& path) {
     if (p.Exif.Kind == pkJpegUnread) {
         try {
-            ReadPictExifWith(exif_, path, p, false, job_.UseExifThumb);
+            ReadPictExifWith(FExif, path, p, false, FJob.UseExifThumb);
         } catch (...) {
             // the record keeps what the directory entry gave
         }
@@ -292,19 +292,19 @@ void TThumThread::PreReadRecord(TPictInfo& p, const std::string& path) {
     }
     if (!p.HasThumb()) {
         uint8_t k = p.Exif.Kind;
-        if ((k == pkJpegNoExif || k == 5 || k == 6) && job_.PreViewLoader)
+        if ((k == pkJpegNoExif || k == 5 || k == 6) && FJob.PreViewLoader)
             PreviewThumb(p, path);
-        else if (k == pkRaw && job_.RawLoader)
+        else if (k == pkRaw && FJob.RawLoader)
             RawThumb(p, path);
     }
-    ++pendingSteps_;
+    ++FPendingSteps;
     StepProgress(false);
 }
 
 void TThumThread::PreviewThumb(TPictInfo& p, const std::string& path) {
     std::unique_ptr<TDibBitmap> bmp;
-    int w = job_.ThumbWidth, h = job_.ThumbWidth;
-    job_.PreViewLoader(job_.Sender, path, bmp, w, h);
+    int w = FJob.ThumbWidth, h = FJob.ThumbWidth;
+    FJob.PreViewLoader(FJob.Sender, path, bmp, w, h);
     if (!bmp) return;
     p.Thumb = BitmapToJpegBlock(bmp.get(), kThumbQuality);
     p.ThumbSize = uint32_t(p.Thumb.size());
@@ -315,75 +315,75 @@ void TThumThread::PreviewThumb(TPictInfo& p, const std::string& path) {
 void TThumThread::RawThumb(TPictInfo& p, const std::string& path) {
     std::unique_ptr<TDibBitmap> bmp;
     TPictInfo* info = &p;
-    job_.RawLoader(job_.Sender, path, "", info, bmp);
+    FJob.RawLoader(FJob.Sender, path, "", info, bmp);
     if (!bmp) return;
-    auto thumb = GraphicToThumbBitmap(bmp.get(), job_.ThumbWidth, job_.ThumbWidth);
+    auto thumb = GraphicToThumbBitmap(bmp.get(), FJob.ThumbWidth, FJob.ThumbWidth);
     if (!thumb) return;
     p.Thumb = BitmapToJpegBlock(thumb.get(), kThumbQuality);
     p.ThumbSize = uint32_t(p.Thumb.size());
 }
 
 void TThumThread::MergeBatch() {
-    if (!workLists_) return;
-    for (size_t i = 0; i < found_.size(); ++i) {
-        TPictInfo& p = *found_[i];
-        int position = mergedCount_ + int(i);
-        p.Id = NextScanId(job_.IdBase, position);
-        bool allowed = !job_.DisablePreRead || position < job_.PreReadLimit;
+    if (!FWorkLists) return;
+    for (size_t i = 0; i < FFound.size(); ++i) {
+        TPictInfo& p = *FFound[i];
+        int position = FMergedCount + int(i);
+        p.Id = NextScanId(FJob.IdBase, position);
+        bool allowed = !FJob.DisablePreRead || position < FJob.PreReadLimit;
         if (!allowed || StopRequested() || p.Exif.Kind == pkFolder) continue;
-        size_t d = size_t(p.DirIndex) - dirOffset_;
-        if (d < dirs_.size()) PreReadRecord(p, dirs_[d].Path + p.FileName);
+        size_t d = size_t(p.DirIndex) - FDirOffset;
+        if (d < FDirs.size()) PreReadRecord(p, FDirs[d].Path + p.FileName);
     }
     StepProgress(true);
     // The append runs on the GUI thread: painting and every reader of the lists live there.
     Sync([&] {
-        TPicLS& t = *target_;
-        for (size_t d = 0; d < dirs_.size(); ++d) {
-            if (d < mergedDirs_)
-                t.Table.Dirs[dirOffset_ + d].Count = dirs_[d].Count;
+        TPicLS& t = *FTarget;
+        for (size_t d = 0; d < FDirs.size(); ++d) {
+            if (d < FMergedDirs)
+                t.Table.Dirs[FDirOffset + d].Count = FDirs[d].Count;
             else
-                t.Table.Dirs.push_back(dirs_[d]);
+                t.Table.Dirs.push_back(FDirs[d]);
         }
-        for (auto& p : found_) t.Table.Picts.push_back(std::move(p));
-        if (!t.Table.Picts.empty()) owner_->MarkModified(t);
+        for (auto& p : FFound) t.Table.Picts.push_back(std::move(p));
+        if (!t.Table.Picts.empty()) FOwner->MarkModified(t);
         auto& groups = t.Groups;
-        size_t from = groups.size() > groupOffset_ ? groups.size() - 1 : groupOffset_;
-        for (size_t d = from - groupOffset_; d < dirs_.size(); ++d) {
-            size_t g = groupOffset_ + d;
+        size_t from = groups.size() > FGroupOffset ? groups.size() - 1 : FGroupOffset;
+        for (size_t d = from - FGroupOffset; d < FDirs.size(); ++d) {
+            size_t g = FGroupOffset + d;
             if (g >= groups.size()) groups.emplace_back();
             TSortPict& s = groups[g];
-            s.Caption = dirs_[d].Path;
+            s.Caption = FDirs[d].Path;
             s.GroupKind = 5;
-            s.First = g > groupOffset_ ? groups[g - 1].Last + 1 : 0;
-            s.Count = dirs_[d].Count;
+            s.First = g > FGroupOffset ? groups[g - 1].Last + 1 : 0;
+            s.Count = FDirs[d].Count;
             s.Last = s.First + s.Count - 1;
         }
     });
-    mergedCount_ += int(found_.size());
-    found_.clear();
-    mergedDirs_ = dirs_.size();
+    FMergedCount += int(FFound.size());
+    FFound.clear();
+    FMergedDirs = FDirs.size();
 }
 
 void TThumThread::Message(int message) {
-    if (message == wmFirstPictsFound) firstSent_ = true;
-    if (message == wmFirstPictsFound || message == wmMorePictsFound) countAtLastMessage_ = foundCount_;
-    Sync([&] { sink_->ListMessage(message, *owner_); });
+    if (message == wmFirstPictsFound) FFirstSent = true;
+    if (message == wmFirstPictsFound || message == wmMorePictsFound) FCountAtLastMessage = FFoundCount;
+    Sync([&] { FSink->ListMessage(message, *FOwner); });
 }
 
 void TThumThread::ShowFoundCount(bool force) {
     auto now = std::chrono::steady_clock::now();
-    if (!force && now - lastCount_ < kProgressInterval) return;
-    lastCount_ = now;
-    int n = foundCount_;
-    Sync([&] { sink_->ShowFoundCount(*owner_, n); });
+    if (!force && now - FLastCount < kProgressInterval) return;
+    FLastCount = now;
+    int n = FFoundCount;
+    Sync([&] { FSink->ShowFoundCount(*FOwner, n); });
 }
 
 void TThumThread::StepProgress(bool force) {
-    if (pendingSteps_ == 0) return;
+    if (FPendingSteps == 0) return;
     auto now = std::chrono::steady_clock::now();
-    if (!force && now - lastStep_ < kProgressInterval) return;
-    lastStep_ = now;
-    int n = pendingSteps_;
-    pendingSteps_ = 0;
-    Sync([&] { sink_->StepProgress(*owner_, n); });
+    if (!force && now - FLastStep < kProgressInterval) return;
+    FLastStep = now;
+    int n = FPendingSteps;
+    FPendingSteps = 0;
+    Sync([&] { FSink->StepProgress(*FOwner, n); });
 }

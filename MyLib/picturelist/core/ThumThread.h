@@ -45,8 +45,8 @@ public:
     // owner and target are used on the GUI thread only, while the worker is attached.
     TThumThread(std::shared_ptr<TScanSink> sink, TListWorkers& owner, TPicLS& target, TScanJob job);
     ~TThumThread() override;
-    bool Finished() const { return finished_; }
-    const TScanJob& Job() const { return job_; }
+    bool Finished() const { return FFinished; }
+    const TScanJob& Job() const { return FJob; }
 
 protected:
     void Execute() override;
@@ -77,22 +77,22 @@ private:
     void ShowFoundCount(bool force);
     void StepProgress(bool force);
 
-    TListWorkers* owner_;
-    TPicLS* target_;
-    const TScanJob job_;
-    size_t dirOffset_, groupOffset_;
-    TPictList found_;  // found records not merged yet
-    int foundCount_ = 0;
-    int mergedCount_ = 0;
-    std::vector<TDirMap> dirs_;
-    size_t mergedDirs_ = 0;
-    bool workLists_ = false;
-    bool firstSent_ = false;
-    int countAtLastMessage_ = 0;
-    int pendingSteps_ = 0;
-    ExifInfo exif_;
-    std::vector<std::pair<dev_t, ino_t>> path_;  // folders on the current path
-    TFolderId root_;                             // the chosen folder of the current scan
-    std::chrono::steady_clock::time_point lastCount_{}, lastStep_{};
-    std::atomic<bool> finished_ = false;
+    TListWorkers* FOwner;
+    TPicLS* FTarget;
+    const TScanJob FJob;
+    size_t FDirOffset, FGroupOffset;
+    TPictList FFound;  // found records not merged yet
+    int FFoundCount = 0;
+    int FMergedCount = 0;
+    std::vector<TDirMap> FDirs;
+    size_t FMergedDirs = 0;
+    bool FWorkLists = false;
+    bool FFirstSent = false;
+    int FCountAtLastMessage = 0;
+    int FPendingSteps = 0;
+    ExifInfo FExif;
+    std::vector<std::pair<dev_t, ino_t>> FPath;  // folders on the current path
+    TFolderId FRoot;                             // the chosen folder of the current scan
+    std::chrono::steady_clock::time_point FLastCount{}, FLastStep{};
+    std::atomic<bool> FFinished = false;
 };

@@ -28,22 +28,22 @@ public:
     std::thread::id GuiThread = std::this_thread::get_id();
 
     bool Synchronize(const std::function<void()>& call) override {
-        std::unique_lock lock(lock_);
+        std::unique_lock lock(FLock);
         bool done = false;
-        queue_.push_back([&] {
+        FQueue.push_back([&] {
             call();
-            std::lock_guard g(lock_);
+            std::lock_guard g(FLock);
             done = true;
-            doneChanged_.notify_all();
+            FDoneChanged.notify_all();
         });
-        queued_.notify_all();
-        doneChanged_.wait(lock, [&] { return done; });
+        FQueued.notify_all();
+        FDoneChanged.wait(lock, [&] { return done; });
         return true;
     }
     void Post(std::function<void()> call) override {
-        std::lock_guard lock(lock_);
-        queue_.push_back(std::move(call));
-        queued_.notify_all();
+        std::lock_guard lock(FLock);
+        FQueue.push_back(std::move(call));
+        FQueued.notify_all();
     }
     void ListMessage(int message, TListWorkers& list) override {
         Messages.push_back({message, list.List().Doc.Table.Picts.size()});
@@ -59,15 +59,15 @@ public:
         while (!done()) {
             std::function<void()> call;
             {
-                std::unique_lock lock(lock_);
+                std::unique_lock lock(FLock);
                 // in slices: what is waited for may happen on another thread without a call
                 auto slice = std::min(end, std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
-                if (!queued_.wait_until(lock, slice, [&] { return !queue_.empty(); })) {
+                if (!FQueued.wait_until(lock, slice, [&] { return !FQueue.empty(); })) {
                     if (std::chrono::steady_clock::now() >= end) return done();
                     continue;
                 }
-                call = std::move(queue_.front());
-                queue_.pop_front();
+                call = std::move(FQueue.front());
+                FQueue.pop_front();
             }
             call();
         }
@@ -89,7 +89,7 @@ public:
     }
 
 private:
-    std::mutex lock_;
-    std::condition_variable queued_, doneChanged_;
-    std::deque<std::function<void()>> queue_;
+    std::mutex FLock;
+    std::condition_variable FQueued, FDoneChanged;
+    std::deque<std::function<void()>> FQueue;
 };

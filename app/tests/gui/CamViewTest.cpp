@@ -46,15 +46,15 @@ void Drag(QWidget* w, QPoint from, QPoint to) {
 class CamViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        program_ = std::make_unique<TTovProgram>(std::vector<std::string>{});
-        ASSERT_TRUE(program_->Start());
-        scope_.emplace(&boxes_);
-        folder_ = QuarterPictures("quarters", 3);
-        W().Photos().AddPathsToProject({folder_ + "/q0.jpg", folder_ + "/q1.jpg", folder_ + "/q2.jpg"});
+        FProgram = std::make_unique<TTovProgram>(std::vector<std::string>{});
+        ASSERT_TRUE(FProgram->Start());
+        FScope.emplace(&FBoxes);
+        FFolder = QuarterPictures("quarters", 3);
+        W().Photos().AddPathsToProject({FFolder + "/q0.jpg", FFolder + "/q1.jpg", FFolder + "/q2.jpg"});
         ASSERT_EQ(W().Photos().ProjectList().Count(), 3);
         ASSERT_NE(W().CamView(), nullptr);
         E().OpenLink = [this](const std::string& url) {
-            opened_.push_back(url);
+            FOpened.push_back(url);
             return true;
         };
         E().Show();
@@ -63,11 +63,11 @@ protected:
         QApplication::processEvents();
     }
     void TearDown() override {
-        if (program_ && E().isVisible()) E().Hide();
-        scope_.reset();
-        program_.reset();
+        if (FProgram && E().isVisible()) E().Hide();
+        FScope.reset();
+        FProgram.reset();
     }
-    TNeoTov& W() { return *program_->MainWindow(); }
+    TNeoTov& W() { return *FProgram->MainWindow(); }
     TCamView& E() { return *W().CamView(); }
     TMyPList& Project() { return dynamic_cast<TPListThumbs&>(W().Photos().ProjectList()).List(); }
     TPictInfo* Rec(int i) { return Project().Doc().Table.Picts.at(size_t(i)).get(); }
@@ -88,11 +88,11 @@ protected:
         QApplication::processEvents();
     }
 
-    std::unique_ptr<TTovProgram> program_;
-    TRecordingMessageBoxes boxes_;
-    std::optional<TMessageBoxesScope> scope_;
-    std::string folder_;
-    std::vector<std::string> opened_;
+    std::unique_ptr<TTovProgram> FProgram;
+    TRecordingMessageBoxes FBoxes;
+    std::optional<TMessageBoxesScope> FScope;
+    std::string FFolder;
+    std::vector<std::string> FOpened;
 };
 
 TEST_F(CamViewTest, OpenShowsTheRecordsLinkAndCommentAndStoringJoinsThemAgain) {
@@ -130,14 +130,14 @@ TEST_F(CamViewTest, OpenShowsTheRecordsLinkAndCommentAndStoringJoinsThemAgain) {
 }
 
 TEST_F(CamViewTest, APictureThatCannotBeReadStillTakesItsLinkAndComment) {
-    fs::copy_file(folder_ + "/q0.jpg", folder_ + "/gone.jpg", fs::copy_options::overwrite_existing);
-    W().Photos().AddPathsToProject({folder_ + "/gone.jpg"});
+    fs::copy_file(FFolder + "/q0.jpg", FFolder + "/gone.jpg", fs::copy_options::overwrite_existing);
+    W().Photos().AddPathsToProject({FFolder + "/gone.jpg"});
     ASSERT_EQ(W().Photos().ProjectList().Count(), 4);
     int gone = -1;
     for (int i = 0; i < 4; ++i)
         if (Rec(i)->FileName == "gone.jpg") gone = i;
     ASSERT_GE(gone, 0);
-    fs::remove(folder_ + "/gone.jpg");
+    fs::remove(FFolder + "/gone.jpg");
     Rec(gone)->Comment = "http://kept.example/\x17still here";
     E().Open(&Project(), PathOf(gone), Rec(gone));
     EXPECT_EQ(Canvas().PictBitmap(), nullptr);
@@ -262,16 +262,16 @@ TEST_F(CamViewTest, RatioTextsAndTheMessageForABadOne) {
     EXPECT_EQ(W().Settings().Tov.FRatioStr, "5:4");
 
     // Leaving the box with a bad text: message 47, free ratio.
-    boxes_.Shown.clear();
+    FBoxes.Shown.clear();
     E().RatioCombo->SetText("3:0");
     E().RatioComboExit(E().RatioCombo);
-    ASSERT_EQ(boxes_.Shown.size(), 1u);
-    EXPECT_EQ(boxes_.Shown[0].Text, GetMessageText(47));
+    ASSERT_EQ(FBoxes.Shown.size(), 1u);
+    EXPECT_EQ(FBoxes.Shown[0].Text, GetMessageText(47));
     EXPECT_TRUE(E().Ratio().Free());
     EXPECT_EQ(E().RatioCombo->ItemIndex(), 0);
     E().RatioCombo->SetText("4:3");
     E().RatioComboExit(E().RatioCombo);
-    EXPECT_EQ(boxes_.Shown.size(), 1u);
+    EXPECT_EQ(FBoxes.Shown.size(), 1u);
     EXPECT_EQ(E().Ratio(), (TCropRatio{4, 3}));
 }
 
@@ -399,26 +399,26 @@ TEST_F(CamViewTest, OnlyWebAddressesGoToTheBrowserAsOneArgument) {
         {"http://a.example/;$(reboot)", true},
     };
     for (const auto& c : cases) {
-        opened_.clear();
-        boxes_.Shown.clear();
+        FOpened.clear();
+        FBoxes.Shown.clear();
         E().ComboURL->SetText(c.url);
         Click(E().BtCheckLink);
         if (c.opened) {
-            ASSERT_EQ(opened_.size(), 1u) << c.url;
-            EXPECT_EQ(opened_[0], c.url);
-            EXPECT_TRUE(boxes_.Shown.empty()) << c.url;
+            ASSERT_EQ(FOpened.size(), 1u) << c.url;
+            EXPECT_EQ(FOpened[0], c.url);
+            EXPECT_TRUE(FBoxes.Shown.empty()) << c.url;
         } else {
-            EXPECT_TRUE(opened_.empty()) << c.url;
-            ASSERT_EQ(boxes_.Shown.size(), 1u) << c.url;
-            EXPECT_FALSE(boxes_.Shown[0].Confirmation);
-            EXPECT_NE(boxes_.Shown[0].Text.find("http"), std::string::npos);
+            EXPECT_TRUE(FOpened.empty()) << c.url;
+            ASSERT_EQ(FBoxes.Shown.size(), 1u) << c.url;
+            EXPECT_FALSE(FBoxes.Shown[0].Confirmation);
+            EXPECT_NE(FBoxes.Shown[0].Text.find("http"), std::string::npos);
         }
     }
     // The link icon checks the same way.
-    opened_.clear();
+    FOpened.clear();
     E().ComboURL->SetText("https://example.org/");
     Click(E().MtLink);
-    EXPECT_EQ(opened_, (std::vector<std::string>{"https://example.org/"}));
+    EXPECT_EQ(FOpened, (std::vector<std::string>{"https://example.org/"}));
 }
 
 TEST_F(CamViewTest, LinkAndCommentForAllPicturesAfterTheQuestion) {
@@ -428,13 +428,13 @@ TEST_F(CamViewTest, LinkAndCommentForAllPicturesAfterTheQuestion) {
     OpenIndex(0);
     E().ComboURL->SetText("https://all.example/");
     // No: nothing changes.
-    boxes_.Answers = {false};
+    FBoxes.Answers = {false};
     Click(E().BtRepALLURL);
     EXPECT_EQ(Rec(1)->Comment, "c1-as-link");
-    ASSERT_EQ(boxes_.Shown.size(), 1u);
-    EXPECT_TRUE(boxes_.Shown[0].Confirmation);
-    EXPECT_EQ(boxes_.Shown[0].Text, MessageTextWith(43, "https://all.example/"));
-    boxes_.Answers = {true};
+    ASSERT_EQ(FBoxes.Shown.size(), 1u);
+    EXPECT_TRUE(FBoxes.Shown[0].Confirmation);
+    EXPECT_EQ(FBoxes.Shown[0].Text, MessageTextWith(43, "https://all.example/"));
+    FBoxes.Answers = {true};
     Click(E().BtRepALLURL);
     EXPECT_EQ(Rec(0)->Comment, "https://all.example/\x17" "c0");
     EXPECT_EQ(Rec(1)->Comment, "https://all.example/\x17");
@@ -442,25 +442,25 @@ TEST_F(CamViewTest, LinkAndCommentForAllPicturesAfterTheQuestion) {
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(Rec(i)->Selected) << i;
 
     E().CmtBox->SetLines({"Same", "for all"});
-    boxes_.Answers = {true};
+    FBoxes.Answers = {true};
     Click(E().BtRepAllComment);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Rec(i)->Comment, "https://all.example/\x17Same\x05" "for all") << i;
 
     // Clearing every comment keeps the links; the hint about the movie's comment display follows.
-    boxes_.Shown.clear();
-    boxes_.Answers = {true};
+    FBoxes.Shown.clear();
+    FBoxes.Answers = {true};
     E().MnClearAllCmtClick(nullptr);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Rec(i)->Comment, "https://all.example/\x17") << i;
     EXPECT_TRUE(E().CmtBox->Lines().empty());
-    ASSERT_EQ(boxes_.Shown.size(), 2u);
-    EXPECT_EQ(boxes_.Shown[1].Text, GetMessageText(94));
+    ASSERT_EQ(FBoxes.Shown.size(), 2u);
+    EXPECT_EQ(FBoxes.Shown[1].Text, GetMessageText(94));
 
     // Clearing the memo asks first.
     E().CmtBox->SetLines({"keep"});
-    boxes_.Answers = {false};
+    FBoxes.Answers = {false};
     Click(E().Button1);
     EXPECT_EQ(E().CmtBox->Lines(), (std::vector<std::string>{"keep"}));
-    boxes_.Answers = {true};
+    FBoxes.Answers = {true};
     Click(E().Button1);
     EXPECT_TRUE(E().CmtBox->Lines().empty());
 }
@@ -510,7 +510,7 @@ TEST_F(CamViewTest, BrowserAddressAndTheLinkHistory) {
     EXPECT_EQ(third.ComboURL->ItemIndex(), 0);
 
     // Clearing the history asks first.
-    boxes_.Answers = {true};
+    FBoxes.Answers = {true};
     E().N5Click(nullptr);
     EXPECT_EQ(E().ComboURL->Items().Count(), 0);
 }
@@ -591,7 +591,7 @@ TEST_F(CamViewTest, EditWithoutACurrentEntryOpensTheFirstPicture) {
 
 TEST_F(CamViewTest, ACameraPictureKeepsItsLinkCommentAndThumbnailThroughOpenEditAndStore) {
     // The program's own sample photograph: EXIF with a thumbnail, no comment of its own.
-    const fs::path lake = fs::path(folder_) / "1_lake.jpg";
+    const fs::path lake = fs::path(FFolder) / "1_lake.jpg";
     fs::copy_file(fs::path(TOVAREL_SOURCE_DIR) / "resources/photo/1_lake.jpg", lake,
                   fs::copy_options::overwrite_existing);
     W().Photos().AddPathsToProject({lake.string()});

@@ -30,15 +30,15 @@ namespace {
 class MainWindowTest : public ::testing::Test {
 protected:
     void Start(std::vector<std::string> args = {}) {
-        program_ = std::make_unique<TTovProgram>(std::move(args));
-        ASSERT_TRUE(program_->Start());
-        scope_.emplace(&boxes_);
+        FProgram = std::make_unique<TTovProgram>(std::move(args));
+        ASSERT_TRUE(FProgram->Start());
+        FScope.emplace(&FBoxes);
     }
     void TearDown() override {
-        scope_.reset();
-        program_.reset();
+        FScope.reset();
+        FProgram.reset();
     }
-    TNeoTov& W() { return *program_->MainWindow(); }
+    TNeoTov& W() { return *FProgram->MainWindow(); }
     TPListThumbs& Folders() { return dynamic_cast<TPListThumbs&>(W().Photos().FolderList()); }
     TPListThumbs& Project() { return dynamic_cast<TPListThumbs&>(W().Photos().ProjectList()); }
     // Opens the folder and waits for its scan and pre-read.
@@ -49,9 +49,9 @@ protected:
         ASSERT_TRUE(WaitForListIdle(W().Photos().FolderList()));
     }
 
-    std::unique_ptr<TTovProgram> program_;
-    TRecordingMessageBoxes boxes_;
-    std::optional<TMessageBoxesScope> scope_;
+    std::unique_ptr<TTovProgram> FProgram;
+    TRecordingMessageBoxes FBoxes;
+    std::optional<TMessageBoxesScope> FScope;
 };
 
 TEST_F(MainWindowTest, StartsInOrderOnThePicturesPageAndOpensTheLastQualifyingArgument) {
@@ -148,17 +148,17 @@ TEST_F(MainWindowTest, DeletingAFolderRefusesProtectedOnesAndReportsAFailedMove)
 
     // The home, documents and pictures folders themselves are refused without a question.
     for (const std::string& folder : {HomeFolder(), GetPersonalFolder(), (Home() / "Pictures").string()}) {
-        boxes_.Shown.clear();
+        FBoxes.Shown.clear();
         W().Photos().DeleteFolder(folder);
-        ASSERT_EQ(boxes_.Shown.size(), 1u) << folder;
-        EXPECT_FALSE(boxes_.Shown[0].Confirmation);
-        EXPECT_NE(boxes_.Shown[0].Text.find("cannot be deleted"), std::string::npos) << folder;
+        ASSERT_EQ(FBoxes.Shown.size(), 1u) << folder;
+        EXPECT_FALSE(FBoxes.Shown[0].Confirmation);
+        EXPECT_NE(FBoxes.Shown[0].Text.find("cannot be deleted"), std::string::npos) << folder;
         EXPECT_TRUE(fs::exists(folder));
     }
 
     // No, and nothing happens.
-    boxes_.Shown.clear();
-    boxes_.Answers = {false};
+    FBoxes.Shown.clear();
+    FBoxes.Answers = {false};
     W().Photos().DeleteFolder(doomed);
     EXPECT_TRUE(fs::exists(doomed));
 
@@ -167,23 +167,23 @@ TEST_F(MainWindowTest, DeletingAFolderRefusesProtectedOnesAndReportsAFailedMove)
     fs::remove_all(trash);
     std::ofstream(trash) << "not a folder";
     W().ShowFolder(doomed);
-    boxes_.Shown.clear();
-    boxes_.Answers = {true};
+    FBoxes.Shown.clear();
+    FBoxes.Answers = {true};
     W().Photos().DeleteFolder(doomed);
-    ASSERT_EQ(boxes_.Shown.size(), 2u);
-    EXPECT_TRUE(boxes_.Shown[0].Confirmation);
-    EXPECT_FALSE(boxes_.Shown[1].Confirmation);
-    EXPECT_NE(boxes_.Shown[1].Text.find(doomed), std::string::npos);
-    EXPECT_NE(boxes_.Shown[1].Text.find("trash"), std::string::npos);
+    ASSERT_EQ(FBoxes.Shown.size(), 2u);
+    EXPECT_TRUE(FBoxes.Shown[0].Confirmation);
+    EXPECT_FALSE(FBoxes.Shown[1].Confirmation);
+    EXPECT_NE(FBoxes.Shown[1].Text.find(doomed), std::string::npos);
+    EXPECT_NE(FBoxes.Shown[1].Text.find("trash"), std::string::npos);
     EXPECT_TRUE(fs::exists(doomed));
     EXPECT_EQ(W().CurrentFolder(), doomed + "/");
 
     // With a working trash the folder goes and its parent is shown.
     fs::remove(trash);
-    boxes_.Shown.clear();
-    boxes_.Answers = {true};
+    FBoxes.Shown.clear();
+    FBoxes.Answers = {true};
     W().Photos().DeleteFolder(doomed);
-    EXPECT_EQ(boxes_.Shown.size(), 1u);
+    EXPECT_EQ(FBoxes.Shown.size(), 1u);
     EXPECT_FALSE(fs::exists(doomed));
     EXPECT_EQ(W().CurrentFolder(), parent + "/");
 }
@@ -194,7 +194,7 @@ TEST_F(MainWindowTest, ClearingTheCacheAtExitStaysInsideTheDataFolder) {
     fs::create_directories(cache / "12");
     std::ofstream(cache / "12" / "1.jpe") << "x";
     W().Settings().Tov.FClearCache = true;
-    program_.reset();
+    FProgram.reset();
     EXPECT_TRUE(fs::exists(cache));
     EXPECT_TRUE(fs::is_empty(cache));
 }
@@ -415,7 +415,7 @@ TEST_F(MainWindowTest, TheMasterListFollowsTheFolderListsListSetsAndOpensThem) {
     master.MnCutClick(nullptr);
     EXPECT_FALSE(fs::exists(file));
     for (const auto& p : entries.Doc().Table.Picts) EXPECT_NE(p->EditText, a);
-    EXPECT_TRUE(boxes_.Shown.empty());
+    EXPECT_TRUE(FBoxes.Shown.empty());
 }
 
 TEST_F(MainWindowTest, DeletingTheOpenProjectInTheProjectWindowEmptiesTheProjectListFirst) {
@@ -443,14 +443,14 @@ TEST_F(MainWindowTest, DeletingTheOpenProjectInTheProjectWindowEmptiesTheProject
     // No keeps everything.
     entries.ClearSelection();
     entries.Doc().Table.Picts[size_t(trip)]->Selected = 1;
-    boxes_.Answers = {false};
+    FBoxes.Answers = {false};
     album.MnCutClick(nullptr);
-    ASSERT_EQ(boxes_.Shown.size(), 1u);
-    EXPECT_TRUE(boxes_.Shown[0].Confirmation);
+    ASSERT_EQ(FBoxes.Shown.size(), 1u);
+    EXPECT_TRUE(FBoxes.Shown[0].Confirmation);
     EXPECT_TRUE(fs::exists(file));
     EXPECT_EQ(W().Photos().ProjectList().Count(), 3);
 
-    boxes_.Answers = {true};
+    FBoxes.Answers = {true};
     album.MnCutClick(nullptr);
     EXPECT_FALSE(fs::exists(file));
     for (const auto& e : entries.Doc().Table.Picts) EXPECT_NE(e->FileName, "Trip.jpe");

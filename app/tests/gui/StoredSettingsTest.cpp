@@ -18,39 +18,39 @@ namespace {
 class StoredSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        file_ = TTovFolders::ForProgram().SettingsFile;
-        had_ = ReadWholeFile(file_, saved_);
+        FFile = TTovFolders::ForProgram().SettingsFile;
+        FHad = ReadWholeFile(FFile, FSaved);
     }
     void TearDown() override {
-        program_.reset();
-        std::filesystem::remove_all(file_);
-        if (had_) SaveFileAtomic(file_, saved_);
+        FProgram.reset();
+        std::filesystem::remove_all(FFile);
+        if (FHad) SaveFileAtomic(FFile, FSaved);
     }
     void Write(const std::string& text) {
-        std::filesystem::create_directories(std::filesystem::path(file_).parent_path());
-        std::filesystem::remove_all(file_);
-        SaveFileAtomic(file_, text);
+        std::filesystem::create_directories(std::filesystem::path(FFile).parent_path());
+        std::filesystem::remove_all(FFile);
+        SaveFileAtomic(FFile, text);
     }
     // Starts the program; the message boxes shown meanwhile are read and closed as a user would.
     void Start() {
         QTimer closer;
         QObject::connect(&closer, &QTimer::timeout, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                shown_.push_back(box->text().toStdString());
+                FShown.push_back(box->text().toStdString());
                 box->accept();
             }
         });
         closer.start(20);
-        program_ = std::make_unique<TTovProgram>(std::vector<std::string>{});
-        ASSERT_TRUE(program_->Start());
+        FProgram = std::make_unique<TTovProgram>(std::vector<std::string>{});
+        ASSERT_TRUE(FProgram->Start());
         QApplication::processEvents();
     }
-    TNeoTov& W() { return *program_->MainWindow(); }
+    TNeoTov& W() { return *FProgram->MainWindow(); }
 
-    std::string file_, saved_;
-    bool had_ = false;
-    std::unique_ptr<TTovProgram> program_;
-    std::vector<std::string> shown_;
+    std::string FFile, FSaved;
+    bool FHad = false;
+    std::unique_ptr<TTovProgram> FProgram;
+    std::vector<std::string> FShown;
 };
 
 TEST_F(StoredSettingsTest, HugeOrOverflowingGeometryKeepsTheWindowOnTheDesktop) {
@@ -68,7 +68,7 @@ TEST_F(StoredSettingsTest, HugeOrOverflowingGeometryKeepsTheWindowOnTheDesktop) 
     };
     for (const Case& c : cases) {
         {
-            TMacIni ini(file_);
+            TMacIni ini(FFile);
             ini.WriteRect("Geometry", "NeoTov", c.stored);
         }
         Start();
@@ -80,9 +80,9 @@ TEST_F(StoredSettingsTest, HugeOrOverflowingGeometryKeepsTheWindowOnTheDesktop) 
         EXPECT_LE(b.Bottom, area.top() + area.height());
         EXPECT_GT(b.Width(), 0);
         EXPECT_GT(b.Height(), 0);
-        program_.reset();
+        FProgram.reset();
     }
-    EXPECT_TRUE(shown_.empty());
+    EXPECT_TRUE(FShown.empty());
 }
 
 TEST_F(StoredSettingsTest, AListOfAHugeSizeLivesOn) {
@@ -101,13 +101,13 @@ TEST_F(StoredSettingsTest, AListOfAHugeSizeLivesOn) {
 TEST_F(StoredSettingsTest, ADamagedFileIsNamedOnceAndThenWrittenAnew) {
     Write(std::string("[System]\r\nLanguage=1\r\n") + '\0' + "\x01\xff garbage\r\n");
     Start();
-    ASSERT_EQ(shown_.size(), 1u);
-    EXPECT_NE(shown_[0].find(file_), std::string::npos) << shown_[0];
-    program_.reset();  // the settings are written at the end
+    ASSERT_EQ(FShown.size(), 1u);
+    EXPECT_NE(FShown[0].find(FFile), std::string::npos) << FShown[0];
+    FProgram.reset();  // the settings are written at the end
 
     Start();
-    EXPECT_EQ(shown_.size(), 1u);
-    EXPECT_TRUE(TMacIni(file_).ReadError().empty());
+    EXPECT_EQ(FShown.size(), 1u);
+    EXPECT_TRUE(TMacIni(FFile).ReadError().empty());
 }
 
 }  // namespace

@@ -38,35 +38,35 @@ void WriteTheme(const fs::path& folder, const std::string& name, const std::stri
 class ThemePageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        sys_ = Home() / "systhemes";
-        user_ = Home() / "userthemes";
-        fs::remove_all(sys_);
-        fs::remove_all(user_);
+        FSys = Home() / "systhemes";
+        FUser = Home() / "userthemes";
+        fs::remove_all(FSys);
+        fs::remove_all(FUser);
         fs::remove_all(Home() / "data" / "Trash");
-        WriteTheme(sys_, "Alpha_Thumb", "PhotoWd=800\r\nPhotoHt=600\r\nSWFStyleById=2\r\n[Theme]\r\nDescription=Bright alpha\r\n");
-        WriteTheme(sys_, "Beta_Slide", "SWFStyleById=5\r\nROWNUM=2\r\nCOLNUM=3\r\n", false);
-        WriteTheme(user_, "Mine", "ThumbWd=100\r\nThumbHt=80\r\n");
+        WriteTheme(FSys, "Alpha_Thumb", "PhotoWd=800\r\nPhotoHt=600\r\nSWFStyleById=2\r\n[Theme]\r\nDescription=Bright alpha\r\n");
+        WriteTheme(FSys, "Beta_Slide", "SWFStyleById=5\r\nROWNUM=2\r\nCOLNUM=3\r\n", false);
+        WriteTheme(FUser, "Mine", "ThumbWd=100\r\nThumbHt=80\r\n");
         // Previews and a sample picture folder that is no theme.
         for (const char* preview : {"effect1.swf", "effect3.swf", "effect7.swf", "thumbstyle2.swf"})
-            std::ofstream(sys_ / preview) << "FWS";
-        std::ofstream(sys_ / "blank.html") << "<html></html>";
+            std::ofstream(FSys / preview) << "FWS";
+        std::ofstream(FSys / "blank.html") << "<html></html>";
         PictureFolder("systhemes/photo", 2);
 
-        program_ = std::make_unique<TTovProgram>(std::vector<std::string>{});
-        ASSERT_TRUE(program_->Start());
-        scope_.emplace(&boxes_);
+        FProgram = std::make_unique<TTovProgram>(std::vector<std::string>{});
+        ASSERT_TRUE(FProgram->Start());
+        FScope.emplace(&FBoxes);
         W().Show();
-        W().Hooks.ThemeBrowser = [this](const std::string& path) { shown_.push_back(path); };
-        W().Settings().Folders.ThemeFolder = sys_.string() + "/";
-        W().Settings().Form.UserThemeDir = user_.string() + "/";
+        W().Hooks.ThemeBrowser = [this](const std::string& path) { FShown.push_back(path); };
+        W().Settings().Folders.ThemeFolder = FSys.string() + "/";
+        W().Settings().Form.UserThemeDir = FUser.string() + "/";
         W().Themes().FillThemeList(true);
         W().SetPage(pgTheme);
     }
     void TearDown() override {
-        scope_.reset();
-        program_.reset();
+        FScope.reset();
+        FProgram.reset();
     }
-    TNeoTov& W() { return *program_->MainWindow(); }
+    TNeoTov& W() { return *FProgram->MainWindow(); }
     TMyPList& List() { return W().Themes().ThemeThumbs().List(); }
     TIniProject& Project() { return W().Settings().Project; }
     template <class T>
@@ -100,20 +100,20 @@ protected:
         ASSERT_TRUE(c->OnExit);
         c->OnExit(c);
     }
-    std::string Sys(const std::string& name) { return sys_.string() + "/" + name; }
-    std::string User(const std::string& name) { return user_.string() + "/" + name; }
+    std::string Sys(const std::string& name) { return FSys.string() + "/" + name; }
+    std::string User(const std::string& name) { return FUser.string() + "/" + name; }
 
-    fs::path sys_, user_;
-    std::vector<std::string> shown_;
-    std::unique_ptr<TTovProgram> program_;
-    TRecordingMessageBoxes boxes_;
-    std::optional<TMessageBoxesScope> scope_;
+    fs::path FSys, FUser;
+    std::vector<std::string> FShown;
+    std::unique_ptr<TTovProgram> FProgram;
+    TRecordingMessageBoxes FBoxes;
+    std::optional<TMessageBoxesScope> FScope;
 };
 
 TEST_F(ThemePageTest, ListsTheThemesOfBothFoldersGroupedByFolderThenName) {
     EXPECT_EQ(ListedPaths(), (std::vector<std::string>{Sys("Alpha_Thumb.jpg"), Sys("Beta_Slide.jpg"), User("Mine.jpg")}));
     // The list set is kept: an unforced fill opens it again.
-    fs::remove(user_ / "Mine.jpg");
+    fs::remove(FUser / "Mine.jpg");
     W().Themes().FillThemeList(false);
     EXPECT_EQ(ListedPaths().size(), 3u);
 }
@@ -142,10 +142,10 @@ TEST_F(ThemePageTest, ChoosingAThemePreviewsItAndTakesItsSettings) {
         {Sys("Beta_Slide.jpg"), Sys("Beta_Slide.jpg"), "Beta_Slide", 640, 5},
     };
     for (const Case& c : cases) {
-        shown_.clear();
+        FShown.clear();
         ASSERT_TRUE(List().SelectPath(c.picture)) << c.picture;
-        ASSERT_FALSE(shown_.empty()) << c.picture;
-        EXPECT_EQ(shown_.front(), c.preview);
+        ASSERT_FALSE(FShown.empty()) << c.picture;
+        EXPECT_EQ(FShown.front(), c.preview);
         EXPECT_EQ(W().StatusText(1), c.status);
         EXPECT_EQ(Project().PhotoWd, c.photoWd);
         EXPECT_EQ(Project().SWFStyleById, c.style);
@@ -158,13 +158,13 @@ TEST_F(ThemePageTest, ChoosingAThemePreviewsItAndTakesItsSettings) {
     EXPECT_EQ(Find<TComboBox>("ColRow")->Text(), "2x3");
     EXPECT_FALSE(Find<TComboBox>("ColRow")->Enabled());
     // Reading a theme shows no effect previews.
-    EXPECT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(FShown.size(), 1u);
 
     // The arrows step through the list.
-    shown_.clear();
+    FShown.clear();
     ClickControl("MtNext");
-    ASSERT_FALSE(shown_.empty());
-    EXPECT_EQ(shown_.front(), User("Mine.swf"));
+    ASSERT_FALSE(FShown.empty());
+    EXPECT_EQ(FShown.front(), User("Mine.swf"));
     ClickControl("MtPrev");
     EXPECT_EQ(W().Settings().Tov.ThemeFile, "Beta_Slide.jpg");
 }
@@ -184,20 +184,20 @@ TEST_F(ThemePageTest, EveryControlWritesTheProjectAtOnce) {
         std::string preview;  // "" when the theme folder has no such movie
     } effects[] = {{3, false, "effect3.swf"}, {1, true, "effect1.swf"}, {7, true, "effect7.swf"}, {4, false, ""}};
     for (const Effect& e : effects) {
-        shown_.clear();
+        FShown.clear();
         ClickRadio("SlideEffect", e.item);
         EXPECT_EQ(Project().SlideEffect, e.item);
         EXPECT_EQ(Find<TTrackBar>("LInvFadeSpeed")->Enabled(), e.fades) << e.item;
         EXPECT_EQ(Find<TControl>("LBFadeSpeed1")->Enabled(), e.fades) << e.item;
         if (e.preview.empty())
-            EXPECT_TRUE(shown_.empty()) << e.item;
+            EXPECT_TRUE(FShown.empty()) << e.item;
         else
-            EXPECT_EQ(shown_, std::vector<std::string>{Sys(e.preview)});
+            EXPECT_EQ(FShown, std::vector<std::string>{Sys(e.preview)});
     }
-    shown_.clear();
+    FShown.clear();
     ClickRadio("RdThumbStyle", 2);
     EXPECT_EQ(Project().ThumbStyle, 2);
-    EXPECT_EQ(shown_, std::vector<std::string>{Sys("thumbstyle2.swf")});
+    EXPECT_EQ(FShown, std::vector<std::string>{Sys("thumbstyle2.swf")});
 
     Choose("DLSlideInterval", 4);
     EXPECT_EQ(Project().SlideIntervalTime, 4);
@@ -240,14 +240,14 @@ TEST_F(ThemePageTest, SizeBoxesRefuseWrongValuesAndPutTheStoredOnesBack) {
         {"ColRow", "axb", false, 5, 6, "5x6"},
     };
     for (const Case& c : cases) {
-        boxes_.Shown.clear();
+        FBoxes.Shown.clear();
         auto* box = Find<TComboBox>(c.box);
         box->SetText(c.text);
         Leave(c.box);
         const std::string what = std::string(c.box) + " " + c.text;
-        EXPECT_EQ(boxes_.Shown.size(), c.ok ? 0u : 1u) << what;
-        if (!c.ok && !boxes_.Shown.empty()) {
-            EXPECT_NE(boxes_.Shown[0].Text.find(c.text), std::string::npos) << what;
+        EXPECT_EQ(FBoxes.Shown.size(), c.ok ? 0u : 1u) << what;
+        if (!c.ok && !FBoxes.Shown.empty()) {
+            EXPECT_NE(FBoxes.Shown[0].Text.find(c.text), std::string::npos) << what;
         }
         EXPECT_EQ(box->Text(), c.shown) << what;
         const TIniProject& p = Project();
@@ -264,8 +264,8 @@ TEST_F(ThemePageTest, DeletingUserThemesMovesTheirFilesToTheTrash) {
     // Only a program theme selected: message 68 and it is deselected.
     ASSERT_TRUE(List().SelectPath(Sys("Alpha_Thumb.jpg")));
     W().Themes().MnDeleteTemplateClick(nullptr);
-    ASSERT_EQ(boxes_.Shown.size(), 1u);
-    EXPECT_EQ(boxes_.Shown[0].Text, GetMessageText(68));
+    ASSERT_EQ(FBoxes.Shown.size(), 1u);
+    EXPECT_EQ(FBoxes.Shown[0].Text, GetMessageText(68));
     EXPECT_EQ(List().SelectedCount(), 0);
     EXPECT_EQ(ListedPaths().size(), 3u);
 
@@ -273,34 +273,34 @@ TEST_F(ThemePageTest, DeletingUserThemesMovesTheirFilesToTheTrash) {
     ASSERT_TRUE(List().SelectPath(User("Mine.jpg")));
     const fs::path trash = Home() / "data" / "Trash";
     std::ofstream(trash) << "not a folder";
-    boxes_.Shown.clear();
-    boxes_.Answers = {true};
+    FBoxes.Shown.clear();
+    FBoxes.Answers = {true};
     W().Themes().MnDeleteTemplateClick(nullptr);
-    ASSERT_EQ(boxes_.Shown.size(), 2u);
-    EXPECT_TRUE(boxes_.Shown[0].Confirmation);
-    EXPECT_NE(boxes_.Shown[1].Text.find(User("Mine.jpg")), std::string::npos);
+    ASSERT_EQ(FBoxes.Shown.size(), 2u);
+    EXPECT_TRUE(FBoxes.Shown[0].Confirmation);
+    EXPECT_NE(FBoxes.Shown[1].Text.find(User("Mine.jpg")), std::string::npos);
     EXPECT_EQ(ListedPaths().size(), 3u);
-    EXPECT_TRUE(fs::exists(user_ / "Mine.jpg"));
+    EXPECT_TRUE(fs::exists(FUser / "Mine.jpg"));
 
     // No to the question: nothing goes.
     fs::remove(trash);
     List().SelectPath(User("Mine.jpg"));
-    boxes_.Shown.clear();
-    boxes_.Answers = {false};
+    FBoxes.Shown.clear();
+    FBoxes.Answers = {false};
     W().Themes().MnDeleteTemplateClick(nullptr);
     EXPECT_EQ(ListedPaths().size(), 3u);
 
     // Yes: the previewed theme leaves the browser for the blank page and its files go to the trash.
     List().SelectPath(User("Mine.jpg"));
     ASSERT_EQ(W().Themes().ThemeBrowserAddress(), User("Mine.swf"));
-    boxes_.Shown.clear();
-    boxes_.Answers = {true};
+    FBoxes.Shown.clear();
+    FBoxes.Answers = {true};
     W().Themes().MnDeleteTemplateClick(nullptr);
-    EXPECT_EQ(boxes_.Shown.size(), 1u);
+    EXPECT_EQ(FBoxes.Shown.size(), 1u);
     EXPECT_EQ(W().Themes().ThemeBrowserAddress(), Sys("blank.html"));
     EXPECT_EQ(ListedPaths(), (std::vector<std::string>{Sys("Alpha_Thumb.jpg"), Sys("Beta_Slide.jpg")}));
     for (const char* f : {"Mine.jpg", "Mine.pref", "Mine.swf"}) {
-        EXPECT_FALSE(fs::exists(user_ / f)) << f;
+        EXPECT_FALSE(fs::exists(FUser / f)) << f;
         EXPECT_TRUE(fs::exists(trash / "files" / f)) << f;
     }
 }
@@ -315,7 +315,7 @@ TEST_F(ThemePageTest, ChoosingTheUserThemeFolderRebuildsTheList) {
         return other.string();
     };
     W().Themes().MnUserThemeDirClick(nullptr);
-    EXPECT_EQ(asked, user_.string() + "/");
+    EXPECT_EQ(asked, FUser.string() + "/");
     EXPECT_EQ(W().Settings().Form.UserThemeDir, other.string() + "/");
     EXPECT_EQ(ListedPaths().back(), other.string() + "/Zeta.jpg");
     EXPECT_EQ(ListedPaths().size(), 3u);
@@ -323,8 +323,8 @@ TEST_F(ThemePageTest, ChoosingTheUserThemeFolderRebuildsTheList) {
 
 TEST_F(ThemePageTest, MakingAThemeOfAnEmptyProjectShowsMessage38) {
     W().Themes().MnMakeTemplateClick(nullptr);
-    ASSERT_EQ(boxes_.Shown.size(), 1u);
-    EXPECT_EQ(boxes_.Shown[0].Text, GetMessageText(38));
+    ASSERT_EQ(FBoxes.Shown.size(), 1u);
+    EXPECT_EQ(FBoxes.Shown[0].Text, GetMessageText(38));
 }
 
 TEST_F(ThemePageTest, PreferencesOpenOnTheirTabsAndANewQualityForcesResizing) {

@@ -27,33 +27,33 @@ TEST(Shell, MissingProgramIsReported) {
 class ShellHandler : public ::testing::Test {
 protected:
     void SetUp() override {
-        log_ = dir_.filePath("open.log").toStdString();
-        QString script = dir_.filePath("xdg-open");
+        FLog = FDir.filePath("open.log").toStdString();
+        QString script = FDir.filePath("xdg-open");
         QFile f(script);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + log_ + "'\n").c_str());
+        f.write(("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + FLog + "'\n").c_str());
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        savedPath_ = qgetenv("PATH");
-        savedBus_ = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-        qputenv("PATH", dir_.path().toUtf8() + ":" + savedPath_);
+        FSavedPath = qgetenv("PATH");
+        FSavedBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("PATH", FDir.path().toUtf8() + ":" + FSavedPath);
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
     }
     void TearDown() override {
-        qputenv("PATH", savedPath_);
-        if (savedBus_.isEmpty()) qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-        else qputenv("DBUS_SESSION_BUS_ADDRESS", savedBus_);
+        qputenv("PATH", FSavedPath);
+        if (FSavedBus.isEmpty()) qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        else qputenv("DBUS_SESSION_BUS_ADDRESS", FSavedBus);
     }
     std::string Opened() {
         QElapsedTimer t;
         t.start();
-        while (!QFile::exists(QString::fromStdString(log_)) && t.elapsed() < 5000) QThread::msleep(20);
+        while (!QFile::exists(QString::fromStdString(FLog)) && t.elapsed() < 5000) QThread::msleep(20);
         QThread::msleep(50);
-        return ReadText(log_);
+        return ReadText(FLog);
     }
-    QTemporaryDir dir_;
-    std::string log_;
-    QByteArray savedPath_, savedBus_;
+    QTemporaryDir FDir;
+    std::string FLog;
+    QByteArray FSavedPath, FSavedBus;
 };
 
 TEST_F(ShellHandler, OpenPassesTheTargetAsOneArgument) {
@@ -62,16 +62,16 @@ TEST_F(ShellHandler, OpenPassesTheTargetAsOneArgument) {
 }
 
 TEST_F(ShellHandler, WithoutFileManagerAFileShowsItsFolder) {
-    QDir(dir_.path()).mkdir("pics dir");
-    QString file = dir_.filePath("pics dir/p.jpg");
+    QDir(FDir.path()).mkdir("pics dir");
+    QString file = FDir.filePath("pics dir/p.jpg");
     QFile(file).open(QIODevice::WriteOnly);
     ASSERT_TRUE(ShowInExplorer(file.toStdString()));
-    EXPECT_EQ(Opened(), "1\n" + dir_.filePath("pics dir").toStdString() + "\n");
+    EXPECT_EQ(Opened(), "1\n" + FDir.filePath("pics dir").toStdString() + "\n");
 }
 
 TEST_F(ShellHandler, MissingPathOpensNothing) {
-    EXPECT_FALSE(ShowInExplorer(dir_.filePath("none").toStdString()));
-    EXPECT_FALSE(ExploreFolder(dir_.filePath("none").toStdString()));
+    EXPECT_FALSE(ShowInExplorer(FDir.filePath("none").toStdString()));
+    EXPECT_FALSE(ExploreFolder(FDir.filePath("none").toStdString()));
 }
 
 namespace {
@@ -122,10 +122,10 @@ TEST(RunAndFindWindow, FindsTheWindowOfTheStartedProgramOnX11) {
 }
 
 TEST_F(ShellHandler, OpenInExplorerHandsTheFolderOverAsOneArgument) {
-    QDir(dir_.path()).mkdir("my, photos");
-    std::string folder = dir_.filePath("my, photos").toStdString();
+    QDir(FDir.path()).mkdir("my, photos");
+    std::string folder = FDir.filePath("my, photos").toStdString();
     ASSERT_TRUE(OpenInExplorer(folder));
     EXPECT_EQ(Opened(), "1\n" + folder + "\n");
-    EXPECT_FALSE(OpenInExplorer(dir_.filePath("none").toStdString()));
+    EXPECT_FALSE(OpenInExplorer(FDir.filePath("none").toStdString()));
     EXPECT_FALSE(OpenInExplorer(""));
 }

@@ -59,58 +59,58 @@ void WriteVariableTraceMovie(const std::string& path, const std::string& variabl
 class WebView : public ::testing::Test {
 protected:
     void SetUp() override {
-        view_ = std::make_unique<TWebView>();
-        view_->resize(240, 140);
-        view_->show();
-        view_->OnMovieTrace = [this](const std::string& t) { traces_.push_back(t); };
-        view_->OnBeforeNavigate2 = [this](const std::string& url, bool& cancel) {
-            before_.push_back(url);
+        FView = std::make_unique<TWebView>();
+        FView->resize(240, 140);
+        FView->show();
+        FView->OnMovieTrace = [this](const std::string& t) { FTraces.push_back(t); };
+        FView->OnBeforeNavigate2 = [this](const std::string& url, bool& cancel) {
+            FBefore.push_back(url);
             cancel = url.find("refused") != std::string::npos;
         };
-        view_->OnDocumentComplete = [this](const std::string& url, bool ok) {
-            complete_.push_back(url + (ok ? "" : " !"));
+        FView->OnDocumentComplete = [this](const std::string& url, bool ok) {
+            FComplete.push_back(url + (ok ? "" : " !"));
         };
-        view_->OnBlockedRequest = [this](const std::string& url) { blocked_.push_back(url); };
-        view_->OnNewWindow = [this](const std::string& url) { windows_.push_back(url); };
-        view_->AddServedFolder(dir_.path().toStdString());
+        FView->OnBlockedRequest = [this](const std::string& url) { FBlocked.push_back(url); };
+        FView->OnNewWindow = [this](const std::string& url) { FWindows.push_back(url); };
+        FView->AddServedFolder(FDir.path().toStdString());
     }
-    std::string File(const std::string& name) { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
-    QTemporaryDir dir_;
-    std::unique_ptr<TWebView> view_;
-    std::vector<std::string> traces_, before_, complete_, blocked_, windows_;
+    std::string File(const std::string& name) { return FDir.filePath(QString::fromStdString(name)).toStdString(); }
+    QTemporaryDir FDir;
+    std::unique_ptr<TWebView> FView;
+    std::vector<std::string> FTraces, FBefore, FComplete, FBlocked, FWindows;
 };
 
 }  // namespace
 
 TEST_F(WebView, MoviePlaysAndReportsThroughExternalInterface) {
     WriteTraceMovie(File("a movie.swf"), "hello from the movie", "", 0x3366CC);
-    ASSERT_TRUE(view_->Navigate(File("a movie.swf")));
-    ASSERT_TRUE(realx::WaitUntil([&] { return !traces_.empty(); }, 90000)) << "no trace";
-    EXPECT_EQ(traces_.front(), "hello from the movie");
-    ASSERT_FALSE(before_.empty());
-    ASSERT_FALSE(complete_.empty());
-    EXPECT_EQ(complete_.front().find(" !"), std::string::npos) << "the player page loaded: " << complete_.front();
-    EXPECT_TRUE(blocked_.empty());
-    EXPECT_EQ(view_->LocationURL(), File("a movie.swf"));  // the movie, not the page that plays it
+    ASSERT_TRUE(FView->Navigate(File("a movie.swf")));
+    ASSERT_TRUE(realx::WaitUntil([&] { return !FTraces.empty(); }, 90000)) << "no trace";
+    EXPECT_EQ(FTraces.front(), "hello from the movie");
+    ASSERT_FALSE(FBefore.empty());
+    ASSERT_FALSE(FComplete.empty());
+    EXPECT_EQ(FComplete.front().find(" !"), std::string::npos) << "the player page loaded: " << FComplete.front();
+    EXPECT_TRUE(FBlocked.empty());
+    EXPECT_EQ(FView->LocationURL(), File("a movie.swf"));  // the movie, not the page that plays it
     // The stage shows in the view: its colour fills the middle.
     std::unique_ptr<TDibBitmap> shot;
     EXPECT_TRUE(realx::WaitUntil(
         [&] {
-            shot = view_->Snapshot();
+            shot = FView->Snapshot();
             return shot &&
                 shot->PixelColor(shot->Width() / 2, shot->Height() / 2) == 0x3366CC;  // both red in the low byte
         },
         10000))
         << (shot ? shot->PixelColor(shot->Width() / 2, shot->Height() / 2) : 0u);
-    EXPECT_TRUE(realx::SaveShot(view_->grab().toImage(), "webview-movie.png"));
+    EXPECT_TRUE(realx::SaveShot(FView->grab().toImage(), "webview-movie.png"));
 }
 
 TEST_F(WebView, AMoviePlayedAloneStartsWithTheGivenParameters) {
     WriteVariableTraceMovie(File("vars.swf"), "hook");
-    view_->MovieParameters = "hook=it's \"quoted\"&other=2";
-    ASSERT_TRUE(view_->Navigate(File("vars.swf")));
-    ASSERT_TRUE(realx::WaitUntil([&] { return !traces_.empty(); }, 90000)) << "no trace";
-    EXPECT_EQ(traces_.front(), "it's \"quoted\"");
+    FView->MovieParameters = "hook=it's \"quoted\"&other=2";
+    ASSERT_TRUE(FView->Navigate(File("vars.swf")));
+    ASSERT_TRUE(realx::WaitUntil([&] { return !FTraces.empty(); }, 90000)) << "no trace";
+    EXPECT_EQ(FTraces.front(), "it's \"quoted\"");
 }
 
 TEST_F(WebView, PageWithAnEmbeddedMovieAndNoNetwork) {
@@ -120,25 +120,25 @@ TEST_F(WebView, PageWithAnEmbeddedMovieAndNoNetwork) {
            "<img src=\"http://127.0.0.1:9/x.png\">"
            "<embed src=\"m.swf\" width=\"200\" height=\"100\" type=\"application/x-shockwave-flash\">"
            "</body></html>";
-    ASSERT_TRUE(view_->Navigate(File("page.html")));
-    ASSERT_TRUE(realx::WaitUntil([&] { return !traces_.empty(); }, 90000)) << "no trace";
-    EXPECT_EQ(traces_.front(), "embedded");
-    EXPECT_TRUE(realx::WaitUntil([&] { return !blocked_.empty(); }, 30000));
-    EXPECT_EQ(blocked_.front(), "http://127.0.0.1:9/x.png");
-    ASSERT_FALSE(before_.empty());
-    EXPECT_EQ(view_->LocalPathOf(QUrl(QString::fromStdString(before_.front()))), File("page.html"));
+    ASSERT_TRUE(FView->Navigate(File("page.html")));
+    ASSERT_TRUE(realx::WaitUntil([&] { return !FTraces.empty(); }, 90000)) << "no trace";
+    EXPECT_EQ(FTraces.front(), "embedded");
+    EXPECT_TRUE(realx::WaitUntil([&] { return !FBlocked.empty(); }, 30000));
+    EXPECT_EQ(FBlocked.front(), "http://127.0.0.1:9/x.png");
+    ASSERT_FALSE(FBefore.empty());
+    EXPECT_EQ(FView->LocalPathOf(QUrl(QString::fromStdString(FBefore.front()))), File("page.html"));
 }
 
 TEST_F(WebView, NavigationCanBeRefused) {
     std::ofstream(File("refused.html")) << "<html><body>no</body></html>";
     std::ofstream(File("ok.html")) << "<html><body>yes</body></html>";
-    ASSERT_TRUE(view_->Navigate(File("ok.html")));
-    ASSERT_TRUE(realx::WaitUntil([&] { return !complete_.empty(); }, 30000));
-    ASSERT_TRUE(view_->Navigate(File("refused.html")));
-    realx::WaitUntil([&] { return before_.size() >= 2; }, 10000);
+    ASSERT_TRUE(FView->Navigate(File("ok.html")));
+    ASSERT_TRUE(realx::WaitUntil([&] { return !FComplete.empty(); }, 30000));
+    ASSERT_TRUE(FView->Navigate(File("refused.html")));
+    realx::WaitUntil([&] { return FBefore.size() >= 2; }, 10000);
     realx::Pause(500);
-    EXPECT_EQ(view_->LocalPathOf(view_->url()), File("ok.html"));
-    EXPECT_FALSE(view_->Navigate(File("missing.html")));
+    EXPECT_EQ(FView->LocalPathOf(FView->url()), File("ok.html"));
+    EXPECT_FALSE(FView->Navigate(File("missing.html")));
 }
 
 TEST_F(WebView, TheEmulatorComesFromTheDataFolderBesideTheProgram) {
@@ -152,12 +152,12 @@ TEST_F(WebView, FilesOutsideTheServedFoldersAreRefused) {
     const std::string secret = outside.filePath("secret.txt").toStdString();
     std::ofstream(secret) << "private";
     std::ofstream(outside.filePath("other.html").toStdString()) << "<html><body>other</body></html>";
-    ASSERT_TRUE(QFile::link(QString::fromStdString(secret), dir_.filePath("link.txt")));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(secret), FDir.filePath("link.txt")));
     std::ofstream(File("inside.txt")) << "public";
     // The page asks for a file of its own folder, one elsewhere on the disk and a link that leads out.
     // Up to the root of the served files, then down into the other folder.
     QString up = ".";
-    for (int i = dir_.path().split('/', Qt::SkipEmptyParts).size(); i > 0; --i) up += "/..";
+    for (int i = FDir.path().split('/', Qt::SkipEmptyParts).size(); i > 0; --i) up += "/..";
     up += outside.path();
     std::ofstream(File("page.html"))
         << "<!doctype html><html><head><meta charset=\"utf-8\"></head><body><script>"
@@ -166,44 +166,44 @@ TEST_F(WebView, FilesOutsideTheServedFoldersAreRefused) {
         << up.toStdString()
         << "/secret.txt'))"
            ".then(()=>get('link','link.txt'));</script></body></html>";
-    EXPECT_FALSE(view_->Navigate(outside.filePath("other.html").toStdString()));
-    EXPECT_FALSE(view_->IsServed(secret));
-    EXPECT_FALSE(view_->IsServed(File("link.txt")));
-    EXPECT_TRUE(view_->IsServed(File("inside.txt")));
-    ASSERT_TRUE(view_->Navigate(File("page.html")));
-    ASSERT_TRUE(realx::WaitUntil([&] { return traces_.size() >= 3; }, 30000)) << traces_.size();
-    EXPECT_EQ(traces_[0], "inside 200 public");
-    EXPECT_EQ(traces_[1].rfind("outside 404", 0), 0u) << traces_[1];
-    EXPECT_EQ(traces_[2].rfind("link 404", 0), 0u) << traces_[2];
-    EXPECT_TRUE(realx::WaitUntil([&] { return blocked_.size() >= 2; }, 30000));
-    EXPECT_NE(std::find(blocked_.begin(), blocked_.end(), secret), blocked_.end());
-    for (const std::string& t : traces_) EXPECT_EQ(t.find("private"), std::string::npos) << t;
+    EXPECT_FALSE(FView->Navigate(outside.filePath("other.html").toStdString()));
+    EXPECT_FALSE(FView->IsServed(secret));
+    EXPECT_FALSE(FView->IsServed(File("link.txt")));
+    EXPECT_TRUE(FView->IsServed(File("inside.txt")));
+    ASSERT_TRUE(FView->Navigate(File("page.html")));
+    ASSERT_TRUE(realx::WaitUntil([&] { return FTraces.size() >= 3; }, 30000)) << FTraces.size();
+    EXPECT_EQ(FTraces[0], "inside 200 public");
+    EXPECT_EQ(FTraces[1].rfind("outside 404", 0), 0u) << FTraces[1];
+    EXPECT_EQ(FTraces[2].rfind("link 404", 0), 0u) << FTraces[2];
+    EXPECT_TRUE(realx::WaitUntil([&] { return FBlocked.size() >= 2; }, 30000));
+    EXPECT_NE(std::find(FBlocked.begin(), FBlocked.end(), secret), FBlocked.end());
+    for (const std::string& t : FTraces) EXPECT_EQ(t.find("private"), std::string::npos) << t;
 }
 
 TEST_F(WebView, ANewWindowRequestIsReportedWithItsAddress) {
     WriteTraceMovie(File("credit.swf"), "opening", "http://example.invalid/credit.html");
-    ASSERT_TRUE(view_->Navigate(File("credit.swf")));
-    ASSERT_TRUE(realx::WaitUntil([&] { return !windows_.empty(); }, 90000)) << "no new window request";
-    EXPECT_EQ(windows_.front(), "http://example.invalid/credit.html");
+    ASSERT_TRUE(FView->Navigate(File("credit.swf")));
+    ASSERT_TRUE(realx::WaitUntil([&] { return !FWindows.empty(); }, 90000)) << "no new window request";
+    EXPECT_EQ(FWindows.front(), "http://example.invalid/credit.html");
     realx::Pause(300);
-    EXPECT_EQ(windows_.size(), 1u);
-    EXPECT_EQ(view_->LocationURL(), File("credit.swf"));  // the view itself stays on the movie
+    EXPECT_EQ(FWindows.size(), 1u);
+    EXPECT_EQ(FView->LocationURL(), File("credit.swf"));  // the view itself stays on the movie
 }
 
 TEST_F(WebView, ASnapshotHoldsWhatTheViewShows) {
     std::ofstream(File("red.html")) << "<html><body style=\"margin:0;background:#ff0000\"></body></html>";
-    ASSERT_TRUE(view_->Navigate(File("red.html")));
-    ASSERT_TRUE(realx::WaitUntil([&] { return !complete_.empty(); }, 30000));
+    ASSERT_TRUE(FView->Navigate(File("red.html")));
+    ASSERT_TRUE(realx::WaitUntil([&] { return !FComplete.empty(); }, 30000));
     std::unique_ptr<TDibBitmap> shot;
     // The first frame may come a little after the load.
     ASSERT_TRUE(realx::WaitUntil(
         [&] {
-            shot = view_->Snapshot();
+            shot = FView->Snapshot();
             return shot && shot->PixelColor(shot->Width() / 2, shot->Height() / 2) == 0x0000FF;
         },
         10000))
         << (shot ? shot->PixelColor(shot->Width() / 2, shot->Height() / 2) : 0u);
-    EXPECT_EQ(shot->Width(), view_->width());
-    EXPECT_EQ(shot->Height(), view_->height());
+    EXPECT_EQ(shot->Width(), FView->width());
+    EXPECT_EQ(shot->Height(), FView->height());
     EXPECT_EQ(shot->BitCount(), 24);
 }

@@ -82,10 +82,10 @@ TEST_F(FolderTreeDraw, TheComputerShowsTheDrivesByType) {
     ASSERT_TRUE(removable.open(QIODevice::WriteOnly));
     removable.write("1\n");
     removable.close();
-    QDir(dir_.path()).mkpath("mnt/usb");
-    QDir(dir_.path()).mkpath("mnt/cd");
-    QDir(dir_.path()).mkpath("mnt/nfs");
-    std::string mnt = dir_.filePath("mnt").toStdString();
+    QDir(FDir.path()).mkpath("mnt/usb");
+    QDir(FDir.path()).mkpath("mnt/cd");
+    QDir(FDir.path()).mkpath("mnt/nfs");
+    std::string mnt = FDir.filePath("mnt").toStdString();
     TDriveTable drives({{"/", "ext4", "/dev/sda1"},
                         {mnt + "/usb", "vfat", "/dev/sdz1"},
                         {mnt + "/cd", "iso9660", "/dev/sr0"},
@@ -108,7 +108,7 @@ TEST_F(FolderTreeDraw, TheComputerShowsTheDrivesByType) {
                   {"CDROM (" + mnt + "/cd)", mnt + "/cd", niCdRom},
                   {" (" + mnt + "/nfs) Remote", mnt + "/nfs", niNetDrive}}));
     // A folder outside the user's folders opens below the deepest drive that holds it.
-    QDir(dir_.path()).mkpath("mnt/usb/DCIM");
+    QDir(FDir.path()).mkpath("mnt/usb/DCIM");
     TFolderNode* dcim = shell.GotoFolder(mnt + "/usb/DCIM");
     ASSERT_TRUE(dcim);
     EXPECT_EQ(dcim->parent(), computer->child(1));
@@ -122,7 +122,7 @@ TEST_F(FolderTreeDraw, SelectedItemsAreTintedAndCheckedInTheBand) {
     TFolderNode* a = Child(docs, "a");
     TFolderNode* e = Child(docs, "e");
     docs->setExpanded(true);
-    shell.SelectFolders({docs_ + "/e"});
+    shell.SelectFolders({FDocs + "/e"});
     ASSERT_TRUE(e->isSelected() && !a->isSelected());
     QWidget* view = shell.Tree().viewport();
     QRect ra = shell.Tree().visualItemRect(a), re = shell.Tree().visualItemRect(e);
@@ -154,7 +154,7 @@ TEST_F(FolderTreeDraw, WithLinesTheTreeDrawsItsOwnItems) {
     TMyShell shell;
     shell.resize(300, 400);
     shell.show();
-    shell.SelectFolders({docs_ + "/e"});
+    shell.SelectFolders({FDocs + "/e"});
     shell.SetShowLines(true);
     QWidget* view = shell.Tree().viewport();
     QRect re = shell.Tree().visualItemRect(Child(Documents(shell), "e"));

@@ -12,20 +12,20 @@
 class FolderTreeHome : public ::testing::Test {
 protected:
   void SetUp() override {
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "LC_ALL"}) saved_.push_back({name, qgetenv(name)});
-    qputenv("HOME", dir_.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", dir_.filePath("config").toUtf8());
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "LC_ALL"}) FSaved.push_back({name, qgetenv(name)});
+    qputenv("HOME", FDir.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", FDir.filePath("config").toUtf8());
     qputenv("LC_ALL", "C");
-    QDir d(dir_.path());
+    QDir d(FDir.path());
     d.mkpath("Documents/a/b/c");
     d.mkpath("Documents/a/d");
     d.mkpath("Documents/e");
     d.mkpath("Desktop");
     d.mkpath("config");
-    docs_ = dir_.filePath("Documents").toStdString();
+    FDocs = FDir.filePath("Documents").toStdString();
   }
   void TearDown() override {
-    for (auto& [name, value] : saved_)
+    for (auto& [name, value] : FSaved)
       if (value.isNull()) qunsetenv(name);
       else qputenv(name, value);
   }
@@ -55,7 +55,7 @@ protected:
     return done();
   }
 
-  QTemporaryDir dir_;
-  std::vector<std::pair<const char*, QByteArray>> saved_;
-  std::string docs_;
+  QTemporaryDir FDir;
+  std::vector<std::pair<const char*, QByteArray>> FSaved;
+  std::string FDocs;
 };

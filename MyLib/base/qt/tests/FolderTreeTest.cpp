@@ -39,11 +39,11 @@ TEST_F(FolderTree, TopNodesHoldTheDocumentsAndTheirFirstLevel) {
     EXPECT_EQ(shell.IconIndex(shell.EntireNetworkNode()), niEntireNetwork);
     TFolderNode* docs = Documents(shell);
     EXPECT_EQ(shell.Entry(docs)->Kind, nkSpecial);
-    EXPECT_EQ(shell.Entry(docs)->Path, docs_);
+    EXPECT_EQ(shell.Entry(docs)->Path, FDocs);
     TFolderNode* a = Child(docs, "a");
     TFolderNode* e = Child(docs, "e");
     ASSERT_TRUE(a && e);
-    EXPECT_EQ(shell.Entry(a)->Path, docs_ + "/a");
+    EXPECT_EQ(shell.Entry(a)->Path, FDocs + "/a");
     EXPECT_EQ(shell.IconIndex(a), niFolder);
     EXPECT_TRUE(a->childCount() == 1 && TMyShell::IsPlaceholder(a->child(0))) << "a has sub-folders: placeholder";
     EXPECT_EQ(e->childCount(), 0) << "e has none: no placeholder";
@@ -69,7 +69,7 @@ TEST_F(FolderTree, LevelsAreFilledWhenOpened) {
     EXPECT_TRUE(Child(a, "b") && Child(a, "d"));
     EXPECT_EQ(Child(a, "b")->childCount(), 1);
     a->setExpanded(false);
-    QDir(dir_.path()).mkpath("Documents/a/f");
+    QDir(FDir.path()).mkpath("Documents/a/f");
     a->setExpanded(true);
     EXPECT_EQ(a->childCount(), 2) << "opening again does not fill twice";
 }
@@ -82,16 +82,16 @@ TEST_F(FolderTree, GotoFolderReportsEveryLevelOnTheWay) {
         EXPECT_EQ(shell.NodePath(node), folder);
         selected.push_back(folder);
     };
-    TFolderNode* c = shell.GotoFolder(docs_ + "/a/b/c/");
+    TFolderNode* c = shell.GotoFolder(FDocs + "/a/b/c/");
     ASSERT_TRUE(c);
-    EXPECT_EQ(shell.Entry(c)->Path, docs_ + "/a/b/c");
+    EXPECT_EQ(shell.Entry(c)->Path, FDocs + "/a/b/c");
     EXPECT_EQ(c->parent()->parent()->parent(), Documents(shell)) << "found below the documents, not the drive";
-    EXPECT_EQ(selected, (std::vector<std::string>{docs_ + "/a", docs_ + "/a/b", docs_ + "/a/b/c"}));
+    EXPECT_EQ(selected, (std::vector<std::string>{FDocs + "/a", FDocs + "/a/b", FDocs + "/a/b/c"}));
     selected.clear();
-    ASSERT_TRUE(shell.SetFolder(docs_ + "/e"));
-    ASSERT_TRUE(shell.SetFolder(docs_ + "/a/b/c"));
-    EXPECT_EQ(selected, (std::vector<std::string>{docs_ + "/e", docs_ + "/a/b/c"}));
-    EXPECT_EQ(shell.Folder(), docs_ + "/a/b/c");
+    ASSERT_TRUE(shell.SetFolder(FDocs + "/e"));
+    ASSERT_TRUE(shell.SetFolder(FDocs + "/a/b/c"));
+    EXPECT_EQ(selected, (std::vector<std::string>{FDocs + "/e", FDocs + "/a/b/c"}));
+    EXPECT_EQ(shell.Folder(), FDocs + "/a/b/c");
     EXPECT_EQ(shell.SelectCount(), 1);
 }
 
@@ -99,15 +99,15 @@ TEST_F(FolderTree, GotoFolderOfTheDesktopOrAMissingFolder) {
     TMyShell shell;
     std::vector<std::string> selected;
     shell.OnSelectFolder = [&](TMyShell*, const std::string& folder, TFolderNode*) { selected.push_back(folder); };
-    ASSERT_TRUE(shell.GotoFolder(docs_ + "/e"));
+    ASSERT_TRUE(shell.GotoFolder(FDocs + "/e"));
     selected.clear();
-    EXPECT_EQ(shell.GotoFolder(docs_ + "/missing"), nullptr);
+    EXPECT_EQ(shell.GotoFolder(FDocs + "/missing"), nullptr);
     EXPECT_EQ(shell.GotoFolder(""), nullptr);
     EXPECT_TRUE(selected.empty());
-    EXPECT_EQ(shell.Folder(), docs_ + "/e");
-    EXPECT_EQ(shell.GotoFolder(dir_.filePath("Desktop").toStdString()), nullptr);
+    EXPECT_EQ(shell.Folder(), FDocs + "/e");
+    EXPECT_EQ(shell.GotoFolder(FDir.filePath("Desktop").toStdString()), nullptr);
     EXPECT_EQ(shell.Tree().currentItem(), Root(shell));
-    EXPECT_EQ(selected, std::vector<std::string>{dir_.filePath("Desktop").toStdString()}) << "the root is the desktop";
+    EXPECT_EQ(selected, std::vector<std::string>{FDir.filePath("Desktop").toStdString()}) << "the root is the desktop";
     selected.clear();
     shell.Tree().setCurrentItem(Child(Root(shell), "My Computer"));
     EXPECT_TRUE(selected.empty()) << "a node without a folder reports nothing";
@@ -118,13 +118,13 @@ TEST_F(FolderTree, AHandlerThatRebuildsTheTreeEndsTheWalk) {
     int events = 0;
     shell.OnSelectFolder = [&](TMyShell* sender, const std::string&, TFolderNode*) {
         ++events;
-        EXPECT_EQ(sender->GotoFolder(docs_ + "/e"), nullptr) << "no walk inside a walk";
+        EXPECT_EQ(sender->GotoFolder(FDocs + "/e"), nullptr) << "no walk inside a walk";
         if (events == 1) sender->MakeTree();
     };
-    EXPECT_EQ(shell.GotoFolder(docs_ + "/a/b/c"), nullptr);
+    EXPECT_EQ(shell.GotoFolder(FDocs + "/a/b/c"), nullptr);
     EXPECT_EQ(events, 1);
     shell.OnSelectFolder = nullptr;
-    EXPECT_TRUE(shell.GotoFolder(docs_ + "/a/b/c")) << "the rebuilt tree serves";
+    EXPECT_TRUE(shell.GotoFolder(FDocs + "/a/b/c")) << "the rebuilt tree serves";
 }
 
 TEST(FolderTreeLevels, RelativeToBaseFolder) {
@@ -150,22 +150,22 @@ TEST_F(FolderTree, DescendByNamesFollowsTheFilledLevels) {
     TFolderNode* a = Child(Documents(shell), "a");
     ASSERT_TRUE(a);
     size_t matched = 1;
-    EXPECT_EQ(shell.DescendByNames(a, {docs_ + "/a", "b", "c"}, matched), a) << "b is not filled yet";
+    EXPECT_EQ(shell.DescendByNames(a, {FDocs + "/a", "b", "c"}, matched), a) << "b is not filled yet";
     EXPECT_EQ(matched, 1u);
     a->setExpanded(true);
     TFolderNode* b = Child(a, "b");
     ASSERT_TRUE(b);
     matched = 1;
-    EXPECT_EQ(shell.DescendByNames(a, {docs_ + "/a", "b", "c"}, matched), b) << "as far as the tree is filled";
+    EXPECT_EQ(shell.DescendByNames(a, {FDocs + "/a", "b", "c"}, matched), b) << "as far as the tree is filled";
     EXPECT_EQ(matched, 2u);
     b->setExpanded(true);
     matched = 1;
-    TFolderNode* c = shell.DescendByNames(a, {docs_ + "/a", "b", "c"}, matched);
+    TFolderNode* c = shell.DescendByNames(a, {FDocs + "/a", "b", "c"}, matched);
     ASSERT_TRUE(c);
-    EXPECT_EQ(shell.Entry(c)->Path, docs_ + "/a/b/c");
+    EXPECT_EQ(shell.Entry(c)->Path, FDocs + "/a/b/c");
     EXPECT_EQ(matched, 3u);
     matched = 1;
-    EXPECT_EQ(shell.DescendByNames(a, {docs_ + "/a", "B"}, matched), a) << "names are matched exactly";
+    EXPECT_EQ(shell.DescendByNames(a, {FDocs + "/a", "B"}, matched), a) << "names are matched exactly";
     matched = 0;
     EXPECT_EQ(shell.DescendByNames(nullptr, {"x"}, matched), nullptr);
 }
@@ -174,7 +174,7 @@ TEST_F(FolderTree, ResetTreeStateForgetsTheTreeAndTakesTheBaseColour) {
     TMyShell shell;
     shell.resize(300, 400);
     shell.show();
-    ASSERT_TRUE(shell.GotoFolder(docs_ + "/e"));
+    ASSERT_TRUE(shell.GotoFolder(FDocs + "/e"));
     QPoint at = shell.Tree().visualItemRect(Child(Documents(shell), "e")).center();
     shell.PickNodeAt(at.x(), at.y());
     ASSERT_TRUE(shell.PickedNode());
@@ -182,11 +182,11 @@ TEST_F(FolderTree, ResetTreeStateForgetsTheTreeAndTakesTheBaseColour) {
     shell.ResetTreeState();
     EXPECT_EQ(shell.Tree().topLevelItemCount(), 0);
     EXPECT_EQ(shell.PickedNode(), nullptr);
-    EXPECT_EQ(shell.GotoFolder(docs_ + "/e"), nullptr) << "no tree to walk";
+    EXPECT_EQ(shell.GotoFolder(FDocs + "/e"), nullptr) << "no tree to walk";
     EXPECT_EQ(shell.Tree().palette().color(QPalette::Base), QColor(255, 255, 0));
     shell.SetMakeTreeOnInit(true);
     ASSERT_EQ(shell.Tree().topLevelItemCount(), 1) << "a reset tree is built again";
-    EXPECT_TRUE(shell.GotoFolder(docs_ + "/a/b"));
+    EXPECT_TRUE(shell.GotoFolder(FDocs + "/a/b"));
 }
 
 TEST_F(FolderTree, StoredPropertiesAreKeptAndNeverFired) {
@@ -198,8 +198,8 @@ TEST_F(FolderTree, StoredPropertiesAreKeptAndNeverFired) {
     shell.Ctrl3DTree = true;
     std::vector<std::string> selected;
     shell.OnSelectFolder = [&](TMyShell*, const std::string& f, TFolderNode*) { selected.push_back(f); };
-    ASSERT_TRUE(shell.GotoFolder(docs_ + "/a/b"));
-    shell.SelectFolders({docs_ + "/e", docs_ + "/a"});
+    ASSERT_TRUE(shell.GotoFolder(FDocs + "/a/b"));
+    shell.SelectFolders({FDocs + "/e", FDocs + "/a"});
     EXPECT_EQ(selected.size(), 2u);
     EXPECT_EQ(forced, 0);
     EXPECT_EQ(shell.CurFolder, "/cur");
@@ -224,7 +224,7 @@ TEST_F(FolderTree, SelectFoldersSelectsAllWithoutEvents) {
     TMyShell shell;
     int events = 0;
     shell.OnSelectFolder = shell.OnMultiSelect = [&](TMyShell*, const std::string&, TFolderNode*) { ++events; };
-    shell.SelectFolders({docs_ + "/a/b", docs_ + "/e", docs_ + "/missing"});
+    shell.SelectFolders({FDocs + "/a/b", FDocs + "/e", FDocs + "/missing"});
     EXPECT_EQ(events, 0);
     EXPECT_EQ(shell.SelectCount(), 2);
     TFolderNode* b = Child(Child(Documents(shell), "a"), "b");
@@ -251,8 +251,8 @@ TEST_F(FolderTree, CtrlClickAddsToTheSelectionAndReportsAMultiSelect) {
     TFolderNode* e = Child(Documents(shell), "e");
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, labelOf(e));
     QTest::mouseClick(view, Qt::LeftButton, Qt::ControlModifier, labelOf(a));
-    EXPECT_EQ(single, std::vector<std::string>{docs_ + "/e"});
-    EXPECT_EQ(multi, std::vector<std::string>{docs_ + "/a"});
+    EXPECT_EQ(single, std::vector<std::string>{FDocs + "/e"});
+    EXPECT_EQ(multi, std::vector<std::string>{FDocs + "/a"});
     EXPECT_EQ(shell.SelectCount(), 2);
     EXPECT_TRUE(a->isExpanded()) << "a click on the label opens the item";
     // Ctrl-click on a selected item takes it out without a report.
@@ -315,7 +315,7 @@ TEST_F(FolderTree, TheBandTogglesItemsInASelectionOfSeveral) {
     shell.OnMultiDeSelect = record("deselect:");
     TFolderNode* a = Child(Documents(shell), "a");
     TFolderNode* e = Child(Documents(shell), "e");
-    ASSERT_TRUE(shell.GotoFolder(docs_ + "/e"));
+    ASSERT_TRUE(shell.GotoFolder(FDocs + "/e"));
     events.clear();
     auto bandY = [&](TFolderNode* n) {
         return shell.Tree().viewport()->mapTo(&shell, shell.Tree().visualItemRect(n).center()).y();
@@ -330,12 +330,12 @@ TEST_F(FolderTree, TheBandTogglesItemsInASelectionOfSeveral) {
     EXPECT_FALSE(e->isSelected());
     EXPECT_EQ(
         events,
-        (std::vector<std::string>{"select:" + docs_ + "/e", "multi:" + docs_ + "/a", "deselect:" + docs_ + "/e"}));
+        (std::vector<std::string>{"select:" + FDocs + "/e", "multi:" + FDocs + "/a", "deselect:" + FDocs + "/e"}));
     // Without OnMultiSelect a join is reported as a selection.
     shell.OnMultiSelect = nullptr;
     events.clear();
     shell.BandClick(5, bandY(e));
-    EXPECT_EQ(events, std::vector<std::string>{"select:" + docs_ + "/e"});
+    EXPECT_EQ(events, std::vector<std::string>{"select:" + FDocs + "/e"});
     // A click beside the band toggles nothing.
     shell.BandClick(TMyShell::BandWidth, bandY(e));
     EXPECT_EQ(shell.SelectCount(), 2);
@@ -363,7 +363,7 @@ TEST_F(FolderTree, PickNodeAtRemembersTheNodeAndItsPath) {
     QPoint at = shell.Tree().visualItemRect(e).center();
     shell.PickNodeAt(at.x(), at.y());
     EXPECT_EQ(shell.PickedNode(), e);
-    EXPECT_EQ(shell.PickedPath(), docs_ + "/e");
+    EXPECT_EQ(shell.PickedPath(), FDocs + "/e");
     shell.PickNodeAt(at.x(), 5000);
     EXPECT_EQ(shell.PickedNode(), nullptr);
     EXPECT_EQ(shell.PickedPath(), "");
@@ -420,7 +420,7 @@ TEST_F(FolderTree, HistoryKeepsRecentFoldersAndMovesThroughThem) {
 }
 
 TEST_F(FolderTree, HistoryIsSavedAndLoadedAsLines) {
-    std::string file = dir_.filePath("HistShell.ini").toStdString();
+    std::string file = FDir.filePath("HistShell.ini").toStdString();
     TMyShell shell;
     EXPECT_FALSE(shell.LoadHistory(file));
     shell.AddHistory("/x y");
@@ -473,7 +473,7 @@ TEST_F(FolderTree, WhileTheNetworkIsEnumeratedTheTreeRefusesChanges) {
     a->setExpanded(true);
     EXPECT_FALSE(a->isExpanded());
     EXPECT_TRUE(TMyShell::IsPlaceholder(a->child(0))) << "not filled";
-    EXPECT_EQ(shell.GotoFolder(docs_ + "/e"), nullptr);
+    EXPECT_EQ(shell.GotoFolder(FDocs + "/e"), nullptr);
     shell.MakeTree();
     EXPECT_EQ(Child(Documents(shell), "a"), a) << "no rebuild";
     EXPECT_TRUE(selected.empty());

@@ -12,11 +12,11 @@ namespace {
 
 class LanguageScope {
 public:
-    explicit LanguageScope(int language) : saved_(UILanguage()) { SetUILanguage(language); }
-    ~LanguageScope() { SetUILanguage(saved_); }
+    explicit LanguageScope(int language) : FSaved(UILanguage()) { SetUILanguage(language); }
+    ~LanguageScope() { SetUILanguage(FSaved); }
 
 private:
-    int saved_;
+    int FSaved;
 };
 
 struct TSeenBox {

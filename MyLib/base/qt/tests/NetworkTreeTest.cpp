@@ -188,8 +188,8 @@ TEST_F(NetworkTree, NetPlacesAreTheNetworkBookmarks) {
 }
 
 TEST_F(NetworkTree, NetPlacesAreShownUnderMyNetworkPlaces) {
-    QDir(dir_.path()).mkpath("config/gtk-3.0");
-    QFile f(dir_.filePath("config/gtk-3.0/bookmarks"));
+    QDir(FDir.path()).mkpath("config/gtk-3.0");
+    QFile f(FDir.filePath("config/gtk-3.0/bookmarks"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("smb://nas/photos Photos\nfile:///tmp Temp\n");
     f.close();

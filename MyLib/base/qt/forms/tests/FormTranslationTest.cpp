@@ -26,42 +26,42 @@ T* Make(TForm& form, const std::string& name, const std::string& caption = "日�
 class Translation : public ::testing::Test {
 protected:
     void SetUp() override {
-        form_ = std::make_unique<TForm>(nullptr);
-        form_->SetName("TovPref");
-        form_->SetCaption("設定");
-        label_ = Make<TLabel>(*form_, "LbTitle");
-        button_ = Make<TButton>(*form_, "BtOpen");
-        check_ = Make<TCheckBox>(*form_, "CbShow");
-        radio_ = Make<TRadioGroup>(*form_, "SlideEffect");
-        radio_->SetItems({"なし", "フェード", "回転"});
-        radio_->SetItemIndex(1);
-        combo_ = Make<TComboBox>(*form_, "DLSlideInterval");
-        combo_->Items().Assign({"1秒", "2秒", "3秒"});
-        combo_->SetItemIndex(2);
-        emptyCombo_ = Make<TComboBox>(*form_, "CmbEmpty");
-        emptyCombo_->Items().Assign({"x"});
-        bilingual_ = Make<TBilingualButton>(*form_, "BtSkin", "Own");
-        menu_ = new TMainMenu(form_.get());
-        menu_->SetName("MainMenu");
-        file_ = new TMenuItem(form_.get());
-        file_->SetName("MnFile");
-        file_->SetCaption("ファイル(&F)");
-        separator_ = new TMenuItem(form_.get());
-        separator_->SetName("MnSep");
-        separator_->SetCaption("-");
-        menu_->Items().Add(file_);
-        menu_->Items().Add(separator_);
+        FForm = std::make_unique<TForm>(nullptr);
+        FForm->SetName("TovPref");
+        FForm->SetCaption("設定");
+        FLabel = Make<TLabel>(*FForm, "LbTitle");
+        FButton = Make<TButton>(*FForm, "BtOpen");
+        FCheck = Make<TCheckBox>(*FForm, "CbShow");
+        FRadio = Make<TRadioGroup>(*FForm, "SlideEffect");
+        FRadio->SetItems({"なし", "フェード", "回転"});
+        FRadio->SetItemIndex(1);
+        FCombo = Make<TComboBox>(*FForm, "DLSlideInterval");
+        FCombo->Items().Assign({"1秒", "2秒", "3秒"});
+        FCombo->SetItemIndex(2);
+        FEmptyCombo = Make<TComboBox>(*FForm, "CmbEmpty");
+        FEmptyCombo->Items().Assign({"x"});
+        FBilingual = Make<TBilingualButton>(*FForm, "BtSkin", "Own");
+        FMenu = new TMainMenu(FForm.get());
+        FMenu->SetName("MainMenu");
+        FFile = new TMenuItem(FForm.get());
+        FFile->SetName("MnFile");
+        FFile->SetCaption("ファイル(&F)");
+        FSeparator = new TMenuItem(FForm.get());
+        FSeparator->SetName("MnSep");
+        FSeparator->SetCaption("-");
+        FMenu->Items().Add(FFile);
+        FMenu->Items().Add(FSeparator);
     }
-    std::unique_ptr<TForm> form_;
-    TLabel* label_;
-    TButton* button_;
-    TCheckBox* check_;
-    TRadioGroup* radio_;
-    TComboBox* combo_;
-    TComboBox* emptyCombo_;
-    TBilingualButton* bilingual_;
-    TMainMenu* menu_;
-    TMenuItem *file_, *separator_;
+    std::unique_ptr<TForm> FForm;
+    TLabel* FLabel;
+    TButton* FButton;
+    TCheckBox* FCheck;
+    TRadioGroup* FRadio;
+    TComboBox* FCombo;
+    TComboBox* FEmptyCombo;
+    TBilingualButton* FBilingual;
+    TMainMenu* FMenu;
+    TMenuItem *FFile, *FSeparator;
 };
 
 std::vector<std::string> Items(TComboBox* c) { return c->Items().ToVector(); }
@@ -90,56 +90,56 @@ TEST_F(Translation, SectionOfTheFormIsApplied) {
         ">TovPref",
         "CbShow|Second section||",
     };
-    ApplyLanguageList(&lines, form_.get());
-    EXPECT_EQ(form_->Caption(), "Preference");
-    EXPECT_EQ(label_->Caption(), "Title");
-    EXPECT_EQ(label_->Hint(), "The title");
-    EXPECT_EQ(button_->Caption(), "Open");
-    EXPECT_EQ(button_->Hint(), "Open this folder");
-    EXPECT_EQ(check_->Caption(), "日本語") << "a line of two fields is ignored";
-    EXPECT_EQ(bilingual_->Caption(), "Own");
-    EXPECT_EQ(radio_->Caption(), "Transition Effect");
-    EXPECT_EQ(radio_->ItemCount(), 3);
-    EXPECT_EQ(radio_->ItemIndex(), 1);
-    EXPECT_EQ(Items(combo_), (std::vector<std::string>{"1sec.", "2sec.", "3sec.", ""}));
-    EXPECT_EQ(combo_->ItemIndex(), 2);
+    ApplyLanguageList(&lines, FForm.get());
+    EXPECT_EQ(FForm->Caption(), "Preference");
+    EXPECT_EQ(FLabel->Caption(), "Title");
+    EXPECT_EQ(FLabel->Hint(), "The title");
+    EXPECT_EQ(FButton->Caption(), "Open");
+    EXPECT_EQ(FButton->Hint(), "Open this folder");
+    EXPECT_EQ(FCheck->Caption(), "日本語") << "a line of two fields is ignored";
+    EXPECT_EQ(FBilingual->Caption(), "Own");
+    EXPECT_EQ(FRadio->Caption(), "Transition Effect");
+    EXPECT_EQ(FRadio->ItemCount(), 3);
+    EXPECT_EQ(FRadio->ItemIndex(), 1);
+    EXPECT_EQ(Items(FCombo), (std::vector<std::string>{"1sec.", "2sec.", "3sec.", ""}));
+    EXPECT_EQ(FCombo->ItemIndex(), 2);
     // The caption field is not applied: the box shows its selected item.
-    EXPECT_EQ(combo_->Caption(), "3sec.");
-    EXPECT_TRUE(Items(emptyCombo_).empty());
-    EXPECT_EQ(file_->Caption(), "File(&F)");
-    EXPECT_EQ(separator_->Caption(), "-");
+    EXPECT_EQ(FCombo->Caption(), "3sec.");
+    EXPECT_TRUE(Items(FEmptyCombo).empty());
+    EXPECT_EQ(FFile->Caption(), "File(&F)");
+    EXPECT_EQ(FSeparator->Caption(), "-");
 }
 
 TEST_F(Translation, EachEntryServesOneComponent) {
     // Two components of one name cannot exist, so a second entry of a name stays unused: the
     // first one wins.
     std::vector<std::string> lines = {">TovPref", "Other|Not the form||", "BtOpen|First||", "BtOpen|Second||"};
-    ApplyLanguageList(&lines, form_.get());
-    EXPECT_EQ(form_->Caption(), "設定") << "the first entry names another component";
-    EXPECT_EQ(button_->Caption(), "First");
+    ApplyLanguageList(&lines, FForm.get());
+    EXPECT_EQ(FForm->Caption(), "設定") << "the first entry names another component";
+    EXPECT_EQ(FButton->Caption(), "First");
 }
 
 TEST_F(Translation, NoListOrNoSectionChangesNothing) {
-    ApplyLanguageList(nullptr, form_.get());
+    ApplyLanguageList(nullptr, FForm.get());
     std::vector<std::string> lines = {">NeoTov", "TovPref|X||", "BtOpen|X||"};
-    ApplyLanguageList(&lines, form_.get());
-    EXPECT_EQ(form_->Caption(), "設定");
-    EXPECT_EQ(button_->Caption(), "日本語");
+    ApplyLanguageList(&lines, FForm.get());
+    EXPECT_EQ(FForm->Caption(), "設定");
+    EXPECT_EQ(FButton->Caption(), "日本語");
 }
 
 TEST_F(Translation, FontsOfTheStandardControls) {
-    button_->Font().SetSize(9);
-    label_->Font().SetSize(11);
-    SetFormControlFonts(form_.get(), "DejaVu Sans Mono", 0);
-    EXPECT_EQ(form_->Font().Name(), "DejaVu Sans Mono");
-    for (TControl* c : std::initializer_list<TControl*>{label_, button_, check_, radio_, combo_}) {
+    FButton->Font().SetSize(9);
+    FLabel->Font().SetSize(11);
+    SetFormControlFonts(FForm.get(), "DejaVu Sans Mono", 0);
+    EXPECT_EQ(FForm->Font().Name(), "DejaVu Sans Mono");
+    for (TControl* c : std::initializer_list<TControl*>{FLabel, FButton, FCheck, FRadio, FCombo}) {
         EXPECT_EQ(c->Font().Name(), "DejaVu Sans Mono") << c->Name();
         EXPECT_EQ(c->Font().Charset(), 1) << c->Name();
     }
-    EXPECT_EQ(button_->Font().Size(), 9) << "size 0 keeps the size";
-    SetFormControlFonts(form_.get(), "DejaVu Sans", 14);
-    EXPECT_EQ(label_->Font().Size(), 14);
-    EXPECT_EQ(combo_->Font().Size(), 14);
+    EXPECT_EQ(FButton->Font().Size(), 9) << "size 0 keeps the size";
+    SetFormControlFonts(FForm.get(), "DejaVu Sans", 14);
+    EXPECT_EQ(FLabel->Font().Size(), 14);
+    EXPECT_EQ(FCombo->Font().Size(), 14);
 }
 
 TEST(MenuHelpers, UnnamedLeavesAreFreedAndTheMenuCleared) {
