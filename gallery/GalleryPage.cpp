@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/core/AtomicFile.h"
+#include "base/core/FileOps.h"
 #include "base/core/Paths.h"
 #include "base/core/ReadRegularFile.h"
 #include "base/core/TextUtils.h"
@@ -133,29 +134,14 @@ bool SameFileContent(const fs::path& a, const fs::path& b) {
 
 bool CopyPlayerFiles(const std::string& sourceFolder, const std::string& targetFolder) {
     std::error_code ec;
-    fs::directory_iterator it(sourceFolder, ec);
-    if (ec) return false;
-    if (!fs::create_directories(targetFolder, ec) && ec) return false;
-    bool ok = true;
-    for (const fs::directory_entry& e : it) {
-        const std::string name = e.path().filename().string();
-        if (name.empty() || name[0] == '.' || !e.is_regular_file(ec)) continue;
-        const fs::path target = fs::path(targetFolder) / name;
-        if (SameFileContent(e.path(), target)) continue;
-        // Into a temporary name first, so that a page never loads half a file.
-        const fs::path part = target.string() + ".part";
-        if (!fs::copy_file(e.path(), part, fs::copy_options::overwrite_existing, ec)) {
-            fs::remove(part, ec);
-            ok = false;
-            continue;
-        }
-        fs::rename(part, target, ec);
-        if (ec) {
-            fs::remove(part, ec);
-            ok = false;
-        }
-    }
-    return ok;
+    if (!fs::is_directory(sourceFolder, ec)) return false;
+    const TFileFilter missingOrOther = [&](const std::string& source) {
+        const fs::path path(source);
+        const std::string name = path.filename().string();
+        return !name.empty() && name[0] != '.' && fs::is_regular_file(path, ec) &&
+               !SameFileContent(path, fs::path(targetFolder) / name);
+    };
+    return CopyFolderEntries(sourceFolder, targetFolder, missingOrOther) >= 0;
 }
 
 bool TFlashFrame::MakeHtml() {
