@@ -20,6 +20,7 @@
 #include "pictureview/core/CropSelection.h"
 #include "pictureview/qt/MacPict.h"
 #include "platform/os/Shell.h"
+#include "platform/services/Clipboard.h"
 
 namespace {
 constexpr uint8_t kCropBit = 8;
@@ -438,8 +439,16 @@ void TCamView::BarInfoClick(TObject*) { SetBarType(FBarType + 1); }
 
 void TCamView::Mn1to1Click(TObject*) { MacPict1->SetZoomMode(Mn1to1->Checked(), true, 1); }
 
+std::string NoBrowserAddressText() {
+    return Japanese() ? "クリップボードに http:// または https:// のアドレスがありません。"
+                        "ブラウザでページのアドレスをコピーしてから押してください。"
+                      : "The clipboard holds no http:// or https:// address: copy the page's address in the "
+                        "browser first.";
+}
+
 std::string TCamView::GetURL() {
-    if (!BrowserRequest) return "";
+    // No browser answers such requests here: the address the user copied in the browser stands in.
+    if (!BrowserRequest) return ClipboardHttpAddress();
     for (const char* service : kBrowserServices) {
         const std::string address = AddressFromWindowInfo(BrowserRequest(service, "WWW_GetWindowInfo", "0xFFFFFFFF"));
         if (!address.empty()) return address;
@@ -449,7 +458,10 @@ std::string TCamView::GetURL() {
 
 void TCamView::BtGetURLClick(TObject*) {
     const std::string address = GetURL();
-    if (address.empty()) return;
+    if (address.empty()) {
+        SetStatus(NoBrowserAddressText());
+        return;
+    }
     // Newest first, no repeats, at most 16. A web address keeps its trailing "/": the history's
     // delimiter rule is for folders.
     std::vector<std::string> items = ComboURL->Items().ToVector();

@@ -113,3 +113,6 @@ private:
     int FBarType = 7;
     std::vector<std::unique_ptr<TBitmap>> FIcons;
 };
+
+// Why no address was taken: the clipboard holds no web address.
+std::string NoBrowserAddressText();

@@ -22,6 +22,7 @@
 #include "app/ProjectCommands.h"
 #include "app/TovPublish.h"
 #include "app/core/Projects.h"
+#include "app/TovRawDecoders.h"
 #include "app/TovSmallForms.h"
 #include "app/TovYN.h"
 #include "app/core/DataFolderGuard.h"
@@ -36,6 +37,7 @@
 #include "controls/qt/NeoBlue.h"
 #include "pictinfo/core/PictInfo.h"
 #include "picturelist/qt/MyPList.h"
+#include "pictureview/qt/MacPict.h"
 #include "platform/os/DragFiles.h"
 #include "platform/os/Shell.h"
 #include "platform/services/Cursors.h"
@@ -205,15 +207,18 @@ void TNeoTov::StartUp() {
 
 void TNeoTov::SetUpBuilder() {
     FPublish->SetUpBuilder();
+    SetUpRawBuilder();
     FColourFromPicture = std::make_unique<TColourFromPicture>(this, FSettings);
     FColourFromPicture->OnCreated = [this](TPickColor& dialog) {
         ApplyFormLanguage(&dialog);
         ApplySkinTo(&dialog);
         dialog.SetPickCursor(4);
+        dialog.OnHelp = [this](TObject*) { ShellOpenFile(FSettings.Folders.HelpFolder + "jump/gopickcolor.html"); };
     };
 }
 
 void TNeoTov::SetUpLists() {
+    SetUpRaw();
     FTovPreRead = new TTovReadWindow(this, "TovPreRead", false);
     ApplyFormLanguage(FTovPreRead);
     ApplySkinTo(FTovPreRead);
@@ -249,6 +254,7 @@ void TNeoTov::CreateForms() {
     // came with the project commands; the theme maker is made on first use (MnMakeTemplateClick):
     // its browser view is costly.
     FCamView = new TCamView(this, FSettings);
+    FCamView->MacPict1->RawLoader = FRaw->PictureLoader();
     ApplySkinTo(FCamView);
     ApplyFormLanguage(FCamView);
     FDragForm = new TDragForm(this);
@@ -258,7 +264,7 @@ void TNeoTov::CreateForms() {
     FTovSetFont->PickColour = [this](TColor& color) { return PickColourFromPicture(color); };
     FTovYN = new TTovYN(this, FSettings.Form);
     ApplyFormLanguage(FTovYN);
-    FTovShowPict = new TTovShowPict(this, FPhotos->FolderList());
+    FTovShowPict = new TTovShowPict(this, FPhotos->FolderList(), FRaw->MacRaw1.get(), &FRaw->PictureDecoderLock());
     ApplyFormLanguage(FTovShowPict);
 }
 

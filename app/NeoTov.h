@@ -19,6 +19,11 @@ class TBlackPanel;
 class TCamView;
 class TColourFromPicture;
 class TDragForm;
+class TFlashFrame;
+class TTovRawDecoders;
+struct TBmpScan;
+class TDibBitmap;
+struct TPictInfo;
 class TMacButton;
 class TMacIcon;
 class TMyDebug;
@@ -75,6 +80,8 @@ public:
     TCamView* CamView() const { return FCamView; }
     TDragForm* DragWindow() { return FDragForm; }
     TTovShowPict* Viewer() { return FTovShowPict; }
+    // The RAW decoders: MacRaw1 for full pictures, ThumbRaw for the lists.
+    TTovRawDecoders& RawDecoders() { return *FRaw; }
     TTovYN* QuestionForm() { return FTovYN; }
     TTovSetFont* SetFontForm() const { return FTovSetFont; }
     TTovReadWindow* PreReadWindow() { return FTovPreRead; }
@@ -115,6 +122,14 @@ public:
     void MnCheckNewVersionClick(TObject* Sender);
     void MnAboutClick(TObject* Sender);
     void MnDebugClick(TObject* Sender);
+    void ShowAboutBox();
+
+    // Builder and picture-view events.
+    void FlashFrame1FlashLoadImage(TFlashFrame* Sender, const std::string& fileName, TPictInfo& pinfo, int id,
+                                   std::unique_ptr<TDibBitmap>& bmp);
+    // For a picture view's pre-load and loaded events: the pre-read waits while it loads.
+    void NeoPBase0PictPreLoad(TObject* Sender);
+    void NeoPBase0PictLoaded(TObject* Sender, const std::string& fileName, TPictInfo*& pinfo, TBmpScan* pscan);
     TTovPref* Preferences() { return FTovPref; }
     TUpdateCheck* UpdateCheck() { return FUpdateCheck.get(); }
     TMyDebug* DebugWindow() { return FMyDebug; }
@@ -149,6 +164,8 @@ private:
     void SetUpDialogs();
     void PrepareDialogs();
     void SetUpBuilder();
+    void SetUpRaw();
+    void SetUpRawBuilder();
     void SetUpProjects();
 
     // Declared first, the pages are destroyed last: their controls' handlers reach them.
@@ -175,6 +192,7 @@ private:
     TStatusBar* Stat1 = nullptr;
     TTimer *TimerStartProc = nullptr, *TimerCloseProc = nullptr;
 
+    std::unique_ptr<TTovRawDecoders> FRaw;
     std::unique_ptr<TTovProjects> FProjects;
     std::unique_ptr<TProjectCommands> FProjectCommands;
     std::unique_ptr<TColourFromPicture> FColourFromPicture;

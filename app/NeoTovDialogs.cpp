@@ -2,6 +2,7 @@
 // box and the developer's theme regeneration window.
 #include <filesystem>
 
+#include "app/CamView.h"
 #include "app/MyDebug.h"
 #include "app/NeoTov.h"
 #include "app/PListThumbs.h"
@@ -9,6 +10,7 @@
 #include "app/PublishPage.h"
 #include "app/ThemePage.h"
 #include "app/TovAbout.h"
+#include "app/TovSmallForms.h"
 #include "app/TovFlashTest.h"
 #include "app/TovMidi.h"
 #include "app/TovPref.h"
@@ -22,6 +24,7 @@
 #include "gallery/GalleryPage.h"
 #include "gallery/ThemeRegen.h"
 #include "picturelist/qt/MyPList.h"
+#include "platform/services/Clipboard.h"
 
 void TNeoTov::SetUpDialogs() {
     FTovPref = new TTovPref(this, FSettings, &FSkins);
@@ -51,6 +54,7 @@ void TNeoTov::PrepareDialogs() {
     FTovPref->Prepare();
     FTovMidi = new TTovMidi(this);
     FTovPref->UseMusicPreview(*FTovMidi);
+    FTovPref->GetBrowserURL = [this] { return FCamView ? FCamView->GetURL() : ClipboardHttpAddress(); };
 }
 
 void TNeoTov::OpenPreferences(bool onFirstTab) {
@@ -67,15 +71,18 @@ void TNeoTov::MnCheckNewVersionClick(TObject* Sender) { FUpdateCheck->MnCheckNew
 void TNeoTov::MnTestEnvironmentClick(TObject*) {
     if (!FTovFlashTest) {
         FTovFlashTest = new TTovFlashTest(this, FSettings.Tov, FSettings.Folders.ProgramFolder, &FSkins);
+        FTovFlashTest->OpenPage = [this](const std::string& page) { ShellOpenFile(page); };
         ApplyFormLanguage(FTovFlashTest);
     }
     FTovFlashTest->ShowTestPage();
     RunModal(*FTovFlashTest);
 }
 
-void TNeoTov::MnAboutClick(TObject*) {
+void TNeoTov::MnAboutClick(TObject*) { ShowAboutBox(); }
+
+void TNeoTov::ShowAboutBox() {
     // Made for each showing and released when it closes.
-    auto about = std::make_unique<TTovAbout>(this, nullptr, &FSkins);
+    auto about = std::make_unique<TTovAbout>(this, &ProgramIcon(), &FSkins);
     about->OnSupport = [this](TObject*) { ShellOpenFile(GetMessageText(49)); };
     about->ShowAbout(this);
     RunModal(*about);

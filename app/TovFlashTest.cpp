@@ -49,6 +49,10 @@ TTovFlashTest::TTovFlashTest(TComponent* owner, TIniTov& settings, std::string p
         *l.field = PlaceMacLabel(this, PnlBase, l.name, Bounds(16, l.top, 471, l.height), l.jp, l.us);
         (*l.field)->SetWordWrap(true);
     }
+    const std::string site = GetMessageText(1);
+    LBGetFlash = PlaceMacLabel(this, PnlBase, "LBGetFlash", Bounds(16, 496, 200, 16), site + "tvl/getflash.html",
+                               site + "us/tvl/getflash.html");
+    LBGetFlash->SetVisible(false);
     PnlWWWFlash = PlaceControl<TBlackPanel>(this, PnlBase, "PnlWWWFlash", 16, 44, 471, 380);
     WWWSample = new TWebView(PnlWWWFlash->Widget());
     WWWSample->setObjectName("WWWSample");
@@ -83,6 +87,7 @@ void TTovFlashTest::BlOKClick(TObject*) {
 void TTovFlashTest::BLNoClick(TObject*) {
     // The player is built in: there is no program to install or start.
     ShowMessageText(this, -1, PlayerIsBuiltInText());
+    if (OpenPage) OpenPage(LBGetFlash->Caption());
     FSettings.FlashPlugInOK = false;
     SetModalResult(mrNo);
     Close();

@@ -6,6 +6,8 @@
 #include "app/DialogControls.h"
 #include "app/ToolIcons.h"
 #include "app/TovMidi.h"
+#include "platform/services/Clipboard.h"
+#include "app/CamView.h"
 #include "app/core/ProtectPassword.h"
 #include "base/core/Format.h"
 #include "base/core/MessageBoxes.h"
@@ -511,16 +513,22 @@ void TTovPref::UseMusicPreview(TTovMidi& midi) {
     OnPlayMusic = [this, &midi](const std::string& path) {
         midi.OnStarted = [this](TObject* s) { OnMusicStart(s); };
         midi.OnStopped = [this](TObject* s) { OnMusicStop(s); };
+        // A second press on the playing file stops it.
         if (path.empty()) {
             midi.Stop();
         } else {
-            midi.Play(path);
+            midi.Toggle(path);
         }
     };
 }
 
 void TTovPref::MtGetURLClick(TObject*) {
-    if (GetBrowserURL) EdCreditURL->SetText(GetBrowserURL());
+    const std::string address = GetBrowserURL ? GetBrowserURL() : ClipboardHttpAddress();
+    if (address.empty()) {
+        ShowMessageText(this, -1, NoBrowserAddressText());
+        return;
+    }
+    EdCreditURL->SetText(address);
 }
 
 void TTovPref::BtSecFileClick(TObject*) {

@@ -27,7 +27,7 @@ TDibBitmap DropIcon() {
 }
 }  // namespace
 
-TTovSetFont::TTovSetFont(TComponent* owner, TTovSettings& settings) : TForm(owner), FSettings(settings) {
+TTovSetFont::TTovSetFont(TComponent* owner, TTovSettings& settings) : TTovGForm(owner), FSettings(settings) {
     SetName("TovSetFont");
     SetCaption("フォントの指定");
     SetBorderStyle(bsDialog);
@@ -96,6 +96,7 @@ TTovSetFont::TTovSetFont(TComponent* owner, TTovSettings& settings) : TForm(owne
     TFontSpec standard;
     TextToFont(kStdFontAttr, standard);
     SetFromFont(standard, settings.Project.ColorStage);
+    FormCreate();
 }
 
 void TTovSetFont::SetPickPicture(const TDibBitmap* picture) {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "imaging/core/Colors.h"
+#include "app/TovGForm.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -13,7 +14,7 @@ class TMacIcon;
 class TMacShape;
 class TTovSettings;
 
-class TTovSetFont : public TForm {
+class TTovSetFont : public TTovGForm {
 public:
     TTovSetFont(TComponent* owner, TTovSettings& settings);
 

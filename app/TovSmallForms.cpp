@@ -1,7 +1,5 @@
 #include "app/TovSmallForms.h"
 
-#include <filesystem>
-
 #include <QTimer>
 
 #include "app/ThumbListHost.h"
@@ -12,48 +10,9 @@
 #include "picturelist/qt/MyPList.h"
 #include "pictureview/qt/MacFrame.h"
 
-namespace {
-// The program's mark the frame shows while no picture is read.
 const TBitmap& ProgramIcon() {
     static const std::unique_ptr<TBitmap> icon = MakeToolIcon("T", RGB(45, 42, 79), 48);
     return *icon;
-}
-}  // namespace
-
-TTovShowPict::TTovShowPict(TComponent* owner, IThumbList& folderList) : TForm(owner), FFolderList(folderList) {
-    SetName("TovShowPict");
-    SetBounds(0, 0, 640, 480);
-    NeoPBase1 = new TPanel(this);
-    NeoPBase1->SetName("NeoPBase1");
-    NeoPBase1->SetParent(this);
-    NeoPBase1->SetAlign(alClient);
-    NeoPBase1->SetColor(clBlack);
-    FNameLabel = new TLabel(this);
-    FNameLabel->SetParent(NeoPBase1);
-    FNameLabel->SetBounds(8, 8, 600, 20);
-    FNameLabel->Font().SetColor(clWhite);
-    OnShortCut = [this](TObject* s, std::uint16_t k, TShiftState sh, bool& h) { FormShortCut(s, k, sh, h); };
-}
-
-void TTovShowPict::ShowFile(const std::string& file) {
-    FFileName = file;
-    SetCaption(file);
-    FNameLabel->SetCaption(std::filesystem::path(file).filename().string());
-    Show();
-}
-
-void TTovShowPict::Step(int delta) {
-    if (FFolderList.StepCurrent(delta)) ShowFile(FFolderList.CurrentPath());
-}
-
-void TTovShowPict::FormShortCut(TObject*, std::uint16_t Key, TShiftState, bool& Handled) {
-    if (Key == VK_LEFT || Key == VK_DOWN) {
-        Step(-1);
-        Handled = true;
-    } else if (Key == VK_UP || Key == VK_RIGHT) {
-        Step(1);
-        Handled = true;
-    }
 }
 
 TDragForm::TDragForm(TComponent* owner) : TForm(owner) {
@@ -114,8 +73,8 @@ TTovReadWindow::TTovReadWindow(TComponent* owner, const std::string& name, bool 
     MyPanel1->SetAlign(alClient);
     MyPanel1->SetCaption_JP("画像情報の読込み");
     MyPanel1->SetCaption_US("Read Image Information");
-    MyPanel1->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState, int, int) {
-        if (button == mbLeft) StartMoving();
+    MyPanel1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        MyPanel1MouseDown(s, b, sh, x, y);
     };
     MacFrame1 = new TMacFrame(this);
     MacFrame1->SetName("MacFrame1");
@@ -155,6 +114,10 @@ TTovReadWindow::TTovReadWindow(TComponent* owner, const std::string& name, bool 
         };
     }
     ShowIdle();
+}
+
+void TTovReadWindow::MyPanel1MouseDown(TObject*, TMouseButton Button, TShiftState, int, int) {
+    if (Button == mbLeft) StartMoving();
 }
 
 void TTovReadWindow::ShowIdle() { MacFrame1->ShowBitmap(&ProgramIcon()); }

@@ -1,10 +1,11 @@
 #pragma once
-// The small windows of the main window: the picture viewer, the drag feedback, the two windows of
-// reading picture information, and the stand-ins of forms later stages fill.
+// The small windows of the main window: the drag feedback and the two windows of reading picture
+// information. The picture viewer is TTovShowPict.
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "app/TovShowPict.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -18,21 +19,8 @@ class TMacProgress;
 class TMacButton;
 class TMyPanel;
 
-// TTovShowPict: one picture of the folder list in a window; the arrow keys step through the list.
-class TTovShowPict : public TForm {
-public:
-    TTovShowPict(TComponent* owner, IThumbList& folderList);
-    void ShowFile(const std::string& file);
-    void Step(int delta);
-    const std::string& FileName() const { return FFileName; }
-
-private:
-    void FormShortCut(TObject* Sender, std::uint16_t Key, TShiftState Shift, bool& Handled);
-    IThumbList& FFolderList;
-    std::string FFileName;
-    TPanel* NeoPBase1 = nullptr;
-    TLabel* FNameLabel = nullptr;
-};
+// The program's mark, 48 x 48: the about box's icon and the reading windows' idle picture.
+const TBitmap& ProgramIcon();
 
 // TDragForm: the see-through copy of a dragged thumbnail; over the project list it turns opaque
 // and shows a plus.
@@ -78,6 +66,8 @@ public:
     TMacCheck* ChShowImg = nullptr;
     TMacButton* BtStop = nullptr;
     bool Busy = false;
+    // Drags the window by its panel.
+    void MyPanel1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     bool StopRequested = false;
 
 private:

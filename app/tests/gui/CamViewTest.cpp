@@ -18,6 +18,7 @@
 #include "pictinfo/core/ExifReader.h"
 #include "picturelist/core/ThumbBitmap.h"
 #include "pictureview/qt/MacPict.h"
+#include "platform/services/Clipboard.h"
 
 using namespace apptest;
 namespace fs = std::filesystem;
@@ -465,9 +466,34 @@ TEST_F(CamViewTest, LinkAndCommentForAllPicturesAfterTheQuestion) {
     EXPECT_TRUE(E().CmtBox->Lines().empty());
 }
 
-TEST_F(CamViewTest, BrowserAddressAndTheLinkHistory) {
+TEST_F(CamViewTest, TheBrowsersAddressComesFromTheClipboardOrTheStatusLineSaysWhyNot) {
+    TServiceOverride<IClipboard, TMemoryClipboard> clipboard{ClipboardService(), std::make_unique<TMemoryClipboard>()};
     OpenIndex(0);
-    // No browser answers here: the box is unchanged.
+    E().ComboURL->SetText("typed");
+    const struct {
+        const char* clipboard;
+        const char* shown;  // the box's text afterwards
+        bool taken;
+    } cases[] = {{"", "typed", false},
+                 {"some words", "typed", false},
+                 {"mailto:someone@example.org", "typed", false},
+                 {" https://photos.example/day1 \n", "https://photos.example/day1", true},
+                 {"http://old.example/", "http://old.example/", true},
+                 {"two https://a.example/ https://b.example/", "http://old.example/", false}};
+    for (const auto& c : cases) {
+        clipboard->SetText(c.clipboard);
+        E().Stat1->SetPanelText(0, "");
+        Click(E().BtGetURL);
+        EXPECT_EQ(E().ComboURL->Text(), c.shown) << c.clipboard;
+        EXPECT_EQ(E().StatusText(), c.taken ? "" : NoBrowserAddressText()) << c.clipboard;
+        if (c.taken) EXPECT_EQ(E().ComboURL->Items().Strings(0), c.shown);
+    }
+}
+
+TEST_F(CamViewTest, BrowserAddressAndTheLinkHistory) {
+    TServiceOverride<IClipboard, TMemoryClipboard> clipboard{ClipboardService(), std::make_unique<TMemoryClipboard>()};
+    OpenIndex(0);
+    // No browser answers here and the clipboard holds no address: the box is unchanged.
     E().ComboURL->SetText("typed");
     EXPECT_EQ(E().GetURL(), "");
     Click(E().BtGetURL);

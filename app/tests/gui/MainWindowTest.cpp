@@ -9,6 +9,8 @@
 #include <fstream>
 #include <thread>
 
+#include "app/PickColor.h"
+#include "app/TovAbout.h"
 #include "app/TovListWindows.h"
 #include "app/TovPublish.h"
 #include "app/TovSmallForms.h"
@@ -17,6 +19,7 @@
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
 #include "base/core/UserFolders.h"
+#include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
 #include "gallery/FlashFrame.h"
 #include "picturelist/core/ListWorkers.h"
@@ -213,6 +216,35 @@ TEST_F(MainWindowTest, TheQuestionWindowKnowsTwoQuestionsAndKeepsTheirHideFlag) 
     EXPECT_FALSE(yn.Ask(&W(), 104, ""));
     EXPECT_TRUE(yn.Ask(&W(), 92, ""));
     EXPECT_FALSE(yn.Answer());
+}
+
+TEST_F(MainWindowTest, TheAboutBoxShowsTheProgramIconAndTheColourDialogsHelpOpensItsPage) {
+    Start();
+    int iconPixels = -1;
+    std::string caption;
+    W().Hooks.ShowModalForm = [&](TForm& form) {
+        auto* about = dynamic_cast<TTovAbout*>(&form);
+        ASSERT_NE(about, nullptr);
+        caption = about->Caption();
+        const QImage icon = about->MtTovIcon->Widget()->grab().toImage();
+        iconPixels = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x) {
+                const QColor c = icon.pixelColor(x, y);
+                iconPixels += std::abs(c.red() - 45) + std::abs(c.green() - 42) + std::abs(c.blue() - 79) < 40;
+            }
+    };
+    W().ShowAboutBox();
+    EXPECT_EQ(caption, UILanguage() == 0 ? "Tovarel について" : "About Tovarel");
+    EXPECT_GT(iconPixels, 400);  // the program's mark fills most of its 48 x 48
+
+    W().Hooks.ShellOpen = [](const std::string&) { return true; };
+    TPickColor& dialog = W().ColourFromPicture().Dialog();
+    W().Hooks.ShellRequests.clear();
+    dialog.MnHelp->Click();
+    EXPECT_EQ(W().Hooks.ShellRequests,
+              (std::vector<std::string>{W().Settings().Folders.HelpFolder + "jump/gopickcolor.html"}));
+    EXPECT_TRUE(fs::is_regular_file(fs::path(TOVAREL_SOURCE_DIR) / "resources/help/jump/gopickcolor.html"));
 }
 
 TEST_F(MainWindowTest, TheTopBarCentresTheStepButtons) {

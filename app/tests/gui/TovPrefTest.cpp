@@ -4,7 +4,12 @@
 #include <QTimer>
 
 #include "../SettingsFixture.h"
+#include "app/CamView.h"
+#include "app/TovMidi.h"
 #include "app/TovPref.h"
+#include "base/core/MessageBoxes.h"
+#include "platform/services/Clipboard.h"
+#include "platform/services/SoundPlayer.h"
 #include "app/core/ProtectPassword.h"
 #include "base/core/RegistryStore.h"
 #include "controls/qt/AngoEdit.h"
@@ -290,6 +295,51 @@ TEST_F(TovPrefTest, PlayHandsTheCurrentFileToThePreview) {
     pref->MusicLS1->SetItemIndex(1);
     Click(pref->MtPlay);
     EXPECT_EQ(played, (std::vector<std::string>{"", "/m/b.mp3"}));
+}
+
+TEST_F(TovPrefTest, ASecondPressOnPlayStopsThePlayingPreview) {
+    TServiceOverride<ISoundSystem, TFakeSoundSystem> sounds{SoundService(), std::make_unique<TFakeSoundSystem>()};
+    const std::string song = Path("music/a.mp3");
+    WriteText(song, "ID3");
+    TTovMidi midi(nullptr);
+    pref->UseMusicPreview(midi);
+    settings->Music = {{song, true}};
+    pref->LoadControls();
+    pref->MusicLS1->SetItemIndex(0);
+    Click(pref->MtPlay);
+    EXPECT_TRUE(midi.Playing());
+    EXPECT_TRUE(pref->MtPlay->Checked());
+    Click(pref->MtPlay);
+    EXPECT_FALSE(midi.Playing());
+    EXPECT_FALSE(pref->MtPlay->Checked());
+    Click(pref->MtPlay);
+    EXPECT_TRUE(midi.Playing());
+}
+
+TEST_F(TovPrefTest, GetUrlTakesAWebAddressFromTheClipboardAndSaysWhyWhenThereIsNone) {
+    TServiceOverride<IClipboard, TMemoryClipboard> clipboard{ClipboardService(), std::make_unique<TMemoryClipboard>()};
+    TRecordingMessageBoxes boxes;
+    TMessageBoxesScope scope(&boxes);
+    pref->EdCreditURL->SetText("https://kept.example/");
+    const struct {
+        const char* clipboard;
+        const char* address;
+    } cases[] = {{"  https://photos.example/album/1  ", "https://photos.example/album/1"},
+                 {"http://old.example/", "http://old.example/"},
+                 {"ftp://files.example/", "http://old.example/"},
+                 {"just some words", "http://old.example/"},
+                 {"", "http://old.example/"}};
+    size_t told = 0;
+    for (const auto& c : cases) {
+        clipboard->SetText(c.clipboard);
+        Click(pref->MtGetURL);
+        EXPECT_EQ(pref->EdCreditURL->EditText(), c.address) << c.clipboard;
+        if (HttpAddressIn(c.clipboard).empty()) {
+            ASSERT_EQ(boxes.Shown.size(), ++told) << c.clipboard;
+            EXPECT_EQ(boxes.Shown.back().Text, NoBrowserAddressText());
+        }
+    }
+    EXPECT_EQ(told, 3u);
 }
 
 TEST_F(TovPrefTest, TabsAndTheirPanels) {

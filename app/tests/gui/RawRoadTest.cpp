@@ -1,0 +1,171 @@
+// Camera RAW pictures on every road of the program: the lists' thumbnails, the picture editor,
+// the builder's loader, and a build that has no RAW module.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/CamView.h"
+#include "app/TovRawDecoders.h"
+#include "app/tests/AppTestSupport.h"
+#include "app/tests/CameraPictures.h"
+#include "base/core/Resources.h"
+#include "gallery/FlashFrame.h"
+#include "imaging/core/PictureLoader.h"
+#include "imaging/core/PlugInSetup.h"
+#include "picturelist/core/ThumbBitmap.h"
+#include "pictureview/qt/MacPict.h"
+
+using namespace apptest;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool CarriesRawModule() {
+    RegisterPlugInResources();
+    TResourceData r;
+    return FindResource("RAWDLL_RSC", r) && r.Size > 0;
+}
+
+// The colour of the middle of a picture, as "r", "g", "b" lit channels.
+std::string MiddleLit(const TDibBitmap& b) {
+    const uint32_t c = b.PixelColor(b.Width() / 2, b.Height() / 2);
+    std::string s;
+    s += (c & 0xFF) > 128 ? 'r' : '-';
+    s += ((c >> 8) & 0xFF) > 128 ? 'g' : '-';
+    s += ((c >> 16) & 0xFF) > 128 ? 'b' : '-';
+    return s;
+}
+
+TEST(RawRoad, ThumbnailsComeFromThePreviewAndPicturesFromTheFullDecode) {
+    if (!CarriesRawModule()) GTEST_SKIP() << "built without LibRaw";
+    const fs::path home = Home() / "rawdecoders";
+    fs::create_directories(home / "cache");
+    const std::string dng = WriteCameraDng(home / "shot.dng", 6);
+    TTovRawDecoders raw((home / "data").string());
+    EXPECT_TRUE(fs::is_regular_file(home / "data/plugIn" / TNeoSetupPlugIn::PlugInFileName));
+    EXPECT_EQ(raw.MacRaw1->RawPlugInFolder(), (home / "data/plugIn/").string());
+    EXPECT_FALSE(raw.MacRaw1->UseExifThumb);
+    EXPECT_TRUE(raw.ThumbRaw->UseExifThumb);
+    raw.CacheFolderOf = [&] { return (home / "cache").string(); };
+
+    UPictInfo thumbRecord = NewPictInfo();
+    thumbRecord->Exif.Kind = pkRaw;
+    TPictInfo* p = thumbRecord.get();
+    std::unique_ptr<TDibBitmap> thumb;
+    raw.ThumbLoader()(nullptr, dng, "", p, thumb);
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_EQ(thumb->Width(), 160);
+    EXPECT_EQ(MiddleLit(*thumb), "r--");
+    EXPECT_EQ(thumbRecord->Exif.PixelWidth, 320);
+    EXPECT_EQ(thumbRecord->Exif.Orientation, 6);
+    EXPECT_EQ(raw.ThumbRaw->CacheFolder(), (home / "cache/").string());
+
+    // The editor's and the builder's loader: the decoded photo, turned upright by the record.
+    UPictInfo record = NewPictInfo();
+    record->Exif.Kind = pkRaw;
+    int w = 0, h = 0;
+    std::unique_ptr<TDibBitmap> full = LoadRawFor(dng, record.get(), "", raw.PictureLoader(), w, h);
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->Width(), 240);
+    EXPECT_EQ(full->Height(), 320);
+    EXPECT_NE(MiddleLit(*full), "r--");
+    EXPECT_FALSE(raw.Unavailable());
+    EXPECT_TRUE(raw.PictureDecoderIdle());
+    {
+        std::lock_guard<std::mutex> busy(raw.PictureDecoderLock());
+        EXPECT_FALSE(raw.PictureDecoderIdle());
+    }
+}
+
+TEST(RawRoad, WithoutAModuleARawPictureGivesNothingAndIsReportedOnce) {
+    const fs::path home = Home() / "rawmissing";
+    fs::create_directories(home);
+    const std::string dng = WriteCameraDng(home / "shot.dng");
+    // Components that carry no module stand for a build without LibRaw.
+    TTovRawDecoders raw((home / "data").string(), std::make_shared<TRawModuleHandle>(), false);
+    std::vector<std::string> reported;
+    raw.OnRawUnavailable = [&](const std::string& file) { reported.push_back(file); };
+    TPictInfo info;
+    TPictInfo* p = &info;
+    std::unique_ptr<TDibBitmap> thumb;
+    raw.ThumbLoader()(nullptr, dng, "", p, thumb);
+    EXPECT_EQ(thumb, nullptr);
+    EXPECT_EQ(raw.PictureLoader()(dng, kRawLoadFlag, &info, ""), nullptr);
+    raw.ThumbLoader()(nullptr, dng, "", p, thumb);
+    EXPECT_TRUE(raw.Unavailable());
+    EXPECT_EQ(reported, (std::vector<std::string>{dng}));
+    EXPECT_NE(RawUnavailableText(dng).find("shot.dng"), std::string::npos);
+}
+
+class RawProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!CarriesRawModule()) GTEST_SKIP() << "built without LibRaw";
+        FFolder = (Home() / "rawfolder").string();
+        fs::create_directories(FFolder);
+        FDng = WriteCameraDng(fs::path(FFolder) / "a_shot.dng");
+        WriteCameraJpeg(fs::path(FFolder) / "b_lake.jpg", RGB(0, 0, 220), "By the lake");
+        FProgram = std::make_unique<TTovProgram>(std::vector<std::string>{FFolder});
+        ASSERT_TRUE(FProgram->Start());
+        FScope.emplace(&FBoxes);
+        ASSERT_TRUE(WaitForListIdle(W().Photos().FolderList()));
+    }
+    void TearDown() override {
+        FScope.reset();
+        FProgram.reset();
+    }
+    TNeoTov& W() { return *FProgram->MainWindow(); }
+    TMyPList& Folder() { return dynamic_cast<TPListThumbs&>(W().Photos().FolderList()).List(); }
+    TMyPList& Project() { return dynamic_cast<TPListThumbs&>(W().Photos().ProjectList()).List(); }
+    TPictInfo* Record(TMyPList& list, const std::string& path) {
+        const int i = IndexOfPath(list, path);
+        return i < 0 ? nullptr : list.Doc().Table.Picts.at(size_t(i)).get();
+    }
+    std::unique_ptr<TTovProgram> FProgram;
+    TRecordingMessageBoxes FBoxes;
+    std::optional<TMessageBoxesScope> FScope;
+    std::string FFolder, FDng;
+};
+
+TEST_F(RawProgram, TheFolderListShowsTheDngsPreviewAndTheEditorItsDecodedPhoto) {
+    TPictInfo* listed = Record(Folder(), FDng);
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(listed->Exif.Kind, pkRaw);
+    const TDibBitmap* thumb = Folder().Thumbs().EnsureThumbBitmap(*listed, IndexOfPath(Folder(), FDng));
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_EQ(MiddleLit(*thumb), "r--");
+    EXPECT_FALSE(listed->LoadFailed);
+
+    W().Photos().AddPathsToProject({FDng});
+    TPictInfo* record = Record(Project(), FDng);
+    ASSERT_NE(record, nullptr);
+    TCamView& editor = *W().CamView();
+    editor.Show();
+    editor.Open(&Project(), FDng, record);
+    QApplication::processEvents();
+    const TBmpScan& shown = editor.MacPict1->OrgScan();
+    ASSERT_NE(shown.Bitmap, nullptr);
+    EXPECT_EQ(shown.Width, 320);
+    EXPECT_EQ(shown.Height, 240);
+    EXPECT_NE(MiddleLit(*shown.Bitmap), "r--");
+    EXPECT_TRUE(editor.Widget()->grab().toImage().save(QString::fromStdString(ScreenshotFolder() + "/camview-dng.png")));
+    EXPECT_TRUE(ShotOf(W()).save(QString::fromStdString(ScreenshotFolder() + "/folder-list-dng.png")));
+    editor.Hide();
+
+    // The builder loads it through the editor's canvas, and through the program's loader without it.
+    TFlashFrame& f = W().Publish().FlashFrame1();
+    ASSERT_TRUE(f.OnFlashLoadImage);
+    ASSERT_TRUE(f.RawLoader);
+    std::unique_ptr<TDibBitmap> built;
+    TPictInfo copy = *record;
+    f.OnFlashLoadImage(&f, FDng, copy, 0, built);
+    ASSERT_NE(built, nullptr);
+    EXPECT_LT(MeanDifference(*built, *shown.Bitmap), 1.0);
+    int w = 0, h = 0;
+    std::unique_ptr<TDibBitmap> direct = LoadPictureFor(FDng, &copy, "", w, h, f.RawLoader);
+    ASSERT_NE(direct, nullptr);
+    EXPECT_LT(MeanDifference(*direct, *built), 1.0);
+    EXPECT_TRUE(FBoxes.Shown.empty());
+}
+
+}  // namespace
