@@ -32,7 +32,9 @@ void TNeoTov::SetUpRawBuilder() {
     TFlashFrame& f = FPublish->FlashFrame1();
     f.RawLoader = FRaw->PictureLoader();
     f.OnFlashLoadImage = [this](TFlashFrame* s, const std::string& fileName, TPictInfo& pinfo, int id,
-                                std::unique_ptr<TDibBitmap>& bmp) { FlashFrame1FlashLoadImage(s, fileName, pinfo, id, bmp); };
+                                std::unique_ptr<TDibBitmap>& bmp) {
+        FlashFrame1FlashLoadImage(s, fileName, pinfo, id, bmp);
+    };
 }
 
 void TNeoTov::FlashFrame1FlashLoadImage(TFlashFrame*, const std::string& fileName, TPictInfo& pinfo, int,

@@ -26,12 +26,12 @@ void StoredValues(TMacRawDLL& raw, bool useExifThumb) {
 
 std::string RawUnavailableText(const std::string& fileName) {
     const std::string name = std::filesystem::path(fileName).filename().string();
-    if (UILanguage() == 0) return "RAW画像を読めません (" + name + "): このプログラムにはRAWデコーダ(LibRaw)がありません";
+    if (UILanguage() == 0)
+        return "RAW画像を読めません (" + name + "): このプログラムにはRAWデコーダ(LibRaw)がありません";
     return "Cannot read the RAW picture " + name + ": this build has no RAW decoder (LibRaw)";
 }
 
-TTovRawDecoders::TTovRawDecoders(const std::string& dataFolder, std::shared_ptr<TRawModuleHandle> module,
-                                 bool carried)
+TTovRawDecoders::TTovRawDecoders(const std::string& dataFolder, std::shared_ptr<TRawModuleHandle> module, bool carried)
     : MacRaw1(MakeComponent(module, carried)), ThumbRaw(MakeComponent(module, carried)) {
     NeoSetupPlugIn1.SetDirType(nspUseAbsolute);
     NeoSetupPlugIn1.SetAbsolutePlugInDir(IncludeTrailingPathDelimiter(dataFolder) + "plugIn");
@@ -57,8 +57,8 @@ void TTovRawDecoders::Missing(TMacRawDLL& component, const std::string& fileName
     if (!FReported.exchange(true) && OnRawUnavailable) OnRawUnavailable(fileName);
 }
 
-void TTovRawDecoders::MacThumbRawLoader(void*, const std::string& fileName, const std::string& folder,
-                                        TPictInfo*& info, std::unique_ptr<TDibBitmap>& bitmap) {
+void TTovRawDecoders::MacThumbRawLoader(void*, const std::string& fileName, const std::string& folder, TPictInfo*& info,
+                                        std::unique_ptr<TDibBitmap>& bitmap) {
     if (FUnavailable) {
         Missing(*ThumbRaw, fileName);
         return;
@@ -71,8 +71,8 @@ void TTovRawDecoders::MacThumbRawLoader(void*, const std::string& fileName, cons
     Missing(*ThumbRaw, fileName);
 }
 
-std::unique_ptr<TDibBitmap> TTovRawDecoders::LoadRawPicture(const std::string& fileName, uint8_t mode,
-                                                            TPictInfo* info, const std::string& folder) {
+std::unique_ptr<TDibBitmap> TTovRawDecoders::LoadRawPicture(const std::string& fileName, uint8_t mode, TPictInfo* info,
+                                                            const std::string& folder) {
     if (FUnavailable) {
         Missing(*MacRaw1, fileName);
         return nullptr;

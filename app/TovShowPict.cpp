@@ -53,8 +53,7 @@ void TTovShowPict::PlaceArrows() {
 
 const std::string& TTovShowPict::FileName() const { return NeoPBase1->FileName(); }
 
-void TTovShowPict::NeoPBase1ImageLoader(TObject*, const std::string& AFileName, TPictInfo*& APInfo,
-                                        TAlphaScan& Alpha) {
+void TTovShowPict::NeoPBase1ImageLoader(TObject*, const std::string& AFileName, TPictInfo*& APInfo, TAlphaScan& Alpha) {
     NeoImager1->LoadToAlphaScan(AFileName, APInfo, Alpha);
 }
 

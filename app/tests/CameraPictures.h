@@ -8,12 +8,21 @@
 #include <fstream>
 #include <string>
 
+#include "base/core/Resources.h"
 #include "imaging/core/DibBitmap.h"
 #include "imaging/core/PictureSave.h"
+#include "imaging/core/PlugInSetup.h"
 #include "imaging/tests/DngFixture.h"
 #include "pictinfo/tests/ExifFixture.h"
 
 namespace apptest {
+
+// Whether this build carries the RAW module (LibRaw was there when it was built).
+inline bool CarriesRawModule() {
+    RegisterPlugInResources();
+    TResourceData r;
+    return FindResource("RAWDLL_RSC", r) && r.Size > 0;
+}
 
 inline std::vector<uint8_t> SolidJpeg(int w, int h, TColor color) {
     TDibBitmap b(w, h, 24);
@@ -43,7 +52,8 @@ inline std::string WriteCameraJpeg(const std::filesystem::path& file, TColor col
     const std::string text = std::string("ASCII\0\0\0", 8) + comment;
     f.Exif.push_back(f.Undefined(37510, std::vector<uint8_t>(text.begin(), text.end())));
     const std::vector<uint8_t> bytes = f.Into(SolidJpeg(640, 480, color));
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return file.string();
 }
 

@@ -27,18 +27,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool CarriesRawModule() {
-    RegisterPlugInResources();
-    TResourceData r;
-    return FindResource("RAWDLL_RSC", r) && r.Size > 0;
-}
-
 // The movie's tags, inflated.
 QByteArray InflatedMovie(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     const QByteArray file = QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(in), {}));
     if (file.size() < 8 || !file.startsWith("CWS")) return {};
-    const quint32 length = quint8(file[4]) | quint8(file[5]) << 8 | quint8(file[6]) << 16 | quint32(quint8(file[7])) << 24;
+    const quint32 length =
+        quint8(file[4]) | quint8(file[5]) << 8 | quint8(file[6]) << 16 | quint32(quint8(file[7])) << 24;
     QByteArray packed;
     const quint32 body = length - 8;
     packed.append(char(body >> 24)).append(char(body >> 16)).append(char(body >> 8)).append(char(body));
@@ -51,8 +46,12 @@ std::string CameraFolder(const std::string& name) {
     const fs::path folder = Home() / name;
     fs::create_directories(folder);
     WriteCameraDng(folder / "a_shot.dng");
-    WriteCameraJpeg(folder / "b_lake.jpg", RGB(40, 90, 220), "https://lake.example/\x17" "By the lake");
-    WriteCameraJpeg(folder / "c_field.jpg", RGB(60, 200, 60), "https://field.example/\x17" "In the field");
+    WriteCameraJpeg(folder / "b_lake.jpg", RGB(40, 90, 220),
+                    "https://lake.example/\x17"
+                    "By the lake");
+    WriteCameraJpeg(folder / "c_field.jpg", RGB(60, 200, 60),
+                    "https://field.example/\x17"
+                    "In the field");
     return folder.string();
 }
 
@@ -114,7 +113,8 @@ TEST(CameraPictures, ADngAndTwoCameraJpegsGoFromTheFolderIntoTheMovieWithTheirTe
         QTest::keyClick(memo, Qt::Key_Return);
         QTest::keyClicks(memo, "Swans at noon");
         QApplication::processEvents();
-        EXPECT_TRUE(ShotOf(editor, 150).save(QString::fromStdString(ScreenshotFolder() + "/e2e-editor-camera-jpeg.png")));
+        EXPECT_TRUE(
+            ShotOf(editor, 150).save(QString::fromStdString(ScreenshotFolder() + "/e2e-editor-camera-jpeg.png")));
     });
     // The DNG: its decoded photo, not the camera's red preview.
     InEditor(w, dng, [&](TCamView& editor) {
@@ -138,6 +138,8 @@ TEST(CameraPictures, ADngAndTwoCameraJpegsGoFromTheFolderIntoTheMovieWithTheirTe
     viewer.Hide();
 
     // The movie.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_3, Qt::ControlModifier);
     QApplication::processEvents();
     ASSERT_EQ(w.CurrentPage(), pgPublish);
@@ -149,8 +151,8 @@ TEST(CameraPictures, ADngAndTwoCameraJpegsGoFromTheFolderIntoTheMovieWithTheirTe
     ASSERT_TRUE(fs::is_regular_file(movie));
     const QByteArray body = InflatedMovie(movie);
     ASSERT_FALSE(body.isEmpty());
-    for (const char* text : {"By the lake", "Swans at noon", "https://lake.example/", "In the field",
-                             "https://field.example/"})
+    for (const char* text :
+         {"By the lake", "Swans at noon", "https://lake.example/", "In the field", "https://field.example/"})
         EXPECT_TRUE(body.contains(text)) << text;
     // The DNG's photo is its decoded picture.
     std::vector<fs::path> photos;
@@ -167,7 +169,6 @@ TEST(CameraPictures, ADngAndTwoCameraJpegsGoFromTheFolderIntoTheMovieWithTheirTe
     std::unique_ptr<TDibBitmap> sized = ResizeBitmapBilinear(decoded.get(), made->Width(), made->Height());
     ASSERT_NE(sized, nullptr);
     EXPECT_LT(MeanDifference(*made, *sized), 12.0) << photos[0];
-    EXPECT_TRUE(run.Shot().save(QString::fromStdString(ScreenshotFolder() + "/e2e-camera-movie.png")));
 }
 
 TEST(CameraPictures, TheViewerInBothLanguages) {
@@ -186,8 +187,9 @@ TEST(CameraPictures, TheViewerInBothLanguages) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
         EXPECT_EQ(viewer.MtPicNext->Hint(), language == 0 ? "次の画像" : "Next picture");
         QTest::mouseMove(viewer.MtPicPrev->Widget(), viewer.MtPicPrev->Widget()->rect().center());
-        EXPECT_TRUE(ShotOf(viewer, 300).save(
-            QString::fromStdString(ScreenshotFolder() + "/e2e-viewer-" + (language == 0 ? "jp" : "en") + ".png")));
+        EXPECT_TRUE(ShotOf(viewer, 300)
+                        .save(QString::fromStdString(ScreenshotFolder() + "/e2e-viewer-" +
+                                                     (language == 0 ? "jp" : "en") + ".png")));
         run.Click(viewer.MtPicPrev->Widget());
         EXPECT_EQ(viewer.FileName(), folder + "/b_lake.jpg");
         viewer.Hide();

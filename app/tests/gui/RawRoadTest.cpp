@@ -20,12 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool CarriesRawModule() {
-    RegisterPlugInResources();
-    TResourceData r;
-    return FindResource("RAWDLL_RSC", r) && r.Size > 0;
-}
-
 // The colour of the middle of a picture, as "r", "g", "b" lit channels.
 std::string MiddleLit(const TDibBitmap& b) {
     const uint32_t c = b.PixelColor(b.Width() / 2, b.Height() / 2);
@@ -148,7 +142,8 @@ TEST_F(RawProgram, TheFolderListShowsTheDngsPreviewAndTheEditorItsDecodedPhoto) 
     EXPECT_EQ(shown.Width, 320);
     EXPECT_EQ(shown.Height, 240);
     EXPECT_NE(MiddleLit(*shown.Bitmap), "r--");
-    EXPECT_TRUE(editor.Widget()->grab().toImage().save(QString::fromStdString(ScreenshotFolder() + "/camview-dng.png")));
+    EXPECT_TRUE(
+        editor.Widget()->grab().toImage().save(QString::fromStdString(ScreenshotFolder() + "/camview-dng.png")));
     EXPECT_TRUE(ShotOf(W()).save(QString::fromStdString(ScreenshotFolder() + "/folder-list-dng.png")));
     editor.Hide();
 

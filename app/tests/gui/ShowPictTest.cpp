@@ -21,12 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool CarriesRawModule() {
-    RegisterPlugInResources();
-    TResourceData r;
-    return FindResource("RAWDLL_RSC", r) && r.Size > 0;
-}
-
 // The colour in the middle of the picture the view shows.
 QColor ShownMiddle(TNeoPBase& view) {
     const QImage shot = view.Widget()->grab().toImage();
@@ -85,7 +79,8 @@ TEST_F(ShowPictTest, TheViewerShowsThePictureWithItsBarAndItsArrowsStepThroughTh
     EXPECT_EQ(viewer.NeoImager1->Entry().FileName, FFolder + "/b_lake.jpg");
     EXPECT_TRUE(viewer.NeoImager1->Entry().Scan.Bitmap == nullptr);  // the view owns the picture
     const std::string language = UILanguage() == 0 ? "jp" : "en";
-    EXPECT_TRUE(ShotOf(viewer).save(QString::fromStdString(ScreenshotFolder() + "/viewer-camera-" + language + ".png")));
+    EXPECT_TRUE(
+        ShotOf(viewer).save(QString::fromStdString(ScreenshotFolder() + "/viewer-camera-" + language + ".png")));
 
     const struct {
         TControl* arrow;
@@ -105,7 +100,8 @@ TEST_F(ShowPictTest, TheViewerShowsThePictureWithItsBarAndItsArrowsStepThroughTh
         const QColor shot = ShownMiddle(*viewer.NeoPBase1);
         EXPECT_GT(shot.red(), 150) << shot.name().toStdString();
         EXPECT_LT(shot.green(), 60);
-        EXPECT_TRUE(ShotOf(viewer).save(QString::fromStdString(ScreenshotFolder() + "/viewer-dng-" + language + ".png")));
+        EXPECT_TRUE(
+            ShotOf(viewer).save(QString::fromStdString(ScreenshotFolder() + "/viewer-dng-" + language + ".png")));
     }
     EXPECT_TRUE(FBoxes.Shown.empty());
 }
@@ -124,8 +120,12 @@ TEST_F(ShowPictTest, TheViewerComesBackWhereItWasLeft) {
 TEST_F(ShowPictTest, TheImagerFillsTheDisplayTextsAndFindsABusyRawDecoderWithoutAPicture) {
     TNeoImager imager(nullptr);
     std::vector<std::string> events;
-    imager.OnImageLoaded = [&](TObject*, TImgEntry& e) { events.push_back("loaded " + fs::path(e.FileName).filename().string()); };
-    imager.OnExpandExif = [&](TObject*, TImgEntry& e) { events.push_back("exif " + fs::path(e.FileName).filename().string()); };
+    imager.OnImageLoaded = [&](TObject*, TImgEntry& e) {
+        events.push_back("loaded " + fs::path(e.FileName).filename().string());
+    };
+    imager.OnExpandExif = [&](TObject*, TImgEntry& e) {
+        events.push_back("exif " + fs::path(e.FileName).filename().string());
+    };
     auto notApplicable = [&] {
         const auto& l = imager.Entry().ExifDisplay.Lines;
         return std::count(l.begin(), l.end(), "NA");
