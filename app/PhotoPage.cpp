@@ -15,6 +15,7 @@
 #include "base/core/FileOps.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
+#include "base/core/PathGuard.h"
 #include "base/core/Paths.h"
 #include "base/core/ProtectedFolders.h"
 #include "base/core/TextUtils.h"
@@ -292,10 +293,8 @@ void TPhotoPage::WireLists() {
         if (!record) return;
         const std::string cache = FProjectThumbs->List().Data().GetListCacheFolder();
         if (cache.empty()) return;
-        for (const char* sub : {"photo/", "thumb/"}) {
-            std::error_code ec;
-            std::filesystem::remove(cache + sub + std::to_string(record->Id) + ".jpg", ec);
-        }
+        for (const char* sub : {"photo/", "thumb/"})
+            RemoveFileInside(cache + sub + std::to_string(record->Id) + ".jpg", cache);
     };
 
     for (TMyPList* list : {&folders, &project}) {

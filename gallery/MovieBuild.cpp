@@ -6,6 +6,7 @@
 #include "ASCompiler/CompileContext.h"
 #include "base/core/FileOps.h"
 #include "base/core/Numbers.h"
+#include "base/core/PathGuard.h"
 #include "base/core/Paths.h"
 #include "gallery/FlashFrame.h"
 #include "gallery/GalleryStage.h"
@@ -179,8 +180,11 @@ bool TFlashFrame::EmbedPictures(TFlashMovie& movie) {
 bool TFlashFrame::CopyPictures() {
     const std::string out = FlashHeader.ImageFolder(), cache = FlashHeader.CacheFolder();
     const bool thumbs = ShowsThumbnails(), photos = SWFStyle != TSWFStyle::CSTHUMB_ONLY;
-    if (thumbs && !ForceFolder(out + "thumb/")) return Fail(feFolder, out + "thumb/"), false;
-    if (photos && !ForceFolder(out + "photo/")) return Fail(feFolder, out + "photo/"), false;
+    // A folder that links out of the movie's folder would have others' files overwritten.
+    for (auto [on, sub] : {std::pair<bool, const char*>{thumbs, "thumb/"}, {photos, "photo/"}}) {
+        const std::string dir = out + sub;
+        if (on && (!ForceFolder(dir) || (!out.empty() && !LiesInsideFolder(dir, out)))) return Fail(feFolder, dir), false;
+    }
     for (size_t i = 0; i < ImgNameLS.size(); ++i) {
         if (OnFlashSaveImage) OnFlashSaveImage(this, static_cast<int>(i + 1), FlashHeader.ImgNum);
         ProcessMessages();

@@ -12,6 +12,7 @@
 #include "base/core/AtomicFile.h"
 #include "base/core/FileOps.h"
 #include "base/core/OrderedPool.h"
+#include "base/core/PathGuard.h"
 #include "base/core/Paths.h"
 #include "base/core/TextUtils.h"
 #include "gallery/FlashFrame.h"
@@ -67,7 +68,7 @@ void DeleteByStems(const std::string& folder, const std::set<std::string>& stems
     std::error_code ec;
     for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
-        if (stems.count(FileStem(it->path().filename().string()))) fs::remove(it->path(), ec);
+        if (stems.count(FileStem(it->path().filename().string()))) RemoveFileInside(it->path().string(), folder);
     }
 }
 
@@ -326,8 +327,12 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
     if (InSet(h.VCTRLSet, SVBT_OPEN)) dirs.Org = h.ImageFolder() + "original/";
     PhotoInfoFile = cache + "PhotoInfo.txt";
 
-    for (const std::string& dir : {dirs.Photo, dirs.Thumb, dirs.Org}) {
-        if (!dir.empty() && !ForceFolder(dir)) {
+    // Each folder lies where it is named: one that links elsewhere would have others' files
+    // overwritten and deleted.
+    const std::pair<std::string, std::string> folders[] = {
+        {dirs.Photo, cache}, {dirs.Thumb, cache}, {dirs.Org, h.ImageFolder()}};
+    for (const auto& [dir, parent] : folders) {
+        if (!dir.empty() && (!ForceFolder(dir) || (!parent.empty() && !LiesInsideFolder(dir, parent)))) {
             Fail(feFolder, dir);
             return false;
         }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/core/PathGuard.h"
 #include "base/core/Paths.h"
 #include "base/core/TextUtils.h"
 #include "picturelist/core/AlbumFile.h"
@@ -80,9 +81,9 @@ bool TTovProjects::SaveProject() {
     std::error_code ec;
     const bool existed = std::filesystem::exists(path, ec);
     if (Doc.Table.Picts.empty() || Doc.Table.Dirs.empty()) {
-        // An empty list is not kept: its album and .pref go.
-        if (existed) std::filesystem::remove(path, ec);
-        std::filesystem::remove_all(CacheFolder(ListName), ec);
+        // An empty list is not kept: its album and .pref go, never a file or folder elsewhere.
+        if (existed) RemoveFileInside(path, FAlbumFolder);
+        RemoveTreeInside(CacheFolder(ListName), FAlbumFolder + "_cache/");
         MasterUpdated(aeRemoved, path);
         return true;
     }
@@ -155,8 +156,7 @@ void TTovProjects::MasterUpdated(TAlbumEvent event, const std::string& albumPath
     const std::string pref = PrefFileName(albumPath);
     if (OnMasterUpdated) OnMasterUpdated(event, albumPath);
     if (event == aeRemoved) {
-        std::error_code ec;
-        std::filesystem::remove(pref, ec);
+        RemoveFileInside(pref, FAlbumFolder);
         return;
     }
     if (event == aeWritten) SetProjectOutput(FSettings.Project, FSettings.Folders.DocumentFolder, pref);

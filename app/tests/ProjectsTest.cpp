@@ -230,3 +230,47 @@ TEST_F(ProjectsTest, OnAProjectListTheListWritesAndItsMasterListsTheProject) {
     EXPECT_FALSE(fs::exists(Album() + "Trip_May.pref"));
     EXPECT_FALSE(listed("Trip_May.jpe"));
 }
+
+// An emptied project removes only its own album and cache: a damaged name or a cache folder that
+// is a link leads nowhere else, neither to the other projects nor out of the data folder.
+TEST_F(ProjectsTest, EmptiedProjectRemovesNothingOutsideItsFolders) {
+    const struct {
+        const char* name;
+        // Turns the saved project "Trip" into the damaged one; returns the album to open.
+        std::string (*damage)(const std::string& album, const std::string& outside);
+    } cases[] = {
+        {"a name that is \"..\"",
+         [](const std::string& album, const std::string&) {
+             fs::rename(album + "Trip.jpe", album + "...jpe");
+             return album + "...jpe";
+         }},
+        {"a cache folder linked out",
+         [](const std::string& album, const std::string& outside) {
+             fs::remove_all(album + "_cache/Trip");
+             fs::create_directory_symlink(outside, album + "_cache/Trip");
+             return album + "Trip.jpe";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Album());
+        const std::string outside = Path("outside/");
+        WriteText(outside + "keep.jpg", "x");
+        TTovSettings settings = MakeSettings();
+        TTovProjects projects(settings, Album());
+        for (const char* name : {"Keep", "Trip"}) {
+            projects.Doc = TPicLS{};
+            AddProjectPictures(projects.Doc, 2);
+            ASSERT_TRUE(projects.SaveProjectAs(name)) << projects.LastError();
+        }
+        const std::string album = c.damage(Album(), outside);
+        ASSERT_TRUE(projects.OpenProject(album)) << projects.LastError();
+        projects.Doc.Table.Picts.clear();
+        EXPECT_TRUE(projects.SaveProject());
+        EXPECT_FALSE(fs::exists(album));
+        EXPECT_TRUE(fs::exists(Album() + "Keep.jpe"));
+        EXPECT_TRUE(fs::exists(Album() + "Keep.pref"));
+        EXPECT_TRUE(fs::is_directory(projects.CacheFolder("Keep")));
+        EXPECT_TRUE(fs::exists(outside + "keep.jpg"));
+    }
+}

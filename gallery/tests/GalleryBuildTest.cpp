@@ -9,6 +9,7 @@
 #include "Golden.h"
 #include "MovieFacts.h"
 #include "gallery/FlashFrame.h"
+#include "gallery/PhotoInfo.h"
 #include "swf/SoundTags.h"
 #include "swf/tests/SoundFixtures.h"
 
@@ -371,4 +372,35 @@ TEST(GalleryBuild, OpensTheSavedMovieOnlyWhenAsked) {
     fs::create_directories(g.F.SWFFileName);  // cannot be written
     EXPECT_FALSE(g.F.MakeFlash());
     EXPECT_EQ(opened.size(), 1u);
+}
+
+// A picture folder of the cache or of the movie that is a link elsewhere is refused before anything
+// is written: the files it leads to are the user's, neither overwritten nor deleted.
+TEST(GalleryBuild, APictureFolderLinkedOutIsRefused) {
+    const struct {
+        const char* name;
+        std::string (*folder)(const TGallery& g);
+    } cases[] = {
+        {"cache photo", [](const TGallery& g) { return g.Cache + "photo"; }},
+        {"cache thumb", [](const TGallery& g) { return g.Cache + "thumb"; }},
+        {"movie original", [](const TGallery& g) { return g.Out + "original"; }},
+        {"movie photo", [](const TGallery& g) { return g.Out + "photo"; }},
+        {"movie thumb", [](const TGallery& g) { return g.Out + "thumb"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TGallery g("linked", 2);
+        const std::string mine = g.Tmp.Path + "mine/";
+        fs::create_directories(mine);
+        std::ofstream(mine + "1.jpg") << "mine";
+        fs::create_directories(g.Out);
+        fs::create_directories(g.Cache);
+        fs::create_directory_symlink(mine, c.folder(g));
+        // The previous gallery's list names picture 1, so a forced pass deletes its outputs.
+        const char sep = PhotoInfoSep;
+        std::ofstream(g.Cache + "PhotoInfo.txt") << "1" << sep << "1.jpg" << sep << sep << sep << "\n";
+        EXPECT_FALSE(g.F.ResizePictures(true, 0) && g.F.MakeFlash());
+        EXPECT_EQ(g.F.ErrorCode, feFolder);
+        EXPECT_EQ(ReadFileText(mine + "1.jpg"), "mine");
+    }
 }

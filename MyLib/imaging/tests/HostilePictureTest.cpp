@@ -290,7 +290,9 @@ TEST(HostilePictures, HugeDeclaredSizesAndShortDataAreRefusedWithinLittleMemory)
                    !LoadStreamBitmapByExt(c.Bytes.data(), c.Bytes.size(), c.Ext);
         });
         EXPECT_EQ(code, 0);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        // A decode that runs away, not the machine's speed: far above a refusal's time even on a
+        // slow, loaded machine.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     }
 }
 

@@ -398,7 +398,10 @@ int ParseListText(const std::vector<std::string>& L, TPicLS& doc, bool wantGroup
     std::vector<TDirMap> dirs;
     for (size_t i = 0; i < D; ++i) {
         auto f = SplitAt(L[28 + i], kSepField);
-        if (f.size() > 1) dirs.push_back(TDirMap{f[0], ParseIntLoose(f[1])});
+        if (f.size() <= 1) continue;
+        // A picture count the file cannot hold is counted again from the folder's pictures below.
+        size_t count = 0;
+        dirs.push_back(TDirMap{f[0], Count(f[1], L.size(), count) ? int32_t(count) : -1});
     }
     size_t at = 29 + D;
     if (at >= L.size()) return -1;
@@ -471,6 +474,12 @@ int ParseListText(const std::vector<std::string>& L, TPicLS& doc, bool wantGroup
             size_t n = std::min<size_t>(size_t(e), left2 >= 2 ? left2 - 2 : 0);
             for (size_t i = 0; i < n; ++i) extra->push_back(L[at + i]);
         }
+    }
+    for (size_t d = 0; d < dirs.size(); ++d) {
+        if (dirs[d].Count >= 0) continue;
+        dirs[d].Count = 0;
+        for (const TPictList* l : {&A, &B})
+            for (const auto& p : *l) dirs[d].Count += p->DirIndex == d;
     }
     doc.Header = h;
     doc.Table.Dirs = std::move(dirs);

@@ -4,6 +4,7 @@
 
 #include "base/core/FitRects.h"
 #include "base/core/Numbers.h"
+#include "base/core/PathGuard.h"
 #include "imaging/core/BitmapConvert.h"
 #include "imaging/core/PictureLoader.h"
 #include "imaging/core/PictureSave.h"
@@ -201,7 +202,10 @@ void TFolderImageRequest::Request(const std::string& folder, int32_t number) {
 bool TFolderImageRequest::MakeRequested(const TPicLS& doc, const std::string& cacheRoot) {
     if (Folder.empty() || doc.Table.Dirs.size() != 1 || WithoutSlash(doc.Table.Dirs[0].Path) != Folder) return false;
     const TDibBitmap* base = Placeholders().Folder.get();
-    const bool written = base && SaveCompositeFolderImage(doc, Number, *base, WithSlash(cacheRoot) + "@@SubImg");
+    const std::string folder = WithSlash(cacheRoot) + "@@SubImg";
+    // Written only inside the cache: "@@SubImg" may be a link elsewhere.
+    const bool written = base && LiesInsideFolder(folder + "/" + std::to_string(Number) + ".jpg", cacheRoot) &&
+                         SaveCompositeFolderImage(doc, Number, *base, folder);
     Folder.clear();
     return written;
 }
@@ -224,7 +228,8 @@ int MakeFolderThumbs(TMyPictList& list, const TMPreViewLoader& preview, void* se
         if (!fs::is_regular_file(file, ec)) continue;
         std::unique_ptr<TDibBitmap> b = LoadPictureFileBitmap(file);
         if (b && list.SetEntryThumbnail(*p, *b)) ++made;
-        fs::remove(file, ec);
+        // Only inside the cache: "@@SubImg" may be a link elsewhere.
+        RemoveFileInside(file, list.GetCacheRoot());
     }
     return made;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -444,7 +445,8 @@ PPictInfo MergeScannedFolder(TPicLS& doc, TPIOTBL& scanned, int32_t& idCounter) 
     scanned.Picts.clear();
     for (auto& [name, p] : existing)
         if (!found.count(name) && p->Exif.Kind != pkListEntry) p->EditText = std::string(1, kSepField);
-    doc.Table.Dirs[d].Count += int32_t(fresh.size());
+    int32_t& count = doc.Table.Dirs[d].Count;
+    count = int32_t(std::clamp<int64_t>(int64_t(count) + int64_t(fresh.size()), 0, INT32_MAX));
     AppendAsGroup(doc, fresh, uint16_t(d), idCounter, first);
     return first;
 }

@@ -11,6 +11,7 @@
 #include "base/core/AtomicFile.h"
 #include "base/core/OrderedPool.h"
 #include "base/core/FitRects.h"
+#include "base/core/PathGuard.h"
 #include "imaging/core/ParallelRows.h"
 #include "imaging/core/PictureLoader.h"
 #include "imaging/core/PictureSave.h"
@@ -222,8 +223,7 @@ void RunThumbJob(TThumbJob& job, ExifInfo& exif) {
                     job.Source = TThumbSource::DiskCache;
                 } else {
                     DropBlock(p);
-                    std::error_code ec;
-                    std::filesystem::remove(job.CacheFile, ec);
+                    RemoveFileInside(job.CacheFile, job.CacheRoot);
                     cacheDamaged = true;
                 }
             }
@@ -391,6 +391,7 @@ TThumbJob TThumbProducer::PlanJob(const TPictInfo& p, int index) const {
     job.Record = ClonePictInfo(p);
     job.Path = GetPictFullPath(FList.Doc.Table, p);
     job.CacheFile = CacheFileOf(p);
+    job.CacheRoot = FList.GetCacheRoot();
     job.Width = ThumbWd;
     job.Height = ThumbHt;
     job.Cache = CacheCase(p, false);

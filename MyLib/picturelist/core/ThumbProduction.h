@@ -76,6 +76,7 @@ struct TThumbJob {
     int Index = -1;
     UPictInfo Record;  // the copy the job works on
     std::string Path, CacheFile;
+    std::string CacheRoot;  // a damaged cache file is removed only when it lies in here
     int Width = 240, Height = 240;
     TThumbCacheCase Cache;
     int CacheThresholdTime = 60;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "base/core/PathGuard.h"
 #include "controls/qt/MyScrollBar.h"
 #include "picturelist/core/CompositeImages.h"
 #include "picturelist/core/GroupMenu.h"
@@ -453,8 +454,7 @@ int TMyPList::DeleteSelectedAndSelect(bool repaint) {
         if (p->DirIndex < dirs.size() && dirs[p->DirIndex].Count > 0) --dirs[p->DirIndex].Count;
         if (MasterOpened()) DeleteListSetOf(*p);
         const std::string cache = FThumbs->CacheFileOf(*p);
-        std::error_code ec;
-        if (!cache.empty()) std::filesystem::remove(cache, ec);
+        if (!cache.empty()) RemoveFileInside(cache, FData->GetCacheRoot());
         FThumbs->ReleaseSlot(*p);
         PPictInfo record = p.get();
         DeleteRecordFile(GetPictFullPath(FData->Doc.Table, *p), record);

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "base/core/FileOps.h"
+#include "base/core/PathGuard.h"
 #include "imaging/core/Orientation.h"
 #include "picturelist/core/PictSort.h"
 #include "picturelist/qt/MyPList.h"
@@ -80,8 +81,7 @@ bool TMyPList::AddOrRefreshFile(const std::string& path, bool refresh) {
     } else if (refresh) {
         record->Thumb.clear();
         const std::string cache = FThumbs->CacheFileOf(*record);
-        std::error_code ec;
-        if (!cache.empty()) std::filesystem::remove(cache, ec);
+        if (!cache.empty()) RemoveFileInside(cache, FData->GetCacheRoot());
         FThumbs->ReleaseSlot(*record);
     } else {
         return false;
@@ -113,7 +113,10 @@ void TMyPList::DeleteRecordFile(const std::string& path, PPictInfo& record) {
         OnDeleteFile(this, path, record);
         return;
     }
-    if (!FileDeletion || path.empty()) return;
+    if (!FileDeletion || path.empty() || !record) return;
+    // Only a file in its own folder: a damaged name ("../..") or a link reaches nothing else.
+    const auto& dirs = FData->Doc.Table.Dirs;
+    if (record->DirIndex >= dirs.size() || !LiesInsideFolder(path, dirs[record->DirIndex].Path)) return;
     // With an owner window the file goes to the trash, else it is deleted.
     DeleteOrRecycle(path, Owner() ? static_cast<const void*>(this) : nullptr);
 }

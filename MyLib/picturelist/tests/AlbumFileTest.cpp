@@ -389,3 +389,35 @@ TEST(AlbumFile, CraftedFilesAreBounded) {
         ReadListFile(doc, d / "Z.jpe");
     }
 }
+
+// A folder's picture count that the file cannot hold is counted from its pictures, so the
+// counts added to it later stay true.
+TEST(AlbumFile, DamagedFolderCountIsCountedFromItsPictures) {
+    TTempDir d;
+    for (const char* count : {"2147483647", "-2147483648", "-1", "99999"}) {
+        SCOPED_TRACE(count);
+        std::string g = Golden0400();
+        const std::string line = "/home/u/Pictures/Trip/|2\n";
+        g.replace(g.find(line), line.size(), std::string("/home/u/Pictures/Trip/|") + count + "\n");
+        WriteBytes(d / "C.jpe", Album(Body(g), GoldenSection()));
+        TPicLS doc;
+        std::string error;
+        ASSERT_TRUE(ReadListFile(doc, d / "C.jpe", &error)) << error;
+        int32_t own = 0;
+        for (const TPictList* l : {&doc.Table.Picts, &doc.Folded})
+            for (const auto& p : *l) own += p->DirIndex == 0;
+        ASSERT_GT(own, 0);
+        EXPECT_EQ(doc.Table.Dirs[0].Count, own);
+        EXPECT_EQ(doc.Table.Dirs[1].Count, 1);
+
+        // A scan of the folder that finds one picture more adds it to the count.
+        TPIOTBL scanned;
+        scanned.Dirs.push_back(TDirMap{"/home/u/Pictures/Trip/", 1});
+        auto fresh = NewPictInfo();
+        fresh->FileName = "new.jpg";
+        scanned.Picts.push_back(std::move(fresh));
+        int32_t id = 100;
+        MergeScannedFolder(doc, scanned, id);
+        EXPECT_EQ(doc.Table.Dirs[0].Count, own + 1);
+    }
+}

@@ -136,6 +136,39 @@ TEST(CompositeImagesTest, RequestedFolderImageIsUsedOnceThenDeleted) {
     EXPECT_EQ(MakeFolderThumbs(a.List, nullptr), 0);
 }
 
+// The cache's folder of folder images that is a link elsewhere: the user's picture of the same
+// number there is neither overwritten by a request nor deleted when its entry takes it.
+TEST(CompositeImagesTest, FolderImagesOutsideTheCacheAreNeitherWrittenNorDeleted) {
+    TAlbum a;
+    std::string folder = a.Folder("trip", {});
+    const std::string mine = a.Dir / "mine/";
+    fs::create_directories(mine);
+    WriteBytes(mine + "7.jpg", SolidJpeg(40, 30, kColours[2]));
+    const std::vector<uint8_t> before = ReadBytes(mine + "7.jpg");
+    fs::create_directories(a.List.GetCacheRoot());
+    fs::create_directory_symlink(mine, WithSlash(a.List.GetCacheRoot()) + "@@SubImg");
+
+    TPicLS doc;
+    doc.Table.Dirs.push_back(TDirMap{WithSlash(folder), 1});
+    UPictInfo p = NewPictInfo();
+    p->Exif.Kind = pkJpegExif;
+    p->Thumb = SolidJpeg(80, 60, kColours[1]);
+    doc.Table.Picts.push_back(std::move(p));
+    TFolderImageRequest rq;
+    rq.Request(WithSlash(folder), 7);
+    EXPECT_FALSE(rq.MakeRequested(doc, a.List.GetCacheRoot()));
+    EXPECT_EQ(ReadBytes(mine + "7.jpg"), before);
+
+    UPictInfo entry = NewPictInfo();
+    entry->Exif.Kind = pkFolder;
+    entry->Id = 7;
+    entry->FileName = "trip";
+    a.List.Doc.Table.Dirs.push_back(TDirMap{a.Dir.Path, 1});
+    a.List.Doc.Table.Picts.push_back(std::move(entry));
+    MakeFolderThumbs(a.List, nullptr);
+    EXPECT_EQ(ReadBytes(mine + "7.jpg"), before);
+}
+
 TEST(CompositeImagesTest, FolderEntrySampleBecomesItsThumbnail) {
     TAlbum a;
     std::string folder = a.Folder("trip", {});

@@ -494,6 +494,36 @@ TEST_F(MainWindowTest, DeletingTheOpenProjectInTheProjectWindowEmptiesTheProject
     EXPECT_EQ(W().StatusText(0), MessageTextWith(70, other));
 }
 
+// A removed project entry takes its resized pictures from the project's cache, and nothing from
+// a folder of the cache that is a link elsewhere.
+TEST_F(MainWindowTest, RemovingAProjectEntryRemovesItsResizedPicturesOnlyInsideTheCache) {
+    const std::string folder = PictureFolder("resized", 2);
+    const std::string mine = PictureFolder("mine", 0);
+    Start();
+    OpenAndWait(folder);
+    W().Photos().BtAddAllClick(nullptr);
+    ASSERT_EQ(W().Photos().ProjectList().Count(), 2);
+    W().Photos().ProjectList().SetListName("Trip");
+    TMyPList& project = Project().List();
+    const std::string cache = project.Data().GetListCacheFolder();
+    ASSERT_FALSE(cache.empty());
+    const std::string removed = project.Doc().Table.Picts[0]->FileName;
+    const std::string name = std::to_string(project.Doc().Table.Picts[0]->Id) + ".jpg";
+    fs::create_directories(cache + "thumb");
+    std::ofstream(cache + "thumb/" + name) << "thumb";
+    std::ofstream(mine + "/" + name) << "mine";
+    fs::create_directory_symlink(mine, cache + "photo");
+
+    project.SelectAll(false);
+    project.Doc().Table.Picts[0]->Selected = 1;
+    project.DeleteSelected();
+    EXPECT_EQ(W().Photos().ProjectList().Count(), 1);
+    EXPECT_FALSE(fs::exists(cache + "thumb/" + name));
+    EXPECT_TRUE(fs::exists(mine + "/" + name));
+    for (const auto& p : project.Doc().Table.Picts) EXPECT_NE(p->FileName, removed);
+    EXPECT_TRUE(fs::exists(folder + "/" + removed)) << "the original stays";
+}
+
 TEST_F(MainWindowTest, ClearingTheMasterAlbumDeletesOnlyInsideTheDataFolder) {
     const std::string a = PictureFolder("ca", 2), b = PictureFolder("cb", 1);
     Start();

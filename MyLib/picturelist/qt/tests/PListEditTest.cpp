@@ -78,6 +78,25 @@ TEST_F(PListTest, WithoutAHandlerTheSwitchDecidesWhetherDeletedFilesGoToTheTrash
     unsetenv("XDG_DATA_HOME");
 }
 
+// A damaged list names a file outside its folder: deleting the record deletes no file there.
+TEST_F(PListTest, DeletingARecordWhoseNameLeavesItsFolderKeepsThatFile) {
+    const std::string trashHome = dir / "share";
+    setenv("XDG_DATA_HOME", trashHome.c_str(), 1);
+    const std::string victim = Folder("victim", 1) + "/p000.jpg";
+    for (const char* name : {"../victim/p000.jpg", "sub/../../victim/p000.jpg"}) {
+        SCOPED_TRACE(name);
+        const std::string folder = Folder("damaged", 2);
+        Fill(*list, {folder}, "damaged");
+        list->FileDeletion = true;
+        list->Doc().Table.Picts[1]->FileName = name;
+        list->SelectPict(1);
+        list->DeleteSelected();
+        EXPECT_EQ(list->TotalCount(), 1);
+        EXPECT_TRUE(fs::exists(victim));
+    }
+    unsetenv("XDG_DATA_HOME");
+}
+
 TEST_F(PListTest, RotatingWritesTheOrientationIntoMarkedExifPicturesOnly) {
     // p000: marked EXIF picture, p001: a camera's own file, p002: plain JPEG,
     // p003: not selected
