@@ -15,9 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "imaging/core/JpegImage.h"
-#include "imaging/core/Resample.h"
-#include "pictinfo/tests/ExifFixture.h"
+#include "CameraFolder.h"
 #include "picturelist/core/MyPictList.h"
 #include "picturelist/core/ThumbGrid.h"
 #include "picturelist/core/ThumbProduction.h"
@@ -33,51 +31,6 @@ double CpuSeconds(int who) {
     rusage u{};
     getrusage(who, &u);
     return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// Detail a camera would see: ripples over gradients, with grain; with camera EXIF data and a
-// 160 x 120 EXIF thumbnail when asked.
-std::vector<uint8_t> PhotoJpeg(int w, int h, uint32_t seed, bool exifThumb) {
-    TDibBitmap b(w, h, 24, TDibBitmap::NoFill);
-    uint32_t s = seed * 747796405u + 2891336453u;
-    for (int y = 0; y < h; ++y) {
-        uint8_t* p = b.ScanLine(y);
-        for (int x = 0; x < w; ++x, p += 3) {
-            s ^= s << 13;
-            s ^= s >> 17;
-            s ^= s << 5;
-            const int grain = static_cast<int>(s & 15) - 8;
-            const int ripple = ((x * (3 + seed) + y * 5) / 7 + (x * y) / (900 + 100 * seed)) & 63;
-            p[0] = static_cast<uint8_t>(std::clamp(x * 200 / w + ripple + grain, 0, 255));
-            p[1] = static_cast<uint8_t>(std::clamp(y * 180 / h + 40 + grain, 0, 255));
-            p[2] = static_cast<uint8_t>(std::clamp(255 - ripple * 3 + grain, 0, 255));
-        }
-    }
-    std::vector<uint8_t> out;
-    EncodeJpeg(b, 90, out);
-    if (!exifThumb) return out;
-    ExifFixture f = ExifFixture::Camera(false);
-    f.Ifd0.erase(f.Ifd0.begin() + 2);  // upright
-    std::unique_ptr<TDibBitmap> small = ResampleBitmap24(&b, 160, 120);
-    f.Thumb.clear();
-    EncodeJpeg(*small, 80, f.Thumb);
-    return f.Into(out);
-}
-
-std::string MakeFolder(const std::string& work, const std::string& name, int count, int w, int h, bool exifThumb) {
-    const std::string pics = work + "/" + name;
-    fs::create_directories(pics);
-    // four pictures, linked to the count (the same bytes to decode, one file per record)
-    for (int k = 0; k < 4; ++k) {
-        std::vector<uint8_t> j = PhotoJpeg(w, h, static_cast<uint32_t>(k), exifThumb);
-        WriteBytes(work + "/" + name + std::to_string(k) + ".jpg", j);
-    }
-    for (int i = 1; i <= count; ++i) {
-        char n[32];
-        std::snprintf(n, sizeof n, "/IMG_%04d.jpg", i);
-        fs::create_hard_link(work + "/" + name + std::to_string(i % 4) + ".jpg", pics + n);
-    }
-    return pics;
 }
 
 // vipsthumbnail on all cores, 50 files a call; the seconds.
@@ -187,7 +140,7 @@ int main(int argc, char** argv) {
     const int w = argc > 3 ? std::atoi(argv[2]) : 4000, h = argc > 3 ? std::atoi(argv[3]) : 3000;
     char tmpl[] = "/tmp/thumb-list-bench.XXXXXX";
     const std::string work = mkdtemp(tmpl);
-    const std::string pics = MakeFolder(work, "pics", count, w, h, false);
+    const std::string pics = benchcam::MakeFolder(work, "pics", count, w, h, false);
     const int screen = CellsPerScreen();
     std::printf("pictures: %d of %dx%d (%.1f MB each), thumbnails 160x120, %d per screen, %u cores, load %.2f\n",
                 count, w, h, static_cast<double>(fs::file_size(work + "/pics0.jpg")) / 1e6, screen,
@@ -228,7 +181,7 @@ int main(int argc, char** argv) {
     Print("second opening (disk cache)", Again(fromCache, "benchc", true, screen), vips);
 
     // pictures as cameras write them, with an EXIF thumbnail: taken without decoding the picture
-    const std::string cams = MakeFolder(work, "cams", count, w, h, true);
+    const std::string cams = benchcam::MakeFolder(work, "cams", count, w, h, true);
     const double vipsCams = Vips(cams, work + "/vips3", count);
     TMyPictList camList;
     camList.MasterList = &master;

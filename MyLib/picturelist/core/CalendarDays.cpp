@@ -1,5 +1,7 @@
 #include "picturelist/core/CalendarDays.h"
 
+#include <algorithm>
+
 #include "pictinfo/core/PlistDates.h"
 #include "picturelist/core/PictSort.h"
 #include "picturelist/core/ThumbBitmap.h"
@@ -28,13 +30,26 @@ void FillGroupDates(std::vector<TSortPict>& groups, TPictList& picts, const TCal
 }
 
 PPictInfo DayPictureOf(const TSortPict& g, const TPictList& picts) {
-    if (g.CoverPict) return g.CoverPict;
-    return GroupInList(g, picts) ? picts[g.First].get() : nullptr;
+    if (!GroupInList(g, picts)) return nullptr;
+    // a cover deleted or moved to another group since it was chosen is not used
+    const int last = std::min(g.Last, static_cast<int>(picts.size()) - 1);
+    if (g.CoverPict)
+        for (int i = g.First; i <= last; ++i)
+            if (picts[i].get() == g.CoverPict) return g.CoverPict;
+    return picts[g.First].get();
+}
+
+const TSortPict* CellGroup(const TCalDayCell& c, const std::vector<TSortPict>& groups) {
+    if (c.Group < 0 || c.Group >= static_cast<int>(groups.size())) return nullptr;
+    const TSortPict& g = groups[c.Group];
+    if (g.Year != c.Year || g.Month != c.Month || g.Day != c.Day || g.KeyValue2 > 0) return nullptr;
+    return &g;
 }
 
 void ClearDayCells(TCalDayCells& cells) {
     for (TCalDayCell& c : cells) {
-        c.Group = nullptr;
+        c.Group = -1;
+        c.Year = c.Month = c.Day = 0;
         c.Bitmap.reset();
     }
 }
@@ -45,14 +60,18 @@ bool FillDayCells(TCalDayCells& cells, std::vector<TSortPict>& groups, TPictList
     FillGroupDates(groups, picts, readExif);
     const int wanted = MonthKey(year, month);
     bool any = false;
-    for (TSortPict& g : groups) {
+    for (size_t i = 0; i < groups.size(); ++i) {
+        TSortPict& g = groups[i];
         if (g.KeyValue2 > 0 || !GroupInList(g, picts)) continue;
         const int key = MonthKey(g.Year, g.Month);
         if (key < wanted) continue;
         if (key > wanted) break;
         if (g.Day < 1 || g.Day > 31) continue;
         TCalDayCell& c = cells[g.Day];
-        c.Group = &g;
+        c.Group = static_cast<int>(i);
+        c.Year = g.Year;
+        c.Month = g.Month;
+        c.Day = g.Day;
         if (PPictInfo p = DayPictureOf(g, picts); p && makeBitmap) c.Bitmap = makeBitmap(*p);
         any = true;
     }

@@ -11,8 +11,11 @@
 #include "picturelist/core/MonthSelector.h"
 #include "picturelist/core/PictListTypes.h"
 
+// A day of the month page. The groups are rebuilt when records are deleted or regrouped, so a cell
+// keeps the index and the day of its group and finds it again through CellGroup.
 struct TCalDayCell {
-    TSortPict* Group = nullptr;
+    int Group = -1;
+    int Year = 0, Month = 0, Day = 0;
     TRect Rect;
     std::unique_ptr<TDibBitmap> Bitmap;
 };
@@ -30,8 +33,11 @@ using TCalDayBitmapMaker = std::function<std::unique_ptr<TDibBitmap>(TPictInfo& 
 // Fills Year, Month and Day of the groups not dated yet from their first picture's shooting date.
 void FillGroupDates(std::vector<TSortPict>& groups, TPictList& picts, const TCalExifReader& readExif);
 
-// The picture a group shows: its cover, else its first picture.
+// The picture a group shows: its cover while that is still one of the group's pictures, else its
+// first picture.
 PPictInfo DayPictureOf(const TSortPict& g, const TPictList& picts);
+// The group of the cell while the groups still hold that day at its index, else nullptr.
+const TSortPict* CellGroup(const TCalDayCell& c, const std::vector<TSortPict>& groups);
 
 // Hands each day of the month its group and bitmap; folded groups and groups outside the list
 // are left out. True when any day has pictures.

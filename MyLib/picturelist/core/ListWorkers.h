@@ -15,6 +15,8 @@
 #include "picturelist/core/ScanSink.h"
 #include "picturelist/core/ThumThread.h"
 
+class TThumbProducer;
+
 // Open modes of a scan.
 enum TOpenMode : int { omFolder = 0, omMaster = 1, omFolderOnly = 2, omPathList = 4 };
 // Requests left for the end of a running scan.
@@ -46,6 +48,10 @@ public:
     bool Busy = false;  // long list operations refuse to open lists meanwhile
     TMPreViewLoader PreViewLoader;
     TMRawLoader RawLoader;
+    // The list's thumbnails: the pre-read thread plans each picture's reading with them, reads on
+    // its own thread and hands the result back before OnPreRead runs. Unset: OnPreRead does it all.
+    TThumbProducer* Thumbs = nullptr;
+    bool PreReadRaw = false;  // the pre-read leaves RAW pictures out
 
     // Events.
     std::function<void(void* sender, int id, bool& endFlag)> OnPreRead;

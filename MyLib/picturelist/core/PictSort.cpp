@@ -316,7 +316,13 @@ void SortPictList(std::vector<TSortPict>& groups, TPictList& picts, const std::v
     } else {
         if (key == 1)
             for (auto& p : picts)
-                if (p->ShotDate == 0 || p->FileDate == 0) PlFileDates(FullPath(dirs, *p), p->ShotDate, p->FileDate);
+                if (p->ShotDate == 0 || p->FileDate == 0) {
+                    // only the missing date is taken from the file: a shooting date read from EXIF stays
+                    uint32_t created = 0, written = 0;
+                    if (!PlFileDates(FullPath(dirs, *p), created, written)) continue;
+                    if (p->ShotDate == 0) p->ShotDate = created;
+                    if (p->FileDate == 0) p->FileDate = written;
+                }
         if (PrimaryComparator(key) >= 0) {
             bool asc = s.SortAscend == 1;
             std::sort(picts.begin(), picts.end(), [&](const UPictInfo& a, const UPictInfo& b) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "picturelist/core/ListWorkers.h"
+#include "picturelist/core/ThumbProduction.h"
 
 namespace {
 // The lowest priority for the calling thread only.
@@ -17,18 +18,39 @@ void LowerOwnPriority() {
 }
 }  // namespace
 
+TReadThread::~TReadThread() = default;
+
 void TReadThread::Execute() {
     LowerOwnPriority();
+    AllocExifInfo(FExif);
     bool endFlag = false;
     while (!endFlag && WaitWhilePaused()) {
-        bool called = false;
+        bool more = false;
+        std::unique_ptr<TPreReadJob> job;
         bool delivered = Sync([&] {
             TListWorkers& list = *FOwner;
             if (!list.OnPreRead || int(list.List().Doc.Table.Picts.size()) <= FCallNumber) return;
-            list.OnPreRead(list.Sender, FCallNumber, endFlag);
-            ++FCallNumber;
+            more = true;
+            if (list.Thumbs) job = list.Thumbs->PlanPreRead(FCallNumber, list.PreReadRaw);
+        });
+        if (!delivered || !more) break;
+        // the decoding is done here, so the window stays responsive meanwhile
+        if (job) RunPreReadJob(*job, FExif);
+        if (StopRequested()) break;
+        bool called = false;
+        delivered = Sync([&] {
+            CallPreRead(std::move(job), endFlag);
             called = true;
         });
         if (!delivered || !called) break;
     }
+}
+
+void TReadThread::CallPreRead(std::unique_ptr<TPreReadJob> job, bool& endFlag) {
+    TListWorkers& list = *FOwner;
+    if (!list.OnPreRead) return;
+    if (list.Thumbs) list.Thumbs->OfferPreRead(FCallNumber, std::move(job));
+    list.OnPreRead(list.Sender, FCallNumber, endFlag);
+    if (list.Thumbs) list.Thumbs->OfferPreRead(-1, nullptr);  // not taken: dropped
+    ++FCallNumber;
 }

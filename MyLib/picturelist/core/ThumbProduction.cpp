@@ -5,6 +5,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <exception>
 #include <filesystem>
 
@@ -233,6 +234,7 @@ void RunThumbJob(TThumbJob& job, ExifInfo& exif) {
         if (!b && (kind == pkJpegUnread || kind == pkJpegExif) && !p.HasThumb()) {
             if (exif.Buffer.empty()) AllocExifInfo(exif);
             ReadPictExifWith(exif, job.Path, p, kind == pkJpegExif, job.UseExifThumb);
+            job.ExifRead = true;
             b = ThumbToBitmap(p, W, H);
             if (b) job.Source = TThumbSource::ExifThumb;
             if (p.HasThumb() && (!job.Cache.FixedDrive || cacheDamaged)) WriteCacheFile(job, cacheDamaged);
@@ -417,6 +419,19 @@ void TThumbProducer::ApplyJob(TPictInfo& p, TThumbJob& job) {
     p.InfoRead = r.InfoRead;
     p.LoadFailed = r.LoadFailed;
     p.Comment = r.Comment;
+    if (job.ExifRead) {
+        // what the edit marker of the file gave
+        p.Rotation = r.Rotation;
+        p.RotAngle = r.RotAngle;
+        p.EditFlags = r.EditFlags;
+        p.EditValue = r.EditValue;
+        p.EditWidth = r.EditWidth;
+        p.EditHeight = r.EditHeight;
+        p.CropRect = r.CropRect;
+        p.ToneText = r.ToneText;
+        p.EditText = r.EditText;
+        p.EditText2 = r.EditText2;
+    }
     LastSource = job.Source;
     if (job.BlockMade || job.CacheWritten) Modified = true;
 }
@@ -483,7 +498,12 @@ int TThumbProducer::FillMissingThumbs(int firstScreen, const std::function<void(
 
 void TThumbProducer::SetThumbFromGraphic(TPictInfo& p, const TGraphic& graphic) {
     DropThumb(p);
-    StoreInfoThumbnail(&graphic, p);
+    // Stored as the file stands, as every other thumbnail: the cell turns it by the record when it
+    // paints it, so a block turned here would show turned twice.
+    if (std::unique_ptr<TDibBitmap> b = MakeInfoThumbnail(&graphic, nullptr)) {
+        p.Thumb = BitmapToJpegBlock(b.get(), 90);
+        p.ThumbSize = static_cast<uint32_t>(p.Thumb.size());
+    }
     if (p.HasThumb()) WriteThumbCache(p, true);
     Modified = true;
 }
@@ -524,31 +544,81 @@ bool FileThere(const std::string& path) {
 }
 }  // namespace
 
-bool TThumbProducer::PreReadPict(int index, bool withRaw, const TPreviewShow& showPreview) {
-    TPictList& picts = FList.Doc.Table.Picts;
+namespace {
+bool PreReadKind(uint8_t kind) {
+    return kind == pkJpegUnread || kind == pkJpegNoExif || kind == pkJpegExif || kind == 6 || kind == pkRaw;
+}
+}  // namespace
+
+std::unique_ptr<TPreReadJob> TThumbProducer::PlanPreRead(int index, bool withRaw) const {
+    const TPictList& picts = FList.Doc.Table.Picts;
     if (index < 0 || index >= static_cast<int>(picts.size()) || !picts[index] || picts[index]->FileName.empty())
-        return false;
-    TPictInfo& p = *picts[index];
-    const uint8_t kind = p.Exif.Kind;
-    if (kind != pkJpegUnread && kind != pkJpegNoExif && kind != pkJpegExif && kind != 6 && kind != pkRaw) return false;
-    const std::string path = GetPictFullPath(FList.Doc.Table, p);
-    const bool hadThumb = p.HasThumb();
-    bool result = false;
-    if (kind == pkJpegUnread) {
-        ReadPictExif(path, p, false);
-        result = true;
+        return nullptr;
+    const TPictInfo& p = *picts[index];
+    if (!PreReadKind(p.Exif.Kind)) return nullptr;
+    auto job = std::make_unique<TPreReadJob>();
+    job->Target = &p;
+    job->TargetId = p.Id;
+    job->WithRaw = withRaw;
+    job->Thumb = PlanJob(p, index);
+    return job;
+}
+
+void RunPreReadJob(TPreReadJob& job, ExifInfo& exif) {
+    TPictInfo& p = *job.Thumb.Record;
+    const std::string& path = job.Thumb.Path;
+    if (p.Exif.Kind == pkJpegUnread) {
+        if (exif.Buffer.empty()) AllocExifInfo(exif);
+        ReadPictExifWith(exif, path, p, false, true);
+        job.ExifRead = job.Thumb.ExifRead = true;
+        job.Result = true;
     }
     if (p.ShotDate == 0 || p.FileSize == 0 || p.FileDate == 0) FillDatesAndSize(p, path);
-    if (p.Exif.Kind == pkRaw && !withRaw) return false;
+    if (p.Exif.Kind == pkRaw && !job.WithRaw) {
+        job.Result = false;
+        return;
+    }
     if (!p.HasThumb() || p.Exif.PixelWidth == 0 || p.Exif.PixelHeight == 0) {
         p.LoadFailed = 0;
-        DropThumb(p);
-        EnsureThumbBitmap(p, index);
-        Ring.Release(p);
-        result = true;
+        DropBlock(p);
+        RunThumbJob(job.Thumb, exif);
+        job.ThumbMade = true;
+        job.Result = true;
     }
-    if (!hadThumb && p.HasThumb() && showPreview) showPreview(p);
-    return result;
+}
+
+void TThumbProducer::OfferPreRead(int index, std::unique_ptr<TPreReadJob> job) {
+    FOfferedIndex = job ? index : -1;
+    FOffered = std::move(job);
+}
+
+bool TThumbProducer::ApplyPreRead(TPictInfo& p, int index, TPreReadJob& job, const TPreviewShow& showPreview) {
+    const bool hadThumb = p.HasThumb();
+    if (job.ThumbMade) Ring.Release(p);
+    ApplyJob(p, job.Thumb);
+    if (!hadThumb && p.HasThumb() && showPreview) {
+        // the bitmap made with the block is shown through the ring, as a cell would take it
+        if (job.Thumb.Bitmap) Ring.Take(index, p).Bitmap = std::move(job.Thumb.Bitmap);
+        showPreview(p);
+        Ring.Release(p);
+    }
+    return job.Result;
+}
+
+bool TThumbProducer::PreReadPict(int index, bool withRaw, const TPreviewShow& showPreview) {
+    TPictList& picts = FList.Doc.Table.Picts;
+    std::unique_ptr<TPreReadJob> offered = std::move(FOffered);
+    const int offeredIndex = std::exchange(FOfferedIndex, -1);
+    if (index < 0 || index >= static_cast<int>(picts.size()) || !picts[index]) return false;
+    TPictInfo& p = *picts[index];
+    // a pre-read made on a worker counts while its record is still there as it was planned
+    if (offered && offeredIndex == index && offered->Target == &p && offered->TargetId == p.Id &&
+        offered->WithRaw == withRaw && offered->Thumb.Record->FileName == p.FileName)
+        return ApplyPreRead(p, index, *offered, showPreview);
+    std::unique_ptr<TPreReadJob> job = PlanPreRead(index, withRaw);
+    if (!job) return false;
+    RunPreReadJob(*job, FExif);
+    return ApplyPreRead(p, index, *job, showPreview);
 }
 
 int TThumbProducer::MakeRawThumbs(TListProgress* progress, const TPreviewShow& showPreview) {

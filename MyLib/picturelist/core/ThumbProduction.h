@@ -93,10 +93,24 @@ struct TThumbJob {
     TThumbSource Source = TThumbSource::None;
     bool BlockMade = false;
     bool CacheWritten = false;
+    bool ExifRead = false;  // the record's EXIF data were read (its edit marker too)
 };
 // Steps from the stored block on: cache file, EXIF thumbnail, loaders or a fitted load, the block
 // and the cache write. Thread-safe when the loaders are; exif is the calling thread's context.
 void RunThumbJob(TThumbJob& job, ExifInfo& exif);
+
+// The pre-read of one picture: planned on the list's thread, its file work (EXIF, dates, the
+// thumbnail) run on any thread on a copy of the record, and taken back on the list's thread.
+struct TPreReadJob {
+    const TPictInfo* Target = nullptr;  // the record it was planned for; compared, never read
+    int32_t TargetId = 0;
+    bool WithRaw = false;
+    bool ExifRead = false;
+    bool ThumbMade = false;
+    bool Result = false;  // anything was read
+    TThumbJob Thumb;      // its record is the copy worked on
+};
+void RunPreReadJob(TPreReadJob& job, ExifInfo& exif);
 
 class TThumbProducer {
 public:
@@ -143,7 +157,12 @@ public:
     // showPreview gets a record that has just got its first thumbnail.
     using TPreviewShow = std::function<void(const TPictInfo&)>;
     // Kinds 1, 2, 3, PNG and RAW: EXIF, dates and a missing thumbnail; true when anything was read.
+    // A finished pre-read handed over for the index (OfferPreRead) is taken instead of reading.
     bool PreReadPict(int index, bool withRaw, const TPreviewShow& showPreview = nullptr);
+    // The pre-read of the index, or nullptr when the picture is not one to pre-read.
+    std::unique_ptr<TPreReadJob> PlanPreRead(int index, bool withRaw) const;
+    // A pre-read finished on a worker, for the next PreReadPict of its index; nullptr drops it.
+    void OfferPreRead(int index, std::unique_ptr<TPreReadJob> job);
     // The missing thumbnails of RAW pictures; the number tried.
     int MakeRawThumbs(TListProgress* progress, const TPreviewShow& showPreview = nullptr);
     // thumbMode 0 none, 1 all, 2 missing only; the number of records changed.
@@ -167,4 +186,7 @@ private:
     TMyPictList& FList;
     ExifInfo FExif;
     TThumbCacheCase CacheCase(const TPictInfo& p, bool force) const;
+    bool ApplyPreRead(TPictInfo& p, int index, TPreReadJob& job, const TPreviewShow& showPreview);
+    int FOfferedIndex = -1;
+    std::unique_ptr<TPreReadJob> FOffered;
 };

@@ -103,8 +103,9 @@ void TCalendarMargin::GotoDate(int year, int month) {
 }
 
 void TCalendarMargin::DayClicked(int year, int month, TShiftState shift, int day) {
-    if (year != FYear || month != FMonth || day < 1 || day > 31 || !FCells[day].Group || !FDoc) return;
-    FCurrentGroup = static_cast<int>(FCells[day].Group - FDoc->Groups.data());
+    if (year != FYear || month != FMonth || day < 1 || day > 31 || !FDoc) return;
+    if (!CellGroup(FCells[day], FDoc->Groups)) return;
+    FCurrentGroup = FCells[day].Group;
     Invalidate();
     if (OnDayClicked) OnDayClicked(this, FCurrentGroup, shift.Contains(ssDouble) || SingleClickActivates);
 }
@@ -131,12 +132,12 @@ void TCalendarMargin::DrawCalendarMargin(TBitmap& bmp, const TRect& r) {
     FCalendar.GetDayRects(FCells);
     for (int d = 1; d <= 31; ++d) {
         const TCalDayCell& cell = FCells[d];
-        if (!cell.Group || !cell.Bitmap) continue;
+        if (!cell.Bitmap || !FDoc || !CellGroup(cell, FDoc->Groups)) continue;
         c.StretchDraw(FitBoxInRect(cell.Bitmap->Width(), cell.Bitmap->Height(), cell.Rect), cell.Bitmap.get());
     }
-    if (FCurrentGroup >= 0 && FDoc)
+    if (FDoc && FCurrentGroup >= 0 && FCurrentGroup < static_cast<int>(FDoc->Groups.size()))
         for (int d = 1; d <= 31; ++d) {
-            if (FCells[d].Group != &FDoc->Groups[FCurrentGroup]) continue;
+            if (FCells[d].Group != FCurrentGroup || !CellGroup(FCells[d], FDoc->Groups)) continue;
             const TRect& cr = FCells[d].Rect;
             c.Brush().SetStyle(bsClear);
             c.Pen().SetColor(clRed);

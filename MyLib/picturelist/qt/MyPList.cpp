@@ -31,6 +31,7 @@ TMyPList::TMyPList(TComponent* owner) : TCustomControl(owner) {
     FThumbs->Ring.Reset(300);
     FSink = std::make_shared<TListMessageSink>(Handle(), Handle());
     FWorkers = std::make_unique<TListWorkers>(*FData, FSink);
+    FWorkers->Thumbs = FThumbs.get();
     BindWorkers();
     FGrid.ThumbWd = 240, FGrid.ThumbHt = 240;
     FGrid.SetCellSize(FPictWidth, FPictHeight, FMarginX0, FMarginX1, FMarginY0, FMarginY1);

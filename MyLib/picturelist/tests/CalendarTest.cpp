@@ -401,18 +401,45 @@ TEST(CalendarDays, GroupsGoToTheirDays) {
     ASSERT_TRUE(FillDayCells(cells, l.Groups, l.Picts, 2024, 5, nullptr, maker));
     for (int d = 1; d <= 31; ++d) {
         const TSortPict* want = d == 3 ? &l.Groups[1] : d == 20 ? &l.Groups[3] : nullptr;
-        EXPECT_EQ(cells[d].Group, want) << d;
+        EXPECT_EQ(CellGroup(cells[d], l.Groups), want) << d;
         EXPECT_EQ(cells[d].Bitmap != nullptr, want != nullptr) << d;
     }
     EXPECT_EQ(drawn, (std::vector<std::string>{"2024-5-3_0.jpg", "2024-5-20_2.jpg"}));
 
     // Another month frees the old bitmaps and hands out its own days.
     ASSERT_TRUE(FillDayCells(cells, l.Groups, l.Picts, 2024, 6, nullptr, maker));
-    EXPECT_EQ(cells[3].Group, nullptr);
+    EXPECT_EQ(CellGroup(cells[3], l.Groups), nullptr);
     EXPECT_EQ(cells[3].Bitmap, nullptr);
-    EXPECT_EQ(cells[1].Group, &l.Groups[4]);
+    EXPECT_EQ(CellGroup(cells[1], l.Groups), &l.Groups[4]);
     EXPECT_FALSE(FillDayCells(cells, l.Groups, l.Picts, 2024, 7, nullptr, maker));
-    for (const auto& c : cells) EXPECT_EQ(c.Group, nullptr);
+    for (const auto& c : cells) EXPECT_EQ(CellGroup(c, l.Groups), nullptr);
+}
+
+// Records deleted and the list regrouped after the cells were filled: a cell never hands out a
+// group that no longer holds its day, and a deleted cover is never shown.
+TEST(CalendarDays, CellsAndCoversSurviveDeletionAndRegrouping) {
+    TDayList l = MayList();
+    TCalDayCells cells;
+    ASSERT_TRUE(FillDayCells(cells, l.Groups, l.Picts, 2024, 5, nullptr, nullptr));
+    ASSERT_EQ(CellGroup(cells[20], l.Groups), &l.Groups[3]);
+
+    // the cover of May 20th is deleted: its first picture shows instead
+    TSortPict& may20 = l.Groups[3];
+    const int coverAt = may20.First + 2;
+    may20.CoverPict = l.Picts[coverAt].get();
+    l.Picts.erase(l.Picts.begin() + coverAt);
+    may20.Last -= 1;
+    EXPECT_EQ(DayPictureOf(may20, l.Picts), l.Picts[may20.First].get());
+    // a cover that went to another group is not this day's picture either
+    may20.CoverPict = l.Picts[0].get();
+    EXPECT_EQ(DayPictureOf(may20, l.Picts), l.Picts[may20.First].get());
+
+    // regrouped with fewer groups: the index of May 20th is gone or holds another day
+    l.Groups.erase(l.Groups.begin() + 1, l.Groups.begin() + 3);
+    EXPECT_EQ(CellGroup(cells[3], l.Groups), nullptr);
+    EXPECT_EQ(CellGroup(cells[20], l.Groups), nullptr);
+    l.Groups.clear();
+    for (const auto& c : cells) EXPECT_EQ(CellGroup(c, l.Groups), nullptr);
 }
 
 TEST(CalendarDays, UndatedGroupsAreDatedFromTheirFirstPicture) {
@@ -430,7 +457,7 @@ TEST(CalendarDays, UndatedGroupsAreDatedFromTheirFirstPicture) {
     TCalDayCells cells;
     ASSERT_TRUE(FillDayCells(cells, l.Groups, l.Picts, 2024, 5, reader, nullptr));
     EXPECT_EQ(reads, 1);
-    EXPECT_EQ(cells[4].Group, &l.Groups[1]);
+    EXPECT_EQ(CellGroup(cells[4], l.Groups), &l.Groups[1]);
     EXPECT_EQ(l.Groups[5].Year, 2025);
     EXPECT_EQ(l.Groups[5].Day, 2);
     EXPECT_EQ(l.Groups.back().Month, 0);
@@ -520,7 +547,8 @@ TEST(CalendarSort, NameSortedListIsSortedByShootingDate) {
     ASSERT_EQ(doc.Groups.size(), 3u);  // one group a day
     TCalDayCells cells;
     ASSERT_TRUE(FillDayCells(cells, doc.Groups, doc.Table.Picts, 2024, 5, nullptr, nullptr));
-    EXPECT_EQ(DayPictureOf(*cells[5].Group, doc.Table.Picts)->FileName, "c.jpg");
+    ASSERT_NE(CellGroup(cells[5], doc.Groups), nullptr);
+    EXPECT_EQ(DayPictureOf(*CellGroup(cells[5], doc.Groups), doc.Table.Picts)->FileName, "c.jpg");
 }
 
 TEST(CalendarSort, HostSortComesInstead) {

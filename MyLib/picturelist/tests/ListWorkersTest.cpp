@@ -6,8 +6,11 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "imaging/core/PictureSave.h"
+#include "picturelist/core/ThumbProduction.h"
 #include "picturelist/tests/ListFixture.h"
 #include "picturelist/tests/RecordingSink.h"
 
@@ -303,6 +306,54 @@ TEST(ListWorkers, PreReadCallsEveryPicture) {
         EXPECT_EQ(calls, c.Want);
         EXPECT_EQ(fx.Workers->WorkerState(), wsNone);
     }
+}
+
+// The files are read and decoded on the pre-read thread; the GUI thread only takes the finished
+// records, and the host's routine sees them through PreReadPict as before.
+TEST(ListWorkers, PreReadDecodesOnItsThreadAndHandsFinishedRecords) {
+    TScanFixture fx;
+    ASSERT_TRUE(fx.ScanToEnd(fx.Pictures("f", 6, 2)));
+    TThumbProducer thumbs(fx.List());
+    thumbs.Ring.Reset(4);
+    fx.Workers->Thumbs = &thumbs;
+    std::mutex lock;
+    std::vector<std::thread::id> loaderThreads;
+    thumbs.PreViewLoader = [&](void*, const std::string&, std::unique_ptr<TDibBitmap>&, int&, int&) {
+        std::lock_guard g(lock);
+        loaderThreads.push_back(std::this_thread::get_id());  // no bitmap: the file is decoded next
+    };
+    for (auto& p : fx.List().Doc.Table.Picts) {
+        p->Thumb.clear();
+        p->ThumbSize = 0;
+        p->Exif.Kind = pkJpegUnread;
+    }
+    std::vector<int> changed;
+    int shown = 0;
+    fx.Workers->OnPreRead = [&](void*, int id, bool&) {
+        EXPECT_EQ(std::this_thread::get_id(), fx.Sink->GuiThread);
+        if (thumbs.PreReadPict(id, false, [&](const TPictInfo&) { ++shown; })) changed.push_back(id);
+    };
+    ASSERT_TRUE(fx.Workers->StartPreRead());
+    ASSERT_TRUE(fx.Sink->RunUntilMessage(wmPreReadGone));
+    EXPECT_EQ(changed, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(shown, 6);
+    ASSERT_EQ(loaderThreads.size(), 3u);  // the pictures without EXIF thumbnails
+    for (std::thread::id t : loaderThreads) EXPECT_NE(t, fx.Sink->GuiThread);
+    for (const auto& p : fx.List().Doc.Table.Picts) {
+        EXPECT_TRUE(p->HasThumb()) << p->FileName;
+        EXPECT_NE(p->Exif.Kind, pkJpegUnread) << p->FileName;
+        EXPECT_EQ(thumbs.Ring.BitmapOf(*p), nullptr) << p->FileName;  // slots given back
+    }
+    const TPictInfo* withExif = FindPictByName(fx.List().Doc, "p0002.jpg");
+    ASSERT_NE(withExif, nullptr);
+    EXPECT_EQ(withExif->Exif.Kind, pkJpegExif);
+
+    // a routine that does not take the finished record leaves the list as it was
+    for (auto& p : fx.List().Doc.Table.Picts) p->Thumb.clear(), p->ThumbSize = 0;
+    fx.Workers->OnPreRead = [&](void*, int, bool&) {};
+    ASSERT_TRUE(fx.Workers->StartPreRead());
+    ASSERT_TRUE(fx.Sink->RunUntilMessage(wmPreReadGone, 2));
+    for (const auto& p : fx.List().Doc.Table.Picts) EXPECT_FALSE(p->HasThumb()) << p->FileName;
 }
 
 TEST(ListWorkers, PreReadPausesBetweenPicturesAndStops) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "base/core/FileTimes.h"
+#include "base/tests/TestFolder.h"
 #include "picturelist/core/PictSort.h"
 
 namespace {
@@ -184,4 +186,33 @@ TEST(PictSort, CaptionsForEmptyValuesAndMenu) {
     doc.Header.SortGrouped = 1;
     SortPicLS(doc);
     EXPECT_EQ(GroupMenuTexts(doc, 0), (std::vector<std::string>{"trip [2]", "_ [1]"}));
+}
+
+TEST(PictSort, ShootingDateSortTakesOnlyTheMissingDatesFromTheFile) {
+    TTestFolder dir;
+    dir.Write("a.jpg", "x");
+    dir.Write("b.jpg", "y");
+    uint32_t created = 0, written = 0;
+    ASSERT_TRUE(GetFileDates(dir / "a.jpg", created, written));
+    const std::vector<TDirMap> dirs = {{dir.Path(), 2}};
+    const uint32_t exifShot = 0x2CDB6186;  // 2002, long before the file was written
+    struct Case {
+        uint32_t Shot, File, WantShot, WantFile;
+    };
+    for (const Case& c : std::vector<Case>{{exifShot, 0, exifShot, written},
+                                           {0, 0x34DB6186, created, 0x34DB6186},
+                                           {0, 0, created, written},
+                                           {exifShot, 0x34DB6186, exifShot, 0x34DB6186}}) {
+        SCOPED_TRACE(c.Shot);
+        TPictList l;
+        l.push_back(Pict("a.jpg"));
+        l.push_back(Pict("b.jpg"));
+        l[0]->ShotDate = c.Shot;
+        l[0]->FileDate = c.File;
+        TPictInfo* sorted = l[0].get();
+        std::vector<TSortPict> g;
+        SortPictList(g, l, dirs, Key(1));
+        EXPECT_EQ(sorted->ShotDate, c.WantShot);
+        EXPECT_EQ(sorted->FileDate, c.WantFile);
+    }
 }

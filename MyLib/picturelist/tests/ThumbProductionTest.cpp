@@ -7,6 +7,7 @@
 
 #include "imaging/core/JpegImage.h"
 #include "picturelist/core/ThumbBitmap.h"
+#include "picturelist/core/ThumbCellPainter.h"
 #include "picturelist/core/ThumbProduction.h"
 #include "picturelist/tests/ListFixture.h"
 
@@ -306,6 +307,37 @@ TEST(ThumbProductionTest, EditedPictureThumbIsAlwaysCached) {
     EXPECT_EQ(b->Width(), 160);
     EXPECT_EQ(b->Height(), 80);
     EXPECT_EQ(ReadBytes(t.CacheFile(a)), a.Thumb);
+}
+
+// An edited picture of a turned record: the cell shows it turned once, as the record says.
+TEST(ThumbProductionTest, EditedThumbOfATurnedPictureIsTurnedOnceWhenPainted) {
+    struct Case {
+        uint16_t ExifOrientation;
+        uint8_t Rotation;
+        int ShownW, ShownH;
+    };
+    for (const Case& c : std::vector<Case>{{1, 1, 160, 80}, {6, 1, 80, 160}, {1, 6, 80, 160}, {6, 8, 160, 80}}) {
+        SCOPED_TRACE(testing::Message() << c.ExifOrientation << "/" << int(c.Rotation));
+        TProduction t;
+        TPictInfo& a = t.Add("a.jpg", JpegOf(32, 32, 1));
+        a.Exif.Orientation = c.ExifOrientation;
+        a.Rotation = c.Rotation;
+        // the edited picture as the file stands: wide, a dark block in its top left corner
+        TDibBitmap edited(640, 320, 24);
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 640; ++x) edited.SetPixelColor(x, y, x < 160 && y < 160 ? 0x000000 : 0xFFFFFF);
+        t.Maker.SetThumbFromGraphic(a, edited);
+        std::unique_ptr<TDibBitmap> stored = ThumbToBitmap(a, 1000, 1000);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->Width(), 160);
+        EXPECT_EQ(stored->Height(), 80);
+        EXPECT_LT(stored->PixelColor(5, 5) & 0xFF, 0x40u);
+        // what the cell paints
+        TDibBitmap cell(200, 200, 24);
+        const TRect shown = PaintCellPicture(cell, TRect{0, 0, 200, 200}, stored.get(), a, false, nullptr);
+        EXPECT_EQ(shown.Width(), c.ShownW);
+        EXPECT_EQ(shown.Height(), c.ShownH);
+    }
 }
 
 TEST(ThumbProductionTest, BatchPassesStopAtTheMarkAndCount) {

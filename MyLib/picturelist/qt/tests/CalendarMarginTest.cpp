@@ -70,7 +70,7 @@ TEST_F(CalendarMarginTest, DaysShowTheirPictures) {
     const auto& cells = margin->DayCells();
     for (int d = 1; d <= 31; ++d) {
         const bool shown = d == 3 || d == 14 || d == 20 || d == 28;
-        EXPECT_EQ(cells[d].Group != nullptr, shown) << d;
+        EXPECT_EQ(cells[d].Group >= 0, shown) << d;
         EXPECT_EQ(cells[d].Bitmap != nullptr, shown) << d;
     }
     EXPECT_EQ(cells[14].Bitmap->Width(), 48);  // 60 x 200 fitted into 240 x 160
@@ -111,7 +111,7 @@ TEST_F(CalendarMarginTest, FrameShadowOnlyOnLargeDayPictures) {
     margin->ShowMonth(2024, 5);
     const auto& cells = margin->DayCells();
     for (int day : {3, 14}) {
-        TPictInfo& p = *DayPictureOf(*cells[day].Group, doc.Table.Picts);
+        TPictInfo& p = *DayPictureOf(*CellGroup(cells[day], doc.Groups), doc.Table.Picts);
         const auto bare = OrientedDayBitmap(p, "");
         const TDibBitmap& shown = *cells[day].Bitmap;
         ASSERT_EQ(shown.Width(), bare->Width());
@@ -125,7 +125,7 @@ TEST_F(CalendarMarginTest, FrameShadowOnlyOnLargeDayPictures) {
     }
     // Darkest at the edge, untouched in the middle.
     const TDibBitmap& b = *cells[3].Bitmap;
-    const auto bare = OrientedDayBitmap(*doc.Table.Picts[cells[3].Group->First], "");
+    const auto bare = OrientedDayBitmap(*doc.Table.Picts[CellGroup(cells[3], doc.Groups)->First], "");
     EXPECT_NE(b.PixelColor(0, 60), bare->PixelColor(0, 60));
     EXPECT_EQ(b.PixelColor(80, 60), bare->PixelColor(80, 60));
 }
@@ -154,14 +154,32 @@ TEST_F(CalendarMarginTest, ClickingDaysPicksTheirGroups) {
     EXPECT_EQ(b.PixelColor(r.Left + 3, (r.Top + r.Bottom) / 2), clRed);
 }
 
+TEST_F(CalendarMarginTest, RegroupedDocumentLeavesNoStaleDay) {
+    Draw();
+    Click(Centre(DayCell(20)));
+    ASSERT_EQ(margin->CurrentGroup(), 5);
+    // records deleted and regrouped behind the margin's back: two groups are left
+    doc.Groups.resize(2);
+    clicks.clear();
+    Click(Centre(DayCell(20)));
+    Click(Centre(DayCell(3)));
+    EXPECT_TRUE(clicks.empty());
+    const auto shot = Draw();  // no frame, no picture of a group that is gone
+    const TBitmap& b = *shot;
+    const TPoint c20 = Centre(DayCell(20));
+    EXPECT_EQ(b.PixelColor(c20.X, c20.Y), RGB(128, 128, 128));
+    const TRect& r = DayCell(20);
+    EXPECT_NE(b.PixelColor(r.Left + 3, (r.Top + r.Bottom) / 2), clRed);
+}
+
 TEST_F(CalendarMarginTest, PickingMonthsAndYears) {
     Draw();
     const TSelMonthState& s = margin->Selector().State();
     Click(Centre(s.MonthCell(4)));
     EXPECT_EQ(margin->Year(), 2024);
     EXPECT_EQ(margin->Month(), 4);
-    EXPECT_NE(margin->DayCells()[29].Group, nullptr);
-    EXPECT_EQ(margin->DayCells()[3].Group, nullptr);
+    EXPECT_NE(margin->DayCells()[29].Group, -1);
+    EXPECT_EQ(margin->DayCells()[3].Group, -1);
 
     // The first year cell: the year before with its first month of pictures, the row one back.
     Draw();
@@ -169,7 +187,7 @@ TEST_F(CalendarMarginTest, PickingMonthsAndYears) {
     Click(Centre(s.YearCell(1)));
     EXPECT_EQ(margin->Year(), 2023);
     EXPECT_EQ(margin->Month(), 3);
-    EXPECT_NE(margin->DayCells()[11].Group, nullptr);
+    EXPECT_NE(margin->DayCells()[11].Group, -1);
     Draw();
     Click(Centre(s.YearCell(0)));
     EXPECT_EQ(margin->Year(), 2022);
@@ -190,8 +208,8 @@ TEST_F(CalendarMarginTest, ShowCalendarSortsByShootingDate) {
     EXPECT_EQ(doc.Table.Picts[0]->FileName, "3-11_0.jpg");
     EXPECT_EQ(margin->Year(), 2024);
     EXPECT_EQ(margin->Month(), 5);
-    ASSERT_NE(margin->DayCells()[14].Group, nullptr);
-    EXPECT_EQ(margin->DayCells()[14].Group->CoverPict, may14);
+    ASSERT_NE(CellGroup(margin->DayCells()[14], doc.Groups), nullptr);
+    EXPECT_EQ(CellGroup(margin->DayCells()[14], doc.Groups)->CoverPict, may14);
     EXPECT_EQ(margin->Selector().State().FindYearCounts(2024)->Counts[4], 8);
 
     bool asked = false;
@@ -211,7 +229,7 @@ TEST_F(CalendarMarginTest, GotoDateAndRecordMonth) {
     margin->GotoDate(2024, 7);
     EXPECT_EQ(margin->CurrentGroup(), -1);
     EXPECT_EQ(margin->Month(), 7);
-    for (const auto& c : margin->DayCells()) EXPECT_EQ(c.Group, nullptr);
+    for (const auto& c : margin->DayCells()) EXPECT_EQ(c.Group, -1);
 
     PPictInfo third = doc.Table.Picts[doc.Groups[5].First + 2].get();
     margin->SelectRecordMonth(third);

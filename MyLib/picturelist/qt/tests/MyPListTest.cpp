@@ -193,7 +193,7 @@ TEST_F(PListTest, CalendarStripPicksADayAndAMonthAndGoesAway) {
     QTest::mouseClick(cal->Widget(), Qt::LeftButton, Qt::NoModifier,
                       QPoint((june.Left + june.Right) / 2, (june.Top + june.Bottom) / 2));
     EXPECT_EQ(cal->Month(), 6);
-    EXPECT_NE(cal->DayCells()[1].Group, nullptr);  // June 1st
+    EXPECT_NE(cal->DayCells()[1].Group, -1);  // June 1st
     // back to the plain list
     list->ShowCalendar(nullptr, false);
     EXPECT_FALSE(list->CalendarShown());
@@ -283,10 +283,11 @@ TEST_F(PListTest, CalendarMakesMissingDayThumbnails) {
     TCalendarMargin* cal = list->CalendarView();
     cal->ShowMonth(2024, 5);
     const TCalDayCell& cell = cal->DayCells()[5];
-    ASSERT_NE(cell.Group, nullptr);
+    const TSortPict* group = CellGroup(cell, list->Doc().Groups);
+    ASSERT_NE(group, nullptr);
     ASSERT_NE(cell.Bitmap, nullptr);
     EXPECT_GT(cell.Bitmap->Width(), 0);
-    EXPECT_TRUE(list->Doc().Table.Picts[size_t(cell.Group->First)]->HasThumb());
+    EXPECT_TRUE(list->Doc().Table.Picts[size_t(group->First)]->HasThumb());
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(CalendarWindow, PicksADayAndAMonthInARealWindow) {
     QTest::mouseClick(margin->Widget(), Qt::LeftButton, Qt::NoModifier,
                       Centre(margin->Selector().State().MonthCell(4)));
     EXPECT_EQ(margin->Month(), 4);
-    EXPECT_NE(margin->DayCells()[29].Group, nullptr);
+    EXPECT_NE(margin->DayCells()[29].Group, -1);
 }
 
 }  // namespace
