@@ -13,6 +13,21 @@ void TToneEffecter::SetMacLevel(ILevelsEditor* levels) {
     FOwnRec.Levels = levels;
 }
 
+void TToneEffecter::SetPBaseState(TPBaseState v) {
+    FPBaseState = v;
+    if (!Views) return;
+    if (v.Empty())
+        Views->ClearViews();
+    else
+        Views->ShowViews(v.Contains(spbMid), v.Contains(spbRes), MidBuffers[0], MidBuffers[1], FSelectBufId,
+                         ResultScan);
+}
+
+void TToneEffecter::SetSelectBufId(uint8_t v) {
+    FSelectBufId = v ? 1 : 0;
+    if (Views && FPBaseState.Contains(spbMid)) Views->SelectMid(FSelectBufId);
+}
+
 void TToneEffecter::ClearList() {
     FStat.Reset();
     FItems.clear();

@@ -1,11 +1,32 @@
 #pragma once
 // A tone-curve editor that also runs an effect list over a picture, keeps the
 // summary of what the list holds and lists its lines.
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "base/core/Set.h"
+#include "imaging/core/ScanRecords.h"  // TEftCacheIO: the effect result of a picture in its cache folder
+#include "pictinfo/core/PictInfo.h"
 #include "pictureview/core/EffectList.h"
 #include "pictureview/core/ToneKnots.h"
+
+class TToneEffecter;
+
+enum TPBaseStateItem { spbMid, spbRes };
+using TPBaseState = TSet<TPBaseStateItem>;
+
+// The effecter's intermediate and result views, which the owner places.
+class IEffecterViews {
+public:
+    virtual ~IEffecterViews() = default;
+    // Effects stopped, buffers let go, nothing shown.
+    virtual void ClearViews() = 0;
+    // Each view visible when asked for; the intermediate one gets both buffers and shows the selected.
+    virtual void ShowViews(bool mid, bool res, TBmpScan* buffer0, TBmpScan* buffer1, int selected,
+                           TBmpScan* result) = 0;
+    virtual void SelectMid(int selected) = 0;
+};
 
 struct TEffectListItem {
     std::string Text;  // "ms:" and the line
@@ -33,6 +54,21 @@ public:
     TEftRec& OwnRec() { return FOwnRec; }
     uint16_t ResEftNo() const { return FOwnRec.Code; }
 
+    // An empty set clears both views; else each is shown as asked.
+    TPBaseState PBaseState() const { return FPBaseState; }
+    void SetPBaseState(TPBaseState v);
+    // The intermediate buffer shown: 0 or 1.
+    uint8_t SelectBufId() const { return FSelectBufId; }
+    void SetSelectBufId(uint8_t v);
+    TEftCacheIO EftCacheLoader;
+    // Declared for owners; nothing calls it.
+    TEftCacheIO EftCacheSaver;
+    IEffecterViews* Views = nullptr;
+    TBmpScan* MidBuffers[2] = {nullptr, nullptr};
+    TBmpScan* ResultScan = nullptr;
+    // Set by the canvas while it loads a picture: the cache loader may be asked.
+    bool CacheOn = false;
+
     const TEftStat& Stat() const { return FStat; }
     const std::vector<TEffectListItem>& Items() const { return FItems; }
     // The list changed: the check list box follows.
@@ -46,4 +82,6 @@ private:
     TEftStat FStat;
     std::vector<TEffectListItem> FItems;
     int FLanguage = 0;
+    TPBaseState FPBaseState{spbMid, spbRes};
+    uint8_t FSelectBufId = 0;
 };

@@ -8,6 +8,7 @@
 #include "pictinfo/core/PictInfo.h"
 #include "pictureview/core/EffectTypes.h"
 #include "pictureview/core/PictureFor.h"
+#include "pictureview/core/ToneEffecter.h"
 #include "pictureview/qt/MacGraphic.h"
 
 enum TCtrlMaxSize { Esm_None, Esm_Screen, Esm_Value };
@@ -25,6 +26,8 @@ public:
     // Raised with true after the canvas drew the picture into its view again.
     std::function<void(TObject* Sender, bool Flag)> OnCopyBaseBmp;
     TRawPictLoader RawLoader;
+    // The tone tool: with it a record's tone text runs as an effect list; the program sets none.
+    TToneEffecter* MacTone = nullptr;
 
     // Selection in SelRefWidth x SelRefHeight coordinates; ratios are height /
     // width.

@@ -1,10 +1,15 @@
 #include "pictureview/qt/MacGraphic.h"
 
+#include <QKeySequence>
+#include <QShortcut>
+#include <cctype>
+
 #include "base/core/FitRects.h"
 #include "imaging/core/BitmapConvert.h"
 #include "imaging/core/PictureLoader.h"
 #include "imaging/core/Resample.h"
 #include "platform/vcl/DibImage.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 
 namespace {
@@ -29,7 +34,83 @@ TMacGraphic::TMacGraphic(TComponent* owner) : TCustomControl(owner) {
     SetBounds(0, 0, 100, 100);
 }
 
-TMacGraphic::~TMacGraphic() { StopTimer(); }
+TMacGraphic::~TMacGraphic() {
+    StopTimer();
+    delete FAccelShortcut;
+}
+
+namespace {
+// The character after a single "&" of the caption, upper case for letters; 0 without one.
+char32_t CaptionAccelerator(const std::string& caption) {
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        const unsigned char c = static_cast<unsigned char>(caption[i + 1]);
+        if (c == '&') {
+            ++i;
+            continue;
+        }
+        if (c >= 0x80) return 0;
+        return static_cast<char32_t>(std::toupper(c));
+    }
+    return 0;
+}
+}  // namespace
+
+bool TMacGraphic::DoAccelerator(char32_t key) {
+    const char32_t accel = CaptionAccelerator(Caption());
+    if (accel == 0 || key >= 0x80 || static_cast<char32_t>(std::toupper(static_cast<int>(key))) != accel) return false;
+    if (!Visible() || !Parent() || !Parent()->Showing()) return false;
+    Click();
+    return true;
+}
+
+void TMacGraphic::TextChanged() {
+    TCustomControl::TextChanged();
+    UpdateAcceleratorShortcut();
+    Invalidate();
+}
+
+// Alt with the caption's accelerator reaches the control from anywhere in its window.
+void TMacGraphic::UpdateAcceleratorShortcut() {
+    delete FAccelShortcut;
+    FAccelShortcut = nullptr;
+    const char32_t accel = CaptionAccelerator(Caption());
+    if (accel == 0) return;
+    FAccelShortcut = new QShortcut(QKeySequence(QString("Alt+") + QChar(static_cast<char16_t>(accel))), Widget());
+    FAccelShortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(FAccelShortcut, &QShortcut::activated, [this, accel] {
+        if (KeyEnabled) DoAccelerator(accel);
+    });
+}
+
+void TMacGraphic::SetPicture(const TPicture* value) {
+    std::unique_ptr<TDibBitmap> copy;
+    if (value && value->Graphic()) copy = PictureToBitmap24(value);
+    FPicture.SetGraphic(std::move(copy));
+    RebuildFromPicture();
+    Invalidate();
+}
+
+void TMacGraphic::RebuildFromPicture() {
+    if (!FPicture.Graphic()) return;
+    std::unique_ptr<TDibBitmap> b;
+    try {
+        b = PictureToBitmap24(&FPicture);
+    } catch (...) {
+    }
+    AssignGraphic(b.get());
+}
+
+void TMacGraphic::EnsurePictBitmap() {
+    if (!FPictBitmap) RebuildFromPicture();
+}
+
+void TMacGraphic::PaintToCanvas(TCanvas& canvas, int x, int y) {
+    PaintTo(canvas, x, y);
+    PaintAt(canvas, x, y);
+}
+
+void TMacGraphic::PaintSelf() { PaintAt(Canvas(), 0, 0); }
 
 void TMacGraphic::SetPictureAlign(TAlignPicture v) {
     if (v == FPictureAlign) return;
@@ -149,12 +230,14 @@ void TMacGraphic::PaintAt(TCanvas& canvas, int dx, int dy) {
     const TRect target = ShiftedRect(ClientRect(), dx, dy);
     EnsurePictBitmap();
     if (!FPictBitmap) {
-        canvas.Brush().SetColor(clBtnFace);
-        canvas.FillRect(target);
+        const bool pushed = MouseCapture();
+        DrawButtonFrame(canvas, target, pushed);
         if (!Caption().empty()) {
             TRect r = target;
-            if (MouseCapture()) OffsetRectInPlace(r, 2, 2);
+            if (pushed) OffsetRectInPlace(r, 2, 2);
+            canvas.Brush().SetStyle(bsClear);
             canvas.DrawText(Caption(), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            canvas.Brush().SetStyle(bsSolid);
         }
         return;
     }
@@ -172,7 +255,7 @@ void TMacGraphic::PaintAt(TCanvas& canvas, int dx, int dy) {
     canvas.DrawImage(dest, img.Image(), Rect(0, 0, w, h));
 }
 
-void TMacGraphic::Paint() { PaintAt(Canvas(), 0, 0); }
+void TMacGraphic::Paint() { PaintSelf(); }
 
 void TMacGraphic::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (!Focused() && CanFocus()) SetFocus();

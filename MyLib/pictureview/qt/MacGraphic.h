@@ -10,6 +10,7 @@
 
 #include "imaging/core/BmpScan.h"
 #include "imaging/core/DibBitmap.h"
+#include "imaging/core/Picture.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Timers.h"
 #include "platform/vcl/Types.h"
@@ -66,6 +67,12 @@ public:
     const TRect& PictRect() const { return FPictRect; }
     const std::string& PictFileName() const { return FPictFileName; }
     TTimer* Timer() const { return FTimer.get(); }
+    // The published source of the shown picture, owned; empty at first.
+    TPicture& Picture() { return FPicture; }
+    // A copy of the value's graphic becomes the picture, and the display copy is made from it.
+    virtual void SetPicture(const TPicture* value);
+    // The class library's paint-to of the control, then the picture at the same offset.
+    virtual void PaintToCanvas(TCanvas& canvas, int x, int y);
 
     // Takes a copy of the graphic as the shown picture.
     virtual void AssignGraphic(const TDibBitmap* graphic);
@@ -87,8 +94,14 @@ protected:
     virtual void DoMouseUp(TMouseButton button, TShiftState shift, int x, int y) {}
     virtual void DoMouseEnter() {}
     virtual void DoMouseLeave() {}
-    virtual void EnsurePictBitmap() {}
+    // The caption's accelerator typed with Alt clicks a visible control on a showing parent.
+    virtual bool DoAccelerator(char32_t key);
+    virtual void EnsurePictBitmap();
+    // The display copy made anew from Picture; nothing when it has no graphic.
+    virtual void RebuildFromPicture();
+    virtual void PaintSelf();
     virtual void ResizeHandling();
+    void TextChanged() override;
 
     void Paint() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -104,6 +117,9 @@ protected:
     std::string FPictFileName;
 
 private:
+    void UpdateAcceleratorShortcut();
+    TPicture FPicture;
+    class QShortcut* FAccelShortcut = nullptr;
     TAlignPicture FPictureAlign;
     TLoadPictSize FLoadPictSize = Lpt_ScreenSize;
     std::uint8_t FLanguage = 0;

@@ -1,8 +1,5 @@
 #include "pictureview/qt/MacPict.h"
 
-#include <QDrag>
-#include <QMimeData>
-#include <QUrl>
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +12,7 @@
 #include "base/core/TextUtils.h"
 #include "controls/core/ShadowPainters.h"
 #include "controls/qt/FormControls.h"
+#include "picturelist/qt/DragPanel.h"
 #include "imaging/core/BitmapConvert.h"
 #include "imaging/core/Orientation.h"
 #include "imaging/core/PictureLoader.h"
@@ -22,8 +20,15 @@
 #include "imaging/core/PixelCompose.h"
 #include "imaging/core/Resample.h"
 #include "imaging/core/RubberBand.h"
+#include "imaging/core/SkinSlice.h"
+#include "imaging/core/GifImage.h"
+#include "imaging/core/Picture.h"
+#include "pictinfo/core/ExifReader.h"
+#include <filesystem>
 #include "imaging/qt/ScanCanvas.h"
 #include "pictureview/core/FreeRotation.h"
+#include "pictureview/core/AdjustText.h"
+#include "base/core/IntParse.h"
 #include "pictureview/core/ScanFill.h"
 #include "platform/vcl/DibImage.h"
 #include "platform/vcl/Forms.h"
@@ -33,6 +38,7 @@ constexpr int kTintLevel = 180;
 // The picture's drop shadow.
 constexpr int kShadowDepth = 11, kShadowLighten = 10;
 constexpr int kSnapshotQuality = 80;
+constexpr int kBadgeSize = 120;
 constexpr TCursor kCursorHand = 1, kCursorGrip = 2;
 
 void Outline(TBmpScan& view, const TRect& r, TColor color) {
@@ -71,6 +77,13 @@ void DottedLine(TBmpScan& view, TPoint a, TPoint b, const TRect& clip, TColor co
     }
 }
 
+std::unique_ptr<TDibBitmap> CroppedByRecord(std::unique_ptr<TDibBitmap> bitmap, const TPictInfo* info) {
+    TBmpScan scan;
+    AttachScanOwned(scan, std::move(bitmap));
+    CropScanByInfo(scan, info);
+    return scan.ReleaseBitmap();
+}
+
 void Highlight(TBmpScan& view, const TRect& r, const TRect& clip, TColor color) {
     TRect c;
     if (!IntersectRects(r, clip, c) || !RectIsNonEmpty(c)) return;
@@ -88,18 +101,6 @@ void CopyIntoWindow(TDibBitmap& view, const TRect& r, TDibBitmap& shared, const 
     StretchScanRectNearest(from, to, RectFromSize(r.Left, r.Top, w, h), RectFromSize(window.Left, window.Top, w, h));
 }
 
-class TQtDragStarter : public TPictDragStarter {
-public:
-    void StartFileDrag(TMacPict* source, const std::vector<std::string>& files) override {
-        auto* drag = new QDrag(source->Widget());
-        auto* mime = new QMimeData;
-        QList<QUrl> urls;
-        for (const std::string& f : files) urls << QUrl::fromLocalFile(QString::fromStdString(f));
-        mime->setUrls(urls);
-        drag->setMimeData(mime);
-        drag->exec(Qt::CopyAction);
-    }
-};
 }  // namespace
 
 TMacPict::TMacPict(TComponent* owner) : TMacEffect(owner) {
@@ -150,33 +151,81 @@ void TMacPict::ClearPicture(bool freePict) {
     Cropped = false;
 }
 
+int TMacPict::BeginLoad(const std::string& fileName, TPictInfo*& APInfo) {
+    FAreas.AreaRatio = 0;
+    std::unique_ptr<TPictInfo> own;
+    if (!APInfo) {
+        own = NewPictInfo();
+        APInfo = own.get();
+    }
+    if (FInfo && OnChangePInfo) OnChangePInfo(this, FInfo, APInfo);
+    ClearPicture(false);
+    FAnimatedGif = false;
+    FCacheDir.clear();
+    if (own) FOwnInfo = std::move(own);
+    FInfo = APInfo;
+    FPictFileName = fileName;
+    if (OnFeedMeCacheDir) OnFeedMeCacheDir(this, fileName, FInfo, FCacheDir);
+    FPictBitmap.reset();
+    return 0;
+}
+
 int TMacPict::LoadPicture(const std::string& fileName, int mode, TPictInfo*& APInfo) {
     if (FInPressPump) {
         TPictInfo* info = APInfo;
         FDeferred = [this, fileName, mode, info]() mutable { LoadPicture(fileName, mode, info); };
         return 0;
     }
-    ClearPicture(false);
-    if (!APInfo) {
-        FOwnInfo = NewPictInfo();
-        APInfo = FOwnInfo.get();
-    }
-    FInfo = APInfo;
-    const bool raw = GetPictKindByName(fileName) == pkRaw;
+    BeginLoad(fileName, APInfo);
+    const uint8_t kind = GetPictKindByName(fileName);
+    const bool raw = kind == pkRaw;
     std::unique_ptr<TDibBitmap> loaded;
     if (raw) {
         int W = 0, H = 0;
         loaded = LoadRawFor(fileName, FInfo, "", RawLoader, W, H);
+    } else if (kind >= pkMovieFirst && kind <= pkMovieLast) {
+        if (VideoLoader) VideoLoader(this, fileName, loaded, FInfo, 0);
     } else {
         try {
             int W = 0, H = 0;
+            LastGifFrameCount = 0;
             loaded = LoadPictureFitted(fileName, W, H);
+            FAnimatedGif = LastGifFrameCount > 1;
         } catch (...) {
         }
-        // A second read would put the file's comment, edit mark and thumbnail over the record's.
-        ReadExifOnce(fileName, *FInfo);
     }
-    FPictBitmap.reset();
+    return FinishLoad(std::move(loaded), raw, fileName, mode);
+}
+
+int TMacPict::LoadPicture(const uint8_t* data, size_t size, const std::string& fileName, int mode,
+                          TPictInfo*& APInfo) {
+    if (FInPressPump) {
+        TPictInfo* info = APInfo;
+        std::vector<uint8_t> bytes(data, data + size);
+        FDeferred = [this, bytes, fileName, mode, info]() mutable {
+            LoadPicture(bytes.data(), bytes.size(), fileName, mode, info);
+        };
+        return 0;
+    }
+    BeginLoad(fileName, APInfo);
+    std::unique_ptr<TDibBitmap> loaded;
+    const std::string ext = LowerExt(fileName);
+    if (ext == ".gif") {
+        try {
+            TGifImage gif;
+            gif.LoadFromMemory(data, size);
+            FAnimatedGif = gif.FrameCount() > 1;
+            loaded = GraphicToBitmap24(&gif);
+        } catch (...) {
+        }
+    } else
+        loaded = LoadStreamBitmapByExt(data, size, ext);
+    return FinishLoad(std::move(loaded), false, fileName, mode);
+}
+
+int TMacPict::FinishLoad(std::unique_ptr<TDibBitmap> loaded, bool raw, const std::string& fileName, int mode) {
+    // A second read would put the file's comment, edit mark and thumbnail over the record's.
+    if (!raw) ReadExifOnce(fileName, *FInfo);
     if (!loaded) {
         ComposeView();
         Invalidate();
@@ -189,7 +238,6 @@ int TMacPict::LoadPicture(const std::string& fileName, int mode, TPictInfo*& API
         OrientBitmapByInfo(loaded, FInfo, swapped);
     }
     AttachScanOwned(FOrgScan, std::move(loaded));
-    FPictFileName = fileName;
     FZoom = TZoomState{};
     // Without a shooting time the file's own dates stand in.
     if (FInfo->ShotDate == 0) {
@@ -202,6 +250,15 @@ int TMacPict::LoadPicture(const std::string& fileName, int mode, TPictInfo*& API
         }
     }
     SplitSizeAndDate(FormatPictSizeAndDate(*FInfo), SizeText, DateText);
+    FLoading = true;
+    ApplyTone();
+    FLoading = false;
+    FPictFileName = fileName;
+    return ShowLoaded(mode);
+}
+
+int TMacPict::ShowLoaded(int mode) {
+    if (!FOrgScan.Bitmap || !FInfo) return 0;
     if (OnBeforeLoad) OnBeforeLoad(this, FInfo);
     // The selection and areas come from the record.
     SelRefWidth = FInfo->EditWidth;
@@ -213,9 +270,9 @@ int TMacPict::LoadPicture(const std::string& fileName, int mode, TPictInfo*& API
     Cropped = false;
     CropEnabled = (FInfo->EditFlags & 8) != 0;
     // The record's free angle turns the shown picture; the turned copy is kept.
+    FreeScan(FRotScan);
     if (FInfo->RotAngle != 0) {
-        if (auto rotated = RotatedOrg(FInfo->RotAngle / 10000.0))
-            AttachScanOwned(FRotScan, std::move(rotated));
+        if (auto rotated = RotatedOrg(FInfo->RotAngle / 10000.0)) AttachScanOwned(FRotScan, std::move(rotated));
     }
     ShowStage(true, false);
     if (!FPictBitmap) return 0;
@@ -237,13 +294,95 @@ int TMacPict::LoadPicture(const std::string& fileName, int mode, TPictInfo*& API
     ComposeView();
     Invalidate();
     if ((mode == 0 || mode == 2) && OnPictShown) OnPictShown(this, FInfo, true);
+    if (FAnimatedGif && OnLoadAnimeGIF) OnLoadAnimeGIF(this);
+    if (LoadPictSize() == Lpt_ControlSize) FreeScan(FOrgScan);
     if (BlinkingApplies()) StartBlinking();
     return 1;
 }
 
+bool TMacPict::LoadFromFile(const std::string& fileName) {
+    std::unique_ptr<TPictInfo> record = NewPictInfo();
+    // The record shown keeps living until the load has replaced it.
+    std::unique_ptr<TPictInfo> previous = std::move(FOwnInfo);
+    FOwnInfo = std::move(record);
+    if (FInfo && FInfo == previous.get()) FInfo = nullptr;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fileName, ec)) return false;
+    ReadPictExif(fileName, *FOwnInfo, true);
+    if (FOwnInfo->Exif.Kind == pkJpegUnread) return false;
+    TPictInfo* info = FOwnInfo.get();
+    return LoadPicture(fileName, 0, info) == 1;
+}
+
 std::unique_ptr<TDibBitmap> TMacPict::LoadPictureFor(const std::string& fileName, TPictInfo* APInfo,
                                                      const std::string& cacheKey, int& width, int& height) {
-    return ::LoadPictureFor(fileName, APInfo, cacheKey, width, height, RawLoader);
+    if (!MacTone || !APInfo || APInfo->ToneText.empty())
+        return ::LoadPictureFor(fileName, APInfo, cacheKey, width, height, RawLoader);
+    // The effect cache: "\" + folder + "," + hexadecimal id under the album base.
+    const size_t comma = cacheKey.find(',');
+    if (!cacheKey.empty() && cacheKey[0] == '\\' && comma != std::string::npos && MacTone->EftCacheLoader) {
+        std::string base;
+        if (OnFeedAlbumBase) OnFeedAlbumBase(this, base);
+        while (!base.empty() && (base.back() == '/' || base.back() == '\\')) base.pop_back();
+        const std::string folder = base + "/" + cacheKey.substr(1, comma - 1) + "/";
+        std::error_code ec;
+        if (!base.empty() && std::filesystem::is_directory(folder, ec)) {
+            TBmpScan cached;
+            TPictInfo* info = APInfo;
+            MacTone->EftCacheLoader(MacTone, fileName, folder, info, HexToInt(cacheKey.substr(comma + 1)), cached);
+            if (cached.Bitmap) {
+                std::unique_ptr<TDibBitmap> result = CopyBitmapRectToNew(cached.Bitmap, cached.Bounds);
+                FreeScan(cached);
+                if (result) {
+                    width = result->Width(), height = result->Height();
+                    return CroppedByRecord(std::move(result), APInfo);
+                }
+            }
+        }
+    }
+    // The tone works on the whole picture; the crop follows.
+    TPictInfo uncut = *APInfo;
+    uncut.EditFlags &= ~8;
+    std::unique_ptr<TDibBitmap> loaded = ::LoadPictureFor(fileName, &uncut, "", width, height, RawLoader);
+    if (!loaded) return nullptr;
+    auto toned = std::make_unique<TDibBitmap>(loaded->Width(), loaded->Height(), 24);
+    TBmpScan src, dst;
+    AttachScanGraphic(src, loaded.get());
+    AttachScanGraphic(dst, toned.get());
+    MacTone->ApplyEffectList(&src, &dst, false, false, APInfo->ToneText);
+    return CroppedByRecord(std::move(toned), APInfo);
+}
+
+void TMacPict::ApplyTone() {
+    if (!MacTone) {
+        TMacEffect::ApplyTone();
+        return;
+    }
+    if (!FOrgScan.Bitmap || !FInfo) return;
+    if (FInfo->ToneText.empty()) {
+        MacTone->ClearList();
+    } else {
+        MacTone->SetPBaseState(TPBaseState{});
+        if (!FUndoScan.Bitmap) {
+            if (auto copy = CopyBitmapRectToNew(FOrgScan.Bitmap, FOrgScan.Bounds))
+                AttachScanOwned(FUndoScan, std::move(copy));
+        }
+        bool cached = false;
+        if (FLoading && MacTone->EftCacheLoader) {
+            TBmpScan cache;
+            TPictInfo* info = FInfo;
+            MacTone->CacheOn = true;
+            MacTone->EftCacheLoader(MacTone, FPictFileName, FCacheDir, info, -1, cache);
+            MacTone->CacheOn = false;
+            if (cache.Bitmap && cache.Width == FOrgScan.Width && cache.Height == FOrgScan.Height) {
+                StretchScanRectNearest(cache, FOrgScan, cache.Bounds, FOrgScan.Bounds);
+                cached = true;
+            }
+            FreeScan(cache);
+        }
+        FToneTime = MacTone->ApplyEffectList(&FUndoScan, &FOrgScan, cached, true, FInfo->ToneText);
+    }
+    if (OnEffectLoaded) OnEffectLoaded(this);
 }
 
 void TMacPict::AssignPicture(const TPicture* picture) {
@@ -356,8 +495,25 @@ void TMacPict::DrawPictInto(TBmpScan& scan) {
         StretchScanRectBilinear(pict, scan, FPictRect, scan.Bounds);
 }
 
+void TMacPict::SetViewSize(int w, int h) {
+    FViewRect = Rect(0, 0, std::max(0, w - Left() - FromBotX), std::max(0, h - Top() - FromBotY));
+    UpdateViewArea();
+}
+
+void TMacPict::ResizeView(int w, int h) {
+    SetViewSize(w, h);
+    ComposeView();
+}
+
 void TMacPict::UpdateLayout() {
     FViewRect = Rect(0, 0, std::max(0, Width() - FromBotX), std::max(0, Height() - FromBotY));
+    UpdateViewArea();
+}
+
+void TMacPict::UpdateViewArea() {
+    const TRect& m = FBackdropMargins;
+    FPictArea = Rect(FViewRect.Left + m.Left, FViewRect.Top + m.Top, std::max(FViewRect.Left + m.Left, FViewRect.Right - m.Right),
+                     std::max(FViewRect.Top + m.Top, FViewRect.Bottom - m.Bottom));
     if (FOver.FlameOnlyMode != 0 || (FPictBitmap && PaperState())) {
         LayoutOnPaperState();
         return;
@@ -366,10 +522,26 @@ void TMacPict::UpdateLayout() {
         FPictDest = Rect(FViewRect.Left, FViewRect.Top, FViewRect.Left, FViewRect.Top);
         return;
     }
-    if (FMouseMode == mmZoom)
-        ZoomLayout(FZoom, FPictRect.Width(), FPictRect.Height(), FViewRect, FPictMargin), FPictDest = FZoom.PictDest;
+    LayoutPicture(FPictRect.Width(), FPictRect.Height());
+}
+
+void TMacPict::LayoutPicture(int w, int h) {
+    if (w < 1 || h < 1 || FOver.FlameOnlyMode != 0 || PaperState())
+        LayoutOnPaperState();
+    else if (FMouseMode == mmZoom)
+        ZoomLayout(FZoom, w, h, FPictArea, FPictMargin), FPictDest = FZoom.PictDest;
     else
-        FPictDest = LayoutPictureIn(FPictRect.Width(), FPictRect.Height(), FViewRect, FPictMargin);
+        FPictDest = LayoutPictureIn(w, h, FPictArea, FPictMargin);
+}
+
+void TMacPict::SetBackdrop(TBmpScan* scan, int left, int top, int right, int bottom) {
+    FBackdropMargins = Rect(left, top, right, bottom);
+    FBackdropScan = scan && scan->Bitmap ? scan : nullptr;
+    UpdateLayout();
+}
+
+void TMacPict::SetBackdropRect(TBmpScan* scan, const TRect& margins) {
+    SetBackdrop(scan, margins.Left, margins.Top, margins.Right, margins.Bottom);
 }
 
 void TMacPict::ComposeView() {
@@ -383,39 +555,68 @@ void TMacPict::ComposeView() {
     if (!FViewBitmap) return;
     TBmpScan view;
     AttachScanGraphic(view, FViewBitmap.get());
-    FillScanColor(view, view.Bounds, BaseColor);
-    Scans.AreaFitted = false;
-    const bool drawPict = !PaperState() && FOver.FlameOnlyMode == 0;
-    if (PaperState()) DrawPaperGuides(view);
-    if (FPictBitmap && RectIsNonEmpty(FPictDest)) {
-        TBmpScan pict;
-        AttachScanGraphic(pict, SkinnedPicture());
-        const TRect source = FMouseMode == mmZoom ? FZoom.ZoomSource : FPictRect;
-        if (drawPict) {
-            if (source.Width() == FPictDest.Width() && source.Height() == FPictDest.Height())
-                StretchScanRectNearest(pict, view, source, FPictDest);
-            else if (EnableSmoothResize)
-                StretchScanRectBilinear(pict, view, source, FPictDest);
-            else
-                StretchScanRectNearest(pict, view, source, FPictDest);
-        }
-        DrawOverlays(view);
-        DrawPictShadow(view);
-    }
-    // The soft frame just inside the picture area; a view showing what prints has none.
-    if (!PaperState() && !PrintSkined())
-        if (TMacFrameShadow* frame = TShadowToolkit::Frame()) frame->Draw(&view, FViewRect, 0, clBlack);
-    DrawViewOverlays(view);
+    ComposeLayers(view, 0);
     if (FSharedView) CopyIntoWindow(*FViewBitmap, FViewRect, *FSharedView, FViewWindow);
     Scans.AttachScreen(FViewBitmap.get());
     SetScanArea(Scans.ScreenScan, FPictDest.Left, FPictDest.Top, FPictDest.Width(), FPictDest.Height());
+}
+
+void TMacPict::ComposeLayers(TBmpScan& view, int part) {
+    if (!view.Bitmap) return;
+    const bool all = part == 0;
+    if (all || part == 2) {
+        if (FBackdropScan && FBackdropScan->Bitmap) {
+            DrawScanNineSlice(*FBackdropScan, view, FViewRect, !BaseColorEnabled, FBackdropMargins);
+            if (BaseColorEnabled) FillScanColor(view, FPictArea, BaseColor);
+        } else
+            FillScanColor(view, view.Bounds, BaseColor);
+        Scans.AreaFitted = false;
+        if (PaperState()) DrawPaperGuides(view);
+    }
+    if ((all || part == 3) && FOver.FlameOnlyMode == 0) DrawPictArea(view);
+    if (all || part == 2) {
+        if (FPictBitmap && RectIsNonEmpty(FPictDest)) DrawPictShadow(view);
+        // The soft frame just inside the picture area; a view showing what prints has none.
+        if (!PaperState() && !PrintSkined())
+            if (TMacFrameShadow* frame = TShadowToolkit::Frame()) frame->Draw(&view, FPictArea, 0, clBlack);
+    }
+    if (all) DrawViewOverlays(view);
+}
+
+void TMacPict::DrawPictArea(TBmpScan& view) {
+    if (!view.Bitmap || view.Width == 0 || FOver.PanelMode || !FPictBitmap || !RectIsNonEmpty(FPictDest)) return;
+    TBmpScan pict;
+    AttachScanGraphic(pict, SkinnedPicture());
+    if (!PaperState()) {
+        const TRect source = FMouseMode == mmZoom ? FZoom.ZoomSource : FPictRect;
+        if (source.Width() == FPictDest.Width() && source.Height() == FPictDest.Height())
+            StretchScanRectNearest(pict, view, source, FPictDest);
+        else if (EnableSmoothResize)
+            StretchScanRectBilinear(pict, view, source, FPictDest);
+        else
+            StretchScanRectNearest(pict, view, source, FPictDest);
+    }
+    DrawOverlays(view);
+    if (FPaper.MinWindowMode == 0) {
+        TBmpScan drawn;
+        AttachScanGraphic(drawn, view.Bitmap);
+        SetScanArea(drawn, FPictDest.Left, FPictDest.Top, FPictDest.Width(), FPictDest.Height());
+        if (OnBmpDrawn) OnBmpDrawn(this, drawn);
+    }
+    if (FPictRect.Width() > 0) FViewScale = double(FPictDest.Width()) / FPictRect.Width();
+}
+
+void TMacPict::RepaintView() {
+    if (FOver.PanelMode) return;
+    RenderView();
+    Invalidate();
 }
 
 void TMacPict::DrawPictShadow(TBmpScan& view) {
     if (!FPictShadowOn || !FInfo || FOver.FlameOnlyMode == 3 || FOver.FlameOnlyMode == 4) return;
     TMacRectShadow shadow(kShadowDepth, kShadowLighten);
     shadow.SetTarget(&view);
-    shadow.DrawClipped(FPictDest, FViewRect, 0);
+    shadow.DrawClipped(FPictDest, FPictArea, 0);
 }
 
 TRect TMacPict::PictToControl(const TRect& r) const { return MapRect(r, FPictRect, FPictDest); }
@@ -511,12 +712,17 @@ bool TMacPict::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) 
 TPoint TMacPict::ClampToPicture(TPoint p) const { return ConstrainBandPoint(p, p, FPictDest, 0); }
 
 void TMacPict::DoMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    FDropSource.reset();
     FLastMouse = Point(x, y);
     FDragState = 0;
     if (!FPictBitmap) return;
     PauseBlinking(true);
     if (FMouseMode == mmZoom) {
-        if (button == mbLeft && PointInRectInclusive(x, y, FPictDest)) FPanning = true;
+        if (button == mbLeft && PointInRectInclusive(x, y, FPictDest)) {
+            if (OnStartMovePict) OnStartMovePict(this);
+            UpdateLayout();
+            FPanning = true;
+        }
         return;
     }
     if (FMouseMode == mmLines) {
@@ -602,6 +808,27 @@ void TMacPict::PressCropOrAreas(TShiftState shift, int x, int y) {
 
 bool TMacPict::TryDragOut(TShiftState shift, int x, int y) {
     if (FMouseMode == mmAreas || FBanding || FMoving) return false;
+    if (FDragState == 4) {
+        if (!FDropSource || FDropSource->DSFileName.empty()) return false;
+        // The badge follows the mouse inside the target; leaving it starts the drag.
+        if (DragPanel && DragPanel->Panel) {
+            if (DragPanelInsideTarget(*DragPanel, x, y)) {
+                MoveDragPanel(*DragPanel, x, y);
+                return true;
+            }
+            HideDragPanel(*DragPanel);
+        }
+        FDragState = 5;
+        if (DragStarter) {
+            DragStarter->StartFileDrag(this, FDropSource->DSFileName);
+            if (FDropSource->OnDropped) FDropSource->OnDropped(FDropSource.get());
+        } else
+            FDropSource->DoDrag(Widget());
+        // The drag took the button's release.
+        if (FDragState == 5) EndDragOut();
+        return true;
+    }
+    if (FDragState != 0) return FDragState == 5;
     const bool alt = shift.Contains(ssAlt) && !PaperState();
     if (!(shift.Contains(ssCtrl) || shift.Contains(ssShift) || alt)) return false;
     if (!FPictBitmap || TempFolder.empty() || !FViewBitmap) return false;
@@ -609,19 +836,43 @@ bool TMacPict::TryDragOut(TShiftState shift, int x, int y) {
     std::string base = FInfo && !FPictFileName.empty() ? FileBaseName(FPictFileName) : "CanvasPict";
     if (FPaper.MinWindowMode >= 1 && FPaper.MinWindowMode <= 3) base = kPaperBases[FPaper.MinWindowMode - 1];
     std::string file = TempFolder + base + "_" + DateTimeStampText(Now()) + ".jpg";
-    std::unique_ptr<TDibBitmap> shot;
-    if (alt)
-        shot = CopyBitmapRectToNew(FPictBitmap.get(), FPictRect);
+    std::unique_ptr<TDibBitmap> badge;
+    bool saved = false;
+    if (alt) {
+        saved = SaveBitmapByExt(FPictBitmap.get(), file, kSnapshotQuality, false, clBlack);
+        badge = GraphicToBitmapShrink(FPictBitmap.get(), Rect(0, 0, kBadgeSize, kBadgeSize));
+    } else {
+        std::unique_ptr<TDibBitmap> shot =
+            CopyBitmapRectToNew(FViewBitmap.get(), shift.Contains(ssCtrl) ? FPictDest : FViewRect);
+        saved = shot && TrySaveBitmapJpeg(file, shot.get(), kSnapshotQuality);
+        if (shot) badge = GraphicToBitmapShrink(shot.get(), Rect(0, 0, kBadgeSize, kBadgeSize));
+    }
+    if (DragPanel && DragPanel->Panel && badge && saved) {
+        const TRect at = RectFromSize(x - badge->Width() / 2, y - badge->Height() / 2, badge->Width(), badge->Height());
+        SetDragPanelPicture(*DragPanel, std::move(badge), at);
+        ShowDragPanel(*DragPanel, x, y, 1);
+    }
+    if (!saved) return false;
+    if (OnExDragStart) OnExDragStart(this);
+    if (!FDropSource)
+        FDropSource = std::make_unique<TDropSourceEx>();
     else
-        shot = CopyBitmapRectToNew(FViewBitmap.get(), shift.Contains(ssCtrl) ? FPictDest : FViewRect);
-    if (!shot || !TrySaveBitmapJpeg(file, shot.get(), kSnapshotQuality)) return false;
+        FDropSource->DSFileName.clear();
+    FDropSource->OnDropped = [this](TDropSourceEx*) {
+        if (OnExDropped) OnExDropped(this);
+    };
+    FDropSource->DSFileName.push_back(file);
     FSnapshotFile = file;
-    FDragState = 5;
-    TQtDragStarter platformDrag;
-    (DragStarter ? DragStarter : &platformDrag)->StartFileDrag(this, {file});
-    FDragState = 0;
-    (void)x, (void)y;
+    if (OnStartPictDrag) OnStartPictDrag(this);
+    FDragState = 4;
     return true;
+}
+
+void TMacPict::EndDragOut() {
+    if (DragPanel) HideDragPanel(*DragPanel);
+    if (FDragState != 4 && FDragState != 5) return;
+    FDragState = 0;
+    if (OnExDragEnd) OnExDragEnd(this);
 }
 
 void TMacPict::DoMouseMove(TShiftState shift, int x, int y) {
@@ -638,7 +889,7 @@ void TMacPict::DoMouseMove(TShiftState shift, int x, int y) {
         FLastMouse = p;
         return;
     }
-    if (FDragState == 0 && TryDragOut(shift, x, y)) return;
+    if (TryDragOut(shift, x, y)) return;
     if (FMouseMode == mmZoom && FPanning) {
         SetCursor(kCursorGrip);
         const TRect before = FZoom.ZoomSource;
@@ -679,6 +930,15 @@ void TMacPict::DoMouseMove(TShiftState shift, int x, int y) {
 void TMacPict::DoMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     (void)button, (void)shift, (void)x, (void)y;
     PauseBlinking(false);
+    if (FDragState == 4 || FDragState == 5 || (DragPanel && DragPanel->Shown)) {
+        const bool dragging = FDragState != 0;
+        EndDragOut();
+        if (dragging) {
+            SetCursor(crDefault);
+            FBanding = FMoving = FResizing = false;
+            return;
+        }
+    }
     if (FMouseMode == mmLines) {
         if (FPictBitmap) ReleaseLine();
         return;

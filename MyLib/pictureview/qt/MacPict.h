@@ -12,8 +12,10 @@
 #include "pictureview/core/LineHandles.h"
 #include "pictureview/qt/MacEffect.h"
 #include "pictureview/qt/MacPictModes.h"
+#include "platform/os/DragFiles.h"
 
 class TMacPict;
+struct TDragPanel;
 
 // Starts the drag of snapshot files out of the canvas; tests put a recorder
 // here.
@@ -26,6 +28,17 @@ public:
 using TMpOnSelectArea = std::function<void(TObject* Sender, TRect& ABmpRect, TRect& AScrnRect)>;
 using TMpOnBeforeLoad = std::function<void(TObject* Sender, TPictInfo* APInfo)>;
 using TMpOnPictShown = std::function<void(TObject* Sender, TPictInfo* APInfo, bool Flag)>;
+using TMpOnBmpDrawn = std::function<void(TObject* Sender, TBmpScan& bsp)>;
+using TMpOnPrintModeChange = std::function<void(TObject* Sender, uint8_t ALoadOrSave, uint8_t PreMode, uint8_t CurMode)>;
+using TMpOnChangePInfo = std::function<void(TObject* Sender, TPictInfo* PrevPInfo, TPictInfo* NewPInfo)>;
+using TOnAxisDefined = std::function<void(TObject* Sender, bool ValidLine)>;
+using TMPGetCacheDir =
+    std::function<void(TObject* Sender, const std::string& AFileName, TPictInfo*& APInfo, std::string& CacheDir)>;
+using TMpOnFeedCacheBody = std::function<void(TObject* Sender, std::string& ACacheBody)>;
+using TMpOnFeedAlbumBase = std::function<void(TObject* Sender, std::string& Albumbase)>;
+// The owner's decoder of movie files (file, picture, record, flag); never assigned by the program.
+using TVideoLoader = std::function<void(TObject* Sender, const std::string& FileName, std::unique_ptr<TDibBitmap>& Bmp,
+                                        TPictInfo*& APInfo, int Flag)>;
 
 class TMacPict : public TMacEffect {
 public:
@@ -35,6 +48,12 @@ public:
     double MaxMagRatio = 64;
     bool EnableSmoothResize = false;
     TColor BaseColor = clWhite;
+    // With a backdrop skin: its inside filled with BaseColor instead of the skin's centre.
+    bool BaseColorEnabled = false;
+    // The resize handling does nothing.
+    bool ProtectRedraw = false;
+    // Stored for the tone tool.
+    uint32_t LimitToneTime = 2000;
     bool PictShadowOn() const { return FPictShadowOn; }
     void SetPictShadowOn(bool on);
     bool NoConnectLine() const { return FNoConnectLine; }
@@ -55,6 +74,39 @@ public:
     // Raised before the record's selection is taken, and in mode 1 (load
     // only) once the picture is loaded.
     TMpOnBeforeLoad OnBeforeLoad, OnAfterLoad;
+    // A load replaces the shown record by another.
+    TMpOnChangePInfo OnChangePInfo;
+    // Asked for the cache folder of the file being loaded.
+    TMPGetCacheDir OnFeedMeCacheDir;
+    // The picture was drawn into the view; the scan is its place there.
+    TMpOnBmpDrawn OnBmpDrawn;
+    // A composite was loaded for a record; the canvas loads none itself.
+    TMpOnBmpDrawn OnCompositeLoad;
+    // A press on the picture in zoom mode starts moving it.
+    TNotifyEvent OnStartMovePict;
+    // A shown GIF has more than one frame.
+    TNotifyEvent OnLoadAnimeGIF;
+    // The tone tool applied a record's tone after a load.
+    TNotifyEvent OnEffectLoaded;
+    // Declared for owners; the canvas never raises them.
+    TNotifyEvent OnEffectPending;
+    TMpOnPrintModeChange OnPrintModeChange;
+    TMpOnFeedCacheBody OnFeedCacheBody;
+    // Gives the album base folder of an effect-cache key.
+    TMpOnFeedAlbumBase OnFeedAlbumBase;
+    TVideoLoader VideoLoader;
+    bool AnimatedGif() const { return FAnimatedGif; }
+    const std::string& CacheDir() const { return FCacheDir; }
+    // Milliseconds the tone tool took on the last picture.
+    int ToneTime() const { return FToneTime; }
+    // A composite is masked in instead of the mask over white.
+    bool ComposeEnabled = false;
+    // Snapshot drag-out: prepared, ended, and the drop source's end of the drag.
+    TNotifyEvent OnExDragStart, OnExDragEnd, OnExDropped, OnStartPictDrag;
+    // A badge that follows the mouse during a drag; the canvas attaches none itself.
+    TDragPanel* DragPanel = nullptr;
+    TDropSourceEx* DropSource() const { return FDropSource.get(); }
+    uint8_t DragState() const { return FDragState; }
     // Runs pending messages in the middle of a press; the application's pump by
     // default.
     std::function<void()> ProcessPending;
@@ -70,6 +122,11 @@ public:
     // record used (a new own one for nil). Mode 0 shows and raises OnPictShown,
     // 1 loads only, 2 shows and raises it, 4 shows without events.
     int LoadPicture(const std::string& fileName, int mode, TPictInfo*& APInfo);
+    // The same from the bytes of an open stream, decoded by the file name's extension.
+    int LoadPicture(const uint8_t* data, size_t size, const std::string& fileName, int mode, TPictInfo*& APInfo);
+    // A plain file with a record of the canvas's own, its EXIF read.
+    bool LoadFromFile(const std::string& fileName) override;
+    TPictInfo* OwnInfo() const { return FOwnInfo.get(); }
     // The gallery build's loader: leaves the canvas as it is.
     std::unique_ptr<TDibBitmap> LoadPictureFor(const std::string& fileName, TPictInfo* APInfo,
                                                const std::string& cacheKey, int& width, int& height);
@@ -81,6 +138,27 @@ public:
     void ShareViewBitmap(TDibBitmap* bitmap, const TRect& rect, int tag) override;
     void RefreshPicture();
     void RecomposeView();
+    // The picture drawn into the view again, then shown.
+    void RepaintView();
+
+    // A skin behind the picture drawn nine-slice with these margins; a scan without a bitmap
+    // takes it away.
+    void SetBackdrop(TBmpScan* scan, int left, int top, int right, int bottom);
+    void SetBackdropRect(TBmpScan* scan, const TRect& margins);
+    TBmpScan* BackdropScan() const { return FBackdropScan; }
+    const TRect& BackdropMargins() const { return FBackdropMargins; }
+    // The view's extent for a parent of w x h, less FromBotX and FromBotY.
+    virtual void SetViewSize(int w, int h);
+    virtual void ResizeView(int w, int h);
+    // Where a w x h picture goes in the picture area.
+    virtual void LayoutPicture(int w, int h);
+    // Part 0 all, 2 the backdrop and the shadows, 3 the picture.
+    virtual void ComposeLayers(TBmpScan& view, int part);
+    virtual void DrawPictArea(TBmpScan& view);
+    const TRect& PictArea() const { return FPictArea; }
+    double ViewScale() const { return FViewScale; }
+    TPoint LastMouse() const { return FLastMouse; }
+    bool Panning() const { return FPanning; }
 
     void SetZoomMode(bool on, bool atMouse, double ratio);
     double MagRatio() const { return FZoom.MagRatio; }
@@ -98,7 +176,7 @@ public:
 
     // The line over the picture in mouse mode 6 (MacPictLines.cpp).
     const TLineHandles& LineHandles() const { return FLines; }
-    std::function<void(TObject* Sender, bool ValidLine)> OnAxisDefined;
+    TOnAxisDefined OnAxisDefined;
 
     // Paper states and printing (MacPictPaper.cpp).
     int MinWindowMode() const { return FPaper.MinWindowMode; }
@@ -203,6 +281,10 @@ protected:
     bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
     void ResizeHandling() override;
     void RenderView() override;
+    void ApplyTone() override;
+    // Over the painted view; the canvas loads no frame, so nothing is drawn here.
+    virtual void PaintFrameOverlay(TCanvas& canvas, int dx, int dy) {}
+    int ShowLoaded(int mode);
     // The canvas sizes its view when composing.
     void PrepareViewBitmap() override { FLastEffect = 0; }
     TPoint EffectSize() const override;
@@ -211,7 +293,11 @@ protected:
 
 private:
     void UpdateLayout();
+    void UpdateViewArea();
     void ComposeView();
+    int FinishLoad(std::unique_ptr<TDibBitmap> loaded, bool raw, const std::string& fileName, int mode);
+    int BeginLoad(const std::string& fileName, TPictInfo*& APInfo);
+    void EndDragOut();
     void DrawOverlays(TBmpScan& view);
     TRect SelOnControl() const;
     TRect PictToControl(const TRect& r) const;
@@ -227,7 +313,15 @@ private:
     std::string FBuiltInPathStr;
     std::unique_ptr<TPictInfo> FOwnInfo;
     TFlameSpace FPictMargin;
-    TRect FViewRect, FPictDest;
+    TRect FViewRect, FPictArea, FPictDest;
+    TBmpScan* FBackdropScan = nullptr;
+    TRect FBackdropMargins;
+    double FViewScale = 1;
+    bool FAnimatedGif = false;
+    bool FLoading = false;
+    int FToneTime = 0;  // a load is under way: the tone tool may take its cache
+    std::string FCacheDir;
+    std::unique_ptr<TDropSourceEx> FDropSource;
     TZoomState FZoom;
     TPoint FLastMouse;
     bool FPanning = false;

@@ -224,7 +224,7 @@ void TMacPict::SetHistSize(int v) {
 void TMacPict::DrawViewOverlays(TBmpScan& view) {
     if (FOver.Hist && !FPlay.Playing && !PaperState() && FMouseMode == mmPlain) {
         THistShadow shadow;
-        DrawHistOverlay(*FOver.Hist, view, FViewRect, FOver.HistAtWhere, {8, 8}, &shadow);
+        DrawHistOverlay(*FOver.Hist, view, FPictArea, FOver.HistAtWhere, {8, 8}, &shadow);
     }
     DrawDateBox(view);
 }
@@ -233,7 +233,7 @@ void TMacPict::DrawDateBox(TBmpScan& view) {
     if (FOver.ShowDateFrame == 0 || FMouseMode != mmPlain || FOver.UseOpenGL || PaperState() || !FInfo ||
         FOver.FlameOnlyMode != 0 || (Timer() && Timer()->Enabled()))
         return;
-    const TRect box = DateBoxRect(FViewRect, FOver.ShowDateFrame);
+    const TRect box = DateBoxRect(FPictArea, FOver.ShowDateFrame);
     if (DateBoxTinted(ShowDateAlpha)) TintScanRect(view, box, kDateBoxTint, DateBoxTintLevel(ShowDateAlpha));
     QImage image = TDibImage::Writable(*view.Bitmap);
     TCanvas canvas(&image);

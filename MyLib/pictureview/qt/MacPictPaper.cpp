@@ -37,8 +37,8 @@ void GuidesThrough(TBmpScan& view, const TRect& r, const TRect& paper) {
 }  // namespace
 
 void TMacPict::LayoutOnPaperState() {
-    const TRect inner{FViewRect.Left + FPictMargin.LeftTopX, FViewRect.Top + FPictMargin.LeftTopY,
-                      FViewRect.Right - FPictMargin.RightBottomX, FViewRect.Bottom - FPictMargin.RightBottomY};
+    const TRect inner{FPictArea.Left + FPictMargin.LeftTopX, FPictArea.Top + FPictMargin.LeftTopY,
+                      FPictArea.Right - FPictMargin.RightBottomX, FPictArea.Bottom - FPictMargin.RightBottomY};
     const int W = FPictBitmap ? FPictRect.Width() : 0, H = FPictBitmap ? FPictRect.Height() : 0;
     if (W < 1 || H < 1 || FOver.FlameOnlyMode != 0) {
         switch (FOver.FlameOnlyMode) {

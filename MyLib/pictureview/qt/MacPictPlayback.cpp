@@ -136,8 +136,8 @@ void TMacPict::ShowFrame(int frameNo, bool zoomerFirst) {
     TBmpScan view;
     AttachScanGraphic(view, FViewBitmap.get());
     if (zoomerFirst || (!NotAdjustVideoScreen && !Scans.AreaFitted && ratio > 0)) {
-        TRect area{FViewRect.Left + FPictMargin.LeftTopX, FViewRect.Top + FPictMargin.LeftTopY,
-                   FViewRect.Right - FPictMargin.RightBottomX, FViewRect.Bottom - FPictMargin.RightBottomY};
+        TRect area{FPictArea.Left + FPictMargin.LeftTopX, FPictArea.Top + FPictMargin.LeftTopY,
+                   FPictArea.Right - FPictMargin.RightBottomX, FPictArea.Bottom - FPictMargin.RightBottomY};
         if (ratio > 0) FitAspectInRect(area, 1.0 / ratio);
         Scans.AreaRect = area;
         if (!(area == FPictDest) || zoomerFirst) {

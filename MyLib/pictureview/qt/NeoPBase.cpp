@@ -62,6 +62,22 @@ bool SizeScan(TBmpScan& scan, int w, int h) {
     return scan.Bitmap && scan.Width == w && scan.Height == h;
 }
 
+// The mark over the buffer at the offset; its white pixels leave the buffer showing.
+void CopyScanWhiteClear(const TBmpScan& mark, TBmpScan& dest, TPoint at) {
+    for (int y = 0; y < mark.Height; ++y) {
+        const int dy = at.Y + y;
+        if (dy < dest.Bounds.Top || dy >= dest.Bounds.Bottom) continue;
+        for (int x = 0; x < mark.Width; ++x) {
+            const int dx = at.X + x;
+            if (dx < dest.Bounds.Left || dx >= dest.Bounds.Right) continue;
+            const uint8_t* p = mark.Pixel24(mark.X + x, mark.Y + y);
+            if (p[0] == 255 && p[1] == 255 && p[2] == 255) continue;
+            uint8_t* q = dest.Pixel24(dx, dy);
+            q[0] = p[0], q[1] = p[1], q[2] = p[2];
+        }
+    }
+}
+
 bool Contains(const TRect& r, TPoint p) { return r.Left <= p.X && p.X < r.Right && r.Top <= p.Y && p.Y < r.Bottom; }
 }  // namespace
 
@@ -230,6 +246,7 @@ bool TPBaseView<TBase>::LoadFileInfo(const std::string& fileName, TPictInfo*& in
     FBarLine = FPlain || FBarType != 0 ? PictInfoSummary(*info, FBarTexts, FBarType)
                                        : std::filesystem::path(fileName).filename().string();
     FInfo = info;
+    if (OnExpandExif) OnExpandExif(this, fileName, info, FBarTexts);
     ShowAlphaScan();
     return true;
 }
@@ -266,6 +283,7 @@ void TPBaseView<TBase>::ShowAlphaScan() {
     StopEffect();
     FreeScan(FComposed);
     FreeScan(FHighlight);
+    FreeScan(FSpriteBuffer);
     if (FPict.Color.Bitmap) {
         const int w = FPict.Color.Bitmap->Width(), h = FPict.Color.Bitmap->Height();
         if (!FPlain && FMagnify != 0 && (w != FLastW || h != FLastH)) {
@@ -416,9 +434,15 @@ int TPBaseView<TBase>::PrepareBar() {
     }
     if (!SizeScan(FBar, this->Width(), bar->Height)) return this->Height();
     StretchScanRectNearest(*bar, FBar, bar->Bounds, FBar.Bounds);
-    QImage img = TDibImage::Writable(*FBar.Bitmap);
-    TCanvas canvas(&img);
-    DrawCenteredTextEllipsis(canvas, InsetRect4(FBar.Bounds, kBarTextInset, 0, kBarTextInset, 0), FBarLine, clWhite);
+    if (OnDrawBarInfo) {
+        TPictInfo* info = FInfo;
+        OnDrawBarInfo(this, FBar, info, FFileName);
+    } else {
+        QImage img = TDibImage::Writable(*FBar.Bitmap);
+        TCanvas canvas(&img);
+        DrawCenteredTextEllipsis(canvas, InsetRect4(FBar.Bounds, kBarTextInset, 0, kBarTextInset, 0), FBarLine,
+                                 clWhite);
+    }
     return this->Height() - FBar.Height;
 }
 
@@ -448,32 +472,95 @@ void TPBaseView<TBase>::Render() {
     const int h = PrepareBar();
     if (h <= 0 || !SizeScan(FScreen, this->Width(), h)) return;
     FBufferRect = FScreen.Bounds;
+    if (OnBeforeDraw) OnBeforeDraw(this, FScreen, FBufferRect);
+    if (!FScreen.Bitmap) return;
     const long double before = FRatio;
-    FillScanColor(FScreen, FBufferRect, this->Color());
-    FillRectWithFrameShadow(&FScreen, FBufferRect, this->Color(), clBlack);
-    FFrameRect = InsetRect4(FBufferRect, 5, 5, 7, 7);
-    if (TBmpScan* shown = Shown()) {
+    const bool skinned = FrameSkin.Skin && FrameSkin.Skin->Bitmap;
+    if (skinned) {
+        DrawScanNineSlice(*FrameSkin.Skin, FScreen, FBufferRect, !FrameSkin.NoCenter, FrameSkin.Margins);
+        FFrameRect = InsetRect4(FBufferRect, FrameSkin.Margins.Left, FrameSkin.Margins.Top, FrameSkin.Margins.Right,
+                                FrameSkin.Margins.Bottom);
+        if (TMacFrameShadow* frame = TShadowToolkit::Frame()) frame->Draw(&FScreen, FFrameRect, 0, clBlack);
+    } else {
+        FillScanColor(FScreen, FBufferRect, this->Color());
+        FillRectWithFrameShadow(&FScreen, FBufferRect, this->Color(), clBlack);
+        FFrameRect = FBufferRect;
+    }
+    FFrameRect = InsetRect4(FFrameRect, 5, 5, 7, 7);
+    TBmpScan* shown = Shown();
+    // The sprite's icon over a copy of the picture; that copy is drawn instead.
+    if (shown && FSpriteOn && Sprite.Icon && FSpriteBuffer.Bitmap &&
+        SizeScan(FSpriteBuffer, shown->Width, shown->Height)) {
+        StretchScanRectNearest(*shown, FSpriteBuffer, shown->Bounds, FSpriteBuffer.Bounds);
+        QImage img = TDibImage::Writable(*FSpriteBuffer.Bitmap);
+        TCanvas canvas(&img);
+        DrawMaskedIcon(canvas, *Sprite.Icon, Sprite.Pos);
+        shown = &FSpriteBuffer;
+    }
+    if (shown) {
         Place();
         // A transparent picture shows over a checkerboard, so hidden colours stay hidden.
         if (shown == &FPict.Color && IsAlphaScanValid(FPict))
             DrawAlphaFrameOrStretch(FPict, FScreen, FSourceRect, FDisplayRect);
         else
             StretchScanRectScaled(*shown, FScreen, FSourceRect, FDisplayRect, FDisplayRect,
-                                  FSmoothStretch && !FDragging);
+                                  FSmoothStretch && !FastScale && !FDragging);
+        if (FSelectFocus && skinned && FrameSkin.Focus && FrameSkin.Focus->Bitmap)
+            CopyScanWhiteClear(*FrameSkin.Focus, FScreen, FrameSkin.FocusOffset);
         DropShadowBelowRect(&FScreen, FDisplayRect);
     }
     if (FRatio != before && OnRatioChanged) OnRatioChanged(this, FRatio);
+    if (OnAfterDraw) OnAfterDraw(this, FScreen, FBufferRect);
     this->Invalidate();
 }
 
 template <class TBase>
 void TPBaseView<TBase>::Paint() {
     if (!FScreen.Bitmap) return;
+    if (MirrorBitmap) {
+        TBmpScan mirror;
+        AttachScanGraphic(mirror, MirrorBitmap);
+        const TRect to = RectFromSize(MirrorPos.X, MirrorPos.Y, FScreen.Width, FScreen.Height);
+        TRect clipped;
+        if (IntersectRects(to, mirror.Bounds, clipped) && RectIsNonEmpty(clipped))
+            StretchScanRectNearest(FScreen, mirror, ShiftedRect(clipped, -MirrorPos.X, -MirrorPos.Y), clipped);
+        DetachScan(mirror);
+    }
     TDibImage img(*FScreen.Bitmap);
     this->Canvas().DrawImage(FScreen.Bounds, img.Image(), FScreen.Bounds);
     if (FBar.Bitmap) {
         TDibImage bar(*FBar.Bitmap);
         this->Canvas().DrawImage(RectFromSize(0, FScreen.Height, FBar.Width, FBar.Height), bar.Image(), FBar.Bounds);
+    }
+}
+
+template <class TBase>
+void TPBaseView<TBase>::SetSelectFocus(bool v) {
+    if (v == FSelectFocus) return;
+    FSelectFocus = v;
+    Render();
+}
+
+template <class TBase>
+void TPBaseView<TBase>::SetSpriteOn(bool v) {
+    FSpriteOn = v;
+    if (!v) {
+        FreeScan(FSpriteBuffer);
+    } else if (TBmpScan* shown = Shown()) {
+        SizeScan(FSpriteBuffer, shown->Width, shown->Height);
+    }
+    Render();
+}
+
+template <class TBase>
+bool TPBaseView<TBase>::Diverted(TShiftState shift) const {
+    if (!MouseHandler) return false;
+    switch (ShiftMouseStat) {
+        case smShift: return shift.Contains(ssShift);
+        case smAlt: return shift.Contains(ssAlt);
+        case smCtrl: return shift.Contains(ssCtrl);
+        case smMiddle: return shift.Contains(ssMiddle);
+        default: return false;
     }
 }
 
@@ -556,6 +643,11 @@ void TPBaseView<TBase>::ReportPick() {
 
 template <class TBase>
 void TPBaseView<TBase>::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (Diverted(shift) && MouseHandler->MouseDown) {
+        MouseHandler->MouseDown(this, button, shift, x + this->Left(), y + this->Top());
+        if (button == mbLeft && PickPointOnClick) Pick();
+        return;
+    }
     const bool dbl = shift.Contains(ssDouble);
     if (dbl && EnableLink && FLinkPBase && FLinkPBase->Visible() && EnableMouseEnlarge) {
         // The linked view toggles to the same value as this one.
@@ -586,6 +678,10 @@ void TPBaseView<TBase>::DragStep(TShiftState shift, int x, int y) {
 
 template <class TBase>
 void TPBaseView<TBase>::MouseMove(TShiftState shift, int x, int y) {
+    if (Diverted(shift) && MouseHandler->MouseMove) {
+        MouseHandler->MouseMove(this, shift, x + this->Left(), y + this->Top());
+        return;
+    }
     if (FDragging) {
         DragStep(shift, x, y);
         if (EnableLink && FLinkPBase && FLinkPBase->Visible() && FLinkPBase->FDragging)
@@ -608,6 +704,10 @@ void TPBaseView<TBase>::UpStep() {
 
 template <class TBase>
 void TPBaseView<TBase>::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (Diverted(shift) && MouseHandler->MouseUp) {
+        MouseHandler->MouseUp(this, button, shift, x + this->Left(), y + this->Top());
+        return;
+    }
     UpStep();
     if (EnableLink && FLinkPBase && FLinkPBase->Visible()) FLinkPBase->UpStep();
     TBase::MouseUp(button, shift, x, y);
@@ -637,5 +737,17 @@ void TMyPBase::SetBufferScans(TBmpScan* intermediate, TBmpScan* result) {
 void TMyPBase::SelectBuffer(int index) {
     if (index < 0 || index > 1 || !FBuffers[index] || !FBuffers[index]->Bitmap) return;
     FSelected = index;
-    AssignBitmap(FBuffers[index]->Bitmap);
+    ShowScan(*FBuffers[index]);
+}
+
+void TMyPBase::ShowScan(const TBmpScan& scan) {
+    if (!scan.Bitmap) return;
+    std::unique_ptr<TDibBitmap> copy = CopyBitmapRectToNew(scan.Bitmap, scan.Bounds);
+    if (!copy) return;
+    FFileName.clear();
+    FInfo = nullptr;
+    FreeAlphaScan(FPict);
+    FreeScan(FComposed);
+    AttachScanOwned(FPict.Color, std::move(copy));
+    ShowAlphaScan();
 }

@@ -19,8 +19,11 @@
 #include "platform/vcl/Timers.h"
 
 class TNeoAlpha;
+struct TMaskedIcon;
 
 enum TNPBlackBarType { cblackNone, cblackHT18, cblackHT20, cblackHT32 };
+// The key or button that sends the mouse to the attached handler instead of the view.
+enum TMPShiftMouse { smNone, smShift, smAlt, smCtrl, smMiddle };
 
 using TMPBRatioChanged = std::function<void(TObject* Sender, long double Ratio)>;
 using TMPOnPictLoaded =
@@ -28,6 +31,31 @@ using TMPOnPictLoaded =
 using TMPOnClickBar = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMPNotifyHighlight = std::function<void(TObject* Sender, int HighNum, int BlackNum, int PixNum)>;
 using TMPOnPickPoint = std::function<void(TObject* Sender, TPoint PickPt, TColor PickCol)>;
+using TMPOnDrawBuffer = std::function<void(TObject* Sender, TBmpScan& AOutScan, TRect& AOutR)>;
+using TMPOnDrawBarInfo =
+    std::function<void(TObject* Sender, TBmpScan& ABarScan, TPictInfo*& APInfo, const std::string& AFileName)>;
+using TMPOnModified =
+    std::function<void(TObject* Sender, const std::string& AFileName, TPictInfo*& APInfo, TBmpScan*& ABmpScan)>;
+using TMPOnExpandExif =
+    std::function<void(TObject* Sender, const std::string& AFileName, TPictInfo*& APInfo, ExifRecDt& ABarExif)>;
+// Mouse steps an owner takes over while the ShiftMouseStat key is held; points in the parent's coordinates.
+struct TMPMouseHandler {
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)> MouseDown, MouseUp;
+    std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)> MouseMove;
+};
+// A skin drawn nine-slice behind the picture, with a focus mark copied over it (white is clear).
+struct TPBaseFrameSkin {
+    const TBmpScan* Skin = nullptr;
+    TRect Margins;
+    bool NoCenter = false;
+    const TBmpScan* Focus = nullptr;
+    TPoint FocusOffset;
+};
+// An icon drawn over the picture at a place in picture coordinates.
+struct TPBaseSprite {
+    const TMaskedIcon* Icon = nullptr;
+    TPoint Pos;
+};
 using TMPImageLoader =
     std::function<void(TObject* Sender, const std::string& AFileName, TPictInfo*& APInfo, TAlphaScan& Alpha)>;
 
@@ -96,6 +124,28 @@ public:
     TMPOnClickBar OnClickBar;
     TMPOnPickPoint OnPickPoint;
     TMPImageLoader ImageLoader;
+    // Around the drawing of the screen buffer; the handler may change both.
+    TMPOnDrawBuffer OnBeforeDraw, OnAfterDraw;
+    // Draws the info bar instead of the bar line.
+    TMPOnDrawBarInfo OnDrawBarInfo;
+    // Declared for owners; the view never raises it.
+    TMPOnModified OnModified;
+    // After the picture's texts were filled on a load.
+    TMPOnExpandExif OnExpandExif;
+    TMPShiftMouse ShiftMouseStat = smNone;
+    TMPMouseHandler* MouseHandler = nullptr;
+    // Draw the frame skin's focus mark.
+    bool SelectFocus() const { return FSelectFocus; }
+    void SetSelectFocus(bool v);
+    TPBaseFrameSkin FrameSkin;
+    bool SpriteOn() const { return FSpriteOn; }
+    void SetSpriteOn(bool v);
+    TPBaseSprite Sprite;
+    // Receives a copy of every painted screen at MirrorPos.
+    TDibBitmap* MirrorBitmap = nullptr;
+    TPoint MirrorPos;
+    // Scales fast even where smooth scaling is asked for.
+    bool FastScale = false;
 
     bool LoadFile(const std::string& fileName);
     bool LoadFileInfo(const std::string& fileName, TPictInfo*& info);
@@ -152,6 +202,11 @@ protected:
                                     : nullptr;
     }
 
+    // The key of ShiftMouseStat is held and the handler has the step.
+    bool Diverted(TShiftState shift) const;
+    bool FSelectFocus = false;
+    bool FSpriteOn = false;
+    TBmpScan FSpriteBuffer;
     bool FSmoothStretch = false;
     uint16_t FMagnify = 0;
     TPBaseView* FLinkPBase = nullptr;
@@ -198,6 +253,8 @@ public:
     void SetBufferScans(TBmpScan* intermediate, TBmpScan* result);
     void SelectBuffer(int index);
     int SelectedBuffer() const { return FSelected; }
+    // A copy of the scan's picture shown, with the transition unless it is switched off once.
+    void ShowScan(const TBmpScan& scan);
 
 private:
     TBmpScan* FBuffers[2] = {nullptr, nullptr};
