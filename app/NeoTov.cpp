@@ -35,6 +35,7 @@
 #include "controls/qt/MacCustom.h"
 #include "controls/qt/NeoBlue.h"
 #include "pictinfo/core/PictInfo.h"
+#include "picturelist/core/PictSort.h"
 #include "picturelist/qt/MyPList.h"
 #include "platform/os/DragFiles.h"
 #include "platform/os/Shell.h"
@@ -200,6 +201,7 @@ void TNeoTov::StartUp() {
     SetBoundsRect(FSettings.Form.Bounds);
     ApplyFormLanguage(this);
     InitMessageWordTables();
+    SetSortWordsFrom(MessageWordTables());
     FPhotos->FolderTree()->LoadHistory(FSettings.Folders.HistShellFile);
 }
 

@@ -19,6 +19,7 @@ class TBlackPanel;
 class TCamView;
 class TColourFromPicture;
 class TDragForm;
+class TFlashFrame;
 class TMacButton;
 class TMacIcon;
 class TMyDebug;
@@ -115,6 +116,14 @@ public:
     void MnCheckNewVersionClick(TObject* Sender);
     void MnAboutClick(TObject* Sender);
     void MnDebugClick(TObject* Sender);
+    // Developer entries.
+    void PhotoLSVertClick(TObject* Sender);
+    void MnNoSortClick(TObject* Sender);
+    void MnBlurTestClick(TObject* Sender);
+    void MnMaskTransitClick(TObject* Sender);
+    void MnInitShellDBClick(TObject* Sender);
+    // A test movie of the builder, played in the movie browser.
+    void PlayTestMovie(TFlashFrame* Sender, const std::string& fileName);
     TTovPref* Preferences() { return FTovPref; }
     TUpdateCheck* UpdateCheck() { return FUpdateCheck.get(); }
     TMyDebug* DebugWindow() { return FMyDebug; }
