@@ -36,6 +36,7 @@
 #include "controls/qt/MacCustom.h"
 #include "controls/qt/NeoBlue.h"
 #include "pictinfo/core/PictInfo.h"
+#include "picturelist/core/PictSort.h"
 #include "picturelist/qt/MyPList.h"
 #include "pictureview/qt/MacPict.h"
 #include "platform/os/DragFiles.h"
@@ -202,6 +203,7 @@ void TNeoTov::StartUp() {
     SetBoundsRect(FSettings.Form.Bounds);
     ApplyFormLanguage(this);
     InitMessageWordTables();
+    SetSortWordsFrom(MessageWordTables());
     FPhotos->FolderTree()->LoadHistory(FSettings.Folders.HistShellFile);
 }
 

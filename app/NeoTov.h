@@ -130,6 +130,14 @@ public:
     // For a picture view's pre-load and loaded events: the pre-read waits while it loads.
     void NeoPBase0PictPreLoad(TObject* Sender);
     void NeoPBase0PictLoaded(TObject* Sender, const std::string& fileName, TPictInfo*& pinfo, TBmpScan* pscan);
+    // Developer entries.
+    void PhotoLSVertClick(TObject* Sender);
+    void MnNoSortClick(TObject* Sender);
+    void MnBlurTestClick(TObject* Sender);
+    void MnMaskTransitClick(TObject* Sender);
+    void MnInitShellDBClick(TObject* Sender);
+    // A test movie of the builder, played in the movie browser.
+    void PlayTestMovie(TFlashFrame* Sender, const std::string& fileName);
     TTovPref* Preferences() { return FTovPref; }
     TUpdateCheck* UpdateCheck() { return FUpdateCheck.get(); }
     TMyDebug* DebugWindow() { return FMyDebug; }

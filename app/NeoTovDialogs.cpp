@@ -25,6 +25,7 @@
 #include "gallery/ThemeRegen.h"
 #include "picturelist/qt/MyPList.h"
 #include "platform/services/Clipboard.h"
+#include "platform/os/Shell.h"
 
 void TNeoTov::SetUpDialogs() {
     FTovPref = new TTovPref(this, FSettings, &FSkins);
@@ -121,7 +122,17 @@ void TNeoTov::MnDebugClick(TObject*) {
             FPublish->BtFlashClick(nullptr);
         };
         host.SaveAsTheme = [this] { FThemes->BtSaveSWFAsThemeClick(nullptr); };
-        host.ShowInExplorer = [this](const std::string& path) { ShellOpenFile(path); };
+        host.ShowInExplorer = [this](const std::string& line) {
+            // A line names a theme's movie: the one the tool made, else the theme's own.
+            const std::string made = FSettings.Folders.DesktopFolder + "test/" + line;
+            const std::string path =
+                std::filesystem::exists(made) ? made : FSettings.Folders.ThemeFolder + GetLastPathName(line);
+            Hooks.ShellRequests.push_back(path);
+            if (Hooks.ShowInFileManager)
+                Hooks.ShowInFileManager(path);
+            else
+                ShowInExplorer(path);
+        };
         host.ListInfo = [this](bool project) {
             TPListThumbs& lists = project ? FPhotos->ProjectThumbs() : FPhotos->FolderThumbs();
             TMyPictList& data = lists.List().Data();

@@ -96,19 +96,17 @@ void TNeoTov::BuildMenus() {
     AddItem(MnAdvanced, "MnClearCache", "終了時に作業ファイルを削除する", "", [this](TObject* s) { MnClearCacheClick(s); });
 
     MnTester = AddItem(root, "MnTester", "試行処理", "", nullptr);
-    // Entries without a handler of their own say so in the status bar.
-    auto notYet = [this](const std::string& name) -> TNotifyEvent { return [this, name](TObject*) { NotYet(name); }; };
     const struct {
         const char* name;
         const char* caption;
         TNotifyEvent onClick;
     } developer[] = {
         {"Viewer1", "ブランク頁を表示", [this](TObject*) { FThemes->ShowBlankPage(); }},
-        {"PhotoLSVert", "PhotoLS縦横", notYet("PhotoLSVert")},
-        {"MnNoSort", "Sortしない", notYet("MnNoSort")},
-        {"MnBlurTest", "BlurFilterScript", notYet("MnBlurTest")},
-        {"MnMaskTransit", "マスクで推移", notYet("MnMaskTransit")},
-        {"MnInitShellDB", "シェルデータベースを初期化", notYet("MnInitShellDB")},
+        {"PhotoLSVert", "PhotoLS縦横", [this](TObject* s) { PhotoLSVertClick(s); }},
+        {"MnNoSort", "Sortしない", [this](TObject* s) { MnNoSortClick(s); }},
+        {"MnBlurTest", "BlurFilterScript", [this](TObject* s) { MnBlurTestClick(s); }},
+        {"MnMaskTransit", "マスクで推移", [this](TObject* s) { MnMaskTransitClick(s); }},
+        {"MnInitShellDB", "シェルデータベースを初期化", [this](TObject* s) { MnInitShellDBClick(s); }},
         {"MnDebug", "デバッグ（システムひな型一括更新)", [this](TObject* s) { MnDebugClick(s); }},
         // No handler: its check mark is read when a movie is made.
         {"MnTemplateMode", "ひな形作成モード切替", nullptr},
@@ -120,6 +118,9 @@ void TNeoTov::BuildMenus() {
     };
     for (const auto& d : developer) AddItem(MnTester, d.name, d.caption, "", d.onClick);
     AddItem(MnTester, "MnTest", "テスト", "Ctrl+Alt+Z", [this](TObject* s) { FUpdateCheck->MnTestClick(s); });
+    // Entries of the menu without a step of their own: kept, never shown.
+    for (const char* name : {"MnTest1", "MC1", "MnMenuNo", "MnShowOrg", "MnSetStdPrjPref", "MnRestorePrjtd"})
+        AddItem(MnTester, name, name, "", nullptr)->SetVisible(false);
     for (const char* name : {"MnOpenPrjPref", "MnSavePrjPref"})
         if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetVisible(false);
 

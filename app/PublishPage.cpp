@@ -2,6 +2,8 @@
 // output folder and movie name, and the browser view that plays what was made.
 #include "app/PublishPage.h"
 
+#include "app/ThemePage.h"
+
 #include <QApplication>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include "app/NeoTov.h"
 #include "app/PListThumbs.h"
 #include "app/PhotoPage.h"
+#include "app/ThemePage.h"
 #include "app/ToolIcons.h"
 #include "app/TovPublish.h"
 #include "app/core/MovieFileName.h"
@@ -58,12 +61,12 @@ void TPublishPage::Build() {
     holder->SetAlign(alTop);
     holder->SetBevelOuter(bvNone);
     holder->SetColor(RGB(222, 228, 238));
-    auto* params = PlaceControl<TPanel>(&FWindow, holder, "MakeSWFPnl", Bounds(0, 4, 550, 104));
+    auto* params = PlaceControl<TPanel>(&FWindow, holder, "MakeSWFPnl", Bounds(0, 4, 710, 104));
     params->SetBevelOuter(bvNone);
     params->SetColor(RGB(222, 228, 238));
     holder->OnResize = [holder, params](TObject*) {
-        // 550 wide in a narrow holder, else the holder less 20, at most 920; centred.
-        const int w = holder->Width() <= 580 ? 550 : std::min(holder->Width() - 20, 920);
+        // 710 wide in a narrow holder, else the holder less 20, at most 920; centred.
+        const int w = holder->Width() <= 730 ? 710 : std::min(holder->Width() - 20, 920);
         params->SetBounds((holder->Width() - w) / 2, 4, w, params->Height());
     };
 
@@ -84,6 +87,9 @@ void TPublishPage::Build() {
     BtFlash = PlaceMacButton(&FWindow, params, "BtFlash", Bounds(330, 36, 212, 28), "フラッシュムービーを作る",
                              "Create movie", [this](TObject* s) { BtFlashClick(s); });
     BtFlash->SetTabStop(true);
+    // The project made a user theme, as the file menu's entry does.
+    BtMakeTemplate = PlaceMacButton(&FWindow, params, "BtMakeTemplate", Bounds(554, 36, 150, 28), "ひな型として登録",
+                                    "Save as a theme", [this](TObject* s) { FWindow.Themes().MnMakeTemplateClick(s); });
 
     ChForceResize = PlaceMacCheck(&FWindow, params, "ChForceResize", Bounds(8, 74, 190, 20), "新規に画像をリサイズする",
                                   "Resize images again");

@@ -77,7 +77,7 @@ private:
 
     TEdit *EdOutFolder = nullptr, *EdSWFFile = nullptr;
     TMacCheck *ChForceResize = nullptr, *ChOpenPrjDir = nullptr;
-    TMacButton *BtFlash = nullptr, *BtOpenOutFolder = nullptr, *BtCheckWWW = nullptr;
+    TMacButton *BtFlash = nullptr, *BtOpenOutFolder = nullptr, *BtCheckWWW = nullptr, *BtMakeTemplate = nullptr;
     TMacIcon* MtOutFolder = nullptr;
     TPanel* PnlWWWFlash = nullptr;
     TWebView* WWWFlash = nullptr;

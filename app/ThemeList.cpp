@@ -174,7 +174,9 @@ void TThemePage::EnsureThemeBrowser() {
 void TThemePage::ThemeLSPictSelect(const std::string& folder, const std::string& file) {
     const std::string path = IncludeTrailingPathDelimiter(folder) + file;
     PreviewThemeMovie(path);
-    FSettings.ReadPrefFile(path, pmTheme);
+    // Unless the theme brings its common settings, the title the user typed stays.
+    const std::string typed = EdTitle->Text();
+    if (!FSettings.ReadPrefFile(path, pmTheme).Title) FSettings.Project.FlashTitle = typed;
     ShowProjectSettings();
     std::string base, ext;
     SplitFileName(file, base, ext);
@@ -220,6 +222,9 @@ void TThemePage::MnMakeTemplateClick(TObject*) {
     source.MainBuilder = FThemeBuilder.get();
     source.ProjectList = &FProject.List().Doc().Table;
     source.ListName = FProject.ListName();
+    source.ListFile = FProject.List().Data().GetListFilePath();
+    if (!FProject.List().Doc().Table.Picts.empty())
+        source.FirstPicture = FProject.List().GetPictPath(FProject.List().Doc().Table.Picts.front().get());
     source.ProgramThemeDir = FSettings.Folders.ThemeFolder;
     source.UserThemeDir = IncludeTrailingPathDelimiter(FSettings.Form.UserThemeDir);
     source.HelpDir = FSettings.Folders.HelpFolder;
@@ -240,14 +245,9 @@ void TThemePage::BtSaveSWFAsThemeClick(TObject*) {
     const std::string movie = FPublish.FlashFrame1().SWFFileName;
     if (movie.empty() || !IsFile(movie)) return;
     FSettings.WritePrefFile(movie, pmTheme);
-    // The movie browser's area less 2 pixels on each side, fitted into the theme picture's size.
     TWebView* browser = FPublish.MovieBrowser();
-    std::unique_ptr<TDibBitmap> shot = browser ? browser->Snapshot() : nullptr;
-    if (!shot || shot->Width() <= 4 || shot->Height() <= 4) return;
-    const std::unique_ptr<TDibBitmap> inner =
-        CopyBitmapRectToNew(shot.get(), TRect{2, 2, shot->Width() - 2, shot->Height() - 2});
     const std::unique_ptr<TDibBitmap> fitted =
-        inner ? FitBitmapToBox(inner.get(), FSettings.Tov.ThemeImgWd, FSettings.Tov.ThemeImgHt, true) : nullptr;
+        browser ? SnapshotPanel(*browser, FSettings.Tov.ThemeImgWd, FSettings.Tov.ThemeImgHt) : nullptr;
     if (!fitted) return;
     if (TMyDebug* debug = FWindow.DebugWindow()) debug->MyPBase1->AssignBitmap(fitted.get());
     TrySaveBitmapJpeg(WithExtension(movie, ".jpg"), fitted.get(), FSettings.Tov.ThemeQuality);
@@ -313,9 +313,9 @@ void TThemePage::MnUserThemeDirClick(TObject*) {
     if (FWindow.Hooks.ChooseUserThemeFolder) {
         chosen = FWindow.Hooks.ChooseUserThemeFolder(start);
     } else {
-        TSelectFolder dialog;
-        dialog.InitialFolder = start;
-        if (dialog.Execute()) chosen = dialog.Folder;
+        TSelectFolder SelUserTheme;
+        SelUserTheme.InitialFolder = start;
+        if (SelUserTheme.Execute()) chosen = SelUserTheme.Folder;
     }
     if (chosen.empty()) return;
     FSettings.Form.UserThemeDir = IncludeTrailingPathDelimiter(chosen);

@@ -147,9 +147,9 @@ void TThemePage::Build() {
 
 void TThemePage::BuildControls() {
     // A check box of the page stores its mark in the project at once.
-    auto storing = [](TMacCheck* c, std::function<void(bool)> store) {
+    auto storing = [](TMacCheck* c, TNotifyEvent onClick) {
         c->SetColor(kPanelFace);
-        c->OnClick = [c, store = std::move(store)](TObject*) { store(c->Checked()); };
+        c->OnClick = std::move(onClick);
         return c;
     };
     // Basic: colours and title.
@@ -180,9 +180,9 @@ void TThemePage::BuildControls() {
     }
     ChTitleOn = storing(
         PlaceMacCheck(&FWindow, basic, "ChTitleOn", Bounds(10, 74, 160, 20), "タイトルを表示", "Show the title"),
-        [this](bool on) { FSettings.Project.FlashTitleOn = on; });
+        [this](TObject* s) { ChTitleOnClick(s); });
     EdTitle = PlaceControl<TEdit>(&FWindow, basic, "EdTitle", 10, 98, 340, 26);
-    EdTitle->OnChange = [this](TObject*) { FSettings.Project.FlashTitle = EdTitle->Text(); };
+    EdTitle->OnChange = [this](TObject* s) { EdTitleChange(s); };
     PlaceMacButton(&FWindow, basic, "BtFont", Bounds(10, 132, 100, 22), "フォント", "Font",
                    [this](TObject* s) { BtFontClick(s); });
     PlaceMacButton(&FWindow, basic, "BtStdFont", Bounds(116, 132, 170, 22), "標準タイトルにする",
@@ -205,35 +205,35 @@ void TThemePage::BuildControls() {
         const char* jp;
         const char* us;
         std::vector<std::string> items;
-        std::function<bool(TSizeComboBox&)> validate;
+        TNotifyEvent onExit;
     } boxes[] = {{&PhotoSize, "PhotoSize", "画像サイズ(幅x高)", "Photo size (w x h)", kPhotoSizes,
-                  [this](TSizeComboBox& b) { return ValidatePhotoSize(b, FSettings.Project); }},
+                  [this](TObject* s) { PhotoSizeExit(s); }},
                  {&ThumbSize, "ThumbSize", "サムネイルサイズ(幅x高)", "Thumbnail size (w x h)", kThumbSizes,
-                  [this](TSizeComboBox& b) { return ValidateThumbSize(b, FSettings.Project); }},
+                  [this](TObject* s) { ThumbSizeExit(s); }},
                  {&ColRow, "ColRow", "サムネイル配置(行x列)", "Thumbnail layout (rows x columns)", ColRowItems(),
-                  [this](TSizeComboBox& b) { return ValidateColRow(b, FSettings.Project); }}};
+                  [this](TObject* s) { ColRowExit(s); }}};
     int y = 40;
     for (const auto& b : boxes) {
         PlaceMacLabel(&FWindow, adv, std::string("Lb") + b.name, Bounds(10, y + 3, 134, 18), b.jp, b.us);
         auto* box = PlaceControl<TSizeComboBox>(&FWindow, adv, b.name, 146, y, 130, 22);
         box->Items().Assign(b.items);
         box->SetDropDownCount(16);
-        box->OnExit = [box, validate = b.validate](TObject*) { validate(*box); };
+        box->OnExit = b.onExit;
         *b.field = box;
         y += 28;
     }
     ChShowAll = storing(PlaceMacCheck(&FWindow, adv, "ChShowAll", Bounds(10, 126, 340, 20),
                                       "フラッシュムービーを100%で表示", "Show the movie at 100%"),
-                        [this](bool on) { FSettings.Project.ShowAll = on; });
+                        [this](TObject* s) { ChShowAllClick(s); });
     ChOverFitPhoto = storing(PlaceMacCheck(&FWindow, adv, "ChOverFitPhoto", Bounds(10, 150, 250, 20),
                                            "指定サイズに写真を自動切抜", "Crop the photos to the size"),
-                             [this](bool on) { FSettings.Project.OverFitPhoto = on; });
+                             [this](TObject* s) { ChOverFitPhotoClick(s); });
     auto* help = PlaceMacLabel(&FWindow, adv, "LbHelp", Bounds(266, 153, 80, 18), "(解説)", "(Help)");
     help->OnClick = [this](TObject* s) { LbHelpClick(s); };
     help->Font().SetColor(clBlue);
     ChMaskArea = storing(PlaceMacCheck(&FWindow, adv, "ChMaskArea", Bounds(10, 174, 340, 20), "画像の外側をマスクする",
                                        "Mask outside the picture"),
-                         [](bool) {});
+                         nullptr);
 
     // Effect: transition, thumbnail style, interval, auto play and fade speed.
     TPanel* fx = FThemePanels[2];
@@ -251,13 +251,10 @@ void TThemePage::BuildControls() {
     DLSlideInterval = PlaceControl<TComboBox>(&FWindow, fx, "DLSlideInterval", 154, 120, 80, 22);
     DLSlideInterval->SetStyle(csDropDownList);
     DLSlideInterval->Items().Assign(IntervalItems(false));
-    DLSlideInterval->OnChange = [this](TObject*) {
-        if (DLSlideInterval->ItemIndex() >= 0)
-            FSettings.Project.SlideIntervalTime = static_cast<uint16_t>(DLSlideInterval->ItemIndex());
-    };
+    DLSlideInterval->OnChange = [this](TObject* s) { DLSlideIntervalChange(s); };
     DLAutoPlay = storing(PlaceMacCheck(&FWindow, fx, "DLAutoPlay", Bounds(10, 148, 340, 20),
                                        "スライドショーを自動で開始", "Start the slide show at once"),
-                         [this](bool on) { FSettings.Project.AutoPlay = on; });
+                         [this](TObject* s) { DLAutoPlayClick(s); });
     LBFadeSpeed0 = PlaceMacLabel(&FWindow, fx, "LBFadeSpeed0", Bounds(10, 178, 90, 18), "フェード速度", "Fade speed");
     LBFadeSpeed1 = PlaceMacLabel(&FWindow, fx, "LBFadeSpeed1", Bounds(104, 178, 36, 18), "高速", "Fast");
     LInvFadeSpeed = PlaceControl<TTrackBar>(&FWindow, fx, "LInvFadeSpeed", 140, 174, 150, 26);
@@ -270,7 +267,7 @@ void TThemePage::BuildControls() {
     TPanel* music = FThemePanels[3];
     ChUseMusic = storing(PlaceMacCheck(&FWindow, music, "ChUseMusic", Bounds(10, 12, 340, 20),
                                        "スライドショー中に音楽を再生", "Play music during the slide show"),
-                         [this](bool on) { FSettings.Project.MusicON = on; });
+                         [this](TObject* s) { ChUseMusicClick(s); });
     PlaceMacButton(&FWindow, music, "BtMusicPref", Bounds(10, 42, 160, 22), "音楽リストを編集", "Edit the music list",
                    [this](TObject* s) { BtMusicPrefClick(s); });
 }
@@ -465,3 +462,19 @@ bool TThemePage::ValidateSizes() {
     return ValidatePhotoSize(*PhotoSize, project) && ValidateThumbSize(*ThumbSize, project) &&
            ValidateColRow(*ColRow, project);
 }
+
+void TThemePage::DLSlideIntervalChange(TObject*) {
+    if (DLSlideInterval->ItemIndex() >= 0)
+        FSettings.Project.SlideIntervalTime = static_cast<uint16_t>(DLSlideInterval->ItemIndex());
+}
+
+void TThemePage::DLAutoPlayClick(TObject*) { FSettings.Project.AutoPlay = DLAutoPlay->Checked(); }
+void TThemePage::ChUseMusicClick(TObject*) { FSettings.Project.MusicON = ChUseMusic->Checked(); }
+void TThemePage::ChShowAllClick(TObject*) { FSettings.Project.ShowAll = ChShowAll->Checked(); }
+void TThemePage::ChOverFitPhotoClick(TObject*) { FSettings.Project.OverFitPhoto = ChOverFitPhoto->Checked(); }
+void TThemePage::ChTitleOnClick(TObject*) { FSettings.Project.FlashTitleOn = ChTitleOn->Checked(); }
+void TThemePage::EdTitleChange(TObject*) { FSettings.Project.FlashTitle = EdTitle->Text(); }
+
+void TThemePage::PhotoSizeExit(TObject*) { ValidatePhotoSize(*PhotoSize, FSettings.Project); }
+void TThemePage::ThumbSizeExit(TObject*) { ValidateThumbSize(*ThumbSize, FSettings.Project); }
+void TThemePage::ColRowExit(TObject*) { ValidateColRow(*ColRow, FSettings.Project); }

@@ -68,6 +68,17 @@ public:
     void SlideEffectClick(TObject* Sender);
     void RdThumbStyleClick(TObject* Sender);
     void LInvFadeSpeedChange(TObject* Sender);
+    void DLSlideIntervalChange(TObject* Sender);
+    void DLAutoPlayClick(TObject* Sender);
+    void ChUseMusicClick(TObject* Sender);
+    void ChShowAllClick(TObject* Sender);
+    void ChOverFitPhotoClick(TObject* Sender);
+    void ChTitleOnClick(TObject* Sender);
+    void EdTitleChange(TObject* Sender);
+    // The size boxes checked as they lose the focus.
+    void PhotoSizeExit(TObject* Sender);
+    void ThumbSizeExit(TObject* Sender);
+    void ColRowExit(TObject* Sender);
     void DLColorStageMouseUp(TObject* Sender);
     // The pick icons (Tag 0 stage, 1 shadow, 2 title, 3 number menu).
     void PickBgClick(TObject* Sender) { DLColorStageMouseUp(Sender); }

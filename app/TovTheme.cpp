@@ -9,6 +9,10 @@
 #include "base/core/Format.h"
 #include "base/core/Messages.h"
 #include "base/core/Paths.h"
+#include "imaging/core/BitmapConvert.h"
+#include "imaging/core/DibBitmap.h"
+#include "imaging/core/Resample.h"
+#include "pictureview/qt/NeoPBase.h"
 #include "platform/web/WebView.h"
 
 TTovTheme::TTovTheme(TComponent* owner) : TForm(owner) {
@@ -42,6 +46,8 @@ TTovTheme::TTovTheme(TComponent* owner) : TForm(owner) {
     PnlWWWFlash->SetBevelOuter(bvLowered);
     WWWSample = new TWebView(PnlWWWFlash);
     WWWSample->setObjectName("WWWSample");
+    NeoPBase1 = PlaceControl<TNeoPBase>(this, PnlWWWFlash, "NeoPBase1");
+    NeoPBase1->SetColor(clWhite);
     PicProg1 = PlaceControl<TProgressBar>(this, this, "PicProg1");
     BtUser = PlaceControl<TButton>(this, this, "BtUser");
     BtUser->SetCaption("はい");
@@ -79,18 +85,43 @@ TTovTheme::TTovTheme(TComponent* owner) : TForm(owner) {
         PicProg1->SetMax(TThemeMaker::SnapTicks);
         SnapTimer->SetEnabled(true);
     };
-    Maker.OnSnapshot = [this] { return WWWSample->Snapshot(); };
+    Maker.OnSnapshot = [this] { return SnapshotPanel(*WWWSample, Maker.SnapWidth, Maker.SnapHeight); };
+    Maker.OnResized = [this] { ShowPictureView(false); };
+    Maker.OnSnapshotTaken = [this](const TDibBitmap& shot) {
+        NeoPBase1->AssignBitmap(&shot);
+        ShowPictureView(true);
+    };
     Maker.OnStatus = [this](int n) { SetStatusText(n); };
     Layout();
 }
 
 TTovTheme::~TTovTheme() = default;
 
+std::unique_ptr<TDibBitmap> SnapshotPanel(TWebView& view, int width, int height) {
+    std::unique_ptr<TDibBitmap> shot = view.Snapshot();
+    if (!shot || shot->Width() <= 4 || shot->Height() <= 4) return nullptr;
+    const std::unique_ptr<TDibBitmap> inner =
+        CopyBitmapRectToNew(shot.get(), TRect{2, 2, shot->Width() - 2, shot->Height() - 2});
+    return inner ? FitBitmapToBox(inner.get(), width, height, true) : nullptr;
+}
+
 void TTovTheme::EdComboChange(TObject*) { EdTheme->SetText(EdCombo->Text()); }
 
-void TTovTheme::FlashCompo1ResizeImage(TFlashFrame*, int ct, int total, const TDibBitmap*, const TDibBitmap*, bool&) {
-    if (ct == 1) PicProg1->SetMax(total);
+void TTovTheme::FlashCompo1ResizeImage(TFlashFrame*, int ct, int total, const TDibBitmap* photo, const TDibBitmap*,
+                                       bool&) {
+    if (ct == 1) {
+        PicProg1->SetMax(total);
+        ShowPictureView(true);
+    }
+    if (photo) NeoPBase1->AssignBitmap(photo);
+    QApplication::processEvents();
     PicProg1->SetPosition(ct);
+}
+
+void TTovTheme::ShowPictureView(bool on) {
+    NeoPBase1->SetVisible(on);
+    WWWSample->setVisible(!on);
+    if (on) NeoPBase1->Widget()->raise();
 }
 
 void TTovTheme::FlashCompo1FlashSaveImage(TFlashFrame*, int ct, int total) {
@@ -116,6 +147,7 @@ void TTovTheme::Layout() {
     const int statusH = 22, buttonsTop = Height() - statusH - 40;
     PnlWWWFlash->SetBounds(m, 134, w - 2 * m, buttonsTop - 134 - 34);
     WWWSample->setGeometry(2, 2, PnlWWWFlash->Width() - 4, PnlWWWFlash->Height() - 4);
+    NeoPBase1->SetBounds(2, 2, PnlWWWFlash->Width() - 4, PnlWWWFlash->Height() - 4);
     PicProg1->SetBounds(m, buttonsTop - 26, w - 2 * m, 16);
     BtSystem->SetBounds(m, buttonsTop, 200, 28);
     BtCancel->SetBounds(w - 110 - m + 10, buttonsTop, 100, 28);
@@ -165,6 +197,10 @@ void TTovTheme::PrepareTheme(const TThemeSource& source) {
     FCloseAfterSnap = true;
     WWWSample->SetServedFolders({source.ProgramThemeDir, source.UserThemeDir});
     WWWSample->Navigate(source.ProgramThemeDir + "blank.html");
+    // The project's cover until the pass shows its photos.
+    if (!NeoPBase1->LoadFile(source.ListFile) && !NeoPBase1->LoadFile(source.FirstPicture))
+        NeoPBase1->AssignBitmap(nullptr);
+    ShowPictureView(true);
     ChResize->SetChecked(FRememberedResize);
     EdCombo->Items().Clear();
     EdCombo->Items().Add(TThemeMaker::FreeThemeName(source.UserThemeDir, source.ListName));
@@ -187,7 +223,13 @@ void TTovTheme::BtUserClick(TObject* sender) {
     if (exists && FSource.Ask && !FSource.Ask(Text(msgThemeExists))) return;
     const std::string file = TThemeMaker::ThemeMovieFile(FSource.UserThemeDir, name);
     if (FSource.Settings) Maker.AddTrustEntry = FSource.Settings->Tov.FNoSecurityPopup;
-    if (!Maker.MakeTheme(file, sender == BtUser, FSource.ProjectList, ChResize->Checked(), EdDescription->Text())) {
+    const bool made =
+        Maker.MakeTheme(file, sender == BtUser, FSource.ProjectList, ChResize->Checked(), EdDescription->Text());
+    if (Maker.Cancelled()) {
+        // Given up while the pass ran: it has ended, the form goes.
+        SnapTimer->SetEnabled(false);
+        Close();
+    } else if (!made) {
         if (FSource.Say) FSource.Say(Text(msgThemeFailed));
         Close();
     }
@@ -195,6 +237,10 @@ void TTovTheme::BtUserClick(TObject* sender) {
 
 void TTovTheme::BtCancelClick(TObject*) {
     Maker.Cancel();
+    if (Maker.Cancelled()) {
+        SnapTimer->SetEnabled(false);
+        SetStatusText(-1, "");
+    }
     Close();
 }
 
@@ -203,14 +249,23 @@ void TTovTheme::SnapTimerTimer(TObject*) {
     PicProg1->SetPosition(Maker.SnapCounter());
     if (r == TSnapResult::Waiting) return;
     SnapTimer->SetEnabled(false);
-    if (r != TSnapResult::Added || !FCloseAfterSnap) return;
+    if (r == TSnapResult::NotSaved) {
+        // The half theme is gone; the user is told, not only in the status line.
+        if (FSource.Say) FSource.Say(Text(msgThemeFailed));
+        Close();
+        return;
+    }
+    if (!FCloseAfterSnap) return;
     if (FSource.ShowThemePage) FSource.ShowThemePage();
     if (FSource.Say) FSource.Say(Text(msgThemeAdded));
     Close();
 }
 
 bool TTovTheme::CloseQuery() {
+    // Closing the window gives the theme up, as Cancel does.
+    if (Maker.Working()) Maker.Cancel();
     if (!Maker.CanClose()) return false;
+    SnapTimer->SetEnabled(false);
     FRememberedResize = ChResize->Checked();
     return TForm::CloseQuery();
 }

@@ -3,6 +3,7 @@
 // the developer switch, a system theme that keeps its pictures beside the
 // movie).
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,13 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timers.h"
 
+class TNeoPBase;
 class TTovSettings;
 class TWebView;
+
+// A picture of what a browser view shows, less 2 pixels on each side, fitted into width x height
+// without enlarging; null when none can be taken.
+std::unique_ptr<TDibBitmap> SnapshotPanel(TWebView& view, int width, int height);
 
 // What the main window hands the maker for one use.
 struct TThemeSource {
@@ -22,6 +28,9 @@ struct TThemeSource {
     const TFlashFrame* MainBuilder = nullptr;
     TPIOTBL* ProjectList = nullptr;
     std::string ListName;
+    // The project's list file, whose cover the picture view shows; the first picture stands in
+    // for a list not saved yet.
+    std::string ListFile, FirstPicture;
     std::string ProgramThemeDir;  // with "/"
     std::string UserThemeDir;     // with "/"
     std::string HelpDir;          // with "/"
@@ -53,6 +62,8 @@ public:
     TCheckBox* ChResize;
     TPanel* PnlWWWFlash;
     TWebView* WWWSample;
+    // Over the browser: the cover, the photos of the pass, the snapshot taken.
+    TNeoPBase* NeoPBase1;
     TProgressBar* PicProg1;
     TButton* BtUser;
     TButton* BtSystem;
@@ -63,6 +74,8 @@ public:
 
     void BtUserClick(TObject* sender);
     void BtCancelClick(TObject* sender);
+    // The picture view over the browser, or the browser.
+    void ShowPictureView(bool on);
     void SnapTimerTimer(TObject* sender);
     void EdComboChange(TObject* sender);
     void FlashCompo1ResizeImage(TFlashFrame* sender, int ct, int total, const TDibBitmap* photo,

@@ -1,6 +1,8 @@
 // The stage objects of the gallery movie, placed by one depth counter in the order of the build.
 #include "gallery/GalleryStage.h"
 
+#include <algorithm>
+
 #include "gallery/FlashFrame.h"
 #include "imaging/core/Colors.h"
 #include "swf/BitsEngine.h"
@@ -249,15 +251,27 @@ void TGalleryStage::AddMemoBox() {
 }
 
 TFlashSprite* TGalleryStage::MakeHintBox() {
+    // The box takes the widest hint of either language: the movie may switch at run time.
+    static const char* const kHints[] = {
+        "Volume", "Next image", "Previous image", "Thumbnail", "No link", "Link", "Original image", "Stop",
+        "Slideshow", "Description", "Effect", "Previous page", "Next page", "Scroll", "音量", "次の画像", "前の画像",
+        "一覧に戻る", "サムネイル", "リンク無", "リンク", "原画表示", "スライド停止", "スライドショー", "画像情報",
+        "効果切替", "前ページへ", "次ページへ", "スクロール"};
     int tw = 0, th = 0;
     if (F.MemoFont) {
         F.MemoFont->SetSize(F.FontMemo.Size);
-        MeasureFlashText("スライドショー", F.MemoFont, tw, th);
+        for (const char* hint : kHints) {
+            int w = 0, h = 0;
+            MeasureFlashText(hint, F.MemoFont, w, h);
+            tw = std::max(tw, w);
+            th = std::max(th, h);
+        }
     }
     TFlashSprite* s = M.AddSprite();
     TFlashShape* box = M.AddRoundRect(0, 0, tw + 6, th + 6, 4);
     box->SetLinearGradient(MakeSWFRGBA(50, 50, 50, 64), MakeSWFRGBA(255, 204, 0, 144), 90);
-    s->PlaceObject(box, 1);
+    // A sprite of its own, so the script can widen it to a text the player draws wider.
+    s->PlaceObject(SpriteWith(box, 0, 0), 1)->SetName("HintBack");
     TFlashPlaceObject* line = s->PlaceObject(MakeLineText(tw, th, 2), 2);
     line->SetTranslate(3 - TextFieldGutter, 3 - TextFieldGutter);
     line->SetName("MyLine");

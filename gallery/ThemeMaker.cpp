@@ -2,6 +2,8 @@
 
 #include "gallery/GalleryPage.h"
 
+#include <filesystem>
+
 #include "base/core/Paths.h"
 #include "base/core/Resources.h"
 #include "base/core/TextUtils.h"
@@ -45,6 +47,7 @@ bool TThemeMaker::MakeTheme(const std::string& file, bool embed, TPIOTBL* list, 
     // starts nothing.
     if (Working() || FlashCompo1.Busy) return false;
     FBuilding = true;
+    FCancelled = false;
     struct TDone {
         bool& Flag;
         ~TDone() { Flag = false; }
@@ -70,7 +73,14 @@ bool TThemeMaker::MakeTheme(const std::string& file, bool embed, TPIOTBL* list, 
     Status(msgThemeMaking);
     f.SetPictureList(list);
     if (!f.ResizePictures(forceResize, 0)) return false;
+    if (OnResized) OnResized();
+    // Given up during the pass: nothing was written yet.
+    if (FCancelled) return true;
     if (!f.MakeFlash()) return false;
+    if (FCancelled) {
+        RemoveThemeFiles(f.SWFFileName);
+        return true;
+    }
     if (OnWritePref && !OnWritePref(f.SWFFileName)) return false;
     if (AddTrustEntry) f.AddToTrustFile(f.SWFFileName);
     return ShowThemeSample(f.SWFFileName);
@@ -91,12 +101,28 @@ TSnapResult TThemeMaker::SnapTimerTimer() {
     FSnapPending = false;
     std::unique_ptr<TDibBitmap> shot = OnSnapshot ? OnSnapshot() : nullptr;
     std::unique_ptr<TDibBitmap> fitted = shot ? FitBitmapToBox(shot.get(), SnapWidth, SnapHeight, true) : nullptr;
-    // A theme without its picture would show an empty place on the theme page.
+    if (fitted && OnSnapshotTaken) OnSnapshotTaken(*fitted);
+    // A theme without its picture would show an empty place on the theme page: none is left.
     if (!fitted || !TrySaveBitmapJpeg(FSnapshotFile, fitted.get(), SnapQuality)) {
+        RemoveThemeFiles(FSnapshotFile);
         Status(msgThemeFailed);
         return TSnapResult::NotSaved;
     }
     if (OnAddTheme) OnAddTheme(FSnapshotFile);
     Status(msgThemeAdded);
     return TSnapResult::Added;
+}
+
+void TThemeMaker::Cancel() {
+    FlashCompo1.StopRequest = false;
+    if (FBuilding) FCancelled = true;
+    if (!FSnapPending) return;
+    FSnapPending = false;
+    FCancelled = true;
+    RemoveThemeFiles(FSnapshotFile);
+}
+
+void TThemeMaker::RemoveThemeFiles(const std::string& movie) {
+    std::error_code ec;
+    for (const char* ext : {".swf", ".pref", ".html", ".jpg"}) std::filesystem::remove(ChangeExt(movie, ext), ec);
 }

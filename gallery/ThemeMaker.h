@@ -46,6 +46,10 @@ public:
     // Adds the theme of this snapshot file to the theme list.
     std::function<void(const std::string& snapshot)> OnAddTheme;
     std::function<void(int message)> OnStatus;
+    // The resize pass is over: the pictures make way for the movie.
+    std::function<void()> OnResized;
+    // The snapshot taken, as it is saved.
+    std::function<void(const TDibBitmap& snapshot)> OnSnapshotTaken;
 
     // Taken from the main builder and the settings before each use.
     std::vector<std::string> ActionScript;
@@ -75,8 +79,13 @@ public:
     // One tick of the snapshot timer.
     TSnapResult SnapTimerTimer();
 
-    // Asks a running pass to stop; the form stays open until it has.
-    void Cancel() { FlashCompo1.StopRequest = true; }
+    // The user gives the theme up. A running pass is not stopped (the stop request is cleared):
+    // it ends, and what it wrote goes; a theme waiting for its snapshot goes at once. Nothing of
+    // an earlier theme of that name is touched before the new movie replaced it.
+    void Cancel();
+    bool Cancelled() const { return FCancelled; }
+    // The movie, its settings, page and snapshot of one theme removed.
+    static void RemoveThemeFiles(const std::string& movie);
     // From a build's start to its snapshot, or its failure.
     bool Working() const { return FBuilding || FSnapPending; }
     bool CanClose() const { return !FlashCompo1.Busy && !FBuilding; }
@@ -87,6 +96,7 @@ private:
     void Status(int message) const;
     bool FBuilding = false;
     bool FSnapPending = false;
+    bool FCancelled = false;
     int FSnapCounter = 0;
     std::string FSnapshotFile;
 };

@@ -1,6 +1,8 @@
 // The .pref files of projects and themes, and the common options they share with the settings file.
 #include "app/core/TovSettings.h"
 
+#include "app/core/ReadableTitle.h"
+
 #include "base/core/AtomicFile.h"
 #include "base/core/MacIni.h"
 #include "base/core/Paths.h"
@@ -107,6 +109,11 @@ TPrefApplied TTovSettings::ReadPrefFile(const std::string& name, TPrefMode mode)
     walk.Named = !name.empty();
     walk.Effects = applied.Effects;
     ReadKeys(ini, PrefFileKeys(), walk);
+    // Where the record took the standard title font (a theme, the defaults, a project without
+    // one of its own), the title must still read on the stage.
+    const std::string ownFont = ini.ReadString(kFlash, "TitleFontAttr", "");
+    if (!project || ownFont.empty())
+        Project.TitleFontAttr = ReadableTitleFont(Tov.StdFontAttr, project ? "" : ownFont, Project.ColorStage);
     if (project ? Tov.FComSetByPrj : Tov.FComSetByTheme) ReadComPref(ini, mode);
     return applied;
 }

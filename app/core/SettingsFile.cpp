@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "app/core/ProtectPassword.h"
+#include "app/core/ReadableTitle.h"
 #include "base/core/MacIni.h"
 #include "base/core/Paths.h"
 #include "base/core/TextUtils.h"
@@ -181,6 +182,7 @@ TTovSettings::TTovSettings(TTovFolders folders, TMessageTable& messages)
     Form.UserThemeDir = Folders.UserThemeFolder;
     Form.SavedUserPrefFile = Form.OpenUserPrefFile = Folders.DesktopFolder + "user.pref";
     Project.SWFDir = Folders.DefaultOutputFolder;
+    Project.TitleFontAttr = ReadableTitleFont(Tov.StdFontAttr, "", Project.ColorStage);
 }
 
 TSettingDefaults TTovSettings::Defaults() const {

@@ -143,6 +143,8 @@ TEST_F(SettingsFixture, ProjectDefaultsWithoutAName) {
     expected.SWFFile = "trip.swf";  // only read from a file
     expected.SWFDir = "/out/trip/";
     expected.FlashTitle = "Std title";
+    // The standard white title would not read on the default white stage.
+    expected.TitleFontAttr = "20|0|000000|ＭＳ Ｐゴシック";
     EXPECT_EQ(s.Project, expected);
     EXPECT_EQ(s.Tov.FrameRate, 30);
 }

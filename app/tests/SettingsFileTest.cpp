@@ -37,6 +37,8 @@ TEST_F(SettingsFixture, NoFileGivesEveryDefault) {
     // A missing settings file also resets the project.
     TIniProject project;
     project.SWFDir = folders.DefaultOutputFolder;
+    // The standard title font, in black: its white would not read on the white stage.
+    project.TitleFontAttr = "20|0|000000|ＭＳ Ｐゴシック";
     EXPECT_EQ(s.Project, project);
     // Without "MusicLS.ini" the list is made from the music folder, one level deep, all checked.
     ASSERT_EQ(s.Music.size(), 2u);

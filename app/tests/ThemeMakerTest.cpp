@@ -1,5 +1,6 @@
 // The theme maker's pass on a small project: the theme's files, Cancel, a
 // second pass refused, a snapshot that cannot be saved.
+#include <algorithm>
 #include <filesystem>
 
 #include "SettingsFixture.h"
@@ -94,20 +95,63 @@ TEST_F(ThemeMakerFixture, ASystemThemeKeepsItsPicturesBesideTheMovie) {
     EXPECT_FALSE(maker.FlashCompo1.FlashHeader.ImageSavedInSWF);
 }
 
-TEST_F(ThemeMakerFixture, CancelStopsTheRunningPass) {
-    int reported = 0;
+TEST_F(ThemeMakerFixture, CancelGivesTheThemeUpWithoutAFailureAndLeavesNoFiles) {
+    // When the cancel comes: during the resize pass, while the movie's pictures are stored, or
+    // while the snapshot is awaited.
+    enum TWhen { DuringResize, DuringMovie, BeforeSnapshot };
+    for (TWhen when : {DuringResize, DuringMovie, BeforeSnapshot}) {
+        SCOPED_TRACE(when);
+        shown.clear();
+        added.clear();
+        status.clear();
+        int resized = 0;
+        maker.FlashCompo1.OnResizeImage = [&](TFlashFrame*, int, int, const TDibBitmap*, const TDibBitmap*, bool&) {
+            ++resized;
+            if (when == DuringResize && resized == 1) {
+                maker.Cancel();
+                EXPECT_FALSE(maker.CanClose());
+            }
+        };
+        maker.FlashCompo1.OnFlashSaveImage = [&](TFlashFrame*, int ct, int) {
+            if (when == DuringMovie && ct == 1) maker.Cancel();
+        };
+        const bool made = Make("Lake");
+        EXPECT_TRUE(made) << maker.FlashCompo1.ErrorText;
+        // The pass was not stopped.
+        EXPECT_EQ(resized, 3);
+        EXPECT_NE(maker.FlashCompo1.ErrorCode, feStopped);
+        if (when == BeforeSnapshot) {
+            EXPECT_EQ(shown.size(), 1u);
+            EXPECT_EQ(maker.SnapTimerTimer(), TSnapResult::Waiting);
+            maker.Cancel();
+            EXPECT_EQ(Snap(), TSnapResult::Waiting);
+        } else {
+            EXPECT_TRUE(shown.empty());
+        }
+        EXPECT_TRUE(maker.Cancelled());
+        EXPECT_TRUE(added.empty());
+        EXPECT_EQ(std::count(status.begin(), status.end(), int(msgThemeFailed)), 0);
+        for (const char* ext : {".swf", ".pref", ".jpg", ".html"}) EXPECT_FALSE(fs::exists(themes + "Lake" + ext)) << ext;
+        EXPECT_TRUE(maker.CanClose());
+        EXPECT_FALSE(maker.Working());
+    }
+}
+
+TEST_F(ThemeMakerFixture, ACancelDuringThePassLeavesAnEarlierThemeOfThatNameAlone) {
+    ASSERT_TRUE(Make("Lake")) << maker.FlashCompo1.ErrorText;
+    ASSERT_EQ(Snap(), TSnapResult::Added);
+    const std::string before = ReadText(themes + "Lake.swf");
     maker.FlashCompo1.OnResizeImage = [&](TFlashFrame*, int, int, const TDibBitmap*, const TDibBitmap*, bool&) {
-        ++reported;
         maker.Cancel();
-        EXPECT_FALSE(maker.CanClose());
     };
-    EXPECT_FALSE(Make("Lake"));
-    EXPECT_EQ(reported, 1);
-    EXPECT_EQ(maker.FlashCompo1.ErrorCode, feStopped);
-    EXPECT_FALSE(fs::exists(Movie("Lake")));
-    EXPECT_TRUE(shown.empty());
-    EXPECT_TRUE(maker.CanClose());
-    EXPECT_FALSE(maker.Working());
+    EXPECT_TRUE(Make("Lake"));
+    for (const char* ext : {".swf", ".pref", ".jpg"}) EXPECT_TRUE(fs::exists(themes + "Lake" + ext)) << ext;
+    EXPECT_EQ(ReadText(themes + "Lake.swf"), before);
+    // A new making after a cancel is not a cancelled one.
+    maker.FlashCompo1.OnResizeImage = nullptr;
+    ASSERT_TRUE(Make("Lake"));
+    EXPECT_FALSE(maker.Cancelled());
+    EXPECT_EQ(Snap(), TSnapResult::Added);
 }
 
 TEST_F(ThemeMakerFixture, ASecondPassIsRefusedWhileOneRuns) {
@@ -142,6 +186,8 @@ TEST_F(ThemeMakerFixture, ASnapshotThatCannotBeSavedAddsNoTheme) {
         EXPECT_TRUE(added.empty());
         EXPECT_EQ(status.back(), msgThemeFailed);
         EXPECT_FALSE(maker.Working());
+        // No half theme: its movie and settings went with the picture.
+        for (const char* ext : {".swf", ".pref", ".html"}) EXPECT_FALSE(fs::exists(themes + "Lake" + ext)) << ext;
         fs::remove_all(themes + "Lake.jpg");
     }
 }

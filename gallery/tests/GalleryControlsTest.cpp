@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "GalleryFixtures.h"
+#include "base/core/Resources.h"
 #include "gallery/FlashFrame.h"
 #include "gallery/GalleryStage.h"
 #include "swf/ActionRecords.h"
@@ -495,6 +496,24 @@ TEST(GalleryControlsMovie, LoadingTextsAnimateInFourSteps) {
     }
 }
 
+// The texts of the hint tables HintEN and HintJP of the framework script.
+static std::vector<std::string> FrameworkHints() {
+    std::string script;
+    for (const std::string& line : LoadResourceLines("FRAMEWORK_AS")) script += line + "\n";
+    std::vector<std::string> texts;
+    for (const char* table : {"var HintEN:Array = [", "var HintJP:Array = ["}) {
+        size_t at = script.find(table);
+        if (at == std::string::npos) continue;
+        const size_t end = script.find("];", at);
+        for (at = script.find('"', at); at < end; at = script.find('"', at)) {
+            const size_t close = script.find('"', at + 1);
+            texts.push_back(script.substr(at + 1, close - at - 1));
+            at = close + 1;
+        }
+    }
+    return texts;
+}
+
 TEST(GalleryControlsMovie, MemoAndHintLines) {
     TControlsMovie& g = Shared();
     ASSERT_TRUE(g.Movie);
@@ -505,7 +524,15 @@ TEST(GalleryControlsMovie, MemoAndHintLines) {
     TFlashFont* font = scratch.AddFont(g.F.FontMemo.Name, g.F.FontMemo.Bold, false, g.F.FontMemo.Size);
     int mw = 0, mh = 0, hw = 0, hh = 0;
     TGalleryStage::MeasureFlashText("F10.5  1/4000sec  4000.0mm", font, mw, mh);
-    TGalleryStage::MeasureFlashText("スライドショー", font, hw, hh);
+    // The hint line takes the widest hint the framework script can show, in either language.
+    const std::vector<std::string> hints = FrameworkHints();
+    ASSERT_GE(hints.size(), 30u);
+    for (const std::string& hint : hints) {
+        int w = 0, h = 0;
+        TGalleryStage::MeasureFlashText(hint, font, w, h);
+        hw = std::max(hw, w);
+        hh = std::max(hh, h);
+    }
     ASSERT_GT(hh, 0);
     const struct {
         const char* Path;
@@ -533,6 +560,9 @@ TEST(GalleryControlsMovie, MemoAndHintLines) {
         EXPECT_EQ((std::pair{p->X, p->Y}), (std::pair{x, y})) << path;
     }
     EXPECT_EQ(m.Find("MemoImg/MyLine")->Depth, 3);
+    // The hint's background is a sprite the script widens to a text drawn wider.
+    ASSERT_TRUE(m.Find("HintBox/HintBack"));
+    EXPECT_EQ(m.Find("HintBox/HintBack")->Depth, 1);
     for (const char* part : {"MemoImg/DRAGGER", "MemoImg/EXIT"}) EXPECT_TRUE(m.Find(part)) << part;
 }
 

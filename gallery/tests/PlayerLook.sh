@@ -44,6 +44,13 @@ for style in ${LOOK_STYLES:-0 1 2 3 4 5 6}; do
             echo "wait 300"
             echo "print bounds HintBox.MyLine"
             echo "screenshot $shots/hint.png"
+            # The longest English hint is drawn whole inside its line.
+            echo "move @VCTRL.VPREV"
+            echo "expect ^hint Previous image$"
+            echo "wait 300"
+            echo "print HintBox.MyLine.textWidth"
+            echo "print HintBox.MyLine._width"
+            echo "screenshot $shots/hint-long.png"
             echo "click @VCTRL.VPOPLS"
             echo "expect ^popid in$"
             echo "move @VCTRL.POPID.mnBand.mnItem3"
@@ -68,6 +75,11 @@ for style in ${LOOK_STYLES:-0 1 2 3 4 5 6}; do
             check upright "$shots/upright$i.png" "${photos[$i]:-none}"
         done
         check descender "$shots/hint.png" "$(bounds HintBox.MyLine "$g/trace.log")"
+        text=$(grep -m1 "^state HintBox.MyLine.textWidth " "$g/trace.log" | awk '{print $3}')
+        line=$(grep -m1 "^state HintBox.MyLine._width " "$g/trace.log" | awk '{print $3}')
+        if ! awk -v t="${text:-999}" -v l="${line:-0}" 'BEGIN { exit !(t + 4 <= l) }'; then
+            echo "failed: the hint \"Previous image\" ($text wide) is cut by its line ($line wide)"; failed=1
+        fi
     fi
 done
 exit $failed

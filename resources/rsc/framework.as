@@ -108,7 +108,15 @@ function HintText(n) {
 function ShowHint(n, bar, onPageBar, shift) {
     if (HintBox == undefined) return;
     var t = HintText(n);
-    if (HintBox.MyLine != undefined) HintBox.MyLine.text = t;
+    if (HintBox.MyLine != undefined) {
+        HintBox.MyLine.text = t;
+        // The box grows to the text as this player draws it.
+        var need = HintBox.MyLine.textWidth + 4;
+        if (need > HintBox.MyLine._width) {
+            HintBox.MyLine._width = need;
+            if (HintBox.HintBack != undefined) HintBox.HintBack._width = need + 2;
+        }
+    }
     var x = _root._xmouse - 5;
     if (shift) x -= HintBox._width - 10;
     HintBox._x = x;

@@ -27,7 +27,6 @@ namespace {
 const char* kReserved[] = {"_clip", "_frame", "_mask", "_master", "_skin", "_temp"};
 const char* kBadChars = "\\/:;*?\"<>|.";
 const std::string kMissing(1, kSepField);
-const std::string kMasterCaption = "プロジェクト一覧";
 
 std::string CleanName(const std::string& s) {
     std::string t = TrimCharBothEnds(s, ' ');
@@ -400,7 +399,7 @@ void TMyPictList::UpdateMasterEntry(int code, const std::string& path, TPickedKe
             else ++m.Table.Dirs[0].Count;
             if (m.Groups.empty()) {
                 TSortPict g;
-                g.Caption = kMasterCaption;
+                g.Caption = SortWords().ListNames[0];
                 g.GroupKind = 0;
                 g.Count = int32_t(m.Table.Picts.size());
                 m.Groups.push_back(g);
@@ -460,7 +459,7 @@ void TMyPictList::SortMasterByDate() {
     Doc.Header.SortKey = 2;
     SortPicLS(Doc);
     Doc.Header.SortKey = 0;
-    if (!Doc.Groups.empty()) Doc.Groups[0].Caption = kMasterCaption;
+    if (!Doc.Groups.empty()) Doc.Groups[0].Caption = SortWords().ListNames[0];
 }
 
 void TMyPictList::CleanCache() {

@@ -5,11 +5,30 @@
 #include <map>
 
 #include "pictinfo/core/ExifReader.h"
+#include "base/core/Messages.h"
 #include "pictinfo/core/PlistDates.h"
 
-const TSortWords& SortWords() {
+namespace {
+TSortWords& TheSortWords() {
     static TSortWords w;
     return w;
+}
+
+// Each non-empty word of the table takes the place of the default.
+template <class TTable>
+void TakeWords(std::vector<std::string>& words, const TTable& table) {
+    for (size_t i = 0; i < words.size() && i < table.size(); ++i)
+        if (!table[i].empty()) words[i] = table[i];
+}
+}  // namespace
+
+const TSortWords& SortWords() { return TheSortWords(); }
+
+void SetSortWordsFrom(const TMessageWordTables& tables) {
+    TSortWords& w = TheSortWords();
+    TakeWords(w.GroupNames, tables.SortNames);
+    TakeWords(w.EmptyNames, tables.GroupNames);
+    TakeWords(w.ListNames, tables.AlbumColumns);
 }
 
 TSortSettings SortSettingsOf(const TMasterKey& h) { return TSortSettings{h.SortKey, h.SortGrouped, h.SortMarked, h.SortAscend}; }

@@ -26,6 +26,10 @@ struct TSortWords {
     std::string Unique = "固有画像";
 };
 const TSortWords& SortWords();
+struct TMessageWordTables;
+// The words of the program's language: group names of row 20, empty names of row 21, list names of
+// row 28.
+void SetSortWordsFrom(const TMessageWordTables& tables);
 
 bool IsSortKey(int key);
 int PrimaryComparator(int key);  // -1 for keys that do not sort

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "app/TovPublish.h"
+#include "app/core/ReadableTitle.h"
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/e2e/StageCheck.h"
 #include "app/tests/e2e/XInput.h"
@@ -122,6 +123,32 @@ TEST_P(TThemeRoad, TheMovieOfTheThemePlaysAndItsFirstScreenShowsTheGallery) {
     const TScreenCount count = CountScreen(*shot);
     EXPECT_TRUE(ShowsSomething(*shot)) << theme << " looks blank: " << count.Colours << " colours, "
                                        << count.Off * 100 << "% off the background";
+
+    // The title reads on the stage: its colour stands out, and its box on the screen holds glyphs
+    // that do.
+    const TIniProject& project = w.Settings().Project;
+    TFontSpec titleFont;
+    TextToFont(project.TitleFontAttr, titleFont);
+    EXPECT_GE(ContrastRatio(titleFont.Color, project.ColorStage), kReadableContrast)
+        << theme << ": title " << ColorToHex(titleFont.Color) << " on " << ColorToHex(project.ColorStage);
+    const TFlashFrame& built = w.Publish().FlashFrame1();
+    const TGalleryLayout& layout = built.Layout;
+    if (project.FlashTitleOn && layout.TitleWd > 0 && layout.Width > 0 && layout.Height > 0) {
+        // The stage as the emulator shows it: centred, at 100% or fitted into the view.
+        const bool noScale = built.FlashHeader.NoScaled && !built.IsTemplate;
+        const double scale =
+            noScale ? 1.0 : std::min(double(shot->Width()) / layout.Width, double(shot->Height()) / layout.Height);
+        const double ox = (shot->Width() - layout.Width * scale) / 2, oy = (shot->Height() - layout.Height * scale) / 2;
+        const int left = int(ox + layout.TitleX * scale), top = int(oy + (layout.TitleY - 3) * scale);
+        const int right = int(ox + (layout.TitleX + layout.TitleWd) * scale);
+        const int bottom = int(oy + (layout.TitleY - 3 + layout.TitleHt) * scale);
+        int readable = 0;
+        for (int y = std::max(0, top); y < std::min(shot->Height(), bottom); ++y)
+            for (int x = std::max(0, left); x < std::min(shot->Width(), right); ++x)
+                if (ContrastRatio(TColor(shot->PixelColor(x, y)), project.ColorStage) >= kReadableContrast) ++readable;
+        EXPECT_GE(readable, 20) << theme << ": the title box (" << left << "," << top << ")-(" << right << ","
+                                << bottom << ") shows no readable title";
+    }
     // And the window closes when asked to.
     TXInput().Close(w.winId());
     EXPECT_TRUE(WaitUntil([&] { return !w.isVisible(); }, 10000))

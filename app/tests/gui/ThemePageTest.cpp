@@ -169,6 +169,30 @@ TEST_F(ThemePageTest, ChoosingAThemePreviewsItAndTakesItsSettings) {
     EXPECT_EQ(W().Settings().Tov.ThemeFile, "Beta_Slide.jpg");
 }
 
+TEST_F(ThemePageTest, ChoosingAThemeKeepsTheTypedTitleUnlessTheThemeBringsTheCommonSettings) {
+    WriteTheme(FSys, "Titled", "FlashTitle=Theme Title\r\n");
+    W().Themes().FillThemeList(true);
+    auto* menu = Find<TMenuItem>("MnComSetByTheme");
+    ASSERT_FALSE(W().Settings().Tov.FComSetByTheme);
+    for (bool restore : {false, true}) {
+        if (restore) {
+            FBoxes.Shown.clear();
+            menu->Click();
+            ASSERT_TRUE(W().Settings().Tov.FComSetByTheme);
+            EXPECT_EQ(FBoxes.Shown.size(), 1u);  // message 96
+        }
+        ASSERT_TRUE(List().SelectPath(Sys("Alpha_Thumb.jpg")));
+        auto* title = Find<TEdit>("EdTitle");
+        title->SetText("My holiday");
+        ASSERT_TRUE(List().SelectPath(Sys("Titled.jpg")));
+        const std::string expected = restore ? "Theme Title" : "My holiday";
+        EXPECT_EQ(title->Text(), expected) << restore;
+        EXPECT_EQ(Project().FlashTitle, expected) << restore;
+        // The movie is made with the title shown.
+        EXPECT_EQ(W().Themes().MovieFormValues().Title, expected) << restore;
+    }
+}
+
 TEST_F(ThemePageTest, EveryControlWritesTheProjectAtOnce) {
     Choose("DLSWFStyleById", 6);
     EXPECT_EQ(Project().SWFStyleById, 6);

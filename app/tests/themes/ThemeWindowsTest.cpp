@@ -16,6 +16,9 @@
 #include "base/core/Messages.h"
 #include "gallery/tests/GalleryFixtures.h"
 #include "platform/vcl/tests/xvfb/RealX.h"
+#include "imaging/core/DibBitmap.h"
+#include "imaging/core/PictureLoader.h"
+#include "pictureview/qt/NeoPBase.h"
 #include "platform/web/WebView.h"
 
 namespace fs = std::filesystem;
@@ -83,6 +86,18 @@ struct TProjectFixture {
     }
 };
 
+// The colour at the middle of what a control shows, and of a picture.
+TColor MiddleShown(QWidget* w) {
+    const QImage img = w->grab().toImage();
+    const QRgb c = img.pixel(img.width() / 2, img.height() / 2);
+    return RGBToColor(qRed(c), qGreen(c), qBlue(c));
+}
+TColor MiddleOf(const TDibBitmap& b) { return static_cast<TColor>(b.PixelColor(b.Width() / 2, b.Height() / 2)); }
+bool Near(TColor a, TColor b, int by) {
+    return std::abs(GetRValue(a) - GetRValue(b)) <= by && std::abs(GetGValue(a) - GetGValue(b)) <= by &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= by;
+}
+
 }  // namespace
 
 TEST(ThemeWindows, MakerMakesAUserThemeWithItsSnapshot) {
@@ -96,21 +111,42 @@ TEST(ThemeWindows, MakerMakesAUserThemeWithItsSnapshot) {
         form.ImgNum = 3;
         SetFlashParams(p.Settings->Tov, p.Settings->Project, form, f);
     };
-    QWidget* window = nullptr;
-    // The form as it is when the snapshot is taken, the movie still playing in
-    // it.
-    src.AddThemeToList = [&](const std::string& jpg) {
-        added.push_back(jpg);
-        if (window) SaveShot(*window, "maker-snapshot-taken.png");
-    };
     src.Say = [&](const std::string& t) { said.push_back(t); };
     src.Ask = [](const std::string&) { return true; };
 
     TTovTheme form(nullptr);
-    window = &form;
+    // The project not saved yet: its first picture stands for the cover.
+    src.ListFile = p.Tmp.Path + "no-such-list.jpe";
+    src.FirstPicture = p.Tmp.Path + "pics/a.jpg";
+    bool snapshotShown = false;
+    TColor snapshotMiddle = 0;
+    src.AddThemeToList = [&](const std::string& jpg) {
+        added.push_back(jpg);
+        snapshotShown = form.NeoPBase1->isVisible() && !form.WWWSample->isVisible();
+        snapshotMiddle = MiddleShown(form.NeoPBase1->Widget());
+        SaveShot(form, "maker-snapshot-taken.png");
+    };
     form.PrepareTheme(src);
     form.Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(form.NeoPBase1->isVisible());
+    EXPECT_EQ(form.NeoPBase1->FileName(), src.FirstPicture);
+    {
+        std::unique_ptr<TDibBitmap> cover = LoadPictureFileBitmap(src.FirstPicture);
+        ASSERT_NE(cover, nullptr);
+        EXPECT_TRUE(Near(MiddleShown(form.NeoPBase1->Widget()), MiddleOf(*cover), 40));
+    }
+    // Each photo of the pass is shown as it is made.
+    std::vector<bool> photoShown;
+    const auto formResize = form.Maker.FlashCompo1.OnResizeImage;
+    form.Maker.FlashCompo1.OnResizeImage = [&](TFlashFrame* f, int ct, int total, const TDibBitmap* photo,
+                                               const TDibBitmap* thumb, bool& stop) {
+        formResize(f, ct, total, photo, thumb, stop);
+        ASSERT_NE(photo, nullptr);
+        photoShown.push_back(form.NeoPBase1->isVisible() &&
+                             Near(MiddleShown(form.NeoPBase1->Widget()), MiddleOf(*photo), 24));
+        if (ct == 2) SaveShot(form, "maker-during-pass.png");
+    };
     EXPECT_EQ(form.EdCombo->Items().ToVector(), (std::vector<std::string>{"Holiday", "Older", "Old"}));
     EXPECT_EQ(form.EdTheme->Text(), "Holiday");
     EXPECT_FALSE(form.BtSystem->isVisible());
@@ -123,6 +159,14 @@ TEST(ThemeWindows, MakerMakesAUserThemeWithItsSnapshot) {
     QTest::mouseClick(form.BtUser, Qt::LeftButton);
     ASSERT_TRUE(realx::WaitUntil([&] { return !added.empty(); }, 30000)) << form.Maker.FlashCompo1.ErrorText;
     EXPECT_EQ(added, std::vector<std::string>{p.UserThemes + "Holiday.jpg"});
+    EXPECT_EQ(photoShown, (std::vector<bool>{true, true, true}));
+    // The snapshot taken is what the view shows.
+    EXPECT_TRUE(snapshotShown);
+    {
+        std::unique_ptr<TDibBitmap> saved = LoadPictureFileBitmap(p.UserThemes + "Holiday.jpg");
+        ASSERT_NE(saved, nullptr);
+        EXPECT_TRUE(Near(snapshotMiddle, MiddleOf(*saved), 40)) << std::hex << snapshotMiddle << " " << MiddleOf(*saved);
+    }
     for (const char* ext : {".swf", ".pref", ".jpg", ".html"})
         EXPECT_TRUE(fs::is_regular_file(p.UserThemes + "Holiday" + ext)) << ext;
     int w = 0, h = 0;
@@ -135,7 +179,7 @@ TEST(ThemeWindows, MakerMakesAUserThemeWithItsSnapshot) {
     EXPECT_FALSE(said.empty());
 }
 
-TEST(ThemeWindows, CancelStopsThePassAndTheFormStaysUntilItHas) {
+TEST(ThemeWindows, CancelKeepsTheFormWhileThePassRunsThenLeavesNoThemeAndNoFailure) {
     TProjectFixture p;
     TThemeSource src = p.Source();
     std::vector<std::string> said;
@@ -145,14 +189,55 @@ TEST(ThemeWindows, CancelStopsThePassAndTheFormStaysUntilItHas) {
     form.Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     bool closedWhileBusy = false;
+    int resized = 0;
     form.Maker.FlashCompo1.OnResizeImage = [&](TFlashFrame*, int, int, const TDibBitmap*, const TDibBitmap*, bool&) {
-        form.BtCancelClick(form.BtCancel);
-        closedWhileBusy = !form.isVisible();
+        if (++resized == 1) {
+            QTest::mouseClick(form.BtCancel, Qt::LeftButton);
+            closedWhileBusy = !form.isVisible();
+        }
     };
     form.BtUserClick(form.BtUser);
     EXPECT_FALSE(closedWhileBusy);
-    EXPECT_FALSE(fs::exists(p.UserThemes + "Holiday.swf"));
-    EXPECT_EQ(form.Maker.FlashCompo1.ErrorCode, feStopped);
+    EXPECT_EQ(resized, 3);
+    EXPECT_TRUE(said.empty());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.SnapTimer->Enabled());
+    for (const char* ext : {".swf", ".pref", ".jpg", ".html"})
+        EXPECT_FALSE(fs::exists(p.UserThemes + "Holiday" + ext)) << ext;
+
+    // Cancelled while the snapshot is awaited: the movie made goes too.
+    form.Maker.FlashCompo1.OnResizeImage = nullptr;
+    form.PrepareTheme(src);
+    form.Show();
+    form.BtUserClick(form.BtUser);
+    ASSERT_TRUE(fs::exists(p.UserThemes + "Holiday.swf")) << form.Maker.FlashCompo1.ErrorText;
+    ASSERT_TRUE(form.SnapTimer->Enabled());
+    QTest::mouseClick(form.BtCancel, Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.SnapTimer->Enabled());
+    EXPECT_TRUE(said.empty());
+    for (const char* ext : {".swf", ".pref", ".jpg", ".html"})
+        EXPECT_FALSE(fs::exists(p.UserThemes + "Holiday" + ext)) << ext;
+}
+
+TEST(ThemeWindows, ASnapshotThatCannotBeSavedIsToldInAMessageBoxAndLeavesNoHalfTheme) {
+    TProjectFixture p;
+    TThemeSource src = p.Source();
+    std::vector<std::string> said, added;
+    src.Say = [&](const std::string& t) { said.push_back(t); };
+    src.AddThemeToList = [&](const std::string& jpg) { added.push_back(jpg); };
+    TTovTheme form(nullptr);
+    form.PrepareTheme(src);
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.SnapTimer->SetInterval(50);
+    form.Maker.OnSnapshot = [] { return std::unique_ptr<TDibBitmap>(); };
+    form.BtUserClick(form.BtUser);
+    ASSERT_TRUE(realx::WaitUntil([&] { return !said.empty(); }, 20000)) << form.Maker.FlashCompo1.ErrorText;
+    EXPECT_EQ(said, std::vector<std::string>{GetMessageText(msgThemeFailed)});
+    EXPECT_TRUE(added.empty());
+    EXPECT_FALSE(form.isVisible());
+    for (const char* ext : {".swf", ".pref", ".jpg"}) EXPECT_FALSE(fs::exists(p.UserThemes + "Holiday" + ext)) << ext;
 }
 
 TEST(ThemeWindows, RegenerationRewritesEveryThemesSettings) {
