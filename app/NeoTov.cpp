@@ -28,13 +28,16 @@
 #include "app/core/DataFolderGuard.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
+#include "base/core/AtomicFile.h"
 #include "base/core/Paths.h"
+#include "base/core/Resources.h"
 #include "base/qt/FolderTree.h"
 #include "base/qt/forms/FormTranslation.h"
 #include "controls/qt/FormControls.h"
 #include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
 #include "controls/qt/NeoBlue.h"
+#include "imaging/qt/CanvasPaint.h"
 #include "pictinfo/core/PictInfo.h"
 #include "picturelist/core/PictSort.h"
 #include "picturelist/qt/MyPList.h"
@@ -42,6 +45,7 @@
 #include "platform/os/DragFiles.h"
 #include "platform/os/Shell.h"
 #include "platform/services/Cursors.h"
+#include "platform/vcl/ComCtrls.h"
 
 namespace {
 TNeoTov* gMainWindow = nullptr;
@@ -80,6 +84,8 @@ TNeoTov::TNeoTov(TTovSettings& settings, TNeoBlue& skins, std::vector<std::strin
 }
 
 TNeoTov::~TNeoTov() {
+    // The tree outlives the window's fields: it forgets their bar.
+    FPhotos->FolderTree()->SetNetProgress(nullptr);
     // FormDestroy: the project cache is emptied only inside the data folder.
     if (FSettings.Tov.FClearCache) EmptyFolderInside(FPhotos->ProjectList().CacheRoot(), FSettings.Folders.DataFolder);
     ShutDown();
@@ -94,32 +100,25 @@ void TNeoTov::FormCreate() {
     FCreationDone = false;
     SetUpFolders();
     SetUpDialogs();
-    RegisterProgramCursors();
+    LoadCursors();
     StartUp();
     SetUpLists();
     SetUpBuilder();
     SetUpProjects();
     FPublish->ShowProjectOutput();
+    SetListThreadHandlers();
     OpenCommandLine();
     LayoutPages();
     SetAcceptFiles(true);
     SetMessageHandler(WM_DROPFILES, [this](TMessage& msg) {
         TPoint at;
         std::vector<std::string> dropped = GetDroppedFiles(msg, at);
-        // The folders met before the first picture file, that file's folder first.
-        std::vector<std::string> folders;
-        for (const std::string& p : dropped) {
-            std::error_code ec;
-            if (std::filesystem::is_directory(p, ec)) {
-                if (std::find(folders.begin(), folders.end(), p) == folders.end()) folders.push_back(p);
-            } else if (IsListedPictureFile(p)) {
-                folders.insert(folders.begin(), GetParentFolder(p));
-                break;
-            }
+        if (QWidget* w = Widget()) {
+            w->raise();
+            w->activateWindow();
         }
-        if (!folders.empty()) OpenPathList({folders.front()});
+        DropFiles(dropped);
     });
-    SetListThreadHandlers();
     SetPage(pgPhoto);
     FinishCreation();
     FCreationDone = true;
@@ -173,6 +172,19 @@ void TNeoTov::SetUpFolders() {
     BuildTopBar();
     BuildPages();
     SetMenuEnabled("MnDeleteTemplate", false);
+    SetThumbFrameColors(RGB(255, 51, 0), RGB(255, 204, 51));
+    // The folder tree's bar while it enumerates the network.
+    ShellProg = new TProgressBar(this);
+    ShellProg->SetName("ShellProg");
+    ShellProg->SetParent(FPages[pgPhoto]);
+    ShellProg->SetAlign(alBottom);
+    ShellProg->SetHeight(12);
+    ShellProg->SetVisible(false);
+    FShellProgress = std::make_unique<TPlainNetProgress>(ShellProg);
+    FPhotos->FolderTree()->SetNetProgress(FShellProgress.get());
+    OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
+    FPages[pgTheme]->OnResize = [this](TObject* s) { PnlTheme0Resize(s); };
+    FPages[pgPhoto]->OnResize = [this](TObject*) { MidThumbSetBounds(); };
     FCurrentPage = 0;
     FStepButtons[1]->SetEnabled(false);
     FStepButtons[2]->SetEnabled(false);
@@ -192,6 +204,7 @@ void TNeoTov::SetUpFolders() {
 void TNeoTov::StartUp() {
     std::srand(GetTickCount());
     FSettings.Folders.Create();
+    WriteCarriedSounds();
     BuildPictTypeLookup(false, true);
     FSkins.ApplyToForm(this);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -201,6 +214,7 @@ void TNeoTov::StartUp() {
     FSettings.ReadSettings(false);
     if (!FSettings.ReadError().empty()) ShowMessageText(this, -1, FSettings.ReadError());
     SetBoundsRect(FSettings.Form.Bounds);
+    ApplySettings();
     ApplyFormLanguage(this);
     InitMessageWordTables();
     SetSortWordsFrom(MessageWordTables());
@@ -210,6 +224,7 @@ void TNeoTov::StartUp() {
 void TNeoTov::SetUpBuilder() {
     FPublish->SetUpBuilder();
     SetUpRawBuilder();
+    SetBuilderDefaults();
     FColourFromPicture = std::make_unique<TColourFromPicture>(this, FSettings);
     FColourFromPicture->OnCreated = [this](TPickColor& dialog) {
         ApplyFormLanguage(&dialog);
@@ -236,7 +251,12 @@ void TNeoTov::SetUpLists() {
 
 void TNeoTov::OpenCommandLine() {
     std::vector<std::string> list = QualifyingPaths(FCommandLine);
-    if (!list.empty()) OpenPathList(std::move(list));
+    if (!list.empty())
+        OpenPathList(std::move(list));
+    else if (FTovMaster)
+        FTovMaster->SelectCurrentEntry();
+    // The project of the last run comes back, and with it its folder.
+    if (FSettings.Tov.FAutoSavePrj && FTovAlbum && FSettings.Tov.FLastPhotoCt > 0) FTovAlbum->SelectCurrentEntry();
 }
 
 void TNeoTov::LayoutPages() { FPhotos->Layout(); }
@@ -247,6 +267,10 @@ void TNeoTov::FinishCreation() {
     FStepButtons[1]->SetEnabled(true);
     FStepButtons[2]->SetEnabled(true);
     FPhotos->FinishCreation();
+    // A first run with nothing to show opens the sample pictures.
+    const bool masterEmpty = !FTovMaster || FTovMaster->Thumbs().List().Doc().Table.Picts.empty();
+    if (masterEmpty && FSettings.Tov.FirstSession && FCurrentFolder.empty() && !FPendingPaths)
+        ShowFolder(FSettings.Folders.ThemeFolder + "photo/");
     FThemes->SelectCurrentTheme();
     FThemes->ShowBlankPage();
 }
@@ -272,9 +296,18 @@ void TNeoTov::CreateForms() {
 
 void TNeoTov::ShutDown() {
     FPhotos->FolderTree()->SaveHistory(FSettings.Folders.HistShellFile);
-    FSettings.Form.Bounds = BoundsRect();
-    FSettings.Form.ThumbSize = FPhotos->FolderList().ThumbRatio();
-    FSettings.Form.PhotoLSSize = FPhotos->ProjectList().ThumbRatio();
+    TTovFormSettings& form = FSettings.Form;
+    form.Bounds = BoundsRect();
+    // A window that fills its monitor's work area keeps the bounds stored before.
+    form.CoversWorkArea =
+        WindowCoversWorkArea(form.Bounds, MonitorWorkAreaAt({Left() + Width() / 2, Top() + Height() / 2}));
+    form.ThumbSize = FPhotos->FolderList().ThumbRatio();
+    form.PhotoLSSize = FPhotos->ProjectList().ThumbRatio();
+    form.SearchDepth = FPhotos->FolderThumbs().List().Data().SearchDepth;
+    form.ThumbSingleCol = FPhotos->FolderList().SingleColumn();
+    form.PhotoSingleCol = FPhotos->ProjectList().SingleColumn();
+    form.SavedUserPrefFile = FProjectCommands->SaveUserPrefDlg->FileName;
+    form.OpenUserPrefFile = FProjectCommands->OpenUserPrefDlg->FileName;
     FSettings.WriteSettings();
 }
 
@@ -355,9 +388,14 @@ void TNeoTov::TimerCloseProcTimer(TObject*) {
 }
 
 void TNeoTov::FormClose(TObject*, TCloseAction&) {
+    // The shown project is kept: its album and, beside it, its settings.
+    FProjectCommands->MnSavePrjClick();
     FSettings.Tov.FLastPhotoCt = FPhotos->ProjectList().Count();
     TimerCloseProc->SetEnabled(false);
     FSettings.Tov.PathsOpened = true;
+    FPhotos->FolderList().ThreadsRunning(true);
+    // The program ends with its main window, whatever other window is still shown.
+    if (Application && Application->MainForm() == this) Application->Terminate();
 }
 
 void TNeoTov::OpenPathList(std::vector<std::string> paths) {
@@ -388,19 +426,130 @@ void TNeoTov::AfterListThreads() {
     } else if (FTovPreRead) {
         FTovPreRead->Hide();
     }
+    if (!FPendingPaths && !FDroppedFile.empty()) {
+        FPhotos->FolderThumbs().List().SelectAndShowPath(FDroppedFile);
+        FDroppedFile.clear();
+    }
 }
 
 void TNeoTov::SecondStart(const std::vector<std::string>& paths) { OpenPathList(QualifyingPaths(paths)); }
 
 void TNeoTov::ShowFolder(const std::string& folder) {
-    std::lock_guard<std::mutex> lock(FFolderLock);
-    // Going to the folder selects nodes in the tree; those selections are this call's own.
+    // The tree walk pumps events: a folder asked for meanwhile is shown after this one (the last
+    // such request wins), never by a second walk inside the first.
+    if (FFolderLocked) {
+        FQueuedFolder = folder;
+        return;
+    }
+    struct TUnlock {
+        TNeoTov& W;
+        ~TUnlock() {
+            W.FFolderLocked = false;
+            W.FShowingFolder = false;
+        }
+    } unlock{*this};
+    FFolderLocked = true;
+    std::string next = folder;
+    for (;;) {
+        // Going to the folder selects nodes in the tree; those selections are this call's own.
+        FShowingFolder = true;
+        FPhotos->FolderTree()->GotoFolder(next);
+        FShowingFolder = false;
+        FPhotos->FolderList().OpenFolder(next);
+        FCurrentFolder = IncludeTrailingPathDelimiter(next);
+        SetStatusText(1, -1, FCurrentFolder);
+        if (!FQueuedFolder) break;
+        next = std::move(*FQueuedFolder);
+        FQueuedFolder.reset();
+    }
+}
+
+void TNeoTov::DropFiles(const std::vector<std::string>& dropped) {
+    // The folders met before the first picture file, that file's folder first.
+    std::vector<std::string> folders;
+    std::string file;
+    auto add = [&folders](const std::string& folder, bool first) {
+        const std::string f = ExcludeTrailingPathDelimiter(folder);
+        if (std::find(folders.begin(), folders.end(), f) != folders.end()) return;
+        folders.insert(first ? folders.begin() : folders.end(), f);
+    };
+    for (const std::string& p : dropped) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(p, ec)) {
+            add(p, false);
+        } else if (std::filesystem::is_regular_file(p, ec) && IsListedPictureFile(p)) {
+            file = p;
+            add(GetParentFolder(p), true);
+            break;
+        }
+    }
+    if (folders.empty()) return;
+    FDroppedFile = file;
+    if (folders.size() == 1) {
+        OpenPathList({folders.front()});
+        return;
+    }
+    // Several folders are listed together and chosen together in the tree.
+    FSettings.Tov.PathsOpened = true;
+    FPhotos->FolderThumbs().List().Workers().StartPathScan(folders);
     FShowingFolder = true;
-    FPhotos->FolderTree()->GotoFolder(folder);
+    FPhotos->FolderTree()->SelectFolders(folders);
     FShowingFolder = false;
-    FPhotos->FolderList().OpenFolder(folder);
-    FCurrentFolder = IncludeTrailingPathDelimiter(folder);
+    FCurrentFolder = IncludeTrailingPathDelimiter(folders.front());
     SetStatusText(1, -1, FCurrentFolder);
+}
+
+void TNeoTov::ApplySettings() {
+    const TTovFormSettings& form = FSettings.Form;
+    TMyPList& folders = FPhotos->FolderThumbs().List();
+    folders.EnableSubFolderImage = FSettings.Tov.FEnableSubFolderImage;
+    folders.SetSearchDepth(form.SearchDepth);
+    folders.Data().SearchDepth = form.SearchDepth;
+    for (TPListThumbs* lists : {&FPhotos->FolderThumbs(), &FPhotos->ProjectThumbs()})
+        lists->List().SetCaptionType(FSettings.Tov.ThumbCaption);
+    FPhotos->FolderList().SetSingleColumn(form.ThumbSingleCol);
+    FPhotos->ProjectList().SetSingleColumn(form.PhotoSingleCol);
+    // The menus were built before the settings were read.
+    if (auto* extra = dynamic_cast<TMenuItem*>(FindComponent("MnShowExtra"))) {
+        extra->SetChecked(form.ShowExtra);
+        MnShowExtraClick(extra);
+    }
+    MnTester->SetVisible(FSettings.Tov.Debug);
+}
+
+void TNeoTov::SetBuilderDefaults() {
+    // Both are replaced from the project before every build.
+    TFlashHeader& header = FPublish->FlashFrame1().FlashHeader;
+    header.ColorStage = RGBColor(45, 42, 79);
+    header.ColorText = 0xF0FBFF;
+}
+
+void TNeoTov::LoadCursors() { RegisterProgramCursors(); }
+
+void TNeoTov::WriteCarriedSounds() {
+    // The controls' sounds, written where the movie pages find them; a missing one is skipped.
+    for (const char* name : {"TICK_WAV", "CLICK_WAV"}) {
+        TResourceData data;
+        if (!FindResource(name, data)) continue;
+        const std::string file = FSettings.Folders.TempFolder + name + ".wav";
+        SaveFileAtomic(file, data.Data, data.Size);
+    }
+}
+
+void TNeoTov::FormMouseDown(TObject*, TMouseButton, TShiftState, int, int) {}
+
+void TNeoTov::PnlTheme0Resize(TObject*) {
+    // The theme list leaves at least 140 pixels of the page below it.
+    TPanel* page = FPages[pgTheme];
+    auto* list = dynamic_cast<TControl*>(FindComponent("PnlTheme1"));
+    if (list && page->Height() - list->Height() < 140) list->SetHeight(std::max(0, page->Height() - 140));
+}
+
+void TNeoTov::MidThumbSetBounds() {
+    // The folder list's size slider shows only while it lies right of the rotate-right icon.
+    auto* slider = dynamic_cast<TControl*>(FindComponent("LMacThumbSize"));
+    auto* icon = dynamic_cast<TControl*>(FindComponent("MtRotR"));
+    if (slider && icon) slider->SetVisible(icon->Left() + icon->Width() < slider->Left());
 }
 
 void TNeoTov::NotYet(const std::string& command) {

@@ -3,7 +3,6 @@
 // timers, the list workers' messages and the program's forms. The step pages TPhotoPage, TThemePage
 // and TPublishPage build and handle their controls; the window owns them.
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +27,8 @@ class TMacButton;
 class TMacIcon;
 class TMyDebug;
 class TNeoBlue;
+class INetProgress;
+class TProgressBar;
 class TPhotoPage;
 class TProjectCommands;
 class TPublishPage;
@@ -94,6 +95,8 @@ public:
     void OpenPathList(std::vector<std::string> paths);
     void ShowFolder(const std::string& folder);
     const std::string& CurrentFolder() const { return FCurrentFolder; }
+    // Set while ShowFolder switches the folder; a request meanwhile waits for it.
+    bool FolderLocked() const { return FFolderLocked; }
     // Set while ShowFolder selects the folder in the tree.
     bool ShowingFolder() const { return FShowingFolder; }
     bool HasPendingPaths() const { return FPendingPaths.has_value(); }
@@ -101,6 +104,9 @@ public:
     void AfterListThreads();
     // A later start handed its command line to this one.
     void SecondStart(const std::vector<std::string>& paths);
+    // Files and folders dropped on the window: the folders met before the first picture file (that
+    // file's folder first) open in the folder list with that file current, and the tree selects them.
+    void DropFiles(const std::vector<std::string>& dropped);
     // Set while a handler pumps events in the middle of its work: closing and new paths wait.
     void SetPumping(bool on) { FPumping = on; }
 
@@ -115,6 +121,10 @@ public:
     void MnClearCacheClick(TObject* Sender);
     void MnComSetByPrjClick(TObject* Sender);
     void MnComSetByThemeClick(TObject* Sender);
+    void MnAddAsNewClick(TObject* Sender);
+    void MnAddAllAsNewClick(TObject* Sender);
+    // The settings read at start in the controls that show them.
+    void ApplySettings();
 
     // Dialogs.
     void OpenPreferences(bool onFirstTab);
@@ -149,6 +159,10 @@ public:
     void FormPaint(TObject* Sender);
     void TimerStartProcTimer(TObject* Sender);
     void TimerCloseProcTimer(TObject* Sender);
+    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The page panels' layout rules.
+    void PnlTheme0Resize(TObject* Sender);
+    void MidThumbSetBounds();
     TTimer* StartTimer() { return TimerStartProc; }
     TTimer* CloseTimer() { return TimerCloseProc; }
 
@@ -175,6 +189,11 @@ private:
     void SetUpRaw();
     void SetUpRawBuilder();
     void SetUpProjects();
+    void SetBuilderDefaults();
+    void LoadCursors();
+    void WriteCarriedSounds();
+    // A project opened by any road: its settings on every page, its first picture's folder shown.
+    void ShowOpenedProject();
 
     // Declared first, the pages are destroyed last: their controls' handlers reach them.
     std::unique_ptr<TPhotoPage> FPhotos;
@@ -187,7 +206,11 @@ private:
     int FCurrentPage = 0;
     std::string FCurrentFolder;
     std::optional<std::vector<std::string>> FPendingPaths;
-    std::mutex FFolderLock;
+    // The folder lock: the tree walk pumps events, so a second request is queued, never locked again.
+    bool FFolderLocked = false;
+    std::optional<std::string> FQueuedFolder;
+    // The picture to make current once the dropped folders are listed.
+    std::string FDroppedFile;
 
     TMainMenu* MainMenu1 = nullptr;
     TMenuItem *MnAdvanced = nullptr, *MnTester = nullptr;
@@ -199,6 +222,8 @@ private:
     std::vector<TPanel*> FPages;
     TStatusBar* Stat1 = nullptr;
     TTimer *TimerStartProc = nullptr, *TimerCloseProc = nullptr;
+    TProgressBar* ShellProg = nullptr;
+    std::unique_ptr<INetProgress> FShellProgress;
 
     std::unique_ptr<TTovRawDecoders> FRaw;
     std::unique_ptr<TTovProjects> FProjects;

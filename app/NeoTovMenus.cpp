@@ -55,14 +55,9 @@ void TNeoTov::BuildMenus() {
     AddItem(edit, "MnSelAll", "一覧の写真を全て選択", "Ctrl+A",
             [this](TObject*) { FPhotos->FolderList().SelectAll(); });
     AddItem(edit, "MnAdd", "現在のプロジェクトに写真を追加", "Ctrl+V", [this](TObject* s) { FPhotos->BtAddClick(s); });
-    AddItem(edit, "MnAddAsNew", "新規プロジェクトを作成して写真を追加", "", [this](TObject* s) {
-        FProjectCommands->MnNewProjClick();
-        FPhotos->BtAddClick(s);
-    });
-    AddItem(edit, "MnAddAllAsNew", "新規プロジェクトを作成して写真を全て追加", "", [this](TObject* s) {
-        FProjectCommands->MnNewProjClick();
-        FPhotos->BtAddAllClick(s);
-    });
+    AddItem(edit, "MnAddAsNew", "新規プロジェクトを作成して写真を追加", "", [this](TObject* s) { MnAddAsNewClick(s); });
+    AddItem(edit, "MnAddAllAsNew", "新規プロジェクトを作成して写真を全て追加", "",
+            [this](TObject* s) { MnAddAllAsNewClick(s); });
     sep(edit, "N5");
     AddItem(edit, "MnCut", "プロジェクトから写真を取除く", "Ctrl+X", [this](TObject* s) { FPhotos->BtDelClick(s); });
     AddItem(edit, "MnClearNonExists", "プロジェクトから存在しない写真を除く", "",
@@ -117,6 +112,9 @@ void TNeoTov::BuildMenus() {
          [this](TObject*) { FProjectCommands->MnSavePrjPrefClick(); }},
     };
     for (const auto& d : developer) AddItem(MnTester, d.name, d.caption, "", d.onClick);
+    // Entries kept without an action.
+    for (const char* name : {"MnTest1", "MC1", "MnMenuNo", "MnShowOrg", "MnSetStdPrjPref", "MnRestorePrjtd"})
+        AddItem(MnTester, name, name, "", nullptr)->SetVisible(false);
     AddItem(MnTester, "MnTest", "テスト", "Ctrl+Alt+Z", [this](TObject* s) { FUpdateCheck->MnTestClick(s); });
     // Entries of the menu without a step of their own: kept, never shown.
     for (const char* name : {"MnTest1", "MC1", "MnMenuNo", "MnShowOrg", "MnSetStdPrjPref", "MnRestorePrjtd"})

@@ -77,11 +77,19 @@ void TNeoTov::SetPage(int index) {
     FCurrentPage = index;
     for (size_t i = 0; i < FPages.size(); ++i) FPages[i]->SetVisible(static_cast<int>(i) == index);
     for (int i = 0; i < 3; ++i) FStepButtons[i]->SetChecked(i == index);
-    if (index == pgPhoto)
+    // Away from the movie page the movie browser shows the blank page: a movie playing there stops,
+    // and its sound with it.
+    if (index == pgPhoto) {
         FocusStepButton(pgPhoto);
-    else if (index == pgPublish)
+        FThemes->ShowBlankPage();
+    } else if (index == pgTheme) {
+        FThemes->PreviewProjectTheme();
+        FThemes->ShowBlankPage();
+        FThemes->EnsureThemeBrowser();
+    } else if (index == pgPublish) {
+        FPublish->EdSWFFileDblClick(nullptr);
         FPublish->FocusMakeButton();
-    if (index == pgTheme) FThemes->EnsureThemeBrowser();
+    }
     // Deleting needs a user theme folder listed beside the program's.
     SetMenuEnabled("MnDeleteTemplate", index == pgTheme && FThemes->HasUserThemeFolder());
     ShowStepStatus();

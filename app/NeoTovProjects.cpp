@@ -1,11 +1,12 @@
 // The main window's projects: the commands of the file and edit menus on the project list, the
-// movie name and output folder that follow a project, and opening a project from the project
-// list window.
+// movie name and output folder that follow a project, and opening a project, by any road, as one
+// routine that shows its pictures and settings on every page.
 #include "app/NeoTov.h"
 #include "app/PListThumbs.h"
 #include "app/PhotoPage.h"
 #include "app/PublishPage.h"
 #include "app/ProjectCommands.h"
+#include "app/ThemePage.h"
 #include "app/TovListWindows.h"
 #include "app/TovSaveAs.h"
 #include "app/core/Projects.h"
@@ -17,8 +18,12 @@
 void TNeoTov::SetUpProjects() {
     TMyPList& list = FPhotos->ProjectThumbs().List();
     FProjects = std::make_unique<TTovProjects>(FSettings, list.Data());
+    // The list control opens an album: its work stops and it lays itself out anew.
+    FProjects->OpenListFile = [&list](const std::string& path) { return list.Workers().OpenListFile(path, false); };
     FProjectCommands = std::make_unique<TProjectCommands>(this, FSettings, *FProjects);
     ApplyFormLanguage(FProjectCommands->SaveAs());
+    FProjectCommands->SaveUserPrefDlg->FileName = FSettings.Form.SavedUserPrefFile;
+    FProjectCommands->OpenUserPrefDlg->FileName = FSettings.Form.OpenUserPrefFile;
     auto refreshAlbumWindow = [this] {
         if (FTovAlbum) FTovAlbum->Thumbs().List().ShowDocument();
     };
@@ -33,27 +38,50 @@ void TNeoTov::SetUpProjects() {
         if (FTovAlbum) FTovAlbum->Show();
     };
     FProjectCommands->SetStatus = [this](const std::string& text) { SetStatusText(0, -1, text); };
-    FProjectCommands->ProjectOpened = [this] {
-        TMyPList& project = FPhotos->ProjectThumbs().List();
-        FPublish->FlashFrame1().FlashHeader.SetCacheFolder(project.Data().GetListCacheFolder());
-        const TPIOTBL& table = project.Doc().Table;
-        for (const auto& p : table.Picts) {
-            if (p->Exif.Kind >= 253) continue;
-            const std::string folder = GetParentFolder(GetPictFullPath(table, *p));
-            if (IncludeTrailingPathDelimiter(folder) != FCurrentFolder) ShowFolder(folder);
-            break;
-        }
+    FProjectCommands->ReportSaved = [this](const std::string& text) { SetStatusText(1, -1, text); };
+    FProjectCommands->ProjectOpened = [this] { ShowOpenedProject(); };
+    // An imported .pref shows on the theme page at once.
+    FProjectCommands->PreviewProjectTheme = [this] {
+        FThemes->ShowProjectSettings();
+        FThemes->PreviewProjectTheme();
     };
-    // A project opened in the project list window.
+    // A project chosen or double-clicked in the project list window.
+    FTovAlbum->OnOpenProject = [this](const std::string& path) { return FProjectCommands->OpenProject(path); };
     TMyPList& albums = FTovAlbum->Thumbs().List();
     albums.OnDblClick = [this, &albums](TObject*) {
         PPictInfo entry = albums.GetCurrentPict();
         if (entry && !entry->FileName.empty()) FProjectCommands->OpenProject(FProjects->AlbumFolder() + entry->FileName);
     };
-    // Each save of the project list tells the project list window.
+    // Each save of the project list tells the project list window; a new album names the movie.
     auto status = FProjects->OnMasterUpdated;
-    FProjects->OnMasterUpdated = [status, refreshAlbumWindow](TAlbumEvent event, const std::string& path) {
+    FProjects->OnMasterUpdated = [this, status, refreshAlbumWindow](TAlbumEvent event, const std::string& path) {
         if (status) status(event, path);
         refreshAlbumWindow();
+        if (event == aeWritten) FPublish->ShowProjectOutput();
     };
+}
+
+void TNeoTov::ShowOpenedProject() {
+    TMyPList& project = FPhotos->ProjectThumbs().List();
+    // The theme page shows the project's settings (a later close stores what it shows).
+    FThemes->ShowProjectSettings();
+    FThemes->PreviewProjectTheme();
+    FPublish->FlashFrame1().FlashHeader.SetCacheFolder(project.Data().GetListCacheFolder());
+    const TPIOTBL& table = project.Doc().Table;
+    for (const auto& p : table.Picts) {
+        if (p->Exif.Kind >= 253) continue;
+        const std::string folder = GetParentFolder(GetPictFullPath(table, *p));
+        if (IncludeTrailingPathDelimiter(folder) != FCurrentFolder) ShowFolder(folder);
+        break;
+    }
+}
+
+void TNeoTov::MnAddAsNewClick(TObject* Sender) {
+    FProjectCommands->MnNewProjClick();
+    FPhotos->BtAddClick(Sender);
+}
+
+void TNeoTov::MnAddAllAsNewClick(TObject* Sender) {
+    FProjectCommands->MnNewProjClick();
+    FPhotos->BtAddAllClick(Sender);
 }

@@ -2,6 +2,11 @@
 
 #include "app/TovSaveAs.h"
 #include "base/core/MessageBoxes.h"
+#include "base/core/Messages.h"
+
+std::string ProjectSavedText(const std::string& name) {
+    return UILanguage() == 0 ? "プロジェクト " + name + " を保存しました" : "Project " + name + " saved";
+}
 
 TProjectCommands::TProjectCommands(TComponent* owner, TTovSettings& settings, TTovProjects& projects)
     : FSettings(settings), FProjects(projects), FSaveAs(new TTovSaveAs(owner)) {
@@ -32,16 +37,26 @@ void TProjectCommands::MnNewProjClick() {
     if (SetPage) SetPage(0);
 }
 
-void TProjectCommands::MnSavePrjClick() {
-    if (!FProjects.SaveProject()) ShowMessageText(this, -1, FProjects.LastError());
+bool TProjectCommands::MnSavePrjClick() {
+    if (!FProjects.SaveProject()) {
+        ShowMessageText(this, -1, FProjects.LastError());
+        return false;
+    }
+    const std::string name = FProjects.ListName();
+    if (!IsUnnamedProject(name) && ReportSaved) ReportSaved(ProjectSavedText(name));
+    return true;
 }
 
 void TProjectCommands::MnSavePrjAsClick() {
     FSaveAs->Reset(FSettings.Tov.Language == 0 ? 0 : 1);
-    FSaveAs->Edit1->SetText(IsUnnamedProject(FProjects.ListName) ? std::string() : FProjects.ListName);
+    const std::string name = FProjects.ListName();
+    FSaveAs->Edit1->SetText(IsUnnamedProject(name) ? std::string() : name);
     RunSaveAs(*FSaveAs);
     if (!FSaveAs->OK()) return;
-    if (!FProjects.SaveProjectAs(FSaveAs->ProjectName())) ShowMessageText(this, -1, FProjects.LastError());
+    if (!FProjects.SaveProjectAs(FSaveAs->ProjectName()))
+        ShowMessageText(this, -1, FProjects.LastError());
+    else if (ReportSaved)
+        ReportSaved(ProjectSavedText(FProjects.ListName()));
     Output();
     if (ShowProjectList) ShowProjectList();
 }

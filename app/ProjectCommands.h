@@ -10,12 +10,16 @@
 class TComponent;
 class TTovSaveAs;
 
+// The status text after a named project was saved.
+std::string ProjectSavedText(const std::string& name);
+
 class TProjectCommands {
 public:
     TProjectCommands(TComponent* owner, TTovSettings& settings, TTovProjects& projects);
 
     void MnNewProjClick();
-    void MnSavePrjClick();
+    // Saves the shown project; false (and a message) when it could not be written.
+    bool MnSavePrjClick();
     void MnSavePrjAsClick();
     void MnOpenPrjClick();
     // Opens a project from its album file; false (nothing changed) when it cannot be read.
@@ -34,6 +38,7 @@ public:
     std::function<void()> ProjectOpened;                // relayout, theme preview, the first picture's folder
     std::function<void()> PreviewProjectTheme;          // after a .pref import
     std::function<void(const std::string&)> SetStatus;  // status panel 0
+    std::function<void(const std::string&)> ReportSaved;  // a named project was written: the text says so
     std::function<bool(TOpenDialog&)> RunFileDialog = [](TOpenDialog& d) { return d.Execute(); };
     std::function<void(TTovSaveAs&)> RunSaveAs;  // shows the dialog modally (tests answer it)
 

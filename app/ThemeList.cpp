@@ -104,10 +104,16 @@ void TThemePage::SelectCurrentTheme() {
 }
 
 void TThemePage::ShowBlankPage() {
-    // The movie page's browser belongs to the movie page; until it shows pages the blank page
-    // waits in the theme browser's folder.
-    if (auto* www = dynamic_cast<TWebView*>(FWindow.FindComponent("WWWFlash")))
-        www->Navigate(FSettings.Folders.ThemeFolder + "blank.html");
+    // The movie page's browser (a view, not a component of the window) shows the blank page of the
+    // theme folder.
+    TWebView* www = FPublish.MovieBrowser();
+    if (!www) return;
+    const std::string blank = FSettings.Folders.ThemeFolder + "blank.html";
+    // A view that has shown nothing yet, or shows the blank page, plays nothing.
+    const std::string shown = www->LocationURL();
+    if (shown.empty() || shown == blank) return;
+    www->AddServedFolder(FSettings.Folders.ThemeFolder);
+    www->Navigate(blank);
 }
 
 void TThemePage::PreviewThemeMovie(const std::string& path) {

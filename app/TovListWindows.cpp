@@ -104,15 +104,16 @@ void TListSetWindow::MnLargeClick(TObject* Sender) {
     if (auto* item = dynamic_cast<TMenuItem*>(Sender)) List().SetThumbRatio(static_cast<int>(item->Tag));
 }
 
-void TListSetWindow::PictSelect(int id, const std::string& FileName, const std::string& DirName) {
+bool TListSetWindow::PictSelect(int id, const std::string& FileName, const std::string& DirName) {
     // Pumping below may deliver another choice; it waits for this one.
-    if (FSelecting) return;
+    if (FSelecting) return false;
     FSelecting = true;
     const auto& picts = FList->List().Doc().Table.Picts;
     FRemembered = id >= 0 && id < static_cast<int>(picts.size()) ? picts[size_t(id)]->Id : -1;
     Application->ProcessMessages();
-    OpenEntry(IncludeTrailingPathDelimiter(DirName) + FileName);
+    const bool opened = OpenEntry(IncludeTrailingPathDelimiter(DirName) + FileName);
     FSelecting = false;
+    return opened;
 }
 
 void TListSetWindow::SelectEntry(int index) {
@@ -124,7 +125,11 @@ void TListSetWindow::SelectEntry(int index) {
     list.SelectPict(index);
 }
 
-void TListSetWindow::SelectCurrentEntry() { SelectEntry(FList->List().CurrentIndex()); }
+void TListSetWindow::SelectCurrentEntry() {
+    TMyPList& list = FList->List();
+    // Before any choice of this run, the entry the album keeps as its current one.
+    SelectEntry(list.CurrentIndex() >= 0 ? list.CurrentIndex() : list.Doc().Header.ViewPos);
+}
 
 void TListSetWindow::MasterUpdated(TObject*, int AResEvent, const std::string& AAlbumPath, TPickedKeyData& picker) {
     TMyPList& list = FList->List();
@@ -165,6 +170,12 @@ void TListSetWindow::MnCutClick(TObject*) {
 TTovMaster::TTovMaster(TNeoTov* mainWindow)
     : TListSetWindow(mainWindow, "TovMaster", "MasterThumb", "_@@shell", 0, 50) {
     FList->List().Workers().OnShowNewList = [this](void*) { MasterThumbShowNewList(); };
+    FList->List().OnPictSelect = [this](TObject* s, int id, const std::string& file, const std::string& dir,
+                                        PPictInfo&) { MasterThumbPictSelect(s, id, file, dir); };
+}
+
+void TTovMaster::MasterThumbPictSelect(TObject*, int id, const std::string& FileName, const std::string& DirName) {
+    PictSelect(id, FileName, DirName);
 }
 
 TTovMaster::~TTovMaster() {
@@ -173,7 +184,10 @@ TTovMaster::~TTovMaster() {
     list.Data().DiscardAlbum(false);
 }
 
-void TTovMaster::OpenEntry(const std::string& path) { FMain->Photos().OpenListSet(path); }
+bool TTovMaster::OpenEntry(const std::string& path) {
+    FMain->Photos().OpenListSet(path);
+    return true;
+}
 
 IThumbList& TTovMaster::ShownList() { return FMain->Photos().FolderList(); }
 
@@ -207,6 +221,20 @@ void TTovMaster::ClearAlbum() {
 TTovAlbum::TTovAlbum(TNeoTov* mainWindow) : TListSetWindow(mainWindow, "TovAlbum", "MamaThumb", "_@@photoLS", 1, 100) {
     SetCaption("プロジェクト一覧");
     FList->List().ChangeThumbRatio(100, true);
+    FList->List().OnPictSelect = [this](TObject* s, int id, const std::string& file, const std::string& dir,
+                                        PPictInfo&) { MamaThumbPictSelect(s, id, file, dir); };
+}
+
+void TTovAlbum::MamaThumbPictSelect(TObject*, int id, const std::string& FileName, const std::string& DirName) {
+    if (PictSelect(id, FileName, DirName)) KeepCurrentEntry(id);
+}
+
+void TTovAlbum::KeepCurrentEntry(int index) {
+    TMyPictList& data = FList->List().Data();
+    if (index < 0 || index >= static_cast<int>(data.Doc.Table.Picts.size()) || data.Doc.Header.ViewPos == index)
+        return;
+    data.Doc.Header.ViewPos = index;
+    data.SaveMasterList();
 }
 
 void TTovAlbum::MnCutClick(TObject* Sender) {
@@ -217,6 +245,8 @@ void TTovAlbum::MnCutClick(TObject* Sender) {
 void TTovAlbum::MasterUpdated(TObject* Sender, int AResEvent, const std::string& AAlbumPath, TPickedKeyData& picker) {
     TListSetWindow::MasterUpdated(Sender, AResEvent, AAlbumPath, picker);
     TMyPList& list = FList->List();
+    // A new album goes in first and is the shown project.
+    if (AResEvent == mcNew) KeepCurrentEntry(picker.Index);
     if (!list.HasEntries()) {
         SetStatus("");
     } else if (std::filesystem::path(AAlbumPath).stem().string() == "@@workset") {
@@ -225,9 +255,10 @@ void TTovAlbum::MasterUpdated(TObject* Sender, int AResEvent, const std::string&
     }
 }
 
-void TTovAlbum::OpenEntry(const std::string& path) {
+bool TTovAlbum::OpenEntry(const std::string& path) {
     const bool opened = OnOpenProject ? OnOpenProject(path) : FMain->Photos().OpenProjectList(path);
     if (opened) SetStatus(MessageTextWith(70, std::filesystem::path(path).stem().string()));
+    return opened;
 }
 
 IThumbList& TTovAlbum::ShownList() { return FMain->Photos().ProjectList(); }

@@ -42,12 +42,13 @@ public:
     int32_t Remembered() const { return FRemembered; }
 
 protected:
-    // The list-set file of a chosen entry, opened in the main window.
-    virtual void OpenEntry(const std::string& path) = 0;
+    // The list-set file of a chosen entry, opened in the main window; false when it could not be.
+    virtual bool OpenEntry(const std::string& path) = 0;
     // The main window's list that shows the entries' list sets.
     virtual IThumbList& ShownList() = 0;
     virtual void ForgetShownList() = 0;
-    void PictSelect(int id, const std::string& FileName, const std::string& DirName);
+    // The select handler's common steps; true when the entry opened.
+    bool PictSelect(int id, const std::string& FileName, const std::string& DirName);
 
     TNeoTov* FMain;
     std::unique_ptr<TPListThumbs> FList;
@@ -65,9 +66,10 @@ public:
     void ClearAlbum();
     // The folder list is in browse mode and the master list has its head entry: open it.
     void MasterThumbShowNewList();
+    void MasterThumbPictSelect(TObject* Sender, int id, const std::string& FileName, const std::string& DirName);
 
 protected:
-    void OpenEntry(const std::string& path) override;
+    bool OpenEntry(const std::string& path) override;
     IThumbList& ShownList() override;
     void ForgetShownList() override;
 };
@@ -80,9 +82,14 @@ public:
     void MasterUpdated(TObject* Sender, int AResEvent, const std::string& AAlbumPath, TPickedKeyData& picker) override;
     // Opens a project from its album file; unset, the project list opens the list set itself.
     std::function<bool(const std::string& albumPath)> OnOpenProject;
+    // The project chosen opens and is remembered in the album as its current entry (the one a
+    // later start opens again).
+    void MamaThumbPictSelect(TObject* Sender, int id, const std::string& FileName, const std::string& DirName);
 
 protected:
-    void OpenEntry(const std::string& path) override;
+    bool OpenEntry(const std::string& path) override;
+    // The album's current entry, kept in its master list.
+    void KeepCurrentEntry(int index);
     IThumbList& ShownList() override;
     void ForgetShownList() override;
 };

@@ -39,11 +39,25 @@ TTovProjects::TTovProjects(TTovSettings& settings, std::string albumFolder)
 
 TTovProjects::TTovProjects(TTovSettings& settings, TMyPictList& list)
     : Doc(list.Doc), FSettings(settings), FList(&list), FAlbumFolder(IncludeTrailingPathDelimiter(list.GetAlbumFolder())) {
-    if (!IsUnnamedProject(list.GetListName())) ListName = list.GetListName();
+    // The handler the list had (the project list form's) still updates the master list first.
+    FListHandlerBefore = list.OnMasterUpdated;
     list.OnMasterUpdated = [this](TMyPictList& l, int code, const std::string& path, TPickedKeyData& key) {
-        if (l.MasterList) l.MasterList->UpdateMasterEntry(code, path, key);
+        if (FListHandlerBefore)
+            FListHandlerBefore(l, code, path, key);
+        else if (l.MasterList)
+            l.MasterList->UpdateMasterEntry(code, path, key);
         MasterUpdated(static_cast<TAlbumEvent>(code), path);
     };
+}
+
+TTovProjects::~TTovProjects() {
+    if (FList) FList->OnMasterUpdated = FListHandlerBefore;
+}
+
+std::string TTovProjects::ListName() const {
+    if (!FList) return FListName;
+    const std::string& name = FList->GetListName();
+    return name.empty() ? std::string(kWorkSetName) : name;
 }
 
 std::string TTovProjects::AlbumPath(const std::string& name) const { return FAlbumFolder + name + ".jpe"; }
@@ -68,27 +82,28 @@ bool TTovProjects::HasProjects() const {
 
 bool TTovProjects::WriteList() {
     // The list removes an emptied list-set and reports every change through OnMasterUpdated.
-    if (FList->WriteCurrentList(ListName)) return true;
+    if (FList->WriteCurrentList(ListName())) return true;
     FLastError = FList->LastError();
     return false;
 }
 
 bool TTovProjects::SaveProject() {
     FLastError.clear();
-    if (IsUnnamedProject(ListName)) return true;
+    if (IsUnnamedProject(ListName())) return true;
     if (FList) return WriteList();
-    const std::string path = AlbumPath(ListName);
+    const std::string& name = FListName;
+    const std::string path = AlbumPath(name);
     std::error_code ec;
     const bool existed = std::filesystem::exists(path, ec);
     if (Doc.Table.Picts.empty() || Doc.Table.Dirs.empty()) {
         // An empty list is not kept: its album and .pref go, never a file or folder elsewhere.
         if (existed) RemoveFileInside(path, FAlbumFolder);
-        RemoveTreeInside(CacheFolder(ListName), FAlbumFolder + "_cache/");
+        RemoveTreeInside(CacheFolder(name), FAlbumFolder + "_cache/");
         MasterUpdated(aeRemoved, path);
         return true;
     }
-    Doc.Table.ListName = ListName;
-    if (Doc.Header.CacheName.empty()) Doc.Header.CacheName = ListName + "/";
+    Doc.Table.ListName = name;
+    if (Doc.Header.CacheName.empty()) Doc.Header.CacheName = name + "/";
     Doc.Table.CacheFolder = CacheFolder(Doc.Header.CacheName);
     if (!ForceFolder(Doc.Table.CacheFolder)) {
         FLastError = Doc.Table.CacheFolder + ": the folder cannot be made";
@@ -108,13 +123,13 @@ bool TTovProjects::SaveProjectAs(const std::string& name) {
         return false;
     }
     SetProjectOutput(FSettings.Project, FSettings.Folders.DocumentFolder, safe);
-    ListName = safe;
     if (FList) {
         FLastError.clear();
         if (FList->SaveListAs(safe)) return true;
         FLastError = FList->LastError();
         return false;
     }
+    FListName = safe;
     Doc.Header.CacheName.clear();
     return SaveProject();
 }
@@ -122,7 +137,7 @@ bool TTovProjects::SaveProjectAs(const std::string& name) {
 void TTovProjects::NewProject() {
     SaveProject();
     Doc = TPicLS{};
-    ListName = kWorkSetName;
+    FListName = kWorkSetName;
     if (FList) FList->Changed = false;
     SetProjectOutput(FSettings.Project, FSettings.Folders.DocumentFolder, "");
 }
@@ -136,16 +151,21 @@ bool TTovProjects::OpenProject(const std::string& albumPath) {
         return false;
     }
     SaveProject();
-    ListName = ProjectBaseName(albumPath);
     if (FList) {
-        FList->LoadListFile(albumPath);
+        const bool opened = OpenListFile ? OpenListFile(albumPath) : FList->LoadListFile(albumPath);
+        if (!opened) {
+            FLastError = albumPath + ": the project cannot be opened";
+            return false;
+        }
+        if (FList->GetListName().empty()) FList->UseListName(ProjectBaseName(albumPath));
         FSettings.ReadPrefFile(albumPath, pmProject);
         FLastError.clear();
         return true;
     }
+    FListName = ProjectBaseName(albumPath);
     Doc = std::move(loaded);
     Doc.FilePath = albumPath;
-    if (Doc.Header.CacheName.empty()) Doc.Header.CacheName = ListName + "/";
+    if (Doc.Header.CacheName.empty()) Doc.Header.CacheName = FListName + "/";
     Doc.Table.CacheFolder = CacheFolder(Doc.Header.CacheName);
     FSettings.ReadPrefFile(albumPath, pmProject);
     FLastError.clear();
@@ -154,11 +174,12 @@ bool TTovProjects::OpenProject(const std::string& albumPath) {
 
 void TTovProjects::MasterUpdated(TAlbumEvent event, const std::string& albumPath) {
     const std::string pref = PrefFileName(albumPath);
-    if (OnMasterUpdated) OnMasterUpdated(event, albumPath);
     if (event == aeRemoved) {
         RemoveFileInside(pref, FAlbumFolder);
-        return;
+    } else {
+        // A new album's movie name and output folder follow its name.
+        if (event == aeWritten) SetProjectOutput(FSettings.Project, FSettings.Folders.DocumentFolder, pref);
+        if (!FSettings.WritePrefFile(pref, pmProject)) FLastError = FSettings.LastError();
     }
-    if (event == aeWritten) SetProjectOutput(FSettings.Project, FSettings.Folders.DocumentFolder, pref);
-    if (!FSettings.WritePrefFile(pref, pmProject)) FLastError = FSettings.LastError();
+    if (OnMasterUpdated) OnMasterUpdated(event, albumPath);
 }

@@ -10,6 +10,7 @@
 #include "picturelist/core/PictListTypes.h"
 
 class TMyPictList;
+struct TPickedKeyData;
 
 inline constexpr const char* kWorkSetName = "@@workset";
 
@@ -35,6 +36,10 @@ public:
     // Works on the list's pictures: the list writes and reads its list-sets itself and tells its
     // master list of them.
     TTovProjects(TTovSettings& settings, TMyPictList& list);
+    // The list gets back the handler it had.
+    ~TTovProjects();
+    TTovProjects(const TTovProjects&) = delete;
+    TTovProjects& operator=(const TTovProjects&) = delete;
 
     const std::string& AlbumFolder() const { return FAlbumFolder; }
     std::string AlbumPath(const std::string& name) const;
@@ -43,8 +48,9 @@ public:
     // Whether the album folder holds any project.
     bool HasProjects() const;
 
-    // The current list-set's name and pictures.
-    std::string ListName = kWorkSetName;
+    // The current list-set's name ("@@workset" when unnamed): on a project list the list's own name,
+    // which the list also gives itself when pictures are added to it empty.
+    std::string ListName() const;
 
 private:
     std::unique_ptr<TPicLS> FOwnDoc;
@@ -69,6 +75,9 @@ public:
 
     // Called after each album event (the project list form updates its entry).
     std::function<void(TAlbumEvent, const std::string&)> OnMasterUpdated;
+    // Opens an album into the project list (the list control stops its work and lays out anew);
+    // unset, the list's data loads it.
+    std::function<bool(const std::string&)> OpenListFile;
 
     const std::string& LastError() const { return FLastError; }
 
@@ -77,6 +86,8 @@ private:
 
     TTovSettings& FSettings;
     TMyPictList* FList = nullptr;
+    std::function<void(TMyPictList&, int, const std::string&, TPickedKeyData&)> FListHandlerBefore;
+    std::string FListName = kWorkSetName;
     std::string FAlbumFolder;
     std::string FLastError;
 };

@@ -104,6 +104,15 @@ inline void SetStoredLanguage(int language) {
     settings.WriteSettings();
 }
 
+// Writes the settings file as a run of the program leaves it, so that the tests start as a later
+// session does (a first session opens the sample pictures).
+inline void StartAsALaterSession() {
+    TTovSettings settings(TTovFolders::ForProgram(), Messages());
+    settings.Folders.Create();
+    settings.ReadSettings(false);
+    settings.WriteSettings();
+}
+
 // Lets the first-paint timer run out so that the window may close.
 inline void WaitForStartTimer(TNeoTov& window) {
     WaitUntil([&] { return !window.StartTimer()->Enabled(); }, 20000);

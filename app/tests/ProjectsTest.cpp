@@ -54,7 +54,7 @@ TEST_F(ProjectsTest, SaveAsAndReopenAfterRestart) {
         AddProjectPictures(projects.Doc, 3);
         settings.Project.FlashTitle = "May in the hills";
         ASSERT_TRUE(projects.SaveProjectAs("Trip;May.2009")) << projects.LastError();
-        EXPECT_EQ(projects.ListName, "Trip_May");
+        EXPECT_EQ(projects.ListName(), "Trip_May");
         EXPECT_EQ(settings.Project.SWFFile, "Trip_May.swf");
         EXPECT_EQ(settings.Project.SWFDir, folders.DocumentFolder + "Trip_May/");
         EXPECT_TRUE(fs::is_directory(projects.CacheFolder("Trip_May")));
@@ -69,7 +69,7 @@ TEST_F(ProjectsTest, SaveAsAndReopenAfterRestart) {
     TTovProjects projects(settings, Album());
     EXPECT_EQ(settings.Project.SWFFile, "flash.swf");
     ASSERT_TRUE(projects.OpenProject(projects.AlbumPath("Trip_May"))) << projects.LastError();
-    EXPECT_EQ(projects.ListName, "Trip_May");
+    EXPECT_EQ(projects.ListName(), "Trip_May");
     ASSERT_EQ(projects.Doc.Table.Picts.size(), 3u);
     EXPECT_EQ(projects.Doc.Table.Picts[2]->FileName, "p3.jpg");
     EXPECT_EQ(settings.Project.SWFFile, "Trip_May.swf");
@@ -115,7 +115,7 @@ TEST_F(ProjectsTest, NewProjectSavesAndResetsTheOutput) {
     ASSERT_TRUE(projects.SaveProjectAs("Kept"));
     AddProjectPictures(projects.Doc, 1);  // changed after the save
     projects.NewProject();
-    EXPECT_EQ(projects.ListName, kWorkSetName);
+    EXPECT_EQ(projects.ListName(), kWorkSetName);
     EXPECT_TRUE(projects.Doc.Table.Picts.empty());
     EXPECT_EQ(settings.Project.SWFFile, "Flash.swf");
     EXPECT_EQ(settings.Project.SWFDir, folders.DocumentFolder + "SWF/");
@@ -138,7 +138,7 @@ TEST_F(ProjectsTest, FailedOpenChangesNothing) {
     EXPECT_FALSE(projects.OpenProject(Album() + "Broken.jpe"));
     EXPECT_FALSE(projects.OpenProject(Album() + "Missing.jpe"));
     EXPECT_FALSE(projects.LastError().empty());
-    EXPECT_EQ(projects.ListName, "Here");
+    EXPECT_EQ(projects.ListName(), "Here");
     EXPECT_EQ(projects.Doc.Table.Picts.size(), 2u);
     EXPECT_EQ(settings.Project, before);
 }
@@ -148,7 +148,7 @@ TEST_F(ProjectsTest, EmptyNameIsRefused) {
     TTovProjects projects(settings, Album());
     AddProjectPictures(projects.Doc, 1);
     EXPECT_FALSE(projects.SaveProjectAs(" .jpe"));
-    EXPECT_EQ(projects.ListName, kWorkSetName);
+    EXPECT_EQ(projects.ListName(), kWorkSetName);
     EXPECT_EQ(settings.Project.SWFFile, "flash.swf");
 }
 
@@ -193,7 +193,7 @@ TEST_F(ProjectsTest, OnAProjectListTheListWritesAndItsMasterListsTheProject) {
     };
     {
         TTovProjects projects(settings, list);
-        EXPECT_EQ(projects.ListName, kWorkSetName);
+        EXPECT_EQ(projects.ListName(), kWorkSetName);
         AddProjectPictures(projects.Doc, 3);
         ASSERT_EQ(list.Doc.Table.Picts.size(), 3u);
         std::vector<int> events;
@@ -216,7 +216,7 @@ TEST_F(ProjectsTest, OnAProjectListTheListWritesAndItsMasterListsTheProject) {
     TTovSettings again = MakeSettings();
     TTovProjects projects(again, list);
     ASSERT_TRUE(projects.OpenProject(Album() + "Trip_May.jpe")) << projects.LastError();
-    EXPECT_EQ(projects.ListName, "Trip_May");
+    EXPECT_EQ(projects.ListName(), "Trip_May");
     EXPECT_EQ(list.GetListName(), "Trip_May");
     ASSERT_EQ(list.Doc.Table.Picts.size(), 3u);
     EXPECT_EQ(again.Project.SWFFile, "Trip_May.swf");

@@ -82,9 +82,22 @@ void DrawThickFrame(const TRect& r, TCanvas& canvas, TColor color) {
     canvas.Rectangle(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
 }
 
-void DrawSelectedFrame(const TRect& r, TCanvas& canvas) { DrawThickFrame(r, canvas, clThumbSelected); }
+namespace {
+TColor gThumbFocused = clThumbFocused;
+TColor gThumbSelected = clThumbSelected;
+}  // namespace
 
-void DrawFocusFrame(const TRect& r, TCanvas& canvas) { DrawThickFrame(r, canvas, clThumbFocused); }
+void SetThumbFrameColors(TColor focused, TColor selected) {
+    gThumbFocused = focused;
+    gThumbSelected = selected;
+}
+
+TColor ThumbFocusedColor() { return gThumbFocused; }
+TColor ThumbSelectedColor() { return gThumbSelected; }
+
+void DrawSelectedFrame(const TRect& r, TCanvas& canvas) { DrawThickFrame(r, canvas, gThumbSelected); }
+
+void DrawFocusFrame(const TRect& r, TCanvas& canvas) { DrawThickFrame(r, canvas, gThumbFocused); }
 
 void DrawInvertDotRect(TCanvas& canvas, const TRect& r) {
     canvas.Brush().SetStyle(bsClear);

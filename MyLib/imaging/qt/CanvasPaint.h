@@ -25,8 +25,13 @@ void DrawEtchedHLine(TCanvas& canvas, const TRect& r);
 void DrawEtchedVLine(TCanvas& canvas, const TRect& r);
 void DrawLineColor(TCanvas& canvas, TPoint p1, TPoint p2, TColor color);
 void DrawThickFrame(const TRect& r, TCanvas& canvas, TColor color);
+// DrawThickFrame in the selection (focus) frame colour: clThumbSelected (clThumbFocused) unless the
+// program set its own.
 void DrawSelectedFrame(const TRect& r, TCanvas& canvas);
 void DrawFocusFrame(const TRect& r, TCanvas& canvas);
+void SetThumbFrameColors(TColor focused, TColor selected);
+TColor ThumbFocusedColor();
+TColor ThumbSelectedColor();
 // Drawing it twice on the same rectangle restores the pixels.
 void DrawInvertDotRect(TCanvas& canvas, const TRect& r);
 

@@ -34,7 +34,7 @@ TEST_F(ProjectCommandsTest, SaveAsThroughTheDialogThenReopen) {
         QTest::mouseClick(Widget(d.BtOK), Qt::LeftButton);
     });
     commands.MnSavePrjAsClick();
-    EXPECT_EQ(projects.ListName, "Trip_May");
+    EXPECT_EQ(projects.ListName(), "Trip_May");
     EXPECT_EQ(shownFile, "Trip_May.swf");
     EXPECT_EQ(shownDir, folders.DocumentFolder + "Trip_May/");
     EXPECT_EQ(listShown, 1);
@@ -54,7 +54,7 @@ TEST_F(ProjectCommandsTest, SaveAsThroughTheDialogThenReopen) {
     EXPECT_EQ(shownFile, "Trip_May.swf");
     EXPECT_EQ(projects.Doc.Table.Picts.size(), 3u);
     EXPECT_FALSE(commands.OpenProject(Album() + "None.jpe"));
-    EXPECT_EQ(projects.ListName, "Trip_May");
+    EXPECT_EQ(projects.ListName(), "Trip_May");
 }
 
 TEST_F(ProjectCommandsTest, LastProjectEmptiedShowsNewProject) {

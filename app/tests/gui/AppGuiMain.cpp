@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     apptest::AllowBrowserAsRoot();
     TApplication::PrepareQt();
     QApplication app(argc, argv);
+    apptest::StartAsALaterSession();
     ::testing::InitGoogleTest(&argc, argv);
     const int rc = RUN_ALL_TESTS();
     std::filesystem::remove_all(apptest::Home());

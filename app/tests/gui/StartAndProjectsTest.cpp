@@ -1,0 +1,412 @@
+// The main window's start and end and its projects: a project opened by any road shows its
+// settings on every page and is what a save writes; quitting keeps the work; the next start
+// reopens it; the settings read at start reach their controls; the folder lock; dropped files.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/ProjectCommands.h"
+#include "app/TovListWindows.h"
+#include "app/TovSaveAs.h"
+#include "app/tests/AppTestSupport.h"
+#include "base/core/MacIni.h"
+#include "base/core/Messages.h"
+#include "base/qt/FolderTree.h"
+#include "controls/qt/MacCustom.h"
+#include "controls/qt/MacShape.h"
+#include "imaging/qt/CanvasPaint.h"
+#include "picturelist/core/AlbumFile.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Menus.h"
+#include "platform/web/WebView.h"
+
+using namespace apptest;
+namespace fs = std::filesystem;
+
+namespace {
+
+class StartAndProjectsTest : public ::testing::Test {
+protected:
+    void Start(std::vector<std::string> args = {}) {
+        FProgram = std::make_unique<TTovProgram>(std::move(args));
+        ASSERT_TRUE(FProgram->Start());
+        FScope.emplace(&FBoxes);
+        W().Hooks.ThemeBrowser = [this](const std::string& path) { FThemeAddresses.push_back(path); };
+        // Save as answers with the name the test sets.
+        W().ProjectCommands().RunSaveAs = [this](TTovSaveAs& d) {
+            FOfferedName = d.Edit1->EditText();
+            if (FSaveAsName.empty()) {
+                d.BtCancelClick();
+                return;
+            }
+            d.Edit1->SetText(FSaveAsName);
+            d.BtOKClick();
+        };
+    }
+    // Quits as the user does (the window's close), then ends the program.
+    void Quit() {
+        WaitForStartTimer(W());
+        W().Close();
+        // A refused close (the folder list still at work) is retried by the close timer.
+        ASSERT_TRUE(WaitUntil([&] { return !W().isVisible(); }, 15000));
+        FScope.reset();
+        FProgram.reset();
+    }
+    void TearDown() override {
+        FScope.reset();
+        FProgram.reset();
+    }
+    TNeoTov& W() { return *FProgram->MainWindow(); }
+    TMyPList& Project() { return dynamic_cast<TPListThumbs&>(W().Photos().ProjectList()).List(); }
+    TMyPList& Folders() { return dynamic_cast<TPListThumbs&>(W().Photos().FolderList()).List(); }
+    void OpenAndWait(const std::string& folder) {
+        ASSERT_TRUE(WaitForListIdle(W().MasterWindow()->List()));
+        ASSERT_TRUE(WaitForListIdle(W().AlbumWindow()->List()));
+        W().OpenPathList({folder});
+        ASSERT_TRUE(WaitForListIdle(W().Photos().FolderList()));
+    }
+    // The folder's pictures as a project saved under name.
+    void MakeProject(const std::string& folder, const std::string& name) {
+        W().ProjectCommands().MnNewProjClick();
+        OpenAndWait(folder);
+        W().Photos().BtAddAllClick(nullptr);
+        FSaveAsName = name;
+        W().ProjectCommands().MnSavePrjAsClick();
+        FSaveAsName.clear();
+        ASSERT_EQ(W().Photos().ProjectList().ListName(), name);
+    }
+    std::string AlbumFolder() { return W().AlbumWindow()->Thumbs().List().Data().GetAlbumFolder(); }
+    // Chooses the project's entry in the project list window, as a click does.
+    void ChooseInProjectWindow(const std::string& name) {
+        TTovAlbum& album = *W().AlbumWindow();
+        const auto& entries = album.Thumbs().List().Doc().Table.Picts;
+        int index = -1;
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i]->FileName == name + ".jpe") index = static_cast<int>(i);
+        ASSERT_GE(index, 0) << name;
+        album.SelectEntry(index);
+    }
+    static std::vector<std::string> AlbumPictures(const std::string& album) {
+        TPicLS doc;
+        std::vector<std::string> names;
+        if (!ReadListFile(doc, album)) return names;
+        for (const auto& p : doc.Table.Picts) names.push_back(p->FileName);
+        return names;
+    }
+    std::string Text(const char* name) { return W().findChild<QLineEdit*>(name)->text().toStdString(); }
+    std::string Combo(const char* name) { return W().findChild<QComboBox*>(name)->currentText().toStdString(); }
+    TColor Swatch(const char* name) {
+        return dynamic_cast<TMacShape*>(W().FindComponent(name))->Brush().Color();
+    }
+
+    std::unique_ptr<TTovProgram> FProgram;
+    TRecordingMessageBoxes FBoxes;
+    std::optional<TMessageBoxesScope> FScope;
+    std::vector<std::string> FThemeAddresses;
+    std::string FSaveAsName, FOfferedName;
+};
+
+TEST_F(StartAndProjectsTest, AProjectChosenInTheProjectWindowIsTheOneCtrlSWrites) {
+    const std::string a = PictureFolder("aaa", 3), b = PictureFolder("bbb", 2);
+    Start();
+    MakeProject(a, "AAA");
+    W().Settings().Project.FlashTitle = "Title of AAA";
+    ASSERT_TRUE(W().ProjectCommands().MnSavePrjClick());
+    MakeProject(b, "BBB");
+    W().Settings().Project.FlashTitle = "Title of BBB";
+    ASSERT_TRUE(W().ProjectCommands().MnSavePrjClick());
+
+    ChooseInProjectWindow("AAA");
+    EXPECT_EQ(W().Photos().ProjectList().ListName(), "AAA");
+    EXPECT_EQ(W().Photos().ProjectList().Count(), 3);
+    EXPECT_EQ(Text("EdSWFFile"), "AAA.swf");
+    EXPECT_EQ(Text("EdOutFolder"), W().Settings().Folders.DocumentFolder + "AAA/");
+    EXPECT_EQ(Text("EdTitle"), "Title of AAA");
+    EXPECT_EQ(W().StatusText(0), MessageTextWith(70, "AAA"));
+    EXPECT_EQ(W().CurrentFolder(), a + "/");
+
+    // Ctrl+S writes the project shown, and says so.
+    dynamic_cast<TMenuItem*>(W().FindComponent("MnSavePrj"))->Click();
+    EXPECT_EQ(W().StatusText(1), ProjectSavedText("AAA"));
+    EXPECT_EQ(AlbumPictures(AlbumFolder() + "AAA.jpe").size(), 3u);
+    EXPECT_EQ(AlbumPictures(AlbumFolder() + "BBB.jpe").size(), 2u);
+    EXPECT_EQ(TMacIni(AlbumFolder() + "AAA.pref").ReadString("Flash", "FlashTitle", ""), "Title of AAA");
+    EXPECT_EQ(TMacIni(AlbumFolder() + "BBB.pref").ReadString("Flash", "FlashTitle", ""), "Title of BBB");
+    EXPECT_TRUE(FBoxes.Shown.empty());
+}
+
+TEST_F(StartAndProjectsTest, PicturesAddedToAnEmptyListNameTheProjectThatSavesUnderThatName) {
+    const std::string trip = PictureFolder("trip", 2);
+    Start();
+    OpenAndWait(trip);
+    W().Photos().BtAddAllClick(nullptr);
+    ASSERT_EQ(W().Photos().ProjectList().ListName(), "trip");
+    EXPECT_EQ(Text("EdSWFFile"), "trip.swf");
+    fs::remove(AlbumFolder() + "trip.pref");
+    ASSERT_TRUE(W().ProjectCommands().MnSavePrjClick());
+    EXPECT_TRUE(fs::exists(AlbumFolder() + "trip.pref"));
+    EXPECT_EQ(W().StatusText(1), ProjectSavedText("trip"));
+    // Save as offers the project's name.
+    W().ProjectCommands().MnSavePrjAsClick();
+    EXPECT_EQ(FOfferedName, "trip");
+}
+
+TEST_F(StartAndProjectsTest, AnImportedPrefAndAnOpenedProjectShowOnTheThemePageAndSurviveAClose) {
+    const std::string a = PictureFolder("shown", 2);
+    const std::string exported = (Home() / "mine.pref").string();
+    Start();
+    MakeProject(a, "Shown");
+    TIniProject& p = W().Settings().Project;
+    p.PhotoWd = 500, p.PhotoHt = 400, p.ThumbWd = 100, p.ThumbHt = 80, p.ColorStage = 0x224466;
+    p.FlashTitle = "Shown title";
+    ASSERT_TRUE(W().ProjectCommands().MnSavePrjClick());
+    // An export of other sizes, title and colour.
+    TTovSettings other(TTovFolders::ForProgram(), Messages());
+    other.Project = p;
+    other.Project.PhotoWd = 400, other.Project.PhotoHt = 300, other.Project.ColorStage = 0x112233;
+    other.Project.FlashTitle = "Imported title";
+    ASSERT_TRUE(other.WritePrefFile(exported, pmTheme));
+
+    // Another project in the page, then the export read back in.
+    W().ProjectCommands().MnNewProjClick();
+    W().Settings().ReadPrefFile("", pmProject);
+    W().Themes().ShowProjectSettings();
+    W().Settings().Tov.FComSetByTheme = true;
+    W().ProjectCommands().RunFileDialog = [&](TOpenDialog& d) {
+        d.FileName = exported;
+        return true;
+    };
+    W().ProjectCommands().MnOpenPrjPrefClick();
+    W().SetPage(pgTheme);
+    EXPECT_EQ(Combo("PhotoSize"), "400x300");
+    EXPECT_EQ(Swatch("DLColorStage"), TColor(0x112233));
+    EXPECT_EQ(Text("EdTitle"), "Imported title");
+
+    // The project opened from the project window shows its own.
+    ChooseInProjectWindow("Shown");
+    EXPECT_EQ(Combo("PhotoSize"), "500x400");
+    EXPECT_EQ(Combo("ThumbSize"), "100x80");
+    EXPECT_EQ(Swatch("DLColorStage"), TColor(0x224466));
+    EXPECT_EQ(Text("EdTitle"), "Shown title");
+    const std::string pref = AlbumFolder() + "Shown.pref";
+    Quit();
+    // Closing stored what the page showed, into the project shown.
+    TMacIni back(pref);
+    EXPECT_EQ(back.ReadInteger("Flash", "PhotoWd", 0), 500);
+    EXPECT_EQ(back.ReadInteger("Flash", "PhotoHt", 0), 400);
+    EXPECT_EQ(back.ReadString("Flash", "FlashTitle", ""), "Shown title");
+}
+
+TEST_F(StartAndProjectsTest, AfterQuittingTheNextStartReopensTheProjectItsChangesAndItsFolder) {
+    const std::string a = PictureFolder("kept", 3), other = PictureFolder("elsewhere", 1);
+    Start();
+    MakeProject(a, "Kept");
+    OpenAndWait(other);
+    ASSERT_EQ(W().CurrentFolder(), other + "/");
+    Quit();
+
+    // Reopened, changed, and Ctrl+Q.
+    Start();
+    ASSERT_EQ(W().Photos().ProjectList().ListName(), "Kept");
+    EXPECT_EQ(W().Photos().ProjectList().Count(), 3);
+    EXPECT_EQ(W().CurrentFolder(), a + "/");
+    EXPECT_EQ(Text("EdSWFFile"), "Kept.swf");
+    W().SetPage(pgTheme);
+    W().findChild<QLineEdit*>("EdTitle")->setText("A new title");
+    W().Settings().Project.ColorStage = 0x305070;
+    W().Settings().Project.SWFFile = "Renamed.swf";
+    W().Settings().Project.SWFDir = (Home() / "out").string() + "/";
+    Project().ClearSelection();
+    Project().SetCurrent(0, true);
+    W().Photos().ProjectList().DeleteSelected(true);
+    ASSERT_EQ(W().Photos().ProjectList().Count(), 2);
+    const std::string album = AlbumFolder() + "Kept.jpe";
+    Quit();
+    EXPECT_EQ(AlbumPictures(album).size(), 2u);
+
+    Start();
+    EXPECT_EQ(W().Photos().ProjectList().ListName(), "Kept");
+    EXPECT_EQ(W().Photos().ProjectList().Count(), 2);
+    EXPECT_EQ(Text("EdTitle"), "A new title");
+    EXPECT_EQ(Swatch("DLColorStage"), TColor(0x305070));
+    EXPECT_EQ(Text("EdSWFFile"), "Renamed.swf");
+    EXPECT_EQ(Text("EdOutFolder"), (Home() / "out").string() + "/");
+    EXPECT_EQ(W().CurrentFolder(), a + "/");
+
+    // With the preference off nothing is reopened.
+    W().Settings().Tov.FAutoSavePrj = false;
+    Quit();
+    Start();
+    EXPECT_EQ(W().Photos().ProjectList().Count(), 0);
+    EXPECT_EQ(W().CurrentFolder(), "");
+}
+
+TEST_F(StartAndProjectsTest, AFirstStartShowsTheSamplePicturesALaterOneDoesNot) {
+    const std::string settings = TTovFolders::ForProgram().SettingsFile;
+    fs::remove(settings);
+    Start();
+    const std::string sample = W().Settings().Folders.ThemeFolder + "photo/";
+    ASSERT_TRUE(fs::is_directory(sample)) << sample;
+    EXPECT_EQ(W().CurrentFolder(), sample);
+    ASSERT_TRUE(WaitForListIdle(W().Photos().FolderList()));
+    EXPECT_GT(W().Photos().FolderList().PictureCount(), 0);
+    Quit();
+    EXPECT_EQ(IniValue(settings, "FirstSession"), "0");
+    Start();
+    EXPECT_EQ(W().CurrentFolder(), "");
+}
+
+TEST_F(StartAndProjectsTest, EverySettingReadAtStartReachesItsControlAndIsWrittenBack) {
+    const std::string settings = TTovFolders::ForProgram().SettingsFile;
+    const std::string saved = (Home() / "out.pref").string(), opened = (Home() / "in.pref").string();
+    {
+        TMacIni ini(settings);
+        ini.WriteInteger("System", "ThumbCaption", 2);
+        ini.WriteBool("System", "FEnableSubFolderImage", false);
+        ini.WriteInteger("System", "SearchDepth", 3);
+        ini.WriteBool("System", "ShowExtra", true);
+        ini.WriteBool("System", "FComSetByPrj", true);
+        ini.WriteBool("Status", "ThumbSingleCol", true);
+        ini.WriteBool("Status", "PhotoSingleCol", true);
+        ini.WriteString("USER", "SavedUserPrefFile", saved);
+        ini.WriteString("USER", "OpenUserPrefFile", opened);
+    }
+    Start();
+    EXPECT_EQ(Folders().CaptionType(), 2);
+    EXPECT_EQ(Project().CaptionType(), 2);
+    EXPECT_FALSE(Folders().EnableSubFolderImage);
+    EXPECT_EQ(Folders().Data().SearchDepth, 3);
+    EXPECT_TRUE(W().Photos().FolderList().SingleColumn());
+    EXPECT_TRUE(W().Photos().ProjectList().SingleColumn());
+    auto item = [&](const char* name) { return dynamic_cast<TMenuItem*>(W().FindComponent(name)); };
+    EXPECT_TRUE(item("MnShowExtra")->Checked());
+    EXPECT_TRUE(item("MnAdvanced")->Visible());
+    EXPECT_TRUE(item("MnAddAsNew")->Visible());
+    EXPECT_TRUE(item("MnComSetByPrj")->Checked());
+    EXPECT_EQ(W().ProjectCommands().SaveUserPrefDlg->FileName, saved);
+    EXPECT_EQ(W().ProjectCommands().OpenUserPrefDlg->FileName, opened);
+    EXPECT_EQ(ThumbFocusedColor(), RGB(255, 51, 0));
+    EXPECT_EQ(ThumbSelectedColor(), RGB(255, 204, 51));
+    // The controls' sounds were written out.
+    for (const char* sound : {"TICK_WAV.wav", "CLICK_WAV.wav"}) {
+        std::ifstream in(W().Settings().Folders.TempFolder + sound, std::ios::binary);
+        char riff[4] = {};
+        in.read(riff, 4);
+        EXPECT_EQ(std::string(riff, 4), "RIFF") << sound;
+    }
+    Quit();
+    const struct {
+        const char* key;
+        std::string value;
+    } written[] = {{"ThumbCaption", "2"},          {"FEnableSubFolderImage", "0"}, {"SearchDepth", "3"},
+                   {"ShowExtra", "1"},             {"ThumbSingleCol", "1"},        {"PhotoSingleCol", "1"},
+                   {"SavedUserPrefFile", saved},   {"OpenUserPrefFile", opened}};
+    for (const auto& w : written) EXPECT_EQ(IniValue(settings, w.key), w.value) << w.key;
+}
+
+TEST_F(StartAndProjectsTest, AWindowCoveringItsWorkAreaKeepsTheStoredBounds) {
+    const std::string settings = TTovFolders::ForProgram().SettingsFile;
+    Start();
+    W().Show();
+    W().SetBounds(30, 40, 700, 600);
+    Quit();
+    ASSERT_EQ(IniValue(settings, "NeoTovX0"), "30");
+    Start();
+    W().Show();
+    const TRect area = MonitorWorkAreaAt({W().Left() + W().Width() / 2, W().Top() + W().Height() / 2});
+    W().SetBoundsRect(area);
+    ASSERT_EQ(W().BoundsRect(), area);
+    Quit();
+    TMacIni ini(settings);
+    EXPECT_EQ(ini.ReadInteger("Geometry", "NeoTovX0", -1), 30);
+    EXPECT_EQ(ini.ReadInteger("Geometry", "NeoTovY0", -1), 40);
+}
+
+TEST_F(StartAndProjectsTest, AFolderAskedForDuringTheTreeWalkIsShownAfterItAndTheWalkReturns) {
+    const std::string a = PictureFolder("walk/deep/a", 1), b = PictureFolder("walk/b", 2);
+    Start();
+    W().Show();
+    ASSERT_TRUE(WaitForListIdle(W().MasterWindow()->List()));
+    // The second request comes while the walk pumps events (a click on a folder in a slow walk).
+    bool duringWalk = false;
+    QTimer::singleShot(0, qApp, [&] {
+        duringWalk = W().FolderLocked();
+        W().ShowFolder(b);
+    });
+    W().ShowFolder(a);
+    EXPECT_TRUE(duringWalk);
+    EXPECT_FALSE(W().FolderLocked());
+    EXPECT_EQ(W().CurrentFolder(), b + "/");
+    ASSERT_TRUE(WaitForListIdle(W().Photos().FolderList()));
+    EXPECT_EQ(W().Photos().FolderList().Count(), 2);
+}
+
+TEST_F(StartAndProjectsTest, DroppedFilesOpenEveryFolderWithTheDroppedPictureCurrent) {
+    const std::string a = PictureFolder("dropa", 3), b = PictureFolder("dropb", 2), c = PictureFolder("dropc", 1);
+    Start();
+    ASSERT_TRUE(WaitForListIdle(W().MasterWindow()->List()));
+    // A file, and a text that is no picture before it.
+    std::ofstream(Home() / "notes.txt") << "x";
+    W().DropFiles({(Home() / "notes.txt").string(), a + "/pic001.jpg"});
+    ASSERT_TRUE(WaitForListIdle(W().Photos().FolderList()));
+    EXPECT_EQ(W().CurrentFolder(), a + "/");
+    EXPECT_EQ(Folders().GetCurrentPictPath(), a + "/pic001.jpg");
+    // Two folders: both are listed and chosen in the tree, then the file in the first.
+    W().DropFiles({b, c});
+    ASSERT_TRUE(WaitForListIdle(W().Photos().FolderList()));
+    EXPECT_EQ(W().Photos().FolderList().PictureCount(), 3);
+    EXPECT_EQ(W().CurrentFolder(), b + "/");
+    // Nothing of use: nothing changes.
+    W().DropFiles({(Home() / "notes.txt").string()});
+    EXPECT_EQ(W().CurrentFolder(), b + "/");
+}
+
+TEST_F(StartAndProjectsTest, TheThemePagePreviewsTheProjectsThemeAndKeepsRoomBelowItsList) {
+    Start();
+    W().Show();
+    // The project's theme is previewed on the theme page.
+    W().SetPage(pgPhoto);
+    FThemeAddresses.clear();
+    W().Settings().Project.PrjThemeFile = "White_ThumbPhoto.jpg";
+    W().SetPage(pgTheme);
+    if (fs::exists(W().Settings().Folders.ThemeFolder + "White_ThumbPhoto.jpg")) {
+        EXPECT_NE(W().Themes().ThemeBrowserAddress().find("White_ThumbPhoto"), std::string::npos);
+    }
+    // The theme list leaves at least 140 pixels of its page.
+    W().SetBounds(0, 0, 800, 560);
+    QApplication::processEvents();
+    auto* page = dynamic_cast<TControl*>(W().FindComponent("PnlTheme"));
+    auto* list = dynamic_cast<TControl*>(W().FindComponent("PnlTheme1"));
+    EXPECT_LE(list->Height(), std::max(0, page->Height() - 140));
+}
+
+TEST_F(StartAndProjectsTest, QuittingWithTheProjectWindowOpenEndsTheProgramOnEveryPage) {
+    for (int page : {pgPhoto, pgTheme, pgPublish}) {
+        Start();
+        W().Show();
+        WaitForStartTimer(W());
+        W().AlbumWindow()->Show();
+        W().SetPage(page);
+        bool ended = true;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
+            ended = false;
+            W().AlbumWindow()->Hide();
+            QCoreApplication::quit();
+        });
+        watchdog.start(15000);
+        QTimer::singleShot(0, qApp, [&] { dynamic_cast<TMenuItem*>(W().FindComponent("MnQuit"))->Click(); });
+        FProgram->Run();
+        EXPECT_TRUE(ended) << "page " << page;
+        EXPECT_FALSE(W().isVisible());
+        FScope.reset();
+        FProgram.reset();
+    }
+}
+
+}  // namespace
