@@ -21,6 +21,7 @@ class TColourFromPicture;
 class TDragForm;
 class TMacButton;
 class TMacIcon;
+class TMyActivePage;
 class TMyDebug;
 class TNeoBlue;
 class TPhotoPage;
@@ -65,6 +66,8 @@ public:
     void LBtPhotoClick(TObject* Sender);
     void LBtPhotoEnter(TObject* Sender);
     void TopPnlResize(TObject* Sender);
+    // The thumbnail lists of the pages show whether the window is active.
+    void SetListsActiveLook(bool active);
 
     // Forms.
     void ApplyFormLanguage(TForm* form);
@@ -170,7 +173,8 @@ private:
     TMacButton* FStepButtons[3] = {};
     TMacIcon* FGapIcons[2] = {};
     std::vector<std::unique_ptr<TBitmap>> FIcons;
-    TPanel* Pager1 = nullptr;
+    TPanel* PnlBase = nullptr;
+    TMyActivePage* Pager1 = nullptr;
     std::vector<TPanel*> FPages;
     TStatusBar* Stat1 = nullptr;
     TTimer *TimerStartProc = nullptr, *TimerCloseProc = nullptr;
