@@ -495,9 +495,9 @@ void TMyPList::ShowCalendar(PPictInfo record, bool on) {
     if (!FCalendar) {
         FCalendar = new TCalendarMargin(this);
         FCalendar->SetParent(this);
-        FCalendar->OnPreSortForCal = [this](TObject*, bool& sorted) {
-            if (OnPreSortForCal) OnPreSortForCal(this, sorted);
-        };
+        // Without a host's handler the calendar sorts the list by date itself.
+        if (OnPreSortForCal)
+            FCalendar->OnPreSortForCal = [this](TObject*, bool& sorted) { OnPreSortForCal(this, sorted); };
         FCalendar->OnDayClicked = [this](TObject*, int group, bool activate) {
             const auto& groups = FData->Doc.Groups;
             if (group < 0 || group >= int(groups.size())) return;
