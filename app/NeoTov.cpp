@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/CamView.h"
+#include "app/ControlRules.h"
 #include "app/PListThumbs.h"
 #include "app/PhotoPage.h"
 #include "app/PublishPage.h"
@@ -72,6 +73,7 @@ const std::vector<std::string>& TovLanguageList();
 TNeoTov::TNeoTov(TTovSettings& settings, TNeoBlue& skins, std::vector<std::string> commandLine)
     : TForm(nullptr), FSettings(settings), FSkins(skins), FCommandLine(std::move(commandLine)) {
     gMainWindow = this;
+    JoinProgramControlRules();
     SetName("NeoTov");
     SetCaption("Tovarel");
     Constraints().SetMinWidth(640);
@@ -239,10 +241,10 @@ void TNeoTov::SetUpLists() {
     FTovPreRead = new TTovReadWindow(this, "TovPreRead", false);
     ApplyFormLanguage(FTovPreRead);
     ApplySkinTo(FTovPreRead);
-    FPhotos->FolderList().SetThumbRatio(FSettings.Form.ThumbSize);
     FTovMaster = new TTovMaster(this);
     FPhotos->FolderThumbs().ShareAlbumOf(FTovMaster->Thumbs());
-    FPhotos->ProjectList().SetThumbRatio(FSettings.Form.PhotoLSSize);
+    FPhotos->ShowSizeSettings();
+    FThemes->ShowThemeSize();
     FTovAlbum = new TTovAlbum(this);
     FPhotos->ProjectThumbs().ShareAlbumOf(FTovAlbum->Thumbs());
     FPhotos->WireLists();
@@ -336,6 +338,7 @@ void TNeoTov::ApplyFormLanguage(TForm* form) {
 void TNeoTov::Activate() {
     TForm::Activate();
     SetControlsActive(this, true);
+    SetListsActiveLook(true);
 }
 
 void TNeoTov::Deactivate() {
@@ -344,7 +347,9 @@ void TNeoTov::Deactivate() {
     // own when it first shows a page); painting then would find no surface, so it waits a turn.
     if (FCreationDone)
         QTimer::singleShot(0, this, [this] {
-            if (!isActiveWindow()) SetControlsActive(this, false);
+            if (isActiveWindow()) return;
+            SetControlsActive(this, false);
+            SetListsActiveLook(false);
         });
 }
 

@@ -25,6 +25,7 @@ class TDibBitmap;
 struct TPictInfo;
 class TMacButton;
 class TMacIcon;
+class TMyActivePage;
 class TMyDebug;
 class TNeoBlue;
 class INetProgress;
@@ -71,6 +72,8 @@ public:
     void LBtPhotoClick(TObject* Sender);
     void LBtPhotoEnter(TObject* Sender);
     void TopPnlResize(TObject* Sender);
+    // The thumbnail lists of the pages show whether the window is active.
+    void SetListsActiveLook(bool active);
 
     // Forms.
     void ApplyFormLanguage(TForm* form);
@@ -218,7 +221,8 @@ private:
     TMacButton* FStepButtons[3] = {};
     TMacIcon* FGapIcons[2] = {};
     std::vector<std::unique_ptr<TBitmap>> FIcons;
-    TPanel* Pager1 = nullptr;
+    TPanel* PnlBase = nullptr;
+    TMyActivePage* Pager1 = nullptr;
     std::vector<TPanel*> FPages;
     TStatusBar* Stat1 = nullptr;
     TTimer *TimerStartProc = nullptr, *TimerCloseProc = nullptr;

@@ -12,6 +12,8 @@ struct TNeoTovHooks {
     std::function<void(TForm& form)> ShowModalForm;
     std::function<bool(const std::string& target)> ShellOpen;
     std::function<bool(const std::string& folder)> OpenFolder;
+    // Shows a file selected in the file manager.
+    std::function<bool(const std::string& file)> ShowInFileManager;
     // true with the output folder chosen.
     std::function<bool(std::string& folder)> RunFolderDialog;
     // The user theme folder chosen ("" to keep).

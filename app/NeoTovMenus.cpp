@@ -53,7 +53,7 @@ void TNeoTov::BuildMenus() {
 
     TMenuItem* edit = AddItem(root, "MnEdit", "編集(&E)", "", nullptr);
     AddItem(edit, "MnSelAll", "一覧の写真を全て選択", "Ctrl+A",
-            [this](TObject*) { FPhotos->FolderList().SelectAll(); });
+            [this](TObject* s) { FPhotos->MnSelAllClick(s); });
     AddItem(edit, "MnAdd", "現在のプロジェクトに写真を追加", "Ctrl+V", [this](TObject* s) { FPhotos->BtAddClick(s); });
     AddItem(edit, "MnAddAsNew", "新規プロジェクトを作成して写真を追加", "", [this](TObject* s) { MnAddAsNewClick(s); });
     AddItem(edit, "MnAddAllAsNew", "新規プロジェクトを作成して写真を全て追加", "",
@@ -63,7 +63,7 @@ void TNeoTov::BuildMenus() {
     AddItem(edit, "MnClearNonExists", "プロジェクトから存在しない写真を除く", "",
             [this](TObject* s) { FPhotos->MnClearNonExistsClick(s); });
     AddItem(edit, "MnSelPrjAll", "プロジェクトの写真を全て選択", "Ctrl+Shift+A",
-            [this](TObject*) { FPhotos->ProjectList().SelectAll(); });
+            [this](TObject* s) { FPhotos->MnSelPrjAllClick(s); });
     sep(edit, "N6");
     AddItem(edit, "MnTestEnvironment", "Flash Playerの確認", "", [this](TObject* s) { MnTestEnvironmentClick(s); });
     AddItem(edit, "MnSetting", "共通設定", "Ctrl+E", [this](TObject*) { OpenPreferences(false); });

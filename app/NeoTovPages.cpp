@@ -4,6 +4,7 @@
 
 #include "app/DialogControls.h"
 #include "app/NeoTov.h"
+#include "app/PListThumbs.h"
 #include "app/PhotoPage.h"
 #include "app/PublishPage.h"
 #include "app/ThemePage.h"
@@ -14,6 +15,7 @@
 #include "base/qt/FolderTree.h"
 #include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
+#include "controls/qt/NeoGradPanel.h"
 #include "controls/qt/ShadowLabel.h"
 #include "picturelist/qt/MyPList.h"
 
@@ -47,19 +49,25 @@ void TNeoTov::BuildTopBar() {
         FIcons.push_back(MakeToolIcon("\u25B6", RGB(70, 90, 140), 17));
         FGapIcons[i] =
             PlaceMacIcon(this, TopPnl, "MtSkima" + std::to_string(i), Bounds(0, 7, 17, 17), FIcons.back().get());
+        // The gaps between the steps go on to the next older folder of the tree's history.
+        FGapIcons[i]->OnClick = [this](TObject* s) { FPhotos->MtPicNextClick(s); };
     }
     TopPnl->OnResize = [this](TObject* s) { TopPnlResize(s); };
 }
 
 void TNeoTov::BuildPages() {
-    Pager1 = PlaceControl<TPanel>(this, this, "Pager1");
-    Pager1->SetAlign(alClient);
-    Pager1->SetBevelOuter(bvNone);
+    PnlBase = PlaceControl<TPanel>(this, this, "PnlBase");
+    PnlBase->SetAlign(alClient);
+    PnlBase->SetBevelOuter(bvNone);
+    // The page switcher shows one of the three pages.
+    Pager1 = new TMyActivePage(this);
+    Pager1->SetName("Pager1");
     for (const char* name : {"PnlPhoto", "PnlTheme", "PnlPublish"}) {
-        auto* page = PlaceControl<TPanel>(this, Pager1, name);
+        auto* page = PlaceControl<TPanel>(this, PnlBase, name);
         page->SetAlign(alClient);
         page->SetBevelOuter(bvNone);
         page->SetColor(RGB(232, 236, 242));
+        Pager1->SetPanel(static_cast<int>(FPages.size()), page);
         FPages.push_back(page);
     }
     // What the pages share they are given: the theme page the project list and the movie page, the
@@ -75,7 +83,7 @@ void TNeoTov::BuildPages() {
 
 void TNeoTov::SetPage(int index) {
     FCurrentPage = index;
-    for (size_t i = 0; i < FPages.size(); ++i) FPages[i]->SetVisible(static_cast<int>(i) == index);
+    Pager1->SetActivePageIndex(index);
     for (int i = 0; i < 3; ++i) FStepButtons[i]->SetChecked(i == index);
     // Away from the movie page the movie browser shows the blank page: a movie playing there stops,
     // and its sound with it.
@@ -131,4 +139,10 @@ void TNeoTov::TopPnlResize(TObject*) {
             x += w + g + 12;
         }
     }
+}
+
+void TNeoTov::SetListsActiveLook(bool active) {
+    if (!FPhotos || !FThemes) return;
+    for (TPListThumbs* lists : {&FPhotos->FolderThumbs(), &FPhotos->ProjectThumbs(), &FThemes->ThemeThumbs()})
+        SetPListActiveLook(lists->List(), active);
 }

@@ -1,32 +1,65 @@
 #include "app/PListThumbs.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/core/Paths.h"
 #include "controls/qt/NeoBlue.h"
+#include "picturelist/core/CompositeImages.h"
+#include "picturelist/core/PictDocument.h"
 #include "picturelist/qt/MyPList.h"
 
 namespace {
 bool IsPicture(const TPictInfo& p) { return p.Exif.Kind < 253; }
+
+// What each list of the main window sets apart from the rest.
+struct THostSettings {
+    const char* Name;
+    int ThumbWd, ThumbHt;
+    int SearchDepth;
+    bool DisableMark, DisableDragScroll, HideHeader, DisableMultiSelect, PicknSelect, HideExtensions;
+};
+constexpr THostSettings kHosts[] = {
+    {"MacThumb", 160, 120, 15, true, true, false, false, false, false},
+    {"PhotoLS", 160, 120, 1, false, false, false, false, false, false},
+    {"ThemeLS", 400, 300, 1, false, false, true, true, true, true},
+};
+
+void ApplyHostSettings(TMyPList& list, const std::string& name) {
+    // Every host: names below the thumbnails on a white, shadowed grid and a small bitmap ring.
+    list.BgColorEnable = true;
+    list.BgColor = 0xFFFFFF;
+    list.FrameShadowEnabled = true;
+    list.WallRetain = true;
+    list.SetTabStop(false);
+    list.SetThumbSize(160, 120);
+    list.SetMargins(4, 10, 3, 14);
+    list.SetColumnType(1);
+    list.SetMaxBitmapNum(20);
+    for (const THostSettings& h : kHosts) {
+        if (name != h.Name) continue;
+        list.SetThumbSize(h.ThumbWd, h.ThumbHt);
+        list.SetSearchDepth(h.SearchDepth);
+        list.DisableMark = h.DisableMark;
+        list.DisableDragScroll = h.DisableDragScroll;
+        list.HideHeader = h.HideHeader;
+        list.DisableMultiSelect = h.DisableMultiSelect;
+        list.PicknSelect = h.PicknSelect;
+        list.HideExtensions = h.HideExtensions;
+    }
+}
 }  // namespace
 
 TPListThumbs::TPListThumbs(TComponent* owner, const std::string& name, const std::string& dataFolder,
                            const std::string& album, TNeoBlue& skins, int language)
-    : FList(new TMyPList(owner)) {
+    : FList(new TMyPList(owner)), FSkins(skins), FLanguage(language) {
     FList->SetName(name);
-    FList->BgColorEnable = true;
-    FList->BgColor = 0xFFFFFF;
-    FList->FrameShadowEnabled = true;
-    FList->WallRetain = true;
-    FList->SetThumbSize(160, 120);
-    FList->SetMargins(4, 10, 3, 14);
-    FList->SetColumnType(1);
+    ApplyHostSettings(*FList, name);
     // The data folder is ".../tovarel/": the list's data root is its parent plus that name.
     const std::filesystem::path data = std::filesystem::path(ExcludeTrailingPathDelimiter(dataFolder));
     FList->Data().SetAlbumFolders(data.filename().string(), data.parent_path().string(), "", album);
     FCacheRoot = IncludeTrailingPathDelimiter(dataFolder) + album + "/_cache/";
     FList->InitView();
-    ApplySkinToPList(*FList, skins.Record(), language);
     FList->OnThreadDone = [this](TObject*) { Changed(); };
     FList->OnFirstPictFound = [this](TObject*) { Changed(); };
     FList->OnSorted = [this](TObject*) {
@@ -38,7 +71,9 @@ TPListThumbs::TPListThumbs(TComponent* owner, const std::string& name, const std
 TWinControl* TPListThumbs::Control() { return FList; }
 
 void TPListThumbs::Place(TWinControl* parent, TWinControl* messageTarget) {
+    // The scroll bar is made with the first parent: the skin goes to it after that.
     FList->SetParent(parent);
+    ApplySkinToPList(*FList, FSkins.Record(), FLanguage);
     FList->SetAlign(alClient);
     FList->SetMessageTarget(messageTarget->Handle());
 }
@@ -81,6 +116,36 @@ bool TPListThumbs::OpenFolder(const std::string& folder) {
     if (!std::filesystem::is_directory(folder, ec)) return false;
     FFolders = {IncludeTrailingPathDelimiter(folder)};
     FList->OpenFolder(FFolders.front());
+    return true;
+}
+
+bool TPListThumbs::AddFolder(const std::string& folder) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return false;
+    const std::string path = IncludeTrailingPathDelimiter(folder);
+    if (std::find(FFolders.begin(), FFolders.end(), path) != FFolders.end()) return false;
+    TMyPictList& data = FList->Data();
+    data.AddTreeFolder(path);
+    FFolders.push_back(path);
+    if (FList->EnableSubFolderImage) MakeFolderThumbs(data, FList->Thumbs().PreViewLoader);
+    FList->Thumbs().ReleaseAllSlots();
+    FList->ResortKeepCurrent();
+    Changed();
+    return true;
+}
+
+bool TPListThumbs::DropFolder(const std::string& folder) {
+    const std::string path = IncludeTrailingPathDelimiter(folder);
+    auto it = std::find(FFolders.begin(), FFolders.end(), path);
+    if (it == FFolders.end()) return false;
+    FFolders.erase(it);
+    TMyPictList& data = FList->Data();
+    data.SaveFolderAsList(path);
+    ExtractFolder(data.Doc, path, true);
+    data.Changed = true;
+    FList->Thumbs().ReleaseAllSlots();
+    FList->ResortKeepCurrent();
+    Changed();
     return true;
 }
 

@@ -18,8 +18,8 @@ public:
                  TNeoBlue& skins, int language);
 
     TMyPList& List() { return *FList; }
-    // Fills the parent's client area; the workers report to the window of messageTarget, which
-    // routes the messages back.
+    // Fills the parent's client area and takes the skin; the workers report to the window of
+    // messageTarget, which routes the messages back.
     void Place(TWinControl* parent, TWinControl* messageTarget);
     // The list keeps its list sets in the album of the master window's list, starting unnamed.
     void ShareAlbumOf(TPListThumbs& master);
@@ -32,6 +32,11 @@ public:
     void SetListName(const std::string& name) override;
     bool ThreadsRunning(bool stop) override;
     bool OpenFolder(const std::string& folder) override;
+    // Merges a further folder's pictures into the list, with its folder pictures; false when it
+    // is not a folder or already listed.
+    bool AddFolder(const std::string& folder);
+    // Saves the folder's pictures as a list set of their own and drops them from the list.
+    bool DropFolder(const std::string& folder);
     const std::vector<std::string>& Folders() const override { return FFolders; }
     std::vector<std::string> SelectedPaths(bool markCurrent) override;
     bool HasSelection() const override;
@@ -62,6 +67,8 @@ private:
     // Selects the current entry when nothing is selected.
     void MarkCurrentIfNone();
     TMyPList* FList;
+    TNeoBlue& FSkins;
+    int FLanguage;
     std::vector<std::string> FFolders;
     std::string FCacheRoot;
 };

@@ -9,6 +9,7 @@
 #include "app/DialogControls.h"
 #include "app/NeoTov.h"
 #include "app/PListThumbs.h"
+#include "app/ThemePage.h"
 #include "app/ToolIcons.h"
 #include "app/TovListWindows.h"
 #include "app/TovSmallForms.h"
@@ -22,12 +23,31 @@
 #include "base/qt/FolderTree.h"
 #include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
+#include "controls/qt/NeoBlue.h"
+#include "controls/qt/NeoGradPanel.h"
+#include "controls/qt/SkinServices.h"
 #include "pictinfo/core/PictInfo.h"
 #include "picturelist/qt/MyPList.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
 
 namespace {
+
+// The skinned progress bar shows the tree's network enumeration.
+class TMacNetProgress : public INetProgress {
+public:
+    explicit TMacNetProgress(TMacProgress* bar) : FBar(bar) {}
+    void SetRange(int minimum, int maximum) override { FBar->SetRange(minimum, maximum); }
+    void StepBusy(int delta) override {
+        FBar->SetVisible(true);
+        FBar->StepBusy(delta);
+    }
+    void SetVisible(bool visible) override { FBar->SetVisible(visible); }
+
+private:
+    TMacProgress* FBar;
+};
 
 // A panel of the page's colour along one side of its parent.
 TPanel* Bar(TComponent* owner, TWinControl* parent, const std::string& name, TAlign align, int size) {
@@ -48,13 +68,25 @@ bool IsListedPictureFile(const std::string& path) { return GetPictKindByName(pat
 
 TPhotoPage::TPhotoPage(TNeoTov& window, TPanel& page) : FWindow(window), FPage(page), FSettings(window.Settings()) {}
 
-TPhotoPage::~TPhotoPage() = default;
+TPhotoPage::~TPhotoPage() {
+    // The tree outlives the page: it lets go of the page's bar and services.
+    if (MyShell1) {
+        MyShell1->SetNetProgress(nullptr);
+        MyShell1->SetSkinServices(nullptr);
+    }
+}
 
 void TPhotoPage::Build() {
     BuildFolderTree();
     BuildFolderList();
     BuildProjectList();
+    BuildSizeSliders();
     BuildShellPopup();
+    PopThumbJump = new TPopupMenu(&FWindow);
+    PopThumbJump->SetName("PopThumbJump");
+    PopPhotoJump = new TPopupMenu(&FWindow);
+    PopPhotoJump->SetName("PopPhotoJump");
+    BuildListMenus();
     PopSort = new TPopupMenu(&FWindow);
     PopSort->SetName("PopSort");
     // Nothing to add or to work on until the lists have pictures.
@@ -73,12 +105,37 @@ void TPhotoPage::BuildFolderTree() {
     MyShell1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
         MyShell1MouseDown(s, b, sh, x, y);
     };
+    MyShell1->OnMultiSelect = [this](TMyShell* s, const std::string& f, TFolderNode* n) {
+        MyShell1MultiSelect(s, f, n);
+    };
+    MyShell1->OnMultiDeSelect = [this](TMyShell* s, const std::string& f, TFolderNode* n) {
+        MyShell1MultiDeSelect(s, f, n);
+    };
+    // The tree skins its children and shows a network enumeration on a skinned bar along its foot.
+    FTreeServices = std::make_unique<TSkinServices>();
+    MyShell1->SetSkinServices(FTreeServices.get());
+    MyShell1->AttachSkins(&FWindow.Skins().Record());
+    auto* progress = PlaceControl<TMacProgress>(&FWindow, MyShell1, "MacProgressShell", Bounds(16, 0, 200, 14));
+    progress->SetAlign(alBottom);
+    progress->SetVisible(false);
+    FTreeProgress = std::make_unique<TMacNetProgress>(progress);
+    MyShell1->SetNetProgress(FTreeProgress.get());
+    // The tree and the lists share the page's width by a splitter.
+    SplitTree = PlaceControl<TNeoSplitter>(&FWindow, &FPage, "SplitTree");
+    SplitTree->SetAlign(alLeft);
+    SplitTree->SetLeft(MyShell1->Left() + MyShell1->Width());
+    SplitTree->SetMinSize(160);
 }
 
 void TPhotoPage::BuildFolderList() {
     PnlPhoto0 = Bar(&FWindow, &FPage, "PnlPhoto0", alClient, 0);
     PnlPhoto0->OnResize = [this](TObject* s) { PnlPhoto0Resize(s); };
     PnlPhoto1 = Bar(&FWindow, PnlPhoto0, "PnlPhoto1", alTop, 300);
+    SplitLists = PlaceControl<TNeoSplitter>(&FWindow, PnlPhoto0, "SplitLists");
+    SplitLists->SetAlign(alTop);
+    SplitLists->SetHeight(7);
+    SplitLists->SetTop(PnlPhoto1->Top() + PnlPhoto1->Height());
+    SplitLists->SetMinSize(100);
     TPanel* tools = Bar(&FWindow, PnlPhoto1, "PnlThumbTools", alTop, 34);
     const struct {
         TMacIcon** field;
@@ -87,9 +144,9 @@ void TPhotoPage::BuildFolderList() {
         const char* hintJp;
         const char* hintUs;
     } icons[] = {{&MtUpper, "MtUpper", "\u2191", "上のフォルダ", "Parent folder"},
-                 {nullptr, "MtPicPrev", "\u25C0", "前のフォルダ", "Previous folder"},
-                 {nullptr, "MtPicNext", "\u25B6", "次のフォルダ", "Next folder"},
-                 {nullptr, "MtRefreshThumb", "\u21BB", "最新の状態にする", "Refresh"},
+                 {&MtPicPrev, "MtPicPrev", "\u25C0", "前のフォルダ", "Previous folder"},
+                 {&MtPicNext, "MtPicNext", "\u25B6", "次のフォルダ", "Next folder"},
+                 {&MtRefreshThumb, "MtRefreshThumb", "\u21BB", "最新の状態にする", "Refresh"},
                  {&MtSortPop, "MtSortPop", "\u2195", "並べ替え", "Sort"},
                  {&MtCalendarOn, "MtCalendarOn", "\u25A6", "カレンダー", "Calendar"},
                  {&MtOpen, "MtOpen", "\u25CE", "画像を表示", "Show the picture"}};
@@ -103,38 +160,47 @@ void TPhotoPage::BuildFolderList() {
         x += 28;
     }
     MtSortPop->OnClick = [this](TObject* s) { MtSortPopClick(s); };
-    MtCalendarOn->OnClick = [this](TObject*) { SetCalendar(!FCalendarOn); };
-    MtOpen->OnClick = [this](TObject*) {
-        TTovShowPict* viewer = FWindow.Viewer();
-        if (viewer && !FMacThumb->CurrentPath().empty()) viewer->ShowFile(FMacThumb->CurrentPath());
-    };
-    MtUpper->OnClick = [this](TObject*) {
-        const std::string& current = FWindow.CurrentFolder();
-        if (!current.empty()) FWindow.ShowFolder(GetParentFolder(ExcludeTrailingPathDelimiter(current)));
-    };
+    MtCalendarOn->OnClick = [this](TObject* s) { MtCalendarOnClick(s); };
+    MtOpen->OnClick = [this](TObject* s) { MnShowPictClick(s); };
+    MtUpper->OnClick = [this](TObject* s) { MtUpperClick(s); };
+    MtPicPrev->OnClick = [this](TObject* s) { MtPicPrevClick(s); };
+    MtPicNext->OnClick = [this](TObject* s) { MtPicNextClick(s); };
+    MtRefreshThumb->OnClick = [this](TObject* s) { MtRefreshThumbClick(s); };
     // The page's buttons take the size of their skin.
     BtAdd = PlaceCaptioned<TMacButton>(&FWindow, tools, "BtAdd", Bounds(x + 4, 6, 60, 22), "追加", "Add");
     BtAdd->OnClick = [this](TObject* s) { BtAddClick(s); };
     BtAddAll =
         PlaceCaptioned<TMacButton>(&FWindow, tools, "BtAddAll", Bounds(x + 68, 6, 72, 22), "全て追加", "Add all");
     BtAddAll->OnClick = [this](TObject* s) { BtAddAllClick(s); };
+    MtSingleColumn = PlaceControl<TMacIconCheck>(&FWindow, tools, "MtSingleColumn", Bounds(x + 148, 5, 24, 24));
+    MtSingleColumn->SetPictIcon(Icon("\u2261", RGB(64, 96, 160), 24));
+    MtSingleColumn->AutoMakeMask = true;
+    MtSingleColumn->IndexGroup = 11;
+    MtSingleColumn->Hint_JP = "一列表示";
+    MtSingleColumn->Hint_US = "One column";
+    MtSingleColumn->OnClick = [this](TObject* s) { MtSingleColumnClick(s); };
 
     FFolderThumbs = std::make_unique<TPListThumbs>(&FWindow, "MacThumb", FSettings.Folders.DataFolder, "_@@shell",
                                                    FWindow.Skins(), UILanguage());
     TMyPList& folderList = FFolderThumbs->List();
     FFolderThumbs->Place(PnlPhoto1, &FWindow);
-    folderList.OnDblClick = [this](TObject* s) { BtAddClick(s); };
+    folderList.OnDblClick = [this](TObject* s) { MacThumbDblClick(s); };
     FFolderThumbs->OnListChanged = [this] { UpdateAddButtons(); };
     FMacThumb = FFolderThumbs.get();
     SubMacThumb = PlaceControl<TPanel>(&FWindow, &folderList, "SubMacThumb", 20, 40, 260, 28);
     SubMacThumb->SetCaption("表示できる画像がありません。");
     SubMacThumb->SetBevelOuter(bvNone);
     SubMacThumb->SetColor(clWhite);
+    SubMacThumb->SetHeight(64);
+    // The hint's picture goes up a folder.
+    MtNoThumb = PlaceMacIcon(&FWindow, SubMacThumb, "MtNoThumb", Bounds(4, 4, 24, 24),
+                             Icon("\u2191", RGB(120, 140, 170), 24));
+    MtNoThumb->OnClick = [this](TObject* s) { MtUpperClick(s); };
 }
 
 void TPhotoPage::BuildProjectList() {
     PnlPrj = Bar(&FWindow, PnlPhoto0, "PnlPrj", alClient, 0);
-    TPanel* prjTools = Bar(&FWindow, PnlPrj, "PnlPrjTools", alTop, 34);
+    TPanel* prjTools = PnlPrjTools = Bar(&FWindow, PnlPrj, "PnlPrjTools", alTop, 34);
     LBCurPrj = PlaceControl<TLabel>(&FWindow, prjTools, "LBCurPrj", 8, 10, 118, 16);
     LBCurPrj->SetAutoSize(false);
     LBCurPrj->SetTransparent(true);
@@ -169,10 +235,12 @@ void TPhotoPage::BuildProjectList() {
     projectList.OnPictSelect = [this](TObject* s, int id, const std::string& f, const std::string& d, PPictInfo& p) {
         PhotoLSPictSelect(s, id, f, d, p);
     };
-    projectList.OnResize = [this](TObject*) {
-        if (SubPhotoLS) PhotoLSShowNewList();
-    };
+    projectList.OnResize = [this](TObject* s) { PhotoLSResize(s); };
     FPhotoLS = FProjectThumbs.get();
+    // Pictures moved inside the project list carry a badge with their count.
+    auto* badge = PlaceControl<TImage>(&FWindow, PnlPrj, "ImgPrjDrag", Bounds(0, 0, 10, 10));
+    badge->SetVisible(false);
+    InitDragPanel(projectList.DragPanel(), badge, &projectList, &projectList);
     SubPhotoLS = PlaceControl<TPanel>(&FWindow, &projectList, "SubPhotoLS", 20, 20, 420, 40);
     SubPhotoLS->SetBevelOuter(bvNone);
     SubPhotoLS->SetColor(clWhite);
@@ -180,6 +248,8 @@ void TPhotoPage::BuildProjectList() {
     LbNoPhoto->SetAutoSize(false);
     LbNoPhoto->SetWordWrap(true);
     LbNoPhoto->SetTransparent(true);
+    MtNoPhoto = PlaceMacIcon(&FWindow, SubPhotoLS, "MtNoPhoto", Bounds(8, 4, 24, 24),
+                             Icon("\u2193", RGB(120, 140, 170), 24));
     LBSortMenu = PlaceControl<TLabel>(&FWindow, prjTools, "LBSortMenu", 0, 0, 0, 0);
     LBSortMenu->SetVisible(false);
     LBSortMenu->SetCaption(
@@ -190,9 +260,9 @@ void TPhotoPage::BuildProjectList() {
 }
 
 void TPhotoPage::MyShell1SelectFolder(TMyShell*, const std::string& folder, TFolderNode*) {
-    if (FWindow.ShowingFolder()) return;
-    FWindow.ShowFolder(folder);
-    MyShell1->AddHistory(folder);
+    // Going to a folder from elsewhere selects it here too: only its history entry is this handler's.
+    if (!FWindow.ShowingFolder()) FWindow.ShowFolder(folder);
+    if (!MyShell1->HistoryLock) MyShell1->AddHistory(folder);
 }
 
 void TPhotoPage::MyShell1MouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
@@ -220,8 +290,10 @@ void TPhotoPage::PhotoLSShowNewList() {
     // The hint covers the empty list's width.
     TWinControl* list = FPhotoLS->Control();
     SubPhotoLS->SetBounds(12, 12, std::max(100, list->Width() - 24), 56);
-    LbNoPhoto->SetWidth(SubPhotoLS->Width() - 16);
     SubPhotoLS->SetVisible(empty);
+    if (empty) MtNoPhoto->SetVisible(list->Height() > 100);
+    LbNoPhoto->SetLeft(MtNoPhoto->Visible() ? 38 : 8);
+    LbNoPhoto->SetWidth(SubPhotoLS->Width() - LbNoPhoto->Left() - 8);
     UpdateProjectButtons(FPhotoLS->PictureCount() > 0);
     const std::string name = FPhotoLS->ListName();
     const std::string text = name.empty() || name == "@@workset" ? GetMessageText(71) : MessageTextWith(70, name);
@@ -250,11 +322,15 @@ void TPhotoPage::AddPathsToProject(const std::vector<std::string>& paths) {
     if (result == 1) FWindow.SetStatusText(1, 54, "");
     if (result == 2) FWindow.SetStatusText(1, 55, "");
     FProjectThumbs->List().Thumbs().ReadAllExif();
+    ResortProject();
+    PhotoLSShowNewList();
+}
+
+void TPhotoPage::ResortProject() {
     if (FPhotoLS->SortKey() != 0)
         FPhotoLS->SetSort(FPhotoLS->SortKey(), FPhotoLS->SortAscend(), FPhotoLS->SortGrouped());
     else
-        ApplySort(*FPhotoLS, 0, true);
-    PhotoLSShowNewList();
+        ApplySort(*FPhotoLS, 0, !MnAscend || MnAscend->Checked());
 }
 
 void TPhotoPage::BtDelClick(TObject*) {
@@ -267,34 +343,35 @@ void TPhotoPage::MtRotLClick(TObject* Sender) {
 }
 
 void TPhotoPage::WireLists() {
-    PopThumbJump = new TPopupMenu(&FWindow);
-    PopThumbJump->SetName("PopThumbJump");
-    PopPhotoJump = new TPopupMenu(&FWindow);
-    PopPhotoJump->SetName("PopPhotoJump");
 
     TMyPList& folders = FFolderThumbs->List();
     FFolderThumbs->OnListSorted = [this] { MacThumbSorted(); };
-    folders.Workers().OnStartLSThread = [this](void*) { MacThumbStartLSThread(); };
-    folders.Workers().OnPreRead = [this](void*, int id, bool& endFlag) { MacThumbPreRead(id, endFlag); };
+    TListWorkers& folderWorkers = folders.Workers();
+    folderWorkers.OnStartLSThread = [this](void*) { MacThumbStartLSThread(); };
+    folderWorkers.OnPreRead = [this](void*, int id, bool& endFlag) { MacThumbPreRead(id, endFlag); };
+    folderWorkers.OnShowNewList = [this](void*) { MacThumbShowNewList(); };
+    folderWorkers.OnProgressSet = [this](void*, bool flag) { MacThumbProgressSet(flag); };
+    const auto threadDone = folders.OnThreadDone;
+    folders.OnThreadDone = [this, threadDone](TObject* s) {
+        if (threadDone) threadDone(s);
+        MacThumbThreadDone();
+    };
+    folders.OnPreSortForCal = [this](TObject*, bool& sorted) { MacThumbPreSortForCal(sorted); };
     folders.OnFolderSelect = [this](TObject*, int id, const std::string& file, const std::string& dir, PPictInfo&) {
         MacThumbFolderSelect(IncludeTrailingPathDelimiter(dir) + file, id);
     };
     folders.Data().OnMasterUpdated = [this](TMyPictList& l, int code, const std::string& path, TPickedKeyData& key) {
-        ListMasterUpdated(FWindow.MasterWindow(), l, code, path, key);
+        MacThumbMasterUpdated(l, code, path, key);
     };
 
     TMyPList& project = FProjectThumbs->List();
     FProjectThumbs->OnListSorted = [this] { PhotoLSSorted(); };
     project.Data().OnMasterUpdated = [this](TMyPictList& l, int code, const std::string& path, TPickedKeyData& key) {
-        ListMasterUpdated(FWindow.AlbumWindow(), l, code, path, key);
+        PhotoLSMasterUpdated(l, code, path, key);
     };
-    // The project's resized pictures of a removed entry go with it; its original file stays.
-    project.OnDeleteFile = [this](TObject*, const std::string&, PPictInfo& record) {
-        if (!record) return;
-        const std::string cache = FProjectThumbs->List().Data().GetListCacheFolder();
-        if (cache.empty()) return;
-        for (const char* sub : {"photo/", "thumb/"})
-            RemoveFileInside(cache + sub + std::to_string(record->Id) + ".jpg", cache);
+    project.Data().OnChangeHeader = [this](TMyPictList& l) { PhotoLSChangeHeader(l); };
+    project.OnDeleteFile = [this](TObject* s, const std::string& path, PPictInfo& record) {
+        PhotoLSDeleteFile(s, path, record);
     };
 
     for (TMyPList* list : {&folders, &project}) {
@@ -304,6 +381,12 @@ void TPhotoPage::WireLists() {
             MacThumbNeoDragEnd(s, p, files, handled);
         };
     }
+    TMyPList& themes = FWindow.Themes().ThemeThumbs().List();
+    themes.OnNeoDragStart = [this](TObject* s, const TDibBitmap& bmp, TPoint p) { ThemeLSNeoDragStart(s, bmp, p); };
+    themes.OnNeoDragMove = [this](TObject* s, TPoint p) { ThemeLSNeoDragMove(s, p); };
+    themes.OnNeoDragEnd = [this](TObject* s, TPoint p, const std::vector<std::string>& files, bool& handled) {
+        ThemeLSNeoDragEnd(s, p, files, handled);
+    };
 }
 
 void TPhotoPage::ListMasterUpdated(TListSetWindow* window, TMyPictList& list, int code, const std::string& path,
@@ -317,10 +400,14 @@ void TPhotoPage::ListMasterUpdated(TListSetWindow* window, TMyPictList& list, in
 void TPhotoPage::MacThumbSorted() {
     UpdateAddButtons();
     FFolderThumbs->List().FillGroupPopupMenu(*PopThumbJump, 0);
+    TMenuItem& jump = PopThumbJump->Items();
+    for (int i = 0; i < jump.Count(); ++i) jump.Items(i)->OnClick = [this](TObject* s) { MnSortJumpClick(s); };
 }
 
 void TPhotoPage::PhotoLSSorted() {
     FProjectThumbs->List().FillGroupPopupMenu(*PopPhotoJump, 0);
+    TMenuItem& jump = PopPhotoJump->Items();
+    for (int i = 0; i < jump.Count(); ++i) jump.Items(i)->OnClick = [this](TObject* s) { MnPhotoJumpClick(s); };
     PhotoLSShowNewList();
 }
 
@@ -410,24 +497,18 @@ void TPhotoPage::BuildShellPopup() {
     PopShell = new TPopupMenu(&FWindow);
     PopShell->SetName("PopShell");
     TMenuItem* shell = &PopShell->Items();
-    FWindow.AddItem(shell, "MnShellPath", "このフォルダをエクスプローラで表示", "", [this](TObject*) {
-        if (!MyShell1->PickedPath().empty()) FWindow.ShellOpenFile(MyShell1->PickedPath());
-    });
-    FWindow.AddItem(shell, "MnRefreshTree", "フォルダ一覧を最新の状態にする", "", [this](TObject*) {
-        MyShell1->MakeTree(false);
-        MyShell1->SelectFolders(FMacThumb->Folders());
-    });
-    FWindow.AddItem(shell, "MnShowLine", "罫線を表示", "",
-                    [this](TObject* s) { MyShell1->SetShowLines(static_cast<TMenuItem*>(s)->Checked()); });
-    FWindow.AddItem(shell, "MnExpandAll", "フォルダ配下をすべて展開", "", [this](TObject*) {
-        if (MyShell1->PickedNode()) MyShell1->ExpandAll(MyShell1->PickedNode(), true);
-    });
-    FWindow
-        .AddItem(shell, "MnCollapseAll", "フォルダ配下をすべて閉じる", "",
-                 [this](TObject*) {
-                     if (MyShell1->PickedNode()) MyShell1->ExpandAll(MyShell1->PickedNode(), false);
-                 })
-        ->Tag = 1;
+    FWindow.AddItem(shell, "MnShellPath", "このフォルダをエクスプローラで表示", "",
+                    [this](TObject* s) { MnShellPathClick(s); });
+    FWindow.AddItem(shell, "MnRefreshTree", "フォルダ一覧を最新の状態にする", "",
+                    [this](TObject* s) { MnRefreshTreeClick(s); });
+    MnShowLine = FWindow.AddItem(shell, "MnShowLine", "罫線を表示", "", [this](TObject* s) { MnShowLineClick(s); });
+    // The entry turns the lines on and off.
+    MnShowLine->SetAutoCheck(true);
+    FWindow.AddItem(shell, "MnExpandAll", "フォルダ配下をすべて展開", "",
+                    [this](TObject* s) { MnExpandAllClick(s); });
+    FWindow.AddItem(shell, "MnCollapseAll", "フォルダ配下をすべて閉じる", "", [this](TObject* s) {
+            MnExpandAllClick(s);
+        })->Tag = 1;
     FWindow.AddItem(shell, "N10", "-", "", nullptr);
     FWindow.AddItem(shell, "MnDelFolder", "このフォルダを削除", "", [this](TObject* s) { MnDelFolderClick(s); });
 }
@@ -472,6 +553,7 @@ void TPhotoPage::PhotoLSPictSelect(TObject*, int, const std::string& FileName, c
 }
 
 void TPhotoPage::MnClearNonExistsClick(TObject*) {
+    if (!ConfirmMessage(&FWindow, 74, "")) return;
     FProjectThumbs->List().RemoveMissingFiles();
     PhotoLSShowNewList();
 }

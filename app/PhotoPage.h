@@ -12,14 +12,20 @@
 class QTreeWidgetItem;
 using TFolderNode = QTreeWidgetItem;
 
+class INetProgress;
+class ISkinServices;
 class TBitmap;
 class TDibBitmap;
 class TLabel;
 class TListSetWindow;
 class TMacButton;
 class TMacIcon;
+class TMacIconCheck;
+class TMacSlider;
+class TNeoSplitter;
 class TMenuItem;
 class TMyPictList;
+class TMyPList;
 class TMyShell;
 class TNeoTov;
 class TPanel;
@@ -52,6 +58,8 @@ public:
     TPopupMenu* ThumbJumpMenu() { return PopThumbJump; }
     TPopupMenu* PhotoJumpMenu() { return PopPhotoJump; }
     TPopupMenu* SortMenu() { return PopSort; }
+    TPopupMenu* FolderListMenu() { return PopMacThumb; }
+    TPopupMenu* ProjectListMenu() { return PopPhotoLS; }
     TTovReadWindow* ReadAheadWindow() { return FTovMiniRd; }
 
     void BtAddClick(TObject* Sender);
@@ -105,6 +113,55 @@ public:
     void MnReadClick(TObject* Sender);
     void PnlPhoto0Resize(TObject* Sender);
 
+    // The buttons and menu entries of the page.
+    void MnSelAllClick(TObject* Sender);
+    void MnSelPrjAllClick(TObject* Sender);
+    void MnAscendClick(TObject* Sender);
+    void MnSortJumpClick(TObject* Sender);
+    void MnPhotoJumpClick(TObject* Sender);
+    void MtCalendarOnClick(TObject* Sender);
+    void MnShowPictClick(TObject* Sender);
+    void MnPopShowThumbFileClick(TObject* Sender);
+    void MnPopShowPhotoClick(TObject* Sender);
+    // Shows the file selected in the file manager; message 85 when it is gone.
+    bool ShowFileInExplorer(const std::string& file);
+    void MtUpperClick(TObject* Sender);
+    void MtPicPrevClick(TObject* Sender);
+    void MtPicNextClick(TObject* Sender);
+    void MtRefreshThumbClick(TObject* Sender);
+    // Opens the folder without putting it into the tree's history.
+    void NavigateToFolder(const std::string& folder);
+    void LMacThumbSizeChange(TObject* Sender);
+    void LPhotoLSSizeChange(TObject* Sender);
+    // The size sliders take the stored sizes, and the lists with them.
+    void ShowSizeSettings();
+    void MtSingleColumnClick(TObject* Sender);
+    void MacIconCheck1Click(TObject* Sender);
+    void MnShellPathClick(TObject* Sender);
+    void MnRefreshTreeClick(TObject* Sender);
+    void MnShowLineClick(TObject* Sender);
+    void MnExpandAllClick(TObject* Sender);
+    // The folder list's slider shows only while it is clear of the rotate icons.
+    void MidThumbSetBounds(TObject* Sender);
+    void ResortProject();
+
+    // The lists' and the tree's events.
+    void MyShell1MultiSelect(TMyShell* Sender, const std::string& folder, TFolderNode* node);
+    void MyShell1MultiDeSelect(TMyShell* Sender, const std::string& folder, TFolderNode* node);
+    void MacThumbShowNewList();
+    void MacThumbPreSortForCal(bool& sorted);
+    void MacThumbDblClick(TObject* Sender);
+    void MacThumbProgressSet(bool flag);
+    void MacThumbThreadDone();
+    void PhotoLSResize(TObject* Sender);
+    void PhotoLSDeleteFile(TObject* Sender, const std::string& path, TPictInfo*& record);
+    void PhotoLSChangeHeader(TMyPictList& list);
+    void MacThumbMasterUpdated(TMyPictList& list, int code, const std::string& path, TPickedKeyData& key);
+    void PhotoLSMasterUpdated(TMyPictList& list, int code, const std::string& path, TPickedKeyData& key);
+    void ThemeLSNeoDragStart(TObject* Sender, const TDibBitmap& bmp, TPoint APos);
+    void ThemeLSNeoDragMove(TObject* Sender, TPoint APos);
+    void ThemeLSNeoDragEnd(TObject* Sender, TPoint APos, const std::vector<std::string>& LSFiles, bool& Handled);
+
 private:
     void BuildFolderTree();
     void BuildFolderList();
@@ -114,9 +171,16 @@ private:
     void MyShell1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void ListMasterUpdated(TListSetWindow* window, TMyPictList& list, int code, const std::string& path,
                            TPickedKeyData& key);
+    void BuildListMenus();
+    void BuildSizeSliders();
+    // The picture that goes with the tool icons: a size slider's end, the empty lists' hints.
+    const TDibBitmap* Icon(const char* symbol, TColor face, int size);
+    void JumpToGroup(TPListThumbs& list, TObject* Sender);
 
     TNeoTov& FWindow;
     TPanel& FPage;
+    std::unique_ptr<ISkinServices> FTreeServices;
+    std::unique_ptr<INetProgress> FTreeProgress;
     TTovSettings& FSettings;
     bool FCalendarOn = false;
     IThumbList* FSortTarget = nullptr;
@@ -131,10 +195,19 @@ private:
     TPopupMenu* PopSort = nullptr;
     TPopupMenu* PopThumbJump = nullptr;
     TPopupMenu* PopPhotoJump = nullptr;
+    TPopupMenu* PopMacThumb = nullptr;
+    TPopupMenu* PopPhotoLS = nullptr;
+    TMenuItem *MnShowPict = nullptr, *MnRead = nullptr, *MnShowLine = nullptr;
+    TMacSlider *LMacThumbSize = nullptr, *LPhotoLSSize = nullptr;
+    TMacIconCheck *MacIconCheck1 = nullptr, *MtSingleColumn = nullptr;
+    TNeoSplitter *SplitTree = nullptr, *SplitLists = nullptr;
     TMenuItem* MnAscend = nullptr;
     TPanel *PnlPhoto0 = nullptr, *PnlPhoto1 = nullptr, *PnlPrj = nullptr, *SubMacThumb = nullptr, *SubPhotoLS = nullptr;
     TLabel *LbNoPhoto = nullptr, *LBCurPrj = nullptr, *LBSortMenu = nullptr;
     TMacButton *BtAdd = nullptr, *BtAddAll = nullptr, *BtDel = nullptr, *BtEdit = nullptr;
     TMacIcon *MtRotL = nullptr, *MtRotR = nullptr, *MtSortPop = nullptr, *MtSortPhoto = nullptr,
-             *MtCalendarOn = nullptr, *MtUpper = nullptr, *MtOpen = nullptr;
+             *MtCalendarOn = nullptr, *MtUpper = nullptr, *MtOpen = nullptr, *MtPicPrev = nullptr,
+             *MtPicNext = nullptr, *MtRefreshThumb = nullptr, *MtNoThumb = nullptr,
+             *MtNoPhoto = nullptr;
+    TPanel *PnlPrjTools = nullptr, *PnlPrjBottom = nullptr;
 };

@@ -89,9 +89,8 @@ void TPhotoPage::BuildSortPopup() {
     if (PopSort->Items().Count() > 0) return;
     TMenuItem* root = &PopSort->Items();
     FWindow.AddItem(root, "MnPopMarkFirst", UILanguage() == 0 ? "マークを先頭に集める" : "Marked first", "", nullptr);
-    MnAscend = FWindow.AddItem(root, "MnAscend", UILanguage() == 0 ? "昇順" : "Ascending", "", [this](TObject*) {
-        if (FSortTarget) ApplySort(*FSortTarget, FSortTarget->SortKey(), MnAscend->Checked());
-    });
+    MnAscend = FWindow.AddItem(root, "MnAscend", UILanguage() == 0 ? "昇順" : "Ascending", "",
+                               [this](TObject* s) { MnAscendClick(s); });
     MnAscend->SetAutoCheck(true);
     MnAscend->SetChecked(true);
     FWindow.AddItem(root, "N11", "-", "", nullptr);

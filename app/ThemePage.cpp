@@ -123,6 +123,7 @@ void TThemePage::Build() {
         FThemePanels[i]->SetVisible(i == 0);
     }
     BuildControls();
+    BuildThemeSizeSlider();
 
     PnlWWWTheme = SubPanel(&FWindow, PnlThemeTop, "PnlWWWTheme");
     PnlWWWTheme->SetColor(clWhite);

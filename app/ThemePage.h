@@ -17,6 +17,7 @@ class TLabel;
 class TMacCheck;
 class TMacIcon;
 class TMacShape;
+class TMacSlider;
 class TMWinTab;
 class TNeoASPack;
 class TNeoTov;
@@ -62,6 +63,12 @@ public:
     // Whether the theme list holds a user theme folder beside the program's.
     bool HasUserThemeFolder() const;
 
+    // The theme list's size slider, in a strip along the foot of the settings panel.
+    void LThemeSizeChange(TObject* Sender);
+    void ThemeTopSubResize(TObject* Sender);
+    // The slider takes the stored size, and the theme list with it.
+    void ShowThemeSize();
+
     // The project's settings in the page's controls.
     void ThemeTabTabSelect(TObject* Sender, int tab);
     void DLSWFStyleByIdChange(TObject* Sender);
@@ -106,6 +113,7 @@ public:
 
 private:
     void BuildControls();
+    void BuildThemeSizeSlider();
     void NavigateThemeBrowser(const std::string& path);
     void ShowTitleColour();
     void StoreColours();
@@ -141,4 +149,6 @@ private:
     TEdit* EdTitle = nullptr;
     TMacShape *DLColorStage = nullptr, *DlColorShadow = nullptr, *DLColorText = nullptr, *DLColorNumMenu = nullptr;
     TMacIcon *MtNext = nullptr, *MtPrev = nullptr;
+    TPanel* PnlThemeSize = nullptr;
+    TMacSlider* LThemeSize = nullptr;
 };

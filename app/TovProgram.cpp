@@ -41,6 +41,8 @@ bool TTovProgram::Start() {
     FToolkit = std::make_unique<TControlToolkit>();
     FSkins = std::make_unique<TNeoBlue>(nullptr);
     FSkins->SetName("NeoBlue1");
+    // The program's scroll bars keep both arrows together at the far end.
+    FSkins->SetArrowBind(true);
     FSettings = std::make_unique<TTovSettings>(TTovFolders::ForProgram(), Messages());
     FBoxes = std::make_unique<TQtMessageBoxes>();
     SetMessageBoxes(FBoxes.get());

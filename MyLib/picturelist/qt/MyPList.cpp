@@ -496,6 +496,9 @@ void TMyPList::ShowCalendar(PPictInfo record, bool on) {
     if (!FCalendar) {
         FCalendar = new TCalendarMargin(this);
         FCalendar->SetParent(this);
+        // Without a host's handler the calendar sorts the list by date itself.
+        if (OnPreSortForCal)
+            FCalendar->OnPreSortForCal = [this](TObject*, bool& sorted) { OnPreSortForCal(this, sorted); };
         FCalendar->OnDayClicked = [this](TObject*, int group, bool activate) {
             const auto& groups = FData->Doc.Groups;
             if (group < 0 || group >= int(groups.size())) return;
@@ -563,7 +566,10 @@ void TMyPList::ClickInfo(TMouseButton button, TShiftState shift, int x, int y, b
 
 void ApplySkinToPList(TMyPList& list, TMainRsc& skin, int) {
     list.FSkin = &skin;
-    if (list.ScrollBar()) list.ScrollBar()->SetSkinSlot(list.Vertical() ? skin.VScrollBar : skin.HScrollBar);
+    if (list.ScrollBar()) {
+        list.ScrollBar()->SetSkinSlot(list.Vertical() ? skin.VScrollBar : skin.HScrollBar);
+        list.ScrollBar()->SetArrowBind(skin.ArrowBind != 0);
+    }
     list.Invalidate();
 }
 

@@ -172,6 +172,8 @@ public:
     // and the month page's rectangle in the bitmap.
     void DrawCalendarMargin(TBitmap& bmp, const TRect& r);
     std::function<void(TObject* Sender, TBitmap& bmp, const TRect& rCal)> OnRedrawCalMrgn;
+    // Asked before the calendar sorts the list by date; Sorted answers that the host did.
+    std::function<void(TObject* Sender, bool& Sorted)> OnPreSortForCal;
     void ClickInfo(TMouseButton button, TShiftState shift, int x, int y, bool doubleClick);
 
     // Properties.

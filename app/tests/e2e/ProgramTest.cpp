@@ -134,7 +134,9 @@ TEST(Program, CtrlDigitsSwitchPagesWithTheirStatusTextsInBothLanguages) {
         ASSERT_TRUE(run.started);
         TNeoTov& w = run.window();
         EXPECT_EQ(UILanguage(), language);
-        EXPECT_EQ(w.StatusText(1), GetMessageText(32)) << "page 0 after start";
+        // The step's text, until the scanned list names its folder there.
+        EXPECT_TRUE(w.StatusText(1) == GetMessageText(32) || w.StatusText(1) == folder + "/")
+            << "page 0 after start: " << w.StatusText(1);
         const char* tag = language == 0 ? "jp" : "en";
         const struct {
             Qt::Key key;

@@ -62,10 +62,12 @@ TEST_F(MainWindowTest, StartsInOrderOnThePicturesPageAndOpensTheLastQualifyingAr
     // A picture file first and a folder second: the folder (the last qualifying path) opens.
     Start({a + "/pic000.jpg", b, "/no/such/path"});
     EXPECT_EQ(W().CurrentFolder(), b + "/");
+    EXPECT_EQ(W().StatusText(1), GetMessageText(32));
+    // The scanned list names its folder there.
     ASSERT_TRUE(WaitForListIdle(W().Photos().FolderList()));
     EXPECT_EQ(W().Photos().FolderList().Count(), 3);
     EXPECT_EQ(W().CurrentPage(), pgPhoto);
-    EXPECT_EQ(W().StatusText(1), GetMessageText(32));
+    EXPECT_EQ(W().StatusText(1), b + "/");
     // The forms of the program's entry belong to the window; the theme maker waits for its first use.
     for (const char* form : {"CamView", "DragForm", "TovSaveAs", "TovSetFont", "TovYN", "TovShowPict"})
         EXPECT_NE(dynamic_cast<TForm*>(W().FindComponent(form)), nullptr) << form;

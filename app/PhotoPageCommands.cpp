@@ -1,0 +1,349 @@
+// The pictures page's commands: the tool icons, the size sliders, the lists' pop-ups and jump
+// menus, the tree's pop-up and history, several folders in the folder list at once, and the
+// lists' events that move the page's controls.
+#include <algorithm>
+#include <filesystem>
+
+#include "app/DialogControls.h"
+#include "app/NeoTov.h"
+#include "app/PListThumbs.h"
+#include "app/PhotoPage.h"
+#include "app/ThemePage.h"
+#include "app/ToolIcons.h"
+#include "app/TovListWindows.h"
+#include "app/TovSmallForms.h"
+#include "base/core/PathGuard.h"
+#include "base/core/MessageBoxes.h"
+#include "base/core/Messages.h"
+#include "base/core/Paths.h"
+#include "base/qt/FolderTree.h"
+#include "controls/qt/MacBasis.h"
+#include "controls/qt/MacCustom.h"
+#include "controls/qt/MacSlider.h"
+#include "picturelist/core/AlbumCover.h"
+#include "picturelist/core/CompositeImages.h"
+#include "picturelist/core/PictDocument.h"
+#include "picturelist/qt/CalendarMargin.h"
+#include "picturelist/qt/MyPList.h"
+#include "platform/os/Shell.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_directory(path, ec);
+}
+
+int TagOf(TObject* Sender) {
+    auto* c = dynamic_cast<TComponent*>(Sender);
+    return c ? static_cast<int>(c->Tag) : 0;
+}
+
+// A group header band of the list under the client point, or -1.
+int HeaderGroupAt(TMyPList& list, TPoint at) {
+    const TThumbGrid& grid = list.Grid();
+    for (const TGridHeader& h : grid.Headers) {
+        const TRect band{h.Band.Left + grid.GridRect.Left, h.Band.Top + grid.GridRect.Top,
+                         h.Band.Right + grid.GridRect.Left, h.Band.Bottom + grid.GridRect.Top};
+        if (h.Group >= 0 && at.X >= band.Left && at.X < band.Right && at.Y >= band.Top && at.Y < band.Bottom)
+            return h.Group;
+    }
+    return -1;
+}
+
+}  // namespace
+
+const TDibBitmap* TPhotoPage::Icon(const char* symbol, TColor face, int size) {
+    FIcons.push_back(MakeToolIcon(symbol, face, size));
+    return FIcons.back().get();
+}
+
+// Menus.
+
+void TPhotoPage::BuildListMenus() {
+    PopMacThumb = new TPopupMenu(&FWindow);
+    PopMacThumb->SetName("PopMacThumb");
+    TMenuItem* thumb = &PopMacThumb->Items();
+    MnShowPict = FWindow.AddItem(thumb, "MnShowPict", "画像を表示", "", [this](TObject* s) { MnShowPictClick(s); });
+    FWindow.AddItem(thumb, "MnPopShowThumbFile", "画像をエクスプローラに表示", "",
+                    [this](TObject* s) { MnPopShowThumbFileClick(s); });
+    FWindow.AddItem(thumb, "N12", "-", "", nullptr);
+    FWindow.AddItem(thumb, "MnPopAdd", "追加", "", [this](TObject* s) { BtAddClick(s); });
+    FWindow.AddItem(thumb, "MnPopSelAll", "一覧の写真を全て選択", "", [this](TObject* s) { MnSelAllClick(s); });
+    // Kept for testing the read-ahead: not shown.
+    MnRead = FWindow.AddItem(thumb, "MnRead", "先読み", "", [this](TObject* s) { MnReadClick(s); });
+    MnRead->SetVisible(false);
+
+    PopPhotoLS = new TPopupMenu(&FWindow);
+    PopPhotoLS->SetName("PopPhotoLS");
+    TMenuItem* photo = &PopPhotoLS->Items();
+    FWindow.AddItem(photo, "MnPopEdit", "編集", "", [this](TObject* s) { BtEditClick(s); });
+    FWindow.AddItem(photo, "MnPopShowPhoto", "画像をエクスプローラに表示", "",
+                    [this](TObject* s) { MnPopShowPhotoClick(s); });
+    FWindow.AddItem(photo, "N13", "-", "", nullptr);
+    FWindow.AddItem(photo, "MnPopDel", "削除", "", [this](TObject* s) { BtDelClick(s); });
+    FWindow.AddItem(photo, "MnPopSelPrjAll", "プロジェクトの写真を全て選択", "",
+                    [this](TObject* s) { MnSelPrjAllClick(s); });
+
+    // A right click on a group's band opens the list's jump menu, elsewhere the list's pop-up.
+    const struct {
+        TPListThumbs* list;
+        TPopupMenu* menu;
+        TPopupMenu** jump;
+    } lists[] = {{FFolderThumbs.get(), PopMacThumb, &PopThumbJump}, {FProjectThumbs.get(), PopPhotoLS, &PopPhotoJump}};
+    for (const auto& l : lists) {
+        TMyPList* list = &l.list->List();
+        TPopupMenu* menu = l.menu;
+        TPopupMenu** jump = l.jump;
+        list->OnContextPopup = [list, menu, jump](TObject*, TPoint at, bool& handled) {
+            handled = true;
+            TPopupMenu* shown = *jump && (*jump)->Items().Count() > 0 && HeaderGroupAt(*list, at) >= 0 ? *jump : menu;
+            // The entry under the point becomes the current one first.
+            if (shown == menu) list->SelectPictAtScreenPoint(list->ClientToScreen(at));
+            const TPoint p = list->ClientToScreen(at);
+            shown->Popup(p.X, p.Y);
+        };
+    }
+}
+
+void TPhotoPage::MnSelAllClick(TObject*) { FMacThumb->SelectAll(); }
+
+void TPhotoPage::MnSelPrjAllClick(TObject*) { FPhotoLS->SelectAll(); }
+
+void TPhotoPage::MnAscendClick(TObject*) {
+    if (FSortTarget) ApplySort(*FSortTarget, FSortTarget->SortKey(), MnAscend->Checked());
+}
+
+void TPhotoPage::JumpToGroup(TPListThumbs& list, TObject* Sender) { list.List().GotoGroup(TagOf(Sender)); }
+
+void TPhotoPage::MnSortJumpClick(TObject* Sender) { JumpToGroup(*FFolderThumbs, Sender); }
+
+void TPhotoPage::MnPhotoJumpClick(TObject* Sender) { JumpToGroup(*FProjectThumbs, Sender); }
+
+void TPhotoPage::MtCalendarOnClick(TObject*) { SetCalendar(!FCalendarOn); }
+
+void TPhotoPage::MnShowPictClick(TObject*) {
+    TTovShowPict* viewer = FWindow.Viewer();
+    if (viewer && !FMacThumb->CurrentPath().empty()) viewer->ShowFile(FMacThumb->CurrentPath());
+}
+
+bool TPhotoPage::ShowFileInExplorer(const std::string& file) {
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
+        ShowMessageText(&FWindow, 85, file);
+        return false;
+    }
+    TNeoTovHooks& hooks = FWindow.Hooks;
+    hooks.ShellRequests.push_back(file);
+    return hooks.ShowInFileManager ? hooks.ShowInFileManager(file) : ShowInExplorer(file);
+}
+
+void TPhotoPage::MnPopShowThumbFileClick(TObject*) { ShowFileInExplorer(FMacThumb->CurrentPath()); }
+
+void TPhotoPage::MnPopShowPhotoClick(TObject*) { ShowFileInExplorer(FPhotoLS->CurrentPath()); }
+
+// Folders and the tree.
+
+void TPhotoPage::NavigateToFolder(const std::string& folder) {
+    if (!IsFolder(folder)) return;
+    MyShell1->HistoryLock = true;
+    FWindow.ShowFolder(ExcludeTrailingPathDelimiter(folder));
+    MyShell1->HistoryLock = false;
+}
+
+void TPhotoPage::MtUpperClick(TObject*) {
+    std::string current = FWindow.CurrentFolder();
+    if (current.empty()) current = MyShell1->CurFolder;
+    if (current.empty()) return;
+    const std::string parent = GetParentFolder(ExcludeTrailingPathDelimiter(current));
+    if (parent.empty() || ExcludeTrailingPathDelimiter(parent) == ExcludeTrailingPathDelimiter(current)) return;
+    NavigateToFolder(parent);
+}
+
+void TPhotoPage::MtPicPrevClick(TObject*) { NavigateToFolder(MyShell1->HistoryNewer()); }
+
+void TPhotoPage::MtPicNextClick(TObject*) { NavigateToFolder(MyShell1->HistoryOlder()); }
+
+void TPhotoPage::MtRefreshThumbClick(TObject*) {
+    if (FMacThumb->ThreadsRunning(false)) return;
+    TMyPList& list = FFolderThumbs->List();
+    list.Data().RescanFolders();
+    if (list.EnableSubFolderImage) MakeFolderThumbs(list.Data(), list.Thumbs().PreViewLoader);
+    list.Thumbs().ReleaseAllSlots();
+    list.ResortKeepCurrent();
+}
+
+void TPhotoPage::MnShellPathClick(TObject*) {
+    if (IsFolder(MyShell1->PickedPath())) FWindow.ShellOpenFile(MyShell1->PickedPath());
+}
+
+void TPhotoPage::MnRefreshTreeClick(TObject* Sender) {
+    MyShell1->MakeTree(TagOf(Sender) == 1);
+    SelectListFoldersInTree();
+    MyShell1->Invalidate();
+}
+
+void TPhotoPage::MnShowLineClick(TObject* Sender) {
+    if (auto* item = dynamic_cast<TMenuItem*>(Sender)) MyShell1->SetShowLines(item->Checked());
+}
+
+void TPhotoPage::MnExpandAllClick(TObject* Sender) {
+    if (!MyShell1->PickedNode()) return;
+    MyShell1->ExpandAll(MyShell1->PickedNode(), TagOf(Sender) == 0);
+    MyShell1->Invalidate();
+}
+
+void TPhotoPage::MyShell1MultiSelect(TMyShell*, const std::string& folder, TFolderNode*) {
+    if (FWindow.ShowingFolder() || FMacThumb->ThreadsRunning(false)) return;
+    if (FFolderThumbs->AddFolder(folder)) MacThumbSorted();
+}
+
+void TPhotoPage::MyShell1MultiDeSelect(TMyShell*, const std::string& folder, TFolderNode*) {
+    if (FWindow.ShowingFolder() || FMacThumb->ThreadsRunning(false)) return;
+    if (FFolderThumbs->DropFolder(folder)) MacThumbSorted();
+}
+
+// The size sliders.
+
+void TPhotoPage::BuildSizeSliders() {
+    const TDibBitmap* small = Icon("\u25AA", RGB(90, 110, 150), 12);
+    const TDibBitmap* large = Icon("\u25A0", RGB(90, 110, 150), 16);
+    PnlPrjBottom = PlaceControl<TPanel>(&FWindow, PnlPrj, "PnlPrjBottom");
+    PnlPrjBottom->SetAlign(alBottom);
+    PnlPrjBottom->SetHeight(28);
+    PnlPrjBottom->SetBevelOuter(bvNone);
+    PnlPrjBottom->SetColor(RGB(222, 228, 238));
+    const struct {
+        TMacSlider** field;
+        const char* name;
+        TPanel* bar;
+        int top;
+        const char* hintJp;
+        const char* hintUs;
+    } sliders[] = {{&LMacThumbSize, "LMacThumbSize", PnlPrjTools, 6, "一覧の表示サイズ", "Size of the folder's pictures"},
+                   {&LPhotoLSSize, "LPhotoLSSize", PnlPrjBottom, 3, "プロジェクトの表示サイズ",
+                    "Size of the project's pictures"}};
+    for (const auto& sl : sliders) {
+        auto* slider = PlaceControl<TMacSlider>(&FWindow, sl.bar, sl.name, Bounds(sl.bar->Width() - 176, sl.top, 168, 22));
+        slider->SetAnchors(TAnchors{akTop, akRight});
+        slider->SetMin(0);
+        slider->SetMax(100);
+        slider->SetShowValueAlign(svNone);
+        slider->SetEndIcons(small, large);
+        slider->SetHint_JP(sl.hintJp);
+        slider->SetHint_US(sl.hintUs);
+        *sl.field = slider;
+    }
+    LMacThumbSize->OnChange = [this](TObject* s) { LMacThumbSizeChange(s); };
+    LPhotoLSSize->OnChange = [this](TObject* s) { LPhotoLSSizeChange(s); };
+    PnlPrjTools->OnResize = [this](TObject* s) { MidThumbSetBounds(s); };
+    MacIconCheck1 = PlaceControl<TMacIconCheck>(&FWindow, PnlPrjBottom, "MacIconCheck1", Bounds(6, 2, 24, 24));
+    MacIconCheck1->SetPictIcon(Icon("\u2261", RGB(64, 96, 160), 24));
+    MacIconCheck1->AutoMakeMask = true;
+    MacIconCheck1->IndexGroup = 12;
+    MacIconCheck1->Hint_JP = "一列表示";
+    MacIconCheck1->Hint_US = "One column";
+    MacIconCheck1->OnClick = [this](TObject* s) { MacIconCheck1Click(s); };
+}
+
+void TPhotoPage::LMacThumbSizeChange(TObject*) {
+    FSettings.Form.ThumbSize = LMacThumbSize->Position();
+    FMacThumb->SetThumbRatio(LMacThumbSize->Position());
+}
+
+void TPhotoPage::LPhotoLSSizeChange(TObject*) {
+    FSettings.Form.PhotoLSSize = LPhotoLSSize->Position();
+    FPhotoLS->SetThumbRatio(LPhotoLSSize->Position());
+}
+
+void TPhotoPage::ShowSizeSettings() {
+    const int folders = FSettings.Form.ThumbSize, project = FSettings.Form.PhotoLSSize;
+    LMacThumbSize->SetPosition(folders);
+    LPhotoLSSize->SetPosition(project);
+    FMacThumb->SetThumbRatio(folders);
+    FPhotoLS->SetThumbRatio(project);
+}
+
+void TPhotoPage::MidThumbSetBounds(TObject*) {
+    LMacThumbSize->SetVisible(BtDel->Left() + BtDel->Width() < LMacThumbSize->Left());
+}
+
+void TPhotoPage::MtSingleColumnClick(TObject*) {
+    FMacThumb->SetSingleColumn(!FMacThumb->SingleColumn());
+    MtSingleColumn->SetChecked(FMacThumb->SingleColumn());
+}
+
+void TPhotoPage::MacIconCheck1Click(TObject*) {
+    FPhotoLS->SetSingleColumn(!FPhotoLS->SingleColumn());
+    MacIconCheck1->SetChecked(FPhotoLS->SingleColumn());
+}
+
+// The lists' events.
+
+void TPhotoPage::MacThumbShowNewList() {
+    TMyPList& list = FFolderThumbs->List();
+    if (list.SortKey() != 0) list.ResortKeepCurrent();
+    UpdateAddButtons();
+    TMyPictList& data = list.Data();
+    FWindow.SetStatusText(1, -1, data.Doc.Table.Dirs.empty() ? std::string() : data.GetDir(0));
+}
+
+void TPhotoPage::MacThumbPreSortForCal(bool& sorted) {
+    ApplySort(*FMacThumb, 1, true);
+    sorted = true;
+}
+
+void TPhotoPage::MacThumbDblClick(TObject* Sender) { BtAddClick(Sender); }
+
+void TPhotoPage::MacThumbProgressSet(bool) {}
+
+void TPhotoPage::MacThumbThreadDone() {}
+
+void TPhotoPage::PhotoLSResize(TObject*) {
+    if (SubPhotoLS) PhotoLSShowNewList();
+}
+
+void TPhotoPage::PhotoLSDeleteFile(TObject*, const std::string&, TPictInfo*& record) {
+    // The project's resized pictures of a removed entry go with it; its original file stays.
+    if (!record) return;
+    const std::string cache = FProjectThumbs->List().Data().GetListCacheFolder();
+    if (cache.empty()) return;
+    for (const char* sub : {"photo/", "thumb/"})
+        RemoveFileInside(cache + sub + std::to_string(record->Id) + ".jpg", cache);
+}
+
+void TPhotoPage::PhotoLSChangeHeader(TMyPictList& list) {
+    // The open project's entry in the project list window takes the new cover.
+    TTovAlbum* album = FWindow.AlbumWindow();
+    if (!album || list.GetListName().empty()) return;
+    TMyPList& entries = album->Thumbs().List();
+    PPictInfo entry = entries.FindPictByFileName(list.GetListFilePath());
+    if (!entry) return;
+    std::unique_ptr<TDibBitmap> cover = MakeAlbumCoverBitmap(list.Doc);
+    if (!cover || !entries.Data().SetEntryThumbnail(*entry, *cover)) return;
+    entries.Thumbs().ReleaseAllSlots();
+    if (album->Visible()) entries.RedrawCells();
+}
+
+void TPhotoPage::MacThumbMasterUpdated(TMyPictList& list, int code, const std::string& path, TPickedKeyData& key) {
+    ListMasterUpdated(FWindow.MasterWindow(), list, code, path, key);
+}
+
+void TPhotoPage::PhotoLSMasterUpdated(TMyPictList& list, int code, const std::string& path, TPickedKeyData& key) {
+    ListMasterUpdated(FWindow.AlbumWindow(), list, code, path, key);
+}
+
+// The theme list's drags show the badge and are never dropped.
+void TPhotoPage::ThemeLSNeoDragStart(TObject* Sender, const TDibBitmap& bmp, TPoint APos) {
+    MacThumbNeoDragStart(Sender, bmp, APos);
+}
+
+void TPhotoPage::ThemeLSNeoDragMove(TObject*, TPoint APos) {
+    if (TDragForm* drag = FWindow.DragWindow()) drag->DragMove(APos, false, TRect{});
+}
+
+void TPhotoPage::ThemeLSNeoDragEnd(TObject*, TPoint, const std::vector<std::string>&, bool&) {
+    if (TDragForm* drag = FWindow.DragWindow()) drag->DragEnd();
+}
