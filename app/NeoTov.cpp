@@ -34,6 +34,7 @@
 #include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
 #include "controls/qt/NeoBlue.h"
+#include "pictinfo/core/ExifTexts.h"
 #include "pictinfo/core/PictInfo.h"
 #include "picturelist/qt/MyPList.h"
 #include "platform/os/DragFiles.h"
@@ -146,7 +147,7 @@ void TNeoTov::SetListThreadHandlers() {
         IThumbList& folders = FPhotos->FolderList();
         if (folders.ThreadsRunning(false)) return;
         TMyPList& list = FPhotos->FolderThumbs().List();
-        if (FSettings.Tov.PathsOpened && !FPendingPaths) {
+        if (FSettings.Tov.PathsOpened && FPendingPaths.empty()) {
             FTovPreRead->MacProgress1->SetRange(0, folders.PictureCount());
             if (list.Workers().StartPreRead()) {
                 Application->ProcessMessages();
@@ -200,6 +201,12 @@ void TNeoTov::StartUp() {
     SetBoundsRect(FSettings.Form.Bounds);
     ApplyFormLanguage(this);
     InitMessageWordTables();
+    // The pictures' EXIF texts take the same words.
+    TExifWords words = ExifWords();
+    words.Programs = MessageWordTables().ExposureProgramNames;
+    words.Metering = MessageWordTables().MeteringModeNames;
+    words.Seconds = MessageWordTables().SecondsUnit;
+    SetExifWords(words);
     FPhotos->FolderTree()->LoadHistory(FSettings.Folders.HistShellFile);
 }
 
@@ -273,7 +280,9 @@ void TNeoTov::ShutDown() {
 void TNeoTov::ApplySkinTo(TForm* form) { FSkins.ApplyToForm(form); }
 
 void TNeoTov::ApplyFormLanguage(TForm* form) {
-    const int language = FSettings.Tov.Language;
+    // The program's language, set once at start: a form made after the preferences chose another
+    // one speaks as the forms made before it.
+    const int language = UILanguage();
     if (language == 0) {
         SetFormLanguage(form, 0);
         return;
@@ -355,31 +364,41 @@ void TNeoTov::FormClose(TObject*, TCloseAction&) {
 void TNeoTov::OpenPathList(std::vector<std::string> paths) {
     if (paths.empty()) return;
     FSettings.Tov.PathsOpened = true;
-    // While the threads run, or while another pass pumps events, the list waits.
-    if (FPumping || FPhotos->FolderList().ThreadsRunning(true)) {
-        FPendingPaths = std::move(paths);
+    // Every list waits its turn, in the order the lists came.
+    FPendingPaths.push_back(std::move(paths));
+    OpenWaitingPaths();
+}
+
+void TNeoTov::OpenWaitingPaths() {
+    // While the threads run or another pass pumps events, the lists wait.
+    if (FPendingPaths.empty() || FPumping || FPhotos->FolderList().ThreadsRunning(true)) return;
+    // A folder being shown pumps events while it holds the folder lock: try again when it is done.
+    if (!FFolderLock.try_lock()) {
+        QTimer::singleShot(50, this, [this] { OpenWaitingPaths(); });
         return;
     }
-    // This list replaces what waited; a request that comes while events are pumped waits anew.
-    FPendingPaths.reset();
+    FFolderLock.unlock();
+    std::vector<std::string> next = std::move(FPendingPaths.front());
+    FPendingPaths.pop_front();
+    // A request that comes meanwhile waits behind the others.
     FPumping = true;
     Application->ProcessMessages();
-    FPumping = false;
     std::error_code ec;
-    const std::string& first = paths.front();
+    const std::string& first = next.front();
     const std::string folder = std::filesystem::is_directory(first, ec) ? first : GetParentFolder(first);
     ShowFolder(folder);
+    FPumping = false;
+    // A folder opened without threads sends no end report: the next list goes from the event loop.
+    if (!FPendingPaths.empty() && !FPhotos->FolderList().ThreadsRunning(false))
+        QTimer::singleShot(0, this, [this] { OpenWaitingPaths(); });
 }
 
 void TNeoTov::AfterListThreads() {
     FPhotos->EnableListTools(true);
-    if (FPendingPaths) {
-        std::vector<std::string> paths = std::move(*FPendingPaths);
-        FPendingPaths.reset();
-        OpenPathList(std::move(paths));
-    } else if (FTovPreRead) {
+    if (!FPendingPaths.empty())
+        OpenWaitingPaths();
+    else if (FTovPreRead)
         FTovPreRead->Hide();
-    }
 }
 
 void TNeoTov::SecondStart(const std::vector<std::string>& paths) { OpenPathList(QualifyingPaths(paths)); }
@@ -393,6 +412,7 @@ void TNeoTov::ShowFolder(const std::string& folder) {
     FPhotos->FolderList().OpenFolder(folder);
     FCurrentFolder = IncludeTrailingPathDelimiter(folder);
     SetStatusText(1, -1, FCurrentFolder);
+    if (Hooks.FolderShown) Hooks.FolderShown(folder);
 }
 
 void TNeoTov::NotYet(const std::string& command) {

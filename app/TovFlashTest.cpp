@@ -48,6 +48,9 @@ TTovFlashTest::TTovFlashTest(TComponent* owner, TIniTov& settings, std::string p
     for (const auto& l : labels) {
         *l.field = PlaceMacLabel(this, PnlBase, l.name, Bounds(16, l.top, 471, l.height), l.jp, l.us);
         (*l.field)->SetWordWrap(true);
+        // The line keeps its width; a longer text wraps inside it instead of narrowing it.
+        (*l.field)->SetAutoSize(false);
+        (*l.field)->SetBounds(16, l.top, 471, l.height);
     }
     PnlWWWFlash = PlaceControl<TBlackPanel>(this, PnlBase, "PnlWWWFlash", 16, 44, 471, 380);
     WWWSample = new TWebView(PnlWWWFlash->Widget());

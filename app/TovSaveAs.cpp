@@ -23,9 +23,10 @@ TTovSaveAs::TTovSaveAs(TComponent* owner) : TForm(owner) {
 
 void TTovSaveAs::Reset(uint8_t language) {
     FLanguage = language;
-    SetCaption("プロジェクトに別の名前を付けて保存");
-    Label1->SetCaption("保存するプロジェクト名を入力してください");
-    BtCancel->SetCaption("キャンセル");
+    const bool english = language != 0;
+    SetCaption(english ? "Save the project under another name" : "プロジェクトに別の名前を付けて保存");
+    Label1->SetCaption(english ? "Enter the name of the project to save" : "保存するプロジェクト名を入力してください");
+    BtCancel->SetCaption(english ? "Cancel" : "キャンセル");
     FOK = false;
 }
 
