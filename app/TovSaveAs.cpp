@@ -3,6 +3,7 @@
 #include "app/DialogControls.h"
 #include "app/core/Projects.h"
 #include "base/core/MessageBoxes.h"
+#include "base/core/Messages.h"
 
 TTovSaveAs::TTovSaveAs(TComponent* owner) : TForm(owner) {
     SetName("TovSaveAs");
@@ -18,7 +19,7 @@ TTovSaveAs::TTovSaveAs(TComponent* owner) : TForm(owner) {
     BtCancel->SetCancel(true);
     BtOK->OnClick = [this](TObject*) { BtOKClick(); };
     BtCancel->OnClick = [this](TObject*) { BtCancelClick(); };
-    Reset(0);
+    Reset(UILanguage() == 0 ? 0 : 1);
 }
 
 void TTovSaveAs::Reset(uint8_t language) {
