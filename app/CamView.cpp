@@ -52,7 +52,7 @@ TCamView::TCamView(TComponent* owner, TTovSettings& settings) : TForm(owner), FS
     BarInfo->SetAlignment(taLeftJustify);
     BarInfo->SetColor(RGB(40, 44, 52));
     BarInfo->Font().SetColor(RGB(230, 232, 236));
-    BarInfo->SetCaption("画像情報");
+    BarInfo->SetCaption(UILanguage() == 0 ? "画像情報" : "Picture information");
     BarInfo->OnClick = [this](TObject* s) { BarInfoClick(s); };
 
     // The picture panel fills the window.
@@ -101,7 +101,7 @@ void TCamView::BuildMenu() {
     };
     TMenuItem& root = MainMenu1->Items();
     MnFile = item(&root, "MnFile", "ファイル(&F)", "", 0, nullptr);
-    MnShowInExplorer = item(MnFile, "MnShowInExplorer", "この画像ファイルをエクスプローラに表示", "", 0,
+    MnShowInExplorer = item(MnFile, "MnShowInExplorer", "この画像ファイルをファイルマネージャに表示", "", 0,
                             [this](TObject* s) { MnShowInExplorerClick(s); });
     MnClose = item(MnFile, "MnClose", "閉じる", "Ctrl+Q", 0, [this](TObject* s) { MnCloseClick(s); });
     MnEdit = item(&root, "MnEdit", "編集(&E)", "", 0, nullptr);
@@ -337,6 +337,8 @@ void TCamView::MtRotLClick(TObject* Sender) {
     }
     MtCrop->SetChecked(false);
     UpdateCropButtons();
+    // The status line said the picture was cropped: it is no longer.
+    ShowCropStatus();
 }
 
 void TCamView::RefreshThumb() {

@@ -20,7 +20,7 @@ TMyDebug::TMyDebug(TComponent* owner) : TForm(owner) {
     Menu = new TMainMenu(this);
     MnFile = AddItem(&Menu->Items(), "MnFile", "ファイル");
     MnClear = AddItem(MnFile, "MnClear", "クリア");
-    MnShowExplorer = AddItem(MnFile, "MnShowExplorer", "エクスプローラに表示");
+    MnShowExplorer = AddItem(MnFile, "MnShowExplorer", "ファイルマネージャに表示");
     MnTool = AddItem(&Menu->Items(), "MnTool", "ツール");
     MnPrefOnly = AddItem(MnTool, "MnPrefOnly", "Prefのみ更新モード");
     MnPrefOnly->SetAutoCheck(true);

@@ -39,6 +39,7 @@
 #include "controls/qt/MacCustom.h"
 #include "controls/qt/NeoBlue.h"
 #include "imaging/qt/CanvasPaint.h"
+#include "pictinfo/core/ExifTexts.h"
 #include "pictinfo/core/PictInfo.h"
 #include "picturelist/core/PictSort.h"
 #include "picturelist/qt/MyPList.h"
@@ -150,7 +151,7 @@ void TNeoTov::SetListThreadHandlers() {
         IThumbList& folders = FPhotos->FolderList();
         if (folders.ThreadsRunning(false)) return;
         TMyPList& list = FPhotos->FolderThumbs().List();
-        if (FSettings.Tov.PathsOpened && !FPendingPaths) {
+        if (FSettings.Tov.PathsOpened && FPendingPaths.empty()) {
             FTovPreRead->MacProgress1->SetRange(0, folders.PictureCount());
             if (list.Workers().StartPreRead()) {
                 Application->ProcessMessages();
@@ -220,6 +221,12 @@ void TNeoTov::StartUp() {
     ApplyFormLanguage(this);
     InitMessageWordTables();
     SetSortWordsFrom(MessageWordTables());
+    // The pictures' EXIF texts take the same words.
+    TExifWords words = ExifWords();
+    words.Programs = MessageWordTables().ExposureProgramNames;
+    words.Metering = MessageWordTables().MeteringModeNames;
+    words.Seconds = MessageWordTables().SecondsUnit;
+    SetExifWords(words);
     FPhotos->FolderTree()->LoadHistory(FSettings.Folders.HistShellFile);
 }
 
@@ -271,7 +278,7 @@ void TNeoTov::FinishCreation() {
     FPhotos->FinishCreation();
     // A first run with nothing to show opens the sample pictures.
     const bool masterEmpty = !FTovMaster || FTovMaster->Thumbs().List().Doc().Table.Picts.empty();
-    if (masterEmpty && FSettings.Tov.FirstSession && FCurrentFolder.empty() && !FPendingPaths)
+    if (masterEmpty && FSettings.Tov.FirstSession && FCurrentFolder.empty() && FPendingPaths.empty())
         ShowFolder(FSettings.Folders.ThemeFolder + "photo/");
     FThemes->SelectCurrentTheme();
     FThemes->ShowBlankPage();
@@ -316,7 +323,9 @@ void TNeoTov::ShutDown() {
 void TNeoTov::ApplySkinTo(TForm* form) { FSkins.ApplyToForm(form); }
 
 void TNeoTov::ApplyFormLanguage(TForm* form) {
-    const int language = FSettings.Tov.Language;
+    // The program's language, set once at start: a form made after the preferences chose another
+    // one speaks as the forms made before it.
+    const int language = UILanguage();
     if (language == 0) {
         SetFormLanguage(form, 0);
         return;
@@ -406,32 +415,41 @@ void TNeoTov::FormClose(TObject*, TCloseAction&) {
 void TNeoTov::OpenPathList(std::vector<std::string> paths) {
     if (paths.empty()) return;
     FSettings.Tov.PathsOpened = true;
-    // While the threads run, or while another pass pumps events, the list waits.
-    if (FPumping || FPhotos->FolderList().ThreadsRunning(true)) {
-        FPendingPaths = std::move(paths);
+    // Every list waits its turn, in the order the lists came.
+    FPendingPaths.push_back(std::move(paths));
+    OpenWaitingPaths();
+}
+
+void TNeoTov::OpenWaitingPaths() {
+    // While the threads run or another pass pumps events, the lists wait.
+    if (FPendingPaths.empty() || FPumping || FPhotos->FolderList().ThreadsRunning(true)) return;
+    // A folder being shown pumps events while it holds the folder lock: try again when it is done.
+    if (FFolderLocked) {
+        QTimer::singleShot(50, this, [this] { OpenWaitingPaths(); });
         return;
     }
-    // This list replaces what waited; a request that comes while events are pumped waits anew.
-    FPendingPaths.reset();
+    std::vector<std::string> next = std::move(FPendingPaths.front());
+    FPendingPaths.pop_front();
+    // A request that comes meanwhile waits behind the others.
     FPumping = true;
     Application->ProcessMessages();
-    FPumping = false;
     std::error_code ec;
-    const std::string& first = paths.front();
+    const std::string& first = next.front();
     const std::string folder = std::filesystem::is_directory(first, ec) ? first : GetParentFolder(first);
     ShowFolder(folder);
+    FPumping = false;
+    // A folder opened without threads sends no end report: the next list goes from the event loop.
+    if (!FPendingPaths.empty() && !FPhotos->FolderList().ThreadsRunning(false))
+        QTimer::singleShot(0, this, [this] { OpenWaitingPaths(); });
 }
 
 void TNeoTov::AfterListThreads() {
     FPhotos->EnableListTools(true);
-    if (FPendingPaths) {
-        std::vector<std::string> paths = std::move(*FPendingPaths);
-        FPendingPaths.reset();
-        OpenPathList(std::move(paths));
-    } else if (FTovPreRead) {
+    if (!FPendingPaths.empty())
+        OpenWaitingPaths();
+    else if (FTovPreRead)
         FTovPreRead->Hide();
-    }
-    if (!FPendingPaths && !FDroppedFile.empty()) {
+    if (FPendingPaths.empty() && !FDroppedFile.empty()) {
         FPhotos->FolderThumbs().List().SelectAndShowPath(FDroppedFile);
         FDroppedFile.clear();
     }
@@ -463,6 +481,7 @@ void TNeoTov::ShowFolder(const std::string& folder) {
         FPhotos->FolderList().OpenFolder(next);
         FCurrentFolder = IncludeTrailingPathDelimiter(next);
         SetStatusText(1, -1, FCurrentFolder);
+        if (Hooks.FolderShown) Hooks.FolderShown(next);
         if (!FQueuedFolder) break;
         next = std::move(*FQueuedFolder);
         FQueuedFolder.reset();

@@ -2,6 +2,7 @@
 // TNeoTov: the main window with the menus, the top and status bars, start-up and shut-down, the
 // timers, the list workers' messages and the program's forms. The step pages TPhotoPage, TThemePage
 // and TPublishPage build and handle their controls; the window owns them.
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,7 +103,7 @@ public:
     bool FolderLocked() const { return FFolderLocked; }
     // Set while ShowFolder selects the folder in the tree.
     bool ShowingFolder() const { return FShowingFolder; }
-    bool HasPendingPaths() const { return FPendingPaths.has_value(); }
+    bool HasPendingPaths() const { return !FPendingPaths.empty(); }
     // The folder list's threads ended: WM_USER+19, or +20 when no pre-read follows.
     void AfterListThreads();
     // A later start handed its command line to this one.
@@ -208,12 +209,14 @@ private:
     bool FCreationDone = false, FPainted = false, FShowingFolder = false, FPumping = false;
     int FCurrentPage = 0;
     std::string FCurrentFolder;
-    std::optional<std::vector<std::string>> FPendingPaths;
     // The folder lock: the tree walk pumps events, so a second request is queued, never locked again.
     bool FFolderLocked = false;
     std::optional<std::string> FQueuedFolder;
     // The picture to make current once the dropped folders are listed.
     std::string FDroppedFile;
+    // Path lists that wait for the threads or a pumping pass, opened one after another in order.
+    std::deque<std::vector<std::string>> FPendingPaths;
+    void OpenWaitingPaths();
 
     TMainMenu* MainMenu1 = nullptr;
     TMenuItem *MnAdvanced = nullptr, *MnTester = nullptr;

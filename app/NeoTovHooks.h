@@ -22,6 +22,8 @@ struct TNeoTovHooks {
     std::function<bool(const std::string& path)> ShowInFileManager;
     // Receives the theme browser's addresses instead of a browser view.
     std::function<void(const std::string& path)> ThemeBrowser;
+    // Each folder the folder list is given to show.
+    std::function<void(const std::string& folder)> FolderShown;
     // What the shell and the file manager were asked to open, in order.
     std::vector<std::string> ShellRequests;
 };

@@ -170,7 +170,8 @@ void TPhotoPage::BuildFolderList() {
     BtAdd = PlaceCaptioned<TMacButton>(&FWindow, tools, "BtAdd", Bounds(x + 4, 6, 60, 22), "追加", "Add");
     BtAdd->OnClick = [this](TObject* s) { BtAddClick(s); };
     BtAddAll =
-        PlaceCaptioned<TMacButton>(&FWindow, tools, "BtAddAll", Bounds(x + 68, 6, 72, 22), "全て追加", "Add all");
+        PlaceCaptioned<TMacButton>(&FWindow, tools, "BtAddAll", Bounds(BtAdd->Left() + BtAdd->Width() + 4, 6, 72, 22),
+                                   "全て追加", "Add all");
     BtAddAll->OnClick = [this](TObject* s) { BtAddAllClick(s); };
     MtSingleColumn = PlaceControl<TMacIconCheck>(&FWindow, tools, "MtSingleColumn", Bounds(x + 148, 5, 24, 24));
     MtSingleColumn->SetPictIcon(Icon("\u2261", RGB(64, 96, 160), 24));
@@ -188,7 +189,7 @@ void TPhotoPage::BuildFolderList() {
     FFolderThumbs->OnListChanged = [this] { UpdateAddButtons(); };
     FMacThumb = FFolderThumbs.get();
     SubMacThumb = PlaceControl<TPanel>(&FWindow, &folderList, "SubMacThumb", 20, 40, 260, 28);
-    SubMacThumb->SetCaption("表示できる画像がありません。");
+    SubMacThumb->SetCaption(UILanguage() == 0 ? "表示できる画像がありません。" : "No pictures to show.");
     SubMacThumb->SetBevelOuter(bvNone);
     SubMacThumb->SetColor(clWhite);
     SubMacThumb->SetHeight(64);
@@ -224,7 +225,8 @@ void TPhotoPage::BuildProjectList() {
     MtRotR->OnClick = [this](TObject* s) { MtRotLClick(s); };
     BtEdit = PlaceCaptioned<TMacButton>(&FWindow, prjTools, "BtEdit", Bounds(x + 4, 6, 60, 22), "編集", "Edit");
     BtEdit->OnClick = [this](TObject* s) { BtEditClick(s); };
-    BtDel = PlaceCaptioned<TMacButton>(&FWindow, prjTools, "BtDel", Bounds(x + 68, 6, 60, 22), "削除", "Delete");
+    BtDel = PlaceCaptioned<TMacButton>(&FWindow, prjTools, "BtDel", Bounds(BtEdit->Left() + BtEdit->Width() + 4, 6, 60, 22),
+                                       "削除", "Delete");
     BtDel->OnClick = [this](TObject* s) { BtDelClick(s); };
 
     FProjectThumbs = std::make_unique<TPListThumbs>(&FWindow, "PhotoLS", FSettings.Folders.DataFolder, "_@@photoLS",
@@ -497,7 +499,7 @@ void TPhotoPage::BuildShellPopup() {
     PopShell = new TPopupMenu(&FWindow);
     PopShell->SetName("PopShell");
     TMenuItem* shell = &PopShell->Items();
-    FWindow.AddItem(shell, "MnShellPath", "このフォルダをエクスプローラで表示", "",
+    FWindow.AddItem(shell, "MnShellPath", "このフォルダをファイルマネージャで表示", "",
                     [this](TObject* s) { MnShellPathClick(s); });
     FWindow.AddItem(shell, "MnRefreshTree", "フォルダ一覧を最新の状態にする", "",
                     [this](TObject* s) { MnRefreshTreeClick(s); });

@@ -67,7 +67,7 @@ void TPhotoPage::BuildListMenus() {
     PopMacThumb->SetName("PopMacThumb");
     TMenuItem* thumb = &PopMacThumb->Items();
     MnShowPict = FWindow.AddItem(thumb, "MnShowPict", "画像を表示", "", [this](TObject* s) { MnShowPictClick(s); });
-    FWindow.AddItem(thumb, "MnPopShowThumbFile", "画像をエクスプローラに表示", "",
+    FWindow.AddItem(thumb, "MnPopShowThumbFile", "画像をファイルマネージャに表示", "",
                     [this](TObject* s) { MnPopShowThumbFileClick(s); });
     FWindow.AddItem(thumb, "N12", "-", "", nullptr);
     FWindow.AddItem(thumb, "MnPopAdd", "追加", "", [this](TObject* s) { BtAddClick(s); });
@@ -80,7 +80,7 @@ void TPhotoPage::BuildListMenus() {
     PopPhotoLS->SetName("PopPhotoLS");
     TMenuItem* photo = &PopPhotoLS->Items();
     FWindow.AddItem(photo, "MnPopEdit", "編集", "", [this](TObject* s) { BtEditClick(s); });
-    FWindow.AddItem(photo, "MnPopShowPhoto", "画像をエクスプローラに表示", "",
+    FWindow.AddItem(photo, "MnPopShowPhoto", "画像をファイルマネージャに表示", "",
                     [this](TObject* s) { MnPopShowPhotoClick(s); });
     FWindow.AddItem(photo, "N13", "-", "", nullptr);
     FWindow.AddItem(photo, "MnPopDel", "削除", "", [this](TObject* s) { BtDelClick(s); });

@@ -5,6 +5,7 @@
 #include "app/ThemePage.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -33,14 +34,12 @@
 #include "picturelist/qt/MyPList.h"
 #include "pictureview/qt/NeoPBase.h"
 #include "platform/os/Shell.h"
+#include "platform/web/BrowserLaunch.h"
 #include "platform/web/WebView.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// What the movie browser shows without a movie.
-const char kBlankPage[] = "<html><body style=\"background:#fff\"></body></html>";
 
 // Whether the developer menu's template mode is on: the movie is then a theme's template.
 bool TemplateModeOn(TComponent& window) {
@@ -123,6 +122,7 @@ TWebView& TPublishPage::EnsureMovieBrowser() {
         WWWFlash = new TWebView(PnlWWWFlash->Widget());
         WWWFlash->setObjectName("WWWFlash");
         WWWFlash->setGeometry(0, 0, PnlWWWFlash->Width(), PnlWWWFlash->Height());
+        WWWFlash->OnMovieStarted = [this](const std::string&) { EndMoviePreview(); };
     }
     return *WWWFlash;
 }
@@ -156,13 +156,14 @@ void TPublishPage::SetUpBuilder() {
 }
 
 void TPublishPage::ShowMovieBrowser(bool on) {
+    FPreviewUntilStarted = false;
     NeoPBase1->SetVisible(!on);
     if (on) {
         EnsureMovieBrowser().setVisible(true);
     } else if (WWWFlash && WWWFlash->isVisible()) {
         // The movie it played stops: hidden, it would still run beside the builder.
         WWWFlash->setVisible(false);
-        WWWFlash->setHtml(kBlankPage);
+        WWWFlash->ShowBlank();
     }
 }
 
@@ -252,9 +253,21 @@ void TPublishPage::BtFlashClick(TObject*) {
     if (FTovPublish->Failed) return;
     if (FSettings.Tov.FNoSecurityPopup) FFlashFrame1->AddToTrustFile(FFlashFrame1->SWFFileName);
     ShowMovieBrowser(true);
+    // The last resized picture stays in sight, over the view, until the movie's first frame is drawn.
+    NeoPBase1->SetVisible(true);
+    NeoPBase1->BringToFront();
+    FPreviewUntilStarted = true;
+    // An emulator that never reports gives the view its place after a while all the same.
+    QTimer::singleShot(15000, NeoPBase1->Widget(), [this] { EndMoviePreview(); });
     WWWFlash->AddServedFolder(FFlashFrame1->FlashHeader.ImageFolder());
     WWWFlash->Navigate(FFlashFrame1->SWFFileName);
     if (ChOpenPrjDir->Checked()) MnOpenOutDirClick(nullptr);
+}
+
+void TPublishPage::EndMoviePreview() {
+    if (!FPreviewUntilStarted) return;
+    FPreviewUntilStarted = false;
+    NeoPBase1->SetVisible(false);
 }
 
 void TPublishPage::MtOutFolderClick(TObject*) {
@@ -285,21 +298,27 @@ void TPublishPage::MnOpenOutDirClick(TObject*) { OpenFolderInFileManager(EdOutFo
 void TPublishPage::BtCheckWWWClick(TObject*) {
     const std::string page = ChangeExt(IncludeTrailingPathDelimiter(EdOutFolder->Text()) + EdSWFFile->Text(), ".html");
     std::error_code ec;
-    if (fs::is_regular_file(page, ec))
-        FWindow.ShellOpenFile(page);
-    else
+    if (!fs::is_regular_file(page, ec)) {
         ShowMessageText(&FWindow, 46, page);
+        return;
+    }
+    FWindow.Hooks.ShellRequests.push_back(page);
+    // A browser that cannot come (run as root, none installed) would fail unseen: say why.
+    const TBrowserOpen opened = OpenInBrowser(page);
+    if (opened != TBrowserOpen::Opened) ShowMessageText(&FWindow, -1, BrowserOpenProblem(opened, page));
 }
 
 void TPublishPage::EdSWFFileDblClick(TObject*) {
     const std::string movie = IncludeTrailingPathDelimiter(EdOutFolder->Text()) + EdSWFFile->Text();
     std::error_code ec;
     ShowMovieBrowser(true);
+    // The emulator is loaded when the page is first shown, and stays for every movie after.
+    WWWFlash->PreparePlayer();
     if (fs::is_regular_file(movie, ec)) {
         WWWFlash->AddServedFolder(GetParentFolder(movie));
         WWWFlash->Navigate(movie);
     } else {
-        WWWFlash->setHtml(kBlankPage);
+        WWWFlash->ShowBlank();
     }
 }
 

@@ -74,6 +74,9 @@ private:
     // The builder keeps a pointer to this list.
     std::vector<std::string> FMusicFiles;
     TTovPublish* FTovPublish = nullptr;
+    // After a build: the preview covers the view until the movie has started.
+    bool FPreviewUntilStarted = false;
+    void EndMoviePreview();
 
     TEdit *EdOutFolder = nullptr, *EdSWFFile = nullptr;
     TMacCheck *ChForceResize = nullptr, *ChOpenPrjDir = nullptr;

@@ -48,6 +48,9 @@ TTovFlashTest::TTovFlashTest(TComponent* owner, TIniTov& settings, std::string p
     for (const auto& l : labels) {
         *l.field = PlaceMacLabel(this, PnlBase, l.name, Bounds(16, l.top, 471, l.height), l.jp, l.us);
         (*l.field)->SetWordWrap(true);
+        // The line keeps its width; a longer text wraps inside it instead of narrowing it.
+        (*l.field)->SetAutoSize(false);
+        (*l.field)->SetBounds(16, l.top, 471, l.height);
     }
     const std::string site = GetMessageText(1);
     LBGetFlash = PlaceMacLabel(this, PnlBase, "LBGetFlash", Bounds(16, 496, 200, 16), site + "tvl/getflash.html",

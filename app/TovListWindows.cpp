@@ -219,7 +219,7 @@ void TTovMaster::ClearAlbum() {
 }
 
 TTovAlbum::TTovAlbum(TNeoTov* mainWindow) : TListSetWindow(mainWindow, "TovAlbum", "MamaThumb", "_@@photoLS", 1, 100) {
-    SetCaption("プロジェクト一覧");
+    SetCaption(UILanguage() == 0 ? "プロジェクト一覧" : "Projects");
     FList->List().ChangeThumbRatio(100, true);
     FList->List().OnPictSelect = [this](TObject* s, int id, const std::string& file, const std::string& dir,
                                         PPictInfo&) { MamaThumbPictSelect(s, id, file, dir); };

@@ -3,6 +3,7 @@
 #include "app/DialogControls.h"
 #include "app/core/Projects.h"
 #include "base/core/MessageBoxes.h"
+#include "base/core/Messages.h"
 
 TTovSaveAs::TTovSaveAs(TComponent* owner) : TForm(owner) {
     SetName("TovSaveAs");
@@ -18,14 +19,15 @@ TTovSaveAs::TTovSaveAs(TComponent* owner) : TForm(owner) {
     BtCancel->SetCancel(true);
     BtOK->OnClick = [this](TObject*) { BtOKClick(); };
     BtCancel->OnClick = [this](TObject*) { BtCancelClick(); };
-    Reset(0);
+    Reset(UILanguage() == 0 ? 0 : 1);
 }
 
 void TTovSaveAs::Reset(uint8_t language) {
     FLanguage = language;
-    SetCaption("プロジェクトに別の名前を付けて保存");
-    Label1->SetCaption("保存するプロジェクト名を入力してください");
-    BtCancel->SetCaption("キャンセル");
+    const bool english = language != 0;
+    SetCaption(english ? "Save the project under another name" : "プロジェクトに別の名前を付けて保存");
+    Label1->SetCaption(english ? "Enter the name of the project to save" : "保存するプロジェクト名を入力してください");
+    BtCancel->SetCaption(english ? "Cancel" : "キャンセル");
     FOK = false;
 }
 

@@ -28,17 +28,20 @@ TTovYN::TTovYN(TComponent* owner, TTovFormSettings& stored) : TForm(owner), FSto
     ChHideLater->SetParent(this);
     ChHideLater->SetBounds(60, 96, 300, 18);
     ChHideLater->SetCaption("今後、このメッセージを表示しない");
+    ChHideLater->SetCaption_US("Do not show this message again");
     BtYes = new TMacButton(this);
     BtYes->SetName("BtYes");
     BtYes->SetParent(this);
     BtYes->SetBounds(216, 128, 90, 24);
     BtYes->SetCaption("はい");
+    BtYes->SetCaption_US("Yes");
     BtYes->OnClick = [this](TObject* s) { BtYesClick(s); };
     BtNo = new TMacButton(this);
     BtNo->SetName("BtNo");
     BtNo->SetParent(this);
     BtNo->SetBounds(314, 128, 90, 24);
     BtNo->SetCaption("いいえ");
+    BtNo->SetCaption_US("No");
     BtNo->OnClick = [this](TObject* s) { BtNoClick(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
 }

@@ -23,7 +23,8 @@ TMenuItem::~TMenuItem() {
 void TMenuItem::SetCaption(const std::string& c) {
     FCaption = c;
     FAction->setSeparator(c == "-");
-    FAction->setText(QString::fromStdString(c));
+    // A separator with a text is drawn as a titled section: the line alone.
+    FAction->setText(c == "-" ? QString() : QString::fromStdString(c));
 }
 
 void TMenuItem::SetChecked(bool v) {

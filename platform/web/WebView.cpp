@@ -28,6 +28,9 @@ namespace {
 const QString kEmulatorPrefix = QStringLiteral("/__emulator__/");
 const QString kPlayerPath = QStringLiteral("/__player__.html");
 const QString kTracePrefix = QStringLiteral("tovarel-trace:");
+const QString kReadyMark = QStringLiteral("tovarel-ready");
+const QString kStartedPrefix = QStringLiteral("tovarel-started:");
+const char kBlankHtml[] = "<html><body style=\"background:#fff\"></body></html>";
 
 std::string& EmulatorFolderSetting() {
     static std::string folder = GetProgramDataFolder() + "emulator";
@@ -65,16 +68,34 @@ QByteArray JsString(const QString& text) {
     return QJsonDocument(QJsonObject{{"u", text}}).toJson(QJsonDocument::Compact).mid(5).chopped(1);
 }
 
+// The player page: the emulator and two calls, tovarelPlay(url, parameters, base) and
+// tovarelStop(). It tells when the emulator is loaded and when a movie's first frame is drawn.
+// Without a movie it loads the emulator with an empty one.
 QByteArray PlayerPage(const QUrl& movie, const QString& emulatorBase, const QString& parameters) {
+    // "FWS", version 8, 17 bytes, an empty stage, 12 frames a second, one frame shown, the end.
+    const QByteArray emptyMovie = "[70,87,83,8,17,0,0,0,0,0,12,1,0,64,0,0,0]";
+    const QByteArray first = movie.isEmpty()
+        ? QByteArray("null")
+        : "[" + JsString(movie.toString()) + "," + JsString(parameters) + "," +
+            // Relative addresses of the movie (its photo/ and thumb/ folders) are the movie's folder's.
+            JsString(movie.adjusted(QUrl::RemoveFilename).toString()) + "]";
     return "<!doctype html><html><head><meta charset=\"utf-8\"><style>html,body{margin:0;height:100%;background:#fff}"
-           "ruffle-player{width:100%;height:100%;display:block}</style>" +
+           "ruffle-player{width:100%;height:100%;display:block}"
+           "ruffle-player.warm{position:absolute;left:-20px;width:10px;height:10px}</style>" +
         EmulatorConfigScript(emulatorBase) +
-        "</head><body><script>const p=window.RufflePlayer.newest().createPlayer();document.body.appendChild(p);"
-        "p.ruffle().load({url:" +
-        JsString(movie.toString()) + ",parameters:" + JsString(parameters) +
-        // Relative addresses of the movie (its photo/ and thumb/ folders) are the movie's folder's.
-        ",base:" + JsString(movie.adjusted(QUrl::RemoveFilename).toString()) +
-        ",allowScriptAccess:true});</script></body></html>";
+        "</head><body><script>(function(){let cur=null;"
+        "const make=()=>{const p=window.RufflePlayer.newest().createPlayer();document.body.appendChild(p);return p;};"
+        "window.tovarelStop=()=>{if(cur){cur.remove();cur=null;}};"
+        "window.tovarelPlay=(url,parameters,base)=>{tovarelStop();const p=make();cur=p;"
+        "p.addEventListener('loadeddata',()=>{console.log('" + kReadyMark.toUtf8() + "');"
+        "requestAnimationFrame(()=>requestAnimationFrame(()=>{if(cur===p)console.log('" + kStartedPrefix.toUtf8() +
+        "'+url);}));});"
+        "p.ruffle().load({url:url,parameters:parameters,base:base,allowScriptAccess:true});};"
+        "const first=" + first + ";"
+        "if(first){tovarelPlay(...first);}else{const w=make();w.className='warm';"
+        "w.addEventListener('loadeddata',()=>{w.remove();console.log('" + kReadyMark.toUtf8() + "');});"
+        "w.ruffle().load({data:new Uint8Array(" + emptyMovie + ")});}"
+        "})();</script></body></html>";
 }
 
 }  // namespace
@@ -132,7 +153,7 @@ private:
         if (path.isNull()) return 403;
         if (path == kPlayerPath) {
             QString movie = QUrlQuery(relative).queryItemValue("movie", QUrl::FullyDecoded);
-            body = PlayerPage(FView->AddressOf(movie.toStdString()), FView->EmulatorBase(),
+            body = PlayerPage(movie.isEmpty() ? QUrl() : FView->AddressOf(movie.toStdString()), FView->EmulatorBase(),
                               QString::fromStdString(FView->MovieParameters));
             type = "text/html";
             return 200;
@@ -220,6 +241,8 @@ protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override {
         if (message.startsWith(kTracePrefix) && FView->OnMovieTrace)
             FView->OnMovieTrace(message.mid(kTracePrefix.size()).toStdString());
+        else if (this == FView->FPlayerPage && (message == kReadyMark || message.startsWith(kStartedPrefix)))
+            FView->PlayerReported(message);
     }
     // No pop-ups: a page that only learns where the new window wanted to go.
     QWebEnginePage* createWindow(WebWindowType) override;
@@ -267,12 +290,17 @@ TWebView::TWebView(QWidget* parent)
       FInterceptor(std::make_unique<TInterceptor>(this)) {
     FHandler->FView = this;
     FProfile->setUrlRequestInterceptor(FInterceptor.get());
-    auto* page = new TPage(FProfile.get(), this);
-    QWebEngineSettings* s = page->settings();
-    s->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    setPage(page);
+    for (TPage** page : {&FPlayerPage, &FDocumentPage}) {
+        *page = new TPage(FProfile.get(), this);
+        QWebEngineSettings* s = (*page)->settings();
+        s->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    }
+    connect(FPlayerPage, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (!ok) FPlayerLoading = false;
+    });
+    setPage(FDocumentPage);
     connect(this, &QWebEngineView::urlChanged, this, [this](const QUrl& u) {
         if (OnNavigateComplete2) OnNavigateComplete2(u.toString().toStdString());
     });
@@ -282,8 +310,52 @@ TWebView::TWebView(QWidget* parent)
 }
 
 TWebView::~TWebView() {
-    // The page goes before its profile.
-    delete page();
+    // The pages go before their profile.
+    delete FPlayerPage;
+    delete FDocumentPage;
+}
+
+void TWebView::ShowPage(TPage* page) {
+    if (this->page() == page) return;
+    // The movie stops when the player page goes out of sight; the page itself stays loaded.
+    if (this->page() == FPlayerPage) {
+        FPlayerPage->runJavaScript("window.tovarelStop&&tovarelStop()");
+        FMovie.clear();
+    }
+    setPage(page);
+}
+
+void TWebView::LoadPlayer(const std::string& movie) {
+    QUrl player = FHandler->Base();
+    player.setPath(player.path() + kPlayerPath);
+    if (!movie.empty()) {
+        QUrlQuery q;
+        q.addQueryItem("movie", QString(QUrl::toPercentEncoding(QString::fromStdString(movie))));
+        player.setQuery(q);
+    }
+    FPlayerLoading = true;
+    FPlayerReady = false;
+    ++FPlayerLoads;
+    FPlayerPage->load(player);
+}
+
+void TWebView::PreparePlayer() {
+    if (!FPlayerLoading && !FPlayerReady) LoadPlayer({});
+}
+
+void TWebView::PlayerReported(const QString& message) {
+    if (message == kReadyMark) {
+        FPlayerLoading = false;
+        FPlayerReady = true;
+        return;
+    }
+    const std::string movie = LocalPathOf(QUrl(message.mid(kStartedPrefix.size())));
+    if (!movie.empty() && movie == FMovie && page() == FPlayerPage && OnMovieStarted) OnMovieStarted(movie);
+}
+
+void TWebView::ShowBlank() {
+    ShowPage(FDocumentPage);
+    FDocumentPage->setHtml(kBlankHtml);
 }
 
 void TWebView::SetEmulatorFolder(const std::string& folder) { EmulatorFolderSetting() = folder; }
@@ -317,10 +389,9 @@ bool TWebView::IsServed(const std::string& path) const {
 }
 
 std::string TWebView::LocationURL() const {
+    if (page() == FPlayerPage) return FMovie;
     const QUrl u = url();
     if (u.isEmpty()) return "";
-    const QString inner = FHandler->Inner(u);
-    if (inner == kPlayerPath) return QUrlQuery(u).queryItemValue("movie", QUrl::FullyDecoded).toStdString();
     const std::string local = LocalPathOf(u);
     return local.empty() ? u.toString().toStdString() : local;
 }
@@ -336,15 +407,22 @@ std::unique_ptr<TDibBitmap> TWebView::Snapshot() {
 bool TWebView::Navigate(const std::string& path) {
     QFileInfo info(QString::fromStdString(path));
     if (!info.isFile() || !IsServed(info.absoluteFilePath().toStdString())) return false;
-    if (info.suffix().compare("swf", Qt::CaseInsensitive) == 0) {
-        QUrl player = FHandler->Base();
-        player.setPath(player.path() + kPlayerPath);
-        QUrlQuery q;
-        q.addQueryItem("movie", QString(QUrl::toPercentEncoding(info.absoluteFilePath())));
-        player.setQuery(q);
-        load(player);
-    } else {
-        load(AddressOf(path));
+    if (info.suffix().compare("swf", Qt::CaseInsensitive) != 0) {
+        ShowPage(FDocumentPage);
+        FDocumentPage->load(AddressOf(path));
+        return true;
     }
+    const std::string movie = info.absoluteFilePath().toStdString();
+    ShowPage(FPlayerPage);
+    FMovie = movie;
+    if (!FPlayerReady) {
+        // The first movie loads the player page with it (a page still loading starts again with it).
+        LoadPlayer(movie);
+        return true;
+    }
+    const QUrl address = AddressOf(movie);
+    FPlayerPage->runJavaScript("tovarelPlay(" + QString::fromUtf8(JsString(address.toString())) + "," +
+                               QString::fromUtf8(JsString(QString::fromStdString(MovieParameters))) + "," +
+                               QString::fromUtf8(JsString(address.adjusted(QUrl::RemoveFilename).toString())) + ")");
     return true;
 }

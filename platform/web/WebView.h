@@ -30,7 +30,17 @@ public:
 
     // Opens an .swf (played alone in the emulator) or a page (.html; movies embedded in it play
     // in the emulator). False when the file does not exist or lies outside the served folders.
+    // Movies played alone share one player page that loads the emulator once and stays loaded
+    // while other pages are shown; each later movie only starts in it.
     bool Navigate(const std::string& path);
+    // Loads that player page now (the emulator included) without a movie, unless it is there.
+    void PreparePlayer();
+    // The player page has loaded the emulator.
+    bool PlayerReady() const { return FPlayerReady; }
+    // How often the player page (and so the emulator) was loaded.
+    int PlayerLoads() const { return FPlayerLoads; }
+    // An empty white page; the player page stays loaded, its movie stopped.
+    void ShowBlank();
     // What the view shows: the local file (the movie itself for a movie played alone), the
     // address for anything else, "" before the first page.
     std::string LocationURL() const;
@@ -48,6 +58,8 @@ public:
     std::function<void(const std::string& url, bool& cancel)> OnBeforeNavigate2;
     std::function<void(const std::string& url)> OnNavigateComplete2;
     std::function<void(const std::string& url, bool ok)> OnDocumentComplete;
+    // The emulator has drawn the first frame of a movie played alone (its local path).
+    std::function<void(const std::string& movie)> OnMovieStarted;
     // What a movie calls through ExternalInterface.call("trace", ...).
     std::function<void(const std::string& text)> OnMovieTrace;
     // An address outside the local files, or a file outside the served folders, that was refused.
@@ -65,4 +77,14 @@ private:
     std::unique_ptr<TLocalServer> FHandler;
     std::unique_ptr<TInterceptor> FInterceptor;
     std::vector<std::string> FServed;
+    // The player page and the page for everything else; the view shows one of them.
+    TPage* FPlayerPage = nullptr;
+    TPage* FDocumentPage = nullptr;
+    bool FPlayerLoading = false, FPlayerReady = false;
+    int FPlayerLoads = 0;
+    // The movie the player plays (or was asked to play), "" for none.
+    std::string FMovie;
+    void ShowPage(TPage* page);
+    void LoadPlayer(const std::string& movie);
+    void PlayerReported(const QString& message);
 };

@@ -55,6 +55,9 @@ TEST_F(SaveAsTest, CancelAndResetClearTheFlag) {
     dialog.BtOKClick();
     dialog.BtCancelClick();
     EXPECT_FALSE(dialog.OK());
+    // Reset gives the texts of its language.
+    EXPECT_EQ(dialog.Caption(), "Save the project under another name");
+    dialog.Reset(0);
     EXPECT_EQ(dialog.Caption(), "プロジェクトに別の名前を付けて保存");
 }
 

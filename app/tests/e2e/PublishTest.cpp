@@ -133,6 +133,11 @@ TEST_F(TPublishFixture, Page3MakesTheMovieWithProgressPlaysItAndAStopKeepsTheOld
             EXPECT_TRUE(ShotOf(w).save(QString::fromStdString(ScreenshotFolder() + "/tovarel-publish-preview.png")));
         }
     };
+    std::string started;
+    view.OnMovieStarted = [&, chained = view.OnMovieStarted](const std::string& m) {
+        if (w.Publish().MoviePreview()->isVisible()) started = m;
+        chained(m);
+    };
     run.Click("BtFlash");
     EXPECT_TRUE(run.boxes.Shown.empty()) << run.boxes.Shown.front().Text;
     EXPECT_EQ(positions, (std::vector<int>{1, 2, 3}));
@@ -150,11 +155,14 @@ TEST_F(TPublishFixture, Page3MakesTheMovieWithProgressPlaysItAndAStopKeepsTheOld
     EXPECT_EQ(w.Settings().Project.SWFDir, out);
     EXPECT_TRUE(opened.empty());
 
-    // The movie plays in the browser view.
-    WaitUntil([&] { return !view.LocationURL().empty(); }, 5000);
+    // The movie plays in the browser view; the last resized picture stays over it until the
+    // emulator has drawn the movie's first frame.
     EXPECT_EQ(view.LocationURL(), movie);
     EXPECT_TRUE(view.isVisible());
-    EXPECT_FALSE(w.Publish().MoviePreview()->isVisible());
+    EXPECT_TRUE(w.Publish().MoviePreview()->isVisible());
+    EXPECT_TRUE(ShotOf(w).save(QString::fromStdString(ScreenshotFolder() + "/tovarel-publish-until-started.png")));
+    EXPECT_TRUE(WaitUntil([&] { return !w.Publish().MoviePreview()->isVisible(); }, 30000));
+    EXPECT_EQ(started, out + "Trip.swf") << "the preview went before the movie started";
     // The movie reports its start with the three pictures, then its thumbnails in place.
     auto reported = [&](const std::string& text) { return std::find(traces.begin(), traces.end(), text) != traces.end(); };
     EXPECT_TRUE(WaitUntil([&] { return reported("thumbs settled"); }, 90000)) << traces.size();

@@ -311,10 +311,16 @@ TEST_F(CamViewTest, TurningDropsTheCropAndTurnsTheRecordAndItsThumbnail) {
     Band(0.0, 0.0, 0.5, 0.5);
     Click(E().BtCropOn);
     ASSERT_TRUE(Rec(0)->EditFlags & 8);
+    const TRect32 cut = Rec(0)->CropRect;
+    ASSERT_EQ(E().StatusText(), DFormat(GetMessageText(57), cut.Left, cut.Top, cut.Right, cut.Bottom,
+                                        cut.Right - cut.Left, cut.Bottom - cut.Top));
     Click(E().MtRotR);
     EXPECT_EQ(Rec(0)->Rotation, 8);
     EXPECT_EQ(Rec(0)->CropRect, TRect32{});
     EXPECT_FALSE(Rec(0)->EditFlags & 8);
+    EXPECT_FALSE(Canvas().Cropped);
+    // The status line no longer says the picture is cropped.
+    EXPECT_EQ(E().StatusText(), GetMessageText(58));
     EXPECT_FALSE(E().MtCrop->Checked());
     EXPECT_EQ(Canvas().MouseMode(), 0);
     ASSERT_NE(Canvas().PictBitmap(), nullptr);

@@ -207,3 +207,53 @@ TEST_F(WebView, ASnapshotHoldsWhatTheViewShows) {
     EXPECT_EQ(shot->Height(), FView->height());
     EXPECT_EQ(shot->BitCount(), 24);
 }
+
+TEST_F(WebView, TheEmulatorIsLoadedOnceAndEachLaterMovieOnlyStartsInIt) {
+    WriteTraceMovie(File("first.swf"), "first", "", 0x3366CC);
+    WriteTraceMovie(File("second.swf"), "second", "", 0xCC6633);
+    std::ofstream(File("other.html")) << "<!doctype html><html><body>other</body></html>";
+    std::vector<std::string> started;
+    FView->OnMovieStarted = [&](const std::string& movie) { started.push_back(movie); };
+    FView->PreparePlayer();
+    ASSERT_TRUE(realx::WaitUntil([&] { return FView->PlayerReady(); }, 90000)) << "the emulator did not load";
+    EXPECT_TRUE(started.empty()) << "the empty movie that loads the emulator counts as no movie";
+    EXPECT_EQ(FView->LocationURL(), "");
+
+    ASSERT_TRUE(FView->Navigate(File("first.swf")));
+    EXPECT_EQ(FView->LocationURL(), File("first.swf"));
+    ASSERT_TRUE(realx::WaitUntil([&] { return !started.empty(); }, 30000)) << "no start reported";
+    EXPECT_EQ(started, std::vector<std::string>{File("first.swf")});
+    // The started movie's stage is in the view.
+    std::unique_ptr<TDibBitmap> shot;
+    EXPECT_TRUE(realx::WaitUntil(
+        [&] {
+            shot = FView->Snapshot();
+            return shot && shot->PixelColor(shot->Width() / 2, shot->Height() / 2) == 0x3366CCu;
+        },
+        10000));
+
+    // Other pages come and go; the player page stays loaded and its movie stops.
+    ASSERT_TRUE(FView->Navigate(File("other.html")));
+    EXPECT_TRUE(realx::WaitUntil([&] { return FView->LocationURL() == File("other.html"); }, 10000));
+    FView->ShowBlank();
+    FTraces.clear();
+    ASSERT_TRUE(FView->Navigate(File("second.swf")));
+    ASSERT_TRUE(realx::WaitUntil([&] { return started.size() == 2; }, 30000));
+    EXPECT_EQ(started.back(), File("second.swf"));
+    EXPECT_TRUE(realx::WaitUntil([&] { return !FTraces.empty(); }, 10000));
+    EXPECT_EQ(FTraces, std::vector<std::string>{"second"});
+    EXPECT_EQ(FView->LocationURL(), File("second.swf"));
+    EXPECT_EQ(FView->PlayerLoads(), 1);
+    EXPECT_TRUE(realx::SaveShot(FView->grab().toImage(), "webview-second-movie.png"));
+}
+
+TEST_F(WebView, AMovieAskedForBeforeTheEmulatorIsReadyStillStarts) {
+    WriteTraceMovie(File("early.swf"), "early");
+    std::vector<std::string> started;
+    FView->OnMovieStarted = [&](const std::string& movie) { started.push_back(movie); };
+    FView->PreparePlayer();
+    ASSERT_TRUE(FView->Navigate(File("early.swf")));
+    ASSERT_TRUE(realx::WaitUntil([&] { return !started.empty(); }, 90000));
+    EXPECT_EQ(started, std::vector<std::string>{File("early.swf")});
+    EXPECT_TRUE(FView->PlayerReady());
+}

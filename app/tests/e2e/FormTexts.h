@@ -1,0 +1,144 @@
+#pragma once
+// Walks the texts of a form's controls as the user sees them: whether each fits its control,
+// stays inside its parent, is drawn over another text, and is in the window's language.
+#include <QAction>
+#include <QFontMetrics>
+#include <QRect>
+#include <QRegularExpression>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+#include "controls/qt/MacCustom.h"
+#include "controls/qt/ShadowLabel.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+
+namespace formtexts {
+
+// The caption a skinned control draws (its language's), reached as its own painting reaches it.
+struct TShownCaption : TMacCustom {
+    static std::string Of(TControl& c) {
+        if (auto* skinned = dynamic_cast<TMacCustom*>(&c)) return (skinned->*(&TShownCaption::ShownCaption))();
+        if (auto* label = dynamic_cast<TShadowLabel*>(&c)) return label->ShownCaption();
+        return c.Caption();
+    }
+};
+
+struct TProblem {
+    std::string Form, Control, Text, What;
+};
+
+inline bool HasJapanese(const QString& text) {
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if ((u >= 0x3000 && u <= 0x30FF) || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF)) return true;
+    }
+    return false;
+}
+
+// The lines a caption is drawn in ("&" marks a short cut and is not drawn).
+inline QStringList CaptionLines(const std::string& caption) {
+    QString text = QString::fromStdString(caption);
+    text.replace("&&", "\x01").remove('&').replace('\x01', '&');
+    return text.split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts);
+}
+
+// What a control needs beside its text: the check box's box, a button's frame.
+inline int FrameOf(const TControl& c) {
+    if (dynamic_cast<const TCheckBox*>(&c) || dynamic_cast<const TRadioButton*>(&c)) return 22;
+    if (dynamic_cast<const TButton*>(&c)) return 8;
+    return 0;
+}
+
+// Texts that are the user's, or that stay Japanese in the English window.
+struct TAllowed {
+    std::vector<std::string> JapaneseControls;  // component names
+};
+
+inline QRect OnForm(const TControl& c, const TForm& form) {
+    const QPoint at = c.Widget()->mapTo(const_cast<TForm*>(&form)->Widget(), QPoint(0, 0));
+    return QRect(at, c.Widget()->size());
+}
+
+// The problems of one shown form. english: the window's language is English.
+inline std::vector<TProblem> WalkForm(TForm& form, bool english, const TAllowed& allowed) {
+    std::vector<TProblem> problems;
+    const std::string formName = form.Name();
+    auto allowedJapanese = [&](const std::string& name) {
+        for (const std::string& n : allowed.JapaneseControls)
+            if (n == name) return true;
+        return false;
+    };
+    struct TShownText {
+        TControl* Control;
+        QRect Rect;
+    };
+    std::vector<TShownText> shown;
+    if (english && HasJapanese(QString::fromStdString(form.Caption())))
+        problems.push_back({formName, formName, form.Caption(), "Japanese window title"});
+    for (int i = 0; i < form.ComponentCount(); ++i) {
+        TComponent* component = form.Components(i);
+        if (auto* item = dynamic_cast<TMenuItem*>(component)) {
+            const std::string caption = item->Caption();
+            // A separator is drawn as its line alone, with no text at its end.
+            if (caption == "-" && (!item->Action()->isSeparator() || !item->Action()->text().isEmpty()))
+                problems.push_back({formName, item->Name(), caption, "separator drawn with a text"});
+            if (english && HasJapanese(QString::fromStdString(caption)) && !allowedJapanese(item->Name()))
+                problems.push_back({formName, item->Name(), caption, "Japanese menu entry"});
+            continue;
+        }
+        auto* c = dynamic_cast<TControl*>(component);
+        if (!c || !c->Widget() || !c->Showing()) continue;
+        // What the user typed or chose is the user's.
+        if (dynamic_cast<TEdit*>(c) || dynamic_cast<TMemo*>(c) || dynamic_cast<TComboBox*>(c) ||
+            dynamic_cast<TListBox*>(c) || dynamic_cast<TForm*>(c))
+            continue;
+        const std::string caption = TShownCaption::Of(*c);
+        if (caption.empty()) continue;
+        const std::string name = c->Name().empty() ? std::string("(unnamed)") : c->Name();
+        if (english && HasJapanese(QString::fromStdString(caption)) && !allowedJapanese(name))
+            problems.push_back({formName, name, caption, "Japanese caption"});
+        const QFontMetrics metrics(c->Font().ToQFont());
+        int needed = 0;
+        for (const QString& line : CaptionLines(caption)) needed = std::max(needed, metrics.horizontalAdvance(line));
+        needed += FrameOf(*c);
+        auto* label = dynamic_cast<TLabel*>(c);
+        const bool wraps = label && label->WordWrap();
+        if (!wraps && needed > c->Width() + 1)
+            problems.push_back({formName, name, caption,
+                                "text " + std::to_string(needed) + " px wide in " + std::to_string(c->Width())});
+        // Cut at the edge of what holds it.
+        if (QWidget* parent = c->Widget()->parentWidget()) {
+            const QRect inParent = c->Widget()->geometry();
+            const QRect room(QPoint(0, 0), parent->size());
+            if (!room.contains(inParent.adjusted(1, 1, -1, -1)) && !dynamic_cast<TPanel*>(c))
+                problems.push_back({formName, name, caption, "outside its parent's " + std::to_string(room.width()) +
+                                                                  " x " + std::to_string(room.height())});
+        }
+        if (!dynamic_cast<TPanel*>(c) && !dynamic_cast<TGroupBox*>(c)) shown.push_back({c, OnForm(*c, form)});
+    }
+    // Two texts of the same parent drawn over each other.
+    for (size_t a = 0; a < shown.size(); ++a)
+        for (size_t b = a + 1; b < shown.size(); ++b) {
+            if (shown[a].Control->Widget()->parentWidget() != shown[b].Control->Widget()->parentWidget()) continue;
+            const QRect both = shown[a].Rect.intersected(shown[b].Rect);
+            if (both.width() > 2 && both.height() > 2)
+                problems.push_back({formName, shown[a].Control->Name() + " / " + shown[b].Control->Name(),
+                                    TShownCaption::Of(*shown[a].Control) + " / " + TShownCaption::Of(*shown[b].Control),
+                                    "drawn over each other"});
+        }
+    return problems;
+}
+
+inline std::string Describe(const std::vector<TProblem>& problems) {
+    std::string text;
+    for (const TProblem& p : problems) text += p.Form + "." + p.Control + " \"" + p.Text + "\": " + p.What + "\n";
+    return text;
+}
+
+}  // namespace formtexts

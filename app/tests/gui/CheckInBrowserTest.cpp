@@ -1,0 +1,137 @@
+// "Check in browser" on the movie page: the made page goes to the browser, and where no browser
+// can come the user is told why.
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "app/PublishPage.h"
+#include "app/tests/AppTestSupport.h"
+#include "base/core/MessageBoxes.h"
+#include "base/core/Messages.h"
+#include "platform/web/BrowserLaunch.h"
+
+using namespace apptest;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TFakeBrowserLaunch : public IBrowserLaunch {
+public:
+    bool Root = false, StartWorks = true;
+    std::string Browser = "chromium.desktop";
+    std::vector<std::string> Started;
+    bool RunningAsRoot() override { return Root; }
+    std::string DefaultBrowser() override { return Browser; }
+    bool Start(const std::string& page) override {
+        Started.push_back(page);
+        return StartWorks;
+    }
+};
+
+struct TLanguage {
+    explicit TLanguage(int language) : previous(UILanguage()) { SetUILanguage(language); }
+    ~TLanguage() { SetUILanguage(previous); }
+    int previous;
+};
+
+class CheckInBrowserTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FProgram = std::make_unique<TTovProgram>(std::vector<std::string>{});
+        ASSERT_TRUE(FProgram->Start());
+        FScope.emplace(&FBoxes);
+        FOut = (Home() / "out").string() + "/";
+        fs::create_directories(FOut);
+        std::ofstream(FOut + "Gallery.html") << "<html></html>";
+        auto* folder = FProgram->MainWindow()->findChild<QLineEdit*>("EdOutFolder");
+        auto* name = FProgram->MainWindow()->findChild<QLineEdit*>("EdSWFFile");
+        ASSERT_TRUE(folder && name);
+        folder->setText(QString::fromStdString(FOut));
+        name->setText("Gallery.swf");
+    }
+    void TearDown() override {
+        FScope.reset();
+        FProgram.reset();
+    }
+    void Check() { FProgram->MainWindow()->Publish().BtCheckWWWClick(nullptr); }
+
+    std::unique_ptr<TTovProgram> FProgram;
+    TRecordingMessageBoxes FBoxes;
+    std::optional<TMessageBoxesScope> FScope;
+    std::string FOut;
+};
+
+TEST_F(CheckInBrowserTest, APageThatNoBrowserCanShowIsExplainedInAMessageBox) {
+    const struct {
+        const char* name;
+        bool root;
+        std::string browser;
+        bool startWorks;
+        TBrowserOpen result;
+        bool started;
+    } rows[] = {
+        {"a user with a browser", false, "chromium.desktop", true, TBrowserOpen::Opened, true},
+        {"root", true, "chromium.desktop", true, TBrowserOpen::AsRoot, false},
+        {"no browser", false, "", true, TBrowserOpen::NoBrowser, false},
+        {"the handler does not start", false, "firefox-esr.desktop", false, TBrowserOpen::NotStarted, true},
+    };
+    for (const int language : {0, 1}) {
+        TLanguage lang(language);
+        for (const auto& r : rows) {
+            TServiceOverride<IBrowserLaunch, TFakeBrowserLaunch> launch(BrowserLaunchService(),
+                                                                        std::make_unique<TFakeBrowserLaunch>());
+            launch->Root = r.root;
+            launch->Browser = r.browser;
+            launch->StartWorks = r.startWorks;
+            FBoxes.Shown.clear();
+            Check();
+            EXPECT_EQ(launch->Started.size(), r.started ? 1u : 0u) << r.name;
+            if (r.started) {
+                EXPECT_EQ(launch->Started.front(), FOut + "Gallery.html") << r.name;
+            }
+            if (r.result == TBrowserOpen::Opened) {
+                EXPECT_TRUE(FBoxes.Shown.empty()) << r.name;
+                continue;
+            }
+            ASSERT_EQ(FBoxes.Shown.size(), 1u) << r.name;
+            EXPECT_FALSE(FBoxes.Shown[0].Confirmation);
+            EXPECT_EQ(FBoxes.Shown[0].Text, BrowserOpenProblem(r.result, FOut + "Gallery.html")) << r.name;
+        }
+    }
+}
+
+TEST_F(CheckInBrowserTest, TheReasonsNameThePageAndAreInTheWindowsLanguage) {
+    const std::string page = FOut + "Gallery.html";
+    for (const TBrowserOpen result : {TBrowserOpen::AsRoot, TBrowserOpen::NoBrowser, TBrowserOpen::NotStarted}) {
+        std::string japanese, english;
+        {
+            TLanguage lang(0);
+            japanese = BrowserOpenProblem(result, page);
+        }
+        {
+            TLanguage lang(1);
+            english = BrowserOpenProblem(result, page);
+        }
+        EXPECT_NE(japanese.find(page), std::string::npos);
+        EXPECT_NE(english.find(page), std::string::npos);
+        EXPECT_NE(japanese, english);
+        // The English text has no Japanese letters; the Japanese one has.
+        EXPECT_TRUE(std::all_of(english.begin(), english.end(), [](char c) { return (c & 0x80) == 0; })) << english;
+        EXPECT_TRUE(std::any_of(japanese.begin(), japanese.end(), [](char c) { return (c & 0x80) != 0; }));
+    }
+    EXPECT_NE(BrowserOpenProblem(TBrowserOpen::AsRoot, page).find("root"), std::string::npos);
+    EXPECT_EQ(BrowserOpenProblem(TBrowserOpen::Opened, page), "");
+    // A page that was never made still gets message 46, and no browser is asked.
+    TServiceOverride<IBrowserLaunch, TFakeBrowserLaunch> launch(BrowserLaunchService(),
+                                                                std::make_unique<TFakeBrowserLaunch>());
+    fs::remove(page);
+    Check();
+    ASSERT_EQ(FBoxes.Shown.size(), 1u);
+    EXPECT_EQ(FBoxes.Shown[0].Text, MessageTextWith(46, page));
+    EXPECT_TRUE(launch->Started.empty());
+}
+
+}  // namespace

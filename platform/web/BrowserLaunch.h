@@ -1,0 +1,34 @@
+#pragma once
+// Opening a made page in the user's web browser, behind an interface that tests replace, and the
+// reason told when it cannot be done.
+#include <string>
+
+#include "platform/services/ServiceSlot.h"
+
+class IBrowserLaunch {
+public:
+    virtual ~IBrowserLaunch() = default;
+    // Browsers refuse to run for the administrator.
+    virtual bool RunningAsRoot() = 0;
+    // The desktop's default web browser (its desktop file), "" when none is set or installed.
+    virtual std::string DefaultBrowser() = 0;
+    // Starts the desktop's handler with the page; false when it could not be started.
+    virtual bool Start(const std::string& page) = 0;
+};
+
+// geteuid, xdg-settings / xdg-mime, xdg-open (argument vectors, no shell).
+class TDesktopBrowserLaunch : public IBrowserLaunch {
+public:
+    bool RunningAsRoot() override;
+    std::string DefaultBrowser() override;
+    bool Start(const std::string& page) override;
+};
+
+TServiceSlot<IBrowserLaunch>& BrowserLaunchService();
+
+enum class TBrowserOpen { Opened, AsRoot, NoBrowser, NotStarted };
+
+// Opens the page with the service in use, unless something stands in the way.
+TBrowserOpen OpenInBrowser(const std::string& page);
+// Why the page was not opened, in the interface language, with the page's path; "" for Opened.
+std::string BrowserOpenProblem(TBrowserOpen result, const std::string& page);
