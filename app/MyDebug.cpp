@@ -78,6 +78,22 @@ void TMyDebug::FlashTimer1Timer(TObject*) {
 void TMyDebug::CopyTimer1Timer(TObject*) {
     FlashTimer1->SetEnabled(false);
     CopyTimer1->SetEnabled(false);
+    // A movie that shows by now is taken at once. Else the snapshot waits until the movie shows,
+    // then one copy interval more: a loaded machine starts the player late, and its first frames
+    // are still empty. After a minute without the movie it is taken anyway.
+    constexpr int kPoll = 250, kMaxWaits = 60000 / kPoll;
+    const bool shows = !FHost.MovieShown || FHost.MovieShown();
+    const bool waitMore = shows ? FSnapshotWaits > 0 && !FSeenMovie : FSnapshotWaits < kMaxWaits;
+    if (waitMore) {
+        ++FSnapshotWaits;
+        FSeenMovie = shows;
+        CopyTimer1->SetInterval(shows ? TThemeRegen::CopyInterval : kPoll);
+        CopyTimer1->SetEnabled(true);
+        return;
+    }
+    FSnapshotWaits = 0;
+    FSeenMovie = false;
+    CopyTimer1->SetInterval(TThemeRegen::CopyInterval);
     Follow(Regen.SaveMadeTheme());
 }
 

@@ -26,6 +26,8 @@ struct TMyDebugHost {
     std::function<bool(const std::string& movie)> WritePref;
     std::function<void(const std::string& movie)> Build;
     std::function<void()> SaveAsTheme;
+    // The movie of the last build shows in the browser view.
+    std::function<bool()> MovieShown;
     std::function<void(const std::string& path)> ShowInExplorer;
     // Name, album name, list file and thumbnail cache folder of the project and
     // the folder list.
@@ -74,4 +76,7 @@ private:
     void Layout();
     TMenuItem* AddItem(TMenuItem* parent, const char* name, const char* caption);
     TMyDebugHost FHost;
+    // Copy-timer rounds spent waiting for the movie to show, and whether it showed.
+    int FSnapshotWaits = 0;
+    bool FSeenMovie = false;
 };

@@ -122,6 +122,7 @@ void TNeoTov::MnDebugClick(TObject*) {
             FPublish->BtFlashClick(nullptr);
         };
         host.SaveAsTheme = [this] { FThemes->BtSaveSWFAsThemeClick(nullptr); };
+        host.MovieShown = [this] { return FPublish->MovieStarted(); };
         host.ShowInExplorer = [this](const std::string& line) {
             // A line names a theme's movie: the one the tool made, else the theme's own.
             const std::string made = FSettings.Folders.DesktopFolder + "test/" + line;

@@ -18,8 +18,6 @@ struct TNeoTovHooks {
     std::function<bool(std::string& folder)> RunFolderDialog;
     // The user theme folder chosen ("" to keep).
     std::function<std::string(const std::string& start)> ChooseUserThemeFolder;
-    // Shows a file selected in the file manager.
-    std::function<bool(const std::string& path)> ShowInFileManager;
     // Receives the theme browser's addresses instead of a browser view.
     std::function<void(const std::string& path)> ThemeBrowser;
     // Each folder the folder list is given to show.

@@ -122,7 +122,10 @@ TWebView& TPublishPage::EnsureMovieBrowser() {
         WWWFlash = new TWebView(PnlWWWFlash->Widget());
         WWWFlash->setObjectName("WWWFlash");
         WWWFlash->setGeometry(0, 0, PnlWWWFlash->Width(), PnlWWWFlash->Height());
-        WWWFlash->OnMovieStarted = [this](const std::string&) { EndMoviePreview(); };
+        WWWFlash->OnMovieStarted = [this](const std::string&) {
+            FMovieStarted = true;
+            EndMoviePreview();
+        };
     }
     return *WWWFlash;
 }
@@ -257,6 +260,7 @@ void TPublishPage::BtFlashClick(TObject*) {
     NeoPBase1->SetVisible(true);
     NeoPBase1->BringToFront();
     FPreviewUntilStarted = true;
+    FMovieStarted = false;
     // An emulator that never reports gives the view its place after a while all the same.
     QTimer::singleShot(15000, NeoPBase1->Widget(), [this] { EndMoviePreview(); });
     WWWFlash->AddServedFolder(FFlashFrame1->FlashHeader.ImageFolder());

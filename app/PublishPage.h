@@ -59,6 +59,8 @@ public:
     TWebView* MovieBrowser() const { return WWWFlash; }
     TWebView& EnsureMovieBrowser();
     TNeoPBase* MoviePreview() const { return NeoPBase1; }
+    // The browser view has drawn the movie of the last build.
+    bool MovieStarted() const { return FMovieStarted; }
 
 private:
     void ReportPublishFailure();
@@ -75,7 +77,7 @@ private:
     std::vector<std::string> FMusicFiles;
     TTovPublish* FTovPublish = nullptr;
     // After a build: the preview covers the view until the movie has started.
-    bool FPreviewUntilStarted = false;
+    bool FPreviewUntilStarted = false, FMovieStarted = false;
     void EndMoviePreview();
 
     TEdit *EdOutFolder = nullptr, *EdSWFFile = nullptr;

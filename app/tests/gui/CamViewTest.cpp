@@ -492,7 +492,9 @@ TEST_F(CamViewTest, TheBrowsersAddressComesFromTheClipboardOrTheStatusLineSaysWh
         Click(E().BtGetURL);
         EXPECT_EQ(E().ComboURL->Text(), c.shown) << c.clipboard;
         EXPECT_EQ(E().StatusText(), c.taken ? "" : NoBrowserAddressText()) << c.clipboard;
-        if (c.taken) EXPECT_EQ(E().ComboURL->Items().Strings(0), c.shown);
+        if (c.taken) {
+            EXPECT_EQ(E().ComboURL->Items().Strings(0), c.shown);
+        }
     }
 }
 
