@@ -47,6 +47,7 @@ TMyPList::~TMyPList() {
     FSink->Detach();
     FDragTimer.reset();
     FWorkers.reset();
+    FData->ReportEditedRecords();
     if (FData->Changed && !FData->GetListName().empty()) FData->SaveList();
 }
 
@@ -68,6 +69,9 @@ void TMyPList::BindWorkers() {
         if (OnThreadDone) OnThreadDone(this);
     };
     FWorkers->PaintAtOnceHook = [this](bool v) { DrawAtOnce = v; };
+    FWorkers->OnSelectForce = [this](void*, const std::string& name) {
+        if (OnSelectForce) OnSelectForce(this, name);
+    };
     FWorkers->OnSorted = [this](void*) {
         if (OnSorted) OnSorted(this);
     };
@@ -85,6 +89,9 @@ void TMyPList::SetParent(TWinControl* parent) {
     FScrollBar->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) {
         FAnchor = FGrid.FirstVisibleIndex;
         if (OnScrlMouseUp) OnScrlMouseUp(this);
+    };
+    FDragSource.OnDropped = [this](TDropSourceEx*) {
+        if (OnMyDragEnd) OnMyDragEnd(this);
     };
     InstallDropTarget();
     UpdateScrollBar();
@@ -348,7 +355,7 @@ void TMyPList::SetCellGeometry(int anchor, int pictWidth, bool protect, int top,
 void TMyPList::ResortKeepCurrent() {
     PPictInfo current = GetCurrentPict();
     FThumbs->ReleaseAllSlots();
-    SortPicLS(FData->Doc);
+    SortAndGroup();
     FDragState = dsIdle;
     if (HasEntries()) FGrid.ComputeRows(FData->Doc.Groups);
     if (current) {
@@ -424,6 +431,7 @@ PPictInfo TMyPList::FindPictByFileName(const std::string& path) const {
 
 int TMyPList::AddFiles(const std::vector<std::string>& paths) {
     if (WorkerState() != wsNone) return 0;
+    TListBusy busy(*FWorkers);
     FThumbs->ReleaseAllSlots();
     const int added = FData->AddFiles(paths);
     if (added > 0) {
