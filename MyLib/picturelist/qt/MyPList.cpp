@@ -83,6 +83,7 @@ void TMyPList::SetParent(TWinControl* parent) {
     FScrollBar = new TMyVScrollBar(this);
     FScrollBar->SetParent(this);
     FScrollBar->SetScrollLock(true);
+    FScrollBar->NotAlphaFocus = !FAlphaFocus;
     FScrollBar->SetEnableWheel(EnableWheelSelect);
     FScrollBar->OnChange = [this](TObject*) { ScrollBarChanged(); };
     FScrollBar->OnScrlKeyDown = [this](TObject*, std::uint16_t& key, TShiftState shift) { KeyDown(key, shift); };
@@ -95,6 +96,11 @@ void TMyPList::SetParent(TWinControl* parent) {
     };
     InstallDropTarget();
     UpdateScrollBar();
+}
+
+void TMyPList::SetAlphaFocus(bool v) {
+    FAlphaFocus = v;
+    if (FScrollBar) FScrollBar->NotAlphaFocus = !v;
 }
 
 void TMyPList::SetMessageTarget(HWND target) { FSink->SetTarget(target ? target : Handle()); }

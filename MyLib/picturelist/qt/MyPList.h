@@ -239,6 +239,10 @@ public:
     void SetEnableCalendar(bool v) { FEnableCalendar = v, FWorkers->EnableCalendar = v; }
     void SetSearchDepth(int v) { FWorkers->SearchDepth = v; }
     void SetMaxBitmapNum(int v);
+    int MaxBitmapNum() const { return FThumbs->Ring.Count(); }
+    // Given to the scroll bar as its NotAlphaFocus, inverted.
+    bool AlphaFocus() const { return FAlphaFocus; }
+    void SetAlphaFocus(bool v);
     void SetScrollBarVisible(bool v);
     bool ScrollBarVisible() const { return FScrollBarVisible; }
     // Lines are rows scrolled up and down (true) or columns scrolled sideways; single-column
@@ -373,6 +377,7 @@ private:
     int FPictWidth = 180, FPictHeight = 180;
     int FMarginX0 = 3, FMarginX1 = 10, FMarginY0 = 5, FMarginY1 = 17;
     bool FEnableCalendar = false;
+    bool FAlphaFocus = false;
     bool FViewReady = false;
 
     int FCurrent = -1;
