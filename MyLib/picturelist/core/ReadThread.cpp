@@ -8,9 +8,9 @@
 #include "picturelist/core/ThumbProduction.h"
 
 namespace {
-// The lowest priority for the calling thread only: nice 19, not SCHED_IDLE. An idle-class thread on
-// a busy machine can wait a second for the processor while it holds the lock of the GUI thread's
-// call queue, and the window would wait with it.
+// The lowest priority for the calling thread only: nice 19, not SCHED_IDLE. An idle-class thread can
+// go without the processor for long on a busy machine, also while it holds a lock of the GUI
+// thread's call queue.
 void LowerOwnPriority() { setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 19); }
 }  // namespace
 
