@@ -1,5 +1,8 @@
 #include "controls/core/SkinSlots.h"
 
+#include <exception>
+#include <filesystem>
+
 #include "controls/core/SkinStrips.h"
 #include "imaging/core/Orientation.h"
 #include "imaging/core/PictureLoader.h"
@@ -43,6 +46,64 @@ void TSkinSlots::BuildFromResources() {
     SetSlot(ProgressBase, Png("PNG_PROGBASE"));
     SetSlot(VideoKnob, Png("PNG_VIDEOKNOB"));
     PointRecord();
+}
+
+bool TSkinSlots::ReloadFromFiles(const std::string& folder, int colorNo) {
+    static const char* const kColourWords[] = {"blue", "green", "red", "purple", "gold"};
+    std::error_code ec;
+    if (colorNo < 0 || colorNo > 4 || folder.empty() || !std::filesystem::is_directory(folder, ec)) return false;
+    const std::string colour = kColourWords[colorNo];
+    auto load = [](const std::string& path) -> std::unique_ptr<TDibBitmap> {
+        std::error_code e;
+        return std::filesystem::is_regular_file(path, e) ? LoadPictureFileBitmap(path) : nullptr;
+    };
+    enum TMake { mkButton, mkCheck, mkRadio, mkKnobPair, mkTab, mkCopy };
+    struct TPiece {
+        const char* Name;
+        TSlot Slot;
+        TMake Make;
+        bool Coloured;  // the file name starts with the colour word
+    };
+    static const TPiece kPieces[] = {
+        {"button", ButtonStrip, mkButton, false}, {"check", CheckStrip, mkCheck, false},
+        {"radio", RadioStrip, mkRadio, false},    {"knob", Knob, mkKnobPair, false},
+        {"miniknob", MiniKnob, mkKnobPair, false}, {"tab", TabStrip, mkTab, false},
+        {"progress", Progress, mkCopy, true},     {"scroll", ScrollBar, mkCopy, true},
+        {"scroll2", BindScrollBar, mkCopy, true}};
+    for (const TPiece& piece : kPieces) {
+        const std::string path = folder + (piece.Coloured ? colour + "_" : std::string()) + piece.Name + ".png";
+        try {
+            std::unique_ptr<TDibBitmap> source = load(path);
+            if (!source) continue;
+            std::unique_ptr<TDibBitmap> made;
+            switch (piece.Make) {
+                case mkButton: made = BuildButtonStrip(source.get(), colorNo, 5); break;
+                case mkCheck: made = BuildCheckStrip(source.get(), Png("PNG_CHECKER").get(), colorNo, 5); break;
+                case mkRadio: made = BuildCheckStrip(source.get(), Png("PNG_POTCH").get(), colorNo, 5); break;
+                case mkKnobPair: made = BuildKnobPair(source.get(), colorNo, 5); break;
+                case mkTab: made = BuildTabStrip(source.get(), colorNo, 5); break;
+                case mkCopy: made = std::move(source); break;
+            }
+            if (made) SetSlot(piece.Slot, std::move(made));
+        } catch (const std::exception&) {
+            // a file that cannot be used keeps the piece it would replace
+        }
+    }
+    FreeScan(FTabScan);
+    if (colorNo != 0) {
+        try {
+            if (std::unique_ptr<TDibBitmap> tabs = load(folder + "wintab.png"))
+                AttachScanOwned(FTabScan, BuildButtonStrip(tabs.get(), colorNo, 5));
+        } catch (const std::exception&) {
+        }
+    }
+    SetSlot(KnobBase, Png("PNG_KNOBBASE"));
+    SetSlot(VKnobBase, Png("PNG_KNOBBASEV"));
+    SetSlot(ProgressBase, Png("PNG_PROGBASE"));
+    SetSlot(VideoKnob, Png("PNG_VIDEOKNOB"));
+    DeriveScrollBars();
+    PointRecord();
+    return true;
 }
 
 void TSkinSlots::SetArrowBind(bool value) {

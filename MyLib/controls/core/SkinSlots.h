@@ -4,6 +4,7 @@
 // A reference names a slot, so a control that keeps one sees a later rebuild of the slot.
 #include <array>
 #include <memory>
+#include <string>
 
 #include "imaging/core/BmpScan.h"
 #include "imaging/core/DibBitmap.h"
@@ -23,6 +24,9 @@ public:
 
     // Decodes and composes every piece from the carried pictures; a missing one raises EResNotFound.
     void BuildFromResources();
+    // Replaces the pieces of which skin files exist in the folder (colour row colorNo 0..4 of a
+    // six-row file, base row 5); false, nothing changed, for a missing folder or another colour.
+    bool ReloadFromFiles(const std::string& folder, int colorNo);
     void Free();
 
     bool ArrowBind() const { return FArrowBind; }

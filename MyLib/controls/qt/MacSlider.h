@@ -83,6 +83,9 @@ public:
     // picture; each replaces the skin's and is not owned.
     void SetPicture(TDibBitmap* knob);
     void SetPictKnobBase(TDibBitmap* base);
+    TDibBitmap* PictKnobBase() const { return FPictKnobBase; }
+    // Stored only: the focus look does not depend on it.
+    bool NotAlphaFocus = false;
     // The skin set's knob and track, followed through their slots while no
     // picture of its own is set.
     void SetSkin(TSkinRef knob, TSkinRef knobBase);

@@ -36,6 +36,8 @@ public:
     void SetAutoScrollByPageStep(int value) { FAutoScrollByPageStep = value; }
     bool EnableWheel() const { return FEnableWheel; }
     void SetEnableWheel(bool value) { FEnableWheel = value; }
+    // Stored only: the focus look does not depend on it.
+    bool NotAlphaFocus = false;
     TColor TransColor() const { return FTransColor; }
     void SetTransColor(TColor c) { FTransColor = c; }
 

@@ -10,6 +10,11 @@ void TNeoBlue::SetResourceFolder(const std::string& folder) {
     FResourceFolder = folder.empty() || folder.back() == '/' ? folder : folder + "/";
 }
 
+void TNeoBlue::SetColorNo(int value) {
+    FColorNo = value;
+    if (!FResourceFolder.empty()) FSlots.ReloadFromFiles(FResourceFolder, value);
+}
+
 TDispatchChain<TMainRsc&>& FormOnlySkinRules() {
     // 12: the page container and its pages.
     static TDispatchChain<TMainRsc&> chain;

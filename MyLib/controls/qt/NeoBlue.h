@@ -14,12 +14,13 @@ public:
     ~TNeoBlue() override;
 
     const std::string& ResourceFolder() const { return FResourceFolder; }
-    // Stored with a trailing "/"; the skin files themselves are not read.
+    // Stored with a trailing "/"; the files are read when the colour row is set.
     void SetResourceFolder(const std::string& folder);
     bool ArrowBind() const { return FSlots.ArrowBind(); }
     void SetArrowBind(bool value) { FSlots.SetArrowBind(value); }
     int ColorNo() const { return FColorNo; }
-    void SetColorNo(int value) { FColorNo = value; }
+    // Stores the colour row; with a resource folder that exists the skin is reloaded from its files.
+    void SetColorNo(int value);
 
     TMainRsc& Record() { return FSlots.Record(); }
     TSkinSlots& Slots() { return FSlots; }

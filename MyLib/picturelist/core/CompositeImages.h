@@ -47,14 +47,6 @@ std::unique_ptr<TDibBitmap> ComposeListImage(const std::vector<const TPictInfo*>
 // Writes the composite of the document's first pictures as folder/<number>.jpg (quality 85).
 bool SaveCompositeFolderImage(const TPicLS& doc, int32_t number, const TDibBitmap& base, const std::string& folder);
 
-// A pending folder picture: made when a list of exactly that one folder is next saved.
-struct TFolderImageRequest {
-    std::string Folder;  // without trailing delimiter; empty: none
-    int32_t Number = 0;
-    void Request(const std::string& folder, int32_t number);
-    // Writes the picture into cacheRoot/"@@SubImg" when the document matches; true when written.
-    bool MakeRequested(const TPicLS& doc, const std::string& cacheRoot);
-};
 
 // Gives the folder entries of the list their composite pictures: from the sample in ToneText
 // (then emptied), else from "@@SubImg"/<Id>.jpg below the cache root, used once and deleted.

@@ -127,6 +127,7 @@ void TListWorkers::MarkModified(const TPicLS& target) {
 
 // ---- opening lists ----
 void TListWorkers::ResetView() {
+    FList.ReportEditedRecords();
     if (FList.Changed && !FList.Doc.Table.ListName.empty()) FList.SaveList();
     FList.Doc = TPicLS();
     FList.Changed = false;
@@ -172,8 +173,13 @@ void TListWorkers::StartFolderScan(const std::string& folder, const std::string*
 }
 
 void TListWorkers::OpenFolderOrList(const std::string& folder, const std::string& listPath) {
+    FOpenRequest = 0;
+    OpenFolderOrListBody(folder, listPath);
+}
+
+void TListWorkers::OpenFolderOrListBody(const std::string& folder, const std::string& listPath) {
     FList.Doc.Header.FixedDrive = IsOnFixedDrive(folder);
-    if (!FileExists(listPath)) {
+    if (FOpenRequest != 0 || !FileExists(listPath)) {
         StartFolderScan(folder, nullptr, omFolderOnly);
         return;
     }
@@ -204,6 +210,25 @@ void TListWorkers::StartPathScan(const std::vector<std::string>& paths) {
     job.PathMode = true;
     job.Paths = FPathList;
     StartScan(std::move(job), *FDropDoc);
+}
+
+bool TListWorkers::OpenOrMakeList(TPIOTBL& table, const std::string& name) {
+    if (Busy) return false;
+    FPendingAction = paReopenFolder;
+    if (!StopThreads()) return false;
+    FPendingAction = paNone;
+    if (FList.Changed && !FList.Doc.Table.ListName.empty()) FList.SaveList();
+    FList.ReportEditedRecords();
+    const bool ok = FList.OpenOrMakeList(table, name);
+    if (ok) {
+        if (ResetViewHook) ResetViewHook();
+        MasterOpened = false;
+        if (RelayoutHook) RelayoutHook();
+        Fire(OnSorted, Sender);
+        Fire(OnShowNewList, Sender);
+    }
+    if (OnSelectForce) OnSelectForce(Sender, name + ".jpe");
+    return ok;
 }
 
 bool TListWorkers::OpenMasterList(bool rebuild) {

@@ -86,6 +86,9 @@ public:
     // An existing list set of the folder is brought up to date from the folder; otherwise the
     // folder is scanned.
     void OpenFolderOrList(const std::string& folder, const std::string& listPath);
+    // The list set of that name in the album folder, opened with the table's pictures merged in, or
+    // made from the table; OnSelectForce names it.
+    bool OpenOrMakeList(TPIOTBL& table, const std::string& name);
     // Scans the paths (files and folders) into a side list saved in the album folder.
     void StartPathScan(const std::vector<std::string>& paths);
     bool OpenMasterList(bool rebuild);
@@ -112,6 +115,7 @@ private:
     void PreReadExited(TListWorker& worker);
     void ResetView();
     void MakeDropAlbum();
+    void OpenFolderOrListBody(const std::string& folder, const std::string& listPath);
     static void Fire(const TNotify& event, void* sender) {
         if (event) event(sender);
     }
@@ -123,7 +127,22 @@ private:
     std::shared_ptr<TReadThread> FRead;
     int FPendingAction = paNone;
     int FOpenMode = omFolder;
+    int FOpenRequest = 2;  // 0 once a folder-or-list request was made: the list set is brought up to date
     std::string FReopenFolder;
     std::vector<std::string> FPathList;
     std::unique_ptr<TPicLS> FDropDoc;
+};
+
+// The busy switch held over a long pass that pumps messages: list-opening requests that arrive
+// meanwhile are refused instead of replacing the document under the pass.
+class TListBusy {
+public:
+    explicit TListBusy(TListWorkers& workers) : FWorkers(workers), FWas(workers.Busy) { workers.Busy = true; }
+    ~TListBusy() { FWorkers.Busy = FWas; }
+    TListBusy(const TListBusy&) = delete;
+    TListBusy& operator=(const TListBusy&) = delete;
+
+private:
+    TListWorkers& FWorkers;
+    const bool FWas;
 };

@@ -290,6 +290,7 @@ bool TMyPictList::WriteCurrentList(const std::string& nameIn) {
         }
     }
     if (ok) Changed = false;
+    if (ok && !Doc.Table.Picts.empty()) MakeRequestedFolderImage(Doc);
     WatchHeader();
     return ok;
 }
@@ -425,6 +426,7 @@ bool TMyPictList::SaveMasterList() { return WriteCurrentList("_master"); }
 
 bool TMyPictList::SavePicLSAndRegister(TPicLS& doc, const std::string& path, bool registerIt) {
     if (!WriteListFile(doc, path, Cover(), &FLastError)) return false;
+    MakeRequestedFolderImage(doc);
     if (registerIt) {
         TMyPictList* master = MasterList ? MasterList : (IsMaster() ? this : nullptr);
         if (master) {
@@ -599,9 +601,13 @@ int TMyPictList::MergeListFiles(const std::string& target, const std::string& so
     return ok ? pasted : 0;
 }
 
-bool TMyPictList::MakeListFromTable(TPIOTBL& table, const std::string& name) {
+void TMyPictList::MoveTableIntoDocument(TPIOTBL& table) {
     auto d = BuildFromTable(table, 1);
     Doc = std::move(*d);
+}
+
+bool TMyPictList::MakeListFromTable(TPIOTBL& table, const std::string& name) {
+    MoveTableIntoDocument(table);
     Doc.Header.BaseFolder = WithoutSlash(Doc.Table.BaseFolder);
     SetDriveOf(Doc.Header, Doc.Table.BaseFolder);
     UseListName(name);
@@ -815,10 +821,16 @@ int TMyPictList::RemoveMissingFiles() {
     return removed;
 }
 
+std::string TMyPictList::ScanToTempList(const std::string& folder) {
+    std::string tmp = FTempFolder + MakeUniqueName(FTempFolder, "@@tmpmrg", ".jpe") + ".jpe";
+    if (!SaveFolderAsListFile(tmp, folder, BrowseMode ? 1 : SearchDepth)) return {};
+    return tmp;
+}
+
 int TMyPictList::UpdateListFromFolder(const std::string& listPath, const std::string& folder) {
     if (Changed) SaveList();
-    std::string tmp = FTempFolder + MakeUniqueName(FTempFolder, "@@tmpmrg", ".jpe") + ".jpe";
-    if (!SaveFolderAsListFile(tmp, folder, BrowseMode ? 1 : SearchDepth)) return 0;
+    const std::string tmp = ScanToTempList(folder);
+    if (tmp.empty()) return 0;
     int added = MergeListFiles(listPath, tmp, -1);
     std::string ln, base, cache;
     if (ReadListNames(tmp, ln, base, cache)) DeleteCacheOf(cache);
@@ -865,4 +877,23 @@ void TMyPictList::DeleteAllButHead() {
     std::error_code ec;
     if (!FCacheRoot.empty())
         for (auto& e : fs::directory_iterator(FCacheRoot, ec)) RemoveTreeInside(e.path().string(), FCacheRoot);
+}
+
+// ---- records ----
+PPictInfo TMyPictList::GetPict(int index) const { return PictAt(Doc.Table.Picts, index); }
+
+int TMyPictList::IndexOfRecord(const TPictInfo* p) const { return p ? IndexOfPict(Doc.Table.Picts, p) : -1; }
+
+void TMyPictList::SortAndGroup(TListProgress* progress) {
+    const int key = Doc.Header.SortKey;
+    if (key == 1 || key == 10 || key == 12) ReadAllExifOf(Doc.Table.Picts, Doc.Table.Dirs, progress, true, false);
+    if (key == 13) FillMissingKinds(Doc.Table.Picts);
+    SortPicLS(Doc);
+}
+
+void TMyPictList::ReportEditedRecords() {
+    if (!OnChangePInfoList) return;
+    for (const TPictList* list : {&Doc.Table.Picts, &Doc.Folded})
+        for (const UPictInfo& p : *list)
+            if (p && p->Edited) OnChangePInfoList(*this, p.get(), nullptr);
 }

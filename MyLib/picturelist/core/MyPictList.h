@@ -45,12 +45,28 @@ public:
     std::function<void(TMyPictList&, const std::string&)> OnBeforeSaving;
     std::function<void(TMyPictList&, int, const std::string&, TPickedKeyData&)> OnMasterUpdated;
     std::function<void(TMyPictList&)> OnChangeHeader;
+    // When the list is closed, once for each record whose change could not be written to its file
+    // (Edited still set), with next nullptr.
+    std::function<void(TMyPictList& sender, PPictInfo prev, PPictInfo next)> OnChangePInfoList;
     TCoverMaker CoverMaker;  // unset: the cover is made from the cover picture and the album template
     std::string FontName = kListFontName;  // the face the cover's picture count is drawn in
     // Drives and the icon numbers kept per drive for master entries on removable drives; unset:
     // the system's drives and no kept numbers.
     const TDriveTable* Drives = nullptr;
     const std::vector<TDeviceIcon>* DeviceIcons = nullptr;
+
+    // Records.
+    PPictInfo GetPict(int index) const;  // nullptr out of range
+    int IndexOfRecord(const TPictInfo* p) const;
+    // Sorts and groups the document by its settings, first reading what the key needs: the EXIF
+    // data of unread pictures for the date and camera keys, the kinds for the kind key.
+    void SortAndGroup(TListProgress* progress = nullptr);
+    // OnChangePInfoList for every record still marked edited; the list is about to be closed.
+    void ReportEditedRecords();
+    // The composite picture of the folder is wanted for the folder entry of that number: it is made
+    // when a list of exactly that folder is next saved (MakeRequestedFolderImage).
+    void RequestFolderImage(const std::string& folder, int32_t number) { FFolderImage.Request(folder, number); }
+    bool MakeRequestedFolderImage(const TPicLS& doc) { return FFolderImage.MakeRequested(doc, FCacheRoot); }
 
     // Album folders.
     void SetAlbumFolders(const std::string& baseName, const std::string& baseFolder, const std::string& listRoot,
@@ -115,6 +131,8 @@ public:
     bool InsertTable(TPIOTBL& table, int groupPosition, int sortKey);
     // A new list of the table's pictures, sorted by shooting date, saved under the name.
     bool MakeListFromTable(TPIOTBL& table, const std::string& name);
+    // The table's texts, directories and pictures become the document, sorted by shooting date.
+    void MoveTableIntoDocument(TPIOTBL& table);
     // Lists of folders of the folder tree.
     int32_t& MasterCounter();
     bool OpenTreeFolder(const std::string& folder);
@@ -142,6 +160,8 @@ public:
     }
     // Scans the folder into a temporary list and merges it into the list file; the pictures added.
     int UpdateListFromFolder(const std::string& listPath, const std::string& folder);
+    // The folder scanned at once into a new list file in the temporary folder; its path, or empty.
+    std::string ScanToTempList(const std::string& folder);
     int RemoveMissingFiles();
     int AddPathsToList(const std::vector<std::string>& paths, int position);
     int AddFiles(const std::vector<std::string>& paths);
@@ -164,6 +184,7 @@ public:
 private:
     std::string FAlbumName, FAlbumFolder, FTempFolder, FCacheRoot, FDataRoot, FBaseName, FBaseFolder;
     bool FMasterLoaded = false;
+    TFolderImageRequest FFolderImage;
     int32_t FLastCoverId = -2, FLastCount = -1;
     std::string FLastError;
     TCoverMaker Cover();

@@ -94,3 +94,12 @@ struct TPicLS {
 constexpr char kSepField = '\x19';  // picture and directory lines
 constexpr char kSepList = '\x17';   // header, drive and group lines
 constexpr char kSepLines = '\x05';  // comment lines
+
+// A pending folder picture: made when a list of exactly that one folder is next saved.
+struct TFolderImageRequest {
+    std::string Folder;  // without trailing delimiter; empty: none
+    int32_t Number = 0;
+    void Request(const std::string& folder, int32_t number);
+    // Writes the picture into cacheRoot/"@@SubImg" when the document matches; true when written.
+    bool MakeRequested(const TPicLS& doc, const std::string& cacheRoot);
+};

@@ -1,7 +1,5 @@
 #include "picturelist/core/ReadThread.h"
 
-#include <pthread.h>
-#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -10,12 +8,10 @@
 #include "picturelist/core/ThumbProduction.h"
 
 namespace {
-// The lowest priority for the calling thread only.
-void LowerOwnPriority() {
-    sched_param none{};
-    if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &none) != 0)
-        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 19);
-}
+// The lowest priority for the calling thread only: nice 19, not SCHED_IDLE. An idle-class thread can
+// go without the processor for long on a busy machine, also while it holds a lock of the GUI
+// thread's call queue.
+void LowerOwnPriority() { setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 19); }
 }  // namespace
 
 TReadThread::~TReadThread() = default;

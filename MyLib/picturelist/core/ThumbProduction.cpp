@@ -200,6 +200,64 @@ std::unique_ptr<TDibBitmap> LoadFromFile(TThumbJob& job, int64_t& elapsed) {
 }
 }  // namespace
 
+namespace {
+// The EXIF thumbnail of a JPEG that has no stored block.
+std::unique_ptr<TDibBitmap> ExifThumbStep(TThumbJob& job, ExifInfo& exif, bool cacheDamaged) {
+    TPictInfo& p = *job.Record;
+    const uint8_t kind = p.Exif.Kind;
+    if ((kind != pkJpegUnread && kind != pkJpegExif) || p.HasThumb()) return nullptr;
+    if (exif.Buffer.empty()) AllocExifInfo(exif);
+    ReadPictExifWith(exif, job.Path, p, kind == pkJpegExif, job.UseExifThumb);
+    job.ExifRead = true;
+    std::unique_ptr<TDibBitmap> b = ThumbToBitmap(p, job.Width, job.Height);
+    if (b) job.Source = TThumbSource::ExifThumb;
+    if (p.HasThumb() && (!job.Cache.FixedDrive || cacheDamaged)) WriteCacheFile(job, cacheDamaged);
+    return b;
+}
+
+// The picture itself, through a loader or fitted from its file: the block made from it, and the
+// cache written when the load was slow or the drive is not fixed.
+std::unique_ptr<TDibBitmap> LoadThumbStep(TThumbJob& job, bool cacheDamaged) {
+    TPictInfo& p = *job.Record;
+    if (p.Exif.Kind == pkUnknownYet) p.Exif.Kind = GetPictKindByName(job.Path);
+    int64_t elapsed = 0;
+    std::unique_ptr<TDibBitmap> b = LoadFromFile(job, elapsed);
+    if (!b) return b;
+    try {
+        if (StoreThumbBlock(*b, p)) {
+            job.BlockMade = true;
+            const uint8_t k = p.Exif.Kind;
+            TThumbCacheCase c = job.Cache;
+            c.HasThumb = true;
+            c.FileSize = p.FileSize;
+            if (!IsMovieKind(k) && k != pkListEntry &&
+                (cacheDamaged || ThumbCacheWantedAfterLoad(c, elapsed, job.CacheThresholdTime)))
+                WriteCacheFile(job, cacheDamaged);
+        }
+    } catch (const std::exception&) {
+    }
+    return b;
+}
+
+// A record without a bitmap is marked failed; a missing date comes from the file (a shooting
+// date read from EXIF stays); the bitmap goes to the job.
+void FinishThumbStep(TThumbJob& job, std::unique_ptr<TDibBitmap> b) {
+    TPictInfo& p = *job.Record;
+    if (!b) {
+        p.LoadFailed = 1;
+        DropBlock(p);
+    }
+    if (p.ShotDate == 0 || p.FileDate == 0) {
+        uint32_t created = 0, written = 0;
+        if (PlFileDates(job.Path, created, written)) {
+            if (p.ShotDate == 0) p.ShotDate = created;
+            if (p.FileDate == 0) p.FileDate = written;
+        }
+    }
+    job.Bitmap = std::move(b);
+}
+}  // namespace
+
 void RunThumbJob(TThumbJob& job, ExifInfo& exif) {
     TPictInfo& p = *job.Record;
     const int W = job.Width, H = job.Height;
@@ -229,52 +287,12 @@ void RunThumbJob(TThumbJob& job, ExifInfo& exif) {
                 }
             }
         }
-        // the EXIF thumbnail
-        const uint8_t kind = p.Exif.Kind;
-        if (!b && (kind == pkJpegUnread || kind == pkJpegExif) && !p.HasThumb()) {
-            if (exif.Buffer.empty()) AllocExifInfo(exif);
-            ReadPictExifWith(exif, job.Path, p, kind == pkJpegExif, job.UseExifThumb);
-            job.ExifRead = true;
-            b = ThumbToBitmap(p, W, H);
-            if (b) job.Source = TThumbSource::ExifThumb;
-            if (p.HasThumb() && (!job.Cache.FixedDrive || cacheDamaged)) WriteCacheFile(job, cacheDamaged);
-        }
-        // the file
-        if (!b && !p.LoadFailed) {
-            if (p.Exif.Kind == pkUnknownYet) p.Exif.Kind = GetPictKindByName(job.Path);
-            int64_t elapsed = 0;
-            b = LoadFromFile(job, elapsed);
-            if (b) {
-                try {
-                    if (StoreThumbBlock(*b, p)) {
-                        job.BlockMade = true;
-                        const uint8_t k = p.Exif.Kind;
-                        TThumbCacheCase c = job.Cache;
-                        c.HasThumb = true;
-                        c.FileSize = p.FileSize;
-                        if (!IsMovieKind(k) && k != pkListEntry &&
-                            (cacheDamaged || ThumbCacheWantedAfterLoad(c, elapsed, job.CacheThresholdTime)))
-                            WriteCacheFile(job, cacheDamaged);
-                    }
-                } catch (const std::exception&) {
-                }
-            }
-        }
+        if (!b) b = ExifThumbStep(job, exif, cacheDamaged);
+        if (!b && !p.LoadFailed) b = LoadThumbStep(job, cacheDamaged);
     } catch (const std::exception&) {
         b.reset();
     }
-    if (!b) {
-        p.LoadFailed = 1;
-        DropBlock(p);
-    }
-    if (p.ShotDate == 0 || p.FileDate == 0) {
-        uint32_t created = 0, written = 0;
-        if (PlFileDates(job.Path, created, written)) {
-            p.ShotDate = created;
-            p.FileDate = written;
-        }
-    }
-    job.Bitmap = std::move(b);
+    FinishThumbStep(job, std::move(b));
 }
 
 // Cache files written on threads of their own: each write waits for the disk, and the decoding

@@ -48,6 +48,7 @@ TMyPList::~TMyPList() {
     FSink->Detach();
     FDragTimer.reset();
     FWorkers.reset();
+    FData->ReportEditedRecords();
     if (FData->Changed && !FData->GetListName().empty()) FData->SaveList();
 }
 
@@ -69,6 +70,9 @@ void TMyPList::BindWorkers() {
         if (OnThreadDone) OnThreadDone(this);
     };
     FWorkers->PaintAtOnceHook = [this](bool v) { DrawAtOnce = v; };
+    FWorkers->OnSelectForce = [this](void*, const std::string& name) {
+        if (OnSelectForce) OnSelectForce(this, name);
+    };
     FWorkers->OnSorted = [this](void*) {
         if (OnSorted) OnSorted(this);
     };
@@ -80,6 +84,7 @@ void TMyPList::SetParent(TWinControl* parent) {
     FScrollBar = new TMyVScrollBar(this);
     FScrollBar->SetParent(this);
     FScrollBar->SetScrollLock(true);
+    FScrollBar->NotAlphaFocus = !FAlphaFocus;
     FScrollBar->SetEnableWheel(EnableWheelSelect);
     FScrollBar->OnChange = [this](TObject*) { ScrollBarChanged(); };
     FScrollBar->OnScrlKeyDown = [this](TObject*, std::uint16_t& key, TShiftState shift) { KeyDown(key, shift); };
@@ -87,8 +92,16 @@ void TMyPList::SetParent(TWinControl* parent) {
         FAnchor = FGrid.FirstVisibleIndex;
         if (OnScrlMouseUp) OnScrlMouseUp(this);
     };
+    FDragSource.OnDropped = [this](TDropSourceEx*) {
+        if (OnMyDragEnd) OnMyDragEnd(this);
+    };
     InstallDropTarget();
     UpdateScrollBar();
+}
+
+void TMyPList::SetAlphaFocus(bool v) {
+    FAlphaFocus = v;
+    if (FScrollBar) FScrollBar->NotAlphaFocus = !v;
 }
 
 void TMyPList::SetMessageTarget(HWND target) { FSink->SetTarget(target ? target : Handle()); }
@@ -349,7 +362,7 @@ void TMyPList::SetCellGeometry(int anchor, int pictWidth, bool protect, int top,
 void TMyPList::ResortKeepCurrent() {
     PPictInfo current = GetCurrentPict();
     FThumbs->ReleaseAllSlots();
-    SortPicLS(FData->Doc);
+    SortAndGroup();
     FDragState = dsIdle;
     if (HasEntries()) FGrid.ComputeRows(FData->Doc.Groups);
     if (current) {
@@ -425,6 +438,7 @@ PPictInfo TMyPList::FindPictByFileName(const std::string& path) const {
 
 int TMyPList::AddFiles(const std::vector<std::string>& paths) {
     if (WorkerState() != wsNone) return 0;
+    TListBusy busy(*FWorkers);
     FThumbs->ReleaseAllSlots();
     const int added = FData->AddFiles(paths);
     if (added > 0) {

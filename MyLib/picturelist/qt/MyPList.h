@@ -25,6 +25,7 @@ class TMyScrollBar;
 class TPopupMenu;
 class TCalendarMargin;
 class TListMessageSink;
+class TGraphic;
 
 using TMPOnPictSelect =
     std::function<void(TObject* Sender, int id, const std::string& FileName, const std::string& DirName,
@@ -36,6 +37,8 @@ using TOnNeoDragEnd =
 using TOnNeoDragMove = std::function<void(TObject* Sender, TPoint APos)>;
 using TOnNeoDragStart = std::function<void(TObject* Sender, const TDibBitmap& bmp, TPoint APos)>;
 using TNotifyInteger = std::function<void(TObject* Sender, int AValue)>;
+// A list set was opened or made by name (the file name of the list set, or empty).
+using TOnSelectForce = std::function<void(TObject* Sender, const std::string& AAlbName)>;
 // The badge record, the badge's place relative to the list and the mouse in the list's parent.
 using TMpOnEndPictDrag = std::function<void(TObject* Sender, TDragPanel& pdrag, TPoint PnlPos, TPoint MousePos)>;
 
@@ -81,8 +84,14 @@ public:
     void ChangeThumbRatio(int value, bool protect);
     void SetCellGeometry(int anchor, int pictWidth, bool protect, int top, int right, int left, int pictHeight);
     void ResortKeepCurrent();
+    void SortAndGroup();
     // Makes the list show a document: rows, scroll bar and paint.
     void ShowDocument();
+
+    // Thumbnails dropped (with regroup the groups renumbered first), rows recomputed, repainted.
+    void RefreshThumbs(bool regroup);
+    void ResetViewAndRegroup();
+    void SetBounds(int left, int top, int width, int height) override;
 
     // Painting into the paint bitmap; PaintFrom repaints everything visible from the line.
     void PaintFrom(int topLine);
@@ -101,6 +110,12 @@ public:
     std::string GetCurrentPictPath() const { return GetPictPath(GetCurrentPict()); }
     PPictInfo FindPictByFileName(const std::string& path) const;
     int WorkerState() const { return FWorkers->WorkerState(); }
+    // Records other than album entries.
+    int PictCountNoAlbums() const;
+    int DirCount() const { return static_cast<int>(FData->Doc.Table.Dirs.size()); }
+    std::vector<std::string> GetDirList() const;
+    // The full path of the record of that file name (case ignored); empty without one.
+    std::string FullPathOfFileName(const std::string& fileName) const;
     // The list shows the list-set files of an album as entries.
     bool MasterOpened() const { return FWorkers->MasterOpened; }
     int TopLine() const { return FGrid.TopLine; }
@@ -117,6 +132,25 @@ public:
     void SelectAll(bool flag);
     void ClearSelection() { SelectAll(false); }
     void SelectCurrent();
+    // The index becomes the current picture, selected alone and shown, without select events.
+    bool SelectIndex(int index);
+    // The record of the id is selected as by SelectPict; false when there is none.
+    bool SelectById(int32_t id);
+    // Hit := current; its record selected; false without one.
+    bool MarkCurrentSelected();
+    // MarkCurrentSelected when the hit is stale, then FireSelect.
+    bool FireSelectCurrent();
+    // OnSetCursor for the hit record.
+    void FireCursorMoved();
+    // The mark bit of the record at the index toggled; the document is changed.
+    void ToggleMark(int index);
+    void SetMarkOfSelected(bool mark);
+    // The record's line shown at the placement and the record selected; a record not in the list
+    // shows the first one.
+    void ScrollToPict(const TPictInfo* p, int placement);
+    // The record of the path selected and shown: at the current picture's screen line when that is
+    // visible, else at the top. False without such a record.
+    bool ScrollToPath(const std::string& path);
     void GotoGroup(int group);
     void ScrollToIndex(int index, int placement);
     void ScrollAndSelect(int index, int placement);
@@ -144,8 +178,18 @@ public:
     bool AddOrRefreshFile(const std::string& path, bool refresh);
     // Removes every record and saves the empty list set; refused like deleting.
     int ClearListAndSave();
+    // Removes the album entries (only the selected ones when asked) with their list-set files;
+    // refused like deleting (the worker state is answered), else the number removed.
+    int RemoveAlbumEntries(bool onlySelected);
+    // A new thumbnail of the record from its edited picture (as the file stands), written to the
+    // disk cache; the list is changed and, when asked, repainted.
+    void SetPictThumbFromGraphic(TPictInfo& p, const TGraphic& graphic, bool repaint);
+    // Passes that read every record and pump messages, holding the busy switch.
+    void ReadAllExif();
+    int MakeRawThumbs(TListProgress* progress, const TThumbProducer::TPreviewShow& showPreview = nullptr);
 
-    // Sorting and the group menu.
+    // Sorting and the group menu; SortAndGroup sorts by the document's settings, holding the busy
+    // switch while it reads what the key needs.
     int SortKey() const { return FData->Doc.Header.SortKey; }
     void SetSortKey(int key);
     bool SortGrouped() const { return FData->Doc.Header.SortGrouped != 0; }
@@ -156,6 +200,14 @@ public:
 
     // Lists and scans.
     void OpenFolder(const std::string& folder) { FWorkers->OpenFolderOnly(folder); }
+    void OpenFolderOrList(const std::string& folder, const std::string& listPath) {
+        FWorkers->OpenFolderOrList(folder, listPath);
+    }
+    bool OpenOrMakeList(TPIOTBL& table, const std::string& name) { return FWorkers->OpenOrMakeList(table, name); }
+    // The album of that name below the program's data folder.
+    void SwitchAlbum(const std::string& albumName) { FData->SelectAlbum(albumName); }
+    void SelectAlbum(const std::string& albumName) { SwitchAlbum(albumName); }
+    bool SaveCurrentList() { return FData->SaveList(); }
     bool StopThreads() { return FWorkers->StopThreads(); }
     // The window the workers' messages are sent to (the owner form routes them back); 0: this list.
     void SetMessageTarget(HWND target);
@@ -189,6 +241,10 @@ public:
     void SetEnableCalendar(bool v) { FEnableCalendar = v, FWorkers->EnableCalendar = v; }
     void SetSearchDepth(int v) { FWorkers->SearchDepth = v; }
     void SetMaxBitmapNum(int v);
+    int MaxBitmapNum() const { return FThumbs->Ring.Count(); }
+    // Given to the scroll bar as its NotAlphaFocus, inverted.
+    bool AlphaFocus() const { return FAlphaFocus; }
+    void SetAlphaFocus(bool v);
     void SetScrollBarVisible(bool v);
     bool ScrollBarVisible() const { return FScrollBarVisible; }
     // Lines are rows scrolled up and down (true) or columns scrolled sideways; single-column
@@ -238,6 +294,9 @@ public:
     TOnNeoDragMove OnNeoDragMove;
     TOnNeoDragEnd OnNeoDragEnd;
     TNotifyInteger OnMergeLS;
+    TOnSelectForce OnSelectForce;
+    // After every SetBounds; when an outside drag of files ended (the drag source's OnDropped).
+    TNotifyEvent OnSetBounds, OnMyDragEnd;
     TNotifyEvent OnStartPictDrag;
     TMpOnEndPictDrag OnEndPictDrag;
     std::function<void(TObject* Sender, const std::string& ADelPath, PPictInfo& pinfo)> OnDeleteFile;
@@ -274,6 +333,8 @@ private:
     std::unique_ptr<TDibBitmap> DragImage();
     bool BandScrollStep(int x, int y);
     void PaintBand(int x, int y);
+    // A rubber band from the point (held inside the grid's offsets), in scrolled coordinates.
+    void BeginBand(int x, int y);
     bool DragScrollStep(int x, int y);
     void DragTimerTick();
     void ScrollBarChanged();
@@ -318,6 +379,7 @@ private:
     int FPictWidth = 180, FPictHeight = 180;
     int FMarginX0 = 3, FMarginX1 = 10, FMarginY0 = 5, FMarginY1 = 17;
     bool FEnableCalendar = false;
+    bool FAlphaFocus = false;
     bool FViewReady = false;
 
     int FCurrent = -1;
@@ -341,3 +403,5 @@ private:
 void ApplySkinToPList(TMyPList& list, TMainRsc& skin, int language);
 // The header badges and the scroll bar show whether the list's window is active.
 void SetPListActiveLook(TMyPList& list, bool active);
+// The visible cells painted again, when the list has pictures and a ring.
+void RepaintPList(TMyPList& list);

@@ -120,6 +120,8 @@ bool TMyPList::FireSelect() {
     PPictInfo p = PictAt(FData->Doc.Table.Picts, FHit);
     if (!p || p->DirIndex >= FData->Doc.Table.Dirs.size()) return false;
     const std::string dir = FData->GetDir(p->DirIndex);
+    // a folder entry chosen gets its picture from the folder's list once that is saved
+    if (p->Exif.Kind == pkFolder && EnableSubFolderImage) FData->RequestFolderImage(dir + p->FileName, p->Id);
     auto& event = p->Exif.Kind == 253 ? OnFolderSelect : OnPictSelect;
     if (event) event(this, FHit, p->FileName, dir, p);
     return true;
@@ -325,10 +327,7 @@ void TMyPList::KeyNavigate(std::uint16_t key, TKeyNavType type) {
     pos = std::clamp(pos, 0, std::max(0, FGrid.LargestTopLine));
     if (pos != FGrid.TopLine) ScrollToLine(pos);
     FHit = FCurrent;
-    if (type == knSingle && OnSetCursor) {
-        PPictInfo p = GetCurrentPict();
-        if (p) OnSetCursor(this, FHit, p->FileName, FData->GetDir(p->DirIndex), p);
-    }
+    if (type == knSingle) FireCursorMoved();
 }
 
 void TMyPList::KeyDown(std::uint16_t& key, TShiftState shift) {
@@ -383,12 +382,8 @@ void TMyPList::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     const bool dbl = shift.Contains(ssDouble);
     auto& picts = FData->Doc.Table.Picts;
     if (zone == hzMark && index >= 0) {
-        picts[size_t(index)]->Rating ^= 0x80;
-        FData->Changed = true;
-        const uint8_t mark = picts[size_t(index)]->Rating & 0x80;
-        if (SelectedCount() >= 2)
-            for (auto& p : picts)
-                if (p->Selected) p->Rating = (p->Rating & 0x7F) | mark;
+        ToggleMark(index);
+        if (SelectedCount() >= 2) SetMarkOfSelected((picts[size_t(index)]->Rating & 0x80) != 0);
         PaintFrom(FGrid.TopLine);
         TCustomControl::MouseDown(button, shift, x, y);
         return;
@@ -417,10 +412,7 @@ void TMyPList::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
         if (index >= 0) {
             FDragState = dsPressed;
         } else {
-            const int bx = FGrid.Horizontal ? x : std::max(x, FGrid.GridRect.Left + FGrid.LeftOffset);
-            const int by = FGrid.Horizontal ? std::max(y, FGrid.TopOffset) : y;
-            const int ox = FGrid.Horizontal ? FGrid.ScrollOffset : 0, oy = FGrid.Horizontal ? 0 : FGrid.ScrollOffset;
-            BeginRubberBand(FBand, bx + ox, by + oy, 0, 0, 0, 0);
+            BeginBand(x, y);
             if (button == mbLeft) FDragState = dsBand, FBandActive = true;
         }
     }
@@ -582,6 +574,13 @@ void TMyPList::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 }
 
 // Rubber band and drag scrolling.
+
+void TMyPList::BeginBand(int x, int y) {
+    const int bx = FGrid.Horizontal ? x : std::max(x, FGrid.GridRect.Left + FGrid.LeftOffset);
+    const int by = FGrid.Horizontal ? std::max(y, FGrid.TopOffset) : y;
+    const int ox = FGrid.Horizontal ? FGrid.ScrollOffset : 0, oy = FGrid.Horizontal ? 0 : FGrid.ScrollOffset;
+    BeginRubberBand(FBand, bx + ox, by + oy, 0, 0, 0, 0);
+}
 
 void TMyPList::PaintBand(int x, int y) {
     const int ox = FGrid.Horizontal ? FGrid.ScrollOffset : 0, oy = FGrid.Horizontal ? 0 : FGrid.ScrollOffset;

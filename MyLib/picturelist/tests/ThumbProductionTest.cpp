@@ -340,6 +340,17 @@ TEST(ThumbProductionTest, EditedThumbOfATurnedPictureIsTurnedOnceWhenPainted) {
     }
 }
 
+// A thumbnail made from the file takes only the missing date from it: the shooting date stays.
+TEST(ThumbProductionTest, MakingAThumbnailKeepsTheShootingDate) {
+    TProduction t;
+    TPictInfo& a = t.Add("a.jpg", JpegOf(64, 48, 1));
+    a.ShotDate = 0x2CDB6186;
+    a.FileDate = 0;
+    ASSERT_NE(t.Maker.EnsureThumbBitmap(a, 0), nullptr);
+    EXPECT_EQ(a.ShotDate, 0x2CDB6186u);
+    EXPECT_NE(a.FileDate, 0u);
+}
+
 TEST(ThumbProductionTest, BatchPassesStopAtTheMarkAndCount) {
     TProduction t;
     for (int i = 0; i < 4; ++i) t.Add("r" + std::to_string(i) + ".nef", {1, 2, 3}, pkRaw);

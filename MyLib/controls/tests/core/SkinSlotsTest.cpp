@@ -4,6 +4,13 @@
 
 #include "ScanFixtures.h"
 #include "imaging/core/PictureLoader.h"
+#include "imaging/core/PictureSave.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -91,4 +98,55 @@ TEST(SkinArt, StretchedPartsAreUniformAndThePatternTiles) {
     // Seamless at the 36-column period: the pattern has a period that divides it.
     for (int y = 0; y < prog->Height(); ++y)
         for (int x = 0; x < 36; ++x) EXPECT_EQ(At(*prog, x, y), At(*prog, (x + 12) % 36, y));
+}
+
+namespace {
+void WriteBytesTo(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// Six rows of w x 10 in the colours given, saved as a skin file.
+void SaveRows(const std::string& path, int w, const std::array<TColor, 6>& rows) {
+    TDibBitmap b(w, 60, 24);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < w; ++x) b.SetPixelColor(x, y, rows[size_t(y / 10)]);
+    ASSERT_TRUE(SaveBitmapPng(&b, path, 0, false));
+}
+}  // namespace
+
+TEST(SkinSlots, SkinFilesReplaceThePiecesTheyExistFor) {
+    const std::string dir = testing::TempDir() + "skin-files-" + std::to_string(getpid()) + "/";
+    std::filesystem::create_directories(dir);
+    const std::array<TColor, 6> rows{0x000010, 0x000020, 0x0000F0, 0x000040, 0x000050, 0x00A000};
+    SaveRows(dir + "button.png", 90, rows);
+    SaveRows(dir + "red_scroll.png", 100, rows);
+    SaveRows(dir + "blue_scroll.png", 100, {0, 0, 0, 0, 0, 0});
+    WriteBytesTo(dir + "red_progress.png", "not a picture");
+    TSkinSlots skins;
+    skins.BuildFromResources();
+    const TSize progress = SizeOf(skins.Slot(TSkinSlots::Progress));
+    const TSize check = SizeOf(skins.Slot(TSkinSlots::CheckStrip));
+
+    // no colour word for 7, no folder: nothing changes
+    EXPECT_FALSE(skins.ReloadFromFiles(dir, 7));
+    EXPECT_FALSE(skins.ReloadFromFiles(dir + "none/", 2));
+    EXPECT_EQ(SizeOf(skins.Slot(TSkinSlots::ButtonStrip)).cx, 360);
+
+    ASSERT_TRUE(skins.ReloadFromFiles(dir, 2));  // "red"
+    const TDibBitmap* button = skins.Slot(TSkinSlots::ButtonStrip);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(SizeOf(button).cx, 4 * 90);  // normal, accent, disabled, accent
+    EXPECT_EQ(SizeOf(button).cy, 10);
+    EXPECT_EQ(button->PixelColor(5, 5), rows[5]);        // the base row
+    EXPECT_EQ(button->PixelColor(90 + 5, 5), rows[2]);   // the colour row
+    EXPECT_EQ(*skins.Record().ButtonStrip, button);
+    // the red scroll bar copied as it is, and the vertical one made from it
+    EXPECT_EQ(SizeOf(skins.Slot(TSkinSlots::ScrollBar)).cy, 60);
+    EXPECT_EQ(skins.Slot(TSkinSlots::ScrollBar)->PixelColor(3, 25), rows[2]);
+    EXPECT_EQ(SizeOf(skins.Slot(TSkinSlots::VScrollBar)).cx, 60);
+    // a file that is no picture and pieces without files keep their carried pictures
+    EXPECT_EQ(SizeOf(skins.Slot(TSkinSlots::Progress)).cx, progress.cx);
+    EXPECT_EQ(SizeOf(skins.Slot(TSkinSlots::CheckStrip)).cx, check.cx);
+    EXPECT_EQ(SizeOf(skins.Slot(TSkinSlots::KnobBase)).cx, 40);
+    // without "wintab.png" the tab-strip picture is empty
+    EXPECT_EQ(skins.TabStripScan().Bitmap, nullptr);
+    std::filesystem::remove_all(dir);
 }
