@@ -151,7 +151,8 @@ TEST_F(TPublishFixture, Page3MakesTheMovieWithProgressPlaysItAndAStopKeepsTheOld
     EXPECT_TRUE(opened.empty());
 
     // The movie plays in the browser view.
-    WaitUntil([&] { return !view.LocationURL().empty(); }, 5000);
+    // (Page 3 showed the blank page before the build.)
+    WaitUntil([&] { return view.LocationURL() == movie; }, 5000);
     EXPECT_EQ(view.LocationURL(), movie);
     EXPECT_TRUE(view.isVisible());
     EXPECT_FALSE(w.Publish().MoviePreview()->isVisible());
