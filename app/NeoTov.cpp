@@ -179,10 +179,9 @@ void TNeoTov::SetUpFolders() {
     // The folder tree's bar while it enumerates the network.
     ShellProg = new TProgressBar(this);
     ShellProg->SetName("ShellProg");
-    ShellProg->SetParent(FPages[pgPhoto]);
-    ShellProg->SetAlign(alBottom);
-    ShellProg->SetHeight(12);
     ShellProg->SetVisible(false);
+    ShellProg->SetParent(Stat1);
+    ShellProg->SetBounds(244, 4, 160, 14);
     FShellProgress = std::make_unique<TPlainNetProgress>(ShellProg);
     FPhotos->FolderTree()->SetNetProgress(FShellProgress.get());
     OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
@@ -531,8 +530,9 @@ void TNeoTov::ApplySettings() {
     folders.Data().SearchDepth = form.SearchDepth;
     for (TPListThumbs* lists : {&FPhotos->FolderThumbs(), &FPhotos->ProjectThumbs()})
         lists->List().SetCaptionType(FSettings.Tov.ThumbCaption);
-    FPhotos->FolderList().SetSingleColumn(form.ThumbSingleCol);
-    FPhotos->ProjectList().SetSingleColumn(form.PhotoSingleCol);
+    if (FPhotos->FolderList().SingleColumn() != form.ThumbSingleCol) FPhotos->FolderList().SetSingleColumn(form.ThumbSingleCol);
+    if (FPhotos->ProjectList().SingleColumn() != form.PhotoSingleCol)
+        FPhotos->ProjectList().SetSingleColumn(form.PhotoSingleCol);
     // The menus were built before the settings were read.
     if (auto* extra = dynamic_cast<TMenuItem*>(FindComponent("MnShowExtra"))) {
         extra->SetChecked(form.ShowExtra);
@@ -563,7 +563,9 @@ void TNeoTov::WriteCarriedSounds() {
 void TNeoTov::FormMouseDown(TObject*, TMouseButton, TShiftState, int, int) {}
 
 void TNeoTov::PnlTheme0Resize(TObject*) {
-    // The theme list leaves at least 140 pixels of the page below it.
+    // The theme list leaves at least 140 pixels of the page below it; the sizes met while the
+    // window is made are not its own.
+    if (!FCreationDone) return;
     TPanel* page = FPages[pgTheme];
     auto* list = dynamic_cast<TControl*>(FindComponent("PnlTheme1"));
     if (list && page->Height() - list->Height() < 140) list->SetHeight(std::max(0, page->Height() - 140));

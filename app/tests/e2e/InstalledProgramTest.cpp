@@ -76,7 +76,9 @@ TEST(InstalledProgram, MakesAMovieDrivenFromOutsideAsAUserWould) {
                                                    (home / "data").string(), (home / "Documents").string(),
                                                    (home / "Desktop").string());
     StorePicturesBesideTheMovie(folders);
-    const std::string out = folders.DefaultOutputFolder;
+    // The pictures added to the empty project name it after their folder, and the movie follows.
+    const std::string project = fs::path(pictures).filename().string();
+    const std::string out = folders.DocumentFolder + project + "/";
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", QString::fromStdString(home.string()));
@@ -108,7 +110,7 @@ TEST(InstalledProgram, MakesAMovieDrivenFromOutsideAsAUserWould) {
     Pause(500);
     x.Click(left + places.Make.x(), top + places.Make.y());
 
-    const std::string movie = out + places.MovieName;
+    const std::string movie = out + project + ".swf";
     const std::string page = fs::path(movie).replace_extension(".html").string();
     const bool made = WaitUntil(
         [&] {

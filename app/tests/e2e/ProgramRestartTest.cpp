@@ -92,25 +92,28 @@ TEST(Program, LeavingTheMoviePageStopsTheMovieItShows) {
     TWebView* movie = w.Publish().MovieBrowser();
     ASSERT_NE(movie, nullptr);
     const std::string blank = w.Settings().Folders.ThemeFolder + "blank.html";
-    const struct {
-        Qt::Key key;
-        const char* page;
-    } away[] = {{Qt::Key_1, "pictures"}, {Qt::Key_2, "theme"}};
-    for (const auto& a : away) {
-        SCOPED_TRACE(a.page);
-        run.Keys(Qt::Key_3, Qt::ControlModifier);
+    // The step buttons, clicked: the movie page's browser keeps the keyboard while a movie plays.
+    for (const char* button : {"LBtPhoto", "LBtTheme"}) {
+        SCOPED_TRACE(button);
+        run.Click("LBtPublish");
         EXPECT_TRUE(WaitUntil([&] { return movie->LocationURL() == out + "Shown.swf"; }, 5000)) << movie->LocationURL();
-        run.Keys(a.key, Qt::ControlModifier);
+        run.Click(button);
+        EXPECT_NE(w.CurrentPage(), pgPublish);
         EXPECT_TRUE(WaitUntil([&] { return movie->LocationURL() == blank; }, 5000)) << movie->LocationURL();
     }
 }
 
-TEST(Program, CtrlQWithTheProjectListWindowOpenEndsTheProcessOnEveryPage) {
+TEST(Program, QuittingWithTheProjectListWindowOpenEndsTheProcessOnEveryPage) {
     NEED_DISPLAY();
     TXInput x;
     ASSERT_TRUE(x.Connected());
-    for (uint32_t pageKey : {uint32_t('1'), uint32_t('2'), uint32_t('3')}) {
-        SCOPED_TRACE(static_cast<char>(pageKey));
+    // Ctrl+Q, or the window's close box.
+    const struct {
+        uint32_t pageKey;
+        bool closeBox;
+    } roads[] = {{'1', false}, {'2', false}, {'3', false}, {'1', true}, {'2', true}, {'3', true}};
+    for (const auto& [pageKey, closeBox] : roads) {
+        SCOPED_TRACE(std::string(1, static_cast<char>(pageKey)) + (closeBox ? " close box" : " Ctrl+Q"));
         QProcess process;
         process.start(QString(TOVAREL_BINARY_DIR) + "/bin/tovarel", {});
         ASSERT_TRUE(process.waitForStarted(3000));
@@ -126,8 +129,14 @@ TEST(Program, CtrlQWithTheProjectListWindowOpenEndsTheProcessOnEveryPage) {
         x.Focus(window);
         ASSERT_TRUE(x.Keys({TXInput::XK_Control_L, pageKey}));
         Pause(400);
+        // A page with a browser view gives the window a new X window.
+        window = finder.FindProgramWindow(process.processId());
+        ASSERT_NE(window, 0u);
         x.Focus(window);
-        ASSERT_TRUE(x.Keys({TXInput::XK_Control_L, 'q'}));
+        if (closeBox)
+            x.Close(window);
+        else
+            ASSERT_TRUE(x.Keys({TXInput::XK_Control_L, 'q'}));
         const bool ended = process.waitForFinished(10000);
         EXPECT_TRUE(ended);
         if (!ended) {

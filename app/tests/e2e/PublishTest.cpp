@@ -157,6 +157,8 @@ TEST_F(TPublishFixture, Page3MakesTheMovieWithProgressPlaysItAndAStopKeepsTheOld
 
     // The movie plays in the browser view; the last resized picture stays over it until the
     // emulator has drawn the movie's first frame.
+    // (Page 3 showed the blank page before the build.)
+    WaitUntil([&] { return view.LocationURL() == movie; }, 5000);
     EXPECT_EQ(view.LocationURL(), movie);
     EXPECT_TRUE(view.isVisible());
     EXPECT_TRUE(w.Publish().MoviePreview()->isVisible());
