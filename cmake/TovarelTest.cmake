@@ -25,6 +25,8 @@ function(tovarel_add_test name)
     target_compile_options(${name} PRIVATE -Og -g1)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  # GoogleTest (and QTest) go into the program's precompiled header (cmake/TovarelPch.cmake).
+  set_property(TARGET ${name} PROPERTY TOVAREL_TEST ON)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_definitions(${name} PRIVATE TOVAREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              TOVAREL_BINARY_DIR="${CMAKE_BINARY_DIR}")

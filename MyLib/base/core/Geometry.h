@@ -14,9 +14,16 @@ struct TSize {
 // The window system's rectangle: right and bottom exclusive, never normalised implicitly.
 struct TRect {
     int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
-    int32_t Width() const { return Right - Left; }
-    int32_t Height() const { return Bottom - Top; }
+    // Counted in 64 bits and held to the 32-bit range: edges read from a file may lie far apart.
+    int32_t Width() const { return Span(Left, Right); }
+    int32_t Height() const { return Span(Top, Bottom); }
     bool operator==(const TRect&) const = default;
+
+private:
+    static int32_t Span(int32_t from, int32_t to) {
+        const int64_t d = int64_t(to) - from;
+        return d > INT32_MAX ? INT32_MAX : d < INT32_MIN ? INT32_MIN : int32_t(d);
+    }
 };
 
 TRect Rect(int32_t left, int32_t top, int32_t right, int32_t bottom);

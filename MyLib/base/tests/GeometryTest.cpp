@@ -209,3 +209,24 @@ TEST(PrintTiles, Drawing) {
     t.HeightDots = 1500;
     EXPECT_EQ(PrintTilesDrawing(210, 297, 100, 150, 0, 0, t).Text, "L\r\n  89 x  127(mm)\r\n1051 x 1500(dot)");
 }
+
+// Edges far apart (a settings file's geometry) give the nearest width the type holds, never a wrap.
+TEST(Geometry, WidthAndHeightOfFarEdgesHoldToTheRange) {
+    const struct {
+        int32_t from, to, span;
+    } cases[] = {
+        {0, 640, 640},
+        {100, -20, -120},
+        {-2147483647 - 1, 0, 2147483647},
+        {-2147483647 - 1, 2147483647, 2147483647},
+        {2147483647, -2147483647 - 1, -2147483647 - 1},
+        {-1, 2147483647, 2147483647},
+        {-2147483647 - 1, -1, 2147483647},
+        {1, -2147483647 - 1, -2147483647 - 1},
+    };
+    for (const auto& c : cases) {
+        const TRect r{c.from, c.from, c.to, c.to};
+        EXPECT_EQ(r.Width(), c.span) << c.from << " " << c.to;
+        EXPECT_EQ(r.Height(), c.span) << c.from << " " << c.to;
+    }
+}

@@ -34,6 +34,27 @@ uint32_t CentreOf(const TDibBitmap& b, const TRect& r) {
 }
 
 const uint32_t kColours[4] = {Rgb(220, 30, 30), Rgb(30, 200, 40), Rgb(30, 40, 220), Rgb(230, 220, 20)};
+
+// A list of one folder holding one picture with its thumbnail.
+TPicLS OnePictureOf(const std::string& folder) {
+    TPicLS doc;
+    doc.Table.Dirs.push_back(TDirMap{WithSlash(folder), 1});
+    UPictInfo p = NewPictInfo();
+    p->Exif.Kind = pkJpegExif;
+    p->Thumb = SolidJpeg(80, 60, kColours[1]);
+    doc.Table.Picts.push_back(std::move(p));
+    return doc;
+}
+
+// The album list's entry for the folder name below the album folder.
+void AddFolderEntry(TAlbum& a, int32_t id, const std::string& name) {
+    UPictInfo entry = NewPictInfo();
+    entry->Exif.Kind = pkFolder;
+    entry->Id = id;
+    entry->FileName = name;
+    a.List.Doc.Table.Dirs.push_back(TDirMap{a.Dir.Path, 1});
+    a.List.Doc.Table.Picts.push_back(std::move(entry));
+}
 }  // namespace
 
 TEST(CompositeImagesTest, DefaultLayoutCells) {
@@ -106,12 +127,7 @@ TEST(CompositeImagesTest, CoverRecordsPicturesBeforeFolders) {
 TEST(CompositeImagesTest, RequestedFolderImageIsUsedOnceThenDeleted) {
     TAlbum a;
     std::string folder = a.Folder("trip", {});
-    TPicLS doc;
-    doc.Table.Dirs.push_back(TDirMap{WithSlash(folder), 1});
-    UPictInfo p = NewPictInfo();
-    p->Exif.Kind = pkJpegExif;
-    p->Thumb = SolidJpeg(80, 60, kColours[1]);
-    doc.Table.Picts.push_back(std::move(p));
+    TPicLS doc = OnePictureOf(folder);
 
     TFolderImageRequest rq;
     rq.Request(a.Dir / "elsewhere/", 7);
@@ -123,12 +139,7 @@ TEST(CompositeImagesTest, RequestedFolderImageIsUsedOnceThenDeleted) {
     EXPECT_FALSE(rq.MakeRequested(doc, a.List.GetCacheRoot()));  // the request is gone
 
     // the list's folder entry of id 7 takes the picture and the file goes
-    UPictInfo entry = NewPictInfo();
-    entry->Exif.Kind = pkFolder;
-    entry->Id = 7;
-    entry->FileName = "trip";
-    a.List.Doc.Table.Dirs.push_back(TDirMap{a.Dir.Path, 1});
-    a.List.Doc.Table.Picts.push_back(std::move(entry));
+    AddFolderEntry(a, 7, "trip");
     EXPECT_EQ(MakeFolderThumbs(a.List, nullptr), 1);
     EXPECT_TRUE(a.List.Doc.Table.Picts[0]->HasThumb());
     EXPECT_FALSE(fs::exists(file));
@@ -148,23 +159,13 @@ TEST(CompositeImagesTest, FolderImagesOutsideTheCacheAreNeitherWrittenNorDeleted
     fs::create_directories(a.List.GetCacheRoot());
     fs::create_directory_symlink(mine, WithSlash(a.List.GetCacheRoot()) + "@@SubImg");
 
-    TPicLS doc;
-    doc.Table.Dirs.push_back(TDirMap{WithSlash(folder), 1});
-    UPictInfo p = NewPictInfo();
-    p->Exif.Kind = pkJpegExif;
-    p->Thumb = SolidJpeg(80, 60, kColours[1]);
-    doc.Table.Picts.push_back(std::move(p));
+    TPicLS doc = OnePictureOf(folder);
     TFolderImageRequest rq;
     rq.Request(WithSlash(folder), 7);
     EXPECT_FALSE(rq.MakeRequested(doc, a.List.GetCacheRoot()));
     EXPECT_EQ(ReadBytes(mine + "7.jpg"), before);
 
-    UPictInfo entry = NewPictInfo();
-    entry->Exif.Kind = pkFolder;
-    entry->Id = 7;
-    entry->FileName = "trip";
-    a.List.Doc.Table.Dirs.push_back(TDirMap{a.Dir.Path, 1});
-    a.List.Doc.Table.Picts.push_back(std::move(entry));
+    AddFolderEntry(a, 7, "trip");
     MakeFolderThumbs(a.List, nullptr);
     EXPECT_EQ(ReadBytes(mine + "7.jpg"), before);
 }

@@ -1,0 +1,13 @@
+# tovarel_all_targets(OUT): every target the tree's folders make, in the order of the folders.
+function(tovarel_all_targets out)
+  set(dirs ${CMAKE_SOURCE_DIR})
+  set(all "")
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(sub DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${sub})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    list(APPEND all ${targets})
+  endwhile()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
