@@ -227,7 +227,7 @@ public:
     bool ZoomerLoad = false, AlphaLoad = false;
     int AlphaLoadStep = 40;
     bool ZoomWithMask = false;
-    std::function<void(TObject* Sender, int FrameNo)> OnZoomerExpired;
+    TMeOnZoomerExpired OnZoomerExpired;
     TNotifyEvent OnEffectOver;
     void PlayAreas(bool on);
     void ShowAreaFrame(int frameNo);
