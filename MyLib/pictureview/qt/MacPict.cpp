@@ -658,7 +658,7 @@ void TMacPict::PaintAt(TCanvas& canvas, int dx, int dy) {
     canvas.DrawImage(ShiftedRect(FViewRect, dx, dy), img.Image(), FViewRect);
     PaintLinesOn(canvas, dx, dy);
     if (!FBanding && !FMoving) return;
-    const TColor colour = FMouseMode == mmAreas ? clRed : clBlue;
+    const TColor colour = BandColor();
     TBmpScan view;
     AttachScanGraphic(view, FViewBitmap.get());
     if (FMoving) {

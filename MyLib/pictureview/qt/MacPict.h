@@ -165,6 +165,14 @@ public:
     const TZoomState& Zoom() const { return FZoom; }
     void SetSelectionRatio(double ratio);
     double BandRatio = 0;
+    // The band being drawn, in control coordinates; false when none is.
+    bool GetBandRect(TRect& r) const {
+        if (!FBanding) return false;
+        r = NormalizedRect(FBandAnchor.X, FBandAnchor.Y, FBandEnd.X, FBandEnd.Y);
+        return true;
+    }
+    // The band's colour: red for marked areas, blue otherwise.
+    TColor BandColor() const { return FMouseMode == mmAreas ? clRed : clBlue; }
 
     const TRect& ViewRect() const { return FViewRect; }
     const TRect& PictDest() const { return FPictDest; }
@@ -243,6 +251,8 @@ public:
     void SetPictMask(const TDibBitmap* picture);
     bool MaskEnabled = false, MaskInvert = false, HighSpeedMask = false;
     const TBmpScan& MaskScan() const { return FOver.MaskScan; }
+    // The 24-bit copy of the mask picture; nil without one.
+    const TDibBitmap* PictMask() const { return FOver.MaskSource.get(); }
     bool ClipHighLight() const { return FOver.ClipHighLight; }
     void SetClipHighLight(bool v);
     bool BlinkAlternate() const { return FOver.BlinkAlternate; }

@@ -287,6 +287,23 @@ TEST_F(MacPictEvents, TheBadgeFollowsInsideTheTargetAndTheDragStartsOutside) {
     EXPECT_EQ(W, 800);
 }
 
+TEST_F(MacPictEvents, TheBandIsKnownOnlyWhileItIsDrawn) {
+    ShowForm();
+    TMacPict* c = LoadedCanvas(800, 600);
+    c->SetMouseMode(4);
+    TRect band;
+    EXPECT_FALSE(c->GetBandRect(band));
+    Press(c->Widget(), QPoint(200, 150));
+    Move(c->Widget(), QPoint(120, 100));
+    ASSERT_TRUE(c->GetBandRect(band));
+    EXPECT_EQ(band, (TRect{120, 100, 200, 150}));
+    EXPECT_EQ(c->BandColor(), clBlue);
+    Release(c->Widget(), QPoint(120, 100));
+    EXPECT_FALSE(c->GetBandRect(band));
+    c->SetMouseMode(3);
+    EXPECT_EQ(c->BandColor(), clRed);
+}
+
 TEST_F(MacPictEvents, TheToneToolRunsTheRecordsEffectListAfterALoad) {
     auto* c = Add<TMacPict>(0, 0, 400, 300);
     TToneEffecter tone;
