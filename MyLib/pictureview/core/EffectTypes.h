@@ -34,6 +34,10 @@ enum TPictureEffect {
 };
 
 enum TToneColor { CTONE_RGB, CTONE_RED, CTONE_GREEN, CTONE_BLUE };
+// The curve and levels editors' events: (sender, colour index) and (sender, knot, x, y) / (sender, knot).
+using TOnChangeColor = std::function<void(void* Sender, int Color)>;
+using TOnKnotChange = std::function<void(void* Sender, int Knot, int X, int Y)>;
+using TOnKnotDelete = std::function<void(void* Sender, int Knot)>;
 
 enum TPBaseEffectNo {
     CPEFT_NONE,

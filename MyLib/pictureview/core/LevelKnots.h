@@ -32,7 +32,7 @@ public:
     TLevelKnots();
 
     std::function<void(void*)> OnLevelChange;
-    std::function<void(void*, int)> OnChangeColor;
+    TOnChangeColor OnChangeColor;
     // The handles, the curve or the histogram changed: the window redraws.
     std::function<void()> OnRedraw;
 
@@ -48,6 +48,15 @@ public:
     void SetKnotText(TToneColor color, const std::string& text);
     std::string KnotAll() const;
     void SetKnotAll(const std::string& text) override;
+    // The channel texts one by one.
+    std::string KnotRGB() const { return KnotText(CTONE_RGB); }
+    std::string KnotRed() const { return KnotText(CTONE_RED); }
+    std::string KnotGreen() const { return KnotText(CTONE_GREEN); }
+    std::string KnotBlue() const { return KnotText(CTONE_BLUE); }
+    void SetKnotRGB(const std::string& t) { SetKnotText(CTONE_RGB, t); }
+    void SetKnotRed(const std::string& t) { SetKnotText(CTONE_RED, t); }
+    void SetKnotGreen(const std::string& t) { SetKnotText(CTONE_GREEN, t); }
+    void SetKnotBlue(const std::string& t) { SetKnotText(CTONE_BLUE, t); }
     void ApplyLevels(const TBmpScan& src, TBmpScan& dst) override;
     // Counts the picture anew for the histogram.
     void ShowPicture(const TBmpScan& scan) override;

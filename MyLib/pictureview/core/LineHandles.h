@@ -49,6 +49,11 @@ public:
     TLineState State() const { return FState; }
     double ScaleX() const { return FScaleX; }
     double ScaleY() const { return FScaleY; }
+    int MaxLines() const { return FMaxLines; }
+    int PenWidth() const { return FPenWidth; }
+    // The picture's bounds and its place on the control, between which points are mapped.
+    const TRect& PictBounds() const { return FPictBounds; }
+    const TRect& ScreenRect() const { return FScreenRect; }
     // The line on the control.
     TRect ScreenLine(const TRect& line) const { return MapRect(line, FPictBounds, FScreenRect); }
 

@@ -21,10 +21,10 @@ public:
     TToneKnots();
 
     // Sender, knot index (-1 for a point of the curve), x, y.
-    std::function<void(void*, int, int, int)> OnKnotChange;
-    std::function<void(void*, int)> OnKnotDelete;
+    TOnKnotChange OnKnotChange;
+    TOnKnotDelete OnKnotDelete;
     std::function<void(void*)> OnToneChange;
-    std::function<void(void*, int)> OnChangeColor;
+    TOnChangeColor OnChangeColor;
     // The knots or the curve changed: the window redraws.
     std::function<void()> OnRedraw;
 
@@ -35,6 +35,15 @@ public:
     void SetKnotText(TToneColor color, const std::string& text);
     std::string KnotAll() const;
     void SetKnotAll(const std::string& text) override;
+    // The channel texts one by one.
+    std::string KnotRGB() const { return KnotText(CTONE_RGB); }
+    std::string KnotRed() const { return KnotText(CTONE_RED); }
+    std::string KnotGreen() const { return KnotText(CTONE_GREEN); }
+    std::string KnotBlue() const { return KnotText(CTONE_BLUE); }
+    void SetKnotRGB(const std::string& t) { SetKnotText(CTONE_RGB, t); }
+    void SetKnotRed(const std::string& t) { SetKnotText(CTONE_RED, t); }
+    void SetKnotGreen(const std::string& t) { SetKnotText(CTONE_GREEN, t); }
+    void SetKnotBlue(const std::string& t) { SetKnotText(CTONE_BLUE, t); }
     void ApplyToneCurve(const TBmpScan& src, TBmpScan& dst) override;
 
     int MaxKnotNum() const { return FMaxKnotNum; }

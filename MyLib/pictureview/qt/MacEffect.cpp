@@ -49,20 +49,26 @@ TMacEffect::~TMacEffect() {
     FreeScan(FRotScan);
 }
 
+std::unique_ptr<TDibBitmap> TMacEffect::CropInto(bool fromRotated) {
+    const TBmpScan& source = fromRotated && FRotScan.Bitmap ? FRotScan : FOrgScan;
+    if (!source.Bitmap || !CropEnabled || !RectIsNonEmpty(SelRect) || SelRefWidth <= 0 || SelRefHeight <= 0)
+        return nullptr;
+    const TRect all = Rect(0, 0, source.Bitmap->Width(), source.Bitmap->Height());
+    const TRect r = MapRect(SelRect, Rect(0, 0, SelRefWidth, SelRefHeight), all);
+    TRect c;
+    if (!IntersectRects(r, all, c) || !RectIsNonEmpty(c) || c == all) return nullptr;
+    std::unique_ptr<TDibBitmap> cut = CopyBitmapRectToNew(source.Bitmap, c);
+    Cropped = cut != nullptr;
+    return cut;
+}
+
 void TMacEffect::ShowStage(bool fromRotated, bool noCrop) {
     FPictBitmap.reset();
     const TBmpScan& source = fromRotated && FRotScan.Bitmap ? FRotScan : FOrgScan;
     Cropped = false;
     if (!source.Bitmap) return;
     TRect all = Rect(0, 0, source.Bitmap->Width(), source.Bitmap->Height());
-    if (!noCrop && CropEnabled && RectIsNonEmpty(SelRect) && SelRefWidth > 0 && SelRefHeight > 0) {
-        TRect r = MapRect(SelRect, Rect(0, 0, SelRefWidth, SelRefHeight), all);
-        TRect c;
-        if (IntersectRects(r, all, c) && RectIsNonEmpty(c) && !(c == all)) {
-            FPictBitmap = CopyBitmapRectToNew(source.Bitmap, c);
-            Cropped = FPictBitmap != nullptr;
-        }
-    }
+    if (!noCrop) FPictBitmap = CropInto(fromRotated);
     if (!FPictBitmap) FPictBitmap = CopyBitmapRectToNew(source.Bitmap, all);
     if (FPictBitmap) FPictRect = Rect(0, 0, FPictBitmap->Width(), FPictBitmap->Height());
 }

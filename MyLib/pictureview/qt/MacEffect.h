@@ -15,6 +15,8 @@ enum TCtrlMaxSize { Esm_None, Esm_Screen, Esm_Value };
 // The canvas's mouse modes; the property takes other values too, which have no meaning of their own.
 enum TCanvasMouseMode : int { mmPlain = 0, mmZoom = 2, mmAreas = 3, mmCrop = 4, mmLines = 6 };
 
+using TMeOnCopyBaseBmp = std::function<void(TObject* Sender, bool Flag)>;
+using TMeOnZoomerExpired = std::function<void(TObject* Sender, int ASlideNo)>;
 using TMpOnModified = std::function<void(TObject* Sender, TPictInfo*& APInfo, TDibBitmap*& ABmp)>;
 
 class TMacEffect : public TMacGraphic {
@@ -24,7 +26,9 @@ public:
 
     TMpOnModified OnModified;
     // Raised with true after the canvas drew the picture into its view again.
-    std::function<void(TObject* Sender, bool Flag)> OnCopyBaseBmp;
+    TMeOnCopyBaseBmp OnCopyBaseBmp;
+    // Stored only.
+    bool SelectMode = false;
     TRawPictLoader RawLoader;
     // The tone tool: with it a record's tone text runs as an effect list; the program sets none.
     TToneEffecter* MacTone = nullptr;
@@ -106,6 +110,11 @@ public:
     // The date stamp and the inner shadow drawn into the scan's picture.
     virtual void ImposeDecorations(TBmpScan& scan);
     const TBmpScan& RotScan() const { return FRotScan; }
+    // The effect (17 or 18) the effect source was last made for; 0 after a resize.
+    uint8_t LastEffect() const { return FLastEffect; }
+    const TDibBitmap* EffectBitmap() const { return FEffectBitmap.get(); }
+    const TDibBitmap* BlendBitmap() const { return FBlendBitmap.get(); }
+    const TDibBitmap* BlendSource() const { return FBlendSource.get(); }
 
 protected:
     TPictInfo* FInfo = nullptr;  // the shown record
@@ -123,6 +132,8 @@ protected:
     // The shown picture rebuilt from FOrgScan (cut to the selection when the crop
     // is on).
     virtual void ShowStage(bool fromRotated = false, bool noCrop = false);
+    // The selection's part of the loaded (or turned) picture when the crop is on; nil otherwise.
+    std::unique_ptr<TDibBitmap> CropInto(bool fromRotated);
     // The record's tone applied to FOrgScan, the undo copy made first.
     virtual void ApplyTone();
     // Draws the shown picture into the view.

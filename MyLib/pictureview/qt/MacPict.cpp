@@ -344,8 +344,11 @@ std::unique_ptr<TDibBitmap> TMacPict::LoadPictureFor(const std::string& fileName
     TPictInfo uncut = *APInfo;
     uncut.EditFlags &= ~8;
     std::unique_ptr<TDibBitmap> loaded = ::LoadPictureFor(fileName, &uncut, "", width, height, RawLoader);
+    if (loaded && loaded->BitCount() != 24) loaded = GraphicToBitmap24(loaded.get());
     if (!loaded) return nullptr;
-    auto toned = std::make_unique<TDibBitmap>(loaded->Width(), loaded->Height(), 24);
+    // The destination starts as the picture, as the canvas's own picture does.
+    std::unique_ptr<TDibBitmap> toned = CopyBitmapRectToNew(loaded.get(), Rect(0, 0, loaded->Width(), loaded->Height()));
+    if (!toned) return nullptr;
     TBmpScan src, dst;
     AttachScanGraphic(src, loaded.get());
     AttachScanGraphic(dst, toned.get());
@@ -416,6 +419,7 @@ void TMacPict::RecomposeView() {
 }
 
 void TMacPict::ResizeHandling() {
+    if (ProtectRedraw) return;
     UpdateLayout();
     ComposeView();
     TMacGraphic::ResizeHandling();
@@ -654,7 +658,7 @@ void TMacPict::PaintAt(TCanvas& canvas, int dx, int dy) {
     canvas.DrawImage(ShiftedRect(FViewRect, dx, dy), img.Image(), FViewRect);
     PaintLinesOn(canvas, dx, dy);
     if (!FBanding && !FMoving) return;
-    const TColor colour = FMouseMode == mmAreas ? clRed : clBlue;
+    const TColor colour = BandColor();
     TBmpScan view;
     AttachScanGraphic(view, FViewBitmap.get());
     if (FMoving) {

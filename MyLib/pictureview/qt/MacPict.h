@@ -165,6 +165,14 @@ public:
     const TZoomState& Zoom() const { return FZoom; }
     void SetSelectionRatio(double ratio);
     double BandRatio = 0;
+    // The band being drawn, in control coordinates; false when none is.
+    bool GetBandRect(TRect& r) const {
+        if (!FBanding) return false;
+        r = NormalizedRect(FBandAnchor.X, FBandAnchor.Y, FBandEnd.X, FBandEnd.Y);
+        return true;
+    }
+    // The band's colour: red for marked areas, blue otherwise.
+    TColor BandColor() const { return FMouseMode == mmAreas ? clRed : clBlue; }
 
     const TRect& ViewRect() const { return FViewRect; }
     const TRect& PictDest() const { return FPictDest; }
@@ -227,7 +235,7 @@ public:
     bool ZoomerLoad = false, AlphaLoad = false;
     int AlphaLoadStep = 40;
     bool ZoomWithMask = false;
-    std::function<void(TObject* Sender, int FrameNo)> OnZoomerExpired;
+    TMeOnZoomerExpired OnZoomerExpired;
     TNotifyEvent OnEffectOver;
     void PlayAreas(bool on);
     void ShowAreaFrame(int frameNo);
@@ -243,6 +251,8 @@ public:
     void SetPictMask(const TDibBitmap* picture);
     bool MaskEnabled = false, MaskInvert = false, HighSpeedMask = false;
     const TBmpScan& MaskScan() const { return FOver.MaskScan; }
+    // The 24-bit copy of the mask picture; nil without one.
+    const TDibBitmap* PictMask() const { return FOver.MaskSource.get(); }
     bool ClipHighLight() const { return FOver.ClipHighLight; }
     void SetClipHighLight(bool v);
     bool BlinkAlternate() const { return FOver.BlinkAlternate; }

@@ -10,6 +10,8 @@
 #include "imaging/core/Resample.h"
 #include "pictureview/core/ScanFill.h"
 #include "pictureview/qt/MacPict.h"
+
+#include "imaging/core/SkinSlice.h"
 #include "platform/vcl/DibImage.h"
 
 namespace {
@@ -217,12 +219,16 @@ TDibBitmap* TMacPict::SkinnedPicture() {
     TBmpScan buffer, pict;
     AttachScanGraphic(buffer, FPaper.SkinBuffer.get());
     AttachScanGraphic(pict, FPictBitmap.get());
-    // The frame is white: the canvas has no backdrop skin.
     FillScanColor(buffer, buffer.Bounds, clWhite);
+    // The frame takes the backdrop skin (white without one); the picture sits inside its margins.
     const TRect frame = CoverFitRects(W, H, paper).Crop;
-    const int insetX = std::max(11, static_cast<int>(Round(frame.Width() / 30.0)));
-    const int insetY = std::max(11, static_cast<int>(Round(frame.Height() / 30.0)));
-    const TRect inner{frame.Left + insetX, frame.Top + insetY, frame.Right - insetX, frame.Bottom - insetY};
+    if (FBackdropScan && FBackdropScan->Bitmap)
+        DrawScanNineSlice(*FBackdropScan, buffer, frame, true, FBackdropMargins);
+    const TRect inside{frame.Left + FBackdropMargins.Left, frame.Top + FBackdropMargins.Top,
+                       frame.Right - FBackdropMargins.Right, frame.Bottom - FBackdropMargins.Bottom};
+    const int insetX = std::max(11, static_cast<int>(Round(inside.Width() / 30.0)));
+    const int insetY = std::max(11, static_cast<int>(Round(inside.Height() / 30.0)));
+    const TRect inner{inside.Left + insetX, inside.Top + insetY, inside.Right - insetX, inside.Bottom - insetY};
     if (!RectIsNonEmpty(inner)) return FPaper.SkinBuffer.get();
     const TRect dest = FitBoxInRect(W, H, inner);
     StretchScanRectBilinear(pict, buffer, FPictRect, dest);
@@ -231,6 +237,7 @@ TDibBitmap* TMacPict::SkinnedPicture() {
         shadow.SetTarget(&buffer);
         shadow.Draw(dest, 0);
     }
+    if (TMacFrameShadow* frameShadow = TShadowToolkit::Frame()) frameShadow->Draw(&buffer, inside, 0, clBlack);
     return FPaper.SkinBuffer.get();
 }
 

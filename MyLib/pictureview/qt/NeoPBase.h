@@ -117,6 +117,8 @@ public:
     int DXofFade() const { return FDXofFade; }
     void SetDXofFade(int v);
     const std::string& FileName() const { return FFileName; }
+    // The record of the shown picture; nil for a bitmap.
+    TPictInfo* PInfoShown() const { return FInfo; }
 
     TMPBRatioChanged OnRatioChanged;
     TMPOnPictLoaded OnPictLoaded;

@@ -6,19 +6,19 @@
 #include "imaging/qt/ScanCanvas.h"
 #include "platform/vcl/Canvas.h"
 
-std::vector<uint16_t> GetPaperNumbers(IPrinter& printer) {
+TPaperNumbers GetPaperNumbers(IPrinter& printer) {
     std::vector<uint16_t> numbers = printer.PaperNumbers();
     if (numbers.empty()) throw EPrinter("GetPaperNumbers: Cannot get nPapers");
     return numbers;
 }
 
-std::vector<std::string> GetPaperNames(IPrinter& printer) {
+TPaperNames GetPaperNames(IPrinter& printer) {
     std::vector<std::string> names = printer.PaperNames();
     if (names.empty()) throw EPrinter("GetPaperNames: Cannot Get nPapers");
     return names;
 }
 
-std::vector<TPoint> GetPaperSizes(IPrinter& printer) {
+TPaperSizes GetPaperSizes(IPrinter& printer) {
     std::vector<TPoint> sizes = printer.PaperSizes();
     if (sizes.empty()) throw EPrinter("GetPaperSizes: Cannot get nPapers");
     return sizes;
@@ -26,9 +26,9 @@ std::vector<TPoint> GetPaperSizes(IPrinter& printer) {
 
 void ReadPaperList(TPrinterInfo& info, IPrinter& printer) {
     info.Papers.clear();
-    const std::vector<uint16_t> numbers = GetPaperNumbers(printer);
-    const std::vector<std::string> names = GetPaperNames(printer);
-    const std::vector<TPoint> sizes = GetPaperSizes(printer);
+    const TPaperNumbers numbers = GetPaperNumbers(printer);
+    const TPaperNames names = GetPaperNames(printer);
+    const TPaperSizes sizes = GetPaperSizes(printer);
     for (size_t i = 0; i < numbers.size(); ++i)
         info.Papers.push_back({numbers[i], i < sizes.size() ? sizes[i].X : 0, i < sizes.size() ? sizes[i].Y : 0,
                                i < names.size() ? names[i] : std::string()});

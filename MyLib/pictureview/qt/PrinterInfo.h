@@ -20,9 +20,13 @@ struct TPrinterInfo {
 };
 
 // The papers of the current printer; an empty list raises EPrinter.
-std::vector<uint16_t> GetPaperNumbers(IPrinter& printer);
-std::vector<std::string> GetPaperNames(IPrinter& printer);
-std::vector<TPoint> GetPaperSizes(IPrinter& printer);
+// The printer's paper codes, their names (64 characters at most) and their sizes.
+using TPaperNumbers = std::vector<uint16_t>;
+using TPaperNames = std::vector<std::string>;
+using TPaperSizes = std::vector<TPoint>;
+TPaperNumbers GetPaperNumbers(IPrinter& printer);
+TPaperNames GetPaperNames(IPrinter& printer);
+TPaperSizes GetPaperSizes(IPrinter& printer);
 
 void ReadPaperList(TPrinterInfo& info, IPrinter& printer);
 // False when the printer cannot tell.

@@ -224,9 +224,15 @@ TEST_F(MacPictPaper, PrintedSkinFramesThePictureOnWhite) {
     const uint32_t corner = c->ViewBitmap()->PixelColor(5, 5);
     EXPECT_NE(corner, uint32_t(clWhite));
     c->SetPrintSkined(true);
-    // A mat of 27 x 20 picture pixels, half that in the view.
-    EXPECT_EQ(c->ViewBitmap()->PixelColor(5, 5), uint32_t(clWhite));
-    EXPECT_EQ(c->ViewBitmap()->PixelColor(395, 5), uint32_t(clWhite));
+    // A mat of 27 x 20 picture pixels, half that in the view: white under the soft frame shadow
+    // that darkens it towards its edge.
+    for (TPoint p : {TPoint{5, 5}, TPoint{395, 5}}) {
+        const uint32_t c0 = c->ViewBitmap()->PixelColor(p.X, p.Y);
+        EXPECT_EQ(c0 & 0xFF, (c0 >> 8) & 0xFF);
+        EXPECT_EQ(c0 & 0xFF, (c0 >> 16) & 0xFF);
+        EXPECT_GT(int(c0 & 0xFF), 160);
+    }
+    EXPECT_LT(c->ViewBitmap()->PixelColor(1, 1) & 0xFF, c->ViewBitmap()->PixelColor(5, 5) & 0xFF);
     EXPECT_NE(c->ViewBitmap()->PixelColor(20, 15), uint32_t(clWhite));
     // The picture shrunk onto it, centred.
     const uint32_t centre = c->ViewBitmap()->PixelColor(200, 150);

@@ -9,6 +9,8 @@
 #include "pictinfo/tests/ExifFixture.h"
 #include "pictureview/qt/MacPict.h"
 #include "pictureview/qt/NeoPBase.h"
+#include "imaging/qt/CanvasPaint.h"
+#include "pictureview/core/ScanFill.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Timers.h"
 #include "platform/vcl/tests/xvfb/RealX.h"
@@ -130,4 +132,94 @@ TEST(PictureViewScreens, EffectAndFreeRotationOnTheCanvas) {
     // the turned picture leaves the base colour in the right canvas's corner
     const QColor corner = shot.pixelColor(390 + 4, 10 + canvases[1]->PictDest().Top + 2);
     EXPECT_LT(corner.lightness(), 40);
+}
+
+namespace {
+// A bevelled wooden frame of 48 x 48 with 12-pixel edges, for nine-slice drawing.
+TBmpScan FrameSkinScan() {
+    TBmpScan s;
+    CreateScan(s, 48, 48, 24);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x) {
+            const int edge = std::min({x, y, 47 - x, 47 - y});
+            int r = 120, g = 78, b = 40;
+            if (edge < 12) {
+                const int lift = (x < 48 - y) ? 40 - edge * 2 : -20 + edge;  // light from the top left
+                r += lift, g += lift * 2 / 3, b += lift / 3;
+            } else
+                r = 250, g = 246, b = 236;
+            uint8_t* p = s.Pixel24(x, y);
+            p[0] = uint8_t(std::clamp(b, 0, 255)), p[1] = uint8_t(std::clamp(g, 0, 255)),
+            p[2] = uint8_t(std::clamp(r, 0, 255));
+        }
+    return s;
+}
+}  // namespace
+
+TEST(PictureViewScreens, BackdropPrintedFrameAndSprite) {
+    NEED_DISPLAY();
+    TApplication app;
+    TControlToolkit toolkit;
+    TTempDir dir;
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 1140, 340);
+    form.SetColor(RGBToColor(232, 236, 242));
+    const std::string path = dir / "Hills.jpg";
+    auto day = Landscape(1200, 800, false);
+    ASSERT_TRUE(SaveBitmapJpeg(path, day.get(), 90));
+    TBmpScan skin = FrameSkinScan();
+    TMacPict* canvases[2];
+    for (int i = 0; i < 2; ++i) {
+        canvases[i] = new TMacPict(&form);
+        canvases[i]->SetParent(&form);
+        canvases[i]->SetBounds(10 + i * 380, 10, 360, 320);
+        canvases[i]->BaseColor = RGBToColor(60, 64, 72);
+        canvases[i]->SetBackdrop(&skin, 12, 12, 12, 12);
+        TPictInfo* rec = nullptr;
+        ASSERT_EQ(canvases[i]->LoadPicture(path, 0, rec), 1);
+    }
+    canvases[0]->BaseColorEnabled = true;
+    canvases[0]->RecomposeView();
+    canvases[1]->SetPrintSkined(true);
+    auto* view = new TNeoPBase(&form);
+    view->SetParent(&form);
+    view->SetBounds(770, 10, 360, 320);
+    view->FrameSkin.Skin = &skin;
+    view->FrameSkin.Margins = TRect{12, 12, 12, 12};
+    TBmpScan focus;
+    CreateScan(focus, 16, 16, 24);
+    FillScanColor(focus, focus.Bounds, clWhite);
+    FillScanColor(focus, TRect{0, 0, 16, 4}, RGBToColor(255, 120, 0));
+    FillScanColor(focus, TRect{0, 0, 4, 16}, RGBToColor(255, 120, 0));
+    view->FrameSkin.Focus = &focus;
+    view->FrameSkin.FocusOffset = TPoint{2, 2};
+    auto star = std::make_unique<TDibBitmap>(40, 40, 24);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const int dx = x - 20, dy = y - 20;
+            star->SetPixelColor(x, y, dx * dx + dy * dy < 18 * 18 ? RGBToColor(255, 215, 0) : RGBToColor(255, 255, 255));
+        }
+    auto mask = std::make_unique<TDibBitmap>(40, 40, 24);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const int dx = x - 20, dy = y - 20;
+            mask->SetPixelColor(x, y, dx * dx + dy * dy < 18 * 18 ? 0u : 0xFFFFFFu);
+        }
+    TMaskedIcon icon;
+    icon.Picture = star.get();
+    icon.Mask = mask.get();
+    view->Sprite.Icon = &icon;
+    view->Sprite.Pos = TPoint{900, 150};
+    view->AssignBitmap(day.get());
+    view->SetSelectFocus(true);
+    view->SetSpriteOn(true);
+    ASSERT_TRUE(realx::ShowDrawn(form));
+    QImage shot = realx::ShotOf(form, 100);
+    EXPECT_TRUE(realx::SaveShot(shot, "picture-view-backdrop-print-sprite.png"));
+    // the skin's wood at the canvases' edges, the base colour inside the first one's skin
+    EXPECT_GT(shot.pixelColor(10 + 3, 10 + 160).red(), shot.pixelColor(10 + 3, 10 + 160).blue() + 40);
+    const QColor inside = shot.pixelColor(10 + 180, 10 + 32);
+    EXPECT_LT(std::abs(inside.red() - 60) + std::abs(inside.blue() - 72), 30);
+    FreeScan(skin);
+    FreeScan(focus);
 }
