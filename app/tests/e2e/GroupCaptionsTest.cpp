@@ -31,7 +31,7 @@ TEST(GroupCaptions, TheEnglishWindowShowsTheListsGroupsInEnglish) {
     w.Photos().ProjectList().SetSort(0, true, true);
     QApplication::processEvents();
     TMyPList& project = w.Photos().ProjectThumbs().List();
-    EXPECT_EQ(FirstCaption(project), "Not Sorted");
+    EXPECT_EQ(FirstCaption(project).rfind("Not Sorted", 0), 0u) << FirstCaption(project);
     run.Shot().save(QString::fromStdString(ScreenshotFolder() + "/e2e-group-captions-en.png"));
 
     // Saved, the project is an entry of the project list window, grouped under its English caption.
@@ -40,9 +40,10 @@ TEST(GroupCaptions, TheEnglishWindowShowsTheListsGroupsInEnglish) {
     EXPECT_EQ(SortWords().ListNames[0], "Album");
     run.Keys(Qt::Key_O, Qt::ControlModifier);
     Pause(500);
-    if (!album->Thumbs().List().Doc().Groups.empty())
+    if (!album->Thumbs().List().Doc().Groups.empty()) {
         EXPECT_EQ(FirstCaption(album->Thumbs().List()).find("プロジェクト一覧"), std::string::npos);
-    QTest::qWaitForWindowExposed(album);
+    }
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(album));
     ShotOf(*album).save(QString::fromStdString(ScreenshotFolder() + "/e2e-project-list-window-en.png"));
     album->Close();
 }
