@@ -112,9 +112,6 @@ void TNeoTov::BuildMenus() {
          [this](TObject*) { FProjectCommands->MnSavePrjPrefClick(); }},
     };
     for (const auto& d : developer) AddItem(MnTester, d.name, d.caption, "", d.onClick);
-    // Entries kept without an action.
-    for (const char* name : {"MnTest1", "MC1", "MnMenuNo", "MnShowOrg", "MnSetStdPrjPref", "MnRestorePrjtd"})
-        AddItem(MnTester, name, name, "", nullptr)->SetVisible(false);
     AddItem(MnTester, "MnTest", "テスト", "Ctrl+Alt+Z", [this](TObject* s) { FUpdateCheck->MnTestClick(s); });
     // Entries of the menu without a step of their own: kept, never shown.
     for (const char* name : {"MnTest1", "MC1", "MnMenuNo", "MnShowOrg", "MnSetStdPrjPref", "MnRestorePrjtd"})
