@@ -176,14 +176,6 @@ void TNeoTov::SetUpFolders() {
     BuildPages();
     SetMenuEnabled("MnDeleteTemplate", false);
     SetThumbFrameColors(RGB(255, 51, 0), RGB(255, 204, 51));
-    // The folder tree's bar while it enumerates the network.
-    ShellProg = new TProgressBar(this);
-    ShellProg->SetName("ShellProg");
-    ShellProg->SetVisible(false);
-    ShellProg->SetParent(Stat1);
-    ShellProg->SetBounds(244, 4, 160, 14);
-    FShellProgress = std::make_unique<TPlainNetProgress>(ShellProg);
-    FPhotos->FolderTree()->SetNetProgress(FShellProgress.get());
     OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
     FPages[pgTheme]->OnResize = [this](TObject* s) { PnlTheme0Resize(s); };
     FPages[pgPhoto]->OnResize = [this](TObject*) { MidThumbSetBounds(); };

@@ -229,8 +229,6 @@ private:
     std::vector<TPanel*> FPages;
     TStatusBar* Stat1 = nullptr;
     TTimer *TimerStartProc = nullptr, *TimerCloseProc = nullptr;
-    TProgressBar* ShellProg = nullptr;
-    std::unique_ptr<INetProgress> FShellProgress;
 
     std::unique_ptr<TTovRawDecoders> FRaw;
     std::unique_ptr<TTovProjects> FProjects;

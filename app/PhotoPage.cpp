@@ -115,10 +115,10 @@ void TPhotoPage::BuildFolderTree() {
     FTreeServices = std::make_unique<TSkinServices>();
     MyShell1->SetSkinServices(FTreeServices.get());
     MyShell1->AttachSkins(&FWindow.Skins().Record());
-    auto* progress = PlaceControl<TMacProgress>(&FWindow, MyShell1, "MacProgressShell", Bounds(16, 0, 200, 14));
-    progress->SetAlign(alBottom);
-    progress->SetVisible(false);
-    FTreeProgress = std::make_unique<TMacNetProgress>(progress);
+    ShellProg = PlaceControl<TMacProgress>(&FWindow, MyShell1, "ShellProg", Bounds(16, 0, 200, 14));
+    ShellProg->SetAlign(alBottom);
+    ShellProg->SetVisible(false);
+    FTreeProgress = std::make_unique<TMacNetProgress>(ShellProg);
     MyShell1->SetNetProgress(FTreeProgress.get());
     // The tree and the lists share the page's width by a splitter.
     SplitTree = PlaceControl<TNeoSplitter>(&FWindow, &FPage, "SplitTree");

@@ -21,6 +21,7 @@ class TListSetWindow;
 class TMacButton;
 class TMacIcon;
 class TMacIconCheck;
+class TMacProgress;
 class TMacSlider;
 class TNeoSplitter;
 class TMenuItem;
@@ -181,6 +182,8 @@ private:
     TPanel& FPage;
     std::unique_ptr<ISkinServices> FTreeServices;
     std::unique_ptr<INetProgress> FTreeProgress;
+    // The folder tree's bar while it enumerates the network.
+    TMacProgress* ShellProg = nullptr;
     TTovSettings& FSettings;
     bool FCalendarOn = false;
     IThumbList* FSortTarget = nullptr;

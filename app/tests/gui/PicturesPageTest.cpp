@@ -343,7 +343,7 @@ TEST_F(PicturesPageTest, AGroupsBandOpensTheJumpMenuWhoseEntriesScrollToTheirGro
         return false;
     };
     EXPECT_GT(list.TopLine(), 0);
-    EXPECT_EQ(list.TopLine(), list.Grid().RowOfIndex(first));
+    EXPECT_EQ(list.TopLine(), std::min(list.Grid().RowOfIndex(first), list.Grid().LargestTopLine));
     EXPECT_TRUE(shows(list, first));
     // The project list's jump menu scrolls the project list.
     Folders().SelectAll();
@@ -459,7 +459,7 @@ public:
 TEST_F(PicturesPageTest, TheTreeShowsANetworkEnumerationOnItsSkinnedBar) {
     Start();
     TMyShell& tree = *Page().FolderTree();
-    auto* bar = Component<TMacProgress>("MacProgressShell");
+    auto* bar = Component<TMacProgress>("ShellProg");
     ASSERT_TRUE(bar);
     EXPECT_EQ(tree.NetProgress() != nullptr, true);
     EXPECT_FALSE(bar->Visible());
