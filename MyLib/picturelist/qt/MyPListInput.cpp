@@ -215,7 +215,8 @@ void TMyPList::ScrollToIndex(int index, int placement) {
     const int v = std::max(1, FGrid.VisibleLines);
     switch (placement) {
         case 0: ScrollBarTo(l); break;
-        case 1: ScrollBarTo(l - v / 2 + 1); break;
+        // a list of one visible line keeps the entry at the top, never scrolls past it
+        case 1: ScrollBarTo(l - std::max(0, v / 2 - 1)); break;
         case 2: ScrollBarTo(l - v + 1); break;
         case 4:
             if (l < FGrid.TopLine)

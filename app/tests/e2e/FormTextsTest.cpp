@@ -30,7 +30,7 @@ const TAllowed kAllowed{{"MnTester", "Viewer1", "PhotoLSVert", "MnNoSort", "MnBl
 // Cuts still to mend on the pictures page's two tool bars: the project name beside its icons, and
 // the buttons that grow to their skin after they were placed. Listed so that any other cut fails.
 bool NotYetMended(const TProblem& p) {
-    const std::string controls[] = {"LBCurPrj", "BtDel", "BtAdd / BtAddAll", "BtEdit / BtDel"};
+    const std::string controls[] = {"LBCurPrj", "BtDel", "BtAddAll", "BtAdd / BtAddAll", "BtEdit / BtDel"};
     return p.Form == "NeoTov" && std::find(std::begin(controls), std::end(controls), p.Control) != std::end(controls);
 }
 

@@ -275,7 +275,7 @@ TEST(Program, TheMasterAndProjectListWindows) {
     TTovAlbum* album = w.AlbumWindow();
     ASSERT_NE(album, nullptr);
     EXPECT_TRUE(WaitUntil([&] { return album->isVisible(); }, 2000));
-    EXPECT_EQ(album->Caption(), "プロジェクト一覧");
+    EXPECT_EQ(album->Caption(), UILanguage() == 0 ? "プロジェクト一覧" : "Projects");
     EXPECT_NE(album->findChild<QWidget*>("MamaThumb"), nullptr);
     album->Hide();
     EXPECT_NE(w.MasterWindow()->findChild<QWidget*>("MasterThumb"), nullptr);

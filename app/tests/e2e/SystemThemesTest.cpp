@@ -76,7 +76,10 @@ TEST_P(TThemeRoad, TheMovieOfTheThemePlaysAndItsFirstScreenShowsTheGallery) {
     run.Keys(Qt::Key_2, Qt::ControlModifier);
     ASSERT_EQ(w.CurrentPage(), pgTheme);
     const std::string folder = w.Settings().Folders.ThemeFolder;
-    ASSERT_TRUE(ClickEntryOf(w.Themes().ThemeThumbs().List(), folder + theme + ".jpg")) << theme;
+    TMyPList& themes = w.Themes().ThemeThumbs().List();
+    ASSERT_TRUE(ClickEntryOf(themes, folder + theme + ".jpg"))
+        << theme << " index " << IndexOfPath(themes, folder + theme + ".jpg") << " top line " << themes.TopLine()
+        << " height " << themes.Height();
     EXPECT_EQ(w.Settings().Tov.ThemeFile, theme + ".jpg");
     const std::string pref = folder + theme + ".pref";
     EXPECT_EQ(std::to_string(w.Settings().Project.SWFStyleById), IniValue(pref, "SWFStyleById"));
