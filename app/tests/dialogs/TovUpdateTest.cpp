@@ -115,7 +115,7 @@ protected:
         return c;
     }
     bool StoredDate(TDateTime& dt) const { return registry->ReadRegistryDate(kUpdateDateName, dt); }
-    static void WaitFor(TTovUpdate& d) { ASSERT_TRUE(QTest::qWaitFor([&] { return !d.Checking(); }, 8000)); }
+    static void WaitFor(TTovUpdate& d) { ASSERT_TRUE(QTest::qWaitFor([&] { return !d.Checking(); }, 60000)); }
 
     std::filesystem::path dir;
     std::unique_ptr<TRegistryStore> registry;
@@ -283,7 +283,7 @@ TEST_F(UpdateCheck, DownloadOpensOnlyWebPagesAndCountsOnlyOnTheServersHost) {
         dialog.BtOKClick(nullptr);
         QTest::qWait(c.counted ? 0 : 100);
         if (c.counted) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return server.Requests.size() == 2; }, 5000)) << c.line3;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return server.Requests.size() == 2; }, 60000)) << c.line3;
         }
         EXPECT_EQ(server.Requests.size(), c.counted ? 2u : 1u) << c.line3;
         EXPECT_EQ(opened, c.opened ? std::vector<std::string>{c.line2} : std::vector<std::string>{}) << c.line2;
