@@ -108,10 +108,10 @@ std::unique_ptr<TDibBitmap> DrawAlbumFlash() {
     return b;
 }
 
-// The size sliders' end icons: a small and a large picture on the sliders' bar colour.
+// The size sliders' end icons: a small and a large picture on the sliders' white.
 std::unique_ptr<TDibBitmap> DrawSizeIcon(int size) {
     auto b = std::make_unique<TDibBitmap>(size, size, 24);
-    const TRgb bar{222, 228, 238}, frame{70, 86, 120};
+    const TRgb bar{255, 255, 255}, frame{70, 86, 120};
     Fill(*b, 0, 0, size, size, bar);
     const int inset = size >= 16 ? 1 : 2;
     const int l = inset, t = inset + (size >= 16 ? 2 : 1), r = size - inset, btm = size - inset - (size >= 16 ? 1 : 0);

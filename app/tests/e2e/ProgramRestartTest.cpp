@@ -125,28 +125,42 @@ TEST(Program, CtrlDigitsLeaveTheMoviePageWhileItsMoviePlaysAndStopTheMovie) {
     TWebView* movie = w.Publish().MovieBrowser();
     ASSERT_NE(movie, nullptr);
     const std::string blank = w.Settings().Folders.ThemeFolder + "blank.html";
+    int starts = 0;
+    movie->OnMovieStarted = [&, shown = movie->OnMovieStarted](const std::string& file) {
+        ++starts;
+        if (shown) shown(file);
+    };
     // The keys as the user types them, to the window's X window (a page with a browser view may
     // give the window a new one).
     auto press = [&](uint32_t key) {
         x.Focus(w.winId());
         EXPECT_TRUE(x.Keys({TXInput::XK_Control_L, key}));
     };
+    // Away by Ctrl+1 or Ctrl+2, or by a click on the step button.
     const struct {
         uint32_t key;
+        const char* button;
         int page;
-    } roads[] = {{'1', pgPhoto}, {'2', pgTheme}};
+    } roads[] = {{'1', nullptr, pgPhoto}, {'2', nullptr, pgTheme}, {0, "LBtPhoto", pgPhoto}, {0, "LBtTheme", pgTheme}};
     for (const auto& road : roads) {
-        SCOPED_TRACE(std::string(1, static_cast<char>(road.key)));
+        SCOPED_TRACE(road.button ? road.button : std::string(1, static_cast<char>(road.key)));
+        const int before = starts;
         press('3');
         ASSERT_TRUE(WaitUntil([&] { return w.CurrentPage() == pgPublish; }, 5000));
         EXPECT_TRUE(WaitUntil([&] { return movie->LocationURL() == out + "Shown.swf"; }, 5000)) << movie->LocationURL();
-        ASSERT_TRUE(WaitUntil([&] { return w.Publish().MovieStarted(); }, 30000));
+        ASSERT_TRUE(WaitUntil([&] { return starts > before; }, 30000));
         // A click into the movie gives the browser view the keyboard.
         const QPoint at = movie->mapToGlobal(movie->rect().center());
         x.Click(at.x(), at.y());
         EXPECT_TRUE(WaitUntil([&] { return movie->isAncestorOf(QApplication::focusWidget()); }, 5000));
         EXPECT_TRUE(run.Shot().save(QString::fromStdString(ScreenshotFolder() + "/tovarel-movie-playing.png")));
-        press(road.key);
+        if (road.button) {
+            QWidget* button = run.Find(road.button);
+            const QPoint centre = button->mapToGlobal(button->rect().center());
+            x.Click(centre.x(), centre.y());
+        } else {
+            press(road.key);
+        }
         EXPECT_TRUE(WaitUntil([&] { return w.CurrentPage() == road.page; }, 5000)) << w.CurrentPage();
         EXPECT_TRUE(WaitUntil([&] { return movie->LocationURL() == blank; }, 5000)) << movie->LocationURL();
     }
