@@ -1,6 +1,8 @@
 #include "app/NeoTov.h"
 
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 
@@ -37,17 +39,21 @@
 #include "controls/qt/FormControls.h"
 #include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
+#include "controls/qt/MacSlider.h"
 #include "controls/qt/NeoBlue.h"
+#include "imaging/core/PictureLoader.h"
 #include "imaging/qt/CanvasPaint.h"
 #include "pictinfo/core/ExifTexts.h"
 #include "pictinfo/core/PictInfo.h"
 #include "picturelist/core/PictSort.h"
+#include "picturelist/core/Placeholders.h"
 #include "picturelist/qt/MyPList.h"
 #include "pictureview/qt/MacPict.h"
 #include "platform/os/DragFiles.h"
 #include "platform/os/Shell.h"
 #include "platform/services/Cursors.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/DibImage.h"
 
 namespace {
 TNeoTov* gMainWindow = nullptr;
@@ -83,6 +89,7 @@ TNeoTov::TNeoTov(TTovSettings& settings, TNeoBlue& skins, std::vector<std::strin
     OnCloseQuery = [this](TObject* s, bool& can) { FormCloseQuery(s, can); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
     OnPaint = [this](TObject* s) { FormPaint(s); };
+    LoadWindowPictures();
     FormCreate();
 }
 
@@ -92,8 +99,10 @@ TNeoTov::~TNeoTov() {
     // FormDestroy: the project cache is emptied only inside the data folder.
     if (FSettings.Tov.FClearCache) EmptyFolderInside(FPhotos->ProjectList().CacheRoot(), FSettings.Folders.DataFolder);
     ShutDown();
-    // The list windows may go before the lists that save into their master lists.
-    for (TPListThumbs* lists : {&FPhotos->FolderThumbs(), &FPhotos->ProjectThumbs()}) lists->SaveBeforeMaster();
+    // The list windows may go before the lists that save into their master lists. The folder list
+    // stays as the head list, the one list set of the folder list's album that outlives the exit.
+    FPhotos->FolderThumbs().SaveAsHeadList();
+    FPhotos->ProjectThumbs().SaveBeforeMaster();
     // The project commands go before the list that reports its saves to them.
     FPhotos->ProjectThumbs().List().Data().OnMasterUpdated = nullptr;
     if (gMainWindow == this) gMainWindow = nullptr;
@@ -218,6 +227,8 @@ void TNeoTov::StartUp() {
     words.Metering = MessageWordTables().MeteringModeNames;
     words.Seconds = MessageWordTables().SecondsUnit;
     SetExifWords(words);
+    // The about box and the reading windows show this copy of the program's mark.
+    if (TovIcon) AttachScanOwned(FIconScan, TovIcon->Clone());
     FPhotos->FolderTree()->LoadHistory(FSettings.Folders.HistShellFile);
 }
 
@@ -236,7 +247,11 @@ void TNeoTov::SetUpBuilder() {
 
 void TNeoTov::SetUpLists() {
     SetUpRaw();
-    FTovPreRead = new TTovReadWindow(this, "TovPreRead", false);
+    if (AlbumFlash) SetAlbumImage(Placeholders(), *AlbumFlash);
+    for (const char* name : {"LMacThumbSize", "LPhotoLSSize", "LThemeSize"})
+        if (auto* slider = dynamic_cast<TMacSlider*>(FindComponent(name)))
+            slider->SetEndIcons(IconSmaller.get(), IconLarger.get());
+    FTovPreRead = new TTovReadWindow(this, "TovPreRead", false, IconScan());
     ApplyFormLanguage(FTovPreRead);
     ApplySkinTo(FTovPreRead);
     FTovMaster = new TTovMaster(this);
@@ -255,8 +270,25 @@ void TNeoTov::OpenCommandLine() {
         OpenPathList(std::move(list));
     else if (FTovMaster)
         FTovMaster->SelectCurrentEntry();
-    // The project of the last run comes back, and with it its folder.
-    if (FSettings.Tov.FAutoSavePrj && FTovAlbum && FSettings.Tov.FLastPhotoCt > 0) FTovAlbum->SelectCurrentEntry();
+    // The project of the last run comes back; its folder is shown when the last run's folders did
+    // not come back.
+    if (FSettings.Tov.FAutoSavePrj && FTovAlbum && FSettings.Tov.FLastPhotoCt > 0) {
+        FKeepShownFolder = !FCurrentFolder.empty();
+        FTovAlbum->SelectCurrentEntry();
+        FKeepShownFolder = false;
+    }
+}
+
+bool TNeoTov::OpenHeadList(const std::string& path) {
+    const std::vector<std::string> folders = FPhotos->FolderThumbs().OpenHeadList(path);
+    if (folders.empty()) return false;
+    FShowingFolder = true;
+    FPhotos->FolderTree()->SelectFolders(folders);
+    FShowingFolder = false;
+    FCurrentFolder = folders.front();
+    SetStatusText(1, -1, FCurrentFolder);
+    if (Hooks.FolderShown) Hooks.FolderShown(FCurrentFolder);
+    return true;
 }
 
 void TNeoTov::LayoutPages() { FPhotos->Layout(); }
@@ -309,6 +341,7 @@ void TNeoTov::ShutDown() {
     form.SavedUserPrefFile = FProjectCommands->SaveUserPrefDlg->FileName;
     form.OpenUserPrefFile = FProjectCommands->OpenUserPrefDlg->FileName;
     FSettings.WriteSettings();
+    FreeScan(FIconScan);
 }
 
 void TNeoTov::ApplySkinTo(TForm* form) { FSkins.ApplyToForm(form); }
@@ -550,6 +583,23 @@ void TNeoTov::WriteCarriedSounds() {
         const std::string file = FSettings.Folders.TempFolder + name + ".wav";
         SaveFileAtomic(file, data.Data, data.Size);
     }
+}
+
+void TNeoTov::LoadWindowPictures() {
+    auto load = [](const char* name) -> std::unique_ptr<TBitmap> {
+        if (!ResourceExists(name)) return nullptr;
+        std::unique_ptr<TDibBitmap> picture = LoadResourceBitmap(name, ".png");
+        if (!picture) return nullptr;
+        auto bitmap = std::make_unique<TBitmap>();
+        bitmap->Assign(*picture);
+        bitmap->SetPixelFormat(pf24bit);
+        return bitmap;
+    };
+    TovIcon = load("TovIcon");
+    AlbumFlash = load("AlbumFlash");
+    IconSmaller = load("IconSmaller");
+    IconLarger = load("IconLarger");
+    if (TovIcon) setWindowIcon(QIcon(QPixmap::fromImage(TDibImage(*TovIcon).Image().copy())));
 }
 
 void TNeoTov::FormMouseDown(TObject*, TMouseButton, TShiftState, int, int) {}

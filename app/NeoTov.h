@@ -10,6 +10,8 @@
 
 #include "app/NeoTovHooks.h"
 #include "app/core/TovSettings.h"
+#include "imaging/core/BmpScan.h"
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -63,6 +65,13 @@ public:
     TPublishPage& Publish() { return *FPublish; }
     TNeoTovHooks Hooks;
 
+    // The window's carried pictures: the program's mark, the picture of the lists' album covers
+    // and the size sliders' end icons.
+    std::unique_ptr<TBitmap> TovIcon, AlbumFlash, IconSmaller, IconLarger;
+    // The copy of the program's mark that the about box and the reading windows show; nullptr
+    // after the shut-down.
+    const TDibBitmap* IconScan() const { return FIconScan.Bitmap; }
+
     // Pages, the top bar and the status bar.
     int CurrentPage() const { return FCurrentPage; }
     void SetPage(int index);
@@ -99,6 +108,8 @@ public:
     void OpenPathList(std::vector<std::string> paths);
     void ShowFolder(const std::string& folder);
     const std::string& CurrentFolder() const { return FCurrentFolder; }
+    // The last run's folder list (its head list) shown again, its folders chosen in the tree.
+    bool OpenHeadList(const std::string& path);
     // Set while ShowFolder switches the folder; a request meanwhile waits for it.
     bool FolderLocked() const { return FFolderLocked; }
     // Set while ShowFolder selects the folder in the tree.
@@ -196,6 +207,7 @@ private:
     void SetBuilderDefaults();
     void LoadCursors();
     void WriteCarriedSounds();
+    void LoadWindowPictures();
     // A project opened by any road: its settings on every page, its first picture's folder shown.
     void ShowOpenedProject();
 
@@ -207,8 +219,11 @@ private:
     TNeoBlue& FSkins;
     std::vector<std::string> FCommandLine;
     bool FCreationDone = false, FPainted = false, FShowingFolder = false, FPumping = false;
+    // Set while the start reopens the last project: the folders that came back stay shown.
+    bool FKeepShownFolder = false;
     int FCurrentPage = 0;
     std::string FCurrentFolder;
+    TBmpScan FIconScan;
     // The folder lock: the tree walk pumps events, so a second request is queued, never locked again.
     bool FFolderLocked = false;
     std::optional<std::string> FQueuedFolder;

@@ -83,7 +83,7 @@ void TNeoTov::MnAboutClick(TObject*) { ShowAboutBox(); }
 
 void TNeoTov::ShowAboutBox() {
     // Made for each showing and released when it closes.
-    auto about = std::make_unique<TTovAbout>(this, &ProgramIcon(), &FSkins);
+    auto about = std::make_unique<TTovAbout>(this, IconScan(), &FSkins);
     about->OnSupport = [this](TObject*) { ShellOpenFile(GetMessageText(49)); };
     about->ShowAbout(this);
     RunModal(*about);

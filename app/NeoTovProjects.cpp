@@ -67,6 +67,7 @@ void TNeoTov::ShowOpenedProject() {
     FThemes->ShowProjectSettings();
     FThemes->PreviewProjectTheme();
     FPublish->FlashFrame1().FlashHeader.SetCacheFolder(project.Data().GetListCacheFolder());
+    if (FKeepShownFolder) return;
     const TPIOTBL& table = project.Doc().Table;
     for (const auto& p : table.Picts) {
         if (p->Exif.Kind >= 253) continue;

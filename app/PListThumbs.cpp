@@ -5,6 +5,7 @@
 
 #include "base/core/Paths.h"
 #include "controls/qt/NeoBlue.h"
+#include "picturelist/core/AlbumFile.h"
 #include "picturelist/core/CompositeImages.h"
 #include "picturelist/core/PictDocument.h"
 #include "picturelist/qt/MyPList.h"
@@ -90,6 +91,51 @@ void TPListThumbs::SaveBeforeMaster() {
     TMyPictList& data = FList->Data();
     if (data.Changed && !data.GetListName().empty()) data.SaveList();
     data.Changed = false;
+}
+
+bool TPListThumbs::SaveAsHeadList() {
+    TMyPictList& data = FList->Data();
+    data.Doc.Header.ViewPos = std::max(0, FList->CurrentIndex());
+    data.HeadMode = true;
+    const bool saved = data.SaveList();
+    data.HeadMode = false;
+    data.Changed = false;
+    return saved;
+}
+
+std::vector<std::string> TPListThumbs::OpenHeadList(const std::string& path) {
+    TPicLS saved;
+    if (!ReadListFile(saved, path)) return {};
+    // The folders the list was made from: those not inside another of its folders.
+    std::vector<std::string> folders;
+    for (const TDirMap& d : saved.Table.Dirs) {
+        const std::string f = IncludeTrailingPathDelimiter(d.Path);
+        const bool inside = std::any_of(saved.Table.Dirs.begin(), saved.Table.Dirs.end(), [&](const TDirMap& o) {
+            const std::string of = IncludeTrailingPathDelimiter(o.Path);
+            return of != f && f.compare(0, of.size(), of) == 0;
+        });
+        std::error_code ec;
+        if (!inside && std::filesystem::is_directory(f, ec) &&
+            std::find(folders.begin(), folders.end(), f) == folders.end())
+            folders.push_back(f);
+    }
+    if (folders.empty()) return {};
+    TMyPictList& data = FList->Data();
+    for (const std::string& f : folders) data.UpdateListFromFolder(path, f);
+    if (!FList->Workers().OpenListFile(path, false)) return {};
+    if (data.RemoveMissingFiles() > 0) {
+        data.Changed = true;
+        FList->ShowDocument();
+    }
+    FFolders = folders;
+    const int count = static_cast<int>(FList->Doc().Table.Picts.size());
+    const int current = std::clamp(saved.Header.ViewPos, 0, std::max(0, count - 1));
+    if (count > 0) {
+        FList->SetCurrent(current, true);
+        FList->ScrollToIndex(current, 1);
+    }
+    Changed();
+    return folders;
 }
 
 int TPListThumbs::Count() const { return static_cast<int>(FList->Doc().Table.Picts.size()); }

@@ -25,6 +25,13 @@ public:
     void ShareAlbumOf(TPListThumbs& master);
     // Saves a changed list while its master list is still there; the control saves nothing later.
     void SaveBeforeMaster();
+    // The list as the head list "TVRL_@@Head" of its album, the current picture kept with it: the
+    // list set that outlives the exit.
+    bool SaveAsHeadList();
+    // Opens a head list with what its folders hold now (pictures added since are merged in, the
+    // gone ones dropped) and its current picture; the folders it was made from, or none when it
+    // could not be opened.
+    std::vector<std::string> OpenHeadList(const std::string& path);
     TWinControl* Control() override;
     int Count() const override;
     int PictureCount() const override;

@@ -208,8 +208,6 @@ void TPhotoPage::MyShell1MultiDeSelect(TMyShell*, const std::string& folder, TFo
 // The size sliders.
 
 void TPhotoPage::BuildSizeSliders() {
-    const TDibBitmap* small = Icon("\u25AA", RGB(90, 110, 150), 12);
-    const TDibBitmap* large = Icon("\u25A0", RGB(90, 110, 150), 16);
     PnlPrjBottom = PlaceControl<TPanel>(&FWindow, PnlPrj, "PnlPrjBottom");
     PnlPrjBottom->SetAlign(alBottom);
     PnlPrjBottom->SetHeight(28);
@@ -231,7 +229,6 @@ void TPhotoPage::BuildSizeSliders() {
         slider->SetMin(0);
         slider->SetMax(100);
         slider->SetShowValueAlign(svNone);
-        slider->SetEndIcons(small, large);
         slider->SetHint_JP(sl.hintJp);
         slider->SetHint_US(sl.hintUs);
         *sl.field = slider;

@@ -38,7 +38,7 @@ bool TPhotoPage::ReadAheadForSort(IThumbList& list, int a, int b, int c, bool wa
     auto* thumbs = dynamic_cast<TPListThumbs*>(&list);
     if (!thumbs) return false;
     if (!FTovMiniRd) {
-        FTovMiniRd = new TTovReadWindow(&FWindow, "TovMiniRd", true);
+        FTovMiniRd = new TTovReadWindow(&FWindow, "TovMiniRd", true, FWindow.IconScan());
         FWindow.ApplyFormLanguage(FTovMiniRd);
         FWindow.ApplySkinTo(FTovMiniRd);
         FTovMiniRd->OnReadAheadDone = [this] { ResumePreRead(); };

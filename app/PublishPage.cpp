@@ -50,7 +50,10 @@ bool TemplateModeOn(TComponent& window) {
 }  // namespace
 
 TPublishPage::TPublishPage(TNeoTov& window, TPanel& page, TPhotoPage& photos)
-    : FWindow(window), FPage(page), FSettings(window.Settings()), FPhotos(photos) {}
+    : FWindow(window), FPage(page), FSettings(window.Settings()), FPhotos(photos) {
+    SelOutDir = std::make_unique<TSelectFolder>();
+    SelOutDir->Options = TSelectFolderOptions{sfoUseNewStyle, sfoUseInitialFolder};
+}
 
 TPublishPage::~TPublishPage() = default;
 
@@ -63,11 +66,9 @@ void TPublishPage::Build() {
     auto* params = PlaceControl<TPanel>(&FWindow, holder, "MakeSWFPnl", Bounds(0, 4, 710, 104));
     params->SetBevelOuter(bvNone);
     params->SetColor(RGB(222, 228, 238));
-    holder->OnResize = [holder, params](TObject*) {
-        // 710 wide in a narrow holder, else the holder less 20, at most 920; centred.
-        const int w = holder->Width() <= 730 ? 710 : std::min(holder->Width() - 20, 920);
-        params->SetBounds((holder->Width() - w) / 2, 4, w, params->Height());
-    };
+    PubSubquick = holder;
+    MakeSWFPnl = params;
+    holder->OnResize = [this](TObject* s) { PubSubquickResize(s); };
 
     PlaceMacLabel(&FWindow, params, "LbOutFolder", Bounds(8, 10, 100, 18), "出力先", "Output folder");
     EdOutFolder = PlaceControl<TEdit>(&FWindow, params, "EdOutFolder", Bounds(110, 7, 300, 22));
@@ -141,21 +142,35 @@ void TPublishPage::SetUpBuilder() {
     f.ASPack = FASPack.get();
     f.SetSecurityFile(UserTrustFile());
     f.OnProcessMessages = [] { QApplication::processEvents(); };
-    f.OnResizeImage = [this](TFlashFrame*, int ct, int total, const TDibBitmap* photo, const TDibBitmap* thumb, bool&) {
-        if (FTovPublish) FTovPublish->ShowResizeProgress(ct, total);
-        if (!photo) return;
-        ShowMovieBrowser(false);
-        // Both files are written: the thumbnail drawn over the photo changes only the preview.
-        std::unique_ptr<TDibBitmap> preview = photo->Clone();
-        if (thumb) thumb->Draw(*preview, 0, 0);
-        NeoPBase1->AssignBitmap(preview.get());
-    };
-    f.OnFlashSaveImage = [this](TFlashFrame*, int ct, int total) {
-        if (FTovPublish) FTovPublish->ShowSaveProgress(ct, total);
-    };
+    f.OnResizeImage = [this](TFlashFrame* sender, int ct, int total, const TDibBitmap* photo, const TDibBitmap* thumb,
+                             bool& stop) { FlashFrame1ResizeImage(sender, ct, total, photo, thumb, stop); };
+    f.OnFlashSaveImage = [this](TFlashFrame* sender, int ct, int total) { FlashFrame1FlashSaveImage(sender, ct, total); };
     WWWFlash->AddServedFolder(FSettings.Folders.ProgramFolder);
     ChForceResize->SetChecked(FSettings.Form.ForceResize);
     ChOpenPrjDir->SetChecked(FSettings.Form.OpenPrjDir);
+}
+
+void TPublishPage::FlashFrame1ResizeImage(TFlashFrame*, int ct, int total, const TDibBitmap* photo,
+                                          const TDibBitmap* thumb, bool&) {
+    if (FTovPublish) FTovPublish->ShowResizeProgress(ct, total);
+    if (!photo) return;
+    ShowMovieBrowser(false);
+    // Both files are written: the thumbnail drawn over the photo changes only the preview.
+    std::unique_ptr<TDibBitmap> preview = photo->Clone();
+    if (thumb) thumb->Draw(*preview, 0, 0);
+    NeoPBase1->AssignBitmap(preview.get());
+}
+
+void TPublishPage::FlashFrame1FlashSaveImage(TFlashFrame*, int ct, int total) {
+    if (FTovPublish) FTovPublish->ShowSaveProgress(ct, total);
+}
+
+void TPublishPage::PubSubquickResize(TObject*) {
+    // 710 wide (room for "Save as a theme") in a holder of at most 730, else the holder less 20,
+    // at most 920; centred.
+    const int holder = PubSubquick->Width();
+    const int w = holder <= 730 ? 710 : std::min(holder - 20, 920);
+    MakeSWFPnl->SetBounds((holder - w) / 2, 4, w, MakeSWFPnl->Height());
 }
 
 void TPublishPage::ShowMovieBrowser(bool on) {
@@ -282,11 +297,9 @@ void TPublishPage::MtOutFolderClick(TObject*) {
     if (FWindow.Hooks.RunFolderDialog) {
         chosen = FWindow.Hooks.RunFolderDialog(folder);
     } else {
-        TSelectFolder dialog;
-        dialog.InitialFolder = folder;
-        dialog.Options = TSelectFolderOptions{sfoUseNewStyle, sfoUseInitialFolder};
-        chosen = dialog.Execute();
-        folder = dialog.Folder;
+        SelOutDir->InitialFolder = folder;
+        chosen = SelOutDir->Execute();
+        folder = SelOutDir->Folder;
     }
     if (chosen) EdOutFolder->SetText(IncludeTrailingPathDelimiter(folder));
 }

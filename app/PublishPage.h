@@ -11,6 +11,8 @@
 #include "platform/vcl/Controls.h"
 
 class TBitmap;
+class TDibBitmap;
+class TSelectFolder;
 class TEdit;
 class TFlashFrame;
 class TMacButton;
@@ -43,6 +45,12 @@ public:
     bool ResizeProjectPictures();
     bool BuildMovie();
     void ShowMovieBrowser(bool on);
+    // The builder's events: the resize pass's progress and preview, the movie's saving progress.
+    void FlashFrame1ResizeImage(TFlashFrame* Sender, int ct, int total, const TDibBitmap* photo,
+                                const TDibBitmap* thumb, bool& AStop);
+    void FlashFrame1FlashSaveImage(TFlashFrame* Sender, int ct, int total);
+    // The parameter panel keeps its width rule and stays centred in its holder.
+    void PubSubquickResize(TObject* Sender);
     void MtOutFolderClick(TObject* Sender);
     void MnOpenOutDirClick(TObject* Sender);
     void BtCheckWWWClick(TObject* Sender);
@@ -54,6 +62,8 @@ public:
     void FocusMakeButton();
 
     TFlashFrame& FlashFrame1() { return *FFlashFrame1; }
+    // The output folder's chooser.
+    std::unique_ptr<TSelectFolder> SelOutDir;
     TTovPublish* PublishForm() const { return FTovPublish; }
     // The movie's browser view.
     TWebView* MovieBrowser() const { return WWWFlash; }
@@ -84,6 +94,7 @@ private:
     TMacCheck *ChForceResize = nullptr, *ChOpenPrjDir = nullptr;
     TMacButton *BtFlash = nullptr, *BtOpenOutFolder = nullptr, *BtCheckWWW = nullptr, *BtMakeTemplate = nullptr;
     TMacIcon* MtOutFolder = nullptr;
+    TPanel *PubSubquick = nullptr, *MakeSWFPnl = nullptr;
     TPanel* PnlWWWFlash = nullptr;
     TWebView* WWWFlash = nullptr;
     TNeoPBase* NeoPBase1 = nullptr;

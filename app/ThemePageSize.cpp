@@ -5,7 +5,6 @@
 #include "app/NeoTov.h"
 #include "app/PListThumbs.h"
 #include "app/ThemePage.h"
-#include "app/ToolIcons.h"
 #include "controls/qt/MacSlider.h"
 #include "platform/vcl/ExtCtrls.h"
 
@@ -15,15 +14,10 @@ void TThemePage::BuildThemeSizeSlider() {
     PnlThemeSize->SetHeight(28);
     PnlThemeSize->SetBevelOuter(bvNone);
     PnlThemeSize->SetColor(RGB(222, 228, 238));
-    FIcons.push_back(MakeToolIcon("\u25AA", RGB(90, 110, 150), 12));
-    const TDibBitmap* small = FIcons.back().get();
-    FIcons.push_back(MakeToolIcon("\u25A0", RGB(90, 110, 150), 16));
-    const TDibBitmap* large = FIcons.back().get();
     LThemeSize = PlaceControl<TMacSlider>(&FWindow, PnlThemeSize, "LThemeSize", Bounds(0, 3, 168, 22));
     LThemeSize->SetMin(0);
     LThemeSize->SetMax(100);
     LThemeSize->SetShowValueAlign(svNone);
-    LThemeSize->SetEndIcons(small, large);
     LThemeSize->SetHint_JP("ひな形の表示サイズ");
     LThemeSize->SetHint_US("Size of the themes' pictures");
     LThemeSize->OnChange = [this](TObject* s) { LThemeSizeChange(s); };

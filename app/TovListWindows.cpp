@@ -185,6 +185,7 @@ TTovMaster::~TTovMaster() {
 }
 
 bool TTovMaster::OpenEntry(const std::string& path) {
+    if (std::filesystem::path(path).stem().string() == kHeadListName) return FMain->OpenHeadList(path);
     FMain->Photos().OpenListSet(path);
     return true;
 }
@@ -196,7 +197,7 @@ void TTovMaster::ForgetShownList() { FMain->Photos().FolderList().SetListName(""
 void TTovMaster::MasterThumbShowNewList() {
     TPListThumbs* folders = dynamic_cast<TPListThumbs*>(&FMain->Photos().FolderList());
     if (!folders || !folders->List().Data().BrowseMode) return;
-    const int head = FList->List().Data().SelectListEntry("TVRL_@@Head");
+    const int head = FList->List().Data().SelectListEntry(kHeadListName);
     if (head < 0) return;
     SelectEntry(head);
     FMain->Photos().SelectListFoldersInTree();

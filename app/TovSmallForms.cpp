@@ -10,11 +10,6 @@
 #include "picturelist/qt/MyPList.h"
 #include "pictureview/qt/MacFrame.h"
 
-const TBitmap& ProgramIcon() {
-    static const std::unique_ptr<TBitmap> icon = MakeToolIcon("T", RGB(45, 42, 79), 48);
-    return *icon;
-}
-
 TDragForm::TDragForm(TComponent* owner) : TForm(owner) {
     SetName("DragForm");
     SetBorderStyle(bsNone);
@@ -60,7 +55,9 @@ void TDragForm::Paint() {
     if (FBitmap) Canvas().Draw(0, 0, FBitmap.get());
 }
 
-TTovReadWindow::TTovReadWindow(TComponent* owner, const std::string& name, bool toolWindow) : TForm(owner) {
+TTovReadWindow::TTovReadWindow(TComponent* owner, const std::string& name, bool toolWindow,
+                               const TDibBitmap* idlePicture)
+    : TForm(owner), FIdlePicture(idlePicture) {
     SetName(name);
     SetBorderStyle(toolWindow ? bsToolWindow : bsNone);
     SetFormStyle(fsStayOnTop);
@@ -120,7 +117,7 @@ void TTovReadWindow::MyPanel1MouseDown(TObject*, TMouseButton Button, TShiftStat
     if (Button == mbLeft) StartMoving();
 }
 
-void TTovReadWindow::ShowIdle() { MacFrame1->ShowBitmap(&ProgramIcon()); }
+void TTovReadWindow::ShowIdle() { MacFrame1->ShowBitmap(FIdlePicture); }
 
 void TTovReadWindow::Prepare(int pictureCount, TControl* mainWindow) {
     const std::string& base = UILanguage() == 0 ? MyPanel1->Caption_JP() : MyPanel1->Caption_US();

@@ -19,9 +19,6 @@ class TMacProgress;
 class TMacButton;
 class TMyPanel;
 
-// The program's mark, 48 x 48: the about box's icon and the reading windows' idle picture.
-const TBitmap& ProgramIcon();
-
 // TDragForm: the see-through copy of a dragged thumbnail; over the project list it turns opaque
 // and shows a plus.
 class TDragForm : public TForm {
@@ -44,7 +41,8 @@ private:
 // TTovPreRead and TTovMiniRd: a progress window while picture information is read.
 class TTovReadWindow : public TForm {
 public:
-    TTovReadWindow(TComponent* owner, const std::string& name, bool toolWindow);
+    // idlePicture: shown while nothing is read (the program's mark); it outlives the window.
+    TTovReadWindow(TComponent* owner, const std::string& name, bool toolWindow, const TDibBitmap* idlePicture);
     // Caption with the count, placed at the bottom right of the work area of the main window's monitor.
     void Prepare(int pictureCount, TControl* mainWindow);
 
@@ -72,6 +70,7 @@ public:
 
 private:
     void ShowIdle();
+    const TDibBitmap* FIdlePicture;
     TMyPList* FList = nullptr;
     int FReadCount = 0;
     int FRunRequest = 0;

@@ -211,7 +211,7 @@ TCoverMaker TMyPictList::Cover() {
 }
 
 bool TMyPictList::SaveList() {
-    std::string name = HeadMode ? "TVRL_@@Head" : Doc.Table.ListName;
+    std::string name = HeadMode ? kHeadListName : Doc.Table.ListName;
     if (OnSaveCurAlbum) OnSaveCurAlbum(*this, name);
     return WriteCurrentList(name);
 }
@@ -237,7 +237,7 @@ bool TMyPictList::WriteCurrentList(const std::string& nameIn) {
     std::string name = nameIn;
     FLastError.clear();
     Doc.Table.ListName = name;
-    if (name == "TVRL_@@Head" && !HeadMode) {
+    if (name == kHeadListName && !HeadMode) {
         std::string ln, sub;
         if (MakeListName(WithSlash(Doc.Header.BaseFolder), ln, false, sub)) {
             name = ln;
@@ -500,7 +500,7 @@ PPictInfo TMyPictList::FindMasterEntryByFolder(const std::string& folder, std::s
     const TMyPictList* m = MasterList ? MasterList : this;
     std::string f = WithoutSlash(folder);
     for (const auto& p : m->Doc.Table.Picts)
-        if (p->EditText == f && p->FileName != "TVRL_@@Head.jpe") {
+        if (p->EditText == f && p->FileName != kHeadListName + ".jpe") {
             if (path) *path = m->FAlbumFolder + p->FileName;
             return p.get();
         }
@@ -787,7 +787,7 @@ bool TMyPictList::DiscardAlbum(bool selectAll) {
     TMyPictList* m = MasterList ? MasterList : this;
     std::vector<std::string> files;
     for (const auto& p : m->Doc.Table.Picts)
-        if (selectAll || p->FileName != "TVRL_@@Head.jpe") files.push_back(FAlbumFolder + p->FileName);
+        if (selectAll || p->FileName != kHeadListName + ".jpe") files.push_back(FAlbumFolder + p->FileName);
     for (const auto& f : files) {
         RemoveListFile(f);
         TPickedKeyData key;
@@ -868,7 +868,7 @@ void TMyPictList::DeleteAllButHead() {
     TMyPictList* m = MasterList ? MasterList : this;
     std::vector<std::string> files;
     for (const auto& p : m->Doc.Table.Picts)
-        if (p->FileName != "TVRL_@@Head.jpe") files.push_back(FAlbumFolder + p->FileName);
+        if (p->FileName != kHeadListName + ".jpe") files.push_back(FAlbumFolder + p->FileName);
     for (const auto& f : files) {
         RemoveListFile(f);
         TPickedKeyData key;

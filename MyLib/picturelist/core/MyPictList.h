@@ -30,6 +30,9 @@ struct TPickedKeyData {
 
 enum TMasterCode { mcUpdated = 1, mcNew = 2, mcRemoved = 3 };
 
+// The head list: the list set saved in head mode, the one entry a master list keeps at exit.
+inline const std::string kHeadListName = "TVRL_@@Head";
+
 class TMyPictList {
 public:
     TPicLS Doc;

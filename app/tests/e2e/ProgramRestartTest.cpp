@@ -1,7 +1,9 @@
 // The program started, quit and started again as its user meets it: the first start shows the
 // sample pictures, the pictures added become the project, Ctrl+Q keeps it, and the next start shows
-// the same project and folder. Page 1 photographed at both starts in both languages.
+// the same project and the folder browsed last. Page 1 photographed at both starts in both languages.
+#include <QApplication>
 #include <QProcess>
+#include <QTreeWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -13,6 +15,8 @@
 #include "app/tests/e2e/XInput.h"
 #include "base/core/MacIni.h"
 #include "base/core/Messages.h"
+#include "base/core/Paths.h"
+#include "base/qt/FolderTree.h"
 #include "platform/os/Shell.h"
 #include "platform/web/WebView.h"
 
@@ -32,13 +36,14 @@ void ForgetEverything(int language) {
     ini.WriteInteger("System", "Language", language);
 }
 
-TEST(Program, StartQuitAndStartAgainShowTheSameProjectAndFolder) {
+TEST(Program, StartQuitAndStartAgainShowTheSameProjectAndTheFolderBrowsedLast) {
     NEED_DISPLAY();
     for (int language : {0, 1}) {
         const char* tag = language == 0 ? "jp" : "en";
         SCOPED_TRACE(tag);
         ForgetEverything(language);
         std::string sample, project;
+        const std::string browsed = PictureFolder(std::string("browsed-") + tag, 4);
         int pictures = 0;
         {
             TRunning run({});
@@ -56,6 +61,23 @@ TEST(Program, StartQuitAndStartAgainShowTheSameProjectAndFolder) {
             ASSERT_EQ(w.Photos().ProjectList().Count(), pictures);
             project = w.Photos().ProjectList().ListName();
             EXPECT_EQ(w.StatusText(0), MessageTextWith(70, project));
+            // Another folder clicked in the tree, a picture of it clicked in the folder list.
+            TMyShell& tree = *w.Photos().FolderTree();
+            TFolderNode* home = tree.GotoFolder(Home().string());
+            ASSERT_NE(home, nullptr);
+            ASSERT_TRUE(WaitForListIdle(w.Photos().FolderList()));
+            home->setExpanded(true);
+            TFolderNode* node = nullptr;
+            for (int i = 0; i < home->childCount(); ++i)
+                if (ExcludeTrailingPathDelimiter(tree.NodePath(home->child(i))) == browsed) node = home->child(i);
+            ASSERT_NE(node, nullptr);
+            tree.Tree().scrollToItem(node);
+            QTest::mouseClick(tree.Tree().viewport(), Qt::LeftButton, {}, tree.Tree().visualItemRect(node).center());
+            ASSERT_TRUE(WaitUntil([&] { return w.CurrentFolder() == browsed + "/"; }, 5000)) << w.CurrentFolder();
+            ASSERT_TRUE(WaitForListIdle(w.Photos().FolderList()));
+            TMyPList& folderList = dynamic_cast<TPListThumbs&>(w.Photos().FolderList()).List();
+            ASSERT_TRUE(ClickEntryOf(folderList, browsed + "/pic002.jpg"));
+            ASSERT_EQ(folderList.GetCurrentPictPath(), browsed + "/pic002.jpg");
             run.Keys(Qt::Key_Q, Qt::ControlModifier);
             EXPECT_TRUE(WaitUntil([&] { return !w.isVisible(); }, 5000));
         }
@@ -65,7 +87,13 @@ TEST(Program, StartQuitAndStartAgainShowTheSameProjectAndFolder) {
         TNeoTov& w = again.window();
         EXPECT_EQ(w.Photos().ProjectList().ListName(), project);
         EXPECT_EQ(w.Photos().ProjectList().Count(), pictures);
-        EXPECT_EQ(w.CurrentFolder(), sample);
+        // The folder browsed last, its current picture, chosen in the tree.
+        EXPECT_EQ(w.CurrentFolder(), browsed + "/");
+        EXPECT_EQ(dynamic_cast<TPListThumbs&>(w.Photos().FolderList()).List().GetCurrentPictPath(),
+                  browsed + "/pic002.jpg");
+        TMyShell& tree = *w.Photos().FolderTree();
+        ASSERT_NE(tree.Tree().currentItem(), nullptr);
+        EXPECT_EQ(ExcludeTrailingPathDelimiter(tree.NodePath(tree.Tree().currentItem())), browsed);
         EXPECT_EQ(again.Text("EdSWFFile"), project + ".swf");
         EXPECT_EQ(w.StatusText(0), MessageTextWith(70, project));
         ASSERT_TRUE(WaitForListIdle(w.Photos().FolderList()));
@@ -79,26 +107,61 @@ TEST(Program, StartQuitAndStartAgainShowTheSameProjectAndFolder) {
     SetStoredLanguage(1);
 }
 
-TEST(Program, LeavingTheMoviePageStopsTheMovieItShows) {
+TEST(Program, CtrlDigitsLeaveTheMoviePageWhileItsMoviePlaysAndStopTheMovie) {
     NEED_DISPLAY();
+    TXInput x;
+    ASSERT_TRUE(x.Connected());
     TRunning run({});
     ASSERT_TRUE(run.started);
     TNeoTov& w = run.window();
+    // A movie that plays: the program's own Flash check movie.
     const std::string out = (Home() / "movies").string() + "/";
     fs::create_directories(out);
-    std::ofstream(out + "Shown.swf") << "FWS";
+    const std::string movieFile = w.Settings().Folders.ProgramFolder + "flashtest/flashtest.swf";
+    ASSERT_TRUE(fs::exists(movieFile)) << movieFile;
+    fs::copy_file(movieFile, out + "Shown.swf", fs::copy_options::overwrite_existing);
     run.SetText("EdOutFolder", out);
     run.SetText("EdSWFFile", "Shown.swf");
     TWebView* movie = w.Publish().MovieBrowser();
     ASSERT_NE(movie, nullptr);
     const std::string blank = w.Settings().Folders.ThemeFolder + "blank.html";
-    // The step buttons, clicked: the movie page's browser keeps the keyboard while a movie plays.
-    for (const char* button : {"LBtPhoto", "LBtTheme"}) {
-        SCOPED_TRACE(button);
-        run.Click("LBtPublish");
+    int starts = 0;
+    movie->OnMovieStarted = [&, shown = movie->OnMovieStarted](const std::string& file) {
+        ++starts;
+        if (shown) shown(file);
+    };
+    // The keys as the user types them, to the window's X window (a page with a browser view may
+    // give the window a new one).
+    auto press = [&](uint32_t key) {
+        x.Focus(w.winId());
+        EXPECT_TRUE(x.Keys({TXInput::XK_Control_L, key}));
+    };
+    // Away by Ctrl+1 or Ctrl+2, or by a click on the step button.
+    const struct {
+        uint32_t key;
+        const char* button;
+        int page;
+    } roads[] = {{'1', nullptr, pgPhoto}, {'2', nullptr, pgTheme}, {0, "LBtPhoto", pgPhoto}, {0, "LBtTheme", pgTheme}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.button ? road.button : std::string(1, static_cast<char>(road.key)));
+        const int before = starts;
+        press('3');
+        ASSERT_TRUE(WaitUntil([&] { return w.CurrentPage() == pgPublish; }, 5000));
         EXPECT_TRUE(WaitUntil([&] { return movie->LocationURL() == out + "Shown.swf"; }, 5000)) << movie->LocationURL();
-        run.Click(button);
-        EXPECT_NE(w.CurrentPage(), pgPublish);
+        ASSERT_TRUE(WaitUntil([&] { return starts > before; }, 30000));
+        // A click into the movie gives the browser view the keyboard.
+        const QPoint at = movie->mapToGlobal(movie->rect().center());
+        x.Click(at.x(), at.y());
+        EXPECT_TRUE(WaitUntil([&] { return movie->isAncestorOf(QApplication::focusWidget()); }, 5000));
+        EXPECT_TRUE(run.Shot().save(QString::fromStdString(ScreenshotFolder() + "/tovarel-movie-playing.png")));
+        if (road.button) {
+            QWidget* button = run.Find(road.button);
+            const QPoint centre = button->mapToGlobal(button->rect().center());
+            x.Click(centre.x(), centre.y());
+        } else {
+            press(road.key);
+        }
+        EXPECT_TRUE(WaitUntil([&] { return w.CurrentPage() == road.page; }, 5000)) << w.CurrentPage();
         EXPECT_TRUE(WaitUntil([&] { return movie->LocationURL() == blank; }, 5000)) << movie->LocationURL();
     }
 }

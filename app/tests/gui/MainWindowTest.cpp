@@ -23,6 +23,8 @@
 #include "controls/qt/MacCustom.h"
 #include "gallery/FlashFrame.h"
 #include "picturelist/core/ListWorkers.h"
+#include "picturelist/core/Placeholders.h"
+#include "pictureview/qt/MacFrame.h"
 #include "platform/vcl/Menus.h"
 
 using namespace apptest;
@@ -260,6 +262,58 @@ TEST_F(MainWindowTest, TheTopBarCentresTheStepButtons) {
     EXPECT_EQ(left("LBtPublish"), 637);
     EXPECT_EQ(left("MtSkima0"), 425);
     EXPECT_EQ(left("MtSkima1"), 614);
+}
+
+// How many pixels of the picture show at (x, y) of the image, colours within a few steps.
+int PixelsShown(const QImage& image, int x, int y, const TDibBitmap& picture) {
+    int same = 0;
+    for (int py = 0; py < picture.Height(); ++py)
+        for (int px = 0; px < picture.Width(); ++px) {
+            const QColor c = image.pixelColor(x + px, y + py);
+            const uint32_t p = picture.PixelColor(px, py);
+            same += std::abs(c.red() - int(p & 0xFF)) + std::abs(c.green() - int(p >> 8 & 0xFF)) +
+                        std::abs(c.blue() - int(p >> 16 & 0xFF)) <
+                    12;
+        }
+    return same;
+}
+
+TEST_F(MainWindowTest, TheWindowsPicturesShowWhereTheyBelong) {
+    Start();
+    W().Show();
+    ASSERT_TRUE(W().TovIcon && W().AlbumFlash && W().IconSmaller && W().IconLarger);
+    EXPECT_EQ(W().TovIcon->Width(), 48);
+    // The program's mark: the window's icon and, through its copy, the reading window's idle picture.
+    EXPECT_FALSE(W().windowIcon().isNull());
+    ASSERT_NE(W().IconScan(), nullptr);
+    EXPECT_EQ(W().IconScan()->PixelColor(24, 8), W().TovIcon->PixelColor(24, 8));
+    const QImage idle = W().PreReadWindow()->MacFrame1->Widget()->grab().toImage();
+    int stage = 0;
+    for (int y = 0; y < idle.height(); ++y)
+        for (int x = 0; x < idle.width(); ++x) {
+            const QColor c = idle.pixelColor(x, y);
+            stage += std::abs(c.red() - 45) + std::abs(c.green() - 42) + std::abs(c.blue() - 79) < 40;
+        }
+    EXPECT_GT(stage, 400);
+    // The three size sliders end in the two icons.
+    W().SetPage(pgTheme);
+    QApplication::processEvents();
+    for (const char* name : {"LMacThumbSize", "LPhotoLSSize", "LThemeSize"}) {
+        auto* slider = dynamic_cast<TControl*>(W().FindComponent(name));
+        ASSERT_NE(slider, nullptr) << name;
+        const QImage shot = slider->Widget()->grab().toImage();
+        const int h = shot.height();
+        EXPECT_GE(PixelsShown(shot, 0, (h - 12) / 2, *W().IconSmaller), 12 * 12 * 9 / 10) << name;
+        EXPECT_GE(PixelsShown(shot, shot.width() - 16, (h - 16) / 2, *W().IconLarger), 16 * 16 * 9 / 10) << name;
+    }
+    // The lists' album covers are cut from the album picture: the label band of each kind at the top.
+    const TRscBmp& placeholders = Placeholders();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(placeholders.AlbumTemplates[size_t(i)]) << i;
+        EXPECT_EQ(placeholders.AlbumTemplates[size_t(i)]->PixelColor(40, 20), W().AlbumFlash->PixelColor(40, 43 * i + 18))
+            << i;
+        EXPECT_EQ(placeholders.AlbumTemplates[size_t(i)]->PixelColor(5, 100), W().AlbumFlash->PixelColor(5, 100)) << i;
+    }
 }
 
 TEST_F(MainWindowTest, TheFolderListIsPreReadAfterItsScanAndTheWindowGoesWhenItEnds) {

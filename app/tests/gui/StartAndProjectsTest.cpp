@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "app/tests/AppTestSupport.h"
 #include "base/core/MacIni.h"
 #include "base/core/Messages.h"
+#include "base/core/Paths.h"
 #include "base/qt/FolderTree.h"
 #include "controls/qt/MacCustom.h"
 #include "controls/qt/MacShape.h"
@@ -209,11 +211,12 @@ TEST_F(StartAndProjectsTest, AfterQuittingTheNextStartReopensTheProjectItsChange
     ASSERT_EQ(W().CurrentFolder(), other + "/");
     Quit();
 
-    // Reopened, changed, and Ctrl+Q.
+    // Reopened, changed, and Ctrl+Q. The folder browsed last comes back, not the project's.
     Start();
     ASSERT_EQ(W().Photos().ProjectList().ListName(), "Kept");
     EXPECT_EQ(W().Photos().ProjectList().Count(), 3);
-    EXPECT_EQ(W().CurrentFolder(), a + "/");
+    EXPECT_EQ(W().CurrentFolder(), other + "/");
+    OpenAndWait(a);
     EXPECT_EQ(Text("EdSWFFile"), "Kept.swf");
     W().SetPage(pgTheme);
     W().findChild<QLineEdit*>("EdTitle")->setText("A new title");
@@ -237,23 +240,73 @@ TEST_F(StartAndProjectsTest, AfterQuittingTheNextStartReopensTheProjectItsChange
     EXPECT_EQ(Text("EdOutFolder"), (Home() / "out").string() + "/");
     EXPECT_EQ(W().CurrentFolder(), a + "/");
 
-    // With the preference off nothing is reopened.
+    // With the preference off no project is reopened; the folder list still shows its folder.
     W().Settings().Tov.FAutoSavePrj = false;
     Quit();
     Start();
     EXPECT_EQ(W().Photos().ProjectList().Count(), 0);
-    EXPECT_EQ(W().CurrentFolder(), "");
+    EXPECT_EQ(W().CurrentFolder(), a + "/");
+}
+
+TEST_F(StartAndProjectsTest, TheFoldersBrowsedLastComeBackWithWhatTheyHoldNowAndTheirCurrentPicture) {
+    const std::string a = PictureFolder("last/a", 3), b = PictureFolder("last/b", 2);
+    Start();
+    OpenAndWait(a);
+    // A second folder chosen beside the first in the tree joins the list.
+    ASSERT_TRUE(dynamic_cast<TPListThumbs&>(W().Photos().FolderList()).AddFolder(b));
+    ASSERT_EQ(W().Photos().FolderList().PictureCount(), 5);
+    const int chosen = IndexOfPath(Folders(), a + "/pic001.jpg");
+    ASSERT_GE(chosen, 0);
+    Folders().SetCurrent(chosen, true);
+    const std::string album = W().MasterWindow()->Thumbs().List().Data().GetAlbumFolder();
+    Quit();
+    // The album keeps the head list alone, with its entry in the master list.
+    EXPECT_TRUE(fs::exists(album + "TVRL_@@Head.jpe"));
+    TPicLS master;
+    ASSERT_TRUE(ReadListFile(master, album + "_master.jpe"));
+    ASSERT_EQ(master.Table.Picts.size(), 1u);
+    EXPECT_EQ(master.Table.Picts[0]->FileName, "TVRL_@@Head.jpe");
+
+    // Meanwhile a picture joins a, one leaves b.
+    PictureFolder("last/a", 4);
+    fs::remove(b + "/pic001.jpg");
+    Start();
+    EXPECT_EQ(W().CurrentFolder(), a + "/");
+    EXPECT_EQ(W().Photos().FolderList().Folders(), (std::vector<std::string>{a + "/", b + "/"}));
+    EXPECT_EQ(W().Photos().FolderList().PictureCount(), 5);
+    EXPECT_GE(IndexOfPath(Folders(), a + "/pic003.jpg"), 0);
+    EXPECT_LT(IndexOfPath(Folders(), b + "/pic001.jpg"), 0);
+    EXPECT_EQ(Folders().GetCurrentPictPath(), a + "/pic001.jpg");
+    std::vector<std::string> chosenInTree;
+    for (QTreeWidgetItem* node : W().Photos().FolderTree()->Tree().selectedItems())
+        chosenInTree.push_back(ExcludeTrailingPathDelimiter(W().Photos().FolderTree()->NodePath(node)));
+    std::sort(chosenInTree.begin(), chosenInTree.end());
+    EXPECT_EQ(chosenInTree, (std::vector<std::string>{a, b}));
+
+    // Another folder browsed replaces them at the next start.
+    const std::string c = PictureFolder("last/c", 1);
+    OpenAndWait(c);
+    Quit();
+    Start();
+    EXPECT_EQ(W().CurrentFolder(), c + "/");
+    EXPECT_EQ(W().Photos().FolderList().PictureCount(), 1);
+    EXPECT_TRUE(FBoxes.Shown.empty());
 }
 
 TEST_F(StartAndProjectsTest, AFirstStartShowsTheSamplePicturesALaterOneDoesNot) {
+    // Nothing of an earlier run: no settings, no data folder.
     const std::string settings = TTovFolders::ForProgram().SettingsFile;
     fs::remove(settings);
+    fs::remove_all(TTovFolders::ForProgram().DataFolder);
     Start();
     const std::string sample = W().Settings().Folders.ThemeFolder + "photo/";
     ASSERT_TRUE(fs::is_directory(sample)) << sample;
     EXPECT_EQ(W().CurrentFolder(), sample);
     ASSERT_TRUE(WaitForListIdle(W().Photos().FolderList()));
     EXPECT_GT(W().Photos().FolderList().PictureCount(), 0);
+    // The folder browsed last holds no pictures: no list of it outlives the exit.
+    fs::create_directories(Home() / "empty");
+    OpenAndWait((Home() / "empty").string());
     Quit();
     EXPECT_EQ(IniValue(settings, "FirstSession"), "0");
     Start();
