@@ -404,6 +404,39 @@ TEST_F(PicturesPageTest, ACtrlClickInTheTreeAddsTheFolderAndItsBandTakesItOutAga
     EXPECT_EQ(Folders().Folders(), std::vector<std::string>{a + "/"});
 }
 
+// A second Ctrl-click on a folder added to the list takes it out again; the last folder stays.
+TEST_F(PicturesPageTest, ACtrlClickOnASelectedFolderTakesItOutOfTheList) {
+    const std::string a = PictureFolder("multi/a", 3), b = PictureFolder("multi/b", 2);
+    Start();
+    TMyShell& tree = *Page().FolderTree();
+    TFolderNode* nodeB = tree.GotoFolder(b);
+    ASSERT_NE(nodeB, nullptr);
+    ASSERT_TRUE(WaitForListIdle(Folders()));
+    Open(a);
+    TFolderNode* nodeA = tree.GotoFolder(a);
+    ASSERT_NE(nodeA, nullptr);
+    ASSERT_TRUE(WaitForListIdle(Folders()));
+    QTreeWidget& inner = tree.Tree();
+    auto ctrlClick = [&](TFolderNode* node) {
+        inner.scrollToItem(node);
+        QTest::mouseClick(inner.viewport(), Qt::LeftButton, Qt::ControlModifier, inner.visualItemRect(node).center());
+        QApplication::processEvents();
+        ASSERT_TRUE(WaitForListIdle(Folders()));
+    };
+    ctrlClick(nodeB);
+    ASSERT_EQ(Folders().Folders(), (std::vector<std::string>{a + "/", b + "/"}));
+    ctrlClick(nodeB);
+    EXPECT_FALSE(nodeB->isSelected());
+    EXPECT_EQ(Folders().Count(), 3);
+    EXPECT_EQ(Folders().Folders(), std::vector<std::string>{a + "/"});
+    // The only folder left keeps its place in the tree and in the list.
+    ctrlClick(nodeA);
+    EXPECT_TRUE(nodeA->isSelected());
+    EXPECT_EQ(tree.SelectCount(), 1);
+    EXPECT_EQ(Folders().Folders(), std::vector<std::string>{a + "/"});
+    EXPECT_EQ(Folders().Count(), 3);
+}
+
 TEST_F(PicturesPageTest, PicturesAddedToAnUnsortedProjectFollowTheAscendingCheckMark) {
     const std::string folder = PictureFolder("ascend", 3);
     Start();

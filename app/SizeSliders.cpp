@@ -1,0 +1,33 @@
+#include "app/SizeSliders.h"
+
+#include "app/DialogControls.h"
+#include "app/ToolIcons.h"
+#include "controls/qt/MacSlider.h"
+#include "platform/vcl/ExtCtrls.h"
+
+TSizeSliderIcons MakeSizeSliderIcons(std::vector<std::unique_ptr<TBitmap>>& keep) {
+    keep.push_back(MakeToolIcon("\u25AA", RGB(90, 110, 150), 12));
+    keep.push_back(MakeToolIcon("\u25A0", RGB(90, 110, 150), 16));
+    return {keep[keep.size() - 2].get(), keep.back().get()};
+}
+
+TPanel* PlaceSizeStrip(TComponent* owner, TWinControl* parent, const std::string& name) {
+    auto* strip = PlaceControl<TPanel>(owner, parent, name);
+    strip->SetAlign(alBottom);
+    strip->SetHeight(28);
+    strip->SetBevelOuter(bvNone);
+    strip->SetColor(RGB(222, 228, 238));
+    return strip;
+}
+
+TMacSlider* PlaceSizeSlider(TComponent* owner, TWinControl* bar, const std::string& name, TRect bounds,
+                            const TSizeSliderIcons& icons, const char* hintJp, const char* hintUs) {
+    auto* slider = PlaceControl<TMacSlider>(owner, bar, name, bounds);
+    slider->SetMin(0);
+    slider->SetMax(100);
+    slider->SetShowValueAlign(svNone);
+    slider->SetEndIcons(icons.Small, icons.Large);
+    slider->SetHint_JP(hintJp);
+    slider->SetHint_US(hintUs);
+    return slider;
+}
