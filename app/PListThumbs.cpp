@@ -152,7 +152,8 @@ void TPListThumbs::SetListName(const std::string& name) { FList->Data().UseListN
 
 bool TPListThumbs::ThreadsRunning(bool stop) {
     if (SimulatedThreads) return true;
-    if (FList->WorkerState() == wsNone) return false;
+    // A scan's thread runs until its end report is handled, and that report may start the pre-read.
+    if (FList->WorkerState() == wsNone) return FList->Workers().ScanEnding();
     if (stop) FList->StopThreads();
     return true;
 }

@@ -8,6 +8,7 @@
 #include "app/NeoTov.h"
 #include "app/PListThumbs.h"
 #include "app/PhotoPage.h"
+#include "app/SizeSliders.h"
 #include "app/ThemePage.h"
 #include "app/ToolIcons.h"
 #include "app/TovListWindows.h"
@@ -208,11 +209,7 @@ void TPhotoPage::MyShell1MultiDeSelect(TMyShell*, const std::string& folder, TFo
 // The size sliders.
 
 void TPhotoPage::BuildSizeSliders() {
-    PnlPrjBottom = PlaceControl<TPanel>(&FWindow, PnlPrj, "PnlPrjBottom");
-    PnlPrjBottom->SetAlign(alBottom);
-    PnlPrjBottom->SetHeight(28);
-    PnlPrjBottom->SetBevelOuter(bvNone);
-    PnlPrjBottom->SetColor(RGB(222, 228, 238));
+    PnlPrjBottom = PlaceSizeStrip(&FWindow, PnlPrj, "PnlPrjBottom");
     const struct {
         TMacSlider** field;
         const char* name;
@@ -224,14 +221,9 @@ void TPhotoPage::BuildSizeSliders() {
                    {&LPhotoLSSize, "LPhotoLSSize", PnlPrjBottom, 3, "プロジェクトの表示サイズ",
                     "Size of the project's pictures"}};
     for (const auto& sl : sliders) {
-        auto* slider = PlaceControl<TMacSlider>(&FWindow, sl.bar, sl.name, Bounds(sl.bar->Width() - 176, sl.top, 168, 22));
-        slider->SetAnchors(TAnchors{akTop, akRight});
-        slider->SetMin(0);
-        slider->SetMax(100);
-        slider->SetShowValueAlign(svNone);
-        slider->SetHint_JP(sl.hintJp);
-        slider->SetHint_US(sl.hintUs);
-        *sl.field = slider;
+        *sl.field = PlaceSizeSlider(&FWindow, sl.bar, sl.name, Bounds(sl.bar->Width() - 176, sl.top, 168, 22),
+                                    sl.hintJp, sl.hintUs);
+        (*sl.field)->SetAnchors(TAnchors{akTop, akRight});
     }
     LMacThumbSize->OnChange = [this](TObject* s) { LMacThumbSizeChange(s); };
     LPhotoLSSize->OnChange = [this](TObject* s) { LPhotoLSSizeChange(s); };

@@ -4,22 +4,15 @@
 #include "app/DialogControls.h"
 #include "app/NeoTov.h"
 #include "app/PListThumbs.h"
+#include "app/SizeSliders.h"
 #include "app/ThemePage.h"
 #include "controls/qt/MacSlider.h"
 #include "platform/vcl/ExtCtrls.h"
 
 void TThemePage::BuildThemeSizeSlider() {
-    PnlThemeSize = PlaceControl<TPanel>(&FWindow, ThemeTopSub, "PnlThemeSize");
-    PnlThemeSize->SetAlign(alBottom);
-    PnlThemeSize->SetHeight(28);
-    PnlThemeSize->SetBevelOuter(bvNone);
-    PnlThemeSize->SetColor(RGB(222, 228, 238));
-    LThemeSize = PlaceControl<TMacSlider>(&FWindow, PnlThemeSize, "LThemeSize", Bounds(0, 3, 168, 22));
-    LThemeSize->SetMin(0);
-    LThemeSize->SetMax(100);
-    LThemeSize->SetShowValueAlign(svNone);
-    LThemeSize->SetHint_JP("ひな形の表示サイズ");
-    LThemeSize->SetHint_US("Size of the themes' pictures");
+    PnlThemeSize = PlaceSizeStrip(&FWindow, ThemeTopSub, "PnlThemeSize");
+    LThemeSize = PlaceSizeSlider(&FWindow, PnlThemeSize, "LThemeSize", Bounds(0, 3, 168, 22),
+                                 "ひな形の表示サイズ", "Size of the themes' pictures");
     LThemeSize->OnChange = [this](TObject* s) { LThemeSizeChange(s); };
     ThemeTopSub->OnResize = [this](TObject* s) { ThemeTopSubResize(s); };
     ThemeTopSubResize(ThemeTopSub);

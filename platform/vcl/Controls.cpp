@@ -712,7 +712,11 @@ bool TWinControl::DispatchKey(QKeyEvent* e, bool press, bool& callBase) {
             return consume();
         }
     }
-    if ((key == VK_RETURN || key == VK_ESCAPE) && !WantsKey(key)) {
+    // Enter and Escape go to the form's default and cancel controls, Alt and a letter or digit to
+    // the control whose caption has it as accelerator.
+    const bool accelerator = shift.Contains(ssAlt) && !shift.Contains(ssCtrl) &&
+        ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'));
+    if (((key == VK_RETURN || key == VK_ESCAPE) && !WantsKey(key)) || accelerator) {
         if (TForm* f = GetParentForm(this))
             if (f->DialogKeyBroadcast(key, shift)) return consume();
     }

@@ -13,6 +13,8 @@ using LRESULT = std::intptr_t;
 
 constexpr std::uint32_t WM_USER = 0x0400;
 constexpr std::uint32_t WM_DROPFILES = 0x0233;
+// A command reflected to the control it came from: the notification code in wParam's high word.
+constexpr std::uint32_t CN_COMMAND = 0xBD11;
 
 struct TMessage {
     std::uint32_t Msg = 0;

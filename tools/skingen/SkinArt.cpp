@@ -308,6 +308,20 @@ std::unique_ptr<TDibBitmap> InnerShadow() {
     return b;
 }
 
+// A soft shadow round a square: grey levels in an 8-bit picture (written as GIF).
+std::unique_ptr<TDibBitmap> OuterShadow() {
+    auto b = std::make_unique<TDibBitmap>(64, 64, 8);
+    b->Palette().resize(256);
+    for (int i = 0; i < 256; ++i) b->Palette()[size_t(i)] = TRGBQuad{uint8_t(i), uint8_t(i), uint8_t(i), 0};
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const double dx = std::max({0.0, 12.0 - x, x - 51.0}), dy = std::max({0.0, 12.0 - y, y - 51.0});
+            const double d = std::min(1.0, std::sqrt(dx * dx + dy * dy) / 12.0);
+            b->ScanLine(y)[x] = static_cast<uint8_t>(std::lround(160.0 + 95.0 * d * d));
+        }
+    return b;
+}
+
 std::unique_ptr<TDibBitmap> SplitterGrip(bool vertical) {
     auto b = vertical ? Blank(7, 57) : Blank(57, 7);
     for (int along = 2; along < 55; along += 4)
@@ -348,5 +362,6 @@ std::vector<TSkinPicture> DrawSkinPictures() {
     add("INNERSHADOW32", InnerShadow());
     add("PNG_SPLITH", SplitterGrip(false));
     add("PNG_SPLITV", SplitterGrip(true));
+    out.push_back({"QVSHADOW64", OuterShadow(), ".gif"});
     return out;
 }

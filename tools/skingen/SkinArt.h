@@ -8,8 +8,9 @@
 #include "imaging/core/DibBitmap.h"
 
 struct TSkinPicture {
-    std::string Name;  // the resource name; the file is Name + ".png"
+    std::string Name;  // the resource name; the file is Name + Ext
     std::unique_ptr<TDibBitmap> Bitmap;
+    std::string Ext = ".png";  // ".gif" for an 8-bit picture
 };
 
 std::vector<TSkinPicture> DrawSkinPictures();

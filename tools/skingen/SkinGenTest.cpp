@@ -33,12 +33,13 @@ TEST(SkinGen, CommittedPicturesAreRemadeExactly) {
     const fs::path committed = fs::path(TOVAREL_SOURCE_DIR) / "resources/skins";
     int pictures = 0;
     for (const auto& entry : fs::directory_iterator(out)) {
-        if (entry.path().extension() != ".png") continue;
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".png" && ext != ".gif") continue;
         ++pictures;
         const TMemBlock made = LoadFileToBlock(entry.path().string());
         const TMemBlock kept = LoadFileToBlock((committed / entry.path().filename()).string());
-        auto a = LoadStreamBitmapByExt(made.data(), made.size(), ".png");
-        auto b = LoadStreamBitmapByExt(kept.data(), kept.size(), ".png");
+        auto a = LoadStreamBitmapByExt(made.data(), made.size(), ext);
+        auto b = LoadStreamBitmapByExt(kept.data(), kept.size(), ext);
         ASSERT_TRUE(a && b) << entry.path().filename();
         ASSERT_EQ(a->Width(), b->Width());
         ASSERT_EQ(a->Height(), b->Height());
@@ -46,7 +47,7 @@ TEST(SkinGen, CommittedPicturesAreRemadeExactly) {
             for (int x = 0; x < a->Width(); ++x)
                 ASSERT_EQ(a->PixelColor(x, y), b->PixelColor(x, y)) << entry.path().filename() << " " << x << "," << y;
     }
-    EXPECT_EQ(pictures, 24);
+    EXPECT_EQ(pictures, 25);
     EXPECT_EQ(ReadFile(out / "table.inc"),
               ReadFile(fs::path(TOVAREL_SOURCE_DIR) / "MyLib/controls/core/FrameShadowTable.inc"));
 }

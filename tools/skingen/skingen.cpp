@@ -1,13 +1,27 @@
-// skingen OUTDIR TABLEFILE: writes the skin pictures as OUTDIR/<name>.png and the frame-shadow
+// skingen OUTDIR TABLEFILE: writes the skin pictures as OUTDIR/<name>.png (.gif) and the frame-shadow
 // table as C++ initialisers into TABLEFILE.
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "FontTypeIcons.h"
 #include "FrameShadowModel.h"
 #include "SkinArt.h"
+#include "imaging/core/GifImage.h"
 #include "imaging/core/PictureSave.h"
+
+namespace {
+
+bool SaveGif(const TDibBitmap& bitmap8, const std::string& file) {
+    std::vector<uint8_t> bytes;
+    EncodeGif(bitmap8, -1, bytes);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return out.good();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -18,8 +32,8 @@ int main(int argc, char** argv) {
     auto pictures = DrawSkinPictures();
     for (auto& icon : DrawFontTypeIcons()) pictures.push_back(std::move(icon));
     for (const auto& picture : pictures) {
-        const std::string file = dir + "/" + picture.Name + ".png";
-        if (!SaveBitmapPng(picture.Bitmap.get(), file, 0, false)) {
+        const std::string file = dir + "/" + picture.Name + picture.Ext;
+        if (!(picture.Ext == ".gif" ? SaveGif(*picture.Bitmap, file) : SaveBitmapPng(picture.Bitmap.get(), file, 0, false))) {
             std::fprintf(stderr, "skingen: cannot write %s\n", file.c_str());
             return 1;
         }

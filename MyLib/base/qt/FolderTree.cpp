@@ -189,14 +189,19 @@ protected:
         TFolderNode* item = itemAt(at);
         bool left = e->button() == Qt::LeftButton;
         if (item && left && FOwner->TreeChanging(item)) return e->accept();
+        const bool wasSelected = item && item->isSelected();
         Input([&] { QTreeWidget::mousePressEvent(e); });
+        if (left) FOwner->ReportDeselection(item, wasSelected);
         // A click on the label opens the item.
         if (item && left && e->position().x() >= TMyShell::NodeLevel(item) * indentation() + 18)
             item->setExpanded(true);
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (FOwner->NetworkBusy()) return e->accept();
+        TFolderNode* item = itemAt(e->position().toPoint());
+        const bool wasSelected = item && item->isSelected();
         Input([&] { QTreeWidget::mouseReleaseEvent(e); });
+        if (e->button() == Qt::LeftButton) FOwner->ReportDeselection(item, wasSelected);
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override {
         if (FOwner->NetworkBusy()) return e->accept();
@@ -460,6 +465,19 @@ void TMyShell::ReportSelection(TFolderNode* node) {
     FFolder = path;
     if (SelectCount() > 1 && OnMultiSelect) OnMultiSelect(this, path, node);
     else if (OnSelectFolder) OnSelectFolder(this, path, node);
+}
+
+void TMyShell::ReportDeselection(TFolderNode* node, bool wasSelected) {
+    if (!wasSelected || !node || node->isSelected() || FSuppressEvents || !Entry(node)) return;
+    if (SelectCount() == 0) {
+        const bool saved = FSuppressEvents;
+        FSuppressEvents = true;
+        node->setSelected(true);
+        FSuppressEvents = saved;
+        return;
+    }
+    if (OnMultiDeSelect) OnMultiDeSelect(this, NodePath(node), node);
+    update(0, 0, BandWidth, height());
 }
 
 void TMyShell::TreeCurrentChanged(TFolderNode* node) {

@@ -219,6 +219,9 @@ private:
     // False when the expansion is refused.
     bool TreeExpanding(TFolderNode* node);
     void ReportSelection(TFolderNode* node);
+    // A click in the tree took a selected node out of the selection: reported as the band does; the
+    // last selected node stays selected.
+    void ReportDeselection(TFolderNode* node, bool wasSelected);
     void SelectNode(TFolderNode* node);
     // True when the click was taken (a domain starting its enumeration).
     bool TreeChanging(TFolderNode* node);

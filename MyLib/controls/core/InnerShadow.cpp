@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
+#include "imaging/core/BitmapConvert.h"
 #include "imaging/core/PictureLoader.h"
 #include "imaging/core/Resample.h"
 
-TInnerShadow::TInnerShadow() { AttachScanOwned(FMask, LoadResourceBitmap("INNERSHADOW32", ".png")); }
+TInnerShadowPaint::TInnerShadowPaint() { AttachScanOwned(FMask, LoadResourceBitmap("INNERSHADOW32", ".png")); }
 
-void TInnerShadow::Paint(TBmpScan& target, const TRect& rect, TColor back, TColor shadow) const {
+TOutShadowGIF::TOutShadowGIF() {
+    if (auto picture = LoadResourceBitmap("QVSHADOW64", ".gif")) AttachScanOwned(FScan, GraphicToBitmap24(picture.get()));
+}
+
+void TInnerShadowPaint::PaintWithColor(TBmpScan& target, TColor back, const TRect& rect, TColor shadow) const {
     if (!FMask.Bitmap || !target.Bitmap || target.Bitmap->BitCount() != 24) return;
     constexpr int N = 32, E = 12;
     TDibBitmap work(N, N, 24);

@@ -9,6 +9,8 @@ namespace {
 TMacFrameShadow* GFrame = nullptr;
 TMacRectShadow* GRect7 = nullptr;
 TMacRectShadow* GRect11 = nullptr;
+TInnerShadowPaint* GInner = nullptr;
+TOutShadowGIF* GOut = nullptr;
 
 void MakeMask(TShadowMask& mask, int size) {
     CreateScan(mask.Scan, size, size, 8);
@@ -154,14 +156,18 @@ void TMacFrameShadow::PaintInside(const TRect& rect, int lighten, TColor colour)
 TShadowToolkit::TShadowToolkit()
     : FFrame(std::make_unique<TMacFrameShadow>(32)),
       FRect7(std::make_unique<TMacRectShadow>(7, 50)),
-      FRect11(std::make_unique<TMacRectShadow>(11, 0)) {
+      FRect11(std::make_unique<TMacRectShadow>(11, 0)),
+      FInner(std::make_unique<TInnerShadowPaint>()),
+      FOut(std::make_unique<TOutShadowGIF>()) {
     GFrame = FFrame.get();
+    GInner = FInner.get();
+    GOut = FOut.get();
     GRect7 = FRect7.get();
     GRect11 = FRect11.get();
 }
 
 TShadowToolkit::~TShadowToolkit() {
-    if (GFrame == FFrame.get()) GFrame = nullptr, GRect7 = nullptr, GRect11 = nullptr;
+    if (GFrame == FFrame.get()) GFrame = nullptr, GRect7 = nullptr, GRect11 = nullptr, GInner = nullptr, GOut = nullptr;
     FFrame->FreeMasks();
     FRect7->FreeMasks();
     FRect11->FreeMasks();
@@ -170,6 +176,8 @@ TShadowToolkit::~TShadowToolkit() {
 TMacFrameShadow* TShadowToolkit::Frame() { return GFrame; }
 TMacRectShadow* TShadowToolkit::Rect7() { return GRect7; }
 TMacRectShadow* TShadowToolkit::Rect11() { return GRect11; }
+TInnerShadowPaint* TShadowToolkit::InnerShadow() { return GInner; }
+TOutShadowGIF* TShadowToolkit::OutShadow() { return GOut; }
 
 void DrawRectShadow(TMacRectShadow* shadow, TBmpScan* scan, const TRect& rect, int strength) {
     if (!shadow || !scan || !scan->Bitmap) return;

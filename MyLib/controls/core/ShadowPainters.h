@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "controls/core/InnerShadow.h"
 #include "imaging/core/BmpScan.h"
 #include "imaging/core/Colors.h"
 
@@ -84,11 +85,15 @@ public:
     static TMacFrameShadow* Frame();        // depth 32
     static TMacRectShadow* Rect7();         // depth 7, lightening 50
     static TMacRectShadow* Rect11();        // depth 11, lightening 0 (thumbnails)
+    static TInnerShadowPaint* InnerShadow();  // the panels' 12-pixel inner shadow
+    static TOutShadowGIF* OutShadow();
 
 private:
     std::unique_ptr<TMacFrameShadow> FFrame;
     std::unique_ptr<TMacRectShadow> FRect7;
     std::unique_ptr<TMacRectShadow> FRect11;
+    std::unique_ptr<TInnerShadowPaint> FInner;
+    std::unique_ptr<TOutShadowGIF> FOut;
 };
 
 void DrawRectShadow(TMacRectShadow* shadow, TBmpScan* scan, const TRect& rect, int strength);

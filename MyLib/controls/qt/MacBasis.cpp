@@ -1,6 +1,7 @@
 #include "controls/qt/MacBasis.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "controls/core/BilingualText.h"
@@ -33,9 +34,18 @@ const TDibBitmap* BlackFrameSource(bool tall) {
     return slot.get();
 }
 
-const TInnerShadow& SharedInnerShadow() {
-    static TInnerShadow shadow;
-    return shadow;
+// The accelerator of a caption: the character after a single "&", upper-cased; 0 without one.
+char32_t AcceleratorOf(const std::string& caption) {
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        const unsigned char c = static_cast<unsigned char>(caption[i + 1]);
+        return c < 0x80 ? static_cast<char32_t>(std::toupper(c)) : 0;
+    }
+    return 0;
 }
 
 void CopyToNewScan(const TDibBitmap* picture, TBmpScan& scan) {
@@ -52,12 +62,25 @@ TMacBasis::TMacBasis(TComponent* owner) : TCustomControl(owner) {
     SetTabStop(true);
     TControl::SetColor(clGray);
     Widget()->setAttribute(Qt::WA_OpaquePaintEvent);
+    SetMessageHandler(CN_COMMAND, [this](TMessage& m) { CommandNotify(static_cast<int>((m.WParam >> 16) & 0xFFFF)); });
     SetBounds(0, 0, 100, 21);
 }
 
-TMacBasis::~TMacBasis() {
-    if (FFetchedBase) DetachScan(FBase);
-    else FreeScan(FBase);
+TMacBasis::~TMacBasis() { TMacBasis::FreeScans(); }
+
+void TMacBasis::ReleaseBase() {
+    if (FFetchedBase) {
+        DetachScan(FBase);
+        FBase.Bitmap = nullptr;
+    } else {
+        FreeScan(FBase);
+    }
+    FFetchedBase = false;
+}
+
+void TMacBasis::FreeScans() {
+    ReleaseBase();
+    FIconRef = FMaskRef = nullptr;
 }
 
 void TMacBasis::SetColor(TColor c) {
@@ -87,14 +110,11 @@ void TMacBasis::SetBounds(int left, int top, int width, int height) {
         if (OnFetchBaseBmp) {
             TDibBitmap* bmp = nullptr;
             OnFetchBaseBmp(this, bmp, width, height);
-            if (FFetchedBase) DetachScan(FBase);
-            else FreeScan(FBase);
+            ReleaseBase();
             if (bmp) AttachScanBitmap(FBase, bmp);
             FFetchedBase = bmp != nullptr;
         } else if (!FBase.Bitmap || FBase.Bitmap->Width() != width || FBase.Bitmap->Height() != height) {
-            if (FFetchedBase) DetachScan(FBase);
-            else FreeScan(FBase);
-            FFetchedBase = false;
+            ReleaseBase();
             try {
                 if (width > 0 && height > 0) {
                     CreateScan(FBase, width, height, 24);
@@ -119,7 +139,45 @@ bool TMacBasis::DialogKey(std::uint16_t key, TShiftState shift) {
         DoClick();
         return true;
     }
+    // Alt and a letter or digit: the controls of the form look for their accelerator.
+    if (shift.Contains(ssAlt) && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) return DialogChar(key);
     return false;
+}
+
+bool TMacBasis::DialogChar(char32_t ch) {
+    const char32_t accelerator = AcceleratorOf(Caption());
+    if (!accelerator || accelerator != (ch < 0x80 ? static_cast<char32_t>(std::toupper(int(ch))) : ch)) return false;
+    if (!Enabled() || !CanFocus()) return false;
+    DoClick();
+    SetFocus();
+    return true;
+}
+
+void TMacBasis::CommandNotify(int notification) {
+    if (notification == 0) DoClick();
+}
+
+void TMacBasis::KeyDown(std::uint16_t& key, TShiftState shift) {
+    TCustomControl::KeyDown(key, shift);
+    if (key) KeyHook(key, shift);
+}
+
+void TMacBasis::MouseMove(TShiftState shift, int x, int y) {
+    TCustomControl::MouseMove(shift, x, y);
+    MouseMoveHook(shift, x, y);
+}
+
+void TMacBasis::FontChanged() {
+    Invalidate();
+    FontChangedHook();
+}
+
+void TMacBasis::WheelHook(int x, int y, int delta) {
+    if (OnMouseWheel) OnMouseWheel(this, x, y, delta);
+}
+
+void TMacBasis::DoubleClickHook(int x, int y) {
+    if (OnDBLClick) OnDBLClick(this, x, y);
 }
 
 void TMacBasis::SetActive(bool active) {
@@ -207,6 +265,7 @@ void TMacBasis::MouseDown(TMouseButton button, TShiftState shift, int x, int y) 
     if (!Focused() && CanFocus()) SetFocus();
     TCustomControl::MouseDown(button, shift, x, y);
     if (button == mbLeft) Invalidate();
+    if (button == mbLeft && shift.Contains(ssDouble)) DoubleClickHook(x, y);
 }
 
 void TMacBasis::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
@@ -216,7 +275,7 @@ void TMacBasis::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 
 bool TMacBasis::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
     const bool handled = TCustomControl::DoMouseWheel(shift, wheelDelta, mousePos);
-    if (OnMouseWheel) OnMouseWheel(this, mousePos.X, mousePos.Y, wheelDelta);
+    WheelHook(mousePos.X, mousePos.Y, wheelDelta);
     return handled || OnMouseWheel != nullptr;
 }
 
@@ -233,8 +292,10 @@ void TQuickPanel::SetOwnShadowOn(bool v) {
 void TQuickPanel::RedrawBase() {
     if (!FOwnShadowOn || !FBase.Bitmap) return;
     const TRect all{0, 0, FBase.Bitmap->Width(), FBase.Bitmap->Height()};
-    if (Shadow12dotOn) SharedInnerShadow().Paint(FBase, all, ColorToRGB(Color()), clBlack);
-    else FillRectWithFrameShadow(&FBase, all, ColorToRGB(Color()), clBlack);
+    if (Shadow12dotOn) {
+        if (const TInnerShadowPaint* shadow = TShadowToolkit::InnerShadow())
+            shadow->PaintWithColor(FBase, ColorToRGB(Color()), all, clBlack);
+    } else FillRectWithFrameShadow(&FBase, all, ColorToRGB(Color()), clBlack);
     if (OnRedrawBaseScan) OnRedrawBaseScan(this);
     ShareBasisScanWithChildren(this, &FBase, TPoint{0, 0});
     Invalidate();
@@ -366,19 +427,54 @@ void TIconBasis::PaintTo(TCanvas& canvas, int dx, int dy) {
 
 // ---- TMacIcon
 
-TMacIcon::TMacIcon(TComponent* owner) : TIconBasis(owner) {}
+TMacIcon::TMacIcon(TComponent* owner) : TIconBasis(owner) { TMacIcon::CreatePictures(); }
+
+TMacIcon::~TMacIcon() {
+    TMacIcon::FreeScans();
+    TMacIcon::FreePictures();
+}
+
+void TMacIcon::CreatePictures() {
+    if (!FPictIcon) FPictIcon = std::make_unique<TDibBitmap>();
+    if (!FPictMask) FPictMask = std::make_unique<TDibBitmap>();
+}
+
+void TMacIcon::FreePictures() {
+    FPictIcon.reset();
+    FPictMask.reset();
+}
+
+void TMacIcon::FreeScans() {
+    TIconBasis::FreeScans();
+    FreeScan(FIcon);
+    FreeScan(FMask);
+}
+
+void TMacIcon::CopyPicture(const TDibBitmap* picture, std::unique_ptr<TDibBitmap>& slot) {
+    slot = picture && !picture->Empty() ? picture->Clone() : std::make_unique<TDibBitmap>();
+}
 
 void TMacIcon::SetPictIcon(const TDibBitmap* picture) {
-    CopyToNewScan(picture, FIcon);
+    CopyPicture(picture, FPictIcon);
+    IconChanged();
+}
+
+void TMacIcon::SetPictMask(const TDibBitmap* picture) {
+    CopyPicture(picture, FPictMask);
+    MaskChanged();
+}
+
+void TMacIcon::IconChanged() {
+    CopyToNewScan(FPictIcon.get(), FIcon);
     SetBaseScans(&FIcon, &FMask);
     SetBmpModified(true);
 }
 
-void TMacIcon::SetPictMask(const TDibBitmap* picture) {
+void TMacIcon::MaskChanged() {
     FreeScan(FMask);
-    if (picture && picture->Width() > 0) {
+    if (FPictMask && FPictMask->Width() > 0 && FPictMask->Height() > 0) {
         TBmpScan colour;
-        CopyToNewScan(picture, colour);
+        CopyToNewScan(FPictMask.get(), colour);
         MakeGrayMaskScan(colour, FMask);
     }
     SetBaseScans(&FIcon, &FMask);
@@ -400,10 +496,35 @@ void TMacIcon::SetLanguage(uint8_t value) {
 
 // ---- TMacIconCheck
 
-TMacIconCheck::TMacIconCheck(TComponent* owner) : TMacIcon(owner) {}
+TMacIconCheck::TMacIconCheck(TComponent* owner) : TMacIcon(owner) { TMacIconCheck::CreatePictures(); }
+
+TMacIconCheck::~TMacIconCheck() {
+    TMacIconCheck::FreeScans();
+    TMacIconCheck::FreePictures();
+}
+
+void TMacIconCheck::CreatePictures() {
+    TMacIcon::CreatePictures();
+    if (!FPictCheck) FPictCheck = std::make_unique<TDibBitmap>();
+}
+
+void TMacIconCheck::FreePictures() {
+    FPictCheck.reset();
+    TMacIcon::FreePictures();
+}
+
+void TMacIconCheck::FreeScans() {
+    FreeScan(FCheck);
+    TMacIcon::FreeScans();
+}
 
 void TMacIconCheck::SetPictCheck(const TDibBitmap* picture) {
-    CopyToNewScan(picture, FCheck);
+    CopyPicture(picture, FPictCheck);
+    CheckPictureChanged();
+}
+
+void TMacIconCheck::CheckPictureChanged() {
+    CopyToNewScan(FPictCheck.get(), FCheck);
     SetBmpModified(true);
 }
 

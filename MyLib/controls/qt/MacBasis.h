@@ -23,6 +23,7 @@ public:
 
     bool RetainBuiltInPict = false;
     bool Cancel = false;
+    bool DoNotCopyMe = false;  // kept for the owner
     bool NoShowCaption() const { return FNoShowCaption; }
     void SetNoShowCaption(bool v) { FNoShowCaption = v, Invalidate(); }
     std::string AltCaption;
@@ -41,6 +42,10 @@ public:
 
     void SetBounds(int left, int top, int width, int height) override;
     bool DialogKey(std::uint16_t key, TShiftState shift) override;
+    // Clicks and takes the focus when ch is the accelerator of the caption ("&x").
+    virtual bool DialogChar(char32_t ch);
+    // A command reflected to the control (CN_COMMAND); notification 0 clicks.
+    virtual void CommandNotify(int notification);
     bool WantsKey(std::uint16_t key) const override { return key >= VK_LEFT && key <= VK_DOWN; }
     bool Active() const { return FActive; }
     virtual void SetActive(bool active);
@@ -61,14 +66,28 @@ public:
 
 protected:
     virtual void DoClick() { Click(); }
+    // Frees the base (only detaches one the owner supplied) and the icon references.
+    virtual void FreeScans();
+    virtual void KeyHook(std::uint16_t& key, TShiftState shift) {}
+    virtual void MouseMoveHook(TShiftState shift, int x, int y) {}
+    virtual void FontChangedHook() {}
+    // Fires OnMouseWheel.
+    virtual void WheelHook(int x, int y, int delta);
+    // Fires OnDBLClick: a child widget has no frame of its own, so its double click stands in.
+    virtual void DoubleClickHook(int x, int y);
     virtual void BoundsChanged() {}
     void Paint() override { PaintTo(Canvas(), 0, 0); }
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void KeyDown(std::uint16_t& key, TShiftState shift) override;
     bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
+    void FontChanged() override;
     void TextChanged() override { Invalidate(); }
     void EnabledChanged() override { Invalidate(); }
     int EffectiveState(int state) const;
+    // Frees the base, or detaches it when the owner supplied it.
+    void ReleaseBase();
     void ComposeIcon(const TBmpScan* icon, const TBmpScan* mask, int state);
 
     TBmpScan FBase;
@@ -147,6 +166,10 @@ protected:
 class TMacIcon : public TIconBasis {
 public:
     explicit TMacIcon(TComponent* owner);
+    ~TMacIcon() override;
+    // The pictures are the icon's own: assignment copies.
+    const TDibBitmap* PictIcon() const { return FPictIcon.get(); }
+    const TDibBitmap* PictMask() const { return FPictMask.get(); }
     void SetPictIcon(const TDibBitmap* picture);
     void SetPictMask(const TDibBitmap* picture);
     int IndexGroup = 0;
@@ -157,13 +180,23 @@ public:
     TSize CaptionSize() const { return FCaptionSize; }
 
 protected:
+    // The icon scan refilled from PictIcon, the mask scan from PictMask.
+    virtual void IconChanged();
+    virtual void MaskChanged();
+    virtual void CreatePictures();
+    virtual void FreePictures();
+    void FreeScans() override;
+    static void CopyPicture(const TDibBitmap* picture, std::unique_ptr<TDibBitmap>& slot);
     uint8_t FLanguage = 0;
     TSize FCaptionSize;
+    std::unique_ptr<TDibBitmap> FPictIcon, FPictMask;
 };
 
 class TMacIconCheck : public TMacIcon {
 public:
     explicit TMacIconCheck(TComponent* owner);
+    ~TMacIconCheck() override;
+    const TDibBitmap* PictCheck() const { return FPictCheck.get(); }
     void SetPictCheck(const TDibBitmap* picture);
     bool Checked() const { return FChecked; }
     void SetChecked(bool v);
@@ -172,8 +205,16 @@ public:
     // The state effect the icon is drawn with for a control state.
     int CheckedState(int state) const;
 
+protected:
+    // The check scan refilled from PictCheck.
+    virtual void CheckPictureChanged();
+    void CreatePictures() override;
+    void FreePictures() override;
+    void FreeScans() override;
+
 private:
     TBmpScan FCheck;
+    std::unique_ptr<TDibBitmap> FPictCheck;
     bool FChecked = false;
 };
 

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "controls/core/InnerShadow.h"
+#include "controls/core/ShadowPainters.h"
 #include "imaging/core/PictureLoader.h"
 #include "imaging/qt/CanvasPaint.h"
 #include "platform/vcl/Bitmap.h"
@@ -79,11 +79,16 @@ void TNeoGradPanel::Paint() {
     const TRect r = ClientRect();
     switch (FDirection) {
     case gdShadow: {
-        static const TInnerShadow shadow;
+        const TInnerShadowPaint* shadow = TShadowToolkit::InnerShadow();
+        if (!shadow) {
+            c.Brush().SetColor(FStart);
+            c.FillRect(r);
+            break;
+        }
         TBitmap work(std::max(1, r.Width()), std::max(1, r.Height()), 24);
         TBmpScan scan;
         AttachScanGraphic(scan, &work);
-        shadow.Paint(scan, r, FStart, clBlack);
+        shadow->PaintWithColor(scan, FStart, r, clBlack);
         c.Draw(0, 0, &work);
         break;
     }

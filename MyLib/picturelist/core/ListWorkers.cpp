@@ -119,6 +119,10 @@ void TListWorkers::PreReadExited(TListWorker& worker) {
     worker.Join();
     FRead.reset();
     FSink->ListMessage(wmPreReadGone, *this);
+    // A folder asked for while the pre-read ran is opened now that it has stopped, as after a scan.
+    if (WorkerState() != wsNone) return;
+    if (FPendingAction == paReopenFolder && !FReopenFolder.empty()) StartFolderScan(FReopenFolder, nullptr, omFolder);
+    else if (FPendingAction == paRepeatPathScan) StartPathScan(FPathList);
 }
 
 void TListWorkers::MarkModified(const TPicLS& target) {

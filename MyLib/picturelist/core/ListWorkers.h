@@ -71,6 +71,8 @@ public:
 
     // Workers.
     int WorkerState() const;
+    // A scan past its end report whose thread has not yet gone: its going may start the pre-read.
+    bool ScanEnding() const { return !FFinishing.empty(); }
     // True when no worker exists; otherwise asks them to stop and answers false (the caller leaves
     // its request as the pending action).
     bool StopThreads();

@@ -116,6 +116,8 @@ int TMyPList::RemoveAlbumEntries(bool onlySelected) {
     for (int i = LastIndex(); i >= 0; --i) {
         TPictInfo& p = *picts[size_t(i)];
         if (p.Exif.Kind != pkListEntry || (onlySelected && !p.Selected)) continue;
+        // An entry of the master list takes its list-set files with it.
+        if (MasterOpened()) DeleteListSetOf(p);
         FThumbs->ReleaseSlot(p);
         for (TSortPict& g : groups)
             if (i >= g.First && i <= g.Last) --g.Count;

@@ -505,3 +505,41 @@ TEST(ListWorkers, UnroutedMessagesLoseOnlyTheClosingWork) {
     EXPECT_FALSE(fs::exists(fx.List().GetListFilePath()));
     EXPECT_EQ(fx.Workers->WorkerState(), wsNone);
 }
+
+// Past its end report a scan's thread still runs until it has gone, and its going is what starts the
+// pre-read: until then the list is not idle.
+TEST(ListWorkers, AScanIsEndingFromItsEndReportUntilItsThreadHasGone) {
+    TScanFixture fx;
+    const std::string folder = fx.Pictures("f", 4);
+    bool endingAtGone = true;
+    fx.Sink->OnMessage = [&](int message, TListWorkers& w) {
+        if (message == wmScanGone) endingAtGone = w.ScanEnding();
+    };
+    EXPECT_FALSE(fx.Workers->ScanEnding());
+    fx.Workers->StartFolderScan(folder, nullptr, omFolder);
+    ASSERT_TRUE(fx.Sink->RunUntilMessage(wmScanDone));
+    EXPECT_EQ(fx.Workers->WorkerState(), wsNone);
+    EXPECT_TRUE(fx.Workers->ScanEnding());
+    ASSERT_TRUE(fx.Sink->RunUntilMessage(wmScanGone));
+    EXPECT_FALSE(fx.Workers->ScanEnding());
+    EXPECT_FALSE(endingAtGone) << "the host that starts the pre-read sees the scan gone";
+}
+
+// A folder asked for while the pre-read runs stops the pre-read and is opened once it has gone.
+TEST(ListWorkers, AFolderAskedForDuringThePreReadIsOpenedWhenItStops) {
+    TScanFixture fx;
+    ASSERT_TRUE(fx.ScanToEnd(fx.Pictures("first", 5)));
+    const std::string second = fx.Pictures("second", 3);
+    fx.Workers->OnPreRead = [&](void*, int, bool&) { fx.Workers->SuspendPreRead(); };
+    ASSERT_TRUE(fx.Workers->StartPreRead());
+    ASSERT_TRUE(fx.Sink->RunUntil([&] { return fx.Workers->PreReadThread().lock()->Paused(); }));
+    const int gone = fx.Sink->Count(wmScanGone);
+    fx.Workers->StartFolderScan(second, nullptr, omFolder);
+    EXPECT_EQ(fx.Workers->PendingAction(), paReopenFolder);
+    ASSERT_TRUE(fx.Sink->RunUntilMessage(wmPreReadGone));
+    ASSERT_TRUE(fx.Sink->RunUntilMessage(wmScanGone, gone + 1));
+    EXPECT_EQ(fx.Workers->PendingAction(), paNone);
+    EXPECT_EQ(fx.Names(), (std::vector<std::string>{"p0000.jpg", "p0001.jpg", "p0002.jpg"}));
+    ASSERT_EQ(fx.List().Doc.Table.Dirs.size(), 1u);
+    EXPECT_EQ(fx.List().Doc.Table.Dirs[0].Path, second + "/");
+}

@@ -137,6 +137,10 @@ TEST(Program, CtrlDigitsSwitchPagesWithTheirStatusTextsInBothLanguages) {
         // The step's text, until the scanned list names its folder there.
         EXPECT_TRUE(w.StatusText(1) == GetMessageText(32) || w.StatusText(1) == folder + "/")
             << "page 0 after start: " << w.StatusText(1);
+        // The folder of the command line is shown once the list is idle; a page chosen before would
+        // see its step's text replaced by the folder's name.
+        ASSERT_TRUE(WaitUntil([&] { return w.StatusText(1) == folder + "/"; }, 20000)) << w.StatusText(1);
+        ASSERT_TRUE(WaitForListIdle(w.Photos().FolderList()));
         const char* tag = language == 0 ? "jp" : "en";
         const struct {
             Qt::Key key;

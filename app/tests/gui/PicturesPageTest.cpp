@@ -377,7 +377,9 @@ TEST_F(PicturesPageTest, RemovingMissingPicturesAsksQuestion74First) {
     EXPECT_EQ(Project().List().FindPictByFileName(folder + "/pic001.jpg"), nullptr);
 }
 
-TEST_F(PicturesPageTest, ACtrlClickInTheTreeAddsTheFolderAndItsBandTakesItOutAgain) {
+// A Ctrl-click in the tree adds a folder to the list; the band's check box or a second Ctrl-click
+// takes it out again, and the last folder stays.
+TEST_F(PicturesPageTest, ACtrlClickInTheTreeAddsTheFolderAndItsBandOrASecondCtrlClickTakesItOut) {
     const std::string a = PictureFolder("multi/a", 3), b = PictureFolder("multi/b", 2);
     Start();
     TMyShell& tree = *Page().FolderTree();
@@ -386,22 +388,40 @@ TEST_F(PicturesPageTest, ACtrlClickInTheTreeAddsTheFolderAndItsBandTakesItOutAga
     ASSERT_TRUE(WaitForListIdle(Folders()));
     Open(a);
     ASSERT_EQ(Folders().Count(), 3);
-    QTreeWidget& inner = tree.Tree();
-    inner.scrollToItem(nodeB);
-    const QPoint at = inner.visualItemRect(nodeB).center();
-    QTest::mouseClick(inner.viewport(), Qt::LeftButton, Qt::ControlModifier, at);
-    QApplication::processEvents();
+    TFolderNode* nodeA = tree.GotoFolder(a);
+    ASSERT_NE(nodeA, nullptr);
     ASSERT_TRUE(WaitForListIdle(Folders()));
+    QTreeWidget& inner = tree.Tree();
+    auto ctrlClick = [&](TFolderNode* node) {
+        inner.scrollToItem(node);
+        QTest::mouseClick(inner.viewport(), Qt::LeftButton, Qt::ControlModifier, inner.visualItemRect(node).center());
+        QApplication::processEvents();
+        ASSERT_TRUE(WaitForListIdle(Folders()));
+    };
+    ctrlClick(nodeB);
     EXPECT_EQ(Folders().Count(), 5) << "the Ctrl-click replaced the list";
     EXPECT_EQ(Folders().Folders(), (std::vector<std::string>{a + "/", b + "/"}));
     EXPECT_EQ(fs::path(ExcludeTrailingPathDelimiter(W().CurrentFolder())), fs::path(a));
     EXPECT_EQ(Page().ThumbJumpMenu()->Items().Count() > 0, Folders().SortGrouped());
     // The band's check box beside the folder takes it out of the list again.
-    const int y = inner.viewport()->mapTo(tree.Widget(), at).y();
+    const int y = inner.viewport()->mapTo(tree.Widget(), inner.visualItemRect(nodeB).center()).y();
     QTest::mouseClick(tree.Widget(), Qt::LeftButton, {}, QPoint(4, y));
     QApplication::processEvents();
     EXPECT_EQ(Folders().Count(), 3);
     EXPECT_EQ(Folders().Folders(), std::vector<std::string>{a + "/"});
+    // So does a second Ctrl-click on it.
+    ctrlClick(nodeB);
+    ASSERT_EQ(Folders().Folders(), (std::vector<std::string>{a + "/", b + "/"}));
+    ctrlClick(nodeB);
+    EXPECT_FALSE(nodeB->isSelected());
+    EXPECT_EQ(Folders().Count(), 3);
+    EXPECT_EQ(Folders().Folders(), std::vector<std::string>{a + "/"});
+    // The only folder left keeps its place in the tree and in the list.
+    ctrlClick(nodeA);
+    EXPECT_TRUE(nodeA->isSelected());
+    EXPECT_EQ(tree.SelectCount(), 1);
+    EXPECT_EQ(Folders().Folders(), std::vector<std::string>{a + "/"});
+    EXPECT_EQ(Folders().Count(), 3);
 }
 
 TEST_F(PicturesPageTest, PicturesAddedToAnUnsortedProjectFollowTheAscendingCheckMark) {

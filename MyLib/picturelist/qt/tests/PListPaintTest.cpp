@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "controls/qt/MyScrollBar.h"
+#include "picturelist/core/PictSort.h"
 #include "picturelist/core/Placeholders.h"
 #include "picturelist/core/ThumbCellPainter.h"
 #include "picturelist/qt/tests/PListFixture.h"
@@ -275,6 +276,55 @@ TEST_F(MasterListTest, AnEntryNamingAFileOutsideTheAlbumDeletesNothingElse) {
     EXPECT_EQ(ml->DeleteSelected(), 0);
     EXPECT_TRUE(std::filesystem::exists(outside));
     EXPECT_TRUE(std::filesystem::exists(album + "alpha.jpe"));
+}
+
+// Removing the album entries of the master list deletes each entry's list-set file, side file and
+// cache, but only inside the album: an entry naming a file outside it, directly or through a link,
+// removes nothing there.
+TEST_F(MasterListTest, RemovingAlbumEntriesDeletesTheirListSetsOnlyInsideTheAlbum) {
+    namespace fs = std::filesystem;
+    const fs::path outsideDir = fs::weakly_canonical(fs::path(album) / ".." / "elsewhere");
+    fs::create_directories(outsideDir);
+    const std::string outside = (outsideDir / "outside.jpe").string(), linked = (outsideDir / "linked.jpe").string();
+    WriteBytes(outside, {'x'});
+    WriteBytes(linked, {'y'});
+    fs::create_symlink(linked, album + "link.jpe");
+    WriteBytes(album + "alpha.ini", {'x'});
+    ASSERT_TRUE(fs::exists(cacheAlpha));
+    // two crafted entries beside the real ones
+    auto entry = [&](const std::string& file) {
+        auto e = NewPictInfo();
+        e->FileName = file;
+        e->Exif.Kind = pkListEntry;
+        e->Id = 100 + ml->TotalCount();
+        ml->Doc().Table.Picts.push_back(std::move(e));
+        ++ml->Doc().Groups.back().Count;
+    };
+    entry("../elsewhere/outside.jpe");
+    entry("link.jpe");
+    RecountGroups(ml->Doc().Groups);
+    ml->ApplySelection(IndexOf("alpha.jpe"), 1);
+    ml->ApplySelection(IndexOf("../elsewhere/outside.jpe"), 2);
+    ml->ApplySelection(IndexOf("link.jpe"), 2);
+    EXPECT_EQ(ml->RemoveAlbumEntries(true), 3);
+    EXPECT_EQ(ml->TotalCount(), 1);
+    EXPECT_FALSE(fs::exists(album + "alpha.jpe"));
+    EXPECT_FALSE(fs::exists(album + "alpha.ini"));
+    EXPECT_FALSE(fs::exists(cacheAlpha));
+    EXPECT_TRUE(fs::exists(outside));
+    EXPECT_TRUE(fs::exists(linked));
+    EXPECT_TRUE(fs::exists(album + "beta.jpe"));
+    EXPECT_TRUE(fs::exists(album + "_master.jpe"));
+}
+
+// In an ordinary list an album entry goes from the list alone.
+TEST_F(MasterListTest, RemovingAlbumEntriesOfAnOrdinaryListKeepsTheFiles) {
+    Fill(*list, {Folder("gamma", 2, 6)}, "gamma");
+    ASSERT_FALSE(list->MasterOpened());
+    list->Doc().Table.Picts[0]->FileName = "beta.jpe";
+    list->Doc().Table.Picts[0]->Exif.Kind = pkListEntry;
+    EXPECT_EQ(list->RemoveAlbumEntries(false), 1);
+    EXPECT_TRUE(std::filesystem::exists(album + "beta.jpe"));
 }
 
 TEST_F(PListTest, TheDragBadgePanelFollowsAnInsideDragAndGoesAtTheDrop) {

@@ -5,6 +5,7 @@
 // turns with the other real-window programs for the display.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
 #include <QScreen>
@@ -27,21 +28,28 @@ namespace realx {
 // its work on this thread's event loop: QTest::qWait and qWaitFor sleep 10 ms after each pass of
 // events, which makes a page load about ten times slower. This runs the event loop itself and looks at
 // the condition every 10 ms.
+// A pass of events inside the program (a handler that pumps them) may see done() hold for a moment
+// and end the loop; when it no longer holds once the loop has returned, the wait goes on.
 inline bool WaitUntil(const std::function<bool()>& done, int ms) {
-    if (done()) return true;
-    if (ms <= 0) return false;
-    QEventLoop loop;
-    QTimer poll, limit;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    poll.start(10);
-    limit.setSingleShot(true);
-    limit.setTimerType(Qt::PreciseTimer);
-    limit.start(ms);
-    loop.exec();
-    return done();
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        const qint64 left = ms - clock.elapsed();
+        if (left <= 0) return false;
+        QEventLoop loop;
+        QTimer poll, limit;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done()) loop.quit();
+        });
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        poll.start(10);
+        limit.setSingleShot(true);
+        limit.setTimerType(Qt::PreciseTimer);
+        limit.start(static_cast<int>(left));
+        // -1: the application is quitting and runs no more loops.
+        if (loop.exec() < 0) return done();
+    }
+    return true;
 }
 
 // Runs events for ms.
