@@ -137,6 +137,9 @@ TEST(Program, CtrlDigitsSwitchPagesWithTheirStatusTextsInBothLanguages) {
         // The step's text, until the scanned list names its folder there.
         EXPECT_TRUE(w.StatusText(1) == GetMessageText(32) || w.StatusText(1) == folder + "/")
             << "page 0 after start: " << w.StatusText(1);
+        // The scan names its folder in the status line when it ends: on a loaded machine that could
+        // come after a page's own text.
+        ASSERT_TRUE(WaitForListIdle(w.Photos().FolderList()));
         const char* tag = language == 0 ? "jp" : "en";
         const struct {
             Qt::Key key;

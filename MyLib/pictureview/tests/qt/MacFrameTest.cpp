@@ -167,17 +167,11 @@ TEST_F(MacFrame, AcceleratorAndMouseReachTheFramesHooks) {
     int clicks = 0;
     f->OnClick = [&](TObject*) { ++clicks; };
     f->SetCaption("&Frame");
+    // The frame's accelerator is the picture control's (tested there as a table): it clicks the frame.
     EXPECT_FALSE(f->DoAccelerator(U'f'));  // the form is not showing
     ShowForm();
-    struct Case {
-        char32_t Key;
-        bool Used;
-    } cases[] = {{U'f', true}, {U'F', true}, {U'r', false}};
-    for (const Case& c : cases) {
-        const int before = clicks;
-        EXPECT_EQ(f->DoAccelerator(c.Key), c.Used) << char(c.Key);
-        EXPECT_EQ(clicks, before + (c.Used ? 1 : 0));
-    }
+    EXPECT_TRUE(f->DoAccelerator(U'f'));
+    EXPECT_EQ(clicks, 1);
     // Alt with the accelerator: only while keys are enabled.
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
