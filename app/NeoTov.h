@@ -143,6 +143,8 @@ public:
 
     // Dialogs.
     void OpenPreferences(bool onFirstTab);
+    // "共通設定": the preferences on the tab last shown.
+    void MnSettingClick(TObject* Sender);
     void MnTestEnvironmentClick(TObject* Sender);
     void MnCheckNewVersionClick(TObject* Sender);
     void MnAboutClick(TObject* Sender);

@@ -67,6 +67,8 @@ void TNeoTov::OpenPreferences(bool onFirstTab) {
     FPublish->SetForceResize(FSettings.Form.ForceResize || FSettings.Tov.ImageQuality != quality);
 }
 
+void TNeoTov::MnSettingClick(TObject*) { OpenPreferences(false); }
+
 void TNeoTov::MnCheckNewVersionClick(TObject* Sender) { FUpdateCheck->MnCheckNewVersionClick(Sender); }
 
 void TNeoTov::MnTestEnvironmentClick(TObject*) {

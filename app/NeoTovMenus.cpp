@@ -66,7 +66,7 @@ void TNeoTov::BuildMenus() {
             [this](TObject* s) { FPhotos->MnSelPrjAllClick(s); });
     sep(edit, "N6");
     AddItem(edit, "MnTestEnvironment", "Flash Playerの確認", "", [this](TObject* s) { MnTestEnvironmentClick(s); });
-    AddItem(edit, "MnSetting", "共通設定", "Ctrl+E", [this](TObject*) { OpenPreferences(false); });
+    AddItem(edit, "MnSetting", "共通設定", "Ctrl+E", [this](TObject* s) { MnSettingClick(s); });
 
     TMenuItem* view = AddItem(root, "MnView", "表示(&V)", "", nullptr);
     const char* pages[][3] = {{"MnPhoto", "1,画像を選択", "Ctrl+1"},

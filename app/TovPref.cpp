@@ -151,12 +151,12 @@ void TTovPref::BuildFlashPanel() {
     ChFileNameOnCmt = Check(p, "ChFileNameOnCmt", right, top + 6 * kRow, width, "画像情報にファイル名を表示",
                             "Show the file name in the information");
 
-    MtNumMenu = Twin(ChUseNumMenu, "MtNumMenu", "#");
-    MtInfo = Twin(ChUseInfoBtn, "MtInfo", "i");
-    MtImgCtrlOn = Twin(ChImgCtrlOn, "MtImgCtrlOn", "\u25B6");
-    MtBigCtrlOn = Twin(ChBigCtrlOn, "MtBigCtrlOn", "\u21C6");
-    MtOpen = Twin(ChLinkToOriginal, "MtOpen", "\u2197");
-    MtUseSlider = Twin(ChUseSlider, "MtUseSlider", "\u2194");
+    MtNumMenu = Twin(ChUseNumMenu, "MtNumMenu", "#", &TTovPref::MtNumMenuClick);
+    MtInfo = Twin(ChUseInfoBtn, "MtInfo", "i", &TTovPref::MtInfoClick);
+    MtImgCtrlOn = Twin(ChImgCtrlOn, "MtImgCtrlOn", "\u25B6", &TTovPref::MtImgCtrlOnClick);
+    MtBigCtrlOn = Twin(ChBigCtrlOn, "MtBigCtrlOn", "\u21C6", &TTovPref::MtBigCtrlOnClick);
+    MtOpen = Twin(ChLinkToOriginal, "MtOpen", "\u2197", &TTovPref::MtOpenClick);
+    MtUseSlider = Twin(ChUseSlider, "MtUseSlider", "\u2194", &TTovPref::MtUseSliderClick);
 
     // Loaded and stored, never shown.
     ChThinLine = Check(p, "ChThinLine", left, 300, width, "下線部を細く", "Thin underline");
@@ -171,15 +171,23 @@ void TTovPref::BuildFlashPanel() {
         hidden->Hide();
 }
 
-TMacIcon* TTovPref::Twin(TMacCheck* check, const char* name, const char* symbol) {
+TMacIcon* TTovPref::Twin(TMacCheck* check, const char* name, const char* symbol, void (TTovPref::*click)(TObject*)) {
     FIcons.push_back(MakeToolIcon(symbol, RGB(64, 96, 160), 20));
     auto* icon =
         PlaceControl<TMacIcon>(this, check->Parent(), name, check->Left() + check->Width() - 24, check->Top(), 20, 20);
     icon->SetPictIcon(FIcons.back().get());
     icon->AutoMakeMask = true;
-    icon->OnClick = [check](TObject*) { check->SetChecked(!check->Checked()); };
+    icon->OnClick = [this, click](TObject* sender) { (this->*click)(sender); };
     return icon;
 }
+
+void TTovPref::Toggle(TMacCheck* check) { check->SetChecked(!check->Checked()); }
+void TTovPref::MtImgCtrlOnClick(TObject*) { Toggle(ChImgCtrlOn); }
+void TTovPref::MtBigCtrlOnClick(TObject*) { Toggle(ChBigCtrlOn); }
+void TTovPref::MtInfoClick(TObject*) { Toggle(ChUseInfoBtn); }
+void TTovPref::MtNumMenuClick(TObject*) { Toggle(ChUseNumMenu); }
+void TTovPref::MtOpenClick(TObject*) { Toggle(ChLinkToOriginal); }
+void TTovPref::MtUseSliderClick(TObject*) { Toggle(ChUseSlider); }
 
 void TTovPref::BuildProgramPanel() {
     PnlPGM = Page("PnlPGM", kPanelTop, kPanelHeight);
@@ -235,13 +243,15 @@ void TTovPref::BuildMusicPanel() {
           "Choose the music (mp3) to play in slide shows.");
     MusicLS1 = PlaceControl<TCheckListBox>(this, p, "MusicLS1", 16, 38, kFormWidth - 48, 280);
     MusicLS1->SetStyle(lbOwnerDrawFixed);
-    MusicLS1->OnDrawItem = [this](TWinControl*, int index, TRect rect, TOwnerDrawState) {
-        TCanvas& canvas = MusicLS1->Canvas();
-        canvas.FillRect(rect);
-        const std::string path = MusicLS1->Items().Strings(index);
-        canvas.TextOut(rect.Left + 2, rect.Top, std::filesystem::path(path).filename().string());
+    MusicLS1->OnDrawItem = [this](TWinControl* control, int index, TRect rect, TOwnerDrawState state) {
+        MusicLS1DrawItem(control, index, rect, state);
     };
     const int row = 330;
+    OpenMusic1 = new TOpenDialog(this);
+    OpenMusic1->SetName("OpenMusic1");
+    OpenMusic1->Filter = "mp3|*.mp3";
+    OpenMusic1->DefaultExt = "mp3";
+    OpenMusic1->Options = {ofHideReadOnly, ofAllowMultiSelect};
     BtAddMusic = Button(p, "BtAddMusic", 16, row, 100, "曲を追加", "Add music");
     BtAddMusic->OnClick = [this](TObject* s) { BtAddMusicClick(s); };
     BtDelMusic = Button(p, "BtDelMusic", 124, row, 100, "曲を削除", "Delete music");
@@ -458,17 +468,20 @@ void TTovPref::EdPasswdChange(TObject*) {
     if (IMessageBoxes* boxes = CurrentMessageBoxes()) boxes->Show(DFormat("Error %s", EdPasswd->StopChar()));
 }
 
+void TTovPref::MusicLS1DrawItem(TWinControl*, int index, TRect rect, TOwnerDrawState) {
+    TCanvas& canvas = MusicLS1->Canvas();
+    canvas.FillRect(rect);
+    const std::string path = MusicLS1->Items().Strings(index);
+    canvas.TextOut(rect.Left + 2, rect.Top, std::filesystem::path(path).filename().string());
+}
+
 void TTovPref::BtAddMusicClick(TObject*) {
     std::vector<std::string> files;
     if (ChooseMusicFiles) {
         files = ChooseMusicFiles();
     } else {
-        TOpenDialog open(this);
-        open.Filter = "mp3|*.mp3";
-        open.DefaultExt = "mp3";
-        open.Options = {ofHideReadOnly, ofAllowMultiSelect};
-        if (!open.Execute()) return;
-        files = open.Files;
+        if (!OpenMusic1->Execute()) return;
+        files = OpenMusic1->Files;
     }
     AddMusicFiles(files);
 }

@@ -10,6 +10,7 @@
 #include "app/core/TovSettings.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 
 class TAngoEdit;
 class TRegistryStore;
@@ -23,6 +24,7 @@ class TMacIcon;
 class TMWinTab;
 class TMyPanel;
 class TNeoBlue;
+class TOpenDialog;
 class TShadowLabel;
 class TTovMidi;
 
@@ -93,6 +95,15 @@ public:
     // The music preview plays for this dialog, its start and stop shown on the play button.
     void UseMusicPreview(TTovMidi& midi);
     void MWinTab1TabSelect(TObject* Sender, int tab);
+    // The icons beside six check boxes toggle them.
+    void MtImgCtrlOnClick(TObject* Sender);
+    void MtBigCtrlOnClick(TObject* Sender);
+    void MtInfoClick(TObject* Sender);
+    void MtNumMenuClick(TObject* Sender);
+    void MtOpenClick(TObject* Sender);
+    void MtUseSliderClick(TObject* Sender);
+    // A music entry: its file name without the folder, 2 pixels in.
+    void MusicLS1DrawItem(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State);
 
 private:
     TMyPanel* Page(const char* name, int top, int height);
@@ -106,7 +117,8 @@ private:
     void BuildMusicPanel();
     void BuildBasePanel();
     // The icon beside a check box that toggles it.
-    TMacIcon* Twin(TMacCheck* check, const char* name, const char* symbol);
+    TMacIcon* Twin(TMacCheck* check, const char* name, const char* symbol, void (TTovPref::*click)(TObject*));
+    static void Toggle(TMacCheck* check);
     void FormShortCut(std::uint16_t key, bool& handled);
     void FormClose();
     TRegistryStore& Geometry() const;
@@ -140,4 +152,5 @@ public:
     TEdit *EdCredit = nullptr, *EdCreditURL = nullptr;
     TAngoEdit* EdPasswd = nullptr;
     TCheckListBox* MusicLS1 = nullptr;
+    TOpenDialog* OpenMusic1 = nullptr;  // "曲を追加": mp3 files, several at once
 };

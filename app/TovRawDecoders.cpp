@@ -4,7 +4,6 @@
 
 #include "base/core/Messages.h"
 #include "base/core/Paths.h"
-#include "imaging/core/SpiPlugins.h"
 
 namespace {
 
@@ -22,7 +21,30 @@ void StoredValues(TMacRawDLL& raw, bool useExifThumb) {
     raw.UseExifThumb = useExifThumb;
 }
 
+// The values the main window's plug-in set is stored with.
+void StoredValues(TSPIs& set) {
+    set.SearchOptions = SpsSet(spsUseAbsolutePath);
+    set.PluginDirectory = "Plug-In";
+    set.GraphicPreview = false;
+    set.AutoSearch = false;
+    set.PreViewWidth = set.PreViewHeight = 240;
+}
+
 }  // namespace
+
+std::shared_ptr<TSPIs> SharedPlugInSet() {
+    static std::mutex lock;
+    static std::weak_ptr<TSPIs> current;
+    std::lock_guard<std::mutex> guard(lock);
+    std::shared_ptr<TSPIs> set = current.lock();
+    if (!set) {
+        set = std::make_shared<TSPIs>();
+        StoredValues(*set);
+        set->Loaded();
+        current = set;
+    }
+    return set;
+}
 
 std::string RawUnavailableText(const std::string& fileName) {
     const std::string name = std::filesystem::path(fileName).filename().string();
@@ -32,9 +54,10 @@ std::string RawUnavailableText(const std::string& fileName) {
 }
 
 TTovRawDecoders::TTovRawDecoders(const std::string& dataFolder, std::shared_ptr<TRawModuleHandle> module, bool carried)
-    : MacRaw1(MakeComponent(module, carried)), ThumbRaw(MakeComponent(module, carried)) {
+    : SPIs1(SharedPlugInSet()), MacRaw1(MakeComponent(module, carried)), ThumbRaw(MakeComponent(module, carried)) {
     NeoSetupPlugIn1.SetDirType(nspUseAbsolute);
     NeoSetupPlugIn1.SetAbsolutePlugInDir(IncludeTrailingPathDelimiter(dataFolder) + "plugIn");
+    SPIs1->SetPlugInAbsolutePath(NeoSetupPlugIn1.PlugInDir());
     for (TMacRawDLL* raw : {MacRaw1.get(), ThumbRaw.get()}) raw->SetRawPlugInFolder(NeoSetupPlugIn1.PlugInDir());
     StoredValues(*MacRaw1, false);
     StoredValues(*ThumbRaw, true);
@@ -43,7 +66,7 @@ TTovRawDecoders::TTovRawDecoders(const std::string& dataFolder, std::shared_ptr<
 }
 
 void TTovRawDecoders::ThumbRawChangeSusiePreview(TMacRawDLL&, bool preview) {
-    if (TSPIs* set = TSPIs::Current()) set->GraphicPreview = preview;
+    SPIs1->GraphicPreview = preview;
 }
 
 void TTovRawDecoders::SetCacheFolderFor(TMacRawDLL& component, const std::string& folder) {

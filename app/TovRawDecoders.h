@@ -1,6 +1,7 @@
 #pragma once
-// The program's RAW decoding: the plug-in folder set-up and the two RAW components, MacRaw1 for
-// full pictures (the editor, the viewer, the builder) and ThumbRaw for the lists' thumbnails.
+// The program's RAW decoding: the plug-in folder set-up, the image plug-in set and the two RAW
+// components, MacRaw1 for full pictures (the editor, the viewer, the builder) and ThumbRaw for the
+// lists' thumbnails.
 // Each component decodes one picture at a time; the lists and the builder call from their
 // workers, so every use of a component holds its lock.
 #include <atomic>
@@ -11,6 +12,7 @@
 
 #include "imaging/core/MacRaw.h"
 #include "imaging/core/PlugInSetup.h"
+#include "imaging/core/SpiPlugins.h"
 #include "imaging/core/ScanRecords.h"
 #include "pictureview/core/PictureFor.h"
 
@@ -23,6 +25,9 @@ public:
                              bool carried = true);
 
     TNeoSetupPlugIn NeoSetupPlugIn1;
+    // The process's plug-in set: shared by the windows alive at once, destroyed (its picture kinds
+    // unregistered, its plug-ins unloaded) with the last of them.
+    std::shared_ptr<TSPIs> SPIs1;
     std::unique_ptr<TMacRawDLL> MacRaw1, ThumbRaw;
 
     // The folder list's cache folder (the lists' cache root), for the components' "raw_%d.jpg".
@@ -53,6 +58,9 @@ private:
     std::atomic<bool> FUnavailable{false};
     std::atomic<bool> FReported{false};
 };
+
+// The process's plug-in set, made when no window holds one.
+std::shared_ptr<TSPIs> SharedPlugInSet();
 
 // The text that says RAW pictures cannot be read in this build, in the current language.
 std::string RawUnavailableText(const std::string& fileName);

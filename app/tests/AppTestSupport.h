@@ -124,7 +124,8 @@ inline bool WaitForListIdle(IThumbList& list, int ms = 20000) {
     clock.start();
     // A scan's end report may start the pre-read: idle counts once it lasts.
     while (clock.elapsed() < ms) {
-        if (!WaitUntil([&] { return !list.ThreadsRunning(false); }, int(ms - clock.elapsed()))) return false;
+        // The wait may end as a thread starts again between its last look and its answer: look on.
+        WaitUntil([&] { return !list.ThreadsRunning(false); }, int(ms - clock.elapsed()));
         Pause(60);
         if (!list.ThreadsRunning(false)) return true;
     }

@@ -30,26 +30,51 @@ TPictureFormats& TPictureFormats::Default() {
     return formats;
 }
 
-void TPictureFormats::Register(const std::string& ext, const std::string& description, TGraphicFactory factory) {
-    FEntries.push_back(TEntry{NormExt(ext), description, std::move(factory)});
+TPictureFormats::TPictureFormats(const TPictureFormats& o) {
+    std::lock_guard<std::mutex> lock(o.FLock);
+    FEntries = o.FEntries;
+}
+
+void TPictureFormats::Register(const std::string& ext, const std::string& description, TGraphicFactory factory,
+                               const void* owner) {
+    std::lock_guard<std::mutex> lock(FLock);
+    FEntries.push_back(TEntry{NormExt(ext), description, std::move(factory), owner});
+}
+
+void TPictureFormats::UnregisterOwner(const void* owner) {
+    if (!owner) return;
+    std::lock_guard<std::mutex> lock(FLock);
+    FEntries.erase(std::remove_if(FEntries.begin(), FEntries.end(), [&](const TEntry& x) { return x.Owner == owner; }),
+                   FEntries.end());
 }
 
 void TPictureFormats::Unregister(const std::string& ext) {
     std::string e = NormExt(ext);
+    std::lock_guard<std::mutex> lock(FLock);
     FEntries.erase(std::remove_if(FEntries.begin(), FEntries.end(), [&](const TEntry& x) { return x.Ext == e; }),
                    FEntries.end());
 }
 
 const TPictureFormats::TEntry* TPictureFormats::Find(const std::string& ext) const {
     std::string e = NormExt(ext);
+    std::lock_guard<std::mutex> lock(FLock);
     for (auto it = FEntries.rbegin(); it != FEntries.rend(); ++it)
         if (it->Ext == e) return &*it;
     return nullptr;
 }
 
 std::unique_ptr<TGraphic> TPictureFormats::Create(const std::string& ext) const {
-    const TEntry* e = Find(ext);
-    return e ? e->Factory() : nullptr;
+    TGraphicFactory factory;
+    {
+        const std::string e = NormExt(ext);
+        std::lock_guard<std::mutex> lock(FLock);
+        for (auto it = FEntries.rbegin(); it != FEntries.rend(); ++it)
+            if (it->Ext == e) {
+                factory = it->Factory;
+                break;
+            }
+    }
+    return factory ? factory() : nullptr;
 }
 
 void TPicture::LoadFromFile(const std::string& fileName, const TPictureFormats& formats) {

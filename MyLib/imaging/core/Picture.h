@@ -3,6 +3,7 @@
 // (the registration made last for an extension wins).
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,17 +17,27 @@ public:
         std::string Ext;  // lower case with the dot: ".jpg"
         std::string Description;
         TGraphicFactory Factory;
+        const void* Owner = nullptr;  // who registered it; nil for the built-in kinds
     };
     // The program's registry, holding the built-in kinds.
     static TPictureFormats& Default();
 
-    void Register(const std::string& ext, const std::string& description, TGraphicFactory factory);
+    // Registries are read by decoding workers while the program registers or removes kinds.
+    TPictureFormats() = default;
+    TPictureFormats(const TPictureFormats& o);
+    TPictureFormats& operator=(const TPictureFormats&) = delete;
+
+    void Register(const std::string& ext, const std::string& description, TGraphicFactory factory,
+                  const void* owner = nullptr);
     void Unregister(const std::string& ext);
+    // Removes every registration the owner made; the earlier ones of those extensions hold again.
+    void UnregisterOwner(const void* owner);
     // The latest registration for the extension (any case, with or without the dot); nil when none.
     const TEntry* Find(const std::string& ext) const;
     std::unique_ptr<TGraphic> Create(const std::string& ext) const;
 
 private:
+    mutable std::mutex FLock;
     std::vector<TEntry> FEntries;
 };
 

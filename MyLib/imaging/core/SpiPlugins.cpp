@@ -279,17 +279,35 @@ void TSPIs::RegisterExtensions(TSPI& p) {
             bool reg = true;
             if (OnPictureRegister) OnPictureRegister(*this, p, ext, p.Descriptions()[i], reg);
             if (!reg) continue;
-            formats.Register(ext, p.Descriptions()[i], [] { return std::make_unique<TSPIBitmap>(); });
+            formats.Register(ext, p.Descriptions()[i], [] { return std::make_unique<TSPIBitmap>(); }, &p);
+            if (FRegistered.empty() || FRegistered.back().first != &p) FRegistered.emplace_back(&p, &formats);
             if (Lower(ext) == "jpg") FJpgRegistered = true;
         }
     }
 }
 
-void TSPIs::Delete(size_t index) {
-    if (index < FItems.size()) FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(index));
+void TSPIs::UnregisterExtensions(const TSPI& p) {
+    for (auto it = FRegistered.begin(); it != FRegistered.end();) {
+        if (it->first == &p) {
+            it->second->UnregisterOwner(&p);
+            it = FRegistered.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
-void TSPIs::Clear() { FItems.clear(); }
+void TSPIs::Delete(size_t index) {
+    if (index >= FItems.size()) return;
+    UnregisterExtensions(*FItems[index]);
+    FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void TSPIs::Clear() {
+    for (const auto& p : FItems) UnregisterExtensions(*p);
+    FItems.clear();
+    FJpgRegistered = false;
+}
 
 int TSPIs::IndexOf(const std::string& moduleFileName) const {
     for (size_t i = 0; i < FItems.size(); ++i)

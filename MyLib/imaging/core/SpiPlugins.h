@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/core/Errors.h"
@@ -182,8 +183,11 @@ public:
 
 private:
     void RegisterExtensions(TSPI& plugin);
+    // The plug-in's extensions leave the registries they went to.
+    void UnregisterExtensions(const TSPI& plugin);
 
     std::string FPlugInAbsolutePath;
+    std::vector<std::pair<const TSPI*, TPictureFormats*>> FRegistered;
     std::vector<std::unique_ptr<TSPI>> FItems;
     std::vector<std::string> FSkipped;
     bool FJpgRegistered = false;

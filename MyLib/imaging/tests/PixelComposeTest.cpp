@@ -90,9 +90,17 @@ TEST(PixelCompose, BlendScanIntoRectKeepsAAtTheRectsCornerWhenClipped) {
     struct TCase { const char* Name; TRect Rect; };
     const TCase cases[] = {
         {"inside", TRect{1, 1, 4, 4}},
+        {"off the left", TRect{-2, 1, 1, 4}},
+        {"off the top", TRect{1, -2, 4, 1}},
+        {"off the right", TRect{3, 1, 7, 4}},
+        {"off the bottom", TRect{1, 3, 4, 8}},
         {"off the left and top", TRect{-2, -1, 1, 2}},
         {"off the right and bottom", TRect{3, 3, 6, 6}},
+        {"past every edge", TRect{-1, -1, 7, 7}},
         {"larger than A", TRect{2, 0, 9, 9}},
+        {"wholly left of D", TRect{-4, 0, -1, 3}},
+        {"wholly below D", TRect{0, 5, 3, 8}},
+        {"empty", TRect{2, 2, 2, 2}},
     };
     for (const auto& c : cases) {
         TBmpScan a = MakeScan24(3, 3, {0, 0, 0}), b = MakeScan24(5, 5, {90, 90, 90}), d = MakeScan24(5, 5, {1, 1, 1});
@@ -104,6 +112,32 @@ TEST(PixelCompose, BlendScanIntoRectKeepsAAtTheRectsCornerWhenClipped) {
                 const int i = x - c.Rect.Left, j = y - c.Rect.Top;
                 const bool inA = i >= 0 && j >= 0 && i < 3 && j < 3 && x < c.Rect.Right && y < c.Rect.Bottom;
                 const TRgb want = inA ? TRgb{uint8_t(10 * i + 100 * j + 5), 0, 0} : TRgb{1, 1, 1};
+                EXPECT_EQ(At(d, x, y), want) << c.Name << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST(PixelCompose, BlendScanIntoRectStaysInsideTheSmallerOfBAndD) {
+    // B smaller than D, and D smaller than B: only the rect's part inside both is written, and B is
+    // read where D is written.
+    struct TCase { const char* Name; int BSize, DSize; TRect Rect; };
+    const TCase cases[] = {
+        {"B smaller", 3, 5, TRect{1, 1, 5, 5}},
+        {"D smaller", 5, 3, TRect{1, 1, 5, 5}},
+        {"both past the top left", 3, 3, TRect{-2, -2, 2, 2}},
+    };
+    for (const auto& c : cases) {
+        TBmpScan a = MakeScan24(6, 6, {200, 200, 200}), b = MakeScan24(c.BSize, c.BSize, {0, 0, 0});
+        TBmpScan d = MakeScan24(c.DSize, c.DSize, {1, 1, 1});
+        for (int y = 0; y < c.BSize; ++y)
+            for (int x = 0; x < c.BSize; ++x) Set(b, x, y, {uint8_t(20 * x + 60 * y), 0, 0});
+        BlendScanIntoRect(a, b, d, 128, c.Rect);
+        for (int y = 0; y < c.DSize; ++y)
+            for (int x = 0; x < c.DSize; ++x) {
+                const bool in = x >= c.Rect.Left && y >= c.Rect.Top && x < c.Rect.Right && y < c.Rect.Bottom &&
+                                x < c.BSize && y < c.BSize;
+                const TRgb want = in ? TRgb{uint8_t((200 * 128 + (20 * x + 60 * y) * 128) / 256), 100, 100}
+                                     : TRgb{1, 1, 1};
                 EXPECT_EQ(At(d, x, y), want) << c.Name << " at " << x << "," << y;
             }
     }

@@ -6,6 +6,8 @@
 
 #include "TestFiles.h"
 #include "imaging/core/Colors.h"
+#include "imaging/core/GraphicKinds.h"
+#include "imaging/core/JpegImage.h"
 #include "imaging/core/Picture.h"
 #include "imaging/core/PlugInSetup.h"
 #include "imaging/core/SpiPlugins.h"
@@ -92,6 +94,53 @@ TEST(SpiPlugins, ImportExtensionsAreRegistered) {
     }
     EXPECT_EQ(s.Formats.Find(".jpeg")->Description, "JPEG picture");
     EXPECT_TRUE(s.Set.JpgRegistered());
+}
+
+TEST(SpiPlugins, TheSetsKindsLeaveTheRegistryWithTheirPlugins) {
+    // A registry with the built-in kinds, as the program's: the set's registrations go over them
+    // and leave with the plug-ins, so that the built-in kinds read the files again.
+    TPluginFolder dir;
+    TPictureFormats formats;
+    RegisterBuiltinGraphics(formats);
+    const std::vector<uint8_t> jpeg = MakeTestJpeg(8, 6);
+    auto kindOf = [&](const char* ext) -> std::string {
+        std::unique_ptr<TGraphic> g = formats.Create(ext);
+        if (!g) return "none";
+        if (dynamic_cast<TSPIBitmap*>(g.get())) return "plug-in";
+        if (dynamic_cast<TJPEGImage*>(g.get())) return "jpeg";
+        return "other";
+    };
+    {
+        TSPIs set;
+        set.SearchOptions = SpsSet(spsUseAbsolutePath);
+        set.AutoSearch = false;
+        set.Formats = &formats;
+        set.SetPlugInAbsolutePath(dir.Path);
+        ASSERT_EQ(set.Count(), 2u);
+        EXPECT_EQ(kindOf(".jpg"), "plug-in");
+        EXPECT_EQ(kindOf(".tst"), "plug-in");
+        TPicture picture;
+        picture.LoadFromMemory(".jpg", jpeg.data(), jpeg.size(), formats);
+        EXPECT_EQ(picture.Width(), 8);
+        // Deleting the test plug-in takes only its kind away.
+        set.Delete(1);
+        EXPECT_EQ(kindOf(".tst"), "none");
+        EXPECT_EQ(kindOf(".jpg"), "plug-in");
+    }
+    EXPECT_EQ(TSPIs::Current(), nullptr);
+    for (const char* ext : {".jpg", ".jpe", ".jpeg", ".jfif"}) EXPECT_EQ(kindOf(ext), "jpeg") << ext;
+    TPicture picture;
+    picture.LoadFromMemory(".jpg", jpeg.data(), jpeg.size(), formats);
+    EXPECT_EQ(picture.Width(), 8);
+    // Clearing a set unregisters as destroying it does.
+    TSPIs set;
+    set.SearchOptions = SpsSet(spsUseAbsolutePath);
+    set.Formats = &formats;
+    set.SetPlugInAbsolutePath(dir.Path);
+    EXPECT_EQ(kindOf(".jpeg"), "plug-in");
+    set.Clear();
+    EXPECT_EQ(kindOf(".jpeg"), "jpeg");
+    EXPECT_FALSE(set.JpgRegistered());
 }
 
 TEST(SpiPlugins, SecondSetRaises) {

@@ -200,6 +200,12 @@ void AllocExifInfo(ExifInfo& c) {
     c.Rec.Detail = std::make_unique<ExifData>();
 }
 
+ExifInfo NewExifInfo() {
+    ExifInfo c;
+    AllocExifInfo(c);
+    return c;
+}
+
 void FreeExifInfo(ExifInfo& c) {
     c.Buffer.clear();
     c.Buffer.shrink_to_fit();
@@ -487,11 +493,7 @@ void FillPictInfoFromFile(const std::string& path, ExifInfo& c, TPictInfo& p, bo
 
 namespace {
 ExifInfo& GuiContext() {
-    static ExifInfo c = [] {
-        ExifInfo x;
-        AllocExifInfo(x);
-        return x;
-    }();
+    static ExifInfo c = NewExifInfo();
     return c;
 }
 }  // namespace

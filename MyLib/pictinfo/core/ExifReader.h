@@ -52,6 +52,8 @@ struct ExifInfo {
 };
 
 void AllocExifInfo(ExifInfo& c);
+// A context ready to read with (AllocExifInfo done).
+ExifInfo NewExifInfo();
 void FreeExifInfo(ExifInfo& c);
 void ClearExifInfo(ExifInfo& c);
 

@@ -206,7 +206,6 @@ std::unique_ptr<TDibBitmap> ExifThumbStep(TThumbJob& job, ExifInfo& exif, bool c
     TPictInfo& p = *job.Record;
     const uint8_t kind = p.Exif.Kind;
     if ((kind != pkJpegUnread && kind != pkJpegExif) || p.HasThumb()) return nullptr;
-    if (exif.Buffer.empty()) AllocExifInfo(exif);
     ReadPictExifWith(exif, job.Path, p, kind == pkJpegExif, job.UseExifThumb);
     job.ExifRead = true;
     std::unique_ptr<TDibBitmap> b = ThumbToBitmap(p, job.Width, job.Height);
@@ -487,7 +486,7 @@ int TThumbProducer::FillMissingThumbs(int firstScreen, const std::function<void(
     // A worker waiting for its file to be read leaves its core to another.
     const unsigned workers = static_cast<unsigned>(2 * cores);
     TOrderedPool pool(jobs.size(), [&](size_t j) {
-        thread_local ExifInfo exif;
+        thread_local ExifInfo exif = NewExifInfo();
         TSerialRows serial;  // one picture per thread
         TThumbJob& job = jobs[j];
         RunThumbJob(job, exif);
@@ -586,7 +585,6 @@ void RunPreReadJob(TPreReadJob& job, ExifInfo& exif) {
     TPictInfo& p = *job.Thumb.Record;
     const std::string& path = job.Thumb.Path;
     if (p.Exif.Kind == pkJpegUnread) {
-        if (exif.Buffer.empty()) AllocExifInfo(exif);
         ReadPictExifWith(exif, path, p, false, true);
         job.ExifRead = job.Thumb.ExifRead = true;
         job.Result = true;

@@ -114,7 +114,7 @@ void RunPreReadJob(TPreReadJob& job, ExifInfo& exif);
 
 class TThumbProducer {
 public:
-    explicit TThumbProducer(TMyPictList& list) : FList(list) {}
+    explicit TThumbProducer(TMyPictList& list) : FList(list), FExif(NewExifInfo()) {}
 
     TBitmapRing Ring;
     int ThumbWd = 240, ThumbHt = 240;

@@ -83,7 +83,7 @@ void TMyPList::PaintFrom(int topLine) {
     if (jobs.size() > 1) {
         Placeholders();  // loaded before the workers read it
         pool = std::make_unique<TOrderedPool>(jobs.size(), [&jobs](size_t j) {
-            thread_local ExifInfo exif;
+            thread_local ExifInfo exif = NewExifInfo();
             TSerialRows serial;  // one picture per thread
             RunThumbJob(jobs[j], exif);
         }, 2 * std::max(1u, std::thread::hardware_concurrency()));  // some wait for their files

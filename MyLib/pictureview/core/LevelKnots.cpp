@@ -139,10 +139,6 @@ void TLevelKnots::SetKnotText(TToneColor color, const std::string& text) {
     SetLevelId(edited);
 }
 
-std::string TLevelKnots::KnotAll() const {
-    return JoinKnotAll({KnotText(CTONE_RGB), KnotText(CTONE_RED), KnotText(CTONE_GREEN), KnotText(CTONE_BLUE)});
-}
-
 void TLevelKnots::SetKnotAll(const std::string& text) {
     FKnotAllText = text;
     const std::array<std::string, 4> parts = SplitKnotAll(text);

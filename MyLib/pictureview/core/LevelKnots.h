@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "imaging/core/Colors.h"
+#include "pictureview/core/ChannelKnots.h"
 #include "pictureview/core/EffectList.h"
 #include "pictureview/core/HistGram.h"
 #include "pictureview/core/ToneTables.h"
@@ -24,7 +25,7 @@ struct TLevelSlider {
     uint8_t Keep = 1;
 };
 
-class TLevelKnots : public ILevelsEditor {
+class TLevelKnots : public ILevelsEditor, public TChannelKnots {
 public:
     enum THandle { lhBlack, lhMiddle, lhWhite };
     enum TSliderNo { lsInput, lsOutput };
@@ -43,20 +44,9 @@ public:
     bool KeepOutputPeak() const { return FSliders[lsOutput].Keep != 0; }
     void SetKeepOutputPeak(bool on) { FSliders[lsOutput].Keep = on; }
 
-    // The neutral text reads as empty.
-    std::string KnotText(TToneColor color) const;
-    void SetKnotText(TToneColor color, const std::string& text);
-    std::string KnotAll() const;
+    std::string KnotText(TToneColor color) const override;
+    void SetKnotText(TToneColor color, const std::string& text) override;
     void SetKnotAll(const std::string& text) override;
-    // The channel texts one by one.
-    std::string KnotRGB() const { return KnotText(CTONE_RGB); }
-    std::string KnotRed() const { return KnotText(CTONE_RED); }
-    std::string KnotGreen() const { return KnotText(CTONE_GREEN); }
-    std::string KnotBlue() const { return KnotText(CTONE_BLUE); }
-    void SetKnotRGB(const std::string& t) { SetKnotText(CTONE_RGB, t); }
-    void SetKnotRed(const std::string& t) { SetKnotText(CTONE_RED, t); }
-    void SetKnotGreen(const std::string& t) { SetKnotText(CTONE_GREEN, t); }
-    void SetKnotBlue(const std::string& t) { SetKnotText(CTONE_BLUE, t); }
     void ApplyLevels(const TBmpScan& src, TBmpScan& dst) override;
     // Counts the picture anew for the histogram.
     void ShowPicture(const TBmpScan& scan) override;
@@ -102,8 +92,6 @@ private:
     std::array<TLevelSlider, 2> FSliders;
     TToneCurve FCurve;
     TToneTables FTables;
-    std::array<std::string, 4> FTexts;
-    std::string FKnotAllText;
     TInterpolate FInterp;
     std::unique_ptr<THistGram> FHist;
     TToneColor FLevelId = CTONE_RGB;

@@ -88,10 +88,6 @@ void TToneKnots::SetKnotText(TToneColor color, const std::string& text) {
     ReadText(FTexts[edited]);
 }
 
-std::string TToneKnots::KnotAll() const {
-    return JoinKnotAll({KnotText(CTONE_RGB), KnotText(CTONE_RED), KnotText(CTONE_GREEN), KnotText(CTONE_BLUE)});
-}
-
 void TToneKnots::SetKnotAll(const std::string& text) {
     FKnotAllText = text;
     const std::array<std::string, 4> parts = SplitKnotAll(text);

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "imaging/core/Colors.h"
+#include "pictureview/core/ChannelKnots.h"
 #include "pictureview/core/EffectList.h"
 #include "pictureview/core/ToneTables.h"
 
 // "nn" knots, then "xxyy" per knot.
 inline constexpr char kNeutralToneText[] = "0300007F7FFFFF";
 
-class TToneKnots : public IToneCurveEditor {
+class TToneKnots : public IToneCurveEditor, public TChannelKnots {
 public:
     enum TCursorKind { crDefaultCursor, crKnotHand, crCurveCross };
 
@@ -30,20 +31,9 @@ public:
 
     TToneColor ColorTone() const { return FColorTone; }
     void SetColorTone(TToneColor color);
-    // The neutral text reads as empty.
-    std::string KnotText(TToneColor color) const;
-    void SetKnotText(TToneColor color, const std::string& text);
-    std::string KnotAll() const;
+    std::string KnotText(TToneColor color) const override;
+    void SetKnotText(TToneColor color, const std::string& text) override;
     void SetKnotAll(const std::string& text) override;
-    // The channel texts one by one.
-    std::string KnotRGB() const { return KnotText(CTONE_RGB); }
-    std::string KnotRed() const { return KnotText(CTONE_RED); }
-    std::string KnotGreen() const { return KnotText(CTONE_GREEN); }
-    std::string KnotBlue() const { return KnotText(CTONE_BLUE); }
-    void SetKnotRGB(const std::string& t) { SetKnotText(CTONE_RGB, t); }
-    void SetKnotRed(const std::string& t) { SetKnotText(CTONE_RED, t); }
-    void SetKnotGreen(const std::string& t) { SetKnotText(CTONE_GREEN, t); }
-    void SetKnotBlue(const std::string& t) { SetKnotText(CTONE_BLUE, t); }
     void ApplyToneCurve(const TBmpScan& src, TBmpScan& dst) override;
 
     int MaxKnotNum() const { return FMaxKnotNum; }
@@ -97,8 +87,6 @@ private:
     std::vector<TPoint> FKnots;
     TToneCurve FCurve;
     TToneTables FTables;
-    std::array<std::string, 4> FTexts;
-    std::string FKnotAllText;
     TInterpolate FInterp;
     TToneColor FColorTone = CTONE_RGB;
     int FMaxKnotNum = 16;

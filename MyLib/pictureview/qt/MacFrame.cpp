@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/core/FitRects.h"
+#include "base/core/Geometry.h"
 #include "controls/core/ShadowPainters.h"
 #include "imaging/core/BitmapConvert.h"
 #include "imaging/core/Resample.h"
@@ -18,7 +19,7 @@ void WhiteCardWithShadow(TBmpScan& scan, const TRect& r) {
 }
 }  // namespace
 
-TMacFrame::TMacFrame(TComponent* owner) : TCustomControl(owner) {
+TMacFrame::TMacFrame(TComponent* owner) : TMacKeyControl(owner) {
     SetColor(clWhite);
     SetTabStop(false);
     SetDoubleBuffered(true);
@@ -49,7 +50,7 @@ void TMacFrame::SetShowColor(bool v) {
 
 void TMacFrame::ColorChanged() {
     if (FShowColor) ShowGraphic(nullptr, true);
-    TCustomControl::ColorChanged();
+    TMacKeyControl::ColorChanged();
 }
 
 void TMacFrame::SetMaxSize(int w, int h) {
@@ -129,18 +130,18 @@ void TMacFrame::ShowGraphic(const TDibBitmap* graphic, bool shrinkOnly) {
     }
 }
 
-void TMacFrame::Paint() {
+void TMacFrame::PaintAt(TCanvas& canvas, int dx, int dy) {
     if (!FFrameScan.Bitmap || !RectIsNonEmpty(FFrameRect)) return;
     TDibImage img(*FFrameScan.Bitmap);
-    Canvas().DrawImage(ClientRect(), img.Image(), FFrameRect);
+    canvas.DrawImage(ShiftedRect(ClientRect(), dx, dy), img.Image(), FFrameRect);
 }
 
-void TMacFrame::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (!Focused() && CanFocus()) SetFocus();
-    TCustomControl::MouseDown(button, shift, x, y);
+void TMacFrame::PaintToCanvas(TCanvas& canvas, int x, int y) {
+    PaintTo(canvas, x, y);
+    PaintAt(canvas, x, y);
 }
 
-bool TMacFrame::DialogKey(std::uint16_t key, TShiftState shift) {
-    if (KeyEnabled && RaiseKeyPressed(this, key, CancelEnabled, OnKeyPressed)) return true;
-    return TCustomControl::DialogKey(key, shift);
-}
+void TMacFrame::PaintSelf() { PaintAt(Canvas(), 0, 0); }
+
+void TMacFrame::Paint() { PaintSelf(); }
+

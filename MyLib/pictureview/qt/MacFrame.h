@@ -4,14 +4,10 @@
 #include "imaging/core/BmpScan.h"
 #include "pictureview/qt/MacGraphic.h"
 
-class TMacFrame : public TCustomControl {
+class TMacFrame : public TMacKeyControl {
 public:
     explicit TMacFrame(TComponent* owner);
     ~TMacFrame() override;
-
-    bool KeyEnabled = false;
-    bool CancelEnabled = false;
-    TMPKeyPressed OnKeyPressed;
 
     int MaxWidth() const { return FMaxWidth; }
     int MaxHeight() const { return FMaxHeight; }
@@ -35,12 +31,16 @@ public:
     void SetFrameWindow(int x, int y, int w, int h);
     void EnsureFrameWindow(int w, int h);
     virtual void FreeFrameBitmap();
+    // The shown part of the frame bitmap onto the canvas, over the client rect moved by (dx, dy).
+    virtual void PaintAt(TCanvas& canvas, int dx, int dy);
+    // The class library's paint-to of the control, then the frame at the same offset.
+    virtual void PaintToCanvas(TCanvas& canvas, int x, int y);
 
 protected:
+    virtual void PaintSelf();
+
     void Paint() override;
     void ColorChanged() override;
-    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-    bool DialogKey(std::uint16_t key, TShiftState shift) override;
 
 private:
     void UpdateInner();

@@ -1,8 +1,5 @@
 #include "pictureview/qt/MacGraphic.h"
 
-#include <QKeySequence>
-#include <QShortcut>
-#include <cctype>
 
 #include "base/core/FitRects.h"
 #include "imaging/core/BitmapConvert.h"
@@ -28,7 +25,7 @@ std::unique_ptr<TDibBitmap> TScanBase::CopyScreenArea() const {
                                RectFromSize(ScreenScan.X, ScreenScan.Y, ScreenScan.Width, ScreenScan.Height));
 }
 
-TMacGraphic::TMacGraphic(TComponent* owner) : TCustomControl(owner) {
+TMacGraphic::TMacGraphic(TComponent* owner) : TMacKeyControl(owner) {
     SetTabStop(false);
     SetDoubleBuffered(true);
     SetBounds(0, 0, 100, 100);
@@ -36,51 +33,6 @@ TMacGraphic::TMacGraphic(TComponent* owner) : TCustomControl(owner) {
 
 TMacGraphic::~TMacGraphic() {
     StopTimer();
-    delete FAccelShortcut;
-}
-
-namespace {
-// The character after a single "&" of the caption, upper case for letters; 0 without one.
-char32_t CaptionAccelerator(const std::string& caption) {
-    for (size_t i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != '&') continue;
-        const unsigned char c = static_cast<unsigned char>(caption[i + 1]);
-        if (c == '&') {
-            ++i;
-            continue;
-        }
-        if (c >= 0x80) return 0;
-        return static_cast<char32_t>(std::toupper(c));
-    }
-    return 0;
-}
-}  // namespace
-
-bool TMacGraphic::DoAccelerator(char32_t key) {
-    const char32_t accel = CaptionAccelerator(Caption());
-    if (accel == 0 || key >= 0x80 || static_cast<char32_t>(std::toupper(static_cast<int>(key))) != accel) return false;
-    if (!Visible() || !Parent() || !Parent()->Showing()) return false;
-    Click();
-    return true;
-}
-
-void TMacGraphic::TextChanged() {
-    TCustomControl::TextChanged();
-    UpdateAcceleratorShortcut();
-    Invalidate();
-}
-
-// Alt with the caption's accelerator reaches the control from anywhere in its window.
-void TMacGraphic::UpdateAcceleratorShortcut() {
-    delete FAccelShortcut;
-    FAccelShortcut = nullptr;
-    const char32_t accel = CaptionAccelerator(Caption());
-    if (accel == 0) return;
-    FAccelShortcut = new QShortcut(QKeySequence(QString("Alt+") + QChar(static_cast<char16_t>(accel))), Widget());
-    FAccelShortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(FAccelShortcut, &QShortcut::activated, [this, accel] {
-        if (KeyEnabled) DoAccelerator(accel);
-    });
 }
 
 void TMacGraphic::SetPicture(const TPicture* value) {
@@ -211,21 +163,6 @@ void TMacGraphic::TimerTick() {
     if (FTimer) FTimer->SetInterval(kTimerInterval);
 }
 
-bool RaiseKeyPressed(TWinControl* control, std::uint16_t key, bool cancelEnabled, const TMPKeyPressed& event) {
-    if ((key == VK_RETURN && control->Focused()) || (key == VK_ESCAPE && cancelEnabled)) {
-        if (event) event(control, key);
-        return true;
-    }
-    return false;
-}
-
-bool TMacGraphic::DoDialogKey(std::uint16_t key) { return RaiseKeyPressed(this, key, CancelEnabled, OnKeyPressed); }
-
-bool TMacGraphic::DialogKey(std::uint16_t key, TShiftState shift) {
-    if (KeyEnabled && DoDialogKey(key)) return true;
-    return TCustomControl::DialogKey(key, shift);
-}
-
 void TMacGraphic::PaintAt(TCanvas& canvas, int dx, int dy) {
     const TRect target = ShiftedRect(ClientRect(), dx, dy);
     EnsurePictBitmap();
@@ -257,34 +194,8 @@ void TMacGraphic::PaintAt(TCanvas& canvas, int dx, int dy) {
 
 void TMacGraphic::Paint() { PaintSelf(); }
 
-void TMacGraphic::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (!Focused() && CanFocus()) SetFocus();
-    DoMouseDown(button, shift, x, y);
-    TCustomControl::MouseDown(button, shift, x, y);
-}
-
-void TMacGraphic::MouseMove(TShiftState shift, int x, int y) {
-    TCustomControl::MouseMove(shift, x, y);
-    DoMouseMove(shift, x, y);
-}
-
-void TMacGraphic::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    TCustomControl::MouseUp(button, shift, x, y);
-    DoMouseUp(button, shift, x, y);
-}
-
-void TMacGraphic::MouseEnter() {
-    TCustomControl::MouseEnter();
-    DoMouseEnter();
-}
-
-void TMacGraphic::MouseLeave() {
-    TCustomControl::MouseLeave();
-    DoMouseLeave();
-}
-
 void TMacGraphic::Resize() {
-    TCustomControl::Resize();
+    TMacKeyControl::Resize();
     ResizeHandling();
 }
 

@@ -11,6 +11,7 @@
 #include "imaging/core/BmpScan.h"
 #include "imaging/core/DibBitmap.h"
 #include "imaging/core/Picture.h"
+#include "pictureview/qt/MacKeyControl.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Timers.h"
 #include "platform/vcl/Types.h"
@@ -19,10 +20,6 @@ enum TAlignPictureItem { mgpScale, mgpCenter, mgpScaleNoLarge };
 using TAlignPicture = TSet<TAlignPictureItem>;
 enum TLoadPictSize { Lpt_ImageSize = 0, Lpt_ScreenSize = 1, Lpt_ControlSize = 2 };
 
-using TMPKeyPressed = std::function<void(TObject* Sender, std::uint16_t KeyCode)>;
-
-// Enter on a focused control or Escape with cancelling on: raises the event; true when used.
-bool RaiseKeyPressed(TWinControl* control, std::uint16_t key, bool cancelEnabled, const TMPKeyPressed& event);
 
 // The three scans the canvas draws with; they never own their bitmaps.
 class TScanBase {
@@ -45,15 +42,12 @@ public:
     std::unique_ptr<TDibBitmap> CopyScreenArea() const;
 };
 
-class TMacGraphic : public TCustomControl {
+class TMacGraphic : public TMacKeyControl {
 public:
     explicit TMacGraphic(TComponent* owner);
     ~TMacGraphic() override;
 
-    bool KeyEnabled = false;
-    bool CancelEnabled = false;
     std::string Hint_US, Hint_JP, Hint_CHN, Hint_SPN, Hint_KRN, Hint_Default, Hint_FRA;
-    TMPKeyPressed OnKeyPressed;
     int FromBotX = 0, FromBotY = 0;
 
     TAlignPicture PictureAlign() const { return FPictureAlign; }
@@ -88,38 +82,21 @@ public:
 
 protected:
     virtual void TimerTick();
-    virtual bool DoDialogKey(std::uint16_t key);
-    virtual void DoMouseMove(TShiftState shift, int x, int y) {}
-    virtual void DoMouseDown(TMouseButton button, TShiftState shift, int x, int y) {}
-    virtual void DoMouseUp(TMouseButton button, TShiftState shift, int x, int y) {}
-    virtual void DoMouseEnter() {}
-    virtual void DoMouseLeave() {}
-    // The caption's accelerator typed with Alt clicks a visible control on a showing parent.
-    virtual bool DoAccelerator(char32_t key);
     virtual void EnsurePictBitmap();
     // The display copy made anew from Picture; nothing when it has no graphic.
     virtual void RebuildFromPicture();
     virtual void PaintSelf();
     virtual void ResizeHandling();
-    void TextChanged() override;
 
     void Paint() override;
-    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-    void MouseMove(TShiftState shift, int x, int y) override;
-    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-    void MouseEnter() override;
-    void MouseLeave() override;
     void Resize() override;
-    bool DialogKey(std::uint16_t key, TShiftState shift) override;
 
     std::unique_ptr<TDibBitmap> FPictBitmap;
     TRect FPictRect;
     std::string FPictFileName;
 
 private:
-    void UpdateAcceleratorShortcut();
     TPicture FPicture;
-    class QShortcut* FAccelShortcut = nullptr;
     TAlignPicture FPictureAlign;
     TLoadPictSize FLoadPictSize = Lpt_ScreenSize;
     std::uint8_t FLanguage = 0;

@@ -239,14 +239,17 @@ int TMacPict::FinishLoad(std::unique_ptr<TDibBitmap> loaded, bool raw, const std
     }
     AttachScanOwned(FOrgScan, std::move(loaded));
     FZoom = TZoomState{};
-    // Without a shooting time the file's own dates stand in.
-    if (FInfo->ShotDate == 0) {
+    // Without a shooting time the file's own dates stand in. A record made from a path alone has no
+    // size yet either, and a RAW picture's module gives its date but not its size.
+    if (FInfo->ShotDate == 0 || FInfo->FileSize <= 0) {
         uint32_t created = 0, written = 0;
         int64_t size = 0;
         if (GetFileDatesAndSize(fileName, created, written, size)) {
-            FInfo->ShotDate = created;
-            FInfo->FileDate = written;
-            FInfo->FileSize = static_cast<int32_t>(std::min<int64_t>(size, INT32_MAX));
+            if (FInfo->ShotDate == 0) {
+                FInfo->ShotDate = created;
+                FInfo->FileDate = written;
+            }
+            if (FInfo->FileSize <= 0) FInfo->FileSize = static_cast<int32_t>(std::min<int64_t>(size, INT32_MAX));
         }
     }
     SplitSizeAndDate(FormatPictSizeAndDate(*FInfo), SizeText, DateText);

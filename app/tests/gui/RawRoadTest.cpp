@@ -10,6 +10,8 @@
 #include "app/tests/CameraPictures.h"
 #include "base/core/Resources.h"
 #include "gallery/FlashFrame.h"
+#include "imaging/core/JpegImage.h"
+#include "imaging/core/Picture.h"
 #include "imaging/core/PictureLoader.h"
 #include "imaging/core/PlugInSetup.h"
 #include "picturelist/core/ThumbBitmap.h"
@@ -68,6 +70,78 @@ TEST(RawRoad, ThumbnailsComeFromThePreviewAndPicturesFromTheFullDecode) {
     {
         std::lock_guard<std::mutex> busy(raw.PictureDecoderLock());
         EXPECT_FALSE(raw.PictureDecoderIdle());
+    }
+}
+
+// Which kind reads ".jpg" files in the program's registry now.
+std::string JpegKind() {
+    std::unique_ptr<TGraphic> g = TPictureFormats::Default().Create(".jpg");
+    if (dynamic_cast<TSPIBitmap*>(g.get())) return "plug-in";
+    if (dynamic_cast<TJPEGImage*>(g.get())) return "built-in";
+    return "other";
+}
+
+// The DNG's thumbnail through the loader a list was given.
+std::string ThumbnailLit(const TMRawLoader& loader, const std::string& dng) {
+    UPictInfo record = NewPictInfo();
+    record->Exif.Kind = pkRaw;
+    TPictInfo* p = record.get();
+    std::unique_ptr<TDibBitmap> thumb;
+    loader(nullptr, dng, "", p, thumb);
+    return thumb ? MiddleLit(*thumb) : "none";
+}
+
+TEST(RawRoad, DecodersAliveAtOnceShareOnePlugInSetThatLeavesWithTheLast) {
+    if (!CarriesRawModule()) GTEST_SKIP() << "built without LibRaw";
+    const fs::path home = Home() / "rawshared";
+    fs::create_directories(home);
+    const std::string dng = WriteCameraDng(home / "shot.dng", 6);
+    EXPECT_EQ(JpegKind(), "built-in");
+    auto first = std::make_unique<TTovRawDecoders>((home / "one").string());
+    auto second = std::make_unique<TTovRawDecoders>((home / "two").string());
+    ASSERT_NE(first->SPIs1, nullptr);
+    EXPECT_EQ(first->SPIs1, second->SPIs1);
+    EXPECT_EQ(TSPIs::Current(), first->SPIs1.get());
+    EXPECT_GE(first->SPIs1->Count(), 1u);
+    EXPECT_EQ(JpegKind(), "plug-in");
+    first.reset();
+    // The embedded preview is a JPEG: it decodes through the plug-ins of the set still held.
+    EXPECT_EQ(JpegKind(), "plug-in");
+    EXPECT_EQ(ThumbnailLit(second->ThumbLoader(), dng), "r--");
+    second.reset();
+    EXPECT_EQ(TSPIs::Current(), nullptr);
+    EXPECT_EQ(JpegKind(), "built-in");
+}
+
+TEST(RawRoad, TwoWindowsOneAfterTheOtherEachDecodeThroughTheirOwnPlugInSet) {
+    if (!CarriesRawModule()) GTEST_SKIP() << "built without LibRaw";
+    const fs::path folder = Home() / "rawwindows";
+    fs::create_directories(folder);
+    const std::string dng = WriteCameraDng(folder / "shot.dng", 6);
+    WriteCameraJpeg(folder / "lake.jpg", RGB(0, 0, 220), "By the lake");
+    for (int window = 0; window < 2; ++window) {
+        SCOPED_TRACE(window);
+        {
+            TTovProgram program(std::vector<std::string>{folder.string()});
+            ASSERT_TRUE(program.Start());
+            TRecordingMessageBoxes boxes;
+            TMessageBoxesScope scope(&boxes);
+            TNeoTov& w = *program.MainWindow();
+            ASSERT_TRUE(WaitForListIdle(w.Photos().FolderList()));
+            EXPECT_EQ(JpegKind(), "plug-in");
+            TMyPList& list = dynamic_cast<TPListThumbs&>(w.Photos().FolderList()).List();
+            EXPECT_EQ(ThumbnailLit(list.Thumbs().RawLoader, dng), "r--");
+            // The camera JPEG's picture too, through the plug-ins.
+            std::unique_ptr<TDibBitmap> lake = LoadPictureViaPicture((folder / "lake.jpg").string());
+            ASSERT_NE(lake, nullptr);
+            EXPECT_EQ(MiddleLit(*lake), "--b");
+        }
+        // The window is gone: so are its kinds, and the built-in kind reads JPEGs again.
+        EXPECT_EQ(TSPIs::Current(), nullptr);
+        EXPECT_EQ(JpegKind(), "built-in");
+        std::unique_ptr<TDibBitmap> lake = LoadPictureViaPicture((folder / "lake.jpg").string());
+        ASSERT_NE(lake, nullptr);
+        EXPECT_EQ(MiddleLit(*lake), "--b");
     }
 }
 
@@ -142,6 +216,13 @@ TEST_F(RawProgram, TheFolderListShowsTheDngsPreviewAndTheEditorItsDecodedPhoto) 
     EXPECT_EQ(shown.Width, 320);
     EXPECT_EQ(shown.Height, 240);
     EXPECT_NE(MiddleLit(*shown.Bitmap), "r--");
+    // The record was made from the path and the module gives no size: the info bar shows the file's.
+    const int64_t bytes = static_cast<int64_t>(fs::file_size(FDng));
+    EXPECT_EQ(record->FileSize, bytes);
+    editor.SetBarType(2);
+    const std::string bar = editor.BarInfo->Caption();
+    EXPECT_NE(bar.find(" " + std::to_string((bytes + 1023) / 1024) + "KB"), std::string::npos) << bar;
+    EXPECT_EQ(bar.find(" 0KB"), std::string::npos) << bar;
     EXPECT_TRUE(
         editor.Widget()->grab().toImage().save(QString::fromStdString(ScreenshotFolder() + "/camview-dng.png")));
     EXPECT_TRUE(ShotOf(W()).save(QString::fromStdString(ScreenshotFolder() + "/folder-list-dng.png")));

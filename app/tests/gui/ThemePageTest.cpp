@@ -365,14 +365,14 @@ TEST_F(ThemePageTest, PreferencesOpenOnTheirTabsAndANewQualityForcesResizing) {
     };
     W().Settings().Form.ForceResize = false;
     W().Preferences()->SelectTab(1);
-    W().OpenPreferences(false);  // the menu: the tab last shown
+    Find<TMenuItem>("MnSetting")->Click();  // the menu: the tab last shown
     ClickControl("BtFlashPref");
     W().Themes().BtMusicPrefClick(nullptr);
     EXPECT_EQ(tabs, (std::vector<int>{1, 0, 2}));
     EXPECT_FALSE(W().Settings().Form.ForceResize);
 
     newQuality = 90;
-    W().OpenPreferences(false);
+    W().MnSettingClick(nullptr);
     EXPECT_EQ(W().Settings().Tov.ImageQuality, 90);
     EXPECT_TRUE(W().Settings().Form.ForceResize);
 }

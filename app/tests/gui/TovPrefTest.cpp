@@ -20,11 +20,41 @@
 #include "controls/qt/MacPrime.h"
 #include "controls/qt/MyPanel.h"
 #include "controls/qt/ShadowLabel.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/tests/xvfb/RealX.h"
 
 namespace {
 
 void Click(TControl* c) { QTest::mouseClick(c->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)); }
+
+// An open dialog that answers as a user choosing these files would (nothing: cancelled).
+class TChosenFiles : public TOpenDialog {
+public:
+    TChosenFiles(TComponent* owner, std::vector<std::string> files) : TOpenDialog(owner), FChosen(std::move(files)) {}
+    bool Execute() override {
+        ++Runs;
+        Files = FChosen;
+        return !FChosen.empty();
+    }
+    int Runs = 0;
+
+private:
+    std::vector<std::string> FChosen;
+};
+
+// The columns of the row that hold text-dark pixels: first and last; -1, -1 when none.
+std::pair<int, int> DarkSpan(const QImage& shot, int top, int bottom) {
+    int first = -1, last = -1;
+    for (int x = 0; x < shot.width(); ++x)
+        for (int y = top; y < bottom; ++y)
+            if (qGray(shot.pixel(x, y)) < 100) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
 
 // The dialog's settings with every field it edits away from its default.
 TIniTov Edited(TIniTov t) {
@@ -269,6 +299,57 @@ TEST_F(TovPrefTest, AddingMusicChecksListedFilesAndAppendsNewOnes) {
     Click(pref->BtDelMusic);
     pref->StoreControls();
     EXPECT_EQ(settings->Music, (TMusicList{{"/m/b.mp3", true}}));
+}
+
+TEST_F(TovPrefTest, AddMusicAsksTheOpenDialogForSeveralMp3Files) {
+    ASSERT_NE(pref->OpenMusic1, nullptr);
+    EXPECT_EQ(pref->OpenMusic1->Name(), "OpenMusic1");
+    EXPECT_EQ(pref->OpenMusic1->Owner(), pref.get());
+    EXPECT_EQ(pref->OpenMusic1->Filter, "mp3|*.mp3");
+    EXPECT_EQ(pref->OpenMusic1->DefaultExt, "mp3");
+    EXPECT_TRUE(pref->OpenMusic1->Options.Contains(ofAllowMultiSelect));
+
+    settings->Music = {{"/m/a.mp3", false}};
+    pref->LoadControls();
+    TChosenFiles cancelled(nullptr, {}), chosen(nullptr, {"/m/a.mp3", "/m/new.mp3"});
+    TOpenDialog* own = pref->OpenMusic1;
+    pref->OpenMusic1 = &cancelled;
+    Click(pref->BtAddMusic);
+    EXPECT_EQ(cancelled.Runs, 1);
+    pref->StoreControls();
+    EXPECT_EQ(settings->Music, (TMusicList{{"/m/a.mp3", false}}));
+    pref->OpenMusic1 = &chosen;
+    Click(pref->BtAddMusic);
+    pref->StoreControls();
+    EXPECT_EQ(settings->Music, (TMusicList{{"/m/a.mp3", true}, {"/m/new.mp3", true}}));
+    pref->OpenMusic1 = own;
+}
+
+TEST_F(TovPrefTest, TheMusicListDrawsEachFileNameWithoutItsFolder) {
+    // A deep folder would run far past the name if it were drawn.
+    const std::string folder = "/a/very/long/folder/of/the/music/collection/";
+    for (uint8_t language : {uint8_t(0), uint8_t(1)}) {
+        settings->Tov.Language = language;
+        TTovPref form(nullptr, *settings);
+        form.GeometryStore = registry.get();
+        form.Prepare();
+        settings->Music = {{folder + "song.mp3", true}, {folder + "tune.mp3", false}};
+        form.ShowOnMusicTab();
+        ASSERT_TRUE(realx::ShowDrawn(form));
+        QApplication::processEvents();
+        const QImage list = form.MusicLS1->Widget()->grab().toImage();
+        const QFontMetrics metrics(form.MusicLS1->Widget()->font());
+        const int row = form.MusicLS1->ItemHeight();
+        const auto [first, last] = DarkSpan(list, 2, row);
+        ASSERT_GE(first, 0) << "nothing drawn in the first row";
+        // The check box, 2 pixels and the name, but not the folder.
+        const int name = metrics.horizontalAdvance("song.mp3");
+        EXPECT_LT(last, name + 48) << "first dark column " << first;
+        EXPECT_GT(last, name / 2);
+        EXPECT_TRUE(realx::SaveShot(realx::ShotOf(form),
+                                    QString("preferences-music-%1.png").arg(language == 0 ? "jp" : "en")));
+        form.Close();
+    }
 }
 
 TEST_F(TovPrefTest, InitialMusicListIsTheProgramsMusicOneLevelDeep) {

@@ -2,8 +2,26 @@
 #include "pictureview/qt/MacFrame.h"
 #include "pictureview/qt/MacGraphic.h"
 #include "ViewFixture.h"
+#include "platform/vcl/Canvas.h"
 
 namespace {
+// Opens the hooks the platform reaches through keys, the mouse and painting.
+class TOpenFrame : public TMacFrame {
+public:
+    using TMacFrame::TMacFrame;
+    using TMacFrame::DoAccelerator;
+    std::vector<std::string> Steps;
+
+protected:
+    void PaintSelf() override {
+        Steps.push_back("paint");
+        TMacFrame::PaintSelf();
+    }
+    void DoMouseDown(TMouseButton, TShiftState, int x, int y) override { Steps.push_back("down " + Xy(x, y)); }
+    void DoMouseUp(TMouseButton, TShiftState, int x, int y) override { Steps.push_back("up " + Xy(x, y)); }
+    static std::string Xy(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+};
+
 class MacFrame : public ViewTest {
 protected:
     static TColor At(const TMacFrame* f, int x, int y) { return TColor(f->FrameScan().Bitmap->PixelColor(x, y)); }
@@ -109,4 +127,65 @@ TEST_F(MacFrame, GraphicLoadsFittedAndKeepsTheFileSize) {
     g->SetLoadPictSize(Lpt_ImageSize);
     ASSERT_TRUE(g->LoadFromFile(path));
     EXPECT_EQ(g->PictBitmap()->Width(), 800);
+}
+
+TEST_F(MacFrame, PaintsTheFrameBitmapThroughItsOwnStepAndAtAnOffset) {
+    auto* f = Add<TOpenFrame>(0, 0, 58, 40);
+    f->SetYohakuH(2);
+    f->SetYohakuV(2);
+    auto pict = Filled(54, 36, clRed);
+    f->ShowBitmap(pict.get());
+    // The control's paint goes through PaintSelf and copies the frame bitmap.
+    const QImage shot = f->Widget()->grab().toImage();
+    EXPECT_NE(std::find(f->Steps.begin(), f->Steps.end(), "paint"), f->Steps.end());
+    EXPECT_EQ(shot.pixelColor(20, 20), QColor(Qt::red));
+    EXPECT_NE(shot.pixelColor(0, 0), QColor(Qt::red));
+    // Painted into another canvas at (30, 25): the same picture, moved.
+    QImage target(120, 90, QImage::Format_RGB32);
+    target.fill(Qt::blue);
+    {
+        TCanvas canvas(&target);
+        f->PaintToCanvas(canvas, 30, 25);
+    }
+    EXPECT_EQ(target.pixelColor(30 + 20, 25 + 20), QColor(Qt::red));
+    EXPECT_EQ(target.pixelColor(30 + 2, 25 + 2), QColor(Qt::red));
+    EXPECT_EQ(target.pixelColor(29, 24), QColor(Qt::blue));
+    EXPECT_EQ(target.pixelColor(30 + 58, 25 + 40), QColor(Qt::blue));
+    // Without a frame bitmap nothing is drawn.
+    f->FreeFrameBitmap();
+    QImage empty(60, 40, QImage::Format_RGB32);
+    empty.fill(Qt::blue);
+    {
+        TCanvas canvas(&empty);
+        f->PaintAt(canvas, 0, 0);
+    }
+    EXPECT_EQ(empty.pixelColor(20, 20), QColor(Qt::blue));
+}
+
+TEST_F(MacFrame, AcceleratorAndMouseReachTheFramesHooks) {
+    auto* f = Add<TOpenFrame>(0, 0, 100, 70);
+    int clicks = 0;
+    f->OnClick = [&](TObject*) { ++clicks; };
+    f->SetCaption("&Frame");
+    // The frame's accelerator is the picture control's (tested there as a table): it clicks the frame.
+    EXPECT_FALSE(f->DoAccelerator(U'f'));  // the form is not showing
+    ShowForm();
+    EXPECT_TRUE(f->DoAccelerator(U'f'));
+    EXPECT_EQ(clicks, 1);
+    // Alt with the accelerator: only while keys are enabled.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const int before = clicks;
+    QTest::keyClick(form.get(), Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(clicks, before);
+    f->KeyEnabled = true;
+    QTest::keyClick(form.get(), Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(clicks, before + 1);
+    f->Steps.clear();
+    QTest::mousePress(f->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 12));
+    QTest::mouseRelease(f->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 12));
+    std::vector<std::string> mouse;
+    for (const std::string& s : f->Steps)
+        if (s != "paint") mouse.push_back(s);
+    EXPECT_EQ(mouse, (std::vector<std::string>{"down 10,12", "up 10,12"}));
 }

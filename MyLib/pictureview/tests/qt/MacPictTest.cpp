@@ -432,7 +432,8 @@ TEST_F(MacPict, FileDatesStandInForAMissingShootingTime) {
         } else {
             EXPECT_EQ(p->ShotDate, k.Shot);
             EXPECT_EQ(p->FileDate, 0u);
-            EXPECT_EQ(p->FileSize, 0);
+            // A RAW picture's module gives the date but no size: the size is the file's all the same.
+            EXPECT_EQ(p->FileSize, 5000);
         }
         // the texts shown are made from the record as completed
         EXPECT_EQ(c->SizeText + " " + c->DateText, FormatPictSizeAndDate(*p));
