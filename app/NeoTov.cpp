@@ -289,6 +289,7 @@ void TNeoTov::CreateForms() {
     ApplySkinTo(FTovSetFont);
     FTovSetFont->PickColour = [this](TColor& color) { return PickColourFromPicture(color); };
     FTovYN = new TTovYN(this, FSettings.Form);
+    ApplySkinTo(FTovYN);
     ApplyFormLanguage(FTovYN);
     FTovShowPict = new TTovShowPict(this, FPhotos->FolderList(), FRaw->MacRaw1.get(), &FRaw->PictureDecoderLock());
     ApplyFormLanguage(FTovShowPict);
@@ -563,12 +564,7 @@ void TNeoTov::PnlTheme0Resize(TObject*) {
     if (list && page->Height() - list->Height() < 140) list->SetHeight(std::max(0, page->Height() - 140));
 }
 
-void TNeoTov::MidThumbSetBounds() {
-    // The folder list's size slider shows only while it lies right of the rotate-right icon.
-    auto* slider = dynamic_cast<TControl*>(FindComponent("LMacThumbSize"));
-    auto* icon = dynamic_cast<TControl*>(FindComponent("MtRotR"));
-    if (slider && icon) slider->SetVisible(icon->Left() + icon->Width() < slider->Left());
-}
+void TNeoTov::MidThumbSetBounds() { FPhotos->MidThumbSetBounds(this); }
 
 void TNeoTov::NotYet(const std::string& command) {
     SetStatusText(1, -1, command + (UILanguage() == 0 ? ": まだありません (not yet)" : ": not yet"));

@@ -33,7 +33,7 @@ namespace {
 
 constexpr TColor kPanelFace = RGB(232, 236, 242);
 // The sub-panel area under the theme tab.
-constexpr int kSubPanelWidth = 362;
+constexpr int kSubPanelWidth = 382;
 
 // A panel of the page's face filling its parent.
 TPanel* SubPanel(TComponent* owner, TWinControl* parent, const std::string& name) {
@@ -238,12 +238,13 @@ void TThemePage::BuildControls() {
 
     // Effect: transition, thumbnail style, interval, auto play and fade speed.
     TPanel* fx = FThemePanels[2];
-    SlideEffect = PlaceControl<TRadioGroup>(&FWindow, fx, "SlideEffect", 6, 2, 174, 112);
+    // Two columns wide enough for "写真フレーム".
+    SlideEffect = PlaceControl<TRadioGroup>(&FWindow, fx, "SlideEffect", 6, 2, 194, 112);
     SlideEffect->SetCaption("画像切替の効果");
     SlideEffect->SetColumns(2);
     SlideEffect->SetItems(kEffectItems[0]);
     SlideEffect->OnClick = [this](TObject* s) { SlideEffectClick(s); };
-    RdThumbStyle = PlaceControl<TRadioGroup>(&FWindow, fx, "RdThumbStyle", 184, 2, 172, 112);
+    RdThumbStyle = PlaceControl<TRadioGroup>(&FWindow, fx, "RdThumbStyle", 204, 2, 172, 112);
     RdThumbStyle->SetCaption("サムネイルの表示方法");
     RdThumbStyle->SetItems(kThumbStyleItems[0]);
     RdThumbStyle->OnClick = [this](TObject* s) { RdThumbStyleClick(s); };
