@@ -211,12 +211,12 @@ void TThemePage::BuildControls() {
                   [this](TObject* s) { PhotoSizeExit(s); }},
                  {&ThumbSize, "ThumbSize", "サムネイルサイズ(幅x高)", "Thumbnail size (w x h)", kThumbSizes,
                   [this](TObject* s) { ThumbSizeExit(s); }},
-                 {&ColRow, "ColRow", "サムネイル配置(行x列)", "Thumbnail layout (rows x columns)", ColRowItems(),
+                 {&ColRow, "ColRow", "サムネイル配置(行x列)", "Thumbnails (rows x cols)", ColRowItems(),
                   [this](TObject* s) { ColRowExit(s); }}};
     int y = 40;
     for (const auto& b : boxes) {
-        PlaceMacLabel(&FWindow, adv, std::string("Lb") + b.name, Bounds(10, y + 3, 134, 18), b.jp, b.us);
-        auto* box = PlaceControl<TSizeComboBox>(&FWindow, adv, b.name, 146, y, 130, 22);
+        PlaceMacLabel(&FWindow, adv, std::string("Lb") + b.name, Bounds(10, y + 3, 180, 18), b.jp, b.us);
+        auto* box = PlaceControl<TSizeComboBox>(&FWindow, adv, b.name, 194, y, 130, 22);
         box->Items().Assign(b.items);
         box->SetDropDownCount(16);
         box->OnExit = b.onExit;

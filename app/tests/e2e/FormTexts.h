@@ -13,6 +13,7 @@
 #include <QString>
 #include <QTreeView>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -164,7 +165,10 @@ inline std::vector<TProblem> WalkForm(TForm& form, bool english, const TAllowed&
     }
     for (const TShownText& text : shown)
         for (const TShownText& other : controls) {
-            if (other.Control == text.Control || TShownCaption::Of(*other.Control).size() > 0) continue;
+            // Two texts are compared above.
+            const bool isText = std::any_of(shown.begin(), shown.end(),
+                                            [&](const TShownText& t) { return t.Control == other.Control; });
+            if (other.Control == text.Control || isText) continue;
             if (other.Control->Widget()->parentWidget() != text.Control->Widget()->parentWidget()) continue;
             const QRect both = text.Ink.intersected(other.Rect);
             if (both.width() > 2 && both.height() > 2)

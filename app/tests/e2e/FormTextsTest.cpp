@@ -156,6 +156,7 @@ TEST(FormTexts, EveryFormInBothLanguagesShowsItsTextsWholeInsideTheirControlsAnd
         w.Hooks.ShowModalForm = [&](TForm& form) {
             if (auto* pref = dynamic_cast<TTovPref*>(&form)) {
                 for (int tab = 0; tab < 3; ++tab) {
+                    pref->MWinTab1->SetItemIndex(tab);
                     pref->MWinTab1TabSelect(pref->MWinTab1, tab);
                     walk(form, form.Name() + "-tab" + std::to_string(tab));
                 }
@@ -207,13 +208,17 @@ TEST(FormTexts, EveryFormInBothLanguagesShowsItsTextsWholeInsideTheirControlsAnd
             if (!form || walked.count(form) || dynamic_cast<TTovMidi*>(form)) continue;
             walk(*form, form->Name().empty() ? "unnamed" : form->Name());
         }
-        // The main window larger than its default size.
+        // The main window larger than its default size; the next start comes back to the default.
+        const TRect defaultBounds = w.BoundsRect();
+        EXPECT_EQ(defaultBounds.Width(), 720);
+        EXPECT_EQ(defaultBounds.Height(), 640);
         w.SetBounds(w.Left(), w.Top(), 1024, 768);
         Pause(200);
         for (int page = 0; page < 3; ++page) {
             w.SetPage(page);
             walk(w, "NeoTov-large-page" + std::to_string(page));
         }
+        w.SetBoundsRect(defaultBounds);
         EXPECT_GE(walked.size(), 17u);
         EXPECT_TRUE(problems.empty()) << tag << ": " << problems.size() << " problems\n" << Describe(problems);
     }
