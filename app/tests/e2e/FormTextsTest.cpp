@@ -19,12 +19,15 @@
 #include "app/TovMidi.h"
 #include "app/TovPref.h"
 #include "app/TovPublish.h"
+#include "app/TovSmallForms.h"
 #include "app/TovYN.h"
 #include "controls/qt/MacPrime.h"
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/e2e/FormTexts.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
+#include "base/qt/QtMessageBoxes.h"
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Timers.h"
 
 using namespace apptest;
@@ -201,7 +204,25 @@ TEST(FormTexts, EveryFormInBothLanguagesShowsItsTextsWholeInsideTheirControlsAnd
         w.Hooks.RunFolderDialog = nullptr;
         WhileModal([&] { w.Publish().MtOutFolderClick(nullptr); }, lookAtModal("SelectFolder"));
         WhileModal([&] { w.Preferences()->BtAddMusicClick(nullptr); }, lookAtModal("OpenMusic"));
-        WhileModal([&] { ShowMessageText(&w, 38, ""); }, lookAtModal("MessageBox"));
+        {
+            // The program's own message boxes, not the test's recorder.
+            TQtMessageBoxes shown(&w);
+            TMessageBoxesScope useShown(&shown);
+            WhileModal([&] { ShowMessageText(&w, 38, ""); }, lookAtModal("MessageBox"));
+            WhileModal([&] { ConfirmMessage(&w, 40, ""); }, lookAtModal("Question"));
+        }
+        // The drag window as it shows over the project list, a thumbnail's copy with its plus.
+        TBitmap thumb(120, 90);
+        thumb.Canvas().Brush().SetColor(RGB(200, 120, 60));
+        thumb.Canvas().FillRect(Rect(0, 0, 120, 90));
+        TDragForm& drag = *w.DragWindow();
+        drag.DragStart(&thumb);
+        QWidget* project = w.Photos().ProjectThumbs().Control()->Widget();
+        const QPoint topLeft = project->mapToGlobal(QPoint(0, 0));
+        const TRect over = Bounds(topLeft.x(), topLeft.y(), project->width(), project->height());
+        drag.DragMove({topLeft.x() + project->width() / 2, topLeft.y() + project->height() / 2}, true, over);
+        walk(drag, "DragForm");
+        drag.DragEnd();
         // Every other form the program has made; the music player is a hidden form, never shown.
         for (QWidget* top : QApplication::topLevelWidgets()) {
             auto* form = dynamic_cast<TForm*>(top);

@@ -137,6 +137,8 @@ TEST(Program, CtrlDigitsSwitchPagesWithTheirStatusTextsInBothLanguages) {
         // The step's text, until the scanned list names its folder there.
         EXPECT_TRUE(w.StatusText(1) == GetMessageText(32) || w.StatusText(1) == folder + "/")
             << "page 0 after start: " << w.StatusText(1);
+        // The scan's end names its folder in the same panel: the steps come after it.
+        ASSERT_TRUE(WaitForListIdle(w.Photos().FolderList()));
         const char* tag = language == 0 ? "jp" : "en";
         const struct {
             Qt::Key key;
