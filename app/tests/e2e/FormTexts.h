@@ -77,6 +77,7 @@ inline QRect TextRect(TControl& c, const QRect& onForm, int needed) {
 // Texts that are the user's, or that stay Japanese in the English window.
 struct TAllowed {
     std::vector<std::string> JapaneseControls;  // component names
+    std::vector<std::string> JapaneseForms;     // forms whose every text stays Japanese
 };
 
 inline QRect OnForm(const TControl& c, const TForm& form) {
@@ -88,10 +89,12 @@ inline QRect OnForm(const TControl& c, const TForm& form) {
 inline std::vector<TProblem> WalkForm(TForm& form, bool english, const TAllowed& allowed) {
     std::vector<TProblem> problems;
     const std::string formName = form.Name();
+    const bool japaneseForm = std::find(allowed.JapaneseForms.begin(), allowed.JapaneseForms.end(), formName) !=
+                              allowed.JapaneseForms.end();
+    if (japaneseForm) english = false;
     auto allowedJapanese = [&](const std::string& name) {
-        for (const std::string& n : allowed.JapaneseControls)
-            if (n == name) return true;
-        return false;
+        return std::find(allowed.JapaneseControls.begin(), allowed.JapaneseControls.end(), name) !=
+               allowed.JapaneseControls.end();
     };
     struct TShownText {
         TControl* Control;

@@ -35,11 +35,13 @@ using namespace formtexts;
 
 namespace {
 
-// Texts that stay Japanese in the English window: the developer menu's entries.
+// Texts that stay Japanese in the English window: the developer menu's entries and the developer's
+// tool window they open.
 const TAllowed kAllowed{{"MnTester", "Viewer1", "PhotoLSVert", "MnNoSort", "MnBlurTest", "MnMaskTransit",
                          "MnInitShellDB", "MnDebug", "MnTemplateMode", "BtSaveSWFAsTheme", "MnOpenPrjPref",
                          "MnSavePrjPref", "MnTest", "MnTest1", "MC1", "MnMenuNo", "MnShowOrg", "MnSetStdPrjPref",
-                         "MnRestorePrjtd"}};
+                         "MnRestorePrjtd"},
+                        {"MyDebug"}};
 
 // Cuts known and not yet mended, listed so that any other cut fails (none at present).
 bool NotYetMended(const TProblem&) { return false; }
@@ -223,6 +225,9 @@ TEST(FormTexts, EveryFormInBothLanguagesShowsItsTextsWholeInsideTheirControlsAnd
         drag.DragMove({topLeft.x() + project->width() / 2, topLeft.y() + project->height() / 2}, true, over);
         walk(drag, "DragForm");
         drag.DragEnd();
+        // The read-ahead window of a sort, and the developer's tool window.
+        w.Photos().MnReadClick(nullptr);
+        w.MnDebugClick(nullptr);
         // Every other form the program has made; the music player is a hidden form, never shown.
         for (QWidget* top : QApplication::topLevelWidgets()) {
             auto* form = dynamic_cast<TForm*>(top);
