@@ -33,6 +33,7 @@
 #include "base/core/Paths.h"
 #include "base/core/Resources.h"
 #include "base/qt/FolderTree.h"
+#include "base/qt/QtDialogTexts.h"
 #include "base/qt/forms/FormTranslation.h"
 #include "controls/qt/FormControls.h"
 #include "controls/qt/MacBasis.h"
@@ -210,6 +211,7 @@ void TNeoTov::StartUp() {
     SetBoundsRect(FSettings.Form.Bounds);
     ApplySettings();
     ApplyFormLanguage(this);
+    UseQtDialogTexts(UILanguage());
     InitMessageWordTables();
     SetSortWordsFrom(MessageWordTables());
     // The pictures' EXIF texts take the same words.

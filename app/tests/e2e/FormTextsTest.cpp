@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QListView>
+#include <QRegularExpression>
+#include <QToolButton>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -67,11 +69,18 @@ void WhileModal(const std::function<void()>& trigger, const std::function<void(Q
 // and label whole, each column of a file list as wide as its title and its widest entry.
 std::vector<TProblem> WalkWidgets(QWidget& window, const std::string& name, bool english) {
     std::vector<TProblem> problems;
+    // The file dialog speaks the window's language too (its paths and patterns aside).
+    const bool wantsJapanese = !english && qobject_cast<QFileDialog*>(&window);
+    auto englishOnly = [&](const QString& text) {
+        return wantsJapanese && !HasJapanese(text) && text.contains(QRegularExpression("[A-Za-z]{2}"));
+    };
     if (english && HasJapanese(window.windowTitle()))
         problems.push_back({name, name, window.windowTitle().toStdString(), "Japanese window title"});
     for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
         if (!b->isVisible() || b->text().isEmpty()) continue;
         if (english && HasJapanese(b->text())) problems.push_back({name, "button", b->text().toStdString(), "Japanese"});
+        if (englishOnly(b->text()) && !qobject_cast<QToolButton*>(b))
+            problems.push_back({name, "button", b->text().toStdString(), "English in the Japanese window"});
         if (b->sizeHint().width() > b->width() + 1)
             problems.push_back({name, "button", b->text().toStdString(),
                                 "text " + std::to_string(b->sizeHint().width()) + " px wide in " +
@@ -80,6 +89,8 @@ std::vector<TProblem> WalkWidgets(QWidget& window, const std::string& name, bool
     for (QLabel* l : window.findChildren<QLabel*>()) {
         if (!l->isVisible() || l->text().isEmpty() || l->wordWrap()) continue;
         if (english && HasJapanese(l->text())) problems.push_back({name, "label", l->text().toStdString(), "Japanese"});
+        if (englishOnly(l->text()))
+            problems.push_back({name, "label", l->text().toStdString(), "English in the Japanese window"});
         if (l->sizeHint().width() > l->width() + 1)
             problems.push_back({name, "label", l->text().toStdString(), "cut"});
     }
@@ -89,6 +100,7 @@ std::vector<TProblem> WalkWidgets(QWidget& window, const std::string& name, bool
             for (int col = 0; col < header->count(); ++col) {
             if (header->isSectionHidden(col)) continue;
             const QString title = view->model()->headerData(col, Qt::Horizontal).toString();
+            if (englishOnly(title)) problems.push_back({name, "column", title.toStdString(), "English in the Japanese window"});
             // The title with its margins, and the entries as the view measures them.
             int needed = QFontMetrics(header->font()).horizontalAdvance(title) + 12;
             for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
