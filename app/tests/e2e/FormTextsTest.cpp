@@ -257,7 +257,7 @@ TEST(FormTexts, EveryFormInBothLanguagesShowsItsTextsWholeInsideTheirControlsAnd
             walk(w, "NeoTov-large-page" + std::to_string(page));
         }
         w.SetBoundsRect(defaultBounds);
-        EXPECT_GE(walked.size(), 17u);
+        EXPECT_GE(walked.size(), 20u) << "forms walked";
         EXPECT_TRUE(problems.empty()) << tag << ": " << problems.size() << " problems\n" << Describe(problems);
     }
     SetStoredLanguage(1);
