@@ -35,6 +35,7 @@
 #include "base/core/Paths.h"
 #include "base/core/Resources.h"
 #include "base/qt/FolderTree.h"
+#include "base/qt/QtDialogTexts.h"
 #include "base/qt/forms/FormTranslation.h"
 #include "controls/qt/FormControls.h"
 #include "controls/qt/MacBasis.h"
@@ -219,6 +220,7 @@ void TNeoTov::StartUp() {
     SetBoundsRect(FSettings.Form.Bounds);
     ApplySettings();
     ApplyFormLanguage(this);
+    UseQtDialogTexts(UILanguage());
     InitMessageWordTables();
     SetSortWordsFrom(MessageWordTables());
     // The pictures' EXIF texts take the same words.
@@ -321,6 +323,7 @@ void TNeoTov::CreateForms() {
     ApplySkinTo(FTovSetFont);
     FTovSetFont->PickColour = [this](TColor& color) { return PickColourFromPicture(color); };
     FTovYN = new TTovYN(this, FSettings.Form);
+    ApplySkinTo(FTovYN);
     ApplyFormLanguage(FTovYN);
     FTovShowPict = new TTovShowPict(this, FPhotos->FolderList(), FRaw->MacRaw1.get(), &FRaw->PictureDecoderLock());
     ApplyFormLanguage(FTovShowPict);
@@ -613,12 +616,7 @@ void TNeoTov::PnlTheme0Resize(TObject*) {
     if (list && page->Height() - list->Height() < 140) list->SetHeight(std::max(0, page->Height() - 140));
 }
 
-void TNeoTov::MidThumbSetBounds() {
-    // The folder list's size slider shows only while it lies right of the rotate-right icon.
-    auto* slider = dynamic_cast<TControl*>(FindComponent("LMacThumbSize"));
-    auto* icon = dynamic_cast<TControl*>(FindComponent("MtRotR"));
-    if (slider && icon) slider->SetVisible(icon->Left() + icon->Width() < slider->Left());
-}
+void TNeoTov::MidThumbSetBounds() { FPhotos->MidThumbSetBounds(this); }
 
 void TNeoTov::NotYet(const std::string& command) {
     SetStatusText(1, -1, command + (UILanguage() == 0 ? ": まだありません (not yet)" : ": not yet"));

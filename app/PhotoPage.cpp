@@ -23,6 +23,7 @@
 #include "base/qt/FolderTree.h"
 #include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
+#include "controls/qt/MacSlider.h"
 #include "controls/qt/NeoBlue.h"
 #include "controls/qt/NeoGradPanel.h"
 #include "controls/qt/SkinServices.h"
@@ -202,10 +203,11 @@ void TPhotoPage::BuildFolderList() {
 void TPhotoPage::BuildProjectList() {
     PnlPrj = Bar(&FWindow, PnlPhoto0, "PnlPrj", alClient, 0);
     TPanel* prjTools = PnlPrjTools = Bar(&FWindow, PnlPrj, "PnlPrjTools", alTop, 34);
+    // The project's name follows its tools (LayOutToolBars), so that a long name pushes none away.
     LBCurPrj = PlaceControl<TLabel>(&FWindow, prjTools, "LBCurPrj", 8, 10, 118, 16);
     LBCurPrj->SetAutoSize(false);
     LBCurPrj->SetTransparent(true);
-    int x = 130;
+    int x = 8;
     const struct {
         TMacIcon** field;
         const char* name;
@@ -301,6 +303,7 @@ void TPhotoPage::PhotoLSShowNewList() {
     const std::string text = name.empty() || name == "@@workset" ? GetMessageText(71) : MessageTextWith(70, name);
     FWindow.SetStatusText(0, -1, text);
     LBCurPrj->SetCaption(text);
+    LayOutToolBars();
 }
 
 void TPhotoPage::UpdateProjectButtons(bool on) {
@@ -516,8 +519,33 @@ void TPhotoPage::BuildShellPopup() {
 }
 
 void TPhotoPage::Layout() {
-    MyShell1->SetWidth(std::max(200, FWindow.Width() / 2));
+    // The tree takes two fifths, and leaves the lists' tool bars the 450 pixels their tools and a
+    // short project name need.
+    MyShell1->SetWidth(std::max(200, std::min(FWindow.Width() * 2 / 5, FWindow.Width() - 450)));
     PnlPhoto0Resize(nullptr);
+    LayOutToolBars();
+}
+
+void TPhotoPage::LayOutToolBars() {
+    if (!LMacThumbSize) return;  // the bars are still being built
+    // The buttons have taken their skins' sizes by now: each tool follows the one before it.
+    int x = MtOpen->Left() + MtOpen->Width() + 8;
+    for (TControl* c : std::initializer_list<TControl*>{BtAdd, BtAddAll, MtSingleColumn}) {
+        c->SetLeft(x);
+        x = c->Left() + c->Width() + 4;
+    }
+    x = MtRotR->Left() + MtRotR->Width() + 8;
+    for (TControl* c : std::initializer_list<TControl*>{BtEdit, BtDel}) {
+        c->SetLeft(x);
+        x = c->Left() + c->Width() + 4;
+    }
+    // The name takes the room its text needs, up to the bar's end; the slider shows right of it.
+    TCanvas measure;
+    measure.Font().Assign(LBCurPrj->Font());
+    const int needed = measure.TextWidth(LBCurPrj->Caption()) + 2;
+    LBCurPrj->SetBounds(x + 4, LBCurPrj->Top(), std::max(0, std::min(needed, PnlPrjTools->Width() - x - 8)),
+                        LBCurPrj->Height());
+    LMacThumbSize->SetVisible(LBCurPrj->Left() + needed + 4 < LMacThumbSize->Left());
 }
 
 void TPhotoPage::FinishCreation() {

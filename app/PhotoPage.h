@@ -142,8 +142,10 @@ public:
     void MnRefreshTreeClick(TObject* Sender);
     void MnShowLineClick(TObject* Sender);
     void MnExpandAllClick(TObject* Sender);
-    // The folder list's slider shows only while it is clear of the rotate icons.
+    // The folder list's slider shows only while it is clear of the project bar's tools and name.
     void MidThumbSetBounds(TObject* Sender);
+    // The tools of the two list bars in a row each, the project's name after its tools.
+    void LayOutToolBars();
     void ResortProject();
 
     // The lists' and the tree's events.

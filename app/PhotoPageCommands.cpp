@@ -255,9 +255,7 @@ void TPhotoPage::ShowSizeSettings() {
     FPhotoLS->SetThumbRatio(project);
 }
 
-void TPhotoPage::MidThumbSetBounds(TObject*) {
-    LMacThumbSize->SetVisible(BtDel->Left() + BtDel->Width() < LMacThumbSize->Left());
-}
+void TPhotoPage::MidThumbSetBounds(TObject*) { LayOutToolBars(); }
 
 void TPhotoPage::MtSingleColumnClick(TObject*) {
     FMacThumb->SetSingleColumn(!FMacThumb->SingleColumn());

@@ -89,8 +89,10 @@ std::string TPickColor::HistoryFile() const { return FSettings.Folders.DataFolde
 
 void TPickColor::BuildMenu() {
     MainMenu1 = new TMainMenu(this);
-    auto item = [this](TMenuItem* parent, const std::string& caption, const std::string& keys, TNotifyEvent click) {
+    auto item = [this](TMenuItem* parent, const std::string& name, const std::string& caption, const std::string& keys,
+                       TNotifyEvent click) {
         auto* m = new TMenuItem(this);
+        m->SetName(name);
         m->SetCaption(caption);
         if (!keys.empty()) m->SetShortCut(keys);
         m->OnClick = std::move(click);
@@ -98,20 +100,20 @@ void TPickColor::BuildMenu() {
         return m;
     };
     TMenuItem& root = MainMenu1->Items();
-    TMenuItem* file = item(&root, "ファイル(&F)", "", nullptr);
-    MnOpen = item(file, "画像を開く(&O)", "Ctrl+O", [this](TObject*) {
+    TMenuItem* file = item(&root, "MnFile", "ファイル(&F)", "", nullptr);
+    MnOpen = item(file, "MnOpen", "画像を開く(&O)", "Ctrl+O", [this](TObject*) {
         if (RunOpenDialog(*OpenPict1)) ShowFile(OpenPict1->FileName);
     });
-    MnClose = item(file, "閉じる", "", [this](TObject*) { Close(); });
-    TMenuItem* tools = item(&root, "操作(&T)", "", nullptr);
-    MnSelect = item(tools, "現在の色を選択", "Ctrl+S", [this](TObject* s) { BtSelectClick(s); });
-    MnAdd = item(tools, "履歴に追加", "Ctrl+A", [this](TObject* s) { BtAddClick(s); });
-    MnDel = item(tools, "履歴から削除", "Ctrl+D", [this](TObject* s) { BtDelClick(s); });
-    MnClearHist = item(tools, "色の履歴を初期化", "", [this](TObject*) {
+    MnClose = item(file, "MnClose", "閉じる", "", [this](TObject*) { Close(); });
+    TMenuItem* tools = item(&root, "MnTools", "操作(&T)", "", nullptr);
+    MnSelect = item(tools, "MnSelect", "現在の色を選択", "Ctrl+S", [this](TObject* s) { BtSelectClick(s); });
+    MnAdd = item(tools, "MnAdd", "履歴に追加", "Ctrl+A", [this](TObject* s) { BtAddClick(s); });
+    MnDel = item(tools, "MnDel", "履歴から削除", "Ctrl+D", [this](TObject* s) { BtDelClick(s); });
+    MnClearHist = item(tools, "MnClearHist", "色の履歴を初期化", "", [this](TObject*) {
         if (ConfirmMessage(this, 40, "")) MyColorBox1->ClearColors();
     });
-    TMenuItem* help = item(&root, "ヘルプ(&H)", "", nullptr);
-    MnHelp = item(help, "ヘルプ", "F1", [this](TObject* s) {
+    TMenuItem* help = item(&root, "MnHelpMenu", "ヘルプ(&H)", "", nullptr);
+    MnHelp = item(help, "MnHelp", "ヘルプ", "F1", [this](TObject* s) {
         if (OnHelp) OnHelp(s);
     });
     MainMenu1->AttachTo(this);

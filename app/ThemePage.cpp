@@ -33,7 +33,7 @@ namespace {
 
 constexpr TColor kPanelFace = RGB(232, 236, 242);
 // The sub-panel area under the theme tab.
-constexpr int kSubPanelWidth = 362;
+constexpr int kSubPanelWidth = 382;
 
 // A panel of the page's face filling its parent.
 TPanel* SubPanel(TComponent* owner, TWinControl* parent, const std::string& name) {
@@ -211,12 +211,12 @@ void TThemePage::BuildControls() {
                   [this](TObject* s) { PhotoSizeExit(s); }},
                  {&ThumbSize, "ThumbSize", "サムネイルサイズ(幅x高)", "Thumbnail size (w x h)", kThumbSizes,
                   [this](TObject* s) { ThumbSizeExit(s); }},
-                 {&ColRow, "ColRow", "サムネイル配置(行x列)", "Thumbnail layout (rows x columns)", ColRowItems(),
+                 {&ColRow, "ColRow", "サムネイル配置(行x列)", "Thumbnails (rows x cols)", ColRowItems(),
                   [this](TObject* s) { ColRowExit(s); }}};
     int y = 40;
     for (const auto& b : boxes) {
-        PlaceMacLabel(&FWindow, adv, std::string("Lb") + b.name, Bounds(10, y + 3, 134, 18), b.jp, b.us);
-        auto* box = PlaceControl<TSizeComboBox>(&FWindow, adv, b.name, 146, y, 130, 22);
+        PlaceMacLabel(&FWindow, adv, std::string("Lb") + b.name, Bounds(10, y + 3, 180, 18), b.jp, b.us);
+        auto* box = PlaceControl<TSizeComboBox>(&FWindow, adv, b.name, 194, y, 130, 22);
         box->Items().Assign(b.items);
         box->SetDropDownCount(16);
         box->OnExit = b.onExit;
@@ -238,12 +238,13 @@ void TThemePage::BuildControls() {
 
     // Effect: transition, thumbnail style, interval, auto play and fade speed.
     TPanel* fx = FThemePanels[2];
-    SlideEffect = PlaceControl<TRadioGroup>(&FWindow, fx, "SlideEffect", 6, 2, 174, 112);
+    // Two columns wide enough for "写真フレーム".
+    SlideEffect = PlaceControl<TRadioGroup>(&FWindow, fx, "SlideEffect", 6, 2, 194, 112);
     SlideEffect->SetCaption("画像切替の効果");
     SlideEffect->SetColumns(2);
     SlideEffect->SetItems(kEffectItems[0]);
     SlideEffect->OnClick = [this](TObject* s) { SlideEffectClick(s); };
-    RdThumbStyle = PlaceControl<TRadioGroup>(&FWindow, fx, "RdThumbStyle", 184, 2, 172, 112);
+    RdThumbStyle = PlaceControl<TRadioGroup>(&FWindow, fx, "RdThumbStyle", 204, 2, 172, 112);
     RdThumbStyle->SetCaption("サムネイルの表示方法");
     RdThumbStyle->SetItems(kThumbStyleItems[0]);
     RdThumbStyle->OnClick = [this](TObject* s) { RdThumbStyleClick(s); };

@@ -139,7 +139,7 @@ void TTovPref::BuildFlashPanel() {
     ChUseNumMenu = Check(p, "ChUseNumMenu", right, top, width,
                          "サムネイル下に番号メニューを表示:", "Number menu below the thumbnails:");
     ChUseInfoBtn = Check(p, "ChUseInfoBtn", right, top + kRow, width, "画像情報(コメント)を表示",
-                         "Show the picture information (comment)");
+                         "Show picture info (comment)");
     ChImgCtrlOn = Check(p, "ChImgCtrlOn", right, top + 2 * kRow, width,
                         "画像コントローラを表示 :", "Show the picture controller:");
     ChBigCtrlOn = Check(p, "ChBigCtrlOn", right, top + 3 * kRow, width,

@@ -21,6 +21,9 @@ TTovYN::TTovYN(TComponent* owner, TTovFormSettings& stored) : TForm(owner), FSto
     Label1 = new TLabel(this);
     Label1->SetName("Label1");
     Label1->SetParent(this);
+    // The question wraps inside its fixed box: a label sizing itself to one question would be
+    // too narrow for the next.
+    Label1->SetAutoSize(false);
     Label1->SetBounds(60, 16, 344, 70);
     Label1->SetWordWrap(true);
     ChHideLater = new TMacCheck(this);

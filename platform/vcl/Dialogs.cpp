@@ -4,6 +4,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QTreeView>
+
+#include <algorithm>
 
 std::vector<std::string> FilterToNameFilters(const std::string& filter) {
     std::vector<std::string> parts;
@@ -22,6 +27,19 @@ std::vector<std::string> FilterToNameFilters(const std::string& filter) {
         out.push_back(parts[i] + " (" + patterns + ")");
     }
     return out;
+}
+
+void FitFileDialogColumns(QFileDialog& dialog) {
+    dialog.setViewMode(QFileDialog::Detail);
+    for (QTreeView* view : dialog.findChildren<QTreeView*>()) {
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    // Room for the name beside the size, type and date columns, and for the places' names.
+    dialog.resize(std::max(dialog.width(), 860), std::max(dialog.height(), 480));
+    if (auto* splitter = dialog.findChild<QSplitter*>("splitter")) splitter->setSizes({200, dialog.width() - 200});
 }
 
 bool TOpenDialog::Execute() { return Run(false); }
@@ -43,6 +61,7 @@ bool TOpenDialog::Run(bool save) {
     if (!DefaultExt.empty()) d.setDefaultSuffix(QString::fromStdString(DefaultExt));
     if (!InitialDir.empty()) d.setDirectory(QString::fromStdString(InitialDir));
     if (!FileName.empty()) d.selectFile(QString::fromStdString(FileName));
+    FitFileDialogColumns(d);
     if (d.exec() != QDialog::Accepted) return false;
     Files.clear();
     for (const QString& f : d.selectedFiles()) Files.push_back(f.toStdString());

@@ -17,6 +17,12 @@ enum TOpenOption {
 };
 using TOpenOptions = TSet<TOpenOption>;
 
+class QFileDialog;
+
+// Gives the program's own file dialog room for its columns: each column of the detail list as wide
+// as its title and entries, the name column the rest. Both the file and the folder dialogs use it.
+void FitFileDialogColumns(QFileDialog& dialog);
+
 // "Text files|*.txt|All|*.*" as Qt name filters: "Text files (*.txt)", "All (*.*)".
 std::vector<std::string> FilterToNameFilters(const std::string& filter);
 

@@ -5,13 +5,15 @@
 #include <QFileInfo>
 #include <QScreen>
 
+#include "platform/vcl/Dialogs.h"
+
 void CenterBrowseDialog(QWidget& dialog) {
   QWidget* active = QApplication::activeWindow();
   QScreen* screen = active ? active->screen() : QApplication::primaryScreen();
   if (!screen) return;
   // Centred across, a third from the top.
   QRect area = screen->availableGeometry();
-  QSize size = dialog.isVisible() ? dialog.size() : dialog.sizeHint();
+  QSize size = dialog.isVisible() ? dialog.size() : dialog.size().expandedTo(dialog.sizeHint());
   dialog.move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 3);
 }
 
@@ -29,6 +31,7 @@ bool TSelectFolder::Execute() {
     // Qt's own dialog in both styles: it can make folders, and it works without a desktop portal.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setOption(QFileDialog::DontResolveSymlinks, true);
+    FitFileDialogColumns(dialog);
     CenterBrowseDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     QFileInfo chosen(dialog.selectedFiles().front());

@@ -16,7 +16,8 @@ std::vector<std::string> Items(const char* list) { return SplitToList(list, "+")
 
 TColorPickerForm::TColorPickerForm(TComponent* owner)
     : TForm(owner), FField(FieldSize, FieldSize, QImage::Format_RGB32) {
-    SetBounds(0, 0, 453, 313);
+    // Wider than its first design: the groups hold "Luminosity" and "赤レベル" whole.
+    SetBounds(0, 0, 492, 313);
     SetCaption("色の選択");
     SetFormStyle(fsStayOnTop);
     SetPosition(poScreenCenter);
@@ -29,35 +30,35 @@ TColorPickerForm::TColorPickerForm(TComponent* owner)
     ColorListPaintBox->SetName("ColorListPaintBox");
     GradPaintBox = add(new TPickerBox(this), 272, 8, BarWidth, FieldSize);
     GradPaintBox->SetName("GradPaintBox");
-    FadeRadioGroup = add(new TRadioGroup(this), 302, 4, 82, 82);
+    FadeRadioGroup = add(new TRadioGroup(this), 302, 4, 98, 82);
     FadeRadioGroup->Font().SetSize(8);
     FadeRadioGroup->SetCaption("カラーリング");
     FadeRadioGroup->SetItems(Items("色相 +彩度+明度"));
-    ColorRadioGroup = add(new TRadioGroup(this), 387, 4, 62, 82);
+    ColorRadioGroup = add(new TRadioGroup(this), 404, 4, 80, 82);
     ColorRadioGroup->Font().SetSize(8);
     ColorRadioGroup->SetCaption("プライマリ");
     ColorRadioGroup->SetItems(Items("赤レベル+緑レベル+青レベル"));
     TEdit** boxes[] = {&UHEd, &USEd, &UBEd, &RedEd, &GreenEd, &BlueEd};
     const char* names[] = {"UHEd", "USEd", "UBEd", "RedEd", "GreenEd", "BlueEd"};
     for (int i = 0; i < 6; ++i) {
-        *boxes[i] = add(new TEdit(this), i < 3 ? 302 : 387, 92 + 24 * (i % 3), i < 3 ? 82 : 62, 21);
+        *boxes[i] = add(new TEdit(this), i < 3 ? 302 : 404, 92 + 24 * (i % 3), i < 3 ? 98 : 80, 21);
         (*boxes[i])->SetName(names[i]);
     }
     ColorPanel = add(new TGroupBox(this), 8, 0, 0, 0);
     ColorPanel->SetCaption("ﾃﾝﾎﾟﾗﾘ ﾊﾟﾚｯﾄ");
-    ColorPanel->SetBounds(302, 164, 145, 90);
+    ColorPanel->SetBounds(302, 164, 182, 90);
     ColCelPaintBox = add(new TPickerBox(this), 12, 20, 7 * 16 + 1, 4 * 16 + 1, ColorPanel);
     ColCelPaintBox->SetName("ColCelPaintBox");
     Label1 = add(new TLabel(this), 8, 276, 100, 16);
     Label1->SetCaption("選択色");
     GetShape = add(new TMacShape(this), 112, 270, 80, 26);
     GetShape->SetShape(stRectangle);
-    OKBtn = add(new TButton(this), 272, 272, 80, 26);
+    OKBtn = add(new TButton(this), 312, 272, 80, 26);
     OKBtn->SetName("OKBtn");
     OKBtn->SetCaption("O   K");
     OKBtn->SetDefault(true);
     OKBtn->SetModalResult(mrOk);
-    CancelBtn = add(new TButton(this), 362, 272, 80, 26);
+    CancelBtn = add(new TButton(this), 404, 272, 80, 26);
     CancelBtn->SetName("CancelBtn");
     CancelBtn->SetCaption("ｷｬﾝｾﾙ");
     CancelBtn->SetCancel(true);
@@ -89,6 +90,7 @@ TColorPickerForm::TColorPickerForm(TComponent* owner)
 void TColorPickerForm::SetEnglishTexts() {
     SetCaption("Color Picker");
     CancelBtn->SetCaption("Cancel");
+    OKBtn->SetCaption("OK");
     FadeRadioGroup->SetCaption("Coloring");
     ColorRadioGroup->SetCaption("Primary");
     ColorPanel->SetCaption("Palette");

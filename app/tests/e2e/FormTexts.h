@@ -1,12 +1,19 @@
 #pragma once
 // Walks the texts of a form's controls as the user sees them: whether each fits its control,
 // stays inside its parent, is drawn over another text, and is in the window's language.
+#include <QAbstractButton>
 #include <QAction>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRadioButton>
 #include <QRect>
 #include <QRegularExpression>
 #include <QString>
+#include <QTreeView>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,16 +55,29 @@ inline QStringList CaptionLines(const std::string& caption) {
     return text.split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts);
 }
 
-// What a control needs beside its text: the check box's box, a button's frame.
-inline int FrameOf(const TControl& c) {
+// What a control needs beside its text: the check box's box, a button's frame, a group's title
+// margins. A skinned check box draws its text 4 pixels right of its skin's box.
+inline int FrameOf(TControl& c) {
     if (dynamic_cast<const TCheckBox*>(&c) || dynamic_cast<const TRadioButton*>(&c)) return 22;
     if (dynamic_cast<const TButton*>(&c)) return 8;
+    if (dynamic_cast<const TGroupBox*>(&c)) return 16;
+    if (auto* check = dynamic_cast<TMacCheck*>(&c)) return std::max(check->Mask().CellWidth(), 13) + 4;
     return 0;
+}
+
+// Where a control's text is drawn, on the form: from the left for check boxes and left-aligned
+// labels, else the whole control.
+inline QRect TextRect(TControl& c, const QRect& onForm, int needed) {
+    auto* label = dynamic_cast<TLabel*>(&c);
+    const bool fromLeft = dynamic_cast<TMacCheck*>(&c) || dynamic_cast<TCheckBox*>(&c) ||
+                          (label && label->Alignment() == taLeftJustify && !label->WordWrap());
+    return fromLeft ? QRect(onForm.left(), onForm.top(), std::min(needed, onForm.width()), onForm.height()) : onForm;
 }
 
 // Texts that are the user's, or that stay Japanese in the English window.
 struct TAllowed {
     std::vector<std::string> JapaneseControls;  // component names
+    std::vector<std::string> JapaneseForms;     // forms whose every text stays Japanese
 };
 
 inline QRect OnForm(const TControl& c, const TForm& form) {
@@ -69,14 +89,17 @@ inline QRect OnForm(const TControl& c, const TForm& form) {
 inline std::vector<TProblem> WalkForm(TForm& form, bool english, const TAllowed& allowed) {
     std::vector<TProblem> problems;
     const std::string formName = form.Name();
+    const bool japaneseForm = std::find(allowed.JapaneseForms.begin(), allowed.JapaneseForms.end(), formName) !=
+                              allowed.JapaneseForms.end();
+    if (japaneseForm) english = false;
     auto allowedJapanese = [&](const std::string& name) {
-        for (const std::string& n : allowed.JapaneseControls)
-            if (n == name) return true;
-        return false;
+        return std::find(allowed.JapaneseControls.begin(), allowed.JapaneseControls.end(), name) !=
+               allowed.JapaneseControls.end();
     };
     struct TShownText {
         TControl* Control;
         QRect Rect;
+        QRect Ink;  // where its text is drawn
     };
     std::vector<TShownText> shown;
     if (english && HasJapanese(QString::fromStdString(form.Caption())))
@@ -120,8 +143,41 @@ inline std::vector<TProblem> WalkForm(TForm& form, bool english, const TAllowed&
                 problems.push_back({formName, name, caption, "outside its parent's " + std::to_string(room.width()) +
                                                                   " x " + std::to_string(room.height())});
         }
-        if (!dynamic_cast<TPanel*>(c) && !dynamic_cast<TGroupBox*>(c)) shown.push_back({c, OnForm(*c, form)});
+        if (!dynamic_cast<TPanel*>(c) && !dynamic_cast<TGroupBox*>(c))
+            shown.push_back({c, OnForm(*c, form), TextRect(*c, OnForm(*c, form), needed)});
+        // A radio group's items, each in its column.
+        if (dynamic_cast<TRadioGroup*>(c))
+            for (QRadioButton* item : c->Widget()->findChildren<QRadioButton*>()) {
+                const QString text = item->text();
+                if (english && HasJapanese(text) && !allowedJapanese(name))
+                    problems.push_back({formName, name, text.toStdString(), "Japanese item"});
+                if (item->isVisible() && item->sizeHint().width() > item->width() + 1)
+                    problems.push_back({formName, name, text.toStdString(),
+                                        "item " + std::to_string(item->sizeHint().width()) + " px wide in " +
+                                            std::to_string(item->width())});
+            }
     }
+    // Every control that shows, text or not: a text drawn under another control is cut by it.
+    std::vector<TShownText> controls;
+    for (int i = 0; i < form.ComponentCount(); ++i) {
+        auto* c = dynamic_cast<TControl*>(form.Components(i));
+        if (!c || !c->Widget() || !c->Showing() || dynamic_cast<TForm*>(c) || dynamic_cast<TPanel*>(c) ||
+            dynamic_cast<TGroupBox*>(c))
+            continue;
+        controls.push_back({c, OnForm(*c, form), OnForm(*c, form)});
+    }
+    for (const TShownText& text : shown)
+        for (const TShownText& other : controls) {
+            // Two texts are compared above.
+            const bool isText = std::any_of(shown.begin(), shown.end(),
+                                            [&](const TShownText& t) { return t.Control == other.Control; });
+            if (other.Control == text.Control || isText) continue;
+            if (other.Control->Widget()->parentWidget() != text.Control->Widget()->parentWidget()) continue;
+            const QRect both = text.Ink.intersected(other.Rect);
+            if (both.width() > 2 && both.height() > 2)
+                problems.push_back({formName, text.Control->Name() + " / " + other.Control->Name(),
+                                    TShownCaption::Of(*text.Control), "text drawn under a control"});
+        }
     // Two texts of the same parent drawn over each other.
     for (size_t a = 0; a < shown.size(); ++a)
         for (size_t b = a + 1; b < shown.size(); ++b) {

@@ -134,7 +134,7 @@ TEST(ControlsForm, ColourPickerInEnglish) {
         picker.Setup(csHex, DefaultCustomColors(), RGBToColor(230, 120, 40), mode);
         picker.SetEnglishTexts();
         const QImage shot = realx::ShownShot(picker);
-        ASSERT_EQ(shot.width(), 453);
+        ASSERT_EQ(shot.width(), 492);
         EXPECT_TRUE(realx::SaveShot(shot, mode == csHue ? "colour-picker-hue.png" : "colour-picker-green.png"));
         picker.Hide();
     }
