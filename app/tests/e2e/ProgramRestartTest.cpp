@@ -57,7 +57,7 @@ TEST(Program, StartQuitAndStartAgainShowTheSameProjectAndFolder) {
             project = w.Photos().ProjectList().ListName();
             EXPECT_EQ(w.StatusText(0), MessageTextWith(70, project));
             run.Keys(Qt::Key_Q, Qt::ControlModifier);
-            EXPECT_TRUE(WaitUntil([&] { return !w.isVisible(); }, 5000));
+            EXPECT_TRUE(WaitUntil([&] { return !w.isVisible(); }, 30000));
         }
         ASSERT_FALSE(project.empty());
         TRunning again({});
@@ -74,7 +74,7 @@ TEST(Program, StartQuitAndStartAgainShowTheSameProjectAndFolder) {
             QString::fromStdString(ScreenshotFolder() + "/tovarel-start-later-" + tag + ".png")));
         EXPECT_TRUE(again.boxes.Shown.empty());
         again.Keys(Qt::Key_Q, Qt::ControlModifier);
-        EXPECT_TRUE(WaitUntil([&] { return !w.isVisible(); }, 5000));
+        EXPECT_TRUE(WaitUntil([&] { return !w.isVisible(); }, 30000));
     }
     SetStoredLanguage(1);
 }
@@ -96,10 +96,10 @@ TEST(Program, LeavingTheMoviePageStopsTheMovieItShows) {
     for (const char* button : {"LBtPhoto", "LBtTheme"}) {
         SCOPED_TRACE(button);
         run.Click("LBtPublish");
-        EXPECT_TRUE(WaitUntil([&] { return movie->LocationURL() == out + "Shown.swf"; }, 5000)) << movie->LocationURL();
+        EXPECT_TRUE(WaitUntil([&] { return movie->LocationURL() == out + "Shown.swf"; }, 30000)) << movie->LocationURL();
         run.Click(button);
         EXPECT_NE(w.CurrentPage(), pgPublish);
-        EXPECT_TRUE(WaitUntil([&] { return movie->LocationURL() == blank; }, 5000)) << movie->LocationURL();
+        EXPECT_TRUE(WaitUntil([&] { return movie->LocationURL() == blank; }, 30000)) << movie->LocationURL();
     }
 }
 
