@@ -23,7 +23,7 @@
 
 namespace realx {
 
-// Runs events until done() holds or ms have passed; whether it holds. The browser views' engine runs
+// Runs events until done() holds or ms have passed; whether it held. The browser views' engine runs
 // its work on this thread's event loop: QTest::qWait and qWaitFor sleep 10 ms after each pass of
 // events, which makes a page load about ten times slower. This runs the event loop itself and looks at
 // the condition every 10 ms.
@@ -32,8 +32,14 @@ inline bool WaitUntil(const std::function<bool()>& done, int ms) {
     if (ms <= 0) return false;
     QEventLoop loop;
     QTimer poll, limit;
+    // Met once is met: a state that changes again right after (a list's scan that starts its
+    // pre-read) still ended the wait at the event.
+    bool met = false;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
+        if (done()) {
+            met = true;
+            loop.quit();
+        }
     });
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     poll.start(10);
@@ -41,7 +47,7 @@ inline bool WaitUntil(const std::function<bool()>& done, int ms) {
     limit.setTimerType(Qt::PreciseTimer);
     limit.start(ms);
     loop.exec();
-    return done();
+    return met || done();
 }
 
 // Runs events for ms.
