@@ -137,12 +137,15 @@ TEST(Program, QuittingWithTheProjectListWindowOpenEndsTheProcessOnEveryPage) {
             x.Close(window);
         else
             ASSERT_TRUE(x.Keys({TXInput::XK_Control_L, 'q'}));
-        const bool ended = process.waitForFinished(10000);
+        // The key's own wait runs events: the end may be seen there already, and a wait on a process
+        // that has ended answers false.
+        const bool ended = process.state() == QProcess::NotRunning || process.waitForFinished(30000);
         EXPECT_TRUE(ended);
         if (!ended) {
             process.kill();
             process.waitForFinished(3000);
         }
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0);
     }
 }
