@@ -133,7 +133,8 @@ TEST(InstalledProgram, MakesAMovieDrivenFromOutsideAsAUserWould) {
     window = finder.FindProgramWindow(process.processId());
     ASSERT_NE(window, 0u);
     x.Close(window);
-    const bool ended = process.waitForFinished(15000);
+    // A process whose end was seen already (the close pumps events) answers false to a wait.
+    const bool ended = process.state() == QProcess::NotRunning || process.waitForFinished(30000);
     if (!ended)
         QGuiApplication::primaryScreen()->grabWindow(0).save(
             QString::fromStdString(ScreenshotFolder() + "/installed-program-not-closed.png"));

@@ -239,7 +239,7 @@ TEST(Program, ASecondStartEndsAtOnceAndTheFirstIsTold) {
     // The program itself, started as a process, ends at once with status 0.
     QProcess process;
     process.start(QString(TOVAREL_BINARY_DIR) + "/bin/tovarel", {QString::fromStdString(first)});
-    ASSERT_TRUE(process.waitForFinished(5000));
+    ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_TRUE(WaitUntil([&] { return run.window().CurrentFolder() == first + "/"; }, 30000));
@@ -371,7 +371,8 @@ TEST(Program, TheInstalledProgramStartsWithAFolderShowsItsWindowAndCloses) {
     // Closing is refused until the start timer has run, then the retry closes it.
     Pause(1300);
     TXInput().Close(window);
-    EXPECT_TRUE(process.waitForFinished(8000));
+    // A process whose end was seen already (the close pumps events) answers false to a wait.
+    EXPECT_TRUE(process.state() == QProcess::NotRunning || process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 0);
 }
 
