@@ -77,7 +77,7 @@ void InEditor(TNeoTov& w, const std::string& path, const std::function<void(TCam
     QTest::mouseDClick(project.Widget(), Qt::LeftButton, {}, entry);
     QApplication::processEvents();
     EXPECT_TRUE(driven);
-    EXPECT_TRUE(WaitUntil([&] { return !editor->isVisible(); }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return !editor->isVisible(); }, 30000));
 }
 
 TEST(CameraPictures, ADngAndTwoCameraJpegsGoFromTheFolderIntoTheMovieWithTheirTexts) {

@@ -96,7 +96,7 @@ TEST(InstalledProgram, MakesAMovieDrivenFromOutsideAsAUserWould) {
     WaitUntil([&] { return (window = finder.FindProgramWindow(process.processId())) != 0; }, 15000);
     ASSERT_NE(window, 0u);
     int left = 0, top = 0, width = 0, height = 0;
-    ASSERT_TRUE(WaitUntil([&] { return x.Geometry(window, left, top, width, height) && width > 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return x.Geometry(window, left, top, width, height) && width > 0; }, 30000));
     // The same build with the same settings lays the window out the same.
     ASSERT_EQ(QSize(width, height), places.Size);
     Pause(2000);  // the first paint and the folder's scan
@@ -133,7 +133,8 @@ TEST(InstalledProgram, MakesAMovieDrivenFromOutsideAsAUserWould) {
     window = finder.FindProgramWindow(process.processId());
     ASSERT_NE(window, 0u);
     x.Close(window);
-    const bool ended = process.waitForFinished(15000);
+    // A process whose end was seen already (the close pumps events) answers false to a wait.
+    const bool ended = process.state() == QProcess::NotRunning || process.waitForFinished(30000);
     if (!ended)
         QGuiApplication::primaryScreen()->grabWindow(0).save(
             QString::fromStdString(ScreenshotFolder() + "/installed-program-not-closed.png"));

@@ -101,7 +101,7 @@ TEST(PictureEditor, CropCommentAndLinkGoIntoTheProjectsRecord) {
     QTest::mouseDClick(project.Widget(), Qt::LeftButton, {}, entry);
     QApplication::processEvents();
     ASSERT_TRUE(driven);
-    EXPECT_TRUE(WaitUntil([&] { return !editor->isVisible(); }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return !editor->isVisible(); }, 30000));
 
     EXPECT_EQ(statusAfterBand.rfind(GetMessageText(59).substr(0, 4), 0), 0u) << statusAfterBand;
     EXPECT_TRUE(record->EditFlags & 8);

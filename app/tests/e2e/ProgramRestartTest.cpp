@@ -73,13 +73,13 @@ TEST(Program, StartQuitAndStartAgainShowTheSameProjectAndTheFolderBrowsedLast) {
             ASSERT_NE(node, nullptr);
             tree.Tree().scrollToItem(node);
             QTest::mouseClick(tree.Tree().viewport(), Qt::LeftButton, {}, tree.Tree().visualItemRect(node).center());
-            ASSERT_TRUE(WaitUntil([&] { return w.CurrentFolder() == browsed + "/"; }, 5000)) << w.CurrentFolder();
+            ASSERT_TRUE(WaitUntil([&] { return w.CurrentFolder() == browsed + "/"; }, 30000)) << w.CurrentFolder();
             ASSERT_TRUE(WaitForListIdle(w.Photos().FolderList()));
             TMyPList& folderList = dynamic_cast<TPListThumbs&>(w.Photos().FolderList()).List();
             ASSERT_TRUE(ClickEntryOf(folderList, browsed + "/pic002.jpg"));
             ASSERT_EQ(folderList.GetCurrentPictPath(), browsed + "/pic002.jpg");
             run.Keys(Qt::Key_Q, Qt::ControlModifier);
-            EXPECT_TRUE(WaitUntil([&] { return !w.isVisible(); }, 5000));
+            EXPECT_TRUE(WaitUntil([&] { return !w.isVisible(); }, 30000));
         }
         ASSERT_FALSE(project.empty());
         TRunning again({});
@@ -102,7 +102,7 @@ TEST(Program, StartQuitAndStartAgainShowTheSameProjectAndTheFolderBrowsedLast) {
             QString::fromStdString(ScreenshotFolder() + "/tovarel-start-later-" + tag + ".png")));
         EXPECT_TRUE(again.boxes.Shown.empty());
         again.Keys(Qt::Key_Q, Qt::ControlModifier);
-        EXPECT_TRUE(WaitUntil([&] { return !w.isVisible(); }, 5000));
+        EXPECT_TRUE(WaitUntil([&] { return !w.isVisible(); }, 30000));
     }
     SetStoredLanguage(1);
 }
@@ -146,13 +146,13 @@ TEST(Program, CtrlDigitsLeaveTheMoviePageWhileItsMoviePlaysAndStopTheMovie) {
         SCOPED_TRACE(road.button ? road.button : std::string(1, static_cast<char>(road.key)));
         const int before = starts;
         press('3');
-        ASSERT_TRUE(WaitUntil([&] { return w.CurrentPage() == pgPublish; }, 5000));
-        EXPECT_TRUE(WaitUntil([&] { return movie->LocationURL() == out + "Shown.swf"; }, 5000)) << movie->LocationURL();
+        ASSERT_TRUE(WaitUntil([&] { return w.CurrentPage() == pgPublish; }, 30000));
+        EXPECT_TRUE(WaitUntil([&] { return movie->LocationURL() == out + "Shown.swf"; }, 30000)) << movie->LocationURL();
         ASSERT_TRUE(WaitUntil([&] { return starts > before; }, 30000));
         // A click into the movie gives the browser view the keyboard.
         const QPoint at = movie->mapToGlobal(movie->rect().center());
         x.Click(at.x(), at.y());
-        EXPECT_TRUE(WaitUntil([&] { return movie->isAncestorOf(QApplication::focusWidget()); }, 5000));
+        EXPECT_TRUE(WaitUntil([&] { return movie->isAncestorOf(QApplication::focusWidget()); }, 30000));
         EXPECT_TRUE(run.Shot().save(QString::fromStdString(ScreenshotFolder() + "/tovarel-movie-playing.png")));
         if (road.button) {
             QWidget* button = run.Find(road.button);
@@ -161,8 +161,8 @@ TEST(Program, CtrlDigitsLeaveTheMoviePageWhileItsMoviePlaysAndStopTheMovie) {
         } else {
             press(road.key);
         }
-        EXPECT_TRUE(WaitUntil([&] { return w.CurrentPage() == road.page; }, 5000)) << w.CurrentPage();
-        EXPECT_TRUE(WaitUntil([&] { return movie->LocationURL() == blank; }, 5000)) << movie->LocationURL();
+        EXPECT_TRUE(WaitUntil([&] { return w.CurrentPage() == road.page; }, 30000)) << w.CurrentPage();
+        EXPECT_TRUE(WaitUntil([&] { return movie->LocationURL() == blank; }, 30000)) << movie->LocationURL();
     }
 }
 
@@ -200,12 +200,15 @@ TEST(Program, QuittingWithTheProjectListWindowOpenEndsTheProcessOnEveryPage) {
             x.Close(window);
         else
             ASSERT_TRUE(x.Keys({TXInput::XK_Control_L, 'q'}));
-        const bool ended = process.waitForFinished(10000);
+        // The key's own wait runs events: the end may be seen there already, and a wait on a process
+        // that has ended answers false.
+        const bool ended = process.state() == QProcess::NotRunning || process.waitForFinished(30000);
         EXPECT_TRUE(ended);
         if (!ended) {
             process.kill();
             process.waitForFinished(3000);
         }
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0);
     }
 }

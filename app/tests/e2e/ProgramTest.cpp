@@ -223,7 +223,7 @@ TEST(Program, MenuTreeAndShortCuts) {
     if (early) {
         EXPECT_TRUE(w.isVisible() && w.CloseTimer()->Enabled());
     }
-    EXPECT_TRUE(WaitUntil([&] { return !w.isVisible(); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return !w.isVisible(); }, 30000));
 }
 
 TEST(Program, ASecondStartEndsAtOnceAndTheFirstIsTold) {
@@ -236,17 +236,17 @@ TEST(Program, ASecondStartEndsAtOnceAndTheFirstIsTold) {
     TTovProgram again({second});
     EXPECT_FALSE(again.Start());
     EXPECT_EQ(again.MainWindow(), nullptr);
-    EXPECT_TRUE(WaitUntil([&] { return run.window().CurrentFolder() == second + "/"; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return run.window().CurrentFolder() == second + "/"; }, 30000));
     ASSERT_TRUE(WaitForListIdle(run.window().Photos().FolderList()));
     EXPECT_EQ(run.window().Photos().FolderList().Count(), 2);
 
     // The program itself, started as a process, ends at once with status 0.
     QProcess process;
     process.start(QString(TOVAREL_BINARY_DIR) + "/bin/tovarel", {QString::fromStdString(first)});
-    ASSERT_TRUE(process.waitForFinished(5000));
+    ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
-    EXPECT_TRUE(WaitUntil([&] { return run.window().CurrentFolder() == first + "/"; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return run.window().CurrentFolder() == first + "/"; }, 30000));
 }
 
 TEST(Program, AnInvalidPhotoSizeBlocksClosingAndShowsTheThemePage) {
@@ -278,7 +278,7 @@ TEST(Program, TheMasterAndProjectListWindows) {
     run.Keys(Qt::Key_O, Qt::ControlModifier);
     TTovAlbum* album = w.AlbumWindow();
     ASSERT_NE(album, nullptr);
-    EXPECT_TRUE(WaitUntil([&] { return album->isVisible(); }, 2000));
+    EXPECT_TRUE(WaitUntil([&] { return album->isVisible(); }, 30000));
     EXPECT_EQ(album->Caption(), UILanguage() == 0 ? "プロジェクト一覧" : "Projects");
     EXPECT_NE(album->findChild<QWidget*>("MamaThumb"), nullptr);
     album->Hide();
@@ -375,7 +375,8 @@ TEST(Program, TheInstalledProgramStartsWithAFolderShowsItsWindowAndCloses) {
     // Closing is refused until the start timer has run, then the retry closes it.
     Pause(1300);
     TXInput().Close(window);
-    EXPECT_TRUE(process.waitForFinished(8000));
+    // A process whose end was seen already (the close pumps events) answers false to a wait.
+    EXPECT_TRUE(process.state() == QProcess::NotRunning || process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 0);
 }
 

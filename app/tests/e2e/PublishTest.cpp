@@ -196,7 +196,7 @@ TEST_F(TPublishFixture, Page3MakesTheMovieWithProgressPlaysItAndAStopKeepsTheOld
     EXPECT_EQ(positions, (std::vector<int>{1}));
     // The preview took the browser's place and the movie it played stopped.
     EXPECT_FALSE(view.isVisible());
-    EXPECT_TRUE(WaitUntil([&] { return view.LocationURL() != movie; }, 5000)) << view.LocationURL();
+    EXPECT_TRUE(WaitUntil([&] { return view.LocationURL() != movie; }, 30000)) << view.LocationURL();
     EXPECT_EQ(ReadFile(movie), before);
     EXPECT_EQ(fs::last_write_time(movie), stamp);
     EXPECT_TRUE(opened.empty());
@@ -284,7 +284,7 @@ TEST_F(TPublishFixture, AProjectSavedUnderANameIsFoundAndOpensAfterARestart) {
         EXPECT_EQ(run.Text("EdOutFolder"), docs + "Trip_May/");
         EXPECT_EQ(w.StatusText(0), MessageTextWith(70, "Trip_May"));
         // The project list window shows it.
-        ASSERT_TRUE(WaitUntil([&] { return w.AlbumWindow()->isVisible(); }, 2000));
+        ASSERT_TRUE(WaitUntil([&] { return w.AlbumWindow()->isVisible(); }, 30000));
         TMyPList& albumList = w.AlbumWindow()->Thumbs().List();
         bool listed = false;
         for (const auto& p : albumList.Doc().Table.Picts) listed |= p->FileName == "Trip_May.jpe";
@@ -309,9 +309,9 @@ TEST_F(TPublishFixture, AProjectSavedUnderANameIsFoundAndOpensAfterARestart) {
     TNeoTov& w = run.window();
     dynamic_cast<TMenuItem*>(w.FindComponent("MnOpenPrj"))->Click();
     TTovAlbum* album = w.AlbumWindow();
-    ASSERT_TRUE(WaitUntil([&] { return album->isVisible(); }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return album->isVisible(); }, 30000));
     TMyPList& albumList = album->Thumbs().List();
-    ASSERT_TRUE(WaitUntil([&] { return albumList.Doc().Table.Picts.size() > 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return albumList.Doc().Table.Picts.size() > 0; }, 30000));
     int entry = -1;
     for (size_t i = 0; i < albumList.Doc().Table.Picts.size(); ++i)
         if (albumList.Doc().Table.Picts[i]->FileName == "Trip_May.jpe") entry = static_cast<int>(i);

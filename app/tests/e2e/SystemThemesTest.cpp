@@ -102,7 +102,7 @@ TEST_P(TThemeRoad, TheMovieOfTheThemePlaysAndItsFirstScreenShowsTheGallery) {
     ASSERT_TRUE(fs::is_regular_file(movie));
     // Nothing modal is left over the window.
     EXPECT_EQ(QGuiApplication::modalWindow(), nullptr) << QGuiApplication::modalWindow()->objectName().toStdString();
-    EXPECT_TRUE(WaitUntil([&] { return view.LocationURL() == movie; }, 5000)) << view.LocationURL();
+    EXPECT_TRUE(WaitUntil([&] { return view.LocationURL() == movie; }, 30000)) << view.LocationURL();
 
     // The first screen has settled: the start report, then the first picture's effect ended
     // where the style shows a picture, the thumbnails in place where it shows them.

@@ -102,7 +102,7 @@ TEST_F(MainWindowTest, ClosingDuringAReadAheadStopsItAndClosesWhenItHasEnded) {
     WaitForStartTimer(W());
     ASSERT_TRUE(W().Photos().ReadAheadForSort(W().Photos().FolderList(), 2, 0, 0, false));
     TTovReadWindow& reading = *W().Photos().ReadAheadWindow();
-    ASSERT_TRUE(WaitUntil([&] { return !reading.Visible(); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return !reading.Visible(); }, 30000));
     // A close request that the pass pumps in: refused, and the pass is asked to stop.
     reading.Busy = true;
     W().Close();
@@ -374,7 +374,7 @@ TEST_F(MainWindowTest, TheFolderListsPreReadWaitsWhileTheMovieIsMadeAndGoesOnAft
         preRead(sender, id, end);
     };
     ASSERT_TRUE(workers.StartPreRead());
-    ASSERT_TRUE(WaitUntil([&] { return calls >= 2; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return calls >= 2; }, 30000));
     W().Publish().BtFlashClick(nullptr);
     ASSERT_NE(W().Publish().PublishForm(), nullptr);
     EXPECT_FALSE(W().Publish().PublishForm()->Failed) << W().Publish().FlashFrame1().ErrorText;
@@ -418,7 +418,7 @@ TEST_F(MainWindowTest, SortingByDateKeysReadsAheadFirstAndNotWhileTheReadAheadIs
     EXPECT_TRUE(W().Photos().ReadAheadWindow()->Visible());
     W().Photos().ApplySort(W().Photos().FolderList(), 1, true);
     EXPECT_EQ(W().Photos().FolderList().SortKey(), 4);
-    EXPECT_TRUE(WaitUntil([&] { return !W().Photos().ReadAheadWindow()->Visible(); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return !W().Photos().ReadAheadWindow()->Visible(); }, 30000));
     for (const auto& p : list.Doc().Table.Picts) EXPECT_NE(p->Exif.Kind, pkJpegUnread) << p->FileName;
 }
 

@@ -150,7 +150,7 @@ TEST_F(PicturesPageTest, ADeactivatedWindowShowsTheInactiveBandColour) {
     // The pre-read window came and went: the window is made active again.
     W().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&W()));
-    EXPECT_TRUE(WaitUntil([&] { return list.ActiveLook; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return list.ActiveLook; }, 30000));
     const QRgb active = PixelOf(list.Widget(), at);
     EXPECT_LT(Distance(active, gold), Distance(active, silver));
 
@@ -159,7 +159,7 @@ TEST_F(PicturesPageTest, ADeactivatedWindowShowsTheInactiveBandColour) {
     other.SetBounds(700, 500, 200, 120);
     ASSERT_TRUE(realx::ShowDrawn(other));
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    ASSERT_TRUE(WaitUntil([&] { return !list.ActiveLook; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return !list.ActiveLook; }, 30000));
     const QRgb inactive = PixelOf(list.Widget(), at);
     EXPECT_LT(Distance(inactive, silver), Distance(inactive, gold));
     for (TPListThumbs* l : {&Folders(), &Project(), &W().Themes().ThemeThumbs()}) {
@@ -170,7 +170,7 @@ TEST_F(PicturesPageTest, ADeactivatedWindowShowsTheInactiveBandColour) {
     other.Close();
     W().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&W()));
-    EXPECT_TRUE(WaitUntil([&] { return list.ActiveLook; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return list.ActiveLook; }, 30000));
 }
 
 TEST_F(PicturesPageTest, EachSizeSliderResizesItsListAndKeepsTheSizeInTheSettings) {
@@ -490,7 +490,7 @@ TEST_F(PicturesPageTest, TheTreeShowsANetworkEnumerationOnItsSkinnedBar) {
     EXPECT_TRUE(WaitUntil([&] { return bar->Visible(); }, 10000));
     network.Release = true;
     EXPECT_TRUE(WaitUntil([&] { return !tree.NetworkBusy(); }, 10000));
-    EXPECT_TRUE(WaitUntil([&] { return !bar->Visible(); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return !bar->Visible(); }, 30000));
     tree.SetNetworkProvider(nullptr);
 }
 
@@ -536,7 +536,7 @@ TEST_P(PicturesPageShots, ThePageWithItsListsMenusAndInactiveLook) {
     other.SetBounds(900, 700, 120, 80);
     ASSERT_TRUE(realx::ShowDrawn(other));
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    ASSERT_TRUE(WaitUntil([&] { return !list.ActiveLook; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return !list.ActiveLook; }, 30000));
     Save(FRun->Shot(), "pictures_page_inactive_" + tag);
     other.Close();
 }

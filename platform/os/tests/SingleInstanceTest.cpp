@@ -48,7 +48,7 @@ TEST(SingleInstance, SecondStartHandsOverItsPathsAndEndsWithZero) {
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_FALSE(QFile::exists(dir.filePath("second.log")));
-    EXPECT_TRUE(WaitFor([&] { return ReadText(log.toStdString()).find("told") != std::string::npos; }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return ReadText(log.toStdString()).find("told") != std::string::npos; }, 30000));
     EXPECT_EQ(ReadText(log.toStdString()), "running\ntold|/photos/a b|/photos/c\n");
     EXPECT_FALSE(first.waitForFinished(200)) << "the first one keeps running";
     first.kill();

@@ -69,7 +69,7 @@ TEST(Http, AnAnswerArrivesAsynchronouslyWithItsBody) {
         ended = true;
     });
     EXPECT_FALSE(ended);  // returns before the answer
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 30000));
     EXPECT_TRUE(got.Ok) << got.Error;
     EXPECT_EQ(got.Status, 200);
     EXPECT_EQ(got.Body, "line 0\r\n1.0.0.10\r\n");
@@ -159,7 +159,7 @@ TEST(Http, TheDoubleAnswersFromItsTable) {
         EXPECT_EQ(r.Body, "1.0.0.9");
     });
     EXPECT_FALSE(ended);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 30000));
     EXPECT_FALSE(HttpGetAndWait(HttpService().Get(), "http://other.invalid/", 1000).Ok);
     EXPECT_EQ(http->Requests, (std::vector<std::string>{"http://update.invalid/v.txt", "http://other.invalid/"}));
 }

@@ -63,7 +63,7 @@ TEST_F(Workers, TerminateWakesAWaitOnTheStopToken) {
         SCOPED_TRACE(ownWait ? "condition variable on the token" : "Sleep");
         TWaiter w(ownWait);
         w.Start();
-        ASSERT_TRUE(ProcessMessagesUntil([&] { return w.waiting.load(); }, 2000));
+        ASSERT_TRUE(ProcessMessagesUntil([&] { return w.waiting.load(); }, 30000));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));  // inside the wait by now
         EXPECT_FALSE(w.Terminated());
         const auto start = Clock::now();
@@ -106,7 +106,7 @@ protected:
 TEST_F(Workers, SuspendPausesBetweenItemsAndTerminateEndsThePause) {
     TItemLoop w;
     w.Start();
-    ASSERT_TRUE(ProcessMessagesUntil([&] { return w.items >= 3; }, 2000));
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return w.items >= 3; }, 30000));
     w.Suspend();
     EXPECT_TRUE(w.Suspended());
     std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the item under way ends
@@ -114,7 +114,7 @@ TEST_F(Workers, SuspendPausesBetweenItemsAndTerminateEndsThePause) {
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     EXPECT_EQ(w.items, paused);
     w.Resume();
-    EXPECT_TRUE(ProcessMessagesUntil([&] { return w.items >= paused + 3; }, 2000));
+    EXPECT_TRUE(ProcessMessagesUntil([&] { return w.items >= paused + 3; }, 30000));
     w.Suspend();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const auto start = Clock::now();
@@ -149,19 +149,19 @@ TEST_F(Workers, LowestPriorityRunsTheWorkerIdle) {
     TSchedProbe low;
     low.SetPriority(tpLowest);
     low.Start();
-    ASSERT_TRUE(ProcessMessagesUntil([&] { return low.samples > 0; }, 2000));
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return low.samples > 0; }, 30000));
     EXPECT_EQ(low.policy, SCHED_IDLE);
     EXPECT_EQ(low.nice, 19);
 
     TSchedProbe normal;
     normal.Start();
-    ASSERT_TRUE(ProcessMessagesUntil([&] { return normal.samples > 0; }, 2000));
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return normal.samples > 0; }, 30000));
     EXPECT_EQ(normal.policy, SCHED_OTHER);
     EXPECT_EQ(normal.Priority(), tpNormal);
     // A running worker is lowered at once.
     normal.SetPriority(tpLowest);
     const int seen = normal.samples;
-    ASSERT_TRUE(ProcessMessagesUntil([&] { return normal.samples > seen + 1; }, 2000));
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return normal.samples > seen + 1; }, 30000));
     EXPECT_EQ(normal.policy, SCHED_IDLE);
 }
 

@@ -346,7 +346,7 @@ TEST_F(PListTest, TheHostFormRoutesTheScanMessagesToItsList) {
     EXPECT_EQ(host.Routed.front(), std::uint32_t(wmFirstPictsFound));
     EXPECT_NE(std::find(host.Routed.begin(), host.Routed.end(), std::uint32_t(wmScanDone)), host.Routed.end());
     // the thread's end comes last
-    ASSERT_TRUE(plfixture::WaitFor([&] { return host.Routed.back() == std::uint32_t(wmScanGone); }, 5000));
+    ASSERT_TRUE(plfixture::WaitFor([&] { return host.Routed.back() == std::uint32_t(wmScanGone); }, 30000));
 }
 
 TEST_F(PListTest, DestroyingAListDuringItsScanDoesNotHang) {

@@ -24,7 +24,7 @@
 
 namespace realx {
 
-// Runs events until done() holds or ms have passed; whether it holds. The browser views' engine runs
+// Runs events until done() holds or ms have passed; whether it held. The browser views' engine runs
 // its work on this thread's event loop: QTest::qWait and qWaitFor sleep 10 ms after each pass of
 // events, which makes a page load about ten times slower. This runs the event loop itself and looks at
 // the condition every 10 ms.
