@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <climits>
@@ -210,6 +211,15 @@ bool TForm::event(QEvent* e) {
     if (!Destroying()) {
         if (e->type() == QEvent::WindowActivate) Activate();
         else if (e->type() == QEvent::WindowDeactivate) Deactivate();
+        // A modal window that closed hands the activation back to the window it blocked, as the
+        // class library does; without a window manager nobody else would, and the window would keep
+        // its inactive look until the mouse came by.
+        else if (e->type() == QEvent::WindowUnblocked && isWindow())
+            QTimer::singleShot(0, this, [this] {
+                const QWidget* active = QApplication::activeWindow();
+                if (isVisible() && (!active || !active->isVisible()) && !QApplication::activeModalWidget())
+                    activateWindow();
+            });
     }
     return TVclHost<QDialog, TWinControl>::event(e);
 }
