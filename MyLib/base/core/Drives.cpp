@@ -215,20 +215,20 @@ bool TDriveTable::DriveReady(const std::string& root) const {
     const TMountEntry* m = MountAt(root);
     if (!m) return false;
     struct statvfs st{};
-    return ::statvfs(m->MountPoint.c_str(), &st) == 0 && st.f_blocks > 0;
+    return ::statvfs(m->MountPoint.c_str(), &st) == 0;
 }
 
 bool TDriveTable::DriveReadyForPath(const std::string& path) const {
     if (path.empty()) return true;
     std::error_code ec;
-    const fs::path abs = fs::absolute(path, ec);
-    const TMountEntry* m = ec ? nullptr : MountOf(abs.lexically_normal().string());
+    // The drive of the path's real place: a link may lead onto another drive.
+    const fs::path abs = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    const TMountEntry* m = ec ? nullptr : MountOf(abs.string());
     return m && DriveReady(m->MountPoint);
 }
 
 bool TDriveTable::GetDriveData(const std::string& path, TDriveData& rec) const {
     std::error_code ec;
-    if (!DriveReadyForPath(path)) return false;
     if (path.empty() || !fs::exists(path, ec)) return false;
     fs::path abs = fs::weakly_canonical(fs::absolute(path, ec), ec);
     const TMountEntry* m = MountOf(abs.string());
