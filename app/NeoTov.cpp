@@ -75,12 +75,14 @@ std::vector<std::string> QualifyingPaths(const std::vector<std::string>& paths) 
 
 TNeoTov* MainWindow() { return gMainWindow; }
 
-// The English texts of the window's standard controls and menus.
-const std::vector<std::string>& TovLanguageList();
-
 TNeoTov::TNeoTov(TTovSettings& settings, TNeoBlue& skins, std::vector<std::string> commandLine)
-    : TForm(nullptr), FSettings(settings), FSkins(skins), FCommandLine(std::move(commandLine)) {
+    : TForm(nullptr),
+      LangMsg(DefaultEnglishMessageLines()),
+      FSettings(settings),
+      FSkins(skins),
+      FCommandLine(std::move(commandLine)) {
     gMainWindow = this;
+    Messages().SetEnglishLines(LangMsg);
     JoinProgramControlRules();
     SetName("NeoTov");
     SetCaption("Tovarel");
@@ -359,7 +361,7 @@ void TNeoTov::ApplyFormLanguage(TForm* form) {
     }
     SetFormLanguage(form, static_cast<uint8_t>(language));
     SetFormFontName(form, "Courier New", 0);
-    ApplyLanguageList(&TovLanguageList(), form);
+    if (!LangLS.empty()) ApplyLanguageList(&LangLS, form);
     SetFormControlFonts(form, "Courier New", 0);
     if (form == this) {
         const std::string face = FSettings.UserLanguageJapanese ? "ＭＳ Ｐゴシック" : "Courier New";

@@ -51,12 +51,20 @@ class TUpdateCheck;
 
 enum : int { pgPhoto = 0, pgTheme = 1, pgPublish = 2 };  // the pages of Pager1
 
+// The English texts of the window's standard controls and menus.
+const std::vector<std::string>& TovLanguageList();
+
 class TNeoTov : public TForm {
 public:
     // The settings and the skin set belong to the program and outlive the window. commandLine: the
     // program's arguments after its name.
     TNeoTov(TTovSettings& settings, TNeoBlue& skins, std::vector<std::string> commandLine);
     ~TNeoTov() override;
+
+    // The window's two lists of English texts, never shown: the language list of the program's
+    // forms and the message table's lines (one line a message, "|" for a line break).
+    const std::vector<std::string>& LangLS = TovLanguageList();
+    const std::vector<std::string> LangMsg;
 
     TTovSettings& Settings() { return FSettings; }
     TNeoBlue& Skins() { return FSkins; }

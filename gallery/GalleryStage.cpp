@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/core/Numbers.h"
 #include "gallery/FlashFrame.h"
 #include "imaging/core/Colors.h"
 #include "swf/BitsEngine.h"
@@ -122,12 +123,18 @@ void TGalleryStage::AddPhotoBase() {
 
 void TGalleryStage::AddBigButtons() {
     const int y = (F.FrImg.Top + F.FrImg.Bottom) / 2;
+    // At the photo's sides (the movie's edges when the photo reaches them), never over a
+    // thumbnail column beside the photo.
+    const TGalleryLayout& L = F.Layout;
+    int prevX = F.FrImg.Left - L.OX, nextX = F.FrImg.Right + L.OX - 22;
+    if (F.SWFStyle == TSWFStyle::CSTHUMB_LEFT) prevX = std::max(prevX, F.FrThumb.Right);
+    if (F.SWFStyle == TSWFStyle::CSTHUMB_RIGHT) nextX = std::min(nextX, F.FrThumb.Left - 22);
     TFlashPlaceObject* prev = Place(MakeBigButton(1));
-    prev->SetTranslate(0, y);
+    prev->SetTranslate(prevX, y);
     prev->SetName("BIGPREV");
     SetDropShadow(prev);
     TFlashPlaceObject* next = Place(MakeBigButton(2));
-    next->SetTranslate(F.Layout.Width - 22, y);
+    next->SetTranslate(nextX, y);
     next->SetName("BIGNEXT");
     SetDropShadow(next);
     if (F.SWFStyle == TSWFStyle::CSTHUMB_BACK) AddBigExit();
@@ -218,11 +225,15 @@ void TGalleryStage::MakeShapeMasks() {
 }
 
 TFlashSprite* TGalleryStage::MakeMemoBox(int& bw, int& bh) {
-    int tw = 0, th = 0;
+    int tw = 0, th = 0, leading = 0;
     if (F.MemoFont) {
         F.MemoFont->SetSize(F.FontMemo.Size);
         MeasureFlashText("F10.5  1/4000sec  4000.0mm", F.MemoFont, tw, th);
+        // The player puts the font's leading between the lines: six lines hold it too.
+        F.MemoFont->ReadFontMetrics();
+        leading = static_cast<int>(Round(F.MemoFont->ScaleToSize(std::max<int>(0, F.MemoFont->Leading)) / 20.0));
     }
+    th += leading;
     bw = tw + 6;
     bh = th * 6 + 8;
     TFlashSprite* s = M.AddSprite();
@@ -234,7 +245,8 @@ TFlashSprite* TGalleryStage::MakeMemoBox(int& bw, int& bh) {
     drag->SetSolidColor(MakeSWFRGBA(0, 50, 0, 1));
     s->PlaceObject(SpriteWith(drag, 0, 0), 2)->SetName("DRAGGER");
     // Six lines of the sample's height, their text 3 pixels inside the box.
-    TFlashPlaceObject* line = s->PlaceObject(MakeLineText(tw, th * 6, 0), 3);
+    // A comment longer than the box's width goes on to the next line at a word's end.
+    TFlashPlaceObject* line = s->PlaceObject(MakeLineText(tw, th * 6, 0, true), 3);
     line->SetTranslate(3 - TextFieldGutter, (bh - th * 6) / 2 - TextFieldGutter);
     line->SetName("MyLine");
     TFlashPlaceObject* exit = PlaceCtrl(s, MakeCtrlButton(15, 6, 15), 4, bw - 13, 1, 0.8, 0, "EXIT");
@@ -272,7 +284,7 @@ TFlashSprite* TGalleryStage::MakeHintBox() {
     box->SetLinearGradient(MakeSWFRGBA(50, 50, 50, 64), MakeSWFRGBA(255, 204, 0, 144), 90);
     // A sprite of its own, so the script can widen it to a text the player draws wider.
     s->PlaceObject(SpriteWith(box, 0, 0), 1)->SetName("HintBack");
-    TFlashPlaceObject* line = s->PlaceObject(MakeLineText(tw, th, 2), 2);
+    TFlashPlaceObject* line = s->PlaceObject(MakeLineText(tw, th, 2, false), 2);
     line->SetTranslate(3 - TextFieldGutter, 3 - TextFieldGutter);
     line->SetName("MyLine");
     return s;

@@ -70,7 +70,7 @@ public:
     TFlashSprite* MakeNumberItem(int k, TFlashShape* area, TFlashShape* underline);
     // A read-only multi-line text of the memo font without initial text, big enough for a text of
     // textW x textH inside the player's gutter.
-    TFlashText* MakeLineText(int textW, int textH, uint8_t align);
+    TFlashText* MakeLineText(int textW, int textH, uint8_t align, bool wrap);
 
     // Bars, sliders and menus (GalleryControls.cpp).
     TFlashSprite* BuildCtrlBar(int width, uint16_t set, int height);

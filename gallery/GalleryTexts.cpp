@@ -63,11 +63,12 @@ TFlashSprite* TGalleryStage::MakeNumberItem(int k, TFlashShape* area, TFlashShap
     return item;
 }
 
-TFlashText* TGalleryStage::MakeLineText(int textW, int textH, uint8_t align) {
+TFlashText* TGalleryStage::MakeLineText(int textW, int textH, uint8_t align, bool wrap) {
     const int g = TextFieldGutter;
     TFlashText* t = M.AddDynamicText("", "", MakeSWFRGBA(255, 255, 255, 255), F.MemoFont,
                                      TRect{0, 0, textW + 2 * g, textH + 2 * g});
     t->Multiline = true;
+    t->WordWrap = wrap;
     t->ReadOnly = true;
     t->NoSelect = true;
     if (align) t->SetAlign(align);

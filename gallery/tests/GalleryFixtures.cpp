@@ -53,7 +53,9 @@ void WriteTestPng(const std::string& path, int w, int h) {
 
 const uint8_t QuarterColors[4][3] = {{220, 40, 40}, {40, 200, 40}, {40, 40, 220}, {230, 220, 40}};
 
-void WriteOrientedJpeg(const std::string& path, int w, int h, int orientation, bool camera) {
+namespace {
+
+std::vector<uint8_t> OrientedJpeg(int w, int h, int orientation, bool camera, const std::string* comment) {
     // The stored pixel (x, y) shows the upright pixel (ux, uy): the stored rows and columns are the
     // upright picture's sides that the EXIF standard names for each value.
     const bool sideways = orientation >= 5;
@@ -84,9 +86,23 @@ void WriteOrientedJpeg(const std::string& path, int w, int h, int orientation, b
     f.Ifd0 = {f.Ascii(271, "Tovarel"), f.Ascii(272, "Look"), f.Short(274, uint16_t(orientation)),
               f.Ascii(306, "2021:05:06 07:08:09")};
     f.Exif = {f.Ascii(36867, "2021:05:06 07:08:09"), f.Short(40962, uint16_t(sw)), f.Short(40963, uint16_t(sh))};
+    if (comment) {
+        // The link and the comment are one text: an empty link, the line break, the comment.
+        const std::string text = std::string("ASCII\0\0\0", 8) + "\r\n" + *comment;
+        f.Exif.push_back(f.Undefined(37510, std::vector<uint8_t>(text.begin(), text.end())));
+    }
     f.WithIfd1 = camera;
-    const std::vector<uint8_t> out = f.Into(jpeg);  // after the JFIF segment
-    WriteBytes(path, out);
+    return f.Into(jpeg);  // after the JFIF segment
+}
+
+}  // namespace
+
+void WriteOrientedJpeg(const std::string& path, int w, int h, int orientation, bool camera) {
+    WriteBytes(path, OrientedJpeg(w, h, orientation, camera, nullptr));
+}
+
+void WriteCommentedJpeg(const std::string& path, int w, int h, const std::string& comment) {
+    WriteBytes(path, OrientedJpeg(w, h, 1, true, &comment));
 }
 
 bool PictureSize(const std::string& path, int& w, int& h) {

@@ -25,6 +25,9 @@ extern const uint8_t QuarterColors[4][3];
 // so that the EXIF orientation (1 to 8) puts it upright; a camera file carries a JPEG thumbnail in
 // IFD1, a phone file has no IFD1. Dated 2021:05:06 07:08:09, made by "Tovarel" model "Look".
 void WriteOrientedJpeg(const std::string& path, int w, int h, int orientation, bool camera);
+// An upright camera JPEG of w x h (as above) whose EXIF user comment holds the comment text, as a
+// camera or the picture editor writes it (no link before it).
+void WriteCommentedJpeg(const std::string& path, int w, int h, const std::string& comment);
 // Width and height of a JPEG or PNG file; false when it does not decode.
 bool PictureSize(const std::string& path, int& w, int& h);
 

@@ -2,6 +2,9 @@
 # The gallery as people see it, checked on screenshots in the emulator: camera and phone pictures of
 # four EXIF orientations shown upright, the title clear of the page bar or the photo under it in
 # every style, a hint whose descender shows, and the pop-up thumbnail of the style without a band.
+# Then every shipped theme with a long title and a long comment: the title clear of the photo and of
+# the thumbnail column, the big arrows clear of the thumbnail column, the comment wrapped inside its
+# box with every line shown.
 set -euo pipefail
 source "$(dirname "$0")/PlayerFixture.sh" "$1"
 shots=${LOOK_SHOTS:-$work/shots}
@@ -79,6 +82,80 @@ for style in ${LOOK_STYLES:-0 1 2 3 4 5 6}; do
         line=$(grep -m1 "^state HintBox.MyLine._width " "$g/trace.log" | awk '{print $3}')
         if ! awk -v t="${text:-999}" -v l="${line:-0}" 'BEGIN { exit !(t + 4 <= l) }'; then
             echo "failed: the hint \"Previous image\" ($text wide) is cut by its line ($line wide)"; failed=1
+        fi
+    fi
+done
+
+# ---- the shipped themes ----
+# rectangles "x0,y0,x1,y1" that share more than a pixel's edge
+overlap() {
+    awk -v a="$1" -v b="$2" 'BEGIN {
+        split(a, p, ","); split(b, q, ",")
+        exit !(p[1] < q[3] - 1 && q[1] < p[3] - 1 && p[2] < q[4] - 1 && q[2] < p[4] - 1) }'
+}
+state() { grep -m1 "^state $1 " "$2" | awk '{print $3}'; }
+comment="Evening light over the pond in the city park, autumn leaves drifting on the water"
+mkdir -p "$work/tpics"
+"$bin/gallery_fixture_pictures" "$work/tpics" --commented c0 "$comment"
+"$bin/gallery_fixture_pictures" "$work/tpics" --oriented 1 3 6
+for pref in "$src"/resources/themes/*.pref; do
+    theme=$(basename "$pref" .pref)
+    style=$(sed -n 's/^SWFStyleById=//p' "$pref" | tr -d '\r')
+    g=$work/theme-$theme
+    mkdir -p "$g"
+    sed 's/^FlashTitle=.*/FlashTitle=Autumn walks in the city park/' "$pref" >"$g/p.pref"
+    if ! HOME=$g "$bin/gallerytool" build --pictures "$work/tpics" --out "$g/out" --pref "$g/p.pref" >"$g/build.log" 2>&1; then
+        echo "$theme: gallerytool failed"; cat "$g/build.log"; failed=1; continue
+    fi
+    {
+        # Styles 4 and 6 open on their thumbnails, 5 on the photo alone, the others on both.
+        [[ $style == 4 || $style == 6 ]] || echo "expect ^caption \\(1/4\\)"
+        if [[ $style == 5 ]]; then echo "expect ^end 0"; else echo "expect ^thumbs settled"; fi
+        echo "wait 500"
+        for what in SWFTITLE PBASE.frame BIGPREV BIGNEXT MemoImg MemoImg.MyLine; do echo "print bounds $what"; done
+        for v in FrThumb_Left FrThumb_Top FrThumb_Right FrThumb_Bottom FInfoShown; do echo "print $v"; done
+        for v in textWidth textHeight _width _height maxscroll; do echo "print MemoImg.MyLine.$v"; done
+        echo "screenshot $shots/theme-$theme.png"
+    } >"$g/steps"
+    if ! "$src/tools/player/run-swf" "$g/out/Flash.swf" --vars testhook=1 --steps "$g/steps" --timeout 60 >"$g/trace.log"; then
+        echo "$theme: the movie failed its steps"; sed 's/^/  /' "$g/trace.log"; failed=1; continue
+    fi
+    echo "== theme $theme (style $style)"
+    t=$g/trace.log
+    title=$(bounds SWFTITLE "$t")
+    photo=$(bounds PBASE.frame "$t")
+    column="$(state FrThumb_Left "$t"),$(state FrThumb_Top "$t"),$(state FrThumb_Right "$t"),$(state FrThumb_Bottom "$t")"
+    # The thumbnails behind the photo and the photo over the thumbnails' page take turns on the
+    # stage; a movie of thumbnails alone has no photo.
+    if [[ $style != 4 && $style != 6 ]]; then
+        if overlap "$title" "$photo"; then echo "failed: $theme: the title $title overlaps the photo $photo"; failed=1; fi
+        if [[ $style != 5 ]] && overlap "$title" "$column"; then
+            echo "failed: $theme: the title $title overlaps the thumbnail column $column"; failed=1
+        fi
+        for arrow in BIGPREV BIGNEXT; do
+            box=$(bounds $arrow "$t")
+            if [[ $style != 5 ]] && overlap "$box" "$column"; then
+                echo "failed: $theme: $arrow $box lies over the thumbnail column $column"; failed=1
+            fi
+        done
+        # The comment: wrapped at the box's width, every line inside the box.
+        tw=$(state MemoImg.MyLine.textWidth "$t"); th=$(state MemoImg.MyLine.textHeight "$t")
+        fw=$(state MemoImg.MyLine._width "$t"); fh=$(state MemoImg.MyLine._height "$t")
+        ms=$(state MemoImg.MyLine.maxscroll "$t")
+        if ! awk -v tw="${tw:-999}" -v fw="${fw:-0}" 'BEGIN { exit !(tw + 4 <= fw) }'; then
+            echo "failed: $theme: the comment ($tw wide) is cut by its box ($fw wide)"; failed=1
+        fi
+        if ! awk -v th="${th:-999}" -v fh="${fh:-0}" -v ms="${ms:-9}" 'BEGIN { exit !(th + 4 <= fh && ms == 1) }'; then
+            echo "failed: $theme: the comment's lines ($th high, maxscroll $ms) do not all show in its box ($fh high)"
+            failed=1
+        fi
+        if ! awk -v th="${th:-0}" 'BEGIN { exit !(th >= 30) }'; then
+            echo "failed: $theme: the comment ($th high) was not wrapped onto more lines"; failed=1
+        fi
+        memo=$(bounds MemoImg "$t"); line=$(bounds MemoImg.MyLine "$t")
+        if ! awk -v a="$line" -v b="$memo" 'BEGIN { split(a, p, ","); split(b, q, ",")
+                exit !(p[1] >= q[1] && p[2] >= q[2] && p[3] <= q[3] && p[4] <= q[4]) }'; then
+            echo "failed: $theme: the comment's field $line leaves its box $memo"; failed=1
         fi
     fi
 done

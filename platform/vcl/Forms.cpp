@@ -7,7 +7,9 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <climits>
@@ -21,6 +23,12 @@ TScreen* Screen = nullptr;
 namespace {
 
 std::unique_ptr<TScreen> TheScreen;
+
+// The window that was active last, modal windows aside: it takes its active look back when the
+// modal window that blocked it goes.
+QPointer<QWidget> LastActiveWindow;
+// Counts the windows shown: a window shown after a modal one closed is the one the user goes on in.
+unsigned ShownWindows = 0;
 
 // Moves a window after the pointer until the button is released, where the system offers no move.
 class TMoveFollower : public QObject {
@@ -208,8 +216,24 @@ void TForm::keyPressEvent(QKeyEvent* e) {
 
 bool TForm::event(QEvent* e) {
     if (!Destroying()) {
-        if (e->type() == QEvent::WindowActivate) Activate();
-        else if (e->type() == QEvent::WindowDeactivate) Deactivate();
+        if (e->type() == QEvent::WindowActivate) {
+            if (isWindow() && !FModal && windowModality() == Qt::NonModal) LastActiveWindow = this;
+            Activate();
+        } else if (e->type() == QEvent::WindowDeactivate) {
+            Deactivate();
+        } else if (e->type() == QEvent::Show && isWindow()) {
+            ++ShownWindows;
+        } else if (e->type() == QEvent::WindowUnblocked && isWindow()) {
+            // A modal window that closed gives the window active before it its active look back, as
+            // the class library does; without a window manager no activation comes, and the window
+            // would keep its inactive look until the mouse came by. The focus is left as it is.
+            QTimer::singleShot(0, this, [this, shown = ShownWindows] {
+                const QWidget* active = QApplication::activeWindow();
+                if (LastActiveWindow == this && shown == ShownWindows && isVisible() &&
+                    (!active || !active->isVisible()) && !QApplication::activeModalWidget())
+                    Activate();
+            });
+        }
     }
     return TVclHost<QDialog, TWinControl>::event(e);
 }

@@ -3,6 +3,8 @@
 #include "base/core/IntParse.h"
 #include "base/core/Paths.h"
 #include "base/core/TextUtils.h"
+#include <sys/statvfs.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -209,6 +211,22 @@ bool TDriveTable::ReadDriveEntry(const std::string& root, TDriveData& entry) con
     return true;
 }
 
+bool TDriveTable::DriveReady(const std::string& root) const {
+    const TMountEntry* m = MountAt(root);
+    if (!m) return false;
+    struct statvfs st{};
+    return ::statvfs(m->MountPoint.c_str(), &st) == 0;
+}
+
+bool TDriveTable::DriveReadyForPath(const std::string& path) const {
+    if (path.empty()) return true;
+    std::error_code ec;
+    // The drive of the path's real place: a link may lead onto another drive.
+    const fs::path abs = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    const TMountEntry* m = ec ? nullptr : MountOf(abs.string());
+    return m && DriveReady(m->MountPoint);
+}
+
 bool TDriveTable::GetDriveData(const std::string& path, TDriveData& rec) const {
     std::error_code ec;
     if (path.empty() || !fs::exists(path, ec)) return false;
@@ -232,11 +250,8 @@ int32_t DriveTypeOf(const std::string& root) { return TDriveTable().DriveTypeOf(
 bool GetVolumeInfo(const std::string& root, std::string& label, uint32_t& serial) {
     return TDriveTable().GetVolumeInfo(root, label, serial);
 }
-bool DriveReadyForPath(const std::string& path) {
-    if (path.empty() || path[0] == '/') return true;
-    std::error_code ec;
-    return fs::exists(path, ec);
-}
+bool DriveReady(const std::string& root) { return TDriveTable().DriveReady(root); }
+bool DriveReadyForPath(const std::string& path) { return TDriveTable().DriveReadyForPath(path); }
 bool IsOnFixedDrive(const std::string& path) {
     TDriveTable t;
     const TMountEntry* m = t.MountOf(path);

@@ -52,6 +52,10 @@ public:
     bool GetDriveData(const std::string& path, TDriveData& rec) const;
     // Root, label, serial and type of the drive mounted at root.
     bool ReadDriveEntry(const std::string& root, TDriveData& entry) const;
+    // A file system is mounted at root and tells its size (a gone disk or a dead mount does not).
+    bool DriveReady(const std::string& root) const;
+    // True for an empty path; otherwise whether the drive holding path is ready.
+    bool DriveReadyForPath(const std::string& path) const;
     // The roots of all drives, in mount order.
     std::vector<std::string> DriveRoots() const;
 
@@ -71,6 +75,7 @@ uint32_t SerialFromUuid(const std::string& uuid);
 bool GetDriveData(const std::string& path, TDriveData& rec);
 int32_t DriveTypeOf(const std::string& root);
 bool GetVolumeInfo(const std::string& root, std::string& label, uint32_t& serial);
+bool DriveReady(const std::string& root);
 bool DriveReadyForPath(const std::string& path);
 bool IsOnFixedDrive(const std::string& path);
 bool IsOnRemovableDrive(const std::string& path);

@@ -120,3 +120,29 @@ TEST(Drives, SystemDrives) {
     EXPECT_TRUE(DriveReadyForPath(""));
     EXPECT_TRUE(DriveReadyForPath("/x"));
 }
+
+TEST(Drives, ADriveIsReadyWhenItsFileSystemAnswers) {
+    TTestFolder dir;
+    fs::create_directories(dir / "stick/photos");
+    const std::string stick = dir / "stick", gone = dir / "gone";
+    // a stick whose mount point answers, a disk taken out while its mount stayed listed
+    std::vector<TMountEntry> mounts = {{"/", "ext4", "/dev/sda1"}, {stick, "vfat", "/dev/sdc1"},
+                                       {gone, "vfat", "/dev/sdd1"}};
+    TDriveTable t(mounts, "/nonexistent", "/nonexistent");
+    struct {
+        std::string path;
+        bool drive, forPath;
+    } cases[] = {{"/", true, true},
+                 {stick + "/", true, true},
+                 {gone, false, false},
+                 {stick + "/photos", false, true},  // a folder on the stick, not a drive of its own
+                 {gone + "/photos/a.jpg", false, false},
+                 {"", false, true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(t.DriveReady(c.path), c.drive) << c.path;
+        EXPECT_EQ(t.DriveReadyForPath(c.path), c.forPath) << c.path;
+    }
+    TDriveData d;
+    EXPECT_FALSE(t.GetDriveData(gone + "/photos", d));
+    EXPECT_TRUE(DriveReady("/"));
+}

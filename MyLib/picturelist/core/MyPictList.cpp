@@ -231,6 +231,7 @@ void TMyPictList::FillPickedKeyData(const TPicLS& doc, const std::string& path, 
     key.Value10 = h.Value10;
     key.HeaderText = h.HeaderText;
     key.CacheName = h.CacheName;
+    key.PictCount = int32_t(doc.Table.Picts.size());
 }
 
 bool TMyPictList::WriteCurrentList(const std::string& nameIn) {
@@ -378,6 +379,12 @@ void TMyPictList::UpdateMasterEntry(int code, const std::string& path, TPickedKe
             e.EditWidth = key.DriveCode;
             e.EditHeight = key.DriveIcon;
             e.Exif.ExifText.clear();
+            // The picture shows the count: a new count makes it anew.
+            if (e.EntryCount != key.PictCount) {
+                e.EntryCount = key.PictCount;
+                e.Thumb.clear();
+                e.ThumbSize = 0;
+            }
             key.ResultId = e.Id;
             key.Index = found;
         } else {
@@ -393,6 +400,7 @@ void TMyPictList::UpdateMasterEntry(int code, const std::string& path, TPickedKe
             e->Exif.Model = key.Title.empty() ? Stem(file) : key.Title;
             e->Comment = key.Description;
             e->Exif.Kind = pkListEntry;
+            e->EntryCount = key.PictCount;
             key.ResultId = e->Id;
             key.Index = 0;
             m.Table.Picts.insert(m.Table.Picts.begin(), std::move(e));

@@ -26,6 +26,8 @@ struct TPickedKeyData {
     int32_t ResultId = -1;
     std::string CacheName;
     int32_t Index = -1;
+    // The list's number of entries, as its file states it: drawn on the master entry's picture.
+    int32_t PictCount = 0;
 };
 
 enum TMasterCode { mcUpdated = 1, mcNew = 2, mcRemoved = 3 };

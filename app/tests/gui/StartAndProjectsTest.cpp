@@ -462,4 +462,53 @@ TEST_F(StartAndProjectsTest, QuittingWithTheProjectWindowOpenEndsTheProgramOnEve
     }
 }
 
+TEST_F(StartAndProjectsTest, TheProjectWindowCountsTheProjectsPicturesOnItsEntryAndInItsHeader) {
+    const std::string sixteen = PictureFolder("sixteen", 16), three = PictureFolder("three", 3);
+    Start();
+    MakeProject(sixteen, "Sixteen");
+    MakeProject(three, "Three");
+    TTovAlbum& album = *W().AlbumWindow();
+    TMyPList& list = album.Thumbs().List();
+    auto entry = [&](const std::string& name) -> const TPictInfo* {
+        for (const auto& p : list.Doc().Table.Picts)
+            if (p->FileName == name + ".jpe") return p.get();
+        return nullptr;
+    };
+    auto countsRight = [&] {
+        const TPictInfo* a = entry("Sixteen");
+        const TPictInfo* b = entry("Three");
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->EntryCount, 16);
+        EXPECT_EQ(b->EntryCount, 3);
+        // The header counts the projects.
+        ASSERT_FALSE(list.Doc().Groups.empty());
+        EXPECT_EQ(list.Doc().Groups[0].Count, int(list.Doc().Table.Picts.size()));
+    };
+    countsRight();
+    album.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&album));
+    ASSERT_TRUE(WaitForListIdle(album.List()));
+    Pause(300);
+    album.grab().save(QString::fromStdString(ScreenshotFolder() + "/project-window-counts.png"));
+
+    // A picture more, saved: the entry follows.
+    ChooseInProjectWindow("Sixteen");
+    ASSERT_EQ(W().Photos().ProjectList().Count(), 16);
+    W().Photos().AddPathsToProject({three + "/pic000.jpg"});
+    ASSERT_EQ(W().Photos().ProjectList().Count(), 17);
+    ASSERT_TRUE(W().ProjectCommands().MnSavePrjClick());
+    EXPECT_EQ(entry("Sixteen")->EntryCount, 17);
+    album.Hide();
+
+    // And so after the next start, read from the master list.
+    Quit();
+    Start();
+    ASSERT_TRUE(WaitForListIdle(W().AlbumWindow()->List()));
+    TMyPList& again = W().AlbumWindow()->Thumbs().List();
+    for (const auto& p : again.Doc().Table.Picts) {
+        if (p->FileName == "Sixteen.jpe") EXPECT_EQ(p->EntryCount, 17);
+        if (p->FileName == "Three.jpe") EXPECT_EQ(p->EntryCount, 3);
+    }
+}
+
 }  // namespace

@@ -1,0 +1,87 @@
+// Back from a modal window: the main window's page buttons are drawn enabled again, the current
+// page's button checked, before the mouse comes near them (no window manager activates it here).
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "app/tests/AppTestSupport.h"
+#include "controls/qt/MacCustom.h"
+
+using namespace apptest;
+
+namespace {
+
+// Pixels of the top bar in the screen's picture of the window.
+QImage TopBar(TRunning& run) {
+    QWidget* bar = run.Find("TopPnl");
+    const QImage shot = run.Shot();
+    return shot.copy(QRect(bar->mapTo(&run.window(), QPoint(0, 0)), bar->size()));
+}
+
+// Share of pixels that differ by more than a little between two pictures of one size.
+double ChangedShare(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.isNull()) return 1;
+    int changed = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 24)
+                ++changed;
+        }
+    return double(changed) / (a.width() * a.height());
+}
+
+TEST(ModalReturn, ThePageButtonsLookEnabledWithTheCurrentPageCheckedAfterAModalWindowCloses) {
+    NEED_DISPLAY();
+    SetStoredLanguage(1);
+    TRunning run({});
+    ASSERT_TRUE(run.started);
+    TNeoTov& w = run.window();
+    w.SetPage(1);
+    TMacButton* steps[3] = {run.Find<TMacButton>("LBtPhoto"), run.Find<TMacButton>("LBtTheme"),
+                            run.Find<TMacButton>("LBtPublish")};
+    Pause(300);
+    const QImage before = TopBar(run);
+
+    struct {
+        const char* what;
+        std::function<void()> open;
+    } modals[] = {{"preferences", [&] { w.OpenPreferences(true); }},
+                  {"about box", [&] { w.MnAboutClick(nullptr); }}};
+    for (auto& m : modals) {
+        SCOPED_TRACE(m.what);
+        // The user is in the main window when the modal one opens.
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        // The window is closed once it is up and active, as its close box does.
+        bool closed = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isActiveWindow() || closed) return;
+            // The main window has had its inactive look meanwhile.
+            if (steps[1]->ActiveLook()) return;
+            closed = true;
+            modal->close();
+        });
+        closer.start(50);
+        m.open();
+        closer.stop();
+        ASSERT_TRUE(closed) << "the modal window never came up";
+
+        EXPECT_TRUE(WaitUntil([&] { return steps[0]->ActiveLook() && steps[1]->ActiveLook() && steps[2]->ActiveLook(); },
+                              5000));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(steps[i]->Enabled()) << i;
+            EXPECT_EQ(steps[i]->Checked(), i == 1) << i;
+        }
+        // Drawn as before the window opened.
+        Pause(300);
+        const QImage after = TopBar(run);
+        after.save(QString::fromStdString(ScreenshotFolder() + "/e2e-page-buttons-after-modal.png"));
+        EXPECT_LT(ChangedShare(before, after), 0.01) << "the page buttons are drawn otherwise than before";
+    }
+    before.save(QString::fromStdString(ScreenshotFolder() + "/e2e-page-buttons-before-modal.png"));
+}
+
+}  // namespace
