@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <optional>
 
 #include "GalleryFixtures.h"
+#include "base/core/Numbers.h"
 #include "base/core/Resources.h"
 #include "gallery/FlashFrame.h"
 #include "gallery/GalleryStage.h"
@@ -524,6 +526,10 @@ TEST(GalleryControlsMovie, MemoAndHintLines) {
     TFlashFont* font = scratch.AddFont(g.F.FontMemo.Name, g.F.FontMemo.Bold, false, g.F.FontMemo.Size);
     int mw = 0, mh = 0, hw = 0, hh = 0;
     TGalleryStage::MeasureFlashText("F10.5  1/4000sec  4000.0mm", font, mw, mh);
+    // The memo's six lines each hold the font's leading, which the player puts between lines.
+    font->ReadFontMetrics();
+    const int leading = static_cast<int>(Round(font->ScaleToSize(std::max<int>(0, font->Leading)) / 20.0));
+    ASSERT_GT(leading, 0);
     // The hint line takes the widest hint the framework script can show, in either language.
     const std::vector<std::string> hints = FrameworkHints();
     ASSERT_GE(hints.size(), 30u);
@@ -537,7 +543,7 @@ TEST(GalleryControlsMovie, MemoAndHintLines) {
     const struct {
         const char* Path;
         int Align, TextW, TextH, X, Y;
-    } lines[] = {{"MemoImg/MyLine", 0, mw, 6 * mh, 1, 2}, {"HintBox/MyLine", 2, hw, hh, 1, 1}};
+    } lines[] = {{"MemoImg/MyLine", 0, mw, 6 * (mh + leading), 1, 2}, {"HintBox/MyLine", 2, hw, hh, 1, 1}};
     for (auto [path, align, textW, textH, x, y] : lines) {
         auto p = m.Find(path);
         ASSERT_TRUE(p) << path;
