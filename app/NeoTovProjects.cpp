@@ -20,6 +20,7 @@ void TNeoTov::SetUpProjects() {
     FProjects = std::make_unique<TTovProjects>(FSettings, list.Data());
     // The list control opens an album: its work stops and it lays itself out anew.
     FProjects->OpenListFile = [&list](const std::string& path) { return list.Workers().OpenListFile(path, false); };
+    FProjects->BeforePicturesCleared = [&list] { list.Thumbs().ReleaseAllSlots(); };
     FProjectCommands = std::make_unique<TProjectCommands>(this, FSettings, *FProjects);
     ApplyFormLanguage(FProjectCommands->SaveAs());
     FProjectCommands->SaveUserPrefDlg->FileName = FSettings.Form.SavedUserPrefFile;

@@ -136,6 +136,7 @@ bool TTovProjects::SaveProjectAs(const std::string& name) {
 
 void TTovProjects::NewProject() {
     SaveProject();
+    if (BeforePicturesCleared) BeforePicturesCleared();
     Doc = TPicLS{};
     FListName = kWorkSetName;
     if (FList) FList->Changed = false;

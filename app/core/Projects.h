@@ -78,6 +78,9 @@ public:
     // Opens an album into the project list (the list control stops its work and lays out anew);
     // unset, the list's data loads it.
     std::function<bool(const std::string&)> OpenListFile;
+    // Called before the pictures are emptied: the list control lets go of what it holds of them
+    // (its thumbnail slots point at the records).
+    std::function<void()> BeforePicturesCleared;
 
     const std::string& LastError() const { return FLastError; }
 

@@ -512,3 +512,24 @@ TEST_F(StartAndProjectsTest, TheProjectWindowCountsTheProjectsPicturesOnItsEntry
 }
 
 }  // namespace
+
+TEST_F(StartAndProjectsTest, ANewProjectLeavesNoThumbnailSlotOnThePicturesItEmptied) {
+    const std::string folder = PictureFolder("slots", 4);
+    Start();
+    W().Show();
+    MakeProject(folder, "Slots");
+    TBitmapRing& ring = Project().Thumbs().Ring;
+    auto owned = [&] {
+        int n = 0;
+        for (int i = 0; i < ring.Count(); ++i) n += ring.Slot(i).Owner != nullptr;
+        return n;
+    };
+    // The shown thumbnails hold slots that name their records.
+    ASSERT_TRUE(WaitUntil([&] {
+        W().grab();
+        return owned() > 0;
+    }, 30000));
+    W().ProjectCommands().MnNewProjClick();
+    EXPECT_EQ(owned(), 0);
+    EXPECT_EQ(W().Photos().ProjectList().Count(), 0);
+}
