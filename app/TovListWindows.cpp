@@ -133,8 +133,9 @@ void TListSetWindow::SelectCurrentEntry() {
 
 void TListSetWindow::MasterUpdated(TObject*, int AResEvent, const std::string& AAlbumPath, TPickedKeyData& picker) {
     TMyPList& list = FList->List();
-    list.Data().UpdateMasterEntry(AResEvent, AAlbumPath, picker);
+    // The slots first: the update may free the entries they point at.
     list.Thumbs().ReleaseAllSlots();
+    list.Data().UpdateMasterEntry(AResEvent, AAlbumPath, picker);
     list.ShowDocument();
     if (AResEvent == mcNew && picker.Index >= 0) {
         const auto& picts = list.Doc().Table.Picts;
