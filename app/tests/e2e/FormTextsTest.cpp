@@ -257,7 +257,9 @@ TEST(FormTexts, EveryFormInBothLanguagesShowsItsTextsWholeInsideTheirControlsAnd
             walk(w, "NeoTov-large-page" + std::to_string(page));
         }
         w.SetBoundsRect(defaultBounds);
-        EXPECT_GE(walked.size(), 20u) << "forms walked";
+        std::string names;
+        for (TForm* form : walked) names += " " + form->Name();
+        EXPECT_GE(walked.size(), 20u) << "forms walked:" << names;
         EXPECT_TRUE(problems.empty()) << tag << ": " << problems.size() << " problems\n" << Describe(problems);
     }
     SetStoredLanguage(1);
