@@ -139,7 +139,8 @@ TEST(FormTexts, EveryFormInBothLanguagesShowsItsTextsWholeInsideTheirControlsAnd
         const bool english = language != 0;
         const std::string tag = english ? "en" : "jp";
         std::vector<TProblem> problems;
-        std::set<TForm*> walked;
+        // By name: a modal form is gone after its walk, and a later form may take its address.
+        std::set<std::string> walked;
         auto walk = [&](TForm& form, const std::string& shot) {
             const bool showHere = !form.isVisible();
             if (showHere) form.Show();
@@ -155,7 +156,7 @@ TEST(FormTexts, EveryFormInBothLanguagesShowsItsTextsWholeInsideTheirControlsAnd
             EXPECT_TRUE(ShotOf(form).save(
                 QString::fromStdString(ScreenshotFolder() + "/form-" + tag + "-" + shot + ".png")));
             if (showHere) form.Hide();
-            walked.insert(&form);
+            walked.insert(form.Name().empty() ? shot : form.Name());
         };
         // The main window at its default size, page by page, each tab of the theme page.
         for (int page = 0; page < 3; ++page) {
@@ -243,7 +244,7 @@ TEST(FormTexts, EveryFormInBothLanguagesShowsItsTextsWholeInsideTheirControlsAnd
         // Every other form the program has made; the music player is a hidden form, never shown.
         for (QWidget* top : QApplication::topLevelWidgets()) {
             auto* form = dynamic_cast<TForm*>(top);
-            if (!form || walked.count(form) || dynamic_cast<TTovMidi*>(form)) continue;
+            if (!form || walked.count(form->Name()) || dynamic_cast<TTovMidi*>(form)) continue;
             walk(*form, form->Name().empty() ? "unnamed" : form->Name());
         }
         // The main window larger than its default size; the next start comes back to the default.
@@ -258,7 +259,7 @@ TEST(FormTexts, EveryFormInBothLanguagesShowsItsTextsWholeInsideTheirControlsAnd
         }
         w.SetBoundsRect(defaultBounds);
         std::string names;
-        for (TForm* form : walked) names += " " + form->Name();
+        for (const std::string& name : walked) names += " " + name;
         EXPECT_GE(walked.size(), 20u) << "forms walked:" << names;
         EXPECT_TRUE(problems.empty()) << tag << ": " << problems.size() << " problems\n" << Describe(problems);
     }
