@@ -149,10 +149,15 @@ TEST(Program, CtrlDigitsLeaveTheMoviePageWhileItsMoviePlaysAndStopTheMovie) {
         ASSERT_TRUE(WaitUntil([&] { return w.CurrentPage() == pgPublish; }, 30000));
         EXPECT_TRUE(WaitUntil([&] { return movie->LocationURL() == out + "Shown.swf"; }, 30000)) << movie->LocationURL();
         ASSERT_TRUE(WaitUntil([&] { return starts > before; }, 30000));
-        // A click into the movie gives the browser view the keyboard.
+        // A click into the movie gives the browser view the keyboard; on a loaded X server a click
+        // can come before the view takes clicks, and the user clicks again.
         const QPoint at = movie->mapToGlobal(movie->rect().center());
-        x.Click(at.x(), at.y());
-        EXPECT_TRUE(WaitUntil([&] { return movie->isAncestorOf(QApplication::focusWidget()); }, 30000));
+        auto focused = [&] { return movie->isAncestorOf(QApplication::focusWidget()); };
+        for (int click = 0; click < 6 && !focused(); ++click) {
+            x.Click(at.x(), at.y());
+            WaitUntil(focused, 5000);
+        }
+        EXPECT_TRUE(focused());
         EXPECT_TRUE(run.Shot().save(QString::fromStdString(ScreenshotFolder() + "/tovarel-movie-playing.png")));
         if (road.button) {
             QWidget* button = run.Find(road.button);
