@@ -2,6 +2,8 @@
 // the condition lists of a button.
 #include "CompileHelper.h"
 
+#include <cstdio>
+
 #include "ASCompiler/ActionCompiler.h"
 #include "ASCompiler/Declarations.h"
 #include "swf/ButtonTags.h"
@@ -12,6 +14,8 @@
 #include "swf/FlashSprite.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -94,6 +98,7 @@ TEST_F(ButtonScript, HandlersReadBackFromTheWrittenMovie) {
     Movie.SaveToFile(path);
     TSWFReader reader;
     reader.LoadFromFile(path);
+    std::remove(path.c_str());
     TSWFDefineButton2* read = nullptr;
     for (auto& tag : reader.Tags)
         if (auto* b = dynamic_cast<TSWFDefineButton2*>(tag.get()))
