@@ -10,4 +10,4 @@ bench=$build/bin/movie_start_bench
 [ -x "$bench" ] || { echo "no $bench: build first" >&2; exit 1; }
 [ -f "$movie" ] || { echo "no $movie: build the themes first" >&2; exit 1; }
 echo "$(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg)"
-xvfb-run -a -s "-screen 0 1600x1200x24" "$bench" "$movie" "${3:-5}"
+xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "$bench" "$movie" "${3:-5}"

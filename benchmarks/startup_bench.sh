@@ -12,7 +12,7 @@ driver=$build/tests/app_e2e_tests
 [ -x "$driver" ] || { echo "no $driver: build the target app_e2e_tests first" >&2; exit 1; }
 for ((i = 1; i <= runs; i++)); do
   echo "run $i:"
-  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" "$driver" \
+  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "$driver" \
     --gtest_filter='Program.StartsToItsWindowQuicklyWithAThousandPictures' 2>&1 | grep '\[ perf \]' || {
     echo "  the run failed" >&2
     exit 1

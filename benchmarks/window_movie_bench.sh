@@ -15,4 +15,4 @@ work=$(mktemp -d /tmp/window-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 "$here/benchmarks/bench_pictures.sh" "$work" "$count"
 echo "$(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg)"
-xvfb-run -a -s "-screen 0 1600x1200x24" "$bench" "$work/pics" "$work/run" "$tool" "${3:-3}"
+xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "$bench" "$work/pics" "$work/run" "$tool" "${3:-3}"

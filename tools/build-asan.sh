@@ -18,7 +18,7 @@ rm -f build-asan/asan/*
 export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:abort_on_error=0:log_path=$PWD/build-asan/asan/report"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$PWD/build-asan/asan/report ${UBSAN_OPTIONS:-}"
 status=0
-(cd build-asan && xvfb-run -a -s "-screen 0 1600x1200x24" tests/app_e2e_tests --gtest_filter="${1:-SecondStart.*}") ||
+(cd build-asan && xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" tests/app_e2e_tests --gtest_filter="${1:-SecondStart.*}") ||
   status=$?
 if compgen -G "build-asan/asan/report*" >/dev/null; then
   echo "sanitizer reports:"

@@ -15,8 +15,10 @@ results=$PWD/Testing/runs
 rm -rf "$results"
 mkdir -p "$results"
 
+# -noreset: the real-window tests run one at a time, so the server would otherwise reset after each
+# of them, and refuses the next test's connection while it does.
 run_ctest() {
-  xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure -j"$jobs" "$@"
+  xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" ctest --output-on-failure -j"$jobs" "$@"
 }
 
 started=$(date +%s.%N)
