@@ -229,7 +229,8 @@ bool TDriveTable::DriveReadyForPath(const std::string& path) const {
 
 bool TDriveTable::GetDriveData(const std::string& path, TDriveData& rec) const {
     std::error_code ec;
-    if (path.empty() || !fs::exists(path, ec)) return false;
+    // The drive first: a path on a drive that does not answer is not looked at.
+    if (path.empty() || !DriveReadyForPath(path) || !fs::exists(path, ec)) return false;
     fs::path abs = fs::weakly_canonical(fs::absolute(path, ec), ec);
     const TMountEntry* m = MountOf(abs.string());
     if (!m) return false;
