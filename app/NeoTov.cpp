@@ -28,12 +28,13 @@
 #include "app/TovRawDecoders.h"
 #include "app/TovSmallForms.h"
 #include "app/TovYN.h"
+#include "app/WindowPicture.h"
 #include "app/core/DataFolderGuard.h"
 #include "base/core/MessageBoxes.h"
+#include "base/core/Resources.h"
 #include "base/core/Messages.h"
 #include "base/core/AtomicFile.h"
 #include "base/core/Paths.h"
-#include "base/core/Resources.h"
 #include "base/qt/FolderTree.h"
 #include "base/qt/QtDialogTexts.h"
 #include "base/qt/forms/FormTranslation.h"
@@ -42,7 +43,6 @@
 #include "controls/qt/MacCustom.h"
 #include "controls/qt/MacSlider.h"
 #include "controls/qt/NeoBlue.h"
-#include "imaging/core/PictureLoader.h"
 #include "imaging/qt/CanvasPaint.h"
 #include "pictinfo/core/ExifTexts.h"
 #include "pictinfo/core/PictInfo.h"
@@ -591,19 +591,10 @@ void TNeoTov::WriteCarriedSounds() {
 }
 
 void TNeoTov::LoadWindowPictures() {
-    auto load = [](const char* name) -> std::unique_ptr<TBitmap> {
-        if (!ResourceExists(name)) return nullptr;
-        std::unique_ptr<TDibBitmap> picture = LoadResourceBitmap(name, ".png");
-        if (!picture) return nullptr;
-        auto bitmap = std::make_unique<TBitmap>();
-        bitmap->Assign(*picture);
-        bitmap->SetPixelFormat(pf24bit);
-        return bitmap;
-    };
-    TovIcon = load("TovIcon");
-    AlbumFlash = load("AlbumFlash");
-    IconSmaller = load("IconSmaller");
-    IconLarger = load("IconLarger");
+    TovIcon = LoadWindowPicture("TovIcon");
+    AlbumFlash = LoadWindowPicture("AlbumFlash");
+    IconSmaller = LoadWindowPicture("IconSmaller");
+    IconLarger = LoadWindowPicture("IconLarger");
     if (TovIcon) setWindowIcon(QIcon(QPixmap::fromImage(TDibImage(*TovIcon).Image().copy())));
 }
 

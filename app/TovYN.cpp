@@ -1,5 +1,6 @@
 #include "app/TovYN.h"
 
+#include "app/WindowPicture.h"
 #include "app/core/TovSettings.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
@@ -18,6 +19,7 @@ TTovYN::TTovYN(TComponent* owner, TTovFormSettings& stored) : TForm(owner), FSto
     Image1->SetName("Image1");
     Image1->SetParent(this);
     Image1->SetBounds(16, 16, 32, 32);
+    if (auto picture = LoadWindowPicture("IconQuestion")) Image1->Picture().Assign(*picture);
     Label1 = new TLabel(this);
     Label1->SetName("Label1");
     Label1->SetParent(this);

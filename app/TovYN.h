@@ -22,6 +22,7 @@ public:
     void BtYesClick(TObject* Sender);
     void BtNoClick(TObject* Sender);
     TMacCheck* HideLater() const { return ChHideLater; }
+    TImage* Picture() const { return Image1; }
 
 private:
     void FormClose(TObject* Sender, TCloseAction& Action);

@@ -120,6 +120,51 @@ std::unique_ptr<TDibBitmap> DrawSizeIcon(int size) {
     return b;
 }
 
+// Distance of (x, y) from the segment (ax, ay) - (bx, by).
+double SegmentDistance(double x, double y, double ax, double ay, double bx, double by) {
+    const double dx = bx - ax, dy = by - ay;
+    const double t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
+}
+
+// The question window's picture: a white question mark on a blue disc, on the dialog's face.
+// Each pixel is covered by 4 x 4 samples, so that the round edges are smooth.
+std::unique_ptr<TDibBitmap> DrawQuestionIcon() {
+    const int s = 32;
+    auto b = std::make_unique<TDibBitmap>(s, s, 24);
+    const TRgb face{212, 208, 200}, rim{26, 60, 132}, disc{58, 110, 196}, mark{255, 255, 255};
+    const double cx = 16, cy = 16, pi = 3.14159265358979;
+    // 0 outside, 1 rim, 2 disc, 3 mark.
+    auto part = [&](double x, double y) {
+        const double d = std::hypot(x - cx, y - cy);
+        if (d > 15) return 0;
+        if (d > 13.6) return 1;
+        // The hook: a ring round (16, 12.5) from the left, over the top, down to the lower right;
+        // a neck from its end to the stem, the stem and the dot.
+        const double hx = x - 16, hy = y - 12.5;
+        const double hd = std::hypot(hx, hy), angle = std::atan2(-hy, hx);  // 0 right, pi/2 up
+        const bool hook = hd >= 2.6 && hd <= 5.6 && angle >= -pi / 3;
+        const bool neck = SegmentDistance(x, y, 18.0, 16.0, 16.0, 18.5) <= 1.6;
+        const bool stem = x >= 14.4 && x <= 17.6 && y >= 18 && y <= 21.5;
+        const bool dot = std::hypot(x - 16, y - 25) <= 1.9;
+        return hook || stem || neck || dot ? 3 : 2;
+    };
+    const TRgb colours[4] = {face, rim, disc, mark};
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) {
+            double r = 0, g = 0, bl = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    const TRgb c = colours[part(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4)];
+                    r += c.R;
+                    g += c.G;
+                    bl += c.B;
+                }
+            Put(*b, x, y, {int(std::lround(r / 16)), int(std::lround(g / 16)), int(std::lround(bl / 16))});
+        }
+    return b;
+}
+
 }  // namespace
 
 std::vector<TWindowPicture> DrawWindowPictures() {
@@ -128,5 +173,6 @@ std::vector<TWindowPicture> DrawWindowPictures() {
     pictures.push_back({"AlbumFlash", DrawAlbumFlash()});
     pictures.push_back({"IconSmaller", DrawSizeIcon(12)});
     pictures.push_back({"IconLarger", DrawSizeIcon(16)});
+    pictures.push_back({"IconQuestion", DrawQuestionIcon()});
     return pictures;
 }

@@ -220,6 +220,17 @@ TEST_F(MainWindowTest, TheQuestionWindowKnowsTwoQuestionsAndKeepsTheirHideFlag) 
     EXPECT_FALSE(yn.Ask(&W(), 104, ""));
     EXPECT_TRUE(yn.Ask(&W(), 92, ""));
     EXPECT_FALSE(yn.Answer());
+    // Its picture: a white question mark on a blue disc.
+    const QImage picture = yn.Picture()->Widget()->grab().toImage();
+    int blue = 0, white = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            blue += c.blue() > 150 && c.red() < 100;
+            white += c.red() > 240 && c.green() > 240 && c.blue() > 240;
+        }
+    EXPECT_GT(blue, 300);
+    EXPECT_GT(white, 50);
 }
 
 TEST_F(MainWindowTest, TheAboutBoxShowsTheProgramIconAndTheColourDialogsHelpOpensItsPage) {
