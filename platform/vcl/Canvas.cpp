@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPolygon>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -521,14 +522,23 @@ int TCanvas::DrawText(const std::string& text, TRect& r, unsigned flags) {
     std::vector<QString> lines;
     for (const QString& para : Q(prepared).split(QLatin1Char('\n'))) {
         if ((flags & DT_WORDBREAK) && !(flags & DT_SINGLELINE) && boxW > 0) {
-            // Greedy breaking at spaces; a word wider than the box stays whole.
-            const QStringList words = para.split(QLatin1Char(' '));
+            // Greedy breaking where the text may break: at spaces, and between Japanese characters
+            // (not before "、" or "。"); a word wider than the box stays whole. The spaces at a
+            // break are dropped.
+            QTextBoundaryFinder finder(QTextBoundaryFinder::Line, para);
+            const auto trimmed = [](QString t) {
+                while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+                return t;
+            };
             QString line;
-            for (int i = 0; i < words.size(); ++i) {
-                const QString candidate = line.isEmpty() && i == 0 ? words[i] : line + QLatin1Char(' ') + words[i];
-                if (!line.isEmpty() && fm.horizontalAdvance(candidate) > boxW) {
-                    lines.push_back(line);
-                    line = words[i];
+            int from = 0;
+            for (int at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) {
+                const QString piece = para.mid(from, at - from);
+                from = at;
+                const QString candidate = line + piece;
+                if (!line.isEmpty() && fm.horizontalAdvance(trimmed(candidate)) > boxW) {
+                    lines.push_back(trimmed(line));
+                    line = piece;
                 } else {
                     line = candidate;
                 }

@@ -1,6 +1,8 @@
 // Canvas drawing read back from image memory: edges, lines, pen modes, text, stretching.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/DibImage.h"
@@ -168,6 +170,32 @@ TEST(Canvas, DrawTextCalcRect) {
     r = Rect(0, 0, 2000, 2000);
     s.canvas.DrawText("&&a&b", r, DT_CALCRECT);
     EXPECT_EQ(r.Right, s.canvas.TextWidth("&ab"));
+}
+
+TEST(Canvas, DrawTextWordBreakBreaksAtSpacesAndBetweenJapaneseCharacters) {
+    Surface s;
+    s.canvas.Font().SetHeight(-12);
+    const int lineH = s.canvas.TextExtent("Ag").cy;
+    struct Case {
+        const char* text;
+        int box;  // the box's width, from a text that fits it
+        int lines;
+        int width;  // of the widest line
+    } cases[] = {
+        {"aaa bbb", s.canvas.TextWidth("aaa bb"), 2, std::max(s.canvas.TextWidth("aaa"), s.canvas.TextWidth("bbb"))},
+        {"aaa bbb", s.canvas.TextWidth("aaa bbb"), 1, s.canvas.TextWidth("aaa bbb")},
+        {"あいうえおかきくけこ", s.canvas.TextWidth("あいうえおか"), 2, s.canvas.TextWidth("あいうえおか")},
+        // "。" does not begin a line: the character before it goes down with it.
+        {"あいうえお。", s.canvas.TextWidth("あいうえお"), 2, s.canvas.TextWidth("あいうえ")},
+        // A word wider than the box stays whole.
+        {"abcdefghij", s.canvas.TextWidth("abc"), 1, s.canvas.TextWidth("abcdefghij")},
+    };
+    for (const Case& c : cases) {
+        TRect r = Rect(0, 0, c.box, 2000);
+        s.canvas.DrawText(c.text, r, DT_CALCRECT | DT_WORDBREAK);
+        EXPECT_EQ(r.Bottom, c.lines * lineH) << c.text << " in " << c.box;
+        EXPECT_EQ(r.Right, c.width) << c.text << " in " << c.box;
+    }
 }
 
 TEST(Canvas, DrawTextAlignment) {
