@@ -611,10 +611,6 @@ void TNeoTov::PnlTheme0Resize(TObject*) {
 
 void TNeoTov::MidThumbSetBounds() { FPhotos->MidThumbSetBounds(this); }
 
-void TNeoTov::NotYet(const std::string& command) {
-    SetStatusText(1, -1, command + (UILanguage() == 0 ? ": まだありません (not yet)" : ": not yet"));
-}
-
 void TNeoTov::ShellOpenFile(const std::string& target) {
     Hooks.ShellRequests.push_back(target);
     if (Hooks.ShellOpen)

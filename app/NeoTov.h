@@ -137,8 +137,6 @@ public:
     TMenuItem* AddItem(TMenuItem* parent, const std::string& name, const std::string& caption,
                        const std::string& shortCut, TNotifyEvent onClick);
     void SetMenuEnabled(const std::string& name, bool on);
-    // A command of a later stage: says so in the status bar.
-    void NotYet(const std::string& command);
     void ShellOpenFile(const std::string& target);
     void MnShowExtraClick(TObject* Sender);
     void MnClearCacheClick(TObject* Sender);
