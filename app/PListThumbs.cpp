@@ -188,9 +188,10 @@ bool TPListThumbs::DropFolder(const std::string& folder) {
     FFolders.erase(it);
     TMyPictList& data = FList->Data();
     data.SaveFolderAsList(path);
+    // The slots name records that the extraction frees.
+    FList->Thumbs().ReleaseAllSlots();
     ExtractFolder(data.Doc, path, true);
     data.Changed = true;
-    FList->Thumbs().ReleaseAllSlots();
     FList->ResortKeepCurrent();
     Changed();
     return true;
