@@ -2,8 +2,6 @@
 // the condition lists of a button.
 #include "CompileHelper.h"
 
-#include <cstdio>
-
 #include "ASCompiler/ActionCompiler.h"
 #include "ASCompiler/Declarations.h"
 #include "swf/ButtonTags.h"

@@ -511,8 +511,6 @@ TEST_F(StartAndProjectsTest, TheProjectWindowCountsTheProjectsPicturesOnItsEntry
     }
 }
 
-}  // namespace
-
 TEST_F(StartAndProjectsTest, ANewProjectLeavesNoThumbnailSlotOnThePicturesItEmptied) {
     const std::string folder = PictureFolder("slots", 4);
     Start();
@@ -533,3 +531,5 @@ TEST_F(StartAndProjectsTest, ANewProjectLeavesNoThumbnailSlotOnThePicturesItEmpt
     EXPECT_EQ(owned(), 0);
     EXPECT_EQ(W().Photos().ProjectList().Count(), 0);
 }
+
+}  // namespace
