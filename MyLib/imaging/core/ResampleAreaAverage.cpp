@@ -135,9 +135,36 @@ void AddSourceRowPlain(const uint8_t* row, const double* weight, const TSpans& c
     }
 }
 
-TAddSourceRow AddSourceRowForThisProcessor() {
+// The destination row's bytes: each sum over the area, rounded half to even and held to 0..255.
+using TStoreRow = void (*)(const double* acc, int n, double D, uint8_t* d);
+
+void StoreRowPlain(const double* acc, int n, double D, uint8_t* d) {
+    for (int j = 0; j < n; ++j)
+        for (int c = 0; c < 3; ++c) d[3 * j + c] = ToByte(acc[4 * j + c] / D);
+}
+
+[[gnu::target("avx2")]] void StoreRowAvx2(const double* acc, int n, double D, uint8_t* d) {
+    const __m256d divisor = _mm256_set1_pd(D), lo = _mm256_setzero_pd(), hi = _mm256_set1_pd(255);
+    for (int j = 0; j < n; ++j, acc += 4, d += 3) {
+        __m256d v = _mm256_round_pd(_mm256_div_pd(_mm256_loadu_pd(acc), divisor), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+        v = _mm256_min_pd(_mm256_max_pd(v, lo), hi);
+        const uint32_t bytes = static_cast<uint32_t>(_mm_cvtsi128_si32(
+            _mm_shuffle_epi8(_mm256_cvtpd_epi32(v), _mm_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1))));
+        d[0] = static_cast<uint8_t>(bytes);
+        d[1] = static_cast<uint8_t>(bytes >> 8);
+        d[2] = static_cast<uint8_t>(bytes >> 16);
+    }
+}
+
+struct TAreaKernels {
+    TAddSourceRow AddSourceRow;
+    TStoreRow StoreRow;
+};
+
+TAreaKernels KernelsForThisProcessor() {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? AddSourceRowAvx2 : AddSourceRowPlain;
+    if (__builtin_cpu_supports("avx2")) return {AddSourceRowAvx2, StoreRowAvx2};
+    return {AddSourceRowPlain, StoreRowPlain};
 }
 
 }  // namespace
@@ -153,7 +180,7 @@ void AreaAverageInto(const TView24& v, const TScaleJob& job) {
         if (cols.Count[static_cast<size_t>(j)] > 0)
             last = std::max(last, cols.First[static_cast<size_t>(j)] + cols.Count[static_cast<size_t>(j)] - 1);
     int64_t perRow = static_cast<int64_t>(cols.Weight.size()) * (rows.Weight.size() / std::max(1, job.R1 - job.R0) + 1);
-    static const TAddSourceRow addSourceRow = AddSourceRowForThisProcessor();
+    static const TAreaKernels kernels = KernelsForThisProcessor();
     ParallelRows(job.R1 - job.R0, perRow, [&](int b, int e) {
         std::vector<double> acc(static_cast<size_t>(n) * 4), scaled(cols.Weight.size());
         for (int i = b; i < e; ++i) {
@@ -167,11 +194,9 @@ void AreaAverageInto(const TView24& v, const TScaleJob& job) {
                     ScaleWeights(cols.Weight.data(), cols.Weight.size(), wy, scaled.data());
                     weight = scaled.data();
                 }
-                addSourceRow(v.Rows[static_cast<size_t>(rows.First[ri] + k)], weight, cols, last, n, acc.data());
+                kernels.AddSourceRow(v.Rows[static_cast<size_t>(rows.First[ri] + k)], weight, cols, last, n, acc.data());
             }
-            uint8_t* d = job.Row(job.R0 + i);
-            for (int j = 0; j < n; ++j)
-                for (int c = 0; c < 3; ++c) d[3 * j + c] = ToByte(acc[static_cast<size_t>(4 * j + c)] / D);
+            kernels.StoreRow(acc.data(), n, D, job.Row(job.R0 + i));
         }
     });
 }
