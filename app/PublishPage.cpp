@@ -135,10 +135,7 @@ void TPublishPage::SetUpBuilder() {
     FFlashFrame1 = std::make_unique<TFlashFrame>();
     FASPack = std::make_unique<TNeoASPack>();
     TFlashFrame& f = *FFlashFrame1;
-    f.RscFolder = FSettings.Folders.ProgramFolder + "rsc/";
-    f.PlayerSourceFolder = FSettings.Folders.ProgramFolder + "emulator/";
-    f.TickSndFile = FSettings.Form.FTickSndFile;
-    f.SaveTmpScript = FSettings.Form.SaveTmpScript;
+    SetBuilderFolders(FSettings.Folders.ProgramFolder, FSettings.Form, f);
     f.ASPack = FASPack.get();
     f.SetSecurityFile(UserTrustFile());
     f.OnProcessMessages = [] { QApplication::processEvents(); };
@@ -211,10 +208,6 @@ void TPublishPage::SetFlashParams(TFlashFrame& frame) {
     FPhotos.ProjectThumbs().List().Thumbs().ReadAllExif();
     const TMovieFormValues form = FormValues();
     ::SetFlashParams(FSettings.Tov, FSettings.Project, form, frame);
-    // A program folder without the script files still makes movies from the carried copies.
-    if (frame.ActionScript.empty()) frame.ActionScript = LoadResourceLines("FRAMEWORK_AS");
-    frame.SetURLFile(frame.RscFolder + (form.Japanese ? "swfurlj.html" : "swfurle.html"));
-    if (frame.UrlLS.empty()) frame.UrlLS = LoadResourceLines(form.Japanese ? "SWFURL_J" : "SWFURL_E");
     // The list stays the window's: the builder keeps a pointer to it.
     FMusicFiles = ::GiveMusicList(FSettings.Music, FSettings.Project.MusicON);
     frame.SetMusicList(&FMusicFiles);

@@ -322,12 +322,7 @@ void TThemePage::ShowProjectSettings() {
 TMovieFormValues TThemePage::MovieFormValues() {
     // The page's controls write the project settings at once, so the settings are the values.
     const TIniProject& p = FSettings.Project;
-    TMovieFormValues form;
-    form.Japanese = FSettings.Tov.Language == 0;
-    form.FadePosition = 40 - p.FadeSpeed;
-    form.Title = p.FlashTitle;
-    TextToFont(p.TitleFontAttr, form.TitleFont);
-    form.TitleOn = p.FlashTitleOn;
+    TMovieFormValues form = ProjectFormValues(FSettings.Tov, p);
     form.MaskArea = ChMaskArea && ChMaskArea->Checked();
     form.CacheFolder = FProject.List().Data().GetListCacheFolder();
     // An unnamed project has no cache folder of its own.

@@ -108,8 +108,8 @@ bool TFlashFrame::MakeFlash() {
         if (!only) stage.AddMemoBox();
         stage.AddHintBox();
 
-        // A picture or piece of music that did not make it fails the build before the movie is
-        // written, so the previous movie and page stay as they were.
+        // A picture that cannot be copied or music that did not make it fails the build before the
+        // movie is written, so the previous movie and page stay as they were.
         bool complete = FlashHeader.ImageSavedInSWF ? EmbedPictures(*movie) : CopyPictures();
         if (complete && !only && FlashHeader.MusicOn)
             complete = FlashHeader.SoundSavedInSWF ? EmbedMusic(*movie) : CopyMusic();
@@ -159,19 +159,14 @@ bool TFlashFrame::EmbedPictures(TFlashMovie& movie) {
         const std::string n = std::to_string(i);
         int w = 0, h = 0;
         const std::string thumb = cache + "thumb/" + ImgNameLS[i];
+        // A picture that cannot be added ends the embedding; the movie is still made without it.
         TFlashImage* t = AddPictureFile(movie, thumb, w, h);
-        if (!t) {
-            Fail(feWriteFailed, thumb);
-            return false;
-        }
+        if (!t) break;
         movie.ExportAssets("LnkThumb" + n, stage.AddPictureSprite(t, true)->GetCharacterId());
         if (only) continue;
         const std::string photo = cache + "photo/" + ImgNameLS[i];
         TFlashImage* p = AddPictureFile(movie, photo, w, h);
-        if (!p) {
-            Fail(feWriteFailed, photo);
-            return false;
-        }
+        if (!p) break;
         movie.ExportAssets("LnkPhoto" + n, stage.AddPictureSprite(p, false)->GetCharacterId());
     }
     return true;

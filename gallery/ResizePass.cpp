@@ -256,9 +256,10 @@ bool RunResizeJobs(TFlashFrame& f, TResizePlan& plan, TResizeStamps& stamps, con
         jobs.size(),
         [&](size_t j) {
             // One picture per worker: the resamplers stay on the worker's own core, unless it is
-            // the only worker.
+            // the only worker or one of the last pictures, when fewer are left than workers and
+            // the cores the others leave are free for its rows.
             std::optional<TSerialRows> serial;
-            if (serialRows) serial.emplace();
+            if (serialRows && j + static_cast<size_t>(threads) <= jobs.size()) serial.emplace();
             try {
                 MakePictureFiles(f, jobs[j]);
             } catch (...) {

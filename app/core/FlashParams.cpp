@@ -1,5 +1,6 @@
 #include "app/core/FlashParams.h"
 
+#include "base/core/Resources.h"
 #include "gallery/FlashFrame.h"
 #include "gallery/FlashOptions.h"
 
@@ -12,6 +13,23 @@ void SetMember(S& set, int bit, bool on) {
 }
 }  // namespace
 
+TMovieFormValues ProjectFormValues(const TIniTov& tov, const TIniProject& project) {
+    TMovieFormValues form;
+    form.Japanese = tov.Language == 0;
+    form.FadePosition = 40 - project.FadeSpeed;
+    form.Title = project.FlashTitle;
+    TextToFont(project.TitleFontAttr, form.TitleFont);
+    form.TitleOn = project.FlashTitleOn;
+    return form;
+}
+
+void SetBuilderFolders(const std::string& programFolder, const TTovFormSettings& form, TFlashFrame& frame) {
+    frame.RscFolder = programFolder + "rsc/";
+    frame.PlayerSourceFolder = programFolder + "emulator/";
+    frame.TickSndFile = form.FTickSndFile;
+    frame.SaveTmpScript = form.SaveTmpScript;
+}
+
 void SetFlashParams(const TIniTov& tov, TIniProject& project, const TMovieFormValues& form, TFlashFrame& frame) {
     const int fadePosition = form.FadePosition < 0 ? 0 : form.FadePosition > 30 ? 30 : form.FadePosition;
     project.FadeSpeed = static_cast<uint16_t>(40 - fadePosition);
@@ -20,6 +38,10 @@ void SetFlashParams(const TIniTov& tov, TIniProject& project, const TMovieFormVa
     TFlashHeader& h = frame.FlashHeader;
     frame.EigoOn = !form.Japanese;
     frame.SetActionFile(frame.RscFolder + "framework.as");
+    // A program folder without the script files still makes movies from the carried copies.
+    if (frame.ActionScript.empty()) frame.ActionScript = LoadResourceLines("FRAMEWORK_AS");
+    frame.SetURLFile(frame.RscFolder + (form.Japanese ? "swfurlj.html" : "swfurle.html"));
+    if (frame.UrlLS.empty()) frame.UrlLS = LoadResourceLines(form.Japanese ? "SWFURL_J" : "SWFURL_E");
     frame.CreditON = tov.CreditOn;
     frame.Credit = tov.Credit;
     frame.CreditURL = tov.CreditURL;

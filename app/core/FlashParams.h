@@ -5,6 +5,7 @@
 
 #include "app/core/IniTov.h"
 #include "app/core/MusicList.h"
+#include "app/core/TovSettings.h"
 
 class TFlashFrame;
 
@@ -20,8 +21,17 @@ struct TMovieFormValues {
     int ImgNum = 0;            // pictures of the project list
 };
 
+// The values the controls show for the records: the fade slider, the title edit with its font and
+// switch, and the language; the mask switch, cache folder and picture count are the caller's.
+TMovieFormValues ProjectFormValues(const TIniTov& tov, const TIniProject& project);
+
+// The program's data the builder reads: the framework and page sources and the click sound in
+// programFolder's "rsc/", the player files in its "emulator/".
+void SetBuilderFolders(const std::string& programFolder, const TTovFormSettings& form, TFlashFrame& frame);
+
 // Fills the builder's options from the records and the controls; the project's FadeSpeed and
 // FlashTitle take the controls' values.
+// The framework script and the page template come from the folders, else from the carried copies.
 void SetFlashParams(const TIniTov& tov, TIniProject& project, const TMovieFormValues& form, TFlashFrame& frame);
 // The checked music in list order when the music switch is on, else nothing.
 std::vector<std::string> GiveMusicList(const TMusicList& music, bool useMusic);

@@ -129,6 +129,58 @@ TEST(FlashParams, DerivedValues) {
     }
 }
 
+TEST(FlashParams, ProjectValuesGoThroughTheControlsUnchanged) {
+    struct Case {
+        uint16_t FadeSpeed;
+        uint8_t Language;
+        const char* Font;
+    } cases[] = {{10, 1, "20|0|FFFFFF|ＭＳ Ｐゴシック"}, {40, 0, "12|3|00C000|DejaVu Sans"}, {25, 1, ""}};
+    for (const Case& c : cases) {
+        TIniTov tov;
+        tov.Language = c.Language;
+        TIniProject project;
+        project.FadeSpeed = c.FadeSpeed;
+        project.TitleFontAttr = c.Font;
+        project.FlashTitle = "Kyoto";
+        project.FlashTitleOn = false;
+        const TMovieFormValues form = ProjectFormValues(tov, project);
+        TFontSpec font;
+        TextToFont(c.Font, font);
+        EXPECT_EQ(form.Japanese, c.Language == 0);
+        EXPECT_EQ(form.Title, "Kyoto");
+        EXPECT_FALSE(form.TitleOn);
+        EXPECT_EQ(form.TitleFont.Name, font.Name);
+        EXPECT_EQ(form.TitleFont.Size, font.Size);
+        EXPECT_EQ(form.TitleFont.Color, font.Color);
+        // The round trip through the slider gives the project's fade back.
+        TFlashFrame frame;
+        SetFlashParams(tov, project, form, frame);
+        EXPECT_EQ(frame.FadeSpeed, c.FadeSpeed) << c.Font;
+        EXPECT_EQ(project.FadeSpeed, c.FadeSpeed);
+        EXPECT_EQ(frame.EigoOn, c.Language != 0);
+    }
+}
+
+TEST(FlashParams, BuilderFoldersAndTheCarriedScripts) {
+    TTovFormSettings form;
+    form.FTickSndFile = "Tick.mp3";
+    form.SaveTmpScript = true;
+    TFlashFrame frame;
+    SetBuilderFolders("/nowhere/share/tovarel/", form, frame);
+    EXPECT_EQ(frame.RscFolder, "/nowhere/share/tovarel/rsc/");
+    EXPECT_EQ(frame.PlayerSourceFolder, "/nowhere/share/tovarel/emulator/");
+    EXPECT_EQ(frame.TickSndFile, "Tick.mp3");
+    EXPECT_TRUE(frame.SaveTmpScript);
+    // A folder without the framework and the page: the carried copies in the movie's language.
+    TIniTov tov;
+    TIniProject project;
+    TMovieFormValues values;
+    values.Japanese = true;
+    SetFlashParams(tov, project, values, frame);
+    EXPECT_FALSE(frame.ActionScript.empty());
+    EXPECT_FALSE(frame.UrlLS.empty());
+}
+
 TEST(FlashParams, GiveMusicListTakesTheCheckedFilesWhenMusicIsOn) {
     const TMusicList music = {{"/m/a.mp3", true}, {"/m/b.mp3", false}, {"/m/c.mp3", true}};
     EXPECT_EQ(GiveMusicList(music, true), (std::vector<std::string>{"/m/a.mp3", "/m/c.mp3"}));

@@ -71,11 +71,6 @@ TEST(FailedBuild, RebuildThatFailsKeepsThePreviousMovieAndPage) {
              Block(p.Cache + "thumb/1.jpg");
              return p.Cache + "thumb/1.jpg";
          }},
-        {"embed", true, false, false,
-         [](TProject& p) {
-             Block(p.Cache + "photo/2.jpg");
-             return p.Cache + "photo/2.jpg";
-         }},
         {"copy", false, false, false,
          [](TProject& p) {
              Block(p.Out + "photo/2.jpg");

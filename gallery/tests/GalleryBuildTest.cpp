@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -262,15 +263,30 @@ TEST(GalleryBuild, MendedFailures) {
         EXPECT_EQ(g.F.ErrorCode, feWriteFailed);
         EXPECT_FALSE(fs::exists(g.Out + "Flash.html"));
     }
-    {  // a picture that cannot be embedded: code 14 with its path, no movie written
-        TGallery g("noembed", 2);
+    {  // a picture that cannot be embedded ends the embedding there; the movie is still saved
+        TGallery g("noembed", 3);
         g.F.FlashHeader.ImageSavedInSWF = true;
         ASSERT_TRUE(g.F.ResizePictures(false, 0));
         std::ofstream(g.Cache + "photo/2.jpg", std::ios::trunc) << "broken";
-        EXPECT_FALSE(g.F.MakeFlash());
-        EXPECT_EQ(g.F.ErrorCode, feWriteFailed);
-        EXPECT_EQ(g.F.ErrorText, g.Cache + "photo/2.jpg");
-        EXPECT_FALSE(fs::exists(g.F.SWFFileName));
+        EXPECT_TRUE(g.F.MakeFlash()) << g.F.ErrorCode << " " << g.F.ErrorText;
+        EXPECT_EQ(g.F.ErrorCode, 0);
+        ASSERT_TRUE(fs::exists(g.F.SWFFileName));
+        EXPECT_TRUE(fs::exists(g.Out + "Flash.html"));
+        const std::vector<std::string> exports = ReadMovie(g.F.SWFFileName).Exports;
+        for (const char* name : {"LnkThumb0", "LnkPhoto0", "LnkThumb1"})
+            EXPECT_NE(std::find(exports.begin(), exports.end(), name), exports.end()) << name;
+        for (const char* name : {"LnkPhoto1", "LnkThumb2", "LnkPhoto2"})
+            EXPECT_EQ(std::find(exports.begin(), exports.end(), name), exports.end()) << name;
+    }
+    {  // a missing thumbnail ends it before that picture
+        TGallery g("missingembed", 2);
+        g.F.FlashHeader.ImageSavedInSWF = true;
+        ASSERT_TRUE(g.F.ResizePictures(false, 0));
+        fs::remove(g.Cache + "thumb/1.jpg");
+        EXPECT_TRUE(g.F.MakeFlash()) << g.F.ErrorCode << " " << g.F.ErrorText;
+        const std::vector<std::string> exports = ReadMovie(g.F.SWFFileName).Exports;
+        EXPECT_EQ(std::count_if(exports.begin(), exports.end(), [](const std::string& e) { return e.rfind("Lnk", 0) == 0; }),
+                  0);
     }
     {  // a picture that cannot be copied beside the movie: code 14 with its path
         TGallery g("copy", 1);

@@ -61,7 +61,8 @@ TEST(GalleryToolInput, LargestIntegersBuildAMovieWithinTheRanges) {
     // Fifty columns of the widest thumbnails at most, beside a photo of the largest size.
     EXPECT_LT(width, ColRowRange.Max * ThumbSizeRange.Max * 2 + PhotoSizeRange.Max);
     int w = 0, h = 0;
-    ASSERT_TRUE(PictureSize(out + "photo/1.jpg", w, h));
+    // The style is held to the last one (thumbnails only, as the window reads it): the photo stays in the cache.
+    ASSERT_TRUE(PictureSize(out + "_cache/photo/1.jpg", w, h));
     EXPECT_LE(w, PhotoSizeRange.Max);
     EXPECT_LE(h, PhotoSizeRange.Min);
     ASSERT_TRUE(PictureSize(out + "thumb/1.jpg", w, h));

@@ -2,11 +2,13 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "GalleryFixtures.h"
+#include "MovieFacts.h"
 #include "swf/ControlTags.h"
 #include "swf/FontTextRecords.h"
 #include "swf/SWFReader.h"
@@ -71,6 +73,9 @@ TEST(GalleryTool, PicturesReadWithTheirExifAndTheMainWindowsDefaults) {
     ASSERT_TRUE(PictureSize(out + "_cache/photo/1.jpg", w, h));
     EXPECT_EQ((std::pair{w, h}), (std::pair{640, 480}));  // turned upright before the fit
 
+    // The program's data folder beside the tool gives the click sound, as it gives the window's.
+    const std::vector<std::string> exports = ReadMovie(out + "Flash.swf").Exports;
+    EXPECT_NE(std::find(exports.begin(), exports.end(), "SWFTICK_1"), exports.end());
     TMovieLook plain(out + "Flash.swf");
     EXPECT_EQ(plain.Background, 0xFFFFFFu);  // the white stage of the main window, not the builder's black
     ASSERT_EQ(plain.Fonts.size(), 4u);
@@ -78,7 +83,7 @@ TEST(GalleryTool, PicturesReadWithTheirExifAndTheMainWindowsDefaults) {
     ASSERT_FALSE(plain.TextsOf(plain.Fonts[2]->FontId).empty());
     for (auto [height, colour] : plain.TextsOf(plain.Fonts[2]->FontId)) {
         EXPECT_EQ(height, 27 * 20);  // 20 x 26 / 19
-        EXPECT_EQ(colour, 0xFFFFFFu);
+        EXPECT_EQ(colour, 0x000000u);  // the standard white title made readable on the white stage
     }
 
     const std::string pref = tmp.Path + "p.pref";

@@ -1,7 +1,7 @@
 // gallerytool build (--pictures DIR | --album FILE.jpe) --out DIR [--pref FILE.pref] [--cache DIR] [--embed]
 //                   [--music FILE]... [--template]
-// Makes a gallery the way the main window does: options from a project's .pref (the main window's
-// defaults where it has no value, or without one), the resize pass, the movie with its page, and the
+// Makes a gallery the way the main window does: options from a project's .pref through the
+// window's own mapping (its defaults where it has no value, or without one), the resize pass, the movie with its page, and the
 // trust-file entry. --pictures reads the folder's pictures as the folder list's scan does (kinds,
 // dates, EXIF with the orientation and the caption texts). --music adds a piece to the music list
 // (played when the .pref's MusicON is on); --template builds it as a theme sample.
@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "base/core/MacIni.h"
+#include "app/core/FlashParams.h"
+#include "app/core/TovFolders.h"
+#include "app/core/TovSettings.h"
+#include "base/core/Messages.h"
 #include "base/core/Paths.h"
 #include "base/core/Resources.h"
 #include "base/core/UserFolders.h"
@@ -39,85 +42,15 @@ int Usage() {
     return 2;
 }
 
-// Colour text of a setting: six hex digits, red first; black for anything shorter.
-uint32_t ColorSetting(const TMacIni& ini, const std::string& section, const std::string& key, const char* def) {
-    try {
-        return HexToColor(ini.ReadString(section, key, def));
-    } catch (const std::exception&) {
-        return HexToColor(def);
-    }
-}
-
-// The title font: the project's font text, else the standard title font.
-void SetTitleFont(TFlashFrame& f, const std::string& text) {
-    TFontSpec font;
-    try {
-        TextToFont(text, font);
-    } catch (const std::exception&) {
-        TextToFont("", font);
-    }
-    f.FontHeader = TFrameFont{font.Name, font.Size, font.Style.Contains(fsBold), font.Style.Contains(fsItalic),
-                              static_cast<uint32_t>(font.Color)};
-    f.FlashHeader.ColorText = static_cast<uint32_t>(font.Color);
-}
-
-// The standard title font of the settings.
-const char* const StdFontAttr = "20|0|FFFFFF|ＭＳ Ｐゴシック";
-
-void SetBit(uint16_t& set, int bit, bool on) { on ? Include(set, bit) : Exclude(set, bit); }
-void SetBit8(uint8_t& set, int bit, bool on) { on ? Include(set, bit) : Exclude(set, bit); }
-
-// The main window's copy of the project and common settings into the builder.
-void SetFlashParams(TFlashFrame& f, const TMacIni& ini) {
-    const std::string F = "Flash", C = "ComPref";
-    TFlashHeader& h = f.FlashHeader;
-    f.FadeSpeed = FadeSpeedRange.Clamp(ini.ReadInteger(F, "FadeSpeed", 10));
-    f.EigoOn = true;
-    f.CreditON = ini.ReadBool(C, "CreditOn", false);
-    f.Credit = ini.ReadString(C, "Credit", "");
-    f.CreditURL = ini.ReadString(C, "CreditURL", "");
-    f.SetSWFPS(FrameRateRange.Clamp(ini.ReadInteger(C, "FrameRate", 30)));
-    f.ThumbOnTop = ini.ReadBool(C, "ThumbOnTop", false);
-    f.FileNameOnCmt = ini.ReadBool(C, "FileNameOnCmt", true);
-    f.ResizeHeader.Quality = static_cast<uint8_t>(QualityRange.Clamp(ini.ReadInteger("System", "ImageQuality", 60)));
-    SetTitleFont(f, ini.ReadString(F, "TitleFontAttr", StdFontAttr));
-    h.SWFTitle = ClampTitle(ini.ReadString(F, "FlashTitle", "Photo Gallery"));
-    h.SWFTitleOn = ini.ReadBool(F, "FlashTitleOn", true);
-    f.SetSWFStyleById(ini.ReadInteger(F, "SWFStyleById", 4));
-    h.ROWNUM = ColRowRange.Clamp(ini.ReadInteger(F, "ROWNUM", 3));
-    h.COLNUM = ColRowRange.Clamp(ini.ReadInteger(F, "COLNUM", 4));
-    h.PhotoWd = PhotoSizeRange.Clamp(ini.ReadInteger(F, "PhotoWd", 640));
-    h.PhotoHt = PhotoSizeRange.Clamp(ini.ReadInteger(F, "PhotoHt", 480));
-    h.ThumbWd = ThumbSizeRange.Clamp(ini.ReadInteger(F, "ThumbWd", 160));
-    h.ThumbHt = ThumbSizeRange.Clamp(ini.ReadInteger(F, "ThumbHt", 120));
-    h.ThumbStyle = ThumbStyleRange.Clamp(ini.ReadInteger(F, "ThumbStyle", 5));
-    int effect = SlideEffectRange.Clamp(ini.ReadInteger(F, "SlideEffect", 7));
-    h.EffectNo = effect == 7 ? 99 : effect;
-    h.NoScaled = !ini.ReadBool(F, "ShowAll", true);
-    f.ResizeHeader.OverFitPhoto = ini.ReadBool(F, "OverFitPhoto", false);
-    h.ColorStage = ColorSetting(ini, F, "ColorStage", "FFFFFF");
-    h.ColorShadow = ColorSetting(ini, F, "ColorShadow", "000000");
-    h.ColorNumMenu = ColorSetting(ini, F, "ColorNumMenu", "000000");
-    h.MusicOn = ini.ReadBool(F, "MusicON", true);
-    h.SlidePlayOn = ini.ReadBool(F, "AutoPlay", false);
-    h.SlideIntervalTime = (SlideIntervalRange.Clamp(ini.ReadInteger(F, "SlideIntervalTime", 2)) + 1) * 1000;
-    h.ImageSavedInSWF = ini.ReadBool(C, "ImageSavedInSWF", true);
-    h.SoundSavedInSWF = ini.ReadBool(C, "SoundSavedInSWF", true);
-    h.ThumbSeqBtn = ini.ReadBool(C, "ThumbSeqBtn", false);
-    h.VInfoOn = ini.ReadBool(C, "VInfoOn", true);
-    h.FramedThumb = ini.ReadBool(C, "FrameThumb", true);
-    h.ThumbBrightOn = ini.ReadBool(C, "ThumbBrightOn", true);
-    h.ThumbScaleOn = ini.ReadBool(C, "ThumbZoomOn", true);
-    h.ThumbSliderOn = ini.ReadBool(C, "ThumbSliderOn", true);
-    SetBit8(h.ImgCTRLSet, SIM_VCTRL, ini.ReadBool(C, "ImgCtrlOn", true));
-    SetBit8(h.ImgCTRLSet, SIM_BIGCTRL, ini.ReadBool(C, "BigCtrlOn", true));
-    h.VCTRLPosType = ini.ReadBool(C, "UseVCTRLBot", false) ? TVCTRLPOSTYPE::CVCTR_BOTIMG : TVCTRLPOSTYPE::CVCTRL_UNDERIMG;
-    h.UseNumHeader = ini.ReadBool(C, "UseNumMenu", true)
-                         ? (1 << CSN_THUMBNUM) | (1 << CSN_IMGNUM)
-                         : (1 << CSN_THUMBHEAD) | (1 << CSN_IMGNUM) | (1 << CSN_SLIMBOT);
-    SetBit(h.VCTRLSet, SVBT_MUSIC, h.MusicOn);
-    SetBit(h.VCTRLSet, SVBT_OPEN, ini.ReadBool(C, "LinkToOriginal", false));
-    SetBit(h.VCTRLSet, SVBT_INFO, ini.ReadBool(C, "UseInfoBtn", true));
+// The window's settings from a .pref: read as its settings file (the [System] and common options)
+// and as the project's .pref, so a theme's title is made readable as the window makes it. Without
+// a .pref every value takes its default.
+void ReadToolSettings(TTovSettings& settings, const std::string& pref) {
+    settings.Folders.SettingsFile = pref;
+    settings.Folders.MusicListFile.clear();
+    settings.Folders.MusicFolder.clear();
+    settings.ReadSettings(false);
+    settings.ReadPrefFile(pref, pmProject);
 }
 
 // The folder's pictures as the folder list's scan reads them: a record per file of a picture kind with
@@ -206,18 +139,22 @@ int main(int argc, char** argv) {
 
     TFlashFrame f;
     if (!pref.empty() && !fs::is_regular_file(pref)) return FileRefused(pref, ".pref file");
-    {
-        TMacIni ini(pref);  // without a .pref every setting takes its default
-        SetFlashParams(f, ini);
-    }
+    TMessageTable messages;
+    const std::string data = GetProgramDataFolder();
+    TTovSettings settings(TTovFolders::Below(data, out, out, out, out), messages);
+    ReadToolSettings(settings, pref);
+    // The program's data folder gives the framework, the page and the click sound; without one the
+    // carried copies serve.
+    if (!data.empty()) SetBuilderFolders(data, settings.Form, f);
+    TMovieFormValues form = ProjectFormValues(settings.Tov, settings.Project);
+    form.CacheFolder = cache;
+    form.ImgNum = static_cast<int>(table->Picts.size());
+    SetFlashParams(settings.Tov, settings.Project, form, f);
+    if (!settings.Project.MusicON) music.clear();
     if (embed) f.FlashHeader.ImageSavedInSWF = true;
     f.IsTemplate = templ;
     f.FlashHeader.SetImageFolder(out);
-    f.FlashHeader.SetCacheFolder(cache);
     f.SWFFileName = out + "Flash.swf";
-    f.ActionScript = LoadResourceLines("FRAMEWORK_AS");
-    f.UrlLS = LoadResourceLines("SWFURL_E");
-    if (!GetProgramDataFolder().empty()) f.PlayerSourceFolder = GetProgramDataFolder() + "emulator/";
     TNeoASPack pack;
     f.ASPack = &pack;
     f.ExtractClassPath(cache, false);
