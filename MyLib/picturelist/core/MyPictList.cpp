@@ -54,12 +54,12 @@ bool IsDir(const std::string& p) {
 
 namespace {
 // Dates of records that were not read yet: EXIF for JPEG files, the file times for the rest.
-void CompleteDates(TPicLS& d) {
+void CompleteDates(TPicLS& d, bool copyThumbs) {
     ExifInfo c;
     AllocExifInfo(c);
     for (auto& p : d.Table.Picts) {
         std::string path = GetPictFullPath(d.Table, *p);
-        if (p->Exif.Kind == pkJpegUnread) ReadPictExifWith(c, path, *p, true, false);
+        if (p->Exif.Kind == pkJpegUnread) ReadPictExifWith(c, path, *p, true, copyThumbs);
         else if (p->FileSize == 0) PlFileDates(path, p->ShotDate, p->FileDate);
     }
 }
@@ -646,7 +646,7 @@ bool TMyPictList::OpenFolderAsList(const std::string& folder) {
     int32_t& counter = MasterCounter();
     counter += AddFolderEntries(Doc.Table, folder, KnownPictExtensions(), counter + 1);
     SortPicLS(Doc);
-    CompleteDates(Doc);
+    CompleteDates(Doc, UseExifThumb);
     ForceListCacheFolder();
     Changed = true;
     return SaveList();

@@ -45,6 +45,8 @@ public:
     bool SkipSave = false;
     bool Changed = false;
     bool CleanUpOnSave = false;
+    // A folder listed at once takes its pictures' EXIF thumbnails with their dates.
+    bool UseExifThumb = true;
 
     std::function<void(TMyPictList&, std::string&)> OnSaveCurAlbum;
     std::function<void(TMyPictList&, const std::string&)> OnBeforeSaving;
