@@ -54,12 +54,12 @@ bool IsDir(const std::string& p) {
 
 namespace {
 // Dates of records that were not read yet: EXIF for JPEG files, the file times for the rest.
-void CompleteDates(TPicLS& d) {
+void CompleteDates(TPicLS& d, bool copyThumbs) {
     ExifInfo c;
     AllocExifInfo(c);
     for (auto& p : d.Table.Picts) {
         std::string path = GetPictFullPath(d.Table, *p);
-        if (p->Exif.Kind == pkJpegUnread) ReadPictExifWith(c, path, *p, true, false);
+        if (p->Exif.Kind == pkJpegUnread) ReadPictExifWith(c, path, *p, true, copyThumbs);
         else if (p->FileSize == 0) PlFileDates(path, p->ShotDate, p->FileDate);
     }
 }
@@ -646,7 +646,7 @@ bool TMyPictList::OpenFolderAsList(const std::string& folder) {
     int32_t& counter = MasterCounter();
     counter += AddFolderEntries(Doc.Table, folder, KnownPictExtensions(), counter + 1);
     SortPicLS(Doc);
-    CompleteDates(Doc);
+    CompleteDates(Doc, UseExifThumb);
     ForceListCacheFolder();
     Changed = true;
     return SaveList();
@@ -671,13 +671,32 @@ PPictInfo TMyPictList::RefreshTreeFolder(const std::string& folder, const std::s
     return first;
 }
 
-bool TMyPictList::OpenTreeFolder(const std::string& folder) {
+bool TMyPictList::TreeListOf(const std::string& folder, std::string& path) const {
+    // Earlier visits may have left several lists of the folder: the newest entry (the master list
+    // keeps new entries in front) whose file is still there.
+    const TMyPictList* m = MasterList ? MasterList : this;
+    const std::string f = WithoutSlash(folder);
+    for (const auto& p : m->Doc.Table.Picts)
+        if (p->EditText == f && p->FileName != kHeadListName + ".jpe" && Exists(m->FAlbumFolder + p->FileName)) {
+            path = m->FAlbumFolder + p->FileName;
+            return true;
+        }
+    return false;
+}
+
+bool TMyPictList::OpenTreeFolder(const std::string& folder, PPictInfo* firstNew) {
+    if (firstNew) *firstNew = nullptr;
     if (!IsDir(folder)) return false;
     std::string path;
-    if (FindMasterEntryByFolder(folder, &path) && Exists(path)) {
-        RefreshTreeFolder(folder, path);
-        Changed = true;
-        return true;
+    if (TreeListOf(folder, path)) {
+        // a list set that cannot be read leaves nothing behind: the folder gets a new list instead
+        Doc = TPicLS();
+        PPictInfo first = RefreshTreeFolder(folder, path);
+        if (!Doc.Table.Picts.empty()) {
+            if (firstNew) *firstNew = first;
+            Changed = true;
+            return true;
+        }
     }
     return OpenFolderAsList(folder);
 }
@@ -686,7 +705,7 @@ PPictInfo TMyPictList::AddTreeFolder(const std::string& folder) {
     if (!IsDir(folder)) return nullptr;
     int32_t counter = MasterCounter();
     std::string path;
-    PPictInfo first = FindMasterEntryByFolder(folder, &path) && Exists(path) && path != GetListFilePath()
+    PPictInfo first = TreeListOf(folder, path) && path != GetListFilePath()
                           ? MergeFolderWithList(Doc, folder, path, counter)
                           : MergeFolder(Doc, folder, counter);
     MasterCounter() = counter;

@@ -45,6 +45,8 @@ public:
     bool SkipSave = false;
     bool Changed = false;
     bool CleanUpOnSave = false;
+    // A folder listed at once takes its pictures' EXIF thumbnails with their dates.
+    bool UseExifThumb = true;
 
     std::function<void(TMyPictList&, std::string&)> OnSaveCurAlbum;
     std::function<void(TMyPictList&, const std::string&)> OnBeforeSaving;
@@ -140,7 +142,12 @@ public:
     void MoveTableIntoDocument(TPIOTBL& table);
     // Lists of folders of the folder tree.
     int32_t& MasterCounter();
-    bool OpenTreeFolder(const std::string& folder);
+    // The folder's list set (the newest its master entries name) with the folder's contents merged
+    // in: new pictures added, gone ones marked and selected; a new list of the folder without one.
+    // firstNew: the first record added by the merge.
+    bool OpenTreeFolder(const std::string& folder, PPictInfo* firstNew = nullptr);
+    // The list-set file of the newest master entry of the folder whose file exists.
+    bool TreeListOf(const std::string& folder, std::string& path) const;
     // Merges a folder into the list (through the folder's own list when the album has one); the
     // first new record.
     PPictInfo AddTreeFolder(const std::string& folder);

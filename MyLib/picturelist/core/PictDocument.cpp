@@ -454,6 +454,8 @@ PPictInfo MergeScannedFolder(TPicLS& doc, TPIOTBL& scanned, int32_t& idCounter) 
 PPictInfo MergeFolder(TPicLS& doc, const std::string& folder, int32_t& idCounter) {
     TPIOTBL t;
     AddFolderEntries(t, folder, KnownPictExtensions(), idCounter + 1);
+    // a listed folder that has been emptied still marks its records missing
+    if (t.Dirs.empty() && FindDirPath(doc.Table.Dirs, folder) >= 0) t.Dirs.push_back(TDirMap{WithSlash(folder), 0});
     return MergeScannedFolder(doc, t, idCounter);
 }
 

@@ -336,11 +336,11 @@ void SortPictList(std::vector<TSortPict>& groups, TPictList& picts, const std::v
         if (key == 1)
             for (auto& p : picts)
                 if (p->ShotDate == 0 || p->FileDate == 0) {
-                    // only the missing date is taken from the file: a shooting date read from EXIF stays
+                    // both dates from the file's creation and last-write times; a file gone keeps them
                     uint32_t created = 0, written = 0;
                     if (!PlFileDates(FullPath(dirs, *p), created, written)) continue;
-                    if (p->ShotDate == 0) p->ShotDate = created;
-                    if (p->FileDate == 0) p->FileDate = written;
+                    p->ShotDate = created;
+                    p->FileDate = written;
                 }
         if (PrimaryComparator(key) >= 0) {
             bool asc = s.SortAscend == 1;

@@ -200,6 +200,13 @@ public:
 
     // Lists and scans.
     void OpenFolder(const std::string& folder) { FWorkers->OpenFolderOnly(folder); }
+    // The folder of the folder tree through its list set (TMyPictList::OpenTreeFolder): the list
+    // shown before is saved, the first new record (else the first entry) becomes current, and
+    // OnShowNewList and OnThreadDone fire. Refused while a worker runs or the list is busy.
+    bool OpenTreeFolder(const std::string& folder);
+    // Opens the first folder as OpenTreeFolder does and merges the others in; the record named
+    // file, else the first picture, is selected. Its index, or -1.
+    int OpenFolders(const std::vector<std::string>& folders, const std::string& file);
     void OpenFolderOrList(const std::string& folder, const std::string& listPath) {
         FWorkers->OpenFolderOrList(folder, listPath);
     }
@@ -309,6 +316,8 @@ protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    // A double click that opened a folder entry's folder is not the new list's double click.
+    void DblClick() override;
     bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
     void KeyDown(std::uint16_t& key, TShiftState shift) override;
     bool WantsKey(std::uint16_t) const override { return true; }
@@ -391,6 +400,7 @@ private:
     int FDropIndex = -1;
     bool FDropPastEnd = false;
     bool FClickHandled = false;
+    bool FPressOpenedList = false;  // the press opened another folder's list
     bool FPathSelecting = false;
     std::chrono::steady_clock::time_point FLastClickSelect;
     TRubberBand FBand;

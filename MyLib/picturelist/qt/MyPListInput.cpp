@@ -369,6 +369,7 @@ int TMyPList::HitAt(int x, int y, int& zone) {
 void TMyPList::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     FPressPoint = {x, y};
     FClickHandled = false;
+    FPressOpenedList = false;
     if (FScrollBar) FScrollBar->StopAutoRepeat();
     if (!HasEntries() || (button != mbLeft && button != mbRight)) {
         TCustomControl::MouseDown(button, shift, x, y);

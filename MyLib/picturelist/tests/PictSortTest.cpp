@@ -188,7 +188,7 @@ TEST(PictSort, CaptionsForEmptyValuesAndMenu) {
     EXPECT_EQ(GroupMenuTexts(doc, 0), (std::vector<std::string>{"trip [2]", "_ [1]"}));
 }
 
-TEST(PictSort, ShootingDateSortTakesOnlyTheMissingDatesFromTheFile) {
+TEST(PictSort, ShootingDateSortTakesBothDatesFromTheFileWhenEitherIsMissing) {
     TTestFolder dir;
     dir.Write("a.jpg", "x");
     dir.Write("b.jpg", "y");
@@ -199,8 +199,8 @@ TEST(PictSort, ShootingDateSortTakesOnlyTheMissingDatesFromTheFile) {
     struct Case {
         uint32_t Shot, File, WantShot, WantFile;
     };
-    for (const Case& c : std::vector<Case>{{exifShot, 0, exifShot, written},
-                                           {0, 0x34DB6186, created, 0x34DB6186},
+    for (const Case& c : std::vector<Case>{{exifShot, 0, created, written},
+                                           {0, 0x34DB6186, created, written},
                                            {0, 0, created, written},
                                            {exifShot, 0x34DB6186, exifShot, 0x34DB6186}}) {
         SCOPED_TRACE(c.Shot);

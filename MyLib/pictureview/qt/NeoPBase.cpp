@@ -241,6 +241,8 @@ bool TPBaseView<TBase>::LoadFileInfo(const std::string& fileName, TPictInfo*& in
         return false;
     }
     ReadPictInfoIfMissing(fileName, *info);
+    // The view's own record carries the name of the picture it shows (bar modes 6 and 7).
+    if (info == FOwnInfo.get()) info->FileName = std::filesystem::path(fileName).filename().string();
     FFileName = fileName;
     PictInfoToExifRecDt(*info, FBarTexts);
     FBarLine = FPlain || FBarType != 0 ? PictInfoSummary(*info, FBarTexts, FBarType)

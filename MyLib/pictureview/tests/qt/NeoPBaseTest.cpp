@@ -181,6 +181,28 @@ TEST_F(NeoPBase, InfoBarNeedsAHundredPixelsAboveItAndStepsTheSummary) {
     EXPECT_EQ(v->BarType(), 0);
 }
 
+// A picture loaded by its file alone: its name leads the bar in the modes that show it, and the
+// next picture's name replaces it.
+TEST_F(NeoPBase, BarModesWithTheNameShowTheFileNameOfThePictureShown) {
+    ShowForm();
+    auto* v = Add<TNeoPBase>(0, 0, 400, 300);
+    v->SetBlackBarType(cblackHT20);
+    const std::string first = Picture(120, 90, "first.jpg"), second = Picture(120, 90, "second.jpg");
+    for (int mode : {6, 7}) {
+        SCOPED_TRACE(mode);
+        v->SetBarType(0);
+        ASSERT_TRUE(v->LoadFile(first));
+        v->SetBarType(mode);
+        EXPECT_EQ(v->BarLine().rfind("first.jpg  ", 0), 0u) << v->BarLine();
+        ASSERT_TRUE(v->LoadFile(second));
+        EXPECT_EQ(v->BarLine().rfind("second.jpg  ", 0), 0u) << v->BarLine();
+        EXPECT_EQ(v->BarLine().find("first.jpg"), std::string::npos);
+    }
+    // the date mode has no name
+    v->SetBarType(1);
+    EXPECT_EQ(v->BarLine().find("second.jpg"), std::string::npos) << v->BarLine();
+}
+
 TEST_F(NeoPBase, FadeShowsFiveBlendedFramesFortyMillisecondsApart) {
     ShowForm();
     auto* v = Add<TNeoPBase>(0, 0, 212, 212);
