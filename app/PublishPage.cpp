@@ -35,6 +35,7 @@
 #include "pictureview/qt/NeoPBase.h"
 #include "platform/os/Shell.h"
 #include "platform/web/BrowserLaunch.h"
+#include "platform/web/LocalServer.h"
 #include "platform/web/WebView.h"
 
 namespace fs = std::filesystem;
@@ -306,16 +307,21 @@ bool TPublishPage::OpenFolderInFileManager(const std::string& folder) {
 void TPublishPage::MnOpenOutDirClick(TObject*) { OpenFolderInFileManager(EdOutFolder->Text()); }
 
 void TPublishPage::BtCheckWWWClick(TObject*) {
-    const std::string page = ChangeExt(IncludeTrailingPathDelimiter(EdOutFolder->Text()) + EdSWFFile->Text(), ".html");
+    const std::string folder = IncludeTrailingPathDelimiter(EdOutFolder->Text());
+    const std::string page = ChangeExt(folder + EdSWFFile->Text(), ".html");
     std::error_code ec;
     if (!fs::is_regular_file(page, ec)) {
         ShowMessageText(&FWindow, 46, page);
         return;
     }
-    FWindow.Hooks.ShellRequests.push_back(page);
+    // Through the program's loopback server, serving the output folder only: a page opened from
+    // disk may read none of the files beside it.
+    const std::string address =
+        TLocalServer::Instance().FolderFileAddress(folder, page).toString(QUrl::FullyEncoded).toStdString();
+    FWindow.Hooks.ShellRequests.push_back(address);
     // A browser that cannot come (run as root, none installed) would fail unseen: say why.
-    const TBrowserOpen opened = OpenInBrowser(page);
-    if (opened != TBrowserOpen::Opened) ShowMessageText(&FWindow, -1, BrowserOpenProblem(opened, page));
+    const TBrowserOpen opened = OpenInBrowser(address);
+    if (opened != TBrowserOpen::Opened) ShowMessageText(&FWindow, -1, BrowserOpenProblem(opened, address));
 }
 
 void TPublishPage::EdSWFFileDblClick(TObject*) {

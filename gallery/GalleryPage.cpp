@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -132,16 +134,105 @@ bool SameFileContent(const fs::path& a, const fs::path& b) {
 
 }  // namespace
 
+std::string Base64(std::string_view bytes) {
+    static const char* d = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3) {
+        const uint32_t v = uint32_t(uint8_t(bytes[i])) << 16 | uint32_t(uint8_t(bytes[i + 1])) << 8 | uint8_t(bytes[i + 2]);
+        for (int s = 18; s >= 0; s -= 6) out += d[(v >> s) & 63];
+    }
+    if (i < bytes.size()) {
+        const bool two = i + 1 < bytes.size();
+        const uint32_t v = uint32_t(uint8_t(bytes[i])) << 16 | (two ? uint32_t(uint8_t(bytes[i + 1])) << 8 : 0);
+        out += d[v >> 18];
+        out += d[(v >> 12) & 63];
+        out += two ? d[(v >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+std::string JsStringLiteral(std::string_view text) {
+    static const char* hex = "0123456789abcdef";
+    std::string out = "\"";
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20 || c == '<' || c == '>') {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else if (c == 0xE2 && i + 2 < text.size() && uint8_t(text[i + 1]) == 0x80 &&
+                   (uint8_t(text[i + 2]) == 0xA8 || uint8_t(text[i + 2]) == 0xA9)) {
+            // Line and paragraph separators end a line in older scripts.
+            out += uint8_t(text[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
+            i += 2;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string PageWasmScript(const std::string& name, std::string_view bytes) {
+    return "TovarelPage.wasm(" + JsStringLiteral(name) + ",\"" + Base64(bytes) + "\");\n";
+}
+
+std::string PageMovieScript(const std::string& name, std::string_view bytes) {
+    return "TovarelPage.movie(" + JsStringLiteral(name) + "," + (bytes.empty() ? "null" : "\"" + Base64(bytes) + "\"") +
+           ");\n";
+}
+
+bool MovieLoadsFiles(const TFlashHeader& header, size_t musicCount) {
+    return !header.ImageSavedInSWF || (header.MusicOn && !header.SoundSavedInSWF && musicCount > 0);
+}
+
+namespace {
+
+bool ReadWholeFile(const fs::path& path, std::string& content) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// Writes text to path unless the file holds it already.
+bool SaveIfChanged(const fs::path& path, const std::string& text) {
+    std::error_code ec;
+    std::string old;
+    if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == text.size() && ReadWholeFile(path, old) &&
+        old == text)
+        return true;
+    return SaveFileAtomic(path.string(), text);
+}
+
+bool IsWasm(const fs::path& path) {
+    std::string ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), Lower);
+    return ext == ".wasm";
+}
+
+}  // namespace
+
 bool CopyPlayerFiles(const std::string& sourceFolder, const std::string& targetFolder) {
     std::error_code ec;
     if (!fs::is_directory(sourceFolder, ec)) return false;
+    bool ok = true;
     const TFileFilter missingOrOther = [&](const std::string& source) {
         const fs::path path(source);
         const std::string name = path.filename().string();
-        return !name.empty() && name[0] != '.' && fs::is_regular_file(path, ec) &&
-               !SameFileContent(path, fs::path(targetFolder) / name);
+        if (name.empty() || name[0] == '.' || !fs::is_regular_file(path, ec)) return false;
+        if (!IsWasm(path)) return !SameFileContent(path, fs::path(targetFolder) / name);
+        std::string bytes;
+        ok = ok && ForceFolder(targetFolder) && ReadWholeFile(path, bytes) &&
+             SaveIfChanged(fs::path(targetFolder) / (name + ".js"), PageWasmScript(name, bytes));
+        return false;
     };
-    return CopyFolderEntries(sourceFolder, targetFolder, missingOrOther) >= 0;
+    return CopyFolderEntries(sourceFolder, targetFolder, missingOrOther) >= 0 && ok;
 }
 
 bool TFlashFrame::MakeHtml() {
@@ -154,6 +245,10 @@ bool TFlashFrame::MakeHtml() {
         Fail(feWriteFailed, page);
         return false;
     }
+    // The movie as a script, for the page opened from disk.
+    std::string movie;
+    if (!MovieLoadsFiles(FlashHeader, MusicLS.size())) ReadWholeFile(SWFFileName, movie);
+    SaveIfChanged(SWFFileName + ".js", PageMovieScript(ExtractFileName(SWFFileName), movie));
     // Without its emulator the page still holds the movie; the movie itself is made.
     if (!PlayerSourceFolder.empty())
         CopyPlayerFiles(PlayerSourceFolder, IncludeTrailingPathDelimiter(PathFolder(page)) + PagePlayerFolderName + "/");

@@ -1,7 +1,10 @@
 #pragma once
 // The page that shows the movie: placeholders of the template replaced in one pass.
 #include <string>
+#include <string_view>
 #include <vector>
+
+class TFlashHeader;
 
 // path with its extension (the dot included) replaced by ext, or ext added when it has none.
 std::string ChangeExt(const std::string& path, const std::string& ext);
@@ -18,5 +21,17 @@ std::vector<std::string> FillPageTemplate(const std::vector<std::string>& lines,
 constexpr const char* PagePlayerFolderName = "player";
 // Copies the emulator's files (the regular files of sourceFolder) into targetFolder where one is
 // missing or differs from the source, so that a page plays in a browser without a Flash Player.
-// False when a file could not be copied.
+// A page opened from disk may load scripts but read no file, so a ".wasm" goes over as its
+// script, "<name>.wasm.js". False when a file could not be copied.
 bool CopyPlayerFiles(const std::string& sourceFolder, const std::string& targetFolder);
+
+std::string Base64(std::string_view bytes);
+// text as a JavaScript string literal, quotes included.
+std::string JsStringLiteral(std::string_view text);
+// The scripts that hand the page's player a file's bytes: TovarelPage.wasm(name, base64) and
+// TovarelPage.movie(name, base64), the movie's bytes empty (null) for a movie that loads files
+// at run time.
+std::string PageWasmScript(const std::string& name, std::string_view bytes);
+std::string PageMovieScript(const std::string& name, std::string_view bytes);
+// Whether a built movie reads files beside it while it plays (copied pictures or music).
+bool MovieLoadsFiles(const TFlashHeader& header, size_t musicCount);

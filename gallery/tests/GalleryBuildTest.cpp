@@ -10,6 +10,7 @@
 #include "Golden.h"
 #include "MovieFacts.h"
 #include "gallery/FlashFrame.h"
+#include "gallery/GalleryPage.h"
 #include "gallery/PhotoInfo.h"
 #include "swf/SoundTags.h"
 #include "swf/tests/SoundFixtures.h"
@@ -80,6 +81,8 @@ TEST(GalleryBuild, DefaultMovieLayoutPlaceOrderAndExports) {
     }
     EXPECT_EQ(ReadFileText(g.Out + "Flash.html"),
               "<TITLE>Flash.swf</TITLE>\r\n<EMBED src=\"Flash.swf\" width=\"664\" height=\"970\">\r\n");
+    // The pictures are files beside the movie: the page opened from disk is told the movie needs them.
+    EXPECT_EQ(ReadFileText(g.Out + "Flash.swf.js"), PageMovieScript("Flash.swf", ""));
     ExpectDefinitionsBeforeUse(g.F.SWFFileName);
 }
 
@@ -91,6 +94,8 @@ TEST(GalleryBuild, EmbeddedPicturesAndStyles) {
     for (const char* e : {"LnkThumb0", "LnkPhoto0", "LnkThumb2", "LnkPhoto2"}) EXPECT_TRUE(Has(m.Exports, e)) << e;
     EXPECT_FALSE(fs::exists(g.Out + "photo"));
     EXPECT_FALSE(Has(m.Placed, "mnTop"));  // 3 pictures fit one page
+    // The whole movie is handed to the page as a script too.
+    EXPECT_EQ(ReadFileText(g.Out + "Flash.swf.js"), PageMovieScript("Flash.swf", ReadFileText(g.F.SWFFileName)));
 
     g.F.SWFStyle = TSWFStyle::CSTHUMB_ONLY;
     ASSERT_TRUE(g.F.MakeFlash());

@@ -111,8 +111,9 @@ TEST(MovieScript, GoldenScript) {
 
 TEST(GalleryPage, GoldenPageAndPlaceholders) {
     const std::vector<std::string> tmpl = LoadResourceLines("SWFURL_E");
-    // The plug-in page's 32 lines and the two that load the emulator beside the page.
-    ASSERT_EQ(tmpl.size(), 34u);
+    // The plug-in page's 32 lines, the two that load the emulator beside the page and the four of
+    // the texts shown in the movie's place (loading, the note for a page opened from disk, a failure).
+    ASSERT_EQ(tmpl.size(), 38u);
     ExpectGolden("MyTrip.html", Joined(FillPageTemplate(tmpl, "MyTrip", 812, 660), "\r\n"));
     auto lower = FillPageTemplate({"<td width=\"800f\" height=\"600a\">"}, "x", 812, 660);
     EXPECT_EQ(lower[0], "<td width=\"822\" height=\"660\">");
@@ -153,16 +154,57 @@ TEST(GalleryPage, ThePlayerBesideThePageIsCopiedWhereMissingOrOfAnotherVersion) 
     std::ofstream(source + ".copied") << "";
     ASSERT_TRUE(CopyPlayerFiles(source, target));
     EXPECT_EQ(ReadFileText(target + "ruffle.js"), "new player");
-    EXPECT_EQ(ReadFileText(target + "core.wasm"), "wasm");
+    // The wasm goes over as a script, which a page opened from disk can load.
+    EXPECT_EQ(ReadFileText(target + "core.wasm.js"), "TovarelPage.wasm(\"core.wasm\",\"d2FzbQ==\");\n");
+    EXPECT_FALSE(fs::exists(target + "core.wasm"));
     EXPECT_FALSE(fs::exists(target + ".copied"));
 
     // A file of the same content is left alone; one of another version (same size too) is replaced.
-    const auto kept = fs::last_write_time(target + "core.wasm");
+    const auto kept = fs::last_write_time(target + "core.wasm.js");
     std::ofstream(target + "ruffle.js") << "old player";
     std::ofstream(target + "mine.txt") << "the user's";
     ASSERT_TRUE(CopyPlayerFiles(source, target));
     EXPECT_EQ(ReadFileText(target + "ruffle.js"), "new player");
-    EXPECT_EQ(fs::last_write_time(target + "core.wasm"), kept);
+    EXPECT_EQ(fs::last_write_time(target + "core.wasm.js"), kept);
     EXPECT_EQ(ReadFileText(target + "mine.txt"), "the user's");
+    std::ofstream(source + "core.wasm") << "WASM";
+    ASSERT_TRUE(CopyPlayerFiles(source, target));
+    EXPECT_EQ(ReadFileText(target + "core.wasm.js"), "TovarelPage.wasm(\"core.wasm\",\"V0FTTQ==\");\n");
     EXPECT_FALSE(CopyPlayerFiles(tmp.Path + "none/", target));
+}
+
+TEST(GalleryPage, Base64AndScriptStrings) {
+    const std::pair<std::string, std::string> base64[] = {
+        {"", ""},          {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {std::string("\xff\xfe\x00", 3), "//4A"},
+    };
+    for (const auto& [bytes, text] : base64) EXPECT_EQ(Base64(bytes), text) << text;
+    const std::pair<std::string, std::string> literals[] = {
+        {"Gallery.swf", "\"Gallery.swf\""},
+        {"say \"hi\"\\", "\"say \\\"hi\\\"\\\\\""},
+        {"a\nb\r</script>", "\"a\\x0ab\\x0d\\x3c/script\\x3e\""},
+        {"京都 の 写真", "\"京都 の 写真\""},
+        {"x\xe2\x80\xa8y", "\"x\\u2028y\""},
+    };
+    for (const auto& [text, literal] : literals) EXPECT_EQ(JsStringLiteral(text), literal) << text;
+    EXPECT_EQ(PageMovieScript("a.swf", "FWS"), "TovarelPage.movie(\"a.swf\",\"RldT\");\n");
+    EXPECT_EQ(PageMovieScript("a.swf", ""), "TovarelPage.movie(\"a.swf\",null);\n");
+}
+
+TEST(GalleryPage, AMovieLoadsFilesWhenItsPicturesOrItsMusicAreCopied) {
+    const struct {
+        bool pictures, musicOn, music;
+        size_t pieces;
+        bool loads;
+    } rows[] = {
+        {true, false, false, 0, false}, {false, false, false, 0, true}, {true, true, false, 2, true},
+        {true, true, true, 2, false},   {true, true, false, 0, false},  {true, false, false, 2, false},
+    };
+    for (const auto& r : rows) {
+        TFlashHeader h;
+        h.ImageSavedInSWF = r.pictures;
+        h.MusicOn = r.musicOn;
+        h.SoundSavedInSWF = r.music;
+        EXPECT_EQ(MovieLoadsFiles(h, r.pieces), r.loads) << r.pictures << r.musicOn << r.music << r.pieces;
+    }
 }

@@ -1,25 +1,21 @@
 #include "platform/web/WebView.h"
 
+#include "platform/web/LocalServer.h"
+
 #include "base/core/UserFolders.h"
 #include "imaging/core/DibBitmap.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMimeDatabase>
 #include <QUrlQuery>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
-#include <QHash>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
-#include <QUuid>
 #include <algorithm>
 #include <cstring>
 
@@ -46,7 +42,8 @@ QString ResolvedInside(const QString& file, const QString& root) {
     return {};
 }
 
-QByteArray EmulatorConfigScript(const QString& emulatorBase) {
+// The trace call and the emulator's settings, and the emulator itself unless the page loads it.
+QByteArray EmulatorConfigScript(const QString& emulatorBase, bool withEmulator = true) {
     QJsonObject config{{"splashScreen", false},
                        {"unmuteOverlay", "hidden"},
                        {"preferredRenderer", "canvas"},
@@ -59,8 +56,8 @@ QByteArray EmulatorConfigScript(const QString& emulatorBase) {
                        {"logLevel", "error"}};
     return "<script>window.trace=(...a)=>console.log('" + kTracePrefix.toUtf8() +
         "'+a.map(String).join(' '));window.RufflePlayer=window.RufflePlayer||{};window.RufflePlayer.config=" +
-        QJsonDocument(config).toJson(QJsonDocument::Compact) + ";</script><script src=\"" + emulatorBase.toUtf8() +
-        "ruffle.js\"></script>";
+        QJsonDocument(config).toJson(QJsonDocument::Compact) + ";</script>" +
+        (withEmulator ? "<script src=\"" + emulatorBase.toUtf8() + "ruffle.js\"></script>" : QByteArray());
 }
 
 // A text as a JavaScript string literal.
@@ -100,63 +97,34 @@ QByteArray PlayerPage(const QUrl& movie, const QString& emulatorBase, const QStr
 
 }  // namespace
 
-// Serves the local files, the emulator and the player page on the loopback interface, below a
-// random prefix that only this view knows.
-class TWebView::TLocalServer : public QObject {
+// The view's site on the program's loopback server: the local files of the served folders, the
+// emulator and the player page, below a random prefix that only this view knows.
+class TWebView::TSite {
 public:
-    TLocalServer() {
-        FToken = QUuid::createUuid().toString(QUuid::Id128);
-        FServer.listen(QHostAddress::LocalHost, 0);
-        connect(&FServer, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = FServer.nextPendingConnection()) {
-                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-                connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                    QByteArray& request = FPending[s];
-                    request += s->readAll();
-                    if (!request.contains("\r\n\r\n")) return;
-                    QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
-                    FPending.remove(s);
-                    QByteArray body, type;
-                    int status = words.size() >= 2 && words[0] == "GET"
-                        ? Serve(QUrl(QString::fromUtf8(words[1])), body, type)
-                        : 405;
-                    s->write("HTTP/1.1 " + QByteArray::number(status) + (status == 200 ? " OK" : " Error") +
-                             "\r\nContent-Type: " + type + "\r\nContent-Length: " + QByteArray::number(body.size()) +
-                             "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + body);
-                    s->disconnectFromHost();
-                });
-            }
-        });
+    explicit TSite(TWebView* view) : FView(view) {
+        FPrefix = TLocalServer::Instance().AddSite(
+            [this](const QString& path, const QUrl& request) { return Serve(path, request); });
     }
-    QUrl Base() const {
-        QUrl u;
-        u.setScheme("http");
-        u.setHost("127.0.0.1");
-        u.setPort(FServer.serverPort());
-        u.setPath("/" + FToken);
-        return u;
+    ~TSite() {
+        if (TLocalServer* server = TLocalServer::Existing()) server->RemoveSite(FPrefix);
     }
-    bool Owns(const QUrl& url) const {
-        return url.scheme() == "http" && url.host() == "127.0.0.1" && url.port() == FServer.serverPort();
-    }
+    QUrl Base() const { return TLocalServer::Instance().Base(FPrefix); }
     // The path below the prefix, or a null text for a foreign address.
     QString Inner(const QUrl& url) const {
-        QString p = url.path(QUrl::FullyDecoded), prefix = "/" + FToken;
-        if (!Owns(url) || !p.startsWith(prefix + "/")) return {};
-        return p.mid(prefix.size());
+        TLocalServer* server = TLocalServer::Existing();
+        return server ? server->Inner(url, FPrefix) : QString();
     }
 
 private:
-    int Serve(const QUrl& relative, QByteArray& body, QByteArray& type) {
-        const QString path =
-            Inner(QUrl("http://127.0.0.1:" + QString::number(FServer.serverPort())).resolved(relative));
-        if (path.isNull()) return 403;
+    TServedReply Serve(const QString& path, const QUrl& request) {
+        TServedReply r;
         if (path == kPlayerPath) {
-            QString movie = QUrlQuery(relative).queryItemValue("movie", QUrl::FullyDecoded);
-            body = PlayerPage(movie.isEmpty() ? QUrl() : FView->AddressOf(movie.toStdString()), FView->EmulatorBase(),
-                              QString::fromStdString(FView->MovieParameters));
-            type = "text/html";
-            return 200;
+            QString movie = QUrlQuery(request).queryItemValue("movie", QUrl::FullyDecoded);
+            r.Body = PlayerPage(movie.isEmpty() ? QUrl() : FView->AddressOf(movie.toStdString()), FView->EmulatorBase(),
+                                QString::fromStdString(FView->MovieParameters));
+            r.Type = "text/html; charset=utf-8";
+            r.Status = 200;
+            return r;
         }
         QString file;
         if (path.startsWith(kEmulatorPrefix)) {
@@ -166,25 +134,24 @@ private:
             file = path;
         } else {
             if (QFileInfo(path).isFile()) ReportRefused(path);
-            return 404;
+            return r;
         }
         QFile f(file);
-        if (file.isEmpty() || !QFileInfo(file).isFile() || !f.open(QIODevice::ReadOnly)) return 404;
-        body = f.readAll();
-        QString suffix = QFileInfo(file).suffix().toLower();
-        if (suffix == "wasm") type = "application/wasm";
-        else if (suffix == "swf") type = "application/x-shockwave-flash";
-        else if (suffix == "js") type = "text/javascript";
-        else type = QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchExtension).name().toUtf8();
+        if (file.isEmpty() || !QFileInfo(file).isFile() || !f.open(QIODevice::ReadOnly)) return r;
+        r.Body = f.readAll();
+        r.Type = TLocalServer::ContentType(file);
+        r.Status = 200;
+        const QString suffix = QFileInfo(file).suffix().toLower();
         if (suffix == "html" || suffix == "htm") {
-            // Movies embedded in a page play in the emulator.
-            qsizetype head = body.indexOf("<head");
-            qsizetype close = head >= 0 ? body.indexOf('>', head) : -1;
-            if (close >= 0) body.insert(close + 1, EmulatorConfigScript(FView->EmulatorBase()));
-            else body.prepend(EmulatorConfigScript(FView->EmulatorBase()));
-            type = "text/html; charset=utf-8";
+            // Movies embedded in a page play in the emulator; a page that brings its own keeps it.
+            const QByteArray script = EmulatorConfigScript(FView->EmulatorBase(), !r.Body.contains("ruffle.js"));
+            qsizetype head = r.Body.indexOf("<head");
+            if (head < 0) head = r.Body.indexOf("<HEAD");
+            qsizetype close = head >= 0 ? r.Body.indexOf('>', head) : -1;
+            if (close >= 0) r.Body.insert(close + 1, script);
+            else r.Body.prepend(script);
         }
-        return 200;
+        return r;
     }
 
     void ReportRefused(const QString& path) {
@@ -197,13 +164,8 @@ private:
             Qt::QueuedConnection);
     }
 
-public:
-    TWebView* FView = nullptr;
-
-private:
-    QTcpServer FServer;
-    QString FToken;
-    QHash<QTcpSocket*, QByteArray> FPending;
+    TWebView* FView;
+    QString FPrefix;
 };
 
 // Refuses every address but the view's own server: no network.
@@ -212,7 +174,8 @@ public:
     explicit TInterceptor(TWebView* view) : FView(view) {}
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
         const QString scheme = info.requestUrl().scheme();
-        if (FView->FHandler->Owns(info.requestUrl()) || scheme == "data" || scheme == "blob") return;
+        // The program's server answers for itself (the favicon the engine asks for is refused there).
+        if (TLocalServer::Instance().Owns(info.requestUrl()) || scheme == "data" || scheme == "blob") return;
         info.block(true);
         QString url = info.requestUrl().toString();
         QMetaObject::invokeMethod(
@@ -286,9 +249,8 @@ QWebEnginePage* TWebView::TPage::createWindow(WebWindowType) { return new TNewWi
 TWebView::TWebView(QWidget* parent)
     : QWebEngineView(parent),
       FProfile(std::make_unique<QWebEngineProfile>()),
-      FHandler(std::make_unique<TLocalServer>()),
+      FSite(std::make_unique<TSite>(this)),
       FInterceptor(std::make_unique<TInterceptor>(this)) {
-    FHandler->FView = this;
     FProfile->setUrlRequestInterceptor(FInterceptor.get());
     for (TPage** page : {&FPlayerPage, &FDocumentPage}) {
         *page = new TPage(FProfile.get(), this);
@@ -326,7 +288,7 @@ void TWebView::ShowPage(TPage* page) {
 }
 
 void TWebView::LoadPlayer(const std::string& movie) {
-    QUrl player = FHandler->Base();
+    QUrl player = FSite->Base();
     player.setPath(player.path() + kPlayerPath);
     if (!movie.empty()) {
         QUrlQuery q;
@@ -361,16 +323,16 @@ void TWebView::ShowBlank() {
 void TWebView::SetEmulatorFolder(const std::string& folder) { EmulatorFolderSetting() = folder; }
 std::string TWebView::EmulatorFolder() { return EmulatorFolderSetting(); }
 
-QString TWebView::EmulatorBase() const { return FHandler->Base().path() + kEmulatorPrefix; }
+QString TWebView::EmulatorBase() const { return FSite->Base().path() + kEmulatorPrefix; }
 
 QUrl TWebView::AddressOf(const std::string& path) const {
-    QUrl u = FHandler->Base();
+    QUrl u = FSite->Base();
     u.setPath(u.path() + QFileInfo(QString::fromStdString(path)).absoluteFilePath());
     return u;
 }
 
 std::string TWebView::LocalPathOf(const QUrl& url) const {
-    QString p = FHandler->Inner(url);
+    QString p = FSite->Inner(url);
     if (p.isNull() || p.startsWith(kEmulatorPrefix) || p == kPlayerPath) return {};
     return p.toStdString();
 }

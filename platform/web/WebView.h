@@ -70,11 +70,11 @@ public:
 
 private:
     class TPage;
-    class TLocalServer;
+    class TSite;
     class TInterceptor;
     class TNewWindowCatcher;
     std::unique_ptr<QWebEngineProfile> FProfile;
-    std::unique_ptr<TLocalServer> FHandler;
+    std::unique_ptr<TSite> FSite;
     std::unique_ptr<TInterceptor> FInterceptor;
     std::vector<std::string> FServed;
     // The player page and the page for everything else; the view shows one of them.

@@ -1,5 +1,5 @@
-// "Check in browser" on the movie page: the made page goes to the browser, and where no browser
-// can come the user is told why.
+// "Check in browser" on the movie page: the made page goes to the browser by its address on the
+// program's loopback server, and where no browser can come the user is told why, with the address.
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
 #include "platform/web/BrowserLaunch.h"
+#include "platform/web/LocalServer.h"
+#include "platform/web/tests/RawHttp.h"
 
 using namespace apptest;
 namespace fs = std::filesystem;
@@ -57,6 +59,10 @@ protected:
         FProgram.reset();
     }
     void Check() { FProgram->MainWindow()->Publish().BtCheckWWWClick(nullptr); }
+    // The page's address on the output folder's site.
+    std::string Address() const {
+        return TLocalServer::Instance().FolderFileAddress(FOut, FOut + "Gallery.html").toString().toStdString();
+    }
 
     std::unique_ptr<TTovProgram> FProgram;
     TRecordingMessageBoxes FBoxes;
@@ -90,7 +96,7 @@ TEST_F(CheckInBrowserTest, APageThatNoBrowserCanShowIsExplainedInAMessageBox) {
             Check();
             EXPECT_EQ(launch->Started.size(), r.started ? 1u : 0u) << r.name;
             if (r.started) {
-                EXPECT_EQ(launch->Started.front(), FOut + "Gallery.html") << r.name;
+                EXPECT_EQ(launch->Started.front(), Address()) << r.name;
             }
             if (r.result == TBrowserOpen::Opened) {
                 EXPECT_TRUE(FBoxes.Shown.empty()) << r.name;
@@ -98,13 +104,31 @@ TEST_F(CheckInBrowserTest, APageThatNoBrowserCanShowIsExplainedInAMessageBox) {
             }
             ASSERT_EQ(FBoxes.Shown.size(), 1u) << r.name;
             EXPECT_FALSE(FBoxes.Shown[0].Confirmation);
-            EXPECT_EQ(FBoxes.Shown[0].Text, BrowserOpenProblem(r.result, FOut + "Gallery.html")) << r.name;
+            EXPECT_EQ(FBoxes.Shown[0].Text, BrowserOpenProblem(r.result, Address())) << r.name;
         }
     }
 }
 
+TEST_F(CheckInBrowserTest, TheBrowserGetsThePageFromTheLoopbackServer) {
+    TServiceOverride<IBrowserLaunch, TFakeBrowserLaunch> launch(BrowserLaunchService(),
+                                                                std::make_unique<TFakeBrowserLaunch>());
+    Check();
+    ASSERT_EQ(launch->Started.size(), 1u);
+    const QUrl address(QString::fromStdString(launch->Started[0]));
+    EXPECT_EQ(address.scheme(), "http");
+    EXPECT_EQ(address.host(), "127.0.0.1");
+    EXPECT_TRUE(address.path().endsWith("/Gallery.html"));
+    const TRawReply page = RawGet(address);
+    EXPECT_EQ(page.Status, 200);
+    EXPECT_EQ(page.Body, "<html></html>");
+    // Another check of the same folder gives the same address.
+    Check();
+    ASSERT_EQ(launch->Started.size(), 2u);
+    EXPECT_EQ(launch->Started[1], launch->Started[0]);
+}
+
 TEST_F(CheckInBrowserTest, TheReasonsNameThePageAndAreInTheWindowsLanguage) {
-    const std::string page = FOut + "Gallery.html";
+    const std::string page = Address();
     for (const TBrowserOpen result : {TBrowserOpen::AsRoot, TBrowserOpen::NoBrowser, TBrowserOpen::NotStarted}) {
         std::string japanese, english;
         {
@@ -127,10 +151,10 @@ TEST_F(CheckInBrowserTest, TheReasonsNameThePageAndAreInTheWindowsLanguage) {
     // A page that was never made still gets message 46, and no browser is asked.
     TServiceOverride<IBrowserLaunch, TFakeBrowserLaunch> launch(BrowserLaunchService(),
                                                                 std::make_unique<TFakeBrowserLaunch>());
-    fs::remove(page);
+    fs::remove(FOut + "Gallery.html");
     Check();
     ASSERT_EQ(FBoxes.Shown.size(), 1u);
-    EXPECT_EQ(FBoxes.Shown[0].Text, MessageTextWith(46, page));
+    EXPECT_EQ(FBoxes.Shown[0].Text, MessageTextWith(46, FOut + "Gallery.html"));
     EXPECT_TRUE(launch->Started.empty());
 }
 

@@ -1,0 +1,103 @@
+// The program's loopback server: a folder's site gives the folder's files and nothing else.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/web/LocalServer.h"
+#include "platform/web/tests/RawHttp.h"
+
+namespace {
+
+class LocalServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FRoot = FDir.path() + "/out";
+        QDir().mkpath(FRoot + "/photo");
+        QDir().mkpath(FDir.path() + "/outside");
+        std::ofstream((FRoot + "/Gallery.html").toStdString()) << "<html>page</html>";
+        std::ofstream((FRoot + "/photo/1 été#.jpg").toStdString()) << "jpeg";
+        std::ofstream((FDir.path() + "/outside/secret.txt").toStdString()) << "private";
+        std::ofstream((FDir.path() + "/out-side.txt").toStdString()) << "private";
+        QFile::link(FDir.path() + "/outside/secret.txt", FRoot + "/link.txt");
+        QFile::link(FDir.path() + "/outside", FRoot + "/linked");
+        FSite = TLocalServer::Instance().FolderSite(FRoot.toStdString());
+    }
+    QByteArray Prefix() const { return FSite.path(QUrl::FullyEncoded).toUtf8(); }
+    TRawReply Get(const QByteArray& below) { return RawHttp(TLocalServer::Instance().Port(), "GET", Prefix() + below); }
+
+    QTemporaryDir FDir;
+    QString FRoot;
+    QUrl FSite;
+};
+
+TEST_F(LocalServer, AFolderSiteServesTheFolderFilesOnTheLoopbackInterface) {
+    ASSERT_TRUE(TLocalServer::Instance().Listening());
+    EXPECT_EQ(FSite.host(), "127.0.0.1");
+    EXPECT_TRUE(FSite.path().endsWith('/'));
+    // A random prefix of 32 letters or digits before the folder's files.
+    EXPECT_EQ(FSite.path().size(), 1 + 32 + 1) << FSite.toString().toStdString();
+    EXPECT_EQ(TLocalServer::Instance().FolderSite(FRoot.toStdString()), FSite);
+    const TRawReply page = Get("Gallery.html");
+    EXPECT_EQ(page.Status, 200);
+    EXPECT_EQ(page.Body, "<html>page</html>");
+    EXPECT_TRUE(page.Head.contains("Content-Type: text/html; charset=utf-8")) << page.Head.toStdString();
+    // The address of a file names it below the prefix, encoded.
+    const QUrl photo = TLocalServer::Instance().FolderFileAddress(FRoot.toStdString(),
+                                                                   (FRoot + "/photo/1 été#.jpg").toStdString());
+    EXPECT_TRUE(photo.toString(QUrl::FullyEncoded).endsWith("/photo/1%20%C3%A9t%C3%A9%23.jpg"))
+        << photo.toString().toStdString();
+    const TRawReply jpeg = RawGet(photo);
+    EXPECT_EQ(jpeg.Status, 200);
+    EXPECT_EQ(jpeg.Body, "jpeg");
+    EXPECT_TRUE(TLocalServer::Instance()
+                    .FolderFileAddress(FRoot.toStdString(), (FDir.path() + "/out-side.txt").toStdString())
+                    .isEmpty());
+}
+
+TEST_F(LocalServer, NothingOutsideTheFolderNoListingAndOnlyGet) {
+    const struct {
+        const char* name;
+        QByteArray method, target;
+        int status;
+    } rows[] = {
+        {"up and out", "GET", Prefix() + "../outside/secret.txt", 403},
+        {"encoded dots", "GET", Prefix() + "%2e%2e/outside/secret.txt", 403},
+        {"up from a sub-folder", "GET", Prefix() + "photo/../../out-side.txt", 403},
+        {"a link that leads out", "GET", Prefix() + "link.txt", 403},
+        {"a linked folder that leads out", "GET", Prefix() + "linked/secret.txt", 403},
+        {"a folder", "GET", Prefix() + "photo/", 404},
+        {"the folder itself", "GET", Prefix(), 404},
+        {"missing", "GET", Prefix() + "none.html", 404},
+        {"no prefix", "GET", "/Gallery.html", 403},
+        {"another prefix", "GET", "/0123456789abcdef0123456789abcdef/Gallery.html", 403},
+        {"an absolute path", "GET", Prefix() + FDir.path().toUtf8() + "/outside/secret.txt", 404},
+        {"post", "POST", Prefix() + "Gallery.html", 405},
+        {"head", "HEAD", Prefix() + "Gallery.html", 405},
+    };
+    for (const auto& r : rows) {
+        const TRawReply reply = RawHttp(TLocalServer::Instance().Port(), r.method, r.target);
+        EXPECT_EQ(reply.Status, r.status) << r.name;
+        EXPECT_FALSE(reply.Body.contains("private")) << r.name;
+        EXPECT_FALSE(reply.Body.contains("jpeg")) << r.name;
+    }
+    // A request line without an address.
+    const TRawReply junk = RawHttp(TLocalServer::Instance().Port(), "GET", "");
+    EXPECT_EQ(junk.Status, 400);
+}
+
+TEST_F(LocalServer, EachFolderHasASiteOfItsOwn) {
+    const QString other = FDir.path() + "/outside";
+    const QUrl otherSite = TLocalServer::Instance().FolderSite(other.toStdString());
+    EXPECT_NE(otherSite, FSite);
+    EXPECT_EQ(otherSite.port(), FSite.port());
+    EXPECT_EQ(RawGet(otherSite.resolved(QUrl("secret.txt"))).Body, "private");
+    EXPECT_EQ(RawGet(FSite.resolved(QUrl("secret.txt"))).Status, 404);
+    // A site that went answers no more.
+    TLocalServer::Instance().RemoveSite(otherSite.path().chopped(1));
+    EXPECT_EQ(RawGet(otherSite.resolved(QUrl("secret.txt"))).Status, 403);
+}
+
+}  // namespace
