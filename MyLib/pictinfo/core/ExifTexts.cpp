@@ -36,8 +36,25 @@ std::vector<std::string> SplitWords(const std::string& s) {
 
 }  // namespace
 
+std::string CutToChars(const std::string& text, size_t count) {
+    size_t chars = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (chars++ == count) return text.substr(0, i);
+    }
+    return text;
+}
+
 const TExifWords& ExifWords() { return Words(); }
 void SetExifWords(const TExifWords& w) { Words() = w; }
+
+TExifWords ExifWordsFromTables(const TMessageWordTables& tables, TExifWords base) {
+    base.Programs = tables.ExposureProgramNames;
+    base.Metering = tables.MeteringModeNames;
+    base.Seconds = tables.SecondsUnit;
+    base.Orientations = tables.OrientationNames;
+    return base;
+}
 
 void ExifRecDt::Clear() {
     for (auto& s : Texts) s = "NA";
@@ -169,30 +186,16 @@ std::vector<std::string> PictInfoLines(const TPictInfo& p) {
     PictInfoToExifRecDt(p, t);
     const auto& x = t.Texts;
     std::vector<std::string> out{x[15]};
-    char b[256];
     if (p.Exif.Kind < pkFolder)
-        std::snprintf(b, sizeof b, "%.19s    %.10s   %.6s", x[0].c_str(), x[3].c_str(), x[2].c_str());
+        out.push_back(CutToChars(x[0], 19) + "    " + CutToChars(x[3], 10) + "   " + CutToChars(x[2], 6));
     else
-        std::snprintf(b, sizeof b, "%.19s", x[0].c_str());
-    out.push_back(b);
+        out.push_back(CutToChars(x[0], 19));
     if (HasExifLine(p)) {
         std::string l;
-        if (x[6] != "F0.0" && Present(x[6])) {
-            std::snprintf(b, sizeof b, "%.7s  ", x[6].c_str());
-            l += b;
-        }
-        if (Present(x[5])) {
-            std::snprintf(b, sizeof b, "%.12s  ", x[5].c_str());
-            l += b;
-        }
-        if (Present(x[11]) && x[11] != "0") {
-            std::snprintf(b, sizeof b, "ISO:%.6s  ", x[11].c_str());
-            l += b;
-        }
-        if (FocalPresent(x[10])) {
-            std::snprintf(b, sizeof b, "%.7s  ", x[10].c_str());
-            l += b;
-        }
+        if (x[6] != "F0.0" && Present(x[6])) l += CutToChars(x[6], 7) + "  ";
+        if (Present(x[5])) l += CutToChars(x[5], 12) + "  ";
+        if (Present(x[11]) && x[11] != "0") l += "ISO:" + CutToChars(x[11], 6) + "  ";
+        if (FocalPresent(x[10])) l += CutToChars(x[10], 7) + "  ";
         if (x[7] != "0.0EV" && Present(x[7])) l += x[7] + "  ";
         if (Present(x[9])) l += x[9] + "  ";
         if (x[12] == "ON") l += "Flash:点灯";

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/core/Messages.h"
 #include "pictinfo/core/PictInfo.h"
 
 struct ExifRecDt {
@@ -25,7 +26,10 @@ struct TExifWords {
 };
 const TExifWords& ExifWords();
 void SetExifWords(const TExifWords& w);
-
+// The words of the message table's rows in its current language, the others from base.
+TExifWords ExifWordsFromTables(const TMessageWordTables& tables, TExifWords base);
+// The first count characters (not bytes) of a UTF-8 text.
+std::string CutToChars(const std::string& text, size_t count);
 
 std::string ShortMakerName(const std::string& make);
 std::string ShortModelName(const std::string& model);

@@ -3,6 +3,7 @@
 #include "pictinfo/tests/ExifFixture.h"
 #include "pictinfo/core/ExifReader.h"
 #include "pictinfo/core/ExifTexts.h"
+#include "base/core/Orientation.h"
 
 namespace {
 struct ParsedPict {
@@ -368,4 +369,58 @@ TEST(ExifTexts, DisplayRules) {
     p->Exif.Model = "Canon EOS Kiss";
     std::string s = PictInfoSummary(*p, t, 3);
     EXPECT_EQ(s, "F2.8  EOS Kiss  ");
+}
+
+TEST(ExifTexts, CutsCountCharactersNotBytes) {
+    struct Case {
+        std::string Text;
+        size_t Count;
+        std::string Cut;
+    };
+    const Case cases[] = {
+        {"abcdef", 3, "abc"},     {"オート", 6, "オート"},          {"高感度オートX", 6, "高感度オート"},
+        {"秒a秒", 2, "秒a"},      {"", 4, ""},                      {"ab", 0, ""},
+        {"1/640秒", 12, "1/640秒"}};
+    for (const Case& c : cases) EXPECT_EQ(CutToChars(c.Text, c.Count), c.Cut) << c.Text << " " << c.Count;
+
+    auto p = NewPictInfo();
+    p->FileName = "x.jpg";
+    p->Exif.Kind = pkJpegExif;
+    p->Exif.Detail = std::make_unique<ExifData>();
+    p->Exif.Detail->Flags = exfIso;
+    p->Exif.Detail->Iso = 1;  // high auto: six Japanese characters, eighteen bytes
+    p->Exif.Detail->ExposureNum = 1;
+    p->Exif.Detail->ExposureDen = 4000;
+    const std::vector<std::string> lines = PictInfoLines(*p);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "1/4000秒  ISO:高感度オート  ");
+}
+
+TEST(ExifTexts, WordsFollowTheMessageTableLanguage) {
+    const TExifWords saved = ExifWords();
+    auto p = NewPictInfo();
+    p->Exif.Orientation = 6;  // turned 90 degrees clockwise
+    p->Exif.Kind = pkJpegExif;
+    p->Exif.Detail = std::make_unique<ExifData>();
+    p->Exif.Detail->ExposureNum = 1;
+    p->Exif.Detail->ExposureDen = 8;
+    p->Exif.Detail->Flags = exfMetering;
+    p->Exif.Detail->Metering = 1;
+    for (int language : {0, 1}) {
+        TMessageTable m;
+        m.SetLanguage(language);
+        TMessageWordTables tables;
+        InitMessageWordTables(m, tables);
+        ASSERT_EQ(tables.OrientationNames.size(), 8u);
+        SetExifWords(ExifWordsFromTables(tables, saved));
+        ExifRecDt t;
+        PictInfoToExifRecDt(*p, t);
+        const size_t code = size_t(ExifToOrientCode(6));
+        EXPECT_EQ(t.Texts[4], tables.OrientationNames[code - 1]) << language;
+        EXPECT_EQ(t.Texts[5], "1/8" + tables.SecondsUnit) << language;
+        EXPECT_EQ(t.Texts[9], tables.MeteringModeNames[0]) << language;
+        EXPECT_EQ(ExifWords().IsoAuto, saved.IsoAuto);
+    }
+    EXPECT_NE(ExifWords().Orientations, saved.Orientations);
+    SetExifWords(saved);
 }
