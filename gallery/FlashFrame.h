@@ -118,6 +118,8 @@ public:
     TPIOTBL* PictureList = nullptr;
     int ErrorCode = 0;
     std::string ErrorText;
+    // What the last build left out of a movie it made (a piece of music it cannot carry), one note each.
+    std::vector<std::string> BuildNotes;
     bool StopRequest = false;
     bool Busy = false;
     std::string TickSndFile;

@@ -60,6 +60,7 @@ void Note(TFlashMovie& movie, const std::string& text) {
 bool TFlashFrame::MakeFlash() {
     ErrorCode = 0;
     ErrorText.clear();
+    BuildNotes.clear();
     BigExitOn = false;
     PopIdWd = PopMenuWd = PopMenuMaskedWd = NumberMenuCount = 0;
     Busy = true;
@@ -197,15 +198,28 @@ bool TFlashFrame::CopyPictures() {
 
 bool TFlashFrame::EmbedMusic(TFlashMovie& movie) {
     for (size_t i = 0; i < MusicLS.size(); ++i) {
+        const size_t before = movie.MessageText().size();
         TFlashSound* sound = nullptr;
+        std::string why;
         try {
             if (IsCarriedSound(MusicLS[i])) sound = movie.AddSound(MusicLS[i]);
-            else Note(movie, MusicLS[i] + ": not a PCM, ADPCM or MP3 sound");
+            else why = "not a PCM, ADPCM or MP3 sound";
         } catch (const std::exception& e) {
-            Note(movie, MusicLS[i] + ": " + e.what());
+            why = e.what();
         }
-        // A refused file is left out; its name stays in the script's list.
-        if (sound) movie.ExportAssets("SWFMusic" + std::to_string(i), sound->GetCharacterId());
+        if (sound) {
+            movie.ExportAssets("SWFMusic" + std::to_string(i), sound->GetCharacterId());
+            continue;
+        }
+        // A refused file is left out and its name stays in the script's list; the movie's own words
+        // on it, else ours, go to the movie's messages and to the build's notes.
+        std::string note = movie.MessageText().substr(before);
+        while (!note.empty() && (note.back() == '\n' || note.back() == '\r')) note.pop_back();
+        if (note.empty()) {
+            note = MusicLS[i] + ": " + (why.empty() ? "cannot be embedded" : why);
+            Note(movie, note);
+        }
+        BuildNotes.push_back(note);
     }
     return true;
 }

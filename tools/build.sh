@@ -13,5 +13,3 @@ if command -v ccache >/dev/null; then
 fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
 cmake --build build
-# The system themes: their snapshots need chromium, so they are a target of their own.
-cmake --build build --target tovarel_themes

@@ -375,6 +375,39 @@ TEST(GalleryBuild, MusicEmbeddedOrCopiedBesideTheMovie) {
     EXPECT_EQ(g.F.ErrorText, g.Out + "music/b.mp3");
 }
 
+// A piece the movie cannot carry is left out with a note the user is shown; the pieces it can carry
+// go in, and the next build starts with no notes.
+TEST(GalleryBuild, MusicTheMovieCannotCarryIsNoted) {
+    TGallery g("musicnotes", 1);
+    soundfix::TMp3Spec at48;
+    at48.B2 = 0x94;  // 128 kbit/s, 48 kHz
+    const std::string good = g.Tmp.Path + "good.mp3", high = g.Tmp.Path + "high.mp3", junk = g.Tmp.Path + "junk.mp3";
+    WriteBytes(good, soundfix::Mp3(soundfix::TMp3Spec{}));
+    WriteBytes(high, soundfix::Mp3(at48));
+    std::ofstream(junk) << "not a sound";
+    g.F.FlashHeader.MusicOn = true;
+    g.F.FlashHeader.SoundSavedInSWF = true;
+    const std::vector<std::string> music{high, good, junk};
+    g.F.SetMusicList(&music);
+    ASSERT_TRUE(g.Build()) << g.F.ErrorCode << " " << g.F.ErrorText;
+    EXPECT_EQ(g.F.BuildNotes, (std::vector<std::string>{high + ": 48000 Hz MP3 cannot be embedded",
+                                                        junk + ": not a PCM, ADPCM or MP3 sound"}));
+    TMovieFacts m = ReadMovie(g.F.SWFFileName);
+    EXPECT_FALSE(Has(m.Exports, "SWFMusic0"));
+    EXPECT_TRUE(Has(m.Exports, "SWFMusic1"));
+    EXPECT_FALSE(Has(m.Exports, "SWFMusic2"));
+
+    const std::vector<std::string> fine{good};
+    g.F.SetMusicList(&fine);
+    ASSERT_TRUE(g.F.MakeFlash()) << g.F.ErrorText;
+    EXPECT_TRUE(g.F.BuildNotes.empty());
+    // Copied music is streamed by the player: nothing is left out.
+    g.F.FlashHeader.SoundSavedInSWF = false;
+    g.F.SetMusicList(&music);
+    ASSERT_TRUE(g.F.MakeFlash()) << g.F.ErrorText;
+    EXPECT_TRUE(g.F.BuildNotes.empty());
+}
+
 TEST(GalleryBuild, OpensTheSavedMovieOnlyWhenAsked) {
     TGallery g("open", 1);
     std::vector<std::string> opened;

@@ -153,6 +153,24 @@ TEST(GalleryTool, CameraPicturesCacheReuseAndRemake) {
     EXPECT_EQ(fs::last_write_time(cache + "thumb/5.jpg"), thumbTime);
 }
 
+// A piece of music the movie cannot carry: the movie is made and the tool says what it left out.
+TEST(GalleryTool, SaysWhichMusicTheMovieLeftOut) {
+    TGalleryTemp tmp("toolmusicnote");
+    const std::string pics = tmp.Path + "pics/", out = tmp.Path + "out/";
+    fs::create_directories(pics);
+    WriteTestJpeg(pics + "a.jpg", 320, 240, 0);
+    const std::string junk = tmp.Path + "junk.mp3";
+    std::ofstream(junk) << "not a sound";
+    const std::string pref = tmp.Path + "p.pref";
+    std::ofstream(pref) << "[Flash]\r\nMusicON=1\r\n[ComPref]\r\nImageSavedInSWF=0\r\nSoundSavedInSWF=1\r\n";
+    setenv("HOME", tmp.Path.c_str(), 1);
+    std::string text;
+    ASSERT_EQ(RunTool("build --pictures " + pics + " --out " + out + " --pref " + pref + " --music " + junk, text), 0)
+        << text;
+    EXPECT_NE(text.find("gallerytool: note: " + junk + ": not a PCM, ADPCM or MP3 sound"), std::string::npos) << text;
+    EXPECT_TRUE(fs::exists(out + "Flash.swf"));
+}
+
 TEST(GalleryTool, BadArgumentsAndMissingFolder) {
     std::string text;
     EXPECT_EQ(RunTool("build --out /tmp/x", text), 2);

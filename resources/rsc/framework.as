@@ -215,7 +215,10 @@ function ShowImage(i) {
     Report("caption " + OneLine(cap));
     Report("controls link=" + (hasLink ? 1 : 0) + " open=" + (hasOrg ? 1 : 0));
 
-    var depth = 100 + FCurLoader;
+    // The loaders swap depths as pictures come to the front: the new picture takes the place of its
+    // own loader, never of the picture on screen.
+    var cur = LoaderClip(FCurLoader);
+    var depth = (cur != undefined) ? cur.getDepth() : 100 + FCurLoader;
     if (FImageSavedInSWF) {
         PBASE.img.attachMovie("LnkPhoto" + i, "pic" + FCurLoader, depth);
         StartEffect();
@@ -269,7 +272,7 @@ function StartEffect() {
     FEffect = no;
     var pic = LoaderClip(FCurLoader);
     var old = LoaderClip(1 - FCurLoader);
-    if (old == undefined) old = PBASE.img.createEmptyMovieClip("pic" + (1 - FCurLoader), 101 - FCurLoader);
+    if (old == undefined) old = PBASE.img.createEmptyMovieClip("pic" + (1 - FCurLoader), pic.getDepth() == 100 ? 101 : 100);
     old._visible = (FCurrent >= 0 && old._width > 0);
 
     // fit into the photo area, centred
@@ -475,6 +478,8 @@ function SlidePlay(show) {
 // ---- music ----
 var MusicClip:MovieClip = _root.createEmptyMovieClip("FrameworkMusic", 16002);
 var MusicSnd:Sound = new Sound(MusicClip);
+// Pieces in a row that gave no sound; when every piece did, the music stops.
+var FMusicMisses:Number = 0;
 function NextMusic() {
     if (FMusicNum <= 0) return;
     FMusicNo++;
@@ -487,20 +492,43 @@ function NextMusic() {
     };
     if (FSoundSavedInSWF) {
         MusicSnd.attachSound("SWFMusic" + n);
+        // A piece the movie could not carry is not in it: the next one follows at once.
+        if (!(MusicSnd.duration > 0)) {
+            Report("music " + n + " missing");
+            MissedMusic();
+            return;
+        }
+        FMusicMisses = 0;
         MusicSnd.setVolume(FVolume);
         MusicSnd.start();
         Report("music " + n + " SWFMusic" + n);
     } else {
         var snd = MusicSnd;
         snd.onLoad = function (ok) {
-            if (ok && FMusicPlaying && snd == MusicSnd) {
-                snd.setVolume(FVolume);
-                snd.start();
+            if (!FMusicPlaying || snd != MusicSnd) return;
+            if (!ok) {
+                Report("music " + n + " missing");
+                MissedMusic();
+                return;
             }
+            FMusicMisses = 0;
+            snd.setVolume(FVolume);
+            snd.start();
         };
         snd.loadSound(BaseURL + "music/" + FMusicName[n], false);
         Report("music " + n + " " + FMusicName[n]);
     }
+}
+function MissedMusic() {
+    FMusicMisses++;
+    if (FMusicMisses < FMusicNum) {
+        NextMusic();
+        return;
+    }
+    // No piece plays: the music stops; the sound switch keeps its state.
+    FMusicMisses = 0;
+    FMusicPlaying = false;
+    Report("music none");
 }
 function StartMusic() {
     if (!FSoundOn || FMusicNum <= 0 || FMusicPlaying) return;

@@ -170,6 +170,8 @@ int main(int argc, char** argv) {
         ok = f.MakeFlash();
         if (ok) f.AddToTrustFile(f.SWFFileName);
     }
+    // What the movie was made without (music it cannot carry): the movie is made all the same.
+    for (const std::string& note : f.BuildNotes) std::fprintf(stderr, "gallerytool: note: %s\n", note.c_str());
     std::printf("decoded %d\n", f.DecodeCount);
     if (f.ErrorCode != 0) PrintBuildError(f, pictures);
     else std::printf("%s\n", f.SWFFileName.c_str());

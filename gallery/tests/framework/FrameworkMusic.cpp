@@ -1,4 +1,5 @@
-// framework_music DIR NAME...: a two-second tone MP3 for each NAME in DIR.
+// framework_music DIR NAME...: a two-second tone MP3 for each NAME in DIR; a NAME starting with
+// "junk" gets a file that is no sound at all.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -11,7 +12,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (int i = 2; i < argc; ++i) {
-        const std::vector<uint8_t> mp3 = ToneMp3(2.0);
+        const std::string junk = "no sound at all";
+        const std::vector<uint8_t> mp3 =
+            std::string(argv[i]).rfind("junk", 0) == 0 ? std::vector<uint8_t>(junk.begin(), junk.end()) : ToneMp3(2.0);
         if (mp3.empty()) {
             std::fprintf(stderr, "framework_music: no MP3 encoder\n");
             return 1;
