@@ -72,10 +72,11 @@ bool TThemeMaker::MakeTheme(const std::string& file, bool embed, TPIOTBL* list, 
 
     Status(msgThemeMaking);
     f.SetPictureList(list);
-    if (!f.ResizePictures(forceResize, 0)) return false;
-    if (OnResized) OnResized();
-    // Given up during the pass: nothing was written yet.
+    const bool resized = f.ResizePictures(forceResize, 0);
+    // Given up during the pass: no movie was written yet.
     if (FCancelled) return true;
+    if (!resized) return false;
+    if (OnResized) OnResized();
     if (!f.MakeFlash()) return false;
     if (FCancelled) {
         RemoveThemeFiles(f.SWFFileName);
@@ -89,33 +90,39 @@ bool TThemeMaker::MakeTheme(const std::string& file, bool embed, TPIOTBL* list, 
 bool TThemeMaker::ShowThemeSample(const std::string& file) {
     if (GetPathKind(file) != 1) return false;
     FSnapCounter = 0;
+    FStartCounter = 0;
+    FStarted = false;
     FSnapshotFile = ChangeExt(file, ".jpg");
     FSnapPending = true;
     if (OnShowSample) OnShowSample(file);
     return true;
 }
 
+void TThemeMaker::MovieStarted() {
+    if (FSnapPending) FStarted = true;
+}
+
 TSnapResult TThemeMaker::SnapTimerTimer() {
     if (!FSnapPending) return TSnapResult::Waiting;
+    // A movie that never says it started is taken as it is after a while.
+    if (!FStarted && ++FStartCounter < StartTicks) return TSnapResult::Waiting;
     if (++FSnapCounter < SnapTicks) return TSnapResult::Waiting;
     FSnapPending = false;
     std::unique_ptr<TDibBitmap> shot = OnSnapshot ? OnSnapshot() : nullptr;
     std::unique_ptr<TDibBitmap> fitted = shot ? FitBitmapToBox(shot.get(), SnapWidth, SnapHeight, true) : nullptr;
     if (fitted && OnSnapshotTaken) OnSnapshotTaken(*fitted);
-    // A theme without its picture would show an empty place on the theme page: none is left.
-    if (!fitted || !TrySaveBitmapJpeg(FSnapshotFile, fitted.get(), SnapQuality)) {
-        RemoveThemeFiles(FSnapshotFile);
-        Status(msgThemeFailed);
-        return TSnapResult::NotSaved;
-    }
+    // The theme stays without its picture when none can be saved.
+    const bool saved = fitted && TrySaveBitmapJpeg(FSnapshotFile, fitted.get(), SnapQuality);
     if (OnAddTheme) OnAddTheme(FSnapshotFile);
     Status(msgThemeAdded);
-    return TSnapResult::Added;
+    return saved ? TSnapResult::Added : TSnapResult::NotSaved;
 }
 
 void TThemeMaker::Cancel() {
-    FlashCompo1.StopRequest = false;
-    if (FBuilding) FCancelled = true;
+    if (FBuilding) {
+        FCancelled = true;
+        FlashCompo1.StopRequest = true;
+    }
     if (!FSnapPending) return;
     FSnapPending = false;
     FCancelled = true;

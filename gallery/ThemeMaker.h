@@ -1,8 +1,8 @@
 #pragma once
 // The theme maker's work: the project's gallery built once more as a theme into
 // the user theme folder, its settings written beside it, and the snapshot taken
-// from the playing movie. The window fills the hooks and drives the snapshot
-// ticks from its timer.
+// from the playing movie. The window fills the hooks, drives the snapshot ticks
+// from its timer and says when the movie has started.
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,7 +21,8 @@ enum : int {
     msgThemeExists = 66,
 };
 
-// What a snapshot tick did.
+// What a snapshot tick did. NotSaved: no picture could be taken or saved; the
+// theme is kept and listed all the same.
 enum class TSnapResult { Waiting, Added, NotSaved };
 
 class TThemeMaker {
@@ -57,8 +58,11 @@ public:
     bool AddTrustEntry = false;
     int SnapWidth = 600, SnapHeight = 450, SnapQuality = 60;
 
-    // Ticks of the snapshot timer from showing the movie to taking its picture.
+    // Ticks of the snapshot timer from the movie's first frame to taking its
+    // picture: its first transition has run by then.
     static constexpr int SnapTicks = 4;
+    // Ticks a movie that never reports its first frame is waited for.
+    static constexpr int StartTicks = 30;
 
     // listName when no movie of that base name is in folder, else listName + "_"
     // + the smallest free n >= 1.
@@ -76,12 +80,15 @@ public:
                    const std::string& description);
     // Starts the snapshot count when the movie exists.
     bool ShowThemeSample(const std::string& file);
+    // The shown movie has drawn its first frame: the snapshot ticks count from here.
+    void MovieStarted();
+    bool MovieHasStarted() const { return FStarted; }
     // One tick of the snapshot timer.
     TSnapResult SnapTimerTimer();
 
-    // The user gives the theme up. A running pass is not stopped (the stop request is cleared):
-    // it ends, and what it wrote goes; a theme waiting for its snapshot goes at once. Nothing of
-    // an earlier theme of that name is touched before the new movie replaced it.
+    // The user gives the theme up. A running resize pass stops at once and what
+    // it wrote goes; a theme waiting for its snapshot goes at once. Nothing of an
+    // earlier theme of that name is touched before the new movie replaced it.
     void Cancel();
     bool Cancelled() const { return FCancelled; }
     // The movie, its settings, page and snapshot of one theme removed.
@@ -97,6 +104,7 @@ private:
     bool FBuilding = false;
     bool FSnapPending = false;
     bool FCancelled = false;
-    int FSnapCounter = 0;
+    bool FStarted = false;
+    int FSnapCounter = 0, FStartCounter = 0;
     std::string FSnapshotFile;
 };

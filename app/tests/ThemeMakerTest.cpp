@@ -1,5 +1,5 @@
 // The theme maker's pass on a small project: the theme's files, Cancel, a
-// second pass refused, a snapshot that cannot be saved.
+// second pass refused, the snapshot's timing and a snapshot that cannot be saved.
 #include <algorithm>
 #include <filesystem>
 
@@ -47,7 +47,9 @@ protected:
     bool Make(const std::string& name, bool embed = true) {
         return maker.MakeTheme(Movie(name), embed, list.get(), true, "A quiet lake");
     }
+    // The movie draws its first frame, then the timer ticks until the picture is taken.
     TSnapResult Snap() {
+        maker.MovieStarted();
         TSnapResult r = TSnapResult::Waiting;
         for (int i = 0; i < TThemeMaker::SnapTicks && r == TSnapResult::Waiting; ++i) r = maker.SnapTimerTimer();
         return r;
@@ -69,7 +71,11 @@ TEST_F(ThemeMakerFixture, MakesTheMoviePrefSnapshotAndPageOfAUserTheme) {
     ASSERT_TRUE(Make("Lake")) << maker.FlashCompo1.ErrorText;
     EXPECT_EQ(shown, std::vector<std::string>{Movie("Lake")});
     EXPECT_TRUE(added.empty());
-    // The picture is taken on the fourth tick, not before.
+    // Ticks before the movie's first frame do not count; the picture is taken on the fourth
+    // tick after it, not before.
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(maker.SnapTimerTimer(), TSnapResult::Waiting);
+    maker.MovieStarted();
+    EXPECT_TRUE(maker.MovieHasStarted());
     for (int i = 1; i < TThemeMaker::SnapTicks; ++i) EXPECT_EQ(maker.SnapTimerTimer(), TSnapResult::Waiting);
     EXPECT_EQ(maker.SnapTimerTimer(), TSnapResult::Added);
     EXPECT_EQ(added, std::vector<std::string>{themes + "Lake.jpg"});
@@ -117,9 +123,13 @@ TEST_F(ThemeMakerFixture, CancelGivesTheThemeUpWithoutAFailureAndLeavesNoFiles) 
         };
         const bool made = Make("Lake");
         EXPECT_TRUE(made) << maker.FlashCompo1.ErrorText;
-        // The pass was not stopped.
-        EXPECT_EQ(resized, 3);
-        EXPECT_NE(maker.FlashCompo1.ErrorCode, feStopped);
+        if (when == DuringResize) {
+            // The pass stops at the picture the cancel came in.
+            EXPECT_EQ(resized, 1);
+            EXPECT_EQ(maker.FlashCompo1.ErrorCode, feStopped);
+        } else {
+            EXPECT_EQ(resized, 3);
+        }
         if (when == BeforeSnapshot) {
             EXPECT_EQ(shown.size(), 1u);
             EXPECT_EQ(maker.SnapTimerTimer(), TSnapResult::Waiting);
@@ -135,6 +145,27 @@ TEST_F(ThemeMakerFixture, CancelGivesTheThemeUpWithoutAFailureAndLeavesNoFiles) 
         EXPECT_TRUE(maker.CanClose());
         EXPECT_FALSE(maker.Working());
     }
+}
+
+TEST_F(ThemeMakerFixture, ACancelOutsideAPassStopsNoLaterPass) {
+    maker.Cancel();
+    EXPECT_FALSE(maker.Cancelled());
+    ASSERT_TRUE(Make("Lake")) << maker.FlashCompo1.ErrorText;
+    EXPECT_EQ(maker.FlashCompo1.ErrorCode, 0);
+    EXPECT_EQ(Snap(), TSnapResult::Added);
+}
+
+TEST_F(ThemeMakerFixture, AMovieThatNeverStartsIsTakenAfterTheWait) {
+    ASSERT_TRUE(Make("Lake")) << maker.FlashCompo1.ErrorText;
+    int ticks = 0;
+    TSnapResult r = TSnapResult::Waiting;
+    while (r == TSnapResult::Waiting && ticks < 1000) {
+        r = maker.SnapTimerTimer();
+        ++ticks;
+    }
+    EXPECT_EQ(r, TSnapResult::Added);
+    EXPECT_EQ(ticks, TThemeMaker::StartTicks + TThemeMaker::SnapTicks - 1);
+    EXPECT_FALSE(maker.MovieHasStarted());
 }
 
 TEST_F(ThemeMakerFixture, ACancelDuringThePassLeavesAnEarlierThemeOfThatNameAlone) {
@@ -169,7 +200,7 @@ TEST_F(ThemeMakerFixture, ASecondPassIsRefusedWhileOneRuns) {
     EXPECT_TRUE(Make("Other")) << maker.FlashCompo1.ErrorText;
 }
 
-TEST_F(ThemeMakerFixture, ASnapshotThatCannotBeSavedAddsNoTheme) {
+TEST_F(ThemeMakerFixture, ASnapshotThatCannotBeSavedKeepsTheThemeAndListsIt) {
     struct TCase {
         const char* Name;
         bool NoPicture;
@@ -183,11 +214,10 @@ TEST_F(ThemeMakerFixture, ASnapshotThatCannotBeSavedAddsNoTheme) {
         if (c.NoPicture) maker.OnSnapshot = [] { return std::unique_ptr<TDibBitmap>(); };
         else fs::create_directories(themes + "Lake.jpg/in-the-way");
         EXPECT_EQ(Snap(), TSnapResult::NotSaved);
-        EXPECT_TRUE(added.empty());
-        EXPECT_EQ(status.back(), msgThemeFailed);
+        EXPECT_EQ(added, std::vector<std::string>{themes + "Lake.jpg"});
+        EXPECT_EQ(status.back(), msgThemeAdded);
         EXPECT_FALSE(maker.Working());
-        // No half theme: its movie and settings went with the picture.
-        for (const char* ext : {".swf", ".pref", ".html"}) EXPECT_FALSE(fs::exists(themes + "Lake" + ext)) << ext;
+        for (const char* ext : {".swf", ".pref", ".html"}) EXPECT_TRUE(fs::is_regular_file(themes + "Lake" + ext)) << ext;
         fs::remove_all(themes + "Lake.jpg");
     }
 }

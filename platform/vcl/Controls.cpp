@@ -1,10 +1,17 @@
 #include "platform/vcl/Controls.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -138,6 +145,7 @@ TControl::TControl(TComponent* owner, QWidget* self) : TComponent(owner), FWidge
     FFont.OnChange = [this](TGraphicsObject*) {
         if (!FInheritingFont) FParentFont = false;
         FWidget->setFont(FFont.ToQFont());
+        ApplyPalette();
         FontChanged();
         if (auto* w = dynamic_cast<TWinControl*>(this))
             for (TControl* c : w->FControls) c->InheritFont();
@@ -333,10 +341,40 @@ void TControl::SetParentShowHint(bool v) {
 }
 
 void TControl::SetColor(TColor c) {
-    if (c == FColor) return;
+    if (c == FColor && FColorGiven) return;
     FColor = c;
     FParentColor = false;
+    FColorGiven = true;
+    ApplyPalette();
     ColorChanged();
+}
+
+void TControl::ApplyPalette() {
+    // Own-painted controls draw Color and Font.Color themselves.
+    if (OwnPaint() || Destroying()) return;
+    const bool textColour = ColorToRGB(FFont.Color()) != ColorToRGB(clWindowText);
+    if (!FColorGiven && !textColour && !FTextColorShown) return;
+    QPalette p = FWidget->palette();
+    if (FColorGiven) {
+        // The field of an edit or list and the face of a button as well; a container gives its
+        // children only its window colour, so that their fields keep their own.
+        const QColor back = ColorToQColor(FColor);
+        const bool field = qobject_cast<QLineEdit*>(FWidget) || qobject_cast<QComboBox*>(FWidget) ||
+            qobject_cast<QAbstractItemView*>(FWidget) || qobject_cast<QPlainTextEdit*>(FWidget) ||
+            qobject_cast<QTextEdit*>(FWidget) || qobject_cast<QAbstractSpinBox*>(FWidget);
+        const bool face = qobject_cast<QAbstractButton*>(FWidget) || qobject_cast<QComboBox*>(FWidget);
+        p.setColor(QPalette::Window, back);
+        if (field) p.setColor(QPalette::Base, back);
+        if (face) p.setColor(QPalette::Button, back);
+        FWidget->setAutoFillBackground(true);
+    }
+    // Disabled text keeps the style's grey.
+    const QPalette standard = QApplication::palette(FWidget);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            p.setColor(group, role, textColour ? ColorToQColor(FFont.Color()) : standard.color(group, role));
+    FTextColorShown = textColour;
+    FWidget->setPalette(p);
 }
 
 void TControl::SetCursor(TCursor c) {

@@ -168,6 +168,8 @@ public:
 
     TColor Color() const { return FColor; }
     void SetColor(TColor c);
+    // Color was set: the control fills its background with it.
+    bool ColorGiven() const { return FColorGiven; }
     bool ParentColor() const { return FParentColor; }
     void SetParentColor(bool v) { FParentColor = v; }
     // Changing Font turns ParentFont off; with ParentFont on the control takes its parent's font.
@@ -256,6 +258,8 @@ protected:
     void PrepareDirectDrawing(TCanvas& canvas);
     void UpdateHintText();
     void ApplyVisible();
+    // Color and Font.Color into the palette of a control that Qt draws.
+    void ApplyPalette();
     // Links the control to a parent whose Qt side places the widget itself (a page of a tab widget).
     void LinkParent(TWinControl* parent);
     // Records visibility that Qt brought about by itself (a modal run).
@@ -278,6 +282,8 @@ private:
     bool FParentShowHint = true;
     TColor FColor = clBtnFace;
     bool FParentColor = false;
+    // Color was given (the control fills its background with it), a font colour is in the palette.
+    bool FColorGiven = false, FTextColorShown = false;
     TFont FFont;
     bool FParentFont = true;
     bool FInheritingFont = false;
