@@ -468,6 +468,8 @@ void TNeoTov::OpenWaitingPaths() {
     const std::string folder = std::filesystem::is_directory(first, ec) ? first : GetParentFolder(first);
     ShowFolder(folder);
     FPumping = false;
+    // Opened paths are listed at once: their pre-read follows as it follows a scan.
+    if (!FPhotos->FolderList().ThreadsRunning(false)) StartFolderPreRead();
     // A folder opened without threads sends no end report: the next list goes from the event loop.
     if (!FPendingPaths.empty() && !FPhotos->FolderList().ThreadsRunning(false))
         QTimer::singleShot(0, this, [this] { OpenWaitingPaths(); });
@@ -512,8 +514,6 @@ void TNeoTov::ShowFolder(const std::string& folder) {
         // While the list's workers end, the folder waits behind them (AfterListThreads opens it).
         if (list.OpenFolder(next)) {
             GiveTreeNodeFolderIds(node);
-            // The folder was listed at once: the pre-read follows as it follows a scan.
-            StartFolderPreRead();
         } else if (list.ThreadsRunning(true)) {
             FPendingPaths.push_back({next});
         }

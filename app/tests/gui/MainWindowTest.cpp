@@ -65,11 +65,11 @@ TEST_F(MainWindowTest, StartsInOrderOnThePicturesPageAndOpensTheLastQualifyingAr
     Start({a + "/pic000.jpg", b, "/no/such/path"});
     EXPECT_EQ(W().CurrentFolder(), b + "/");
     EXPECT_EQ(W().StatusText(1), GetMessageText(32));
-    // The scanned list names its folder there.
+    // The folder is listed at once, before the page is shown: the page's hint stays there.
     ASSERT_TRUE(WaitForListIdle(W().Photos().FolderList()));
     EXPECT_EQ(W().Photos().FolderList().Count(), 3);
     EXPECT_EQ(W().CurrentPage(), pgPhoto);
-    EXPECT_EQ(W().StatusText(1), b + "/");
+    EXPECT_EQ(W().StatusText(1), GetMessageText(32));
     // The forms of the program's entry belong to the window; the theme maker waits for its first use.
     for (const char* form : {"CamView", "DragForm", "TovSaveAs", "TovSetFont", "TovYN", "TovShowPict"})
         EXPECT_NE(dynamic_cast<TForm*>(W().FindComponent(form)), nullptr) << form;
@@ -120,11 +120,14 @@ TEST_F(MainWindowTest, ClosingDuringAReadAheadStopsItAndClosesWhenItHasEnded) {
 TEST_F(MainWindowTest, PathsWaitForTheThreadsAndForAPassThatPumpsEvents) {
     const std::string a = PictureFolder("a", 2), b = PictureFolder("b", 3);
     Start();
+    // The start shows the last run's folder list (its head list), when there is one.
+    const std::string shownAtStart = W().CurrentFolder();
     // While the scan runs the list waits and is opened when the threads end.
     Folders().SimulatedThreads = true;
     W().OpenPathList({a});
     EXPECT_TRUE(W().HasPendingPaths());
-    EXPECT_EQ(W().Photos().FolderList().Count(), 0);
+    EXPECT_EQ(W().CurrentFolder(), shownAtStart);
+    EXPECT_NE(W().CurrentFolder(), a + "/");
     Folders().SimulatedThreads = false;
     // Only the folder list's own report of its ended threads counts.
     const WPARAM handle = static_cast<WPARAM>(W().Photos().FolderList().Control()->Handle());
