@@ -7,6 +7,7 @@
 #include "app/tests/AppTestSupport.h"
 #include "base/core/Paths.h"
 #include "base/qt/FolderTree.h"
+#include "picturelist/core/AlbumFile.h"
 
 using namespace apptest;
 namespace fs = std::filesystem;
@@ -126,6 +127,41 @@ TEST(FolderList, TreeVisitsKeepOneListPerFolderAndMergeWhatChangedOnDisk) {
     ASSERT_TRUE(WaitUntil([&] { return w.CurrentFolder() == alpha + "/"; }, 20000)) << w.CurrentFolder();
     EXPECT_EQ(ListFilesOf(album, "Alpha"), std::vector<std::string>{"Alpha.jpe"});
     EXPECT_TRUE(run.boxes.Shown.empty());
+    run.Keys(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(WaitUntil([&] { return !w.isVisible(); }, 30000));
+}
+
+// A folder chosen beside the first joins the list; on the next folder each goes back to its own
+// list set, never into the first one's.
+TEST(FolderList, FoldersListedTogetherGoBackToTheirOwnListSets) {
+    NEED_DISPLAY();
+    const std::string one = PictureFolder("together51/One", 3), two = PictureFolder("together51/Two", 2);
+    const std::string other = PictureFolder("together51/Other", 1);
+    TRunning run({});
+    ASSERT_TRUE(run.started);
+    TNeoTov& w = run.window();
+    TPListThumbs& folders = dynamic_cast<TPListThumbs&>(w.Photos().FolderList());
+    const std::string album = folders.List().Data().GetAlbumFolder();
+    ASSERT_TRUE(ClickTreeFolder(w, one));
+    ASSERT_TRUE(folders.AddFolder(two));
+    ASSERT_EQ(folders.PictureCount(), 5);
+    ASSERT_TRUE(ClickTreeFolder(w, other));
+    const auto picturesOf = [&](const std::string& file) {
+        TPicLS saved;
+        std::vector<std::string> names;
+        if (!ReadListFile(saved, album + file)) return names;
+        for (const auto& p : saved.Table.Picts) names.push_back(GetPictFullPath(saved.Table, *p));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    EXPECT_EQ(picturesOf("One.jpe"),
+              (std::vector<std::string>{one + "/pic000.jpg", one + "/pic001.jpg", one + "/pic002.jpg"}));
+    EXPECT_EQ(picturesOf("Two.jpe"), (std::vector<std::string>{two + "/pic000.jpg", two + "/pic001.jpg"}));
+    EXPECT_EQ(MasterEntriesOf(w, two), 1);
+    // and each comes back alone
+    ASSERT_TRUE(ClickTreeFolder(w, two));
+    EXPECT_EQ(folders.PictureCount(), 2);
+    EXPECT_EQ(ListFilesOf(album, "Two"), std::vector<std::string>{"Two.jpe"});
     run.Keys(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_TRUE(WaitUntil([&] { return !w.isVisible(); }, 30000));
 }
