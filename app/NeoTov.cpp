@@ -519,6 +519,12 @@ void TNeoTov::ShowFolder(const std::string& folder) {
         }
         FCurrentFolder = IncludeTrailingPathDelimiter(next);
         SetStatusText(1, -1, FCurrentFolder);
+        // A folder listed while the window is made: the page's status text comes after it, and
+        // the folder's name after that.
+        if (!FCreationDone)
+            QTimer::singleShot(0, this, [this] {
+                if (!FCurrentFolder.empty()) SetStatusText(1, -1, FCurrentFolder);
+            });
         if (Hooks.FolderShown) Hooks.FolderShown(next);
         if (!FQueuedFolder) break;
         next = std::move(*FQueuedFolder);

@@ -65,11 +65,11 @@ TEST_F(MainWindowTest, StartsInOrderOnThePicturesPageAndOpensTheLastQualifyingAr
     Start({a + "/pic000.jpg", b, "/no/such/path"});
     EXPECT_EQ(W().CurrentFolder(), b + "/");
     EXPECT_EQ(W().StatusText(1), GetMessageText(32));
-    // The folder is listed at once, before the page is shown: the page's hint stays there.
+    // The scanned list names its folder there.
     ASSERT_TRUE(WaitForListIdle(W().Photos().FolderList()));
     EXPECT_EQ(W().Photos().FolderList().Count(), 3);
     EXPECT_EQ(W().CurrentPage(), pgPhoto);
-    EXPECT_EQ(W().StatusText(1), GetMessageText(32));
+    EXPECT_EQ(W().StatusText(1), b + "/");
     // The forms of the program's entry belong to the window; the theme maker waits for its first use.
     for (const char* form : {"CamView", "DragForm", "TovSaveAs", "TovSetFont", "TovYN", "TovShowPict"})
         EXPECT_NE(dynamic_cast<TForm*>(W().FindComponent(form)), nullptr) << form;
