@@ -160,19 +160,20 @@ void TNeoTov::SetListThreadHandlers() {
         TMyPList::RouteThreadMessage(msg);
         if (!fromFolderList(msg)) return;
         // A pre-read that follows the scan ends with its own message; without one the threads ended.
-        IThumbList& folders = FPhotos->FolderList();
-        if (folders.ThreadsRunning(false)) return;
-        TMyPList& list = FPhotos->FolderThumbs().List();
-        if (FSettings.Tov.PathsOpened && FPendingPaths.empty()) {
-            FTovPreRead->MacProgress1->SetRange(0, folders.PictureCount());
-            if (list.Workers().StartPreRead()) {
-                Application->ProcessMessages();
-                return;
-            }
+        if (FPhotos->FolderList().ThreadsRunning(false)) return;
+        if (StartFolderPreRead()) {
+            Application->ProcessMessages();
+            return;
         }
         AfterListThreads();
         Application->ProcessMessages();
     });
+}
+
+bool TNeoTov::StartFolderPreRead() {
+    if (!FSettings.Tov.PathsOpened || !FPendingPaths.empty()) return false;
+    FTovPreRead->MacProgress1->SetRange(0, FPhotos->FolderList().PictureCount());
+    return FPhotos->FolderThumbs().List().Workers().StartPreRead();
 }
 
 void TNeoTov::SetUpFolders() {
@@ -467,6 +468,8 @@ void TNeoTov::OpenWaitingPaths() {
     const std::string folder = std::filesystem::is_directory(first, ec) ? first : GetParentFolder(first);
     ShowFolder(folder);
     FPumping = false;
+    // Opened paths are listed at once: their pre-read follows as it follows a scan.
+    if (!FPhotos->FolderList().ThreadsRunning(false)) StartFolderPreRead();
     // A folder opened without threads sends no end report: the next list goes from the event loop.
     if (!FPendingPaths.empty() && !FPhotos->FolderList().ThreadsRunning(false))
         QTimer::singleShot(0, this, [this] { OpenWaitingPaths(); });
@@ -505,16 +508,37 @@ void TNeoTov::ShowFolder(const std::string& folder) {
     for (;;) {
         // Going to the folder selects nodes in the tree; those selections are this call's own.
         FShowingFolder = true;
-        FPhotos->FolderTree()->GotoFolder(next);
+        TFolderNode* node = FPhotos->FolderTree()->GotoFolder(next);
         FShowingFolder = false;
-        FPhotos->FolderList().OpenFolder(next);
+        IThumbList& list = FPhotos->FolderList();
+        // While the list's workers end, the folder waits behind them (AfterListThreads opens it).
+        if (list.OpenFolder(next)) {
+            GiveTreeNodeFolderIds(node);
+        } else if (list.ThreadsRunning(true)) {
+            FPendingPaths.push_back({next});
+        }
         FCurrentFolder = IncludeTrailingPathDelimiter(next);
         SetStatusText(1, -1, FCurrentFolder);
+        // A folder listed while the window is made: the page's status text comes after it, and
+        // the folder's name after that.
+        if (!FCreationDone)
+            QTimer::singleShot(0, this, [this] {
+                if (!FCurrentFolder.empty()) SetStatusText(1, -1, FCurrentFolder);
+            });
         if (Hooks.FolderShown) Hooks.FolderShown(next);
         if (!FQueuedFolder) break;
         next = std::move(*FQueuedFolder);
         FQueuedFolder.reset();
     }
+}
+
+void TNeoTov::GiveTreeNodeFolderIds(TFolderNode* node) {
+    // Choosing such a sub-folder in the tree then asks for the entry's folder picture.
+    if (!node) return;
+    std::vector<std::pair<std::string, int32_t>> entries;
+    for (const UPictInfo& p : FPhotos->FolderThumbs().List().Doc().Table.Picts)
+        if (p->Exif.Kind == pkFolder) entries.emplace_back(p->FileName, p->Id);
+    if (!entries.empty()) FPhotos->FolderTree()->AssignSubFolderIds(node, entries);
 }
 
 void TNeoTov::DropFiles(const std::vector<std::string>& dropped) {

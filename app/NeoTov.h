@@ -28,6 +28,7 @@ class TDibBitmap;
 struct TPictInfo;
 class TMacButton;
 class TMacIcon;
+class QTreeWidgetItem;
 class TMyActivePage;
 class TMyDebug;
 class TNeoBlue;
@@ -240,6 +241,11 @@ private:
     // Path lists that wait for the threads or a pumping pass, opened one after another in order.
     std::deque<std::vector<std::string>> FPendingPaths;
     void OpenWaitingPaths();
+    // The tree node of the shown folder: its sub-folders take the ids of their folder entries.
+    void GiveTreeNodeFolderIds(QTreeWidgetItem* node);
+    // The folder list's pre-read after a listing, when paths were opened and none wait; false
+    // when it does not start.
+    bool StartFolderPreRead();
 
     TMainMenu* MainMenu1 = nullptr;
     TMenuItem *MnAdvanced = nullptr, *MnTester = nullptr;

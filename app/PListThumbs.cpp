@@ -19,11 +19,13 @@ struct THostSettings {
     int ThumbWd, ThumbHt;
     int SearchDepth;
     bool DisableMark, DisableDragScroll, HideHeader, DisableMultiSelect, PicknSelect, HideExtensions;
+    // One level: sub-folders are entries of the list, ids come from the album's master list.
+    bool Browse;
 };
 constexpr THostSettings kHosts[] = {
-    {"MacThumb", 160, 120, 15, true, true, false, false, false, false},
-    {"PhotoLS", 160, 120, 1, false, false, false, false, false, false},
-    {"ThemeLS", 400, 300, 1, false, false, true, true, true, true},
+    {"MacThumb", 160, 120, 15, true, true, false, false, false, false, true},
+    {"PhotoLS", 160, 120, 1, false, false, false, false, false, false, false},
+    {"ThemeLS", 400, 300, 1, false, false, true, true, true, true, false},
 };
 
 void ApplyHostSettings(TMyPList& list, const std::string& name) {
@@ -47,6 +49,7 @@ void ApplyHostSettings(TMyPList& list, const std::string& name) {
         list.DisableMultiSelect = h.DisableMultiSelect;
         list.PicknSelect = h.PicknSelect;
         list.HideExtensions = h.HideExtensions;
+        list.Data().BrowseMode = h.Browse;
     }
 }
 }  // namespace
@@ -161,8 +164,21 @@ bool TPListThumbs::ThreadsRunning(bool stop) {
 bool TPListThumbs::OpenFolder(const std::string& folder) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return false;
-    FFolders = {IncludeTrailingPathDelimiter(folder)};
-    FList->OpenFolder(FFolders.front());
+    const std::string path = IncludeTrailingPathDelimiter(folder);
+    if (FList->WorkerState() != wsNone || FList->Workers().ScanEnding()) return false;
+    TMyPictList& data = FList->Data();
+    // Every folder chosen in the tree keeps its pictures in its own list set: the folders added to
+    // the first go to theirs and leave the list, which is then saved as the first folder's.
+    for (size_t i = 1; i < FFolders.size(); ++i) {
+        data.SaveFolderAsList(FFolders[i]);
+        FList->Thumbs().ReleaseAllSlots();
+        ExtractFolder(data.Doc, FFolders[i], true);
+        data.Changed = true;
+    }
+    FFolders.resize(std::min<size_t>(FFolders.size(), 1));
+    if (!FList->OpenTreeFolder(path)) return false;
+    FFolders = {path};
+    Changed();
     return true;
 }
 

@@ -263,9 +263,14 @@ void TPhotoPage::BuildProjectList() {
         "ソートしない");
 }
 
-void TPhotoPage::MyShell1SelectFolder(TMyShell*, const std::string& folder, TFolderNode*) {
+void TPhotoPage::MyShell1SelectFolder(TMyShell*, const std::string& folder, TFolderNode* node) {
     // Going to a folder from elsewhere selects it here too: only its history entry is this handler's.
-    if (!FWindow.ShowingFolder()) FWindow.ShowFolder(folder);
+    if (!FWindow.ShowingFolder()) {
+        // a sub-folder of the folder shown gives its entry the folder's picture once it is listed
+        const TNodeEntry* entry = MyShell1->Entry(node);
+        if (entry && entry->Id > 0) FFolderThumbs->List().Data().RequestFolderImage(folder, entry->Id);
+        FWindow.ShowFolder(folder);
+    }
     if (!MyShell1->HistoryLock) MyShell1->AddHistory(folder);
 }
 

@@ -120,11 +120,14 @@ TEST_F(MainWindowTest, ClosingDuringAReadAheadStopsItAndClosesWhenItHasEnded) {
 TEST_F(MainWindowTest, PathsWaitForTheThreadsAndForAPassThatPumpsEvents) {
     const std::string a = PictureFolder("a", 2), b = PictureFolder("b", 3);
     Start();
+    // The start shows the last run's folder list (its head list), when there is one.
+    const std::string shownAtStart = W().CurrentFolder();
     // While the scan runs the list waits and is opened when the threads end.
     Folders().SimulatedThreads = true;
     W().OpenPathList({a});
     EXPECT_TRUE(W().HasPendingPaths());
-    EXPECT_EQ(W().Photos().FolderList().Count(), 0);
+    EXPECT_EQ(W().CurrentFolder(), shownAtStart);
+    EXPECT_NE(W().CurrentFolder(), a + "/");
     Folders().SimulatedThreads = false;
     // Only the folder list's own report of its ended threads counts.
     const WPARAM handle = static_cast<WPARAM>(W().Photos().FolderList().Control()->Handle());
