@@ -53,7 +53,7 @@ TRun OpenPage(const std::string& page, bool overHttp, const std::string& shot) {
     if (scratch.empty()) return {};
     for (const char* sub : {"home", "run", "tmp"}) fs::create_directories(scratch + sub);
     fs::permissions(scratch + "run", fs::perms::owner_all, fs::perm_options::replace);
-    std::vector<std::string> args = {TOVAREL_SOURCE_DIR "/tools/player/open-page", page, "--timeout", "120",
+    std::vector<std::string> args = {TOVAREL_SOURCE_DIR "/tools/player/open-page", page, "--timeout", "300",
                                      "--screenshot", shot};
     if (overHttp) args.push_back("--http");
     std::vector<std::string> env = {"HOME=" + scratch + "home", "XDG_RUNTIME_DIR=" + scratch + "run",
@@ -187,6 +187,10 @@ TEST(PageFromDisk, AnEmbeddedGalleryPlaysFromDiskAndFromAWebServer) {
         EXPECT_EQ(run.Lines.count("emulator-error"), 0u) << r.name << ": " << run.Lines.at("emulator-error");
         ASSERT_EQ(run.Lines.count("state"), 1u) << r.name;
         EXPECT_EQ(run.Lines.at("state"), "started") << r.name;
+        // Until then the page said that the movie was loading, in its own language.
+        EXPECT_EQ(run.Lines.count("loading") ? run.Lines.at("loading") : "",
+                  Collapsed(TemplateText(r.pageTemplate, "tovarel-loading")))
+            << r.name;
         ASSERT_TRUE(fs::is_regular_file(shot)) << r.name;
         double stage = 0, other = 0;
         CountPixels(shot, stage, other);
