@@ -85,7 +85,10 @@ TEST(PageCheck, TheCheckedPageAndItsMovieComeFromTheLoopbackServerAndNothingElse
     EXPECT_EQ(page.port(), TLocalServer::Instance().Port());
     TWebView* view = w.Publish().MovieBrowser();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->url().port(), page.port()) << view->url().toString().toStdString();
+    // The view plays the new movie through its own site there.
+    EXPECT_TRUE(WaitUntil([&] { return view->url().port() == page.port(); }, 60000))
+        << view->url().toString().toStdString();
+    EXPECT_NE(view->url().path(), page.path());
 
     const TRawReply html = RawGet(page);
     EXPECT_EQ(html.Status, 200);

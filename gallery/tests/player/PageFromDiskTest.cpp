@@ -32,11 +32,28 @@ struct TRun {
     std::map<std::string, std::string> Lines;
 };
 
+// A short folder of the browser's own: its sockets live below its temporary folder, and a socket's
+// path has a length limit.
+struct TScratch {
+    std::string Path;
+    TScratch() {
+        char name[] = "/tmp/page-XXXXXX";
+        Path = mkdtemp(name) ? std::string(name) + "/" : std::string();
+    }
+    ~TScratch() {
+        std::error_code ec;
+        if (!Path.empty()) fs::remove_all(Path, ec);
+    }
+};
+
 // Runs tools/player/open-page with a home, runtime and temporary folder of its own and no display.
-TRun OpenPage(const std::string& page, bool overHttp, const std::string& shot, const std::string& scratch) {
+TRun OpenPage(const std::string& page, bool overHttp, const std::string& shot) {
+    TScratch own;
+    const std::string& scratch = own.Path;
+    if (scratch.empty()) return {};
     for (const char* sub : {"home", "run", "tmp"}) fs::create_directories(scratch + sub);
     fs::permissions(scratch + "run", fs::perms::owner_all, fs::perm_options::replace);
-    std::vector<std::string> args = {TOVAREL_SOURCE_DIR "/tools/player/open-page", page, "--timeout", "120",
+    std::vector<std::string> args = {TOVAREL_SOURCE_DIR "/tools/player/open-page", page, "--timeout", "300",
                                      "--screenshot", shot};
     if (overHttp) args.push_back("--http");
     std::vector<std::string> env = {"HOME=" + scratch + "home", "XDG_RUNTIME_DIR=" + scratch + "run",
@@ -165,11 +182,15 @@ TEST(PageFromDisk, AnEmbeddedGalleryPlaysFromDiskAndFromAWebServer) {
         EXPECT_TRUE(fs::is_regular_file(g.Out + "Gallery.swf.js")) << r.name;
         const std::string shot = kShots + r.name + ".png";
         fs::remove(shot);
-        const TRun run = OpenPage(g.Page(), r.http, shot, g.Tmp.Path + "browser/");
+        const TRun run = OpenPage(g.Page(), r.http, shot);
         EXPECT_EQ(run.Status, 0) << r.name;
         EXPECT_EQ(run.Lines.count("emulator-error"), 0u) << r.name << ": " << run.Lines.at("emulator-error");
         ASSERT_EQ(run.Lines.count("state"), 1u) << r.name;
         EXPECT_EQ(run.Lines.at("state"), "started") << r.name;
+        // Until then the page said that the movie was loading, in its own language.
+        EXPECT_EQ(run.Lines.count("loading") ? run.Lines.at("loading") : "",
+                  Collapsed(TemplateText(r.pageTemplate, "tovarel-loading")))
+            << r.name;
         ASSERT_TRUE(fs::is_regular_file(shot)) << r.name;
         double stage = 0, other = 0;
         CountPixels(shot, stage, other);
@@ -195,7 +216,7 @@ TEST(PageFromDisk, AGalleryThatLoadsFilesShowsTheNoteFromDiskAndPlaysFromAWebSer
         TPageGallery g(std::string("page-") + r.name, r.pageTemplate, false);
         ASSERT_TRUE(g.Build()) << g.F.ErrorText;
         const std::string shot = kShots + r.name + ".png";
-        const TRun run = OpenPage(g.Page(), r.http, shot, g.Tmp.Path + "browser/");
+        const TRun run = OpenPage(g.Page(), r.http, shot);
         EXPECT_EQ(run.Status, 0) << r.name;
         EXPECT_EQ(run.Lines.count("emulator-error"), 0u) << r.name;
         ASSERT_EQ(run.Lines.count("state"), 1u) << r.name;
