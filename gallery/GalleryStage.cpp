@@ -250,8 +250,9 @@ TFlashSprite* TGalleryStage::MakeMemoBox(int& bw, int& bh) {
     s->PlaceObject(SpriteWith(drag, 0, 0), 2)->SetName("DRAGGER");
     // The lines' text 3 pixels inside the box; the framework breaks the caption into lines.
     TFlashText* text = MakeLineText(tw, th * lines, 0, false);
-    // Exactly the lines' height: no part of a further line shows under the last.
-    if (lineTw > 0) text->Bounds.SetRect(0, (tw + 2 * TextFieldGutter) * 20, 0, lineTw * lines + 2 * TextFieldGutter * 20);
+    // The lines' height after the top gutter: no part of a further line shows under the last
+    // (the last line's descent ends it).
+    if (lineTw > 0) text->Bounds.SetRect(0, (tw + 2 * TextFieldGutter) * 20, 0, lineTw * lines + TextFieldGutter * 20);
     TFlashPlaceObject* line = s->PlaceObject(text, 3);
     line->SetTranslate(3 - TextFieldGutter, (bh - th * lines) / 2 - TextFieldGutter);
     line->SetName("MyLine");

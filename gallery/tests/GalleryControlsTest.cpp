@@ -543,7 +543,7 @@ TEST(GalleryControlsMovie, MemoAndHintLines) {
     const struct {
         const char* Path;
         int Align, TextW, TextTwips, X, Y;
-    } lines[] = {{"MemoImg/MyLine", 0, mw, 6 * lineTw, 1, 2}, {"HintBox/MyLine", 2, hw, hh * 20, 1, 1}};
+    } lines[] = {{"MemoImg/MyLine", 0, mw, 6 * lineTw - 2 * 20, 1, 2}, {"HintBox/MyLine", 2, hw, hh * 20, 1, 1}};
     for (auto [path, align, textW, textTwips, x, y] : lines) {
         auto p = m.Find(path);
         ASSERT_TRUE(p) << path;
@@ -556,7 +556,8 @@ TEST(GalleryControlsMovie, MemoAndHintLines) {
         EXPECT_EQ(e->FontId, memoFont) << path;
         EXPECT_EQ(e->FontHeight, g.F.FontMemo.Size * 20) << path;
         EXPECT_EQ(e->TextColor().RGBA(), 0xFFFFFFFFu) << path;
-        // The player's 2-pixel gutter on every side, so a descender of the last line stays inside.
+        // The player's 2-pixel gutter on every side, so a descender of the last line stays inside;
+        // the memo's six lines end at the field's bottom, so no top of a seventh shows.
         EXPECT_EQ(e->Bounds.XMin(), 0) << path;
         EXPECT_EQ(e->Bounds.YMin(), 0) << path;
         EXPECT_EQ(e->Bounds.XMax(), (textW + 4) * 20) << path;

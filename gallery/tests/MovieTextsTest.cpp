@@ -162,7 +162,8 @@ TEST(MovieTexts, CaptionBoxHoldsSixWholeLinesInsideThePhoto) {
         ASSERT_NE(font, nullptr);
         // One line of the field as the player lays it out, in twips.
         const double lineTw = double(font->FontAscent + font->FontDescent) / 1024 * line->FontHeight;
-        const double textTw = line->Bounds.YMax() - line->Bounds.YMin() - 2 * 20 * TextFieldGutter;
+        // The top gutter, then the lines: the last line's descent is the field's bottom.
+        const double textTw = line->Bounds.YMax() - line->Bounds.YMin() - 20 * TextFieldGutter;
         // The lines fill the field: none cut, no part of one more line shown.
         EXPECT_NEAR(textTw, c.Lines * lineTw, c.Lines) << c.PhotoWd << "x" << c.PhotoHt;
         EXPECT_FALSE(line->WordWrap);  // the framework breaks the lines

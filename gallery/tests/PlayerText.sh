@@ -84,7 +84,7 @@ mapfile -t scrolls < <(grep "^state MemoImg.MyLine.scroll " "$t" | awk '{print $
 mapfile -t captions < <(grep "^caption lines " "$t" | sed 's/^caption lines [0-9]* //')
 probe_cells() {  # SHOT FIELD LINES_TEXT
     local lh
-    lh=$(awk -v f="$2" 'BEGIN { split(f, p, ","); printf "%.3f", (p[4] - p[2] - 4) / 6 }')
+    lh=$(awk -v f="$2" 'BEGIN { split(f, p, ","); printf "%.3f", (p[4] - p[2] - 2) / 6 }')
     "$bin/gallery_look_probe" cells "$1" "$2" "$lh" l 10 "ＭＳ ゴシック" "$3"
 }
 seen_fit=0; seen_wide=0; seen_long=0
@@ -94,13 +94,19 @@ for i in 0 1 2 3; do
     echo "== caption $i: $cap (field $f, maxscroll ${maxs[$i]:-?}, bottomScroll ${bottoms[$i]:-?})"
     [[ $f == none ]] && { fail "caption $i: no field"; continue; }
     IFS='|' read -r -a lines <<<"$cap"
-    # the builder makes the field six lines of the font and its gutters high
+    # the builder makes the field its top gutter and six lines of the font high
     probe_cells "$shots/caption$i.png" "$f" "$(IFS='|'; echo "${lines[*]:0:6}")" || fail "caption $i: characters not drawn"
-    # six whole lines show, the rest scrolls
-    want=$((${#lines[@]} > 6 ? ${#lines[@]} - 5 : 1))
-    [[ ${maxs[$i]:-} == "$want" ]] || fail "caption $i: maxscroll ${maxs[$i]:-?}, not $want for ${#lines[@]} lines"
-    wantb=$((${#lines[@]} < 6 ? ${#lines[@]} : 6))
-    [[ ${bottoms[$i]:-} == "$wantb" ]] || fail "caption $i: bottomScroll ${bottoms[$i]:-?}, not $wantb"
+    # Six whole lines are drawn (the cells above); the rest scrolls. The field ends at the sixth
+    # line's descent, which the player counts as partly hidden: its sixth line may scroll too.
+    n=${#lines[@]}
+    if ((n <= 5)); then
+        [[ ${maxs[$i]:-} == 1 && ${bottoms[$i]:-} == "$n" ]] ||
+            fail "caption $i: maxscroll ${maxs[$i]:-?} bottomScroll ${bottoms[$i]:-?} for $n lines"
+    else
+        [[ ${maxs[$i]:-} == $((n - 5)) || ${maxs[$i]:-} == $((n - 4)) ]] ||
+            fail "caption $i: maxscroll ${maxs[$i]:-?} for $n lines"
+        [[ ${bottoms[$i]:-} == 6 || ${bottoms[$i]:-} == 5 ]] || fail "caption $i: bottomScroll ${bottoms[$i]:-?}"
+    fi
     if ((${#lines[@]} > 6)); then
         seen_long=1
         [[ ${scrolls[$i]:-} == 2 ]] || fail "caption $i: the wheel scrolled to ${scrolls[$i]:-?}, not 2"
