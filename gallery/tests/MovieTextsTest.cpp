@@ -140,7 +140,8 @@ TEST(MovieTexts, EveryFrameworkHintIsInTheHintTable) {
             << name;
         const std::string list = m[1];
         const std::regex item("\"([^\"]*)\"");
-        for (auto it = std::sregex_iterator(list.begin(), list.end(), item); it != std::sregex_iterator(); ++it, ++found)
+        for (auto it = std::sregex_iterator(list.begin(), list.end(), item); it != std::sregex_iterator();
+             ++it, ++found)
             EXPECT_TRUE(table.count((*it)[1])) << (*it)[1];
     }
     EXPECT_EQ(found, 30);
