@@ -1115,7 +1115,7 @@ function SetCaption(cap) {
     var lines = WrapCaption(cap);
     f.text = lines;
     f.scroll = 1;
-    Report("caption lines " + f.maxscroll + " " + OneLine(lines));
+    Report("caption lines " + lines.split("\n").length + " " + OneLine(lines));
 }
 function InfoOff() {
     FInfoShown = false;
