@@ -227,11 +227,7 @@ void TNeoTov::StartUp() {
     InitMessageWordTables();
     SetSortWordsFrom(MessageWordTables());
     // The pictures' EXIF texts take the same words.
-    TExifWords words = ExifWords();
-    words.Programs = MessageWordTables().ExposureProgramNames;
-    words.Metering = MessageWordTables().MeteringModeNames;
-    words.Seconds = MessageWordTables().SecondsUnit;
-    SetExifWords(words);
+    SetExifWords(ExifWordsFromTables(MessageWordTables(), ExifWords()));
     // The about box and the reading windows show this copy of the program's mark.
     if (TovIcon) AttachScanOwned(FIconScan, TovIcon->Clone());
     FPhotos->FolderTree()->LoadHistory(FSettings.Folders.HistShellFile);

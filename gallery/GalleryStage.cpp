@@ -225,17 +225,21 @@ void TGalleryStage::MakeShapeMasks() {
 }
 
 TFlashSprite* TGalleryStage::MakeMemoBox(int& bw, int& bh) {
-    int tw = 0, th = 0, leading = 0;
+    int tw = 0, th = 0;
+    int32_t lineTw = 0;
     if (F.MemoFont) {
         F.MemoFont->SetSize(F.FontMemo.Size);
         MeasureFlashText("F10.5  1/4000sec  4000.0mm", F.MemoFont, tw, th);
-        // The player puts the font's leading between the lines: six lines hold it too.
-        F.MemoFont->ReadFontMetrics();
-        leading = static_cast<int>(Round(F.MemoFont->ScaleToSize(std::max<int>(0, F.MemoFont->Leading)) / 20.0));
+        lineTw = MemoLineTwips();
+        th = (lineTw + 19) / 20;
     }
-    th += leading;
-    bw = tw + 6;
-    bh = th * 6 + 8;
+    AddCaptionChars();
+    // Six lines, or as many whole lines as a smaller photo holds; no wider than the photo.
+    const int photoW = F.FlashHeader.PhotoWd, photoH = F.FlashHeader.PhotoHt;
+    const int lines = th > 0 ? std::clamp((photoH - 8 - 8) / th, 1, 6) : 6;
+    bw = std::max(std::min(tw + 6, photoW - 8), 20);
+    tw = bw - 6;
+    bh = th * lines + 8;
     TFlashSprite* s = M.AddSprite();
     TFlashShape* box = M.AddRoundRect(0, 0, bw, bh, 4);
     box->SetLinearGradient(MakeSWFRGBA(40, 40, 40, 255), MakeSWFRGBA(40, 40, 240, 64), 90);
@@ -244,10 +248,13 @@ TFlashSprite* TGalleryStage::MakeMemoBox(int& bw, int& bh) {
     TFlashShape* drag = M.AddRoundRect(0, 0, bw, bh, 4);
     drag->SetSolidColor(MakeSWFRGBA(0, 50, 0, 1));
     s->PlaceObject(SpriteWith(drag, 0, 0), 2)->SetName("DRAGGER");
-    // Six lines of the sample's height, their text 3 pixels inside the box.
-    // A comment longer than the box's width goes on to the next line at a word's end.
-    TFlashPlaceObject* line = s->PlaceObject(MakeLineText(tw, th * 6, 0, true), 3);
-    line->SetTranslate(3 - TextFieldGutter, (bh - th * 6) / 2 - TextFieldGutter);
+    // The lines' text 3 pixels inside the box; the framework breaks the caption into lines.
+    TFlashText* text = MakeLineText(tw, th * lines, 0, false);
+    // The lines' height after the top gutter: no part of a further line shows under the last
+    // (the last line's descent ends it).
+    if (lineTw > 0) text->Bounds.SetRect(0, (tw + 2 * TextFieldGutter) * 20, 0, lineTw * lines + TextFieldGutter * 20);
+    TFlashPlaceObject* line = s->PlaceObject(text, 3);
+    line->SetTranslate(3 - TextFieldGutter, (bh - th * lines) / 2 - TextFieldGutter);
     line->SetName("MyLine");
     TFlashPlaceObject* exit = PlaceCtrl(s, MakeCtrlButton(15, 6, 15), 4, bw - 13, 1, 0.8, 0, "EXIT");
     exit->ColorTransform().SetAlphaAddTerm(-51);
@@ -257,26 +264,27 @@ TFlashSprite* TGalleryStage::MakeMemoBox(int& bw, int& bh) {
 void TGalleryStage::AddMemoBox() {
     int bw = 0, bh = 0;
     TFlashPlaceObject* p = Place(MakeMemoBox(bw, bh));
-    p->SetPosition(F.FrImg.Right - bw - 4, F.FrImg.Bottom - bh - 20);
+    // Inside the photo, 4 pixels from its right edge where it is wide enough.
+    const int left = F.FrImg.Left + 7, top = F.FrImg.Top + 7;
+    const int right = left + F.FlashHeader.PhotoWd, bottom = top + F.FlashHeader.PhotoHt;
+    const int x = std::max(left, std::min(F.FrImg.Right - bw - 4, right - bw - 4));
+    const int y = std::max(top, std::min(F.FrImg.Bottom - bh - 20, bottom - bh));
+    p->SetPosition(x, y);
     p->SetName("MemoImg");
     SetDropShadow(p);
 }
 
 TFlashSprite* TGalleryStage::MakeHintBox() {
     // The box takes the widest hint of either language: the movie may switch at run time.
-    static const char* const kHints[] = {
-        "Volume", "Next image", "Previous image", "Thumbnail", "No link", "Link", "Original image", "Stop",
-        "Slideshow", "Description", "Effect", "Previous page", "Next page", "Scroll", "音量", "次の画像", "前の画像",
-        "一覧に戻る", "サムネイル", "リンク無", "リンク", "原画表示", "スライド停止", "スライドショー", "画像情報",
-        "効果切替", "前ページへ", "次ページへ", "スクロール"};
     int tw = 0, th = 0;
     if (F.MemoFont) {
         F.MemoFont->SetSize(F.FontMemo.Size);
-        for (const char* hint : kHints) {
+        for (const std::string& hint : MovieHintTexts()) {
             int w = 0, h = 0;
             MeasureFlashText(hint, F.MemoFont, w, h);
             tw = std::max(tw, w);
             th = std::max(th, h);
+            AddDrawnChars(F.MemoFont, hint);
         }
     }
     TFlashSprite* s = M.AddSprite();

@@ -3,6 +3,7 @@
 // number menus, masks and boxes, placed on the main timeline by one depth counter.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gallery/GalleryLayout.h"
 #include "swf/FlashMovie.h"
@@ -71,6 +72,10 @@ public:
     // A read-only multi-line text of the memo font without initial text, big enough for a text of
     // textW x textH inside the player's gutter.
     TFlashText* MakeLineText(int textW, int textH, uint8_t align, bool wrap);
+    // Height in twips of a line of the memo font in a text field, at the font's size.
+    int32_t MemoLineTwips();
+    // Registers with the memo font every character the caption box may show.
+    void AddCaptionChars();
 
     // Bars, sliders and menus (GalleryControls.cpp).
     TFlashSprite* BuildCtrlBar(int width, uint16_t set, int height);
@@ -105,6 +110,10 @@ constexpr int TextFieldGutter = 2;
 
 // Add terms of a button state's colour transform.
 void TintButtonRecord(TSWFButtonRecord* record, int red, int green, int blue, int alpha);
+// The hints the movie writes into its hint box, in both languages: it may switch at run time.
+const std::vector<std::string>& MovieHintTexts();
+// Registers the characters of a text a field may show (not its line breaks) with the font.
+void AddDrawnChars(TFlashFont* font, const std::string& text);
 // Width of the controller bar for a button set (music buttons only with a music list).
 int CtrlBarWidth(uint16_t set, bool hasMusic, bool backStyle);
 // Item width of a number menu of n numbers.

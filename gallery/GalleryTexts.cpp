@@ -1,8 +1,11 @@
 // Drawn texts of the gallery movie: measuring, anchored static texts, the animated loading text,
-// the loading bar, the number-menu items and the memo and hint lines.
+// the loading bar, the number-menu items, the memo and hint lines and the characters they draw.
+#include <algorithm>
+
 #include "base/core/Numbers.h"
 #include "gallery/FlashFrame.h"
 #include "gallery/GalleryStage.h"
+#include "gallery/MovieScript.h"
 #include "swf/BitsEngine.h"
 #include "swf/FlashText.h"
 
@@ -63,6 +66,36 @@ TFlashSprite* TGalleryStage::MakeNumberItem(int k, TFlashShape* area, TFlashShap
     return item;
 }
 
+const std::vector<std::string>& MovieHintTexts() {
+    static const std::vector<std::string> hints = {
+        "Volume", "Next image", "Previous image", "Thumbnail", "No link", "Link", "Original image", "Stop",
+        "Slideshow", "Description", "Effect", "Previous page", "Next page", "Scroll", "音量", "次の画像", "前の画像",
+        "一覧に戻る", "サムネイル", "リンク無", "リンク", "原画表示", "スライド停止", "スライドショー", "画像情報",
+        "効果切替", "前ページへ", "次ページへ", "スクロール"};
+    return hints;
+}
+
+void AddDrawnChars(TFlashFont* font, const std::string& text) {
+    if (!font) return;
+    font->Wide = true;
+    for (char32_t c : Utf8ToCodePoints(text))
+        if (c >= 0x20 && c != 0x7F) font->AddChar(c);
+}
+
+int32_t TGalleryStage::MemoLineTwips() {
+    if (!F.MemoFont) return 0;
+    // The player steps a field's lines by the embedded font's ascent and descent.
+    F.MemoFont->ReadFontMetrics();
+    return F.MemoFont->ScaleToSize(F.MemoFont->Ascent + F.MemoFont->Descent);
+}
+
+void TGalleryStage::AddCaptionChars() {
+    // "(" + number + "/" + count + ") " + name, line breaks, then the comment or the EXIF line.
+    AddDrawnChars(F.MemoFont, "0123456789()/ ");
+    for (const auto* list : {&F.OrgNameLS, &F.CmtLS, &F.PhotoExifLS})
+        for (const std::string& text : *list) AddDrawnChars(F.MemoFont, DisplayTextFromInfo(text));
+}
+
 TFlashText* TGalleryStage::MakeLineText(int textW, int textH, uint8_t align, bool wrap) {
     const int g = TextFieldGutter;
     TFlashText* t = M.AddDynamicText("", "", MakeSWFRGBA(255, 255, 255, 255), F.MemoFont,
@@ -71,6 +104,8 @@ TFlashText* TGalleryStage::MakeLineText(int textW, int textH, uint8_t align, boo
     t->WordWrap = wrap;
     t->ReadOnly = true;
     t->NoSelect = true;
+    // Drawn with the movie's own outlines: a player's device font may lack the characters.
+    t->SetUseOutlines(true);
     if (align) t->SetAlign(align);
     return t;
 }

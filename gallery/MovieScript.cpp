@@ -74,6 +74,30 @@ std::string ScriptTextFromInfo(std::string_view f) {
     return out;
 }
 
+std::string DisplayTextFromInfo(std::string_view f) {
+    std::string out;
+    out.reserve(f.size());
+    for (size_t i = 0; i < f.size(); ++i) {
+        const char c = f[i];
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        const char n = i + 1 < f.size() ? f[i + 1] : '\0';
+        if (n == '\\' || n == 'n' || n == 'r') {
+            out += n == 'n' ? '\n' : n == 'r' ? '\r' : '\\';
+            ++i;
+        } else if (n == 'x' && i + 3 < f.size() && std::isxdigit(static_cast<unsigned char>(f[i + 2])) &&
+                   std::isxdigit(static_cast<unsigned char>(f[i + 3]))) {
+            out += static_cast<char>(std::stoi(std::string(f.substr(i + 2, 2)), nullptr, 16));
+            i += 3;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string ScriptText(std::string_view raw) {
     std::string out;
     out.reserve(raw.size() + 8);

@@ -526,10 +526,10 @@ TEST(GalleryControlsMovie, MemoAndHintLines) {
     TFlashFont* font = scratch.AddFont(g.F.FontMemo.Name, g.F.FontMemo.Bold, false, g.F.FontMemo.Size);
     int mw = 0, mh = 0, hw = 0, hh = 0;
     TGalleryStage::MeasureFlashText("F10.5  1/4000sec  4000.0mm", font, mw, mh);
-    // The memo's six lines each hold the font's leading, which the player puts between lines.
+    // The memo holds six lines exactly: the player steps them by the font's ascent and descent.
     font->ReadFontMetrics();
-    const int leading = static_cast<int>(Round(font->ScaleToSize(std::max<int>(0, font->Leading)) / 20.0));
-    ASSERT_GT(leading, 0);
+    const int32_t lineTw = font->ScaleToSize(font->Ascent + font->Descent);
+    ASSERT_GT(lineTw, 0);
     // The hint line takes the widest hint the framework script can show, in either language.
     const std::vector<std::string> hints = FrameworkHints();
     ASSERT_GE(hints.size(), 30u);
@@ -542,9 +542,9 @@ TEST(GalleryControlsMovie, MemoAndHintLines) {
     ASSERT_GT(hh, 0);
     const struct {
         const char* Path;
-        int Align, TextW, TextH, X, Y;
-    } lines[] = {{"MemoImg/MyLine", 0, mw, 6 * (mh + leading), 1, 2}, {"HintBox/MyLine", 2, hw, hh, 1, 1}};
-    for (auto [path, align, textW, textH, x, y] : lines) {
+        int Align, TextW, TextTwips, X, Y;
+    } lines[] = {{"MemoImg/MyLine", 0, mw, 6 * lineTw - 2 * 20, 1, 2}, {"HintBox/MyLine", 2, hw, hh * 20, 1, 1}};
+    for (auto [path, align, textW, textTwips, x, y] : lines) {
         auto p = m.Find(path);
         ASSERT_TRUE(p) << path;
         auto* e = m.As<TSWFDefineEditText>(p->Id);
@@ -556,11 +556,13 @@ TEST(GalleryControlsMovie, MemoAndHintLines) {
         EXPECT_EQ(e->FontId, memoFont) << path;
         EXPECT_EQ(e->FontHeight, g.F.FontMemo.Size * 20) << path;
         EXPECT_EQ(e->TextColor().RGBA(), 0xFFFFFFFFu) << path;
-        // The player's 2-pixel gutter on every side, so a descender of the last line stays inside.
+        // The player's 2-pixel gutter on every side, so a descender of the last line stays inside;
+        // the memo's six lines end at the field's bottom, so no top of a seventh shows.
         EXPECT_EQ(e->Bounds.XMin(), 0) << path;
         EXPECT_EQ(e->Bounds.YMin(), 0) << path;
         EXPECT_EQ(e->Bounds.XMax(), (textW + 4) * 20) << path;
-        EXPECT_EQ(e->Bounds.YMax(), (textH + 4) * 20) << path;
+        EXPECT_EQ(e->Bounds.YMax(), textTwips + 4 * 20) << path;
+        EXPECT_TRUE(e->UseOutlines) << path;
         EXPECT_EQ(e->Align, align) << path;
         // its text 3 pixels inside the box
         EXPECT_EQ((std::pair{p->X, p->Y}), (std::pair{x, y})) << path;

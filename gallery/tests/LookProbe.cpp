@@ -4,14 +4,21 @@
 //   title PNG RRGGBB BACKGROUND      the title (drawn in RRGGBB) has background rows between it and what
 //                                    lies under it
 //   descender PNG X0,Y0,X1,Y1        the white text in the field has ink below the baseline of its start
+//   cells PNG X0,Y0,X1,Y1 LINE l|c SIZE FACE TEXT
+//                                    every character of TEXT (lines parted by "|", LINE pixels apart,
+//                                    left aligned or centred, in FACE at SIZE pixels) has white ink in
+//                                    its cell of the field
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "GalleryFixtures.h"
 #include "imaging/core/PictureLoader.h"
+#include "swf/SystemFonts.h"
 
 namespace {
 
@@ -157,18 +164,93 @@ int Descender(const TShot& s, int x0, int y0, int x1, int y1) {
             }
     std::printf("text x %d-%d, baseline row %d, lowest ink row %d, field rows %d-%d\n", xl, xr, startBottom, bottom,
                 y0, y1 - 1);
-    if (bottom < startBottom + 2) {
+    // The memo font's short descenders reach a row below the baseline; a cut one reaches none.
+    if (bottom < startBottom + 1) {
         std::printf("the descender is cut\n");
         return 1;
     }
     return 0;
 }
 
+// Text ink: a pixel clearly lighter (in its darkest channel) than its row of the field, whose
+// median stands for the box's gradient and the picture under it.
+struct TInkRows {
+    std::vector<double> Background;
+    int Top = 0;
+};
+
+double DarkestChannel(const TRgb& p) { return std::min({p.R, p.G, p.B}); }
+
+TInkRows RowBackgrounds(const TShot& s, int x0, int y0, int x1, int y1) {
+    TInkRows rows;
+    rows.Top = y0;
+    for (int y = y0; y < y1; ++y) {
+        std::vector<double> v;
+        for (int x = std::max(x0, 0); x < std::min(x1, s.Width()); ++x)
+            if (y >= 0 && y < s.Height()) v.push_back(DarkestChannel(s.At(x, y)));
+        std::sort(v.begin(), v.end());
+        rows.Background.push_back(v.empty() ? 255 : v[v.size() / 2]);
+    }
+    return rows;
+}
+
+int CountInk(const TShot& s, const TInkRows& rows, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = std::max(y0, rows.Top); y < std::min(y1, rows.Top + int(rows.Background.size())); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, s.Width()); ++x)
+            n += DarkestChannel(s.At(x, y)) >= rows.Background[size_t(y - rows.Top)] + 25;
+    return n;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines(1);
+    for (char c : text) {
+        if (c == '|') lines.emplace_back();
+        else lines.back() += c;
+    }
+    return lines;
+}
+
+int Cells(const TShot& s, int x0, int y0, int x1, int y1, double lineHt, bool centred, double size,
+          const std::string& face, const std::string& text) {
+    TSystemFont font(MakeFontDescription(face, false, false, false, 0));
+    int bad = 0, checked = 0;
+    const std::vector<std::string> lines = SplitLines(text);
+    const TInkRows rows = RowBackgrounds(s, x0, y0, x1, y1);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const std::u32string cps = Utf8ToCodePoints(lines[k]);
+        std::vector<double> adv;
+        double width = 0;
+        for (char32_t c : cps) width += adv.emplace_back(font.Advance(c) * size / 1024.0);
+        const double top = y0 + 2 + k * lineHt, bottom = top + lineHt;
+        if (bottom > y1 + 1) {
+            std::printf("line %zu lies below the field\n", k + 1);
+            ++bad;
+            break;
+        }
+        double x = x0 + 2 + (centred ? (x1 - x0 - 4 - width) / 2 : 0);
+        for (size_t i = 0; i < cps.size(); ++i) {
+            const char32_t c = cps[i];
+            const int l = int(std::floor(x)), r = int(std::ceil(x + adv[i]));
+            x += adv[i];
+            if (c == U' ' || c == U'\u3000') continue;
+            ++checked;
+            if (CountInk(s, rows, l, int(top), r, int(std::ceil(bottom))) == 0) {
+                std::printf("line %zu: no ink for U+%04X \"%s\" in %d,%d,%d,%d\n", k + 1, unsigned(c),
+                            CodePointsToUtf8(std::u32string(1, c)).c_str(), l, int(top), r, int(std::ceil(bottom)));
+                ++bad;
+            }
+        }
+    }
+    std::printf("%d of %d characters drawn\n", checked - std::min(bad, checked), checked);
+    return bad || checked == 0 ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: gallery_look_probe upright|title|descender SCREENSHOT.png ARGS\n");
+        std::fprintf(stderr, "usage: gallery_look_probe upright|title|descender|cells SCREENSHOT.png ARGS\n");
         return 2;
     }
     const std::string check = argv[1];
@@ -180,6 +262,8 @@ int main(int argc, char** argv) {
     int x0, y0, x1, y1;
     if (check == "upright" && Rect(argv[3], x0, y0, x1, y1)) return Upright(shot, x0, y0, x1, y1);
     if (check == "descender" && Rect(argv[3], x0, y0, x1, y1)) return Descender(shot, x0, y0, x1, y1);
+    if (check == "cells" && argc == 9 && Rect(argv[3], x0, y0, x1, y1))
+        return Cells(shot, x0, y0, x1, y1, std::atof(argv[4]), argv[5][0] == 'c', std::atof(argv[6]), argv[7], argv[8]);
     if (check == "title" && argc == 5) return Title(shot, Hex(argv[3]), Hex(argv[4]));
     std::fprintf(stderr, "gallery_look_probe: bad arguments\n");
     return 2;

@@ -204,7 +204,7 @@ function ShowImage(i) {
     else cap += "\n";
     if (FCmtLS[i] != undefined && FCmtLS[i] != "") cap += FCmtLS[i];
     else if (FPhotoExif[i] != undefined) cap += FPhotoExif[i];
-    if (MemoImg.MyLine != undefined) MemoImg.MyLine.text = cap;
+    SetCaption(cap);
 
     var hasLink:Boolean = (FLinkLS[i] != undefined && FLinkLS[i] != "");
     var hasOrg:Boolean = (FOpenOrg[i] != undefined && FOpenOrg[i] != "");
@@ -1088,6 +1088,87 @@ function MaskPopId() {
     PopId.setMask(COMMASK);
 }
 
+// ---- caption box ----
+// Width of a text as the caption's line draws it.
+function CaptionWidth(t) {
+    MemoImg.MyLine.text = t;
+    return MemoImg.MyLine.textWidth;
+}
+// The longest start of a word wider than the line that fits it (at least one character).
+function CaptionPiece(word, room) {
+    var lo = 1, hi = word.length - 1;
+    while (lo < hi) {
+        var mid = Math.ceil((lo + hi) / 2);
+        if (CaptionWidth(word.substr(0, mid)) <= room) lo = mid;
+        else hi = mid - 1;
+    }
+    return lo;
+}
+// Lines of the caption's width: broken at blanks, and inside a word only when the word alone is
+// wider than the line.
+function WrapCaption(cap) {
+    var room = MemoImg.MyLine._width - 4;
+    var out = [];
+    var paras = String(cap).split("\r\n").join("\n").split("\r").join("\n").split("\n");
+    for (var p = 0; p < paras.length; p++) {
+        var words = paras[p].split(" ");
+        var line = "";
+        var fresh = true;
+        for (var w = 0; w < words.length; w++) {
+            var word = words[w];
+            var joined = fresh ? word : line + " " + word;
+            if (CaptionWidth(joined) <= room) {
+                line = joined;
+                fresh = false;
+                continue;
+            }
+            if (!fresh) out.push(line);
+            while (word.length > 1 && CaptionWidth(word) > room) {
+                var n = CaptionPiece(word, room);
+                out.push(word.substr(0, n));
+                word = word.substr(n);
+            }
+            line = word;
+            fresh = (word == "");
+        }
+        out.push(line);
+    }
+    while (out.length > 1 && out[out.length - 1] == "") out.pop();
+    return out.join("\n");
+}
+function SetCaption(cap) {
+    var f = MemoImg.MyLine;
+    if (f == undefined) return;
+    f.mouseWheelEnabled = false;
+    var lines = WrapCaption(cap);
+    f.text = lines;
+    f.scroll = 1;
+    Report("caption lines " + lines.split("\n").length + " " + OneLine(lines));
+}
+function InfoOff() {
+    FInfoShown = false;
+    MemoImg._visible = false;
+    Report("info off");
+}
+// The wheel over the box scrolls a caption longer than its six lines.
+var CaptionWheel:Object = new Object();
+CaptionWheel.onMouseWheel = function (delta) {
+    var f = MemoImg.MyLine;
+    if (f == undefined || !MemoImg._visible || !MemoImg.hitTest(_root._xmouse, _root._ymouse, false)) return;
+    var s = f.scroll + (delta > 0 ? -1 : 1);
+    f.scroll = Math.max(1, Math.min(f.maxscroll, s));
+    Report("caption scroll " + f.scroll);
+};
+Mouse.addListener(CaptionWheel);
+MemoImg.EXIT.onRelease = function () { InfoOff(); };
+MemoImg.DRAGGER.onPress = function () {
+    MemoImg.startDrag(false, 0, 0, FMovieWd - MemoImg._width, FMovieHt - MemoImg._height);
+};
+MemoImg.DRAGGER.onRelease = MemoImg.DRAGGER.onReleaseOutside = (function () {
+    MemoImg.stopDrag();
+    Report("caption at " + Math.round(MemoImg._x) + "," + Math.round(MemoImg._y));
+});
+
 // ---- controls ----
 function ReturnToThumbs() {
     if (FSWFStyle != 4) return;
@@ -1110,9 +1191,13 @@ function OpenLink() {
     if (i >= 0 && FLinkLS[i] != undefined && FLinkLS[i] != "") getURL(FLinkLS[i], "_blank");
 }
 function ToggleInfo() {
-    FInfoShown = !MemoImg._visible;
-    MemoImg._visible = FInfoShown;
-    Report("info " + (FInfoShown ? "on" : "off"));
+    if (MemoImg._visible) {
+        InfoOff();
+        return;
+    }
+    FInfoShown = true;
+    MemoImg._visible = true;
+    Report("info on");
 }
 // Control bar button: action on release, hint n (a function of no arguments gives it).
 function BarButton(btn, action, hint) {
