@@ -245,6 +245,8 @@ void TPublishPage::BtFlashClick(TObject*) {
         if (fs::exists(FFlashFrame1->SWFFileName, ec) && !ConfirmMessage(&FWindow, 41, "")) return;
     }
     SetFlashParams(*FFlashFrame1);
+    // The emulator loads while the pictures are made, so the movie starts as soon as it is written.
+    EnsureMovieBrowser().PreparePlayer();
     if (!FTovPublish) {
         FTovPublish = new TTovPublish(&FWindow);
         FWindow.ApplyFormLanguage(FTovPublish);

@@ -21,25 +21,31 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 now() { date +%s.%N; }
-gallery() {
-  rm -rf "$work/out"
+# Wall-clock seconds; the processor seconds (user + system, children included) go to $work/cpu.
+timed() {
   local s=$(now)
-  "$tool" build --pictures "$work/pics" --out "$work/out" >/dev/null
+  /usr/bin/time -f "%U %S" -o "$work/time" "$@" >/dev/null
+  awk '{ printf "%.2f\n", $1 + $2 }' "$work/time" >"$work/cpu"
   echo "$(now) - $s" | bc
 }
+gallery() {
+  rm -rf "$work/out"
+  timed "$tool" build --pictures "$work/pics" --out "$work/out"
+}
 decode() {
-  local s=$(now)
-  find "$work/pics" -name '*.jpg' -print0 | xargs -0 -P "$cores" -I{} djpeg -outfile /dev/null {}
-  echo "$(now) - $s" | bc
+  timed sh -c "find '$work/pics' -name '*.jpg' -print0 | xargs -0 -P $cores -I{} djpeg -outfile /dev/null {}"
 }
 median() { printf '%s\n' "$@" | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
-g=() d=()
+g=() d=() gc=() dc=()
 for r in $(seq 1 "$rounds"); do
   g+=("$(gallery)")
+  gc+=("$(cat "$work/cpu")")
   d+=("$(decode)")
-  echo "round $r: gallerytool ${g[-1]}s  djpeg x$cores ${d[-1]}s  (load $(cut -d' ' -f1 /proc/loadavg))"
+  dc+=("$(cat "$work/cpu")")
+  echo "round $r: gallerytool ${g[-1]}s (cpu ${gc[-1]}s)  djpeg x$cores ${d[-1]}s (cpu ${dc[-1]}s)  (load $(cut -d' ' -f1 /proc/loadavg))"
 done
-mg=$(median "${g[@]}") md=$(median "${d[@]}")
+mg=$(median "${g[@]}") md=$(median "${d[@]}") mgc=$(median "${gc[@]}") mdc=$(median "${dc[@]}")
 echo "pictures: $count of 4000x3000, $cores cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "median gallerytool ${mg}s  median djpeg ${md}s  ratio $(echo "scale=2; $mg / $md" | bc)"
+echo "median processor time: gallerytool ${mgc}s  djpeg ${mdc}s  ratio $(echo "scale=2; $mgc / $mdc" | bc)"

@@ -3,6 +3,7 @@
 // (source row by source row, column by column) and comes out the same double; no multiply is fused
 // with its add.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -161,6 +162,8 @@ struct TAreaKernels {
     TStoreRow StoreRow;
 };
 
+std::atomic<bool> gPlainKernels{false};
+
 TAreaKernels KernelsForThisProcessor() {
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2")) return {AddSourceRowAvx2, StoreRowAvx2};
@@ -168,6 +171,8 @@ TAreaKernels KernelsForThisProcessor() {
 }
 
 }  // namespace
+
+void AreaAverageUsePlainKernels(bool on) { gPlainKernels = on; }
 
 void AreaAverageInto(const TView24& v, const TScaleJob& job) {
     const int w = job.SW, h = job.SH, W = job.DW, H = job.DH, n = job.C1 - job.C0;
@@ -180,7 +185,8 @@ void AreaAverageInto(const TView24& v, const TScaleJob& job) {
         if (cols.Count[static_cast<size_t>(j)] > 0)
             last = std::max(last, cols.First[static_cast<size_t>(j)] + cols.Count[static_cast<size_t>(j)] - 1);
     int64_t perRow = static_cast<int64_t>(cols.Weight.size()) * (rows.Weight.size() / std::max(1, job.R1 - job.R0) + 1);
-    static const TAreaKernels kernels = KernelsForThisProcessor();
+    static const TAreaKernels wide = KernelsForThisProcessor();
+    const TAreaKernels kernels = gPlainKernels ? TAreaKernels{AddSourceRowPlain, StoreRowPlain} : wide;
     ParallelRows(job.R1 - job.R0, perRow, [&](int b, int e) {
         std::vector<double> acc(static_cast<size_t>(n) * 4), scaled(cols.Weight.size());
         for (int i = b; i < e; ++i) {

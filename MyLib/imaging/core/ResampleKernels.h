@@ -29,3 +29,5 @@ struct TScaleJob {
 
 // Each destination pixel the overlap-weighted mean of the source pixels it covers.
 void AreaAverageInto(const TView24& v, const TScaleJob& job);
+// Tests: true runs the reduction on the plain kernels a processor without wide vectors takes.
+void AreaAverageUsePlainKernels(bool on);

@@ -14,6 +14,7 @@
 #include "imaging/core/JpegImage.h"
 #include "imaging/core/Orientation.h"
 #include "imaging/core/Resample.h"
+#include "imaging/core/ResampleKernels.h"
 #include "Fixtures.h"
 #include "TestPictures.h"
 
@@ -188,7 +189,10 @@ TEST(AreaAverageOracle, FixturePicturesAndAnEnlargedCopy) {
     EXPECT_GT(compared, 100);
 }
 
-TEST(AreaAverageOracle, OddAndExtremeSizesEveryRatio) {
+namespace {
+
+// Pattern pictures of odd and extreme sizes through the reduction, against the oracle.
+void CompareOddAndExtremeSizes() {
     struct Case { int w, h, W, H; };
     const Case cases[] = {
         {1, 1, 1, 1},      {2, 1, 1, 1},       {1, 2, 1, 1},      {2, 2, 1, 1},    {3, 5, 2, 3},
@@ -206,6 +210,22 @@ TEST(AreaAverageOracle, OddAndExtremeSizesEveryRatio) {
         ASSERT_TRUE(got && want) << Describe(*s, c.W, c.H, false);
         EXPECT_TRUE(SamePixels(*got, *want)) << Describe(*s, c.W, c.H, false);
     }
+}
+
+}  // namespace
+
+TEST(AreaAverageOracle, OddAndExtremeSizesEveryRatio) { CompareOddAndExtremeSizes(); }
+
+// The kernels of a processor without wide vectors give the same pixels.
+TEST(AreaAverageOracle, PlainKernelsToo) {
+    struct TPlain {
+        TPlain() { AreaAverageUsePlainKernels(true); }
+        ~TPlain() { AreaAverageUsePlainKernels(false); }
+    } plain;
+    CompareOddAndExtremeSizes();
+    std::unique_ptr<TDibBitmap> photo = Decoded(std::string(TOVAREL_SOURCE_DIR) + "/resources/photo/6_harbour.jpg");
+    ASSERT_TRUE(photo);
+    EXPECT_GT(CompareCropAndFit(*OrientBitmapExif(photo.get(), 6), "6_harbour.jpg turned"), 10);
 }
 
 TEST(AreaAverageOracle, OddSourcesThroughCropAndFit) {
