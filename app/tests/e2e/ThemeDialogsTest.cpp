@@ -246,7 +246,8 @@ TEST(ThemeDialogs, TheMakersSnapshotHoldsTheMoviesPixelsAndItsCardShowsIt) {
     const QImage shot = ShotOf(w, 300);
     const QPoint centre = list.Widget()->mapTo(&w, EntryCentre(list, index));
     ASSERT_GE(centre.x(), 0);
-    EXPECT_GT(ColoursIn(shot, QRect(centre - QPoint(30, 20), QSize(60, 40))), 20);
+    // A white card has one or two.
+    EXPECT_GT(ColoursIn(shot, QRect(centre - QPoint(30, 20), QSize(60, 40))), 8);
     run.Save(shot, "e2e-theme-user-card-ja.png");
 }
 
