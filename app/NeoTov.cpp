@@ -38,6 +38,7 @@
 #include "base/qt/FolderTree.h"
 #include "base/qt/QtDialogTexts.h"
 #include "base/qt/forms/FormTranslation.h"
+#include "controls/qt/ColorPicker.h"
 #include "controls/qt/FormControls.h"
 #include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
@@ -93,6 +94,8 @@ TNeoTov::TNeoTov(TTovSettings& settings, TNeoBlue& skins, std::vector<std::strin
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
     OnPaint = [this](TObject* s) { FormPaint(s); };
     LoadWindowPictures();
+    ColorPicker1 = new TColorPickerDialog(this);
+    ColorPicker1->SetName("ColorPicker1");
     FormCreate();
 }
 
@@ -321,6 +324,7 @@ void TNeoTov::CreateForms() {
     ApplyFormLanguage(FTovSetFont);
     ApplySkinTo(FTovSetFont);
     FTovSetFont->PickColour = [this](TColor& color) { return PickColourFromPicture(color); };
+    FTovSetFont->SetPickPicture(FThemes->PickPicture());
     FTovYN = new TTovYN(this, FSettings.Form);
     ApplySkinTo(FTovYN);
     ApplyFormLanguage(FTovYN);

@@ -19,6 +19,7 @@
 
 class TBlackPanel;
 class TCamView;
+class TColorPickerDialog;
 class TColourFromPicture;
 class TDragForm;
 class TFlashFrame;
@@ -112,6 +113,8 @@ public:
     TTovAlbum* AlbumWindow() { return FTovAlbum; }
     bool PickColourFromPicture(TColor& color);
     TColourFromPicture& ColourFromPicture() { return *FColourFromPicture; }
+    // The window's colour picker for the movie colours: its custom colours and mode last the run.
+    TColorPickerDialog& ColorPicker() { return *ColorPicker1; }
 
     // The folder list's folder.
     void OpenPathList(std::vector<std::string> paths);
@@ -269,6 +272,7 @@ private:
     TTovFlashTest* FTovFlashTest = nullptr;
     TMyDebug* FMyDebug = nullptr;
     TTovSetFont* FTovSetFont = nullptr;
+    TColorPickerDialog* ColorPicker1 = nullptr;
     TTovYN* FTovYN = nullptr;
     TCamView* FCamView = nullptr;
     TTovShowPict* FTovShowPict = nullptr;

@@ -87,6 +87,7 @@ void TNeoTov::SetPage(int index) {
     for (int i = 0; i < 3; ++i) FStepButtons[i]->SetChecked(i == index);
     // Away from the movie page the movie browser shows the blank page: a movie playing there stops,
     // and its sound with it.
+    if (index != pgTheme) FThemes->MuteThemeBrowser();
     if (index == pgPhoto) {
         FocusStepButton(pgPhoto);
         FThemes->ShowBlankPage();

@@ -6,6 +6,7 @@
 #include "app/NeoPickView.h"
 #include "app/core/TovSettings.h"
 #include "base/core/MessageBoxes.h"
+#include "base/core/RegistryStore.h"
 #include "controls/qt/ColorInfo.h"
 #include "controls/qt/MyColorBox.h"
 #include "controls/qt/MyPanel.h"
@@ -77,13 +78,26 @@ TPickColor::TPickColor(TComponent* owner, TTovSettings& settings, std::unique_pt
     Button2->OnClick = [this](TObject*) { Close(); };
     BtAdd->OnClick = [this](TObject* s) { BtAddClick(s); };
     BtDel->OnClick = [this](TObject* s) { BtDelClick(s); };
-    OnClose = [this](TObject*, TCloseAction&) { FSettings.Tov.PickImage = NeoPBase0->FileName(); };
+    OnClose = [this](TObject*, TCloseAction&) {
+        FSettings.Tov.PickImage = NeoPBase0->FileName();
+        // Opened again, it stays where it was left.
+        SetPosition(poDesigned);
+    };
 
     MyColorBox1->LoadColors(HistoryFile());
     SetPickCursor(FPickCursor);
+    // The window comes back where the user left it, in this run and the next.
+    TRect remembered;
+    if (ReadFormGeometry(Name(), remembered) && remembered.Width() > 0 && remembered.Height() > 0) {
+        SetPosition(poDesigned);
+        SetBoundsRect(remembered);
+    }
 }
 
-TPickColor::~TPickColor() { MyColorBox1->SaveColors(HistoryFile()); }
+TPickColor::~TPickColor() {
+    WriteFormGeometry(Name(), BoundsRect());
+    MyColorBox1->SaveColors(HistoryFile());
+}
 
 std::string TPickColor::HistoryFile() const { return FSettings.Folders.DataFolder + "ColorSet.ini"; }
 

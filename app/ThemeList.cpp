@@ -2,8 +2,8 @@
 // user themes made from the project, stored from a made movie or moved to the trash.
 #include "app/ThemePage.h"
 
-#include <QApplication>
-#include <QPointer>
+#include <QLabel>
+#include <QPixmap>
 #include <QTimer>
 
 #include <filesystem>
@@ -144,37 +144,57 @@ void TThemePage::NavigateThemeBrowser(const std::string& path) {
         FWindow.Hooks.ThemeBrowser(path);
         return;
     }
-    // The browser view is made when the page is first shown.
-    FThemeBrowserPending = true;
-    if (FWindow.CurrentPage() == pgTheme) EnsureThemeBrowser();
+    // Out of sight too, silent: the preview is on screen as soon as the page is shown.
+    if (FWindow.CurrentPage() != pgTheme) WWWTheme->SetMuted(true);
+    // The theme's snapshot stands in until its movie has drawn, when no earlier preview is shown.
+    const std::string poster = WithExtension(path, ".jpg");
+    WWWTheme->MoviePoster = IsFile(poster) ? poster : std::string();
+    WWWTheme->SetServedFolders({FSettings.Folders.ThemeFolder, FSettings.Form.UserThemeDir});
+    WWWTheme->Navigate(path);
+}
+
+void TThemePage::BuildThemeBrowser() {
+    // Made with the window, before it is shown: one view serves every preview, and its emulator
+    // is loaded once, at the start.
+    WWWTheme = new TWebView(PnlWWWTheme);
+    WWWTheme->setFocusPolicy(Qt::ClickFocus);
+    WWWTheme->setObjectName("WWWTheme");
+    // A view coming into sight draws again only with its next frame: until the movie has drawn,
+    // the theme's snapshot covers it.
+    FPreviewCover = new QLabel(PnlWWWTheme->Widget());
+    FPreviewCover->setObjectName("PreviewCover");
+    FPreviewCover->setAlignment(Qt::AlignCenter);
+    FPreviewCover->setStyleSheet("background:#ffffff");
+    FPreviewCover->hide();
+    WWWTheme->OnMovieStarted = [this](const std::string&) {
+        // The frame reaches the screen a moment after the page drew it.
+        QTimer::singleShot(120, FPreviewCover, [this] { FPreviewCover->hide(); });
+    };
+    const auto place = [this](TObject*) {
+        WWWTheme->setGeometry(0, 30, PnlWWWTheme->Width(), std::max(0, PnlWWWTheme->Height() - 30));
+        FPreviewCover->setGeometry(WWWTheme->geometry());
+    };
+    PnlWWWTheme->OnResize = place;
+    place(nullptr);
 }
 
 void TThemePage::EnsureThemeBrowser() {
-    if (!FThemeBrowserPending || FWindow.Hooks.ThemeBrowser) return;
-    FThemeBrowserPending = false;
-    if (!WWWTheme) {
-        // Making the view takes the window's activation and focus; they are given back.
-        QPointer<QWidget> focus = QApplication::focusWidget();
-        const bool active = FWindow.isActiveWindow();
-        const auto giveBack = [this, focus, active] {
-            if (!active) return;
-            FWindow.activateWindow();
-            if (focus) focus->setFocus();
-        };
-        QTimer::singleShot(0, &FWindow, giveBack);
-        QTimer::singleShot(200, &FWindow, giveBack);
-        WWWTheme = new TWebView(PnlWWWTheme);
-        WWWTheme->setFocusPolicy(Qt::ClickFocus);
-        WWWTheme->setObjectName("WWWTheme");
-        const auto place = [this](TObject*) {
-            if (WWWTheme) WWWTheme->setGeometry(0, 30, PnlWWWTheme->Width(), std::max(0, PnlWWWTheme->Height() - 30));
-        };
-        PnlWWWTheme->OnResize = place;
-        place(nullptr);
-        WWWTheme->show();
+    if (FWindow.Hooks.ThemeBrowser || FThemeAddress.empty()) return;
+    // The preview starts again in sight, under the theme's snapshot.
+    const QPixmap poster(QString::fromStdString(WithExtension(FThemeAddress, ".jpg")));
+    if (!poster.isNull() && FPreviewCover->width() > 0 && FPreviewCover->height() > 0) {
+        FPreviewCover->setPixmap(poster.width() > FPreviewCover->width() || poster.height() > FPreviewCover->height()
+                                     ? poster.scaled(FPreviewCover->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                     : poster);
+        FPreviewCover->show();
+        FPreviewCover->raise();
     }
-    WWWTheme->SetServedFolders({FSettings.Folders.ThemeFolder, FSettings.Form.UserThemeDir});
-    WWWTheme->Navigate(FThemeAddress);
+    WWWTheme->SetMuted(false);
+    NavigateThemeBrowser(FThemeAddress);
+}
+
+void TThemePage::MuteThemeBrowser() {
+    if (WWWTheme) WWWTheme->SetMuted(true);
 }
 
 void TThemePage::ThemeLSPictSelect(const std::string& folder, const std::string& file) {

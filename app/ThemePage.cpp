@@ -22,6 +22,7 @@
 #include "controls/qt/MacCustom.h"
 #include "controls/qt/MacPrime.h"
 #include "controls/qt/MacShape.h"
+#include "controls/qt/MyPanel.h"
 #include "controls/qt/ShadowLabel.h"
 #include "gallery/ClassPack.h"
 #include "gallery/FlashFrame.h"
@@ -96,7 +97,8 @@ void TThemePage::Build() {
                                                   FWindow.Skins(), UILanguage());
     FThemeThumbs->Place(PnlTheme1, &FWindow);
     TMyPList& list = FThemeThumbs->List();
-    list.DisableDrag = true;
+    // Drags show their badge (the pictures page's handlers) and are never dropped.
+    list.DisableDrag = false;
     // A click opens the theme.
     list.PicknSelect = true;
     list.EnableSubFolderImage = false;
@@ -106,11 +108,11 @@ void TThemePage::Build() {
     FThemeLS = FThemeThumbs.get();
 
     PnlThemeTop = SubPanel(&FWindow, page, "PnlThemeTop");
-    ThemeTopSub = PlaceControl<TPanel>(&FWindow, PnlThemeTop, "ThemeTopSub");
+    ThemeTopSub = PlaceControl<TQuickPanel>(&FWindow, PnlThemeTop, "ThemeTopSub");
     ThemeTopSub->SetAlign(alLeft);
     ThemeTopSub->SetWidth(kSubPanelWidth);
-    ThemeTopSub->SetBevelOuter(bvNone);
     ThemeTopSub->SetColor(kPanelFace);
+    ThemeTopSub->SetOwnShadowOn(true);
     ThemeTab = PlaceControl<TMWinTab>(&FWindow, ThemeTopSub, "ThemeTab");
     ThemeTab->SetAlign(alTop);
     ThemeTab->SetHeight(24);
@@ -119,8 +121,11 @@ void TThemePage::Build() {
     ThemeTab->OnTabSelect = [this](TObject* s, int tab) { ThemeTabTabSelect(s, tab); };
     const char* panels[] = {"PnlThemeBasic", "PnlThemeAdvanced", "PnlThemeEffect", "PnlThemeMusic"};
     for (int i = 0; i < 4; ++i) {
-        FThemePanels[i] = SubPanel(&FWindow, ThemeTopSub, panels[i]);
-        FThemePanels[i]->SetVisible(i == 0);
+        auto* p = PlaceControl<TMyPanel>(&FWindow, ThemeTopSub, panels[i]);
+        p->SetAlign(alClient);
+        p->SetColor(kPanelFace);
+        p->SetVisible(i == 0);
+        FThemePanels[i] = p;
     }
     BuildControls();
     BuildThemeSizeSlider();
@@ -144,6 +149,7 @@ void TThemePage::Build() {
         icon->OnClick = [this](TObject* s) { MtNextClick(s); };
         *a.field = icon;
     }
+    BuildThemeBrowser();
 }
 
 void TThemePage::BuildControls() {
@@ -154,7 +160,7 @@ void TThemePage::BuildControls() {
         return c;
     };
     // Basic: colours and title.
-    TPanel* basic = FThemePanels[0];
+    TMyPanel* basic = FThemePanels[0];
     const struct {
         TMacShape** field;
         const char* name;
@@ -167,6 +173,7 @@ void TThemePage::BuildControls() {
                     {&DLColorNumMenu, "DLColorNumMenu", "PickNumMenu", "番号メニューの色", "Number menu"}};
     FIcons.push_back(MakeToolIcon("\u271A", RGB(64, 96, 160), 20));
     const TBitmap* pickPicture = FIcons.back().get();
+    FPickPicture = pickPicture;
     for (int i = 0; i < 4; ++i) {
         const int x = 10 + (i % 2) * 176, y = 10 + (i / 2) * 30;
         auto* shape = PlaceControl<TMacShape>(&FWindow, basic, swatches[i].name, x, y, 36, 22);
@@ -194,7 +201,7 @@ void TThemePage::BuildControls() {
                    [this](TObject* s) { BtFlashPrefClick(s); });
 
     // Advanced: layout style, sizes and switches.
-    TPanel* adv = FThemePanels[1];
+    TMyPanel* adv = FThemePanels[1];
     PlaceMacLabel(&FWindow, adv, "LbSWFStyleById", Bounds(10, 13, 120, 18), "ムービータイプ", "Movie type");
     DLSWFStyleById = PlaceControl<TComboBox>(&FWindow, adv, "DLSWFStyleById", 136, 10, 210, 22);
     DLSWFStyleById->SetStyle(csDropDownList);
@@ -237,7 +244,7 @@ void TThemePage::BuildControls() {
                          nullptr);
 
     // Effect: transition, thumbnail style, interval, auto play and fade speed.
-    TPanel* fx = FThemePanels[2];
+    TMyPanel* fx = FThemePanels[2];
     // Two columns wide enough for "写真フレーム".
     SlideEffect = PlaceControl<TRadioGroup>(&FWindow, fx, "SlideEffect", 6, 2, 194, 112);
     SlideEffect->SetCaption("画像切替の効果");
@@ -266,13 +273,15 @@ void TThemePage::BuildControls() {
     LBFadeSpeed2 = PlaceMacLabel(&FWindow, fx, "LBFadeSpeed2", Bounds(296, 178, 50, 18), "低速", "Slow");
 
     // Music.
-    TPanel* music = FThemePanels[3];
+    TMyPanel* music = FThemePanels[3];
     ChUseMusic = storing(PlaceMacCheck(&FWindow, music, "ChUseMusic", Bounds(10, 12, 340, 20),
                                        "スライドショー中に音楽を再生", "Play music during the slide show"),
                          [this](TObject* s) { ChUseMusicClick(s); });
     PlaceMacButton(&FWindow, music, "BtMusicPref", Bounds(10, 42, 160, 22), "音楽リストを編集", "Edit the music list",
                    [this](TObject* s) { BtMusicPrefClick(s); });
 }
+
+const TDibBitmap* TThemePage::PickPicture() const { return FPickPicture; }
 
 void TThemePage::ShowProjectSettings() {
     const TIniProject& p = FSettings.Project;
@@ -346,6 +355,7 @@ void TThemePage::ThemeTabTabSelect(TObject*, int tab) {
     } else {
         PreviewProjectTheme();
     }
+    ThemeTopSubResize(ThemeTopSub);
 }
 
 void TThemePage::DLSWFStyleByIdChange(TObject*) {
@@ -390,7 +400,7 @@ void TThemePage::DLColorStageMouseUp(TObject* Sender) {
         shape->Brush().SetColor(colour);
         shape->Invalidate();
     } else {
-        TColorPickerDialog picker(&FWindow);
+        TColorPickerDialog& picker = FWindow.ColorPicker();
         picker.SetLanguage(static_cast<uint8_t>(FSettings.Tov.Language));
         if (!picker.ExecuteForShape(shape)) return;
     }

@@ -9,8 +9,10 @@
 #include "app/ThumbListHost.h"
 #include "platform/vcl/Controls.h"
 
+class QLabel;
 class TBitmap;
 class TComboBox;
+class TDibBitmap;
 class TEdit;
 class TFlashFrame;
 class TLabel;
@@ -19,6 +21,8 @@ class TMacIcon;
 class TMacShape;
 class TMacSlider;
 class TMWinTab;
+class TMyPanel;
+class TQuickPanel;
 class TNeoASPack;
 class TNeoTov;
 class TPanel;
@@ -46,6 +50,8 @@ public:
     // The address the theme browser was sent to last.
     const std::string& ThemeBrowserAddress() const { return FThemeAddress; }
     TTovTheme* ThemeMaker() { return FTovTheme; }
+    // The picture of the page's pick icons (the background's first).
+    const TDibBitmap* PickPicture() const;
 
     // The theme list and its previews.
     void FillThemeList(bool force);
@@ -58,8 +64,11 @@ public:
     void PreviewProjectTheme();
     void ThemeLSPictSelect(const std::string& folder, const std::string& file);
     void MtNextClick(TObject* Sender);
-    // The theme browser is made when the page is first shown.
+    // The page is shown: the theme browser plays its preview aloud.
     void EnsureThemeBrowser();
+    // The page is left: the preview goes on without sound.
+    void MuteThemeBrowser();
+    TWebView* ThemeBrowser() const { return WWWTheme; }
     // Whether the theme list holds a user theme folder beside the program's.
     bool HasUserThemeFolder() const;
 
@@ -115,6 +124,7 @@ private:
     void BuildControls();
     void BuildThemeSizeSlider();
     void NavigateThemeBrowser(const std::string& path);
+    void BuildThemeBrowser();
     void ShowTitleColour();
     void StoreColours();
     void PrepareThemeBuilder();
@@ -125,19 +135,22 @@ private:
     TPListThumbs& FProject;
     TPublishPage& FPublish;
     std::vector<std::unique_ptr<TBitmap>> FIcons;
+    const TBitmap* FPickPicture = nullptr;
     std::unique_ptr<TPListThumbs> FThemeThumbs;
     IThumbList* FThemeLS = nullptr;
     std::string FThemeAddress;
-    bool FThemeBrowserPending = false;
     // Set while the record is shown in the controls: the preview handlers only store.
     bool FNoPreview = false;
     std::unique_ptr<TFlashFrame> FThemeBuilder;
     std::unique_ptr<TNeoASPack> FThemeClassPack;
     TTovTheme* FTovTheme = nullptr;
 
-    TPanel *PnlTheme1 = nullptr, *PnlThemeTop = nullptr, *PnlWWWTheme = nullptr, *ThemeTopSub = nullptr;
-    TPanel* FThemePanels[4] = {};
+    TPanel *PnlTheme1 = nullptr, *PnlThemeTop = nullptr, *PnlWWWTheme = nullptr;
+    // The holder of the settings panels: the shown panel takes its shaded base as background.
+    TQuickPanel* ThemeTopSub = nullptr;
+    TMyPanel* FThemePanels[4] = {};
     TWebView* WWWTheme = nullptr;
+    QLabel* FPreviewCover = nullptr;
     TMWinTab* ThemeTab = nullptr;
     TComboBox *DLSWFStyleById = nullptr, *DLSlideInterval = nullptr;
     TSizeComboBox *PhotoSize = nullptr, *ThumbSize = nullptr, *ColRow = nullptr;

@@ -6,7 +6,10 @@
 #include "app/PListThumbs.h"
 #include "app/SizeSliders.h"
 #include "app/ThemePage.h"
+#include "controls/qt/FormControls.h"
+#include "controls/qt/MacBasis.h"
 #include "controls/qt/MacSlider.h"
+#include "controls/qt/MyPanel.h"
 #include "platform/vcl/ExtCtrls.h"
 
 void TThemePage::BuildThemeSizeSlider() {
@@ -21,6 +24,9 @@ void TThemePage::BuildThemeSizeSlider() {
 void TThemePage::ThemeTopSubResize(TObject*) {
     // The slider keeps to the strip's right end.
     LThemeSize->SetLeft(std::max(4, PnlThemeSize->Width() - LThemeSize->Width() - 8));
+    // The shown panel takes the holder's shaded base under it as its background.
+    for (TMyPanel* panel : FThemePanels)
+        if (panel && panel->Visible()) LinkPanelToQuickPanel(ThemeTopSub, panel);
 }
 
 void TThemePage::LThemeSizeChange(TObject*) {

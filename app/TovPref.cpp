@@ -78,6 +78,9 @@ TTovPref::TTovPref(TComponent* owner, TTovSettings& settings, TNeoBlue* skins)
     SetCaption("共通設定");
     SetBorderStyle(bsDialog);
     SetColor(kFace);
+    // Its custom colours and mode last as long as the dialog.
+    ColorPicker1 = new TColorPickerDialog(this);
+    ColorPicker1->SetName("ColorPicker1");
     MWinTab1 = PlaceControl<TMWinTab>(this, this, "MWinTab1", 8, 6, kFormWidth - 16, 24);
     MWinTab1->SetCaption_JP("フラッシュ共通設定+プログラムの動作+音楽リスト");
     MWinTab1->SetCaption_US("Flash Setting+Program Setting+Music");
@@ -553,11 +556,10 @@ void TTovPref::LbHelpClick(TObject*) {
 }
 
 void TTovPref::LBgColorMouseUp(TObject*) {
-    TColorPickerDialog picker(this);
-    picker.SetLanguage(FSettings.Tov.Language);
-    picker.SetColor(FBgColor);
-    if (!picker.Execute()) return;
-    FBgColor = picker.Color();
+    ColorPicker1->SetLanguage(FSettings.Tov.Language);
+    ColorPicker1->SetColor(FBgColor);
+    if (!ColorPicker1->Execute()) return;
+    FBgColor = ColorPicker1->Color();
     LBgColor->SetColor(FBgColor);
 }
 

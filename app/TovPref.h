@@ -15,6 +15,7 @@
 class TAngoEdit;
 class TRegistryStore;
 class TCheckListBox;
+class TColorPickerDialog;
 class TComboBox;
 class TEdit;
 class TGradSpin;
@@ -131,6 +132,7 @@ private:
     std::vector<std::unique_ptr<TBitmap>> FIcons;
 
 public:
+    TColorPickerDialog* ColorPicker1 = nullptr;
     TMWinTab* MWinTab1 = nullptr;
     TMyPanel *PnlFlash = nullptr, *PnlPGM = nullptr, *PnlMusic = nullptr, *PnlBasic0 = nullptr;
     TGradSpin *SpinRate = nullptr, *SpinQuality = nullptr;

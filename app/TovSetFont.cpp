@@ -12,19 +12,6 @@
 namespace {
 const int kSizes[] = {4,  6,  8,  9,  10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 35,
                       36, 38, 40, 42, 46, 48, 50, 52, 54, 56, 58, 60, 62, 64, 66, 68, 70, 72};
-
-
-// A plain eyedropper drop, for a window that gives no picture of its own.
-TDibBitmap DropIcon() {
-    TDibBitmap b(18, 18, 24);
-    for (int y = 0; y < 18; ++y)
-        for (int x = 0; x < 18; ++x) {
-            const int dx = x - 9, dy = y - 10;
-            const bool drop = dx * dx + dy * dy <= 30 || (y < 10 && std::abs(dx) * 10 <= (y - 1) * 5);
-            b.SetPixelColor(x, y, drop ? RGB(60, 110, 200) : clWhite);
-        }
-    return b;
-}
 }  // namespace
 
 TTovSetFont::TTovSetFont(TComponent* owner, TTovSettings& settings) : TTovGForm(owner), FSettings(settings) {
@@ -54,8 +41,6 @@ TTovSetFont::TTovSetFont(TComponent* owner, TTovSettings& settings) : TTovGForm(
     PickText = PlaceControl<TMacIcon>(this, this, "PickText", 332, 27, 20, 20);
     PickText->SetHint("画像から色を抽出");
     PickText->SetShowHint(true);
-    const TDibBitmap drop = DropIcon();
-    SetPickPicture(&drop);
 
     FontStyle = PlaceControl<TRadioGroup>(this, this, "FontStyle", 8, 56, 120, 96);
     FontStyle->SetCaption("スタイル(&L)");

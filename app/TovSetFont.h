@@ -25,7 +25,7 @@ public:
     // The font the sample shows: the result after Confirmed.
     const TFontSpec& SampleFont() const { return FSample; }
     std::string SampleFontText() const { return FontToText(FSample); }
-    // The pick icon's picture (the main window's background-pick icon).
+    // The pick icon's picture: the main window gives its background-pick icon's, without a mask.
     void SetPickPicture(const TDibBitmap* picture);
 
     // Asks for a colour from a picture; true with the colour chosen.

@@ -85,6 +85,8 @@ TTovTheme::TTovTheme(TComponent* owner) : TForm(owner) {
         PicProg1->SetMax(TThemeMaker::SnapTicks);
         SnapTimer->SetEnabled(true);
     };
+    // The snapshot ticks count from the movie's first frame.
+    WWWSample->OnMovieStarted = [this](const std::string&) { Maker.MovieStarted(); };
     Maker.OnSnapshot = [this] { return SnapshotPanel(*WWWSample, Maker.SnapWidth, Maker.SnapHeight); };
     Maker.OnResized = [this] { ShowPictureView(false); };
     Maker.OnSnapshotTaken = [this](const TDibBitmap& shot) {
@@ -248,13 +250,8 @@ void TTovTheme::SnapTimerTimer(TObject*) {
     const TSnapResult r = Maker.SnapTimerTimer();
     PicProg1->SetPosition(Maker.SnapCounter());
     if (r == TSnapResult::Waiting) return;
+    // A snapshot that could not be saved leaves the theme without its picture, listed all the same.
     SnapTimer->SetEnabled(false);
-    if (r == TSnapResult::NotSaved) {
-        // The half theme is gone; the user is told, not only in the status line.
-        if (FSource.Say) FSource.Say(Text(msgThemeFailed));
-        Close();
-        return;
-    }
     if (!FCloseAfterSnap) return;
     if (FSource.ShowThemePage) FSource.ShowThemePage();
     if (FSource.Say) FSource.Say(Text(msgThemeAdded));

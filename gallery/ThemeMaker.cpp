@@ -2,7 +2,9 @@
 
 #include "gallery/GalleryPage.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "base/core/Paths.h"
 #include "base/core/Resources.h"
@@ -91,6 +93,7 @@ bool TThemeMaker::ShowThemeSample(const std::string& file) {
     if (GetPathKind(file) != 1) return false;
     FSnapCounter = 0;
     FStartCounter = 0;
+    FPlainCounter = 0;
     FStarted = false;
     FSnapshotFile = ChangeExt(file, ".jpg");
     FSnapPending = true;
@@ -107,8 +110,10 @@ TSnapResult TThemeMaker::SnapTimerTimer() {
     // A movie that never says it started is taken as it is after a while.
     if (!FStarted && ++FStartCounter < StartTicks) return TSnapResult::Waiting;
     if (++FSnapCounter < SnapTicks) return TSnapResult::Waiting;
-    FSnapPending = false;
     std::unique_ptr<TDibBitmap> shot = OnSnapshot ? OnSnapshot() : nullptr;
+    // Still its loading screen: the gallery comes a little later.
+    if (shot && LooksPlain(*shot) && ++FPlainCounter < StartTicks) return TSnapResult::Waiting;
+    FSnapPending = false;
     std::unique_ptr<TDibBitmap> fitted = shot ? FitBitmapToBox(shot.get(), SnapWidth, SnapHeight, true) : nullptr;
     if (fitted && OnSnapshotTaken) OnSnapshotTaken(*fitted);
     // The theme stays without its picture when none can be saved.
@@ -116,6 +121,17 @@ TSnapResult TThemeMaker::SnapTimerTimer() {
     if (OnAddTheme) OnAddTheme(FSnapshotFile);
     Status(msgThemeAdded);
     return saved ? TSnapResult::Added : TSnapResult::NotSaved;
+}
+
+bool TThemeMaker::LooksPlain(const TDibBitmap& picture) {
+    std::set<uint32_t> colours;
+    const int w = picture.Width(), h = picture.Height();
+    for (int y = 0; y < h; y += std::max(1, h / 48))
+        for (int x = 0; x < w; x += std::max(1, w / 48)) {
+            colours.insert(picture.PixelColor(x, y));
+            if (static_cast<int>(colours.size()) >= PlainColours) return false;
+        }
+    return true;
 }
 
 void TThemeMaker::Cancel() {

@@ -61,8 +61,12 @@ public:
     // Ticks of the snapshot timer from the movie's first frame to taking its
     // picture: its first transition has run by then.
     static constexpr int SnapTicks = 4;
-    // Ticks a movie that never reports its first frame is waited for.
+    // Ticks a movie that never reports its first frame is waited for, and ticks a movie that
+    // shows only a plain picture (its loading screen) is waited for after that.
     static constexpr int StartTicks = 30;
+    // A picture of fewer colours than this is a loading screen or an empty stage.
+    static constexpr int PlainColours = 24;
+    static bool LooksPlain(const TDibBitmap& picture);
 
     // listName when no movie of that base name is in folder, else listName + "_"
     // + the smallest free n >= 1.
@@ -105,6 +109,6 @@ private:
     bool FSnapPending = false;
     bool FCancelled = false;
     bool FStarted = false;
-    int FSnapCounter = 0, FStartCounter = 0;
+    int FSnapCounter = 0, FStartCounter = 0, FPlainCounter = 0;
     std::string FSnapshotFile;
 };

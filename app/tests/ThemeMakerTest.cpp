@@ -9,11 +9,20 @@
 #include "base/core/TextUtils.h"
 #include "gallery/ThemeMaker.h"
 #include "gallery/tests/GalleryFixtures.h"
+#include "imaging/core/Colors.h"
 #include "imaging/core/DibBitmap.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// A picture of the shown movie: a gallery of many colours, or its one-colour loading screen.
+std::unique_ptr<TDibBitmap> MoviePicture(bool plain) {
+    auto b = std::make_unique<TDibBitmap>(640, 480, 24);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) b->SetPixelColor(x, y, plain ? 0xFFFFFF : RGBToColor(x % 256, y % 256, (x + y) % 256));
+    return b;
+}
 
 class ThemeMakerFixture : public SettingsFixture {
 protected:
@@ -38,7 +47,7 @@ protected:
         };
         maker.OnWritePref = [this](const std::string& movie) { return settings.WritePrefFile(movie, pmTheme); };
         maker.OnShowSample = [this](const std::string& movie) { shown.push_back(movie); };
-        maker.OnSnapshot = [] { return std::make_unique<TDibBitmap>(640, 480); };
+        maker.OnSnapshot = [] { return MoviePicture(false); };
         maker.OnAddTheme = [this](const std::string& jpg) { added.push_back(jpg); };
         maker.OnStatus = [this](int m) { status.push_back(m); };
     }
@@ -198,6 +207,35 @@ TEST_F(ThemeMakerFixture, ASecondPassIsRefusedWhileOneRuns) {
     EXPECT_FALSE(Make("Other"));
     EXPECT_EQ(Snap(), TSnapResult::Added);
     EXPECT_TRUE(Make("Other")) << maker.FlashCompo1.ErrorText;
+}
+
+TEST_F(ThemeMakerFixture, ALoadingScreenIsWaitedForUntilTheGalleryShows) {
+    ASSERT_TRUE(Make("Lake")) << maker.FlashCompo1.ErrorText;
+    maker.MovieStarted();
+    // Plain for three more ticks after the usual four, then the gallery.
+    int shots = 0;
+    maker.OnSnapshot = [&] { return MoviePicture(++shots <= 3); };
+    int ticks = 0;
+    TSnapResult r = TSnapResult::Waiting;
+    while (r == TSnapResult::Waiting && ticks < 1000) {
+        r = maker.SnapTimerTimer();
+        ++ticks;
+    }
+    EXPECT_EQ(r, TSnapResult::Added);
+    EXPECT_EQ(ticks, TThemeMaker::SnapTicks + 3);
+    EXPECT_FALSE(TThemeMaker::LooksPlain(*MoviePicture(false)));
+    // A movie that stays plain is taken as it is after the wait.
+    ASSERT_TRUE(Make("Pond")) << maker.FlashCompo1.ErrorText;
+    maker.MovieStarted();
+    maker.OnSnapshot = [] { return MoviePicture(true); };
+    ticks = 0;
+    r = TSnapResult::Waiting;
+    while (r == TSnapResult::Waiting && ticks < 1000) {
+        r = maker.SnapTimerTimer();
+        ++ticks;
+    }
+    EXPECT_EQ(r, TSnapResult::Added);
+    EXPECT_EQ(ticks, TThemeMaker::SnapTicks + TThemeMaker::StartTicks - 1);
 }
 
 TEST_F(ThemeMakerFixture, ASnapshotThatCannotBeSavedKeepsTheThemeAndListsIt) {

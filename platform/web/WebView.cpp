@@ -5,10 +5,12 @@
 #include "base/core/UserFolders.h"
 #include "imaging/core/DibBitmap.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQuickWidget>
 #include <QUrlQuery>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -65,28 +67,39 @@ QByteArray JsString(const QString& text) {
     return QJsonDocument(QJsonObject{{"u", text}}).toJson(QJsonDocument::Compact).mid(5).chopped(1);
 }
 
-// The player page: the emulator and two calls, tovarelPlay(url, parameters, base) and
+// The player page: the emulator and two calls, tovarelPlay(url, parameters, base, poster) and
 // tovarelStop(). It tells when the emulator is loaded and when a movie's first frame is drawn.
-// Without a movie it loads the emulator with an empty one.
-QByteArray PlayerPage(const QUrl& movie, const QString& emulatorBase, const QString& parameters) {
+// The movie on screen (or the poster picture) stays until the next one has drawn its first
+// frame, so a change of movie never shows an empty page. Without a movie it loads the emulator
+// with an empty one.
+QByteArray PlayerPage(const QUrl& movie, const QString& emulatorBase, const QString& parameters, const QUrl& poster) {
     // "FWS", version 8, 17 bytes, an empty stage, 12 frames a second, one frame shown, the end.
     const QByteArray emptyMovie = "[70,87,83,8,17,0,0,0,0,0,12,1,0,64,0,0,0]";
     const QByteArray first = movie.isEmpty()
         ? QByteArray("null")
         : "[" + JsString(movie.toString()) + "," + JsString(parameters) + "," +
             // Relative addresses of the movie (its photo/ and thumb/ folders) are the movie's folder's.
-            JsString(movie.adjusted(QUrl::RemoveFilename).toString()) + "]";
+            JsString(movie.adjusted(QUrl::RemoveFilename).toString()) + "," + JsString(poster.toString()) + "]";
     return "<!doctype html><html><head><meta charset=\"utf-8\"><style>html,body{margin:0;height:100%;background:#fff}"
-           "ruffle-player{width:100%;height:100%;display:block}"
-           "ruffle-player.warm{position:absolute;left:-20px;width:10px;height:10px}</style>" +
+           "ruffle-player{position:absolute;left:0;top:0;width:100%;height:100%;display:block;opacity:0}"
+           "ruffle-player.shown{opacity:1;z-index:1}"
+           "#poster{position:absolute;left:0;top:0;width:100%;height:100%;object-fit:contain;display:none}"
+           "ruffle-player.warm{left:-20px;width:10px;height:10px}</style>" +
         EmulatorConfigScript(emulatorBase) +
-        "</head><body><script>(function(){let cur=null;"
+        "</head><body><img id=\"poster\" alt=\"\"><script>(function(){let cur=null,shown=null;"
+        "const poster=document.getElementById('poster');"
         "const make=()=>{const p=window.RufflePlayer.newest().createPlayer();document.body.appendChild(p);return p;};"
-        "window.tovarelStop=()=>{if(cur){cur.remove();cur=null;}};"
-        "window.tovarelPlay=(url,parameters,base)=>{tovarelStop();const p=make();cur=p;"
+        "window.tovarelShownPlayer=()=>shown;"
+        "window.tovarelStop=()=>{for(const p of document.querySelectorAll('ruffle-player:not(.warm)'))p.remove();"
+        "cur=shown=null;poster.style.display='none';};"
+        "window.tovarelPlay=(url,parameters,base,picture)=>{"
+        "if(cur&&cur!==shown)cur.remove();"
+        "if(!shown&&picture){poster.src=picture;poster.style.display='block';}"
+        "const p=make();cur=p;"
         "p.addEventListener('loadeddata',()=>{console.log('" + kReadyMark.toUtf8() + "');"
-        "requestAnimationFrame(()=>requestAnimationFrame(()=>{if(cur===p)console.log('" + kStartedPrefix.toUtf8() +
-        "'+url);}));});"
+        "requestAnimationFrame(()=>requestAnimationFrame(()=>{if(cur!==p)return;"
+        "if(shown&&shown!==p)shown.remove();shown=p;p.classList.add('shown');poster.style.display='none';"
+        "console.log('" + kStartedPrefix.toUtf8() + "'+url);}));});"
         "p.ruffle().load({url:url,parameters:parameters,base:base,allowScriptAccess:true});};"
         "const first=" + first + ";"
         "if(first){tovarelPlay(...first);}else{const w=make();w.className='warm';"
@@ -94,6 +107,14 @@ QByteArray PlayerPage(const QUrl& movie, const QString& emulatorBase, const QStr
         "w.ruffle().load({data:new Uint8Array(" + emptyMovie + ")});}"
         "})();</script></body></html>";
 }
+
+// The pixels the emulator drew for the movie on screen (the player page's, or the first movie of
+// a page), as a PNG data address; "" when there is none.
+const QString kCaptureScript = QStringLiteral(
+    "(()=>{const shown=window.tovarelShownPlayer?window.tovarelShownPlayer():null;"
+    "const all=shown?[shown]:[...document.querySelectorAll('ruffle-player,ruffle-embed,ruffle-object')];"
+    "for(const p of all){const c=p.shadowRoot&&p.shadowRoot.querySelector('canvas');"
+    "if(c&&c.width>0&&c.height>0){try{return c.toDataURL('image/png');}catch(e){}}}return '';})()");
 
 }  // namespace
 
@@ -121,7 +142,7 @@ private:
         if (path == kPlayerPath) {
             QString movie = QUrlQuery(request).queryItemValue("movie", QUrl::FullyDecoded);
             r.Body = PlayerPage(movie.isEmpty() ? QUrl() : FView->AddressOf(movie.toStdString()), FView->EmulatorBase(),
-                                QString::fromStdString(FView->MovieParameters));
+                                QString::fromStdString(FView->MovieParameters), FView->PosterAddress());
             r.Type = "text/html; charset=utf-8";
             r.Status = 200;
             return r;
@@ -259,10 +280,24 @@ TWebView::TWebView(QWidget* parent)
         s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
         s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     }
+    connect(FPlayerPage, &QWebEnginePage::loadStarted, this, [this] { FPlayerPageLoaded = false; });
     connect(FPlayerPage, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        if (!ok) FPlayerLoading = false;
+        if (!ok) {
+            FPlayerLoading = false;
+            return;
+        }
+        FPlayerPageLoaded = true;
+        // A movie asked for while the page loaded starts now.
+        if (!FQueuedMovie.empty() && FQueuedMovie == FMovie && page() == FPlayerPage) StartMovie(FMovie);
+        FQueuedMovie.clear();
     });
     setPage(FDocumentPage);
+    // The engine draws into a Quick widget it makes with its first page. Its window must be made
+    // for such a widget from the start: made later, the widget has Qt make the window again,
+    // black for a moment and under a new id. A hidden one of our own, there before the window is.
+    auto* surface = new QQuickWidget(this);
+    surface->setObjectName("WebSurface");
+    surface->hide();
     connect(this, &QWebEngineView::urlChanged, this, [this](const QUrl& u) {
         if (OnNavigateComplete2) OnNavigateComplete2(u.toString().toStdString());
     });
@@ -297,8 +332,22 @@ void TWebView::LoadPlayer(const std::string& movie) {
     }
     FPlayerLoading = true;
     FPlayerReady = false;
+    FPlayerPageLoaded = false;
+    FQueuedMovie.clear();
     ++FPlayerLoads;
     FPlayerPage->load(player);
+}
+
+QUrl TWebView::PosterAddress() const {
+    return !MoviePoster.empty() && IsServed(MoviePoster) ? AddressOf(MoviePoster) : QUrl();
+}
+
+void TWebView::StartMovie(const std::string& movie) {
+    const QUrl address = AddressOf(movie);
+    FPlayerPage->runJavaScript("tovarelPlay(" + QString::fromUtf8(JsString(address.toString())) + "," +
+                               QString::fromUtf8(JsString(QString::fromStdString(MovieParameters))) + "," +
+                               QString::fromUtf8(JsString(address.adjusted(QUrl::RemoveFilename).toString())) + "," +
+                               QString::fromUtf8(JsString(PosterAddress().toString())) + ")");
 }
 
 void TWebView::PreparePlayer() {
@@ -313,6 +362,11 @@ void TWebView::PlayerReported(const QString& message) {
     }
     const std::string movie = LocalPathOf(QUrl(message.mid(kStartedPrefix.size())));
     if (!movie.empty() && movie == FMovie && page() == FPlayerPage && OnMovieStarted) OnMovieStarted(movie);
+}
+
+void TWebView::SetMuted(bool muted) {
+    FPlayerPage->setAudioMuted(muted);
+    FDocumentPage->setAudioMuted(muted);
 }
 
 void TWebView::ShowBlank() {
@@ -358,8 +412,33 @@ std::string TWebView::LocationURL() const {
     return local.empty() ? u.toString().toStdString() : local;
 }
 
+QImage TWebView::CaptureMovie(int timeoutMs) {
+    // The emulator draws with the page's own renderer, which a grab of the widget does not read:
+    // the page hands its pixels over. The answer may come after the wait, so it owns its state.
+    struct TAnswer {
+        QString Data;
+        bool Done = false;
+        QEventLoop Loop;
+    };
+    auto answer = std::make_shared<TAnswer>();
+    page()->runJavaScript(kCaptureScript, [answer](const QVariant& v) {
+        answer->Data = v.toString();
+        answer->Done = true;
+        answer->Loop.quit();
+    });
+    if (!answer->Done) {
+        QTimer::singleShot(timeoutMs, &answer->Loop, &QEventLoop::quit);
+        answer->Loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    const QString prefix = QStringLiteral("data:image/png;base64,");
+    if (!answer->Done || !answer->Data.startsWith(prefix)) return {};
+    return QImage::fromData(QByteArray::fromBase64(answer->Data.mid(prefix.size()).toLatin1()), "PNG");
+}
+
 std::unique_ptr<TDibBitmap> TWebView::Snapshot() {
-    const QImage shot = grab().toImage().convertToFormat(QImage::Format_BGR888);
+    QImage shot = CaptureMovie(5000);
+    if (shot.isNull()) shot = grab().toImage();
+    shot = shot.convertToFormat(QImage::Format_BGR888);
     if (shot.isNull() || shot.width() <= 0 || shot.height() <= 0) return nullptr;
     auto bmp = std::make_unique<TDibBitmap>(shot.width(), shot.height(), 24);
     for (int y = 0; y < shot.height(); ++y) memcpy(bmp->ScanLine(y), shot.constScanLine(y), size_t(shot.width()) * 3);
@@ -377,14 +456,15 @@ bool TWebView::Navigate(const std::string& path) {
     const std::string movie = info.absoluteFilePath().toStdString();
     ShowPage(FPlayerPage);
     FMovie = movie;
-    if (!FPlayerReady) {
-        // The first movie loads the player page with it (a page still loading starts again with it).
+    if (FPlayerPageLoaded) {
+        // The emulator may still be loading: the movie waits for it inside the page.
+        StartMovie(movie);
+    } else if (FPlayerLoading) {
+        // The page is on its way: the movie starts when it is there, without loading it again.
+        FQueuedMovie = movie;
+    } else {
+        // The first movie loads the player page with it.
         LoadPlayer(movie);
-        return true;
     }
-    const QUrl address = AddressOf(movie);
-    FPlayerPage->runJavaScript("tovarelPlay(" + QString::fromUtf8(JsString(address.toString())) + "," +
-                               QString::fromUtf8(JsString(QString::fromStdString(MovieParameters))) + "," +
-                               QString::fromUtf8(JsString(address.adjusted(QUrl::RemoveFilename).toString())) + ")");
     return true;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class QImage;
 class QWebEngineProfile;
 class TDibBitmap;
 
@@ -39,13 +40,19 @@ public:
     bool PlayerReady() const { return FPlayerReady; }
     // How often the player page (and so the emulator) was loaded.
     int PlayerLoads() const { return FPlayerLoads; }
+    // No sound from either page while muted (a view out of sight).
+    void SetMuted(bool muted);
     // An empty white page; the player page stays loaded, its movie stopped.
     void ShowBlank();
     // What the view shows: the local file (the movie itself for a movie played alone), the
     // address for anything else, "" before the first page.
     std::string LocationURL() const;
-    // The view's pixels as they are on screen, a 24-bit core bitmap; nullptr while it has no size.
+    // The pixels of the movie on screen as the emulator drew them (the view's own pixels when it
+    // shows no movie), a 24-bit core bitmap; nullptr while it has no size.
     std::unique_ptr<TDibBitmap> Snapshot();
+    // The emulator's pixels of the movie on screen; a null image when there is none, or no
+    // answer within the time.
+    QImage CaptureMovie(int timeoutMs);
     // The local file behind an address of the view, empty for other addresses.
     std::string LocalPathOf(const QUrl& url) const;
     QUrl AddressOf(const std::string& path) const;
@@ -53,6 +60,9 @@ public:
 
     // The variables a movie played alone starts with (its FlashVars), "name=value&name=value".
     std::string MovieParameters;
+    // A served picture shown while a movie played alone loads, when no earlier movie is on
+    // screen; "" for none.
+    std::string MoviePoster;
 
     // Before the view goes to an address; set cancel to stay.
     std::function<void(const std::string& url, bool& cancel)> OnBeforeNavigate2;
@@ -80,11 +90,15 @@ private:
     // The player page and the page for everything else; the view shows one of them.
     TPage* FPlayerPage = nullptr;
     TPage* FDocumentPage = nullptr;
-    bool FPlayerLoading = false, FPlayerReady = false;
+    bool FPlayerLoading = false, FPlayerReady = false, FPlayerPageLoaded = false;
+    // The movie that starts when the player page has loaded.
+    std::string FQueuedMovie;
     int FPlayerLoads = 0;
     // The movie the player plays (or was asked to play), "" for none.
     std::string FMovie;
     void ShowPage(TPage* page);
     void LoadPlayer(const std::string& movie);
+    void StartMovie(const std::string& movie);
+    QUrl PosterAddress() const;
     void PlayerReported(const QString& message);
 };

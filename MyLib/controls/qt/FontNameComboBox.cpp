@@ -1,6 +1,7 @@
 #include "controls/qt/FontNameComboBox.h"
 
 #include <QFontDatabase>
+#include <QSet>
 #include <memory>
 
 #include "imaging/core/PictureLoader.h"
@@ -11,12 +12,34 @@ std::unique_ptr<TFontTable>& TableSlot() {
     return table;
 }
 
+// The face names that settings and themes store. The Windows faces they name are not installed
+// here, so the list holds them beside the installed families: a stored name stays the list's value.
+const struct {
+    const char* Name;
+    bool Japanese;
+} kStoredFaces[] = {{"ＭＳ ゴシック", true},    {"ＭＳ Ｐゴシック", true},  {"ＭＳ 明朝", true},
+                    {"ＭＳ Ｐ明朝", true},      {"MS UI Gothic", true},     {"メイリオ", true},
+                    {"MS Gothic", true},        {"MS PGothic", true},       {"Meiryo", true},
+                    {"Century Gothic", false},  {"Century", false},         {"Arial", false},
+                    {"Tahoma", false},          {"Verdana", false},         {"MS Sans Serif", false},
+                    {"Times New Roman", false}, {"Courier New", false}};
+
+// "C059 [UKWN]": a family offered by two foundries carries the foundry's tag, which no setting knows.
+QString WithoutFoundry(const QString& family) {
+    const qsizetype open = family.lastIndexOf(QStringLiteral(" ["));
+    return open > 0 && family.endsWith(']') ? family.left(open) : family;
+}
+
 // The families the system offers: scalable faces count as TrueType, the others
 // as raster; Japanese and symbol faces carry those character sets. There are no
 // printer or vertical fonts here.
 TFontTable SystemFontTable() {
     std::vector<TFontEntry> families;
+    QSet<QString> seen;
     for (const QString& family : QFontDatabase::families()) {
+        const QString name = WithoutFoundry(family);
+        if (seen.contains(name.toLower())) continue;
+        seen.insert(name.toLower());
         uint32_t code = QFontDatabase::isSmoothlyScalable(family) ? FontCode::TrueType : FontCode::Raster;
         if (QFontDatabase::isFixedPitch(family)) code |= FontCode::FixedPitch;
         const auto systems = QFontDatabase::writingSystems(family);
@@ -24,7 +47,15 @@ TFontTable SystemFontTable() {
             code |= FontCode::Charset(FontCode::JapaneseCharset);
         else if (systems.contains(QFontDatabase::Symbol))
             code |= FontCode::Charset(FontCode::SymbolCharset);
-        families.push_back({family.toStdString(), code});
+        families.push_back({name.toStdString(), code});
+    }
+    for (const auto& stored : kStoredFaces) {
+        const QString name = QString::fromUtf8(stored.Name);
+        if (seen.contains(name.toLower())) continue;
+        seen.insert(name.toLower());
+        uint32_t code = FontCode::TrueType;
+        if (stored.Japanese) code |= FontCode::Charset(FontCode::JapaneseCharset);
+        families.push_back({name.toStdString(), code});
     }
     return TFontTable(std::move(families));
 }
@@ -36,6 +67,8 @@ const TDibBitmap* TypeIconPicture(TFontTypeIcon icon) {
     return icon == ftiTrueType ? trueType.get() : icon == ftiPrinter ? device.get() : nullptr;
 }
 }  // namespace
+
+TFontTable TFontNameComboBox::InstalledFontTable() { return SystemFontTable(); }
 
 const TFontTable& TFontNameComboBox::FontTable() {
     if (!TableSlot()) TableSlot() = std::make_unique<TFontTable>(SystemFontTable());
@@ -56,8 +89,10 @@ void TFontNameComboBox::Refill() {
     FListed = FilterFontTable(FontTable(), FCollect, FExclusive, FNames);
     Items().Clear();
     for (const TFontEntry& f : FListed) Items().Add(f.Name);
+    // Each name in the installed face that stands in for it.
     if (FTextFontFace)
-        for (int i = 0; i < count(); ++i) setItemData(i, QFont(itemText(i)), Qt::FontRole);
+        for (int i = 0; i < count(); ++i)
+            setItemData(i, QFont(QString::fromStdString(MapFontFace(itemText(i).toStdString()))), Qt::FontRole);
     const int at = Items().IndexOf(kept);
     SetItemIndex(at >= 0 ? at : (count() ? 0 : -1));
 }

@@ -16,6 +16,9 @@ public:
     // tests put their own.
     static const TFontTable& FontTable();
     static void SetFontTable(TFontTable table);
+    // The installed families without their foundry tags, and the face names that settings and
+    // themes store beside them.
+    static TFontTable InstalledFontTable();
 
     TFontNameFilters CollectFilters() const { return FCollect; }
     void SetCollectFilters(TFontNameFilters f);

@@ -203,6 +203,20 @@ TEST_F(SetFontTest, OpensWithTheFontsValues) {
     EXPECT_EQ(d.DLColorText->Brush().Color(), TColor(0x0000FF));
 }
 
+TEST_F(SetFontTest, OkWithNoChangeHandsBackTheFontItWasGiven) {
+    TTovSettings settings = MakeSettings();
+    TTovSetFont d(nullptr, settings);
+    // Faces the settings and themes store, installed or not, in every style.
+    for (const char* text : {"20|0|000000|ＭＳ Ｐゴシック", "20|0|FFFFFF|ＭＳ ゴシック", "24|1|FF0000|Century Gothic",
+                             "18|3|0080FF|Times New Roman", "12|2|102030|DejaVu Sans"}) {
+        d.SetFromFontText(text, clBlack);
+        d.UpdateSample();
+        QTest::mouseClick(Widget(d.BtOK), Qt::LeftButton);
+        EXPECT_TRUE(d.Confirmed);
+        EXPECT_EQ(d.SampleFontText(), text);
+    }
+}
+
 TEST_F(SetFontTest, SampleFollowsTheControls) {
     TTovSettings settings = MakeSettings();
     TTovSetFont d(nullptr, settings);

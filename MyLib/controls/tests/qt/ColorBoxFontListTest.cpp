@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "ControlsFixture.h"
 #include "controls/qt/ColorInfo.h"
@@ -159,4 +161,35 @@ TEST_F(FontLists, ItemsShowTheirTypeIconByXorBeforeTheName) {
     list->SetIconVisible(false);
     EXPECT_GE(firstInk(row(1, {})), 2);
     EXPECT_LT(firstInk(row(1, {})), 6);
+}
+
+TEST_F(FontLists, TheInstalledTableHoldsTheStoredFaceNamesAndNoFoundryTags) {
+    const TFontTable table = TFontNameComboBox::InstalledFontTable();
+    std::set<std::string> lower;
+    for (const TFontEntry& f : table.Entries()) {
+        EXPECT_EQ(f.Name.find(" ["), std::string::npos) << f.Name;
+        std::string l = f.Name;
+        for (char& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(lower.insert(l).second) << "twice: " << f.Name;
+    }
+    struct TCase {
+        const char* Name;
+        bool Japanese;
+    } cases[] = {{"ＭＳ Ｐゴシック", true}, {"ＭＳ ゴシック", true}, {"Century Gothic", false}, {"Times New Roman", false}};
+    TFontNameComboBox::SetFontTable(table);
+    auto* list = Add<TFontNameComboBox>(10, 10, 200, 22);
+    list->SetTextFontFace(true);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto it = std::find_if(table.Entries().begin(), table.Entries().end(),
+                                     [&](const TFontEntry& f) { return f.Name == c.Name; });
+        ASSERT_NE(it, table.Entries().end());
+        EXPECT_EQ(((it->Code >> 16) & 0xFF) == uint32_t(FontCode::JapaneseCharset), c.Japanese);
+        // The stored name is the list's value, drawn in the face that stands in for it.
+        list->SetValue(c.Name);
+        EXPECT_EQ(list->Value(), c.Name);
+        const QFont drawn = list->itemData(list->ItemIndex(), Qt::FontRole).value<QFont>();
+        EXPECT_EQ(drawn.family().toStdString(), MapFontFace(c.Name));
+    }
+    TFontNameComboBox::SetFontTable(TFontTable());
 }
