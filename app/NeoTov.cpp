@@ -116,6 +116,8 @@ TNeoTov::~TNeoTov() {
 
 void TNeoTov::FormCreate() {
     FCreationDone = false;
+    // The controls made before the settings are read take their texts in the program's language.
+    FSettings.ReadLanguage();
     SetUpFolders();
     SetUpDialogs();
     LoadCursors();
@@ -316,6 +318,10 @@ void TNeoTov::CreateForms() {
     // came with the project commands; the theme maker is made on first use (MnMakeTemplateClick):
     // its browser view is costly.
     FCamView = new TCamView(this, FSettings);
+    FCamView->OpenHelpPage = [this](const std::string& page) {
+        ShellOpenFile(page);
+        return true;
+    };
     FCamView->MacPict1->RawLoader = FRaw->PictureLoader();
     ApplySkinTo(FCamView);
     ApplyFormLanguage(FCamView);
@@ -634,14 +640,6 @@ void TNeoTov::PnlTheme0Resize(TObject*) {
 }
 
 void TNeoTov::MidThumbSetBounds() { FPhotos->MidThumbSetBounds(this); }
-
-void TNeoTov::ShellOpenFile(const std::string& target) {
-    Hooks.ShellRequests.push_back(target);
-    if (Hooks.ShellOpen)
-        Hooks.ShellOpen(target);
-    else
-        ShellOpen(target);
-}
 
 void TNeoTov::RunModal(TForm& form) {
     if (Hooks.ShowModalForm)

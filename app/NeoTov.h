@@ -150,6 +150,9 @@ public:
     void MnAddAllAsNewClick(TObject* Sender);
     // The settings read at start in the controls that show them.
     void ApplySettings();
+    // The settings read anew (the preferences' defaults) in every control of the window that shows
+    // one, so that what the window shows is what is written at exit.
+    void ShowSettingsAgain();
 
     // Dialogs.
     void OpenPreferences(bool onFirstTab);
@@ -284,3 +287,13 @@ private:
 
 // The main window of the running program, or nullptr.
 TNeoTov* MainWindow();
+
+// The note shown when the preferences changed the language: the window's own texts follow at the
+// next start. In the new language.
+std::string LanguageAtNextStartText(uint8_t language);
+
+// The developer menu's question before the master list is started afresh: what it removes.
+std::string InitShellDBQuestion();
+
+// Whether a target goes to the web browser: a web address or an HTML page.
+bool OpensInBrowser(const std::string& target);

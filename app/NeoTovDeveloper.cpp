@@ -7,6 +7,8 @@
 #include "app/PhotoPage.h"
 #include "app/PublishPage.h"
 #include "app/TovListWindows.h"
+#include "base/core/MessageBoxes.h"
+#include "base/core/Messages.h"
 #include "base/core/Paths.h"
 #include "gallery/FlashFrame.h"
 #include "picturelist/qt/MyPList.h"
@@ -43,8 +45,17 @@ void TNeoTov::MnMaskTransitClick(TObject*) {
     f.MakeMaskTestMovie("mask.swf", "res/mask.as");
 }
 
+std::string InitShellDBQuestion() {
+    if (UILanguage() == 0)
+        return "フォルダ一覧の記録（マスタ一覧のすべての項目と、その作業ファイル）を削除して、"
+               "マスタ一覧を初期化します。\r画像ファイルは削除されません。よろしいですか？";
+    return "This removes the records of the folder lists (every entry of the master list and its work "
+           "files) and starts the master list afresh.\rNo picture file is removed. Continue?";
+}
+
 void TNeoTov::MnInitShellDBClick(TObject*) {
-    // The folder list read again from its folder; the master list form opens its list again.
+    // The master list form starts its list afresh; the folder list is then read again from its folder.
+    if (!ConfirmMessage(this, -1, InitShellDBQuestion())) return;
+    if (FTovMaster) FTovMaster->ClearAlbum();
     if (!FCurrentFolder.empty()) FPhotos->FolderList().OpenFolder(FCurrentFolder);
-    if (FTovMaster) FTovMaster->Thumbs().List().Workers().OpenMasterList(true);
 }

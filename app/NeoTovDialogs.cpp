@@ -30,16 +30,13 @@
 void TNeoTov::SetUpDialogs() {
     FTovPref = new TTovPref(this, FSettings, &FSkins);
     FTovPref->TrustFile = UserTrustFile();
-    FTovPref->OnSettingsReset = [this] {
-        FPhotos->FolderList().SetThumbRatio(FSettings.Form.ThumbSize);
-        FPhotos->ProjectList().SetThumbRatio(FSettings.Form.PhotoLSSize);
-        FThemes->ShowProjectSettings();
-    };
+    FTovPref->OnSettingsReset = [this] { ShowSettingsAgain(); };
     FTovPref->OnThumbCaption = [this](uint8_t caption) {
         for (TPListThumbs* lists : {&FPhotos->FolderThumbs(), &FPhotos->ProjectThumbs()})
             lists->List().SetCaptionType(caption);
     };
     FTovPref->OnCheckUpdate = [this] { MnCheckNewVersionClick(nullptr); };
+    FTovPref->OpenHelpPage = [this](const std::string& page) { ShellOpenFile(page); };
     FUpdateCheck = std::make_unique<TUpdateCheck>(this, FSettings.Tov, ProgramUpdateContext(FSettings.Folders.SettingsFile),
                                                   &FSkins);
     FUpdateCheck->QuestionShown = [this] { return FTovYN && FTovYN->Ask(this, 104, ""); };
@@ -48,6 +45,23 @@ void TNeoTov::SetUpDialogs() {
         return FTovYN->Answer();
     };
     FUpdateCheck->ShowDialog = [this](TTovUpdate& dialog) { RunModal(dialog); };
+}
+
+std::string LanguageAtNextStartText(uint8_t language) {
+    if (language == 0) return "メインウィンドウの表示は、次回の起動時から日本語になります。";
+    return "The main window shows its own texts in English from the next start.";
+}
+
+void TNeoTov::ShowSettingsAgain() {
+    ApplySettings();
+    FPhotos->ShowSizeSettings();
+    FThemes->ShowThemeSize();
+    FThemes->ShowProjectSettings();
+    FPublish->SetForceResize(FSettings.Form.ForceResize);
+    if (auto* open = dynamic_cast<TMacCheck*>(FindComponent("ChOpenPrjDir"))) open->SetChecked(FSettings.Form.OpenPrjDir);
+    TFlashFrame& builder = FPublish->FlashFrame1();
+    builder.TickSndFile = FSettings.Form.FTickSndFile;
+    builder.SaveTmpScript = FSettings.Form.SaveTmpScript;
 }
 
 void TNeoTov::PrepareDialogs() {
@@ -61,7 +75,9 @@ void TNeoTov::PrepareDialogs() {
 void TNeoTov::OpenPreferences(bool onFirstTab) {
     FTovPref->ShowOnTab(onFirstTab ? 0 : -1);
     const int quality = FSettings.Tov.ImageQuality;
+    const bool wasJapanese = FSettings.Tov.Language == 0;
     RunModal(*FTovPref);
+    if ((FSettings.Tov.Language == 0) != wasJapanese) ShowMessageText(this, -1, LanguageAtNextStartText(FSettings.Tov.Language));
     FPhotos->FolderThumbs().List().EnableSubFolderImage = FSettings.Tov.FEnableSubFolderImage;
     // A new quality needs the pictures resized again.
     FPublish->SetForceResize(FSettings.Form.ForceResize || FSettings.Tov.ImageQuality != quality);
@@ -74,7 +90,6 @@ void TNeoTov::MnCheckNewVersionClick(TObject* Sender) { FUpdateCheck->MnCheckNew
 void TNeoTov::MnTestEnvironmentClick(TObject*) {
     if (!FTovFlashTest) {
         FTovFlashTest = new TTovFlashTest(this, FSettings.Tov, FSettings.Folders.ProgramFolder, &FSkins);
-        FTovFlashTest->OpenPage = [this](const std::string& page) { ShellOpenFile(page); };
         ApplyFormLanguage(FTovFlashTest);
     }
     FTovFlashTest->ShowTestPage();

@@ -8,9 +8,12 @@
 #include "app/TovUpdate.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
+#include "base/core/Paths.h"
 #include "base/core/TextUtils.h"
 #include "base/qt/FolderTree.h"
 #include "controls/qt/MacBasis.h"
+#include "platform/os/Shell.h"
+#include "platform/web/BrowserLaunch.h"
 
 TMenuItem* TNeoTov::AddItem(TMenuItem* parent, const std::string& name, const std::string& caption,
                             const std::string& shortCut, TNotifyEvent onClick) {
@@ -21,6 +24,28 @@ TMenuItem* TNeoTov::AddItem(TMenuItem* parent, const std::string& name, const st
     item->OnClick = std::move(onClick);
     parent->Add(item);
     return item;
+}
+
+bool OpensInBrowser(const std::string& target) {
+    for (const char* start : {"http://", "https://"})
+        if (target.rfind(start, 0) == 0) return true;
+    const std::string ext = LowerExtensionWithDot(target);
+    return ext == ".html" || ext == ".htm";
+}
+
+void TNeoTov::ShellOpenFile(const std::string& target) {
+    Hooks.ShellRequests.push_back(target);
+    if (Hooks.ShellOpen) {
+        Hooks.ShellOpen(target);
+        return;
+    }
+    if (!OpensInBrowser(target)) {
+        ShellOpen(target);
+        return;
+    }
+    // A page that no browser can show (run as root, none installed) is explained, not lost.
+    const TBrowserOpen opened = OpenInBrowser(target);
+    if (opened != TBrowserOpen::Opened) ShowMessageText(this, -1, BrowserOpenProblem(opened, target));
 }
 
 void TNeoTov::SetMenuEnabled(const std::string& name, bool on) {

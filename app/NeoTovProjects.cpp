@@ -10,6 +10,7 @@
 #include "app/TovListWindows.h"
 #include "app/TovSaveAs.h"
 #include "app/core/Projects.h"
+#include "base/core/MessageBoxes.h"
 #include "base/core/Paths.h"
 #include "gallery/FlashFrame.h"
 #include "picturelist/core/PictDocument.h"
@@ -39,7 +40,12 @@ void TNeoTov::SetUpProjects() {
         if (FTovAlbum) FTovAlbum->Show();
     };
     FProjectCommands->SetStatus = [this](const std::string& text) { SetStatusText(0, -1, text); };
-    FProjectCommands->ReportSaved = [this](const std::string& text) { SetStatusText(1, -1, text); };
+    FProjectCommands->ReportSaved = [this](const std::string& text) {
+        SetStatusText(1, -1, text);
+        // The project list window names the project being edited: a save-as gave it a new name.
+        const std::string name = FProjects->ListName();
+        if (FTovAlbum && !IsUnnamedProject(name)) FTovAlbum->SetStatus(MessageTextWith(70, name));
+    };
     FProjectCommands->ProjectOpened = [this] { ShowOpenedProject(); };
     // An imported .pref shows on the theme page at once.
     FProjectCommands->PreviewProjectTheme = [this] {

@@ -190,7 +190,6 @@ void TPhotoPage::BuildFolderList() {
     FFolderThumbs->OnListChanged = [this] { UpdateAddButtons(); };
     FMacThumb = FFolderThumbs.get();
     SubMacThumb = PlaceControl<TPanel>(&FWindow, &folderList, "SubMacThumb", 20, 40, 260, 28);
-    SubMacThumb->SetCaption(UILanguage() == 0 ? "表示できる画像がありません。" : "No pictures to show.");
     SubMacThumb->SetBevelOuter(bvNone);
     SubMacThumb->SetColor(clWhite);
     SubMacThumb->SetHeight(64);
@@ -288,7 +287,8 @@ void TPhotoPage::MyShell1MouseDown(TObject*, TMouseButton Button, TShiftState, i
 
 void TPhotoPage::UpdateAddButtons() {
     const bool any = FMacThumb->PictureCount() > 0;
-    SubMacThumb->SetVisible(FMacThumb->Count() == 0);
+    // The hint waits for the scan's end: a folder being read is not empty yet.
+    SubMacThumb->SetVisible(FMacThumb->Count() == 0 && !FMacThumb->ThreadsRunning(false));
     BtAdd->SetEnabled(any);
     BtAddAll->SetEnabled(any);
     for (const char* n : {"MnAdd", "MnAddAsNew", "MnAddAllAsNew"}) FWindow.SetMenuEnabled(n, any);
@@ -544,16 +544,19 @@ void TPhotoPage::LayOutToolBars() {
         c->SetLeft(x);
         x = c->Left() + c->Width() + 4;
     }
-    // The name takes the room its text needs, up to the bar's end; the slider shows right of it.
+    // The folder list's size slider shows while it lies right of the rotate icon; the name takes the
+    // room its text needs, up to the slider (or the bar's end), and is cut there.
+    const bool sliderShown = MtRotR->Left() + MtRotR->Width() < LMacThumbSize->Left();
+    LMacThumbSize->SetVisible(sliderShown);
+    const int end = sliderShown ? LMacThumbSize->Left() - 4 : PnlPrjTools->Width() - 8;
     TCanvas measure;
     measure.Font().Assign(LBCurPrj->Font());
     const int needed = measure.TextWidth(LBCurPrj->Caption()) + 2;
-    LBCurPrj->SetBounds(x + 4, LBCurPrj->Top(), std::max(0, std::min(needed, PnlPrjTools->Width() - x - 8)),
-                        LBCurPrj->Height());
-    LMacThumbSize->SetVisible(LBCurPrj->Left() + needed + 4 < LMacThumbSize->Left());
+    LBCurPrj->SetBounds(x + 4, LBCurPrj->Top(), std::max(0, std::min(needed, end - x - 4)), LBCurPrj->Height());
 }
 
 void TPhotoPage::FinishCreation() {
+    SubMacThumb->SetCaption(UILanguage() == 0 ? "表示できる画像がありません。" : "No pictures to show.");
     LbNoPhoto->SetCaption(GetMessageText(45));
     PhotoLSShowNewList();
     UpdateAddButtons();

@@ -24,6 +24,8 @@
 #include "picturelist/core/AlbumCover.h"
 #include "picturelist/core/CompositeImages.h"
 #include "picturelist/core/PictDocument.h"
+#include "picturelist/core/Placeholders.h"
+#include "picturelist/core/ThumbProduction.h"
 #include "picturelist/qt/CalendarMargin.h"
 #include "picturelist/qt/MyPList.h"
 #include "platform/os/Shell.h"
@@ -302,14 +304,19 @@ void TPhotoPage::PhotoLSDeleteFile(TObject*, const std::string&, TPictInfo*& rec
 }
 
 void TPhotoPage::PhotoLSChangeHeader(TMyPictList& list) {
-    // The open project's entry in the project list window takes the new cover.
+    // The open project's entry in the project list window takes the new cover: the album picture
+    // with the project's cover picture in it and its count, as every entry shows.
     TTovAlbum* album = FWindow.AlbumWindow();
-    if (!album || list.GetListName().empty()) return;
+    const TDibBitmap* albumPicture = Placeholders().ListEntry.get();
+    if (!album || !albumPicture || list.GetListName().empty()) return;
     TMyPList& entries = album->Thumbs().List();
     PPictInfo entry = entries.FindPictByFileName(list.GetListFilePath());
     if (!entry) return;
-    std::unique_ptr<TDibBitmap> cover = MakeAlbumCoverBitmap(list.Doc);
-    if (!cover || !entries.Data().SetEntryThumbnail(*entry, *cover)) return;
+    const TThumbProducer& producer = entries.Thumbs();
+    std::unique_ptr<TDibBitmap> cover = ListCoverThumbnail(list.Doc, producer.ThumbWd, producer.ThumbHt);
+    std::unique_ptr<TDibBitmap> picture =
+        MakeListEntryThumb(*albumPicture, cover.get(), entry->EntryCount, producer.ThumbWd, producer.ThumbHt);
+    if (!picture || !entries.Data().SetEntryThumbnail(*entry, *picture)) return;
     entries.Thumbs().ReleaseAllSlots();
     if (album->Visible()) entries.RedrawCells();
 }

@@ -88,9 +88,8 @@ void TTovFlashTest::BlOKClick(TObject*) {
 }
 
 void TTovFlashTest::BLNoClick(TObject*) {
-    // The player is built in: there is no program to install or start.
+    // The player is built in: there is no program to install or start, and no page to get one from.
     ShowMessageText(this, -1, PlayerIsBuiltInText());
-    if (OpenPage) OpenPage(LBGetFlash->Caption());
     FSettings.FlashPlugInOK = false;
     SetModalResult(mrNo);
     Close();

@@ -1,6 +1,5 @@
 #pragma once
 // TTovFlashTest: shows a sample movie in the browser view and asks whether it plays.
-#include <functional>
 #include <string>
 
 #include "platform/vcl/Forms.h"
@@ -35,8 +34,6 @@ public:
     TBLLabel* BLLabel1 = nullptr;
     // Hidden: its caption in each language is the address of the maker's Flash Player page.
     TBLLabel* LBGetFlash = nullptr;
-    // Opens a page in the desktop's browser (the main window's shell call).
-    std::function<void(const std::string& page)> OpenPage;
 
 private:
     TIniTov& FSettings;

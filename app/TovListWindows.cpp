@@ -11,7 +11,30 @@
 #include "base/core/Paths.h"
 #include "base/core/RegistryStore.h"
 #include "picturelist/qt/MyPList.h"
+#include "imaging/core/PictureLoader.h"
+#include "picturelist/core/AlbumFile.h"
+#include "picturelist/core/ThumbBitmap.h"
 #include "platform/vcl/Forms.h"
+
+std::unique_ptr<TDibBitmap> ListCoverThumbnail(const TPicLS& doc, int width, int height) {
+    const TPictList& picts = doc.Table.Picts;
+    if (picts.empty()) return nullptr;
+    const TPictInfo* cover = picts.front().get();
+    for (const auto& p : picts)
+        if (doc.Header.CoverId != 0 && p->Id == doc.Header.CoverId) cover = p.get();
+    if (std::unique_ptr<TDibBitmap> thumb = ThumbToBitmap(*cover, width, height)) return thumb;
+    // No block kept: the picture itself, fitted.
+    const size_t dir = static_cast<size_t>(cover->DirIndex);
+    if (dir >= doc.Table.Dirs.size()) return nullptr;
+    int w = width, h = height;
+    return LoadPictureFitted(IncludeTrailingPathDelimiter(doc.Table.Dirs[dir].Path) + cover->FileName, w, h);
+}
+
+std::unique_ptr<TDibBitmap> ListFileCoverThumbnail(const std::string& listFile, int width, int height) {
+    TPicLS doc;
+    if (!ReadListFile(doc, listFile)) return nullptr;
+    return ListCoverThumbnail(doc, width, height);
+}
 
 TListSetWindow::TListSetWindow(TNeoTov* mainWindow, const std::string& name, const std::string& listName,
                                const std::string& album, int smallTag, int startTag)
@@ -67,6 +90,10 @@ TListSetWindow::TListSetWindow(TNeoTov* mainWindow, const std::string& name, con
                                            mainWindow->Skins(), UILanguage());
     TMyPList& list = FList->List();
     list.SetThumbSize(160, 160);
+    // An entry's picture shows the cover of its list set, read from the set's file (on any thread).
+    list.Thumbs().EntryCover = [](TPictInfo&, const std::string& listFile) {
+        return ListFileCoverThumbnail(listFile, 160, 160);
+    };
     list.SetMargins(4, 10, 3, 14);
     list.SetColumnType(1);
     list.SetMaxBitmapNum(20);

@@ -11,10 +11,18 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 
+class TDibBitmap;
 class TNeoTov;
 class TPListThumbs;
 class TMyPictList;
+struct TPicLS;
 struct TPickedKeyData;
+
+// The thumbnail of a list's cover record (its cover Id, else its first picture), at most
+// width x height: its kept block, else the picture fitted; nullptr for an empty list.
+std::unique_ptr<TDibBitmap> ListCoverThumbnail(const TPicLS& doc, int width, int height);
+// The same for a list-set file, read from disk; safe on any thread.
+std::unique_ptr<TDibBitmap> ListFileCoverThumbnail(const std::string& listFile, int width, int height);
 
 class TListSetWindow : public TForm {
 public:

@@ -69,6 +69,8 @@ public:
     // The music preview: play a file, or stop (empty path).
     std::function<void(const std::string& path)> OnPlayMusic;
     std::function<void()> OnCheckUpdate;
+    // Opens a help page, telling the user when no browser can show it; the desktop's opener when unset.
+    std::function<void(const std::string& page)> OpenHelpPage;
     // The address of the page shown in the browser view.
     std::function<std::string()> GetBrowserURL;
     // The music files "曲を追加" adds; by default the open dialog asks.

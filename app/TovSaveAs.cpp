@@ -19,6 +19,11 @@ TTovSaveAs::TTovSaveAs(TComponent* owner) : TForm(owner) {
     BtCancel->SetCancel(true);
     BtOK->OnClick = [this](TObject*) { BtOKClick(); };
     BtCancel->OnClick = [this](TObject*) { BtCancelClick(); };
+    // The name given is selected, so that typing replaces it.
+    OnShow = [this](TObject*) {
+        SetActiveControl(Edit1);
+        Edit1->SelectAll();
+    };
     Reset(UILanguage() == 0 ? 0 : 1);
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/core/ProtectPassword.h"
 #include "app/core/ReadableTitle.h"
+#include "base/core/Dates.h"
 #include "base/core/MacIni.h"
 #include "base/core/Paths.h"
 #include "base/core/TextUtils.h"
@@ -23,6 +24,8 @@ const char* const kStatus = "Status";
 const char* const kMessage = "Message";
 // The main window's component name, which names its Geometry keys.
 const char* const kMainWindowName = "NeoTov";
+// The primary language id of Japanese.
+constexpr int kJapanesePrimaryLanguage = 17;
 
 constexpr TKeyRange InRangeOr(int32_t min, int32_t max) { return {min, max, true}; }
 constexpr TKeyRange kSliderRange{0, 100};  // the size sliders' positions
@@ -178,7 +181,8 @@ TRect WindowBoundsOnScreen(const TRect& stored, const TRect& screen) {
 }
 
 TTovSettings::TTovSettings(TTovFolders folders, TMessageTable& messages)
-    : Folders(std::move(folders)), FMessages(messages) {
+    : Folders(std::move(folders)), UserLanguageJapanese(UserPrimaryLanguage() == kJapanesePrimaryLanguage),
+      FMessages(messages) {
     Form.UserThemeDir = Folders.UserThemeFolder;
     Form.SavedUserPrefFile = Form.OpenUserPrefFile = Folders.DesktopFolder + "user.pref";
     Project.SWFDir = Folders.DefaultOutputFolder;
@@ -280,6 +284,20 @@ void TTovSettings::WriteSpecial(TMacIni& ini, const TSettingKey& k, TSpecialKey 
     }
 }
 
+namespace {
+uint8_t StoredLanguage(const TMacIni& ini, uint8_t languageDefault) {
+    const int32_t language = ini.ReadInteger(kSystem, "Language", languageDefault);
+    return language >= 0 && language <= 255 ? ByteOf(language) : 1;
+}
+}  // namespace
+
+void TTovSettings::ReadLanguage() {
+    const uint8_t languageDefault = UserLanguageJapanese ? 0 : 1;
+    const TMacIni ini(Folders.SettingsFile);
+    Tov.Language = StoredLanguage(ini, languageDefault);
+    FMessages.SetLanguage(Tov.Language);
+}
+
 void TTovSettings::ReadSettings(bool reset) {
     FReadError.clear();
     const uint8_t languageDefault = UserLanguageJapanese ? 0 : 1;
@@ -291,8 +309,7 @@ void TTovSettings::ReadSettings(bool reset) {
         TMacIni ini(Folders.SettingsFile);
         existed = ini.Existed();
         ini.IgnoreFile = reset;
-        const int32_t language = ini.ReadInteger(kSystem, "Language", languageDefault);
-        Tov.Language = language >= 0 && language <= 255 ? ByteOf(language) : 1;
+        Tov.Language = StoredLanguage(ini, languageDefault);
         FMessages.SetLanguage(Tov.Language);
 
         Tov.FirstSession = ini.ReadBool(kSystem, "FirstSession", true);

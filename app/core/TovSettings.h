@@ -143,13 +143,17 @@ public:
     TTovFormSettings Form;
     TMusicList Music;
     TVersion ProgramVersion;
-    // Whether the user's interface language is Japanese (the default of Language).
+    // Whether the user's interface language is Japanese (the default of Language); taken from the
+    // environment when the settings are made.
     bool UserLanguageJapanese = false;
     // The desktop the stored window bounds are brought onto; the window gives its own.
     TRect ScreenArea{0, 0, kMaxScreenSide, kMaxScreenSide};
 
     // Reads the settings file; reset reads every value as its default and keeps the window's bounds.
     void ReadSettings(bool reset);
+    // The first steps of ReadSettings alone: the stored Language, else the user's, made the
+    // program's language, so that the forms made before the settings are read speak it.
+    void ReadLanguage();
     // Writes "MusicLS.ini" and the settings file, each atomically; false with LastError() on failure.
     bool WriteSettings();
 

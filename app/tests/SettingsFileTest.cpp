@@ -1,6 +1,9 @@
 #include "SettingsFixture.h"
 
+#include <cstdlib>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "base/core/MacIni.h"
 #include "base/core/TextUtils.h"
@@ -51,6 +54,91 @@ TEST_F(SettingsFixture, LanguageDefaultFollowsTheUser) {
     EXPECT_EQ(s.Tov.Language, 0);
     EXPECT_EQ(messages.Language(), 0);
     EXPECT_EQ(s.Tov.Credit, messages.GetMessageText(0));
+}
+
+// The locale variables for one scope, the old values put back after it.
+class TLocaleScope {
+public:
+    TLocaleScope(const char* all, const char* messages, const char* lang) {
+        for (const char* name : kNames) {
+            const char* v = std::getenv(name);
+            FSaved.emplace_back(v ? std::optional<std::string>(v) : std::nullopt);
+        }
+        const char* values[] = {all, messages, lang};
+        for (size_t i = 0; i < 3; ++i) Set(kNames[i], values[i]);
+    }
+    ~TLocaleScope() {
+        for (size_t i = 0; i < 3; ++i) Set(kNames[i], FSaved[i] ? FSaved[i]->c_str() : nullptr);
+    }
+
+private:
+    static void Set(const char* name, const char* value) {
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    static constexpr const char* kNames[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::optional<std::string>> FSaved;
+};
+
+TEST_F(SettingsFixture, AFirstStartSpeaksTheLanguageOfTheUsersLocale) {
+    const struct {
+        const char *all, *messages, *lang;
+        uint8_t language;
+    } rows[] = {
+        {nullptr, nullptr, "ja_JP.UTF-8", 0},
+        {nullptr, nullptr, "en_US.UTF-8", 1},
+        {nullptr, nullptr, "C.UTF-8", 1},
+        {nullptr, nullptr, nullptr, 1},
+        {nullptr, "ja_JP.UTF-8", "en_US.UTF-8", 0},
+        {"en_US.UTF-8", "ja_JP.UTF-8", "ja_JP.UTF-8", 1},
+        {"", "", "ja_JP.eucJP", 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.lang ? r.lang : "(no LANG)") + " / " + (r.messages ? r.messages : "-") + " / " +
+                     (r.all ? r.all : "-"));
+        TLocaleScope locale(r.all, r.messages, r.lang);
+        std::filesystem::remove(folders.SettingsFile);
+        TTovSettings s(folders, messages);  // as the program makes them
+        EXPECT_EQ(s.UserLanguageJapanese, r.language == 0);
+        messages.SetLanguage(2);
+        s.ReadLanguage();
+        EXPECT_EQ(s.Tov.Language, r.language);
+        EXPECT_EQ(messages.Language(), r.language);
+        // The whole reading agrees, and the file written keeps the language.
+        s.ReadSettings(false);
+        EXPECT_EQ(s.Tov.Language, r.language);
+        EXPECT_EQ(messages.Language(), r.language);
+        ASSERT_TRUE(s.WriteSettings());
+        EXPECT_NE(ReadText(folders.SettingsFile).find("Language=" + std::to_string(r.language)), std::string::npos);
+    }
+}
+
+TEST_F(SettingsFixture, AStoredLanguageWinsOverTheLocale) {
+    const struct {
+        const char* lang;
+        const char* stored;
+        uint8_t language;
+    } rows[] = {
+        {"ja_JP.UTF-8", "1", 1},
+        {"en_US.UTF-8", "0", 0},
+        {"ja_JP.UTF-8", "0", 0},
+        {"ja_JP.UTF-8", "300", 1},  // out of a byte's range: English
+        {"ja_JP.UTF-8", "x", 0},    // no number: the numeric prefix 0
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.lang) + " with Language=" + r.stored);
+        TLocaleScope locale(nullptr, nullptr, r.lang);
+        WriteText(folders.SettingsFile, std::string("[System]\r\nLanguage=") + r.stored + "\r\n");
+        TTovSettings s(folders, messages);
+        s.ReadLanguage();
+        EXPECT_EQ(s.Tov.Language, r.language);
+        EXPECT_EQ(messages.Language(), r.language);
+        // Nothing else is read, and nothing is written.
+        EXPECT_EQ(s.Tov.StdTitle, TIniTov{}.StdTitle);
+        EXPECT_EQ(ReadText(folders.SettingsFile), std::string("[System]\r\nLanguage=") + r.stored + "\r\n");
+    }
 }
 
 TEST_F(SettingsFixture, EveryKeyGroupSurvivesAWriteAndARead) {

@@ -1,5 +1,6 @@
 #include "base/qt/QtMessageBoxes.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -13,6 +14,13 @@ QString ButtonText(const char* japanese, const char* english) {
 
 }  // namespace
 
+QWidget* TQtMessageBoxes::BoxParent() const {
+    // The box stands over the window it speaks for: the modal dialog shown, else the active window.
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return FParent;
+}
+
 QString MessageBoxText(const std::string& text) {
     QString s = QString::fromStdString(text);
     s.replace("\r\n", "\n");
@@ -22,7 +30,7 @@ QString MessageBoxText(const std::string& text) {
 
 bool TQtMessageBoxes::Confirm(const std::string& text) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Tovarel"), MessageBoxText(text), QMessageBox::NoButton,
-                    FParent);
+                    BoxParent());
     QPushButton* yes = box.addButton(ButtonText("はい", "&Yes"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(ButtonText("いいえ", "&No"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
@@ -33,7 +41,7 @@ bool TQtMessageBoxes::Confirm(const std::string& text) {
 
 void TQtMessageBoxes::Show(const std::string& text) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tovarel"), MessageBoxText(text), QMessageBox::NoButton,
-                    FParent);
+                    BoxParent());
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.exec();
 }

@@ -12,6 +12,7 @@ public:
     void Show(const std::string& text) override;
 
 private:
+    QWidget* BoxParent() const;
     QWidget* FParent;
 };
 

@@ -173,7 +173,7 @@ std::unique_ptr<TDibBitmap> LoadFromFile(TThumbJob& job, int64_t& elapsed) {
         if (b) job.Source = TThumbSource::Placeholder;
     } else if (kind == pkListEntry) {
         if (const TDibBitmap* album = Placeholders().ListEntry.get()) {
-            std::unique_ptr<TDibBitmap> cover = job.EntryCover ? job.EntryCover(p) : nullptr;
+            std::unique_ptr<TDibBitmap> cover = job.EntryCover ? job.EntryCover(p, job.Path) : nullptr;
             b = MakeListEntryThumb(*album, cover.get(), p.EntryCount, W, H);
         }
         if (b) job.Source = TThumbSource::Placeholder;

@@ -84,7 +84,7 @@ struct TThumbJob {
     TMRawLoader RawLoader, MovieLoader;
     TMPreViewLoader PreViewLoader;
     void* Sender = nullptr;  // handed to the loaders
-    std::function<std::unique_ptr<TDibBitmap>(TPictInfo&)> EntryCover;
+    std::function<std::unique_ptr<TDibBitmap>(TPictInfo&, const std::string& path)> EntryCover;
     std::function<int64_t()> NowMs;
     // When set, cache files are handed to it instead of being written by the job.
     std::function<void(const std::string& file, const std::vector<uint8_t>& block)> WriteCache;
@@ -125,9 +125,9 @@ public:
     TMRawLoader RawLoader, MovieLoader;
     TMPreViewLoader PreViewLoader;
     void* Sender = nullptr;  // the list control, handed to the loaders
-    // The cover of a list entry's list (the thumbnail of its first record), from the list-set
-    // management; unset: the album picture alone.
-    std::function<std::unique_ptr<TDibBitmap>(TPictInfo&)> EntryCover;
+    // The cover of a list entry's list (the thumbnail of its first record), given the entry and
+    // its list's file, from the list-set management; unset: the album picture alone.
+    std::function<std::unique_ptr<TDibBitmap>(TPictInfo&, const std::string& path)> EntryCover;
     std::function<int64_t()> NowMs;  // unset: the steady clock; called by the workers of a fill too
     TThumbSource LastSource = TThumbSource::None;
     bool Modified = false;  // a block was made or a cache file written

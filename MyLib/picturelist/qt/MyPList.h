@@ -309,6 +309,8 @@ public:
     std::function<void(TObject* Sender, const std::string& ADelPath, PPictInfo& pinfo)> OnDeleteFile;
     // Test seam for the operating system's drag, which would block in QDrag::exec.
     std::function<void(TDropSourceEx&)> OutsideDrag;
+    // The text of a group's header band as painted, its count included.
+    std::string GroupHeaderText(int group) const;
 
 protected:
     void Paint() override;

@@ -428,7 +428,7 @@ TEST(ThumbProductionTest, ListEntryShowsItsListsCoverAndCount) {
     TPictInfo& e = t.Add("Trip", {}, pkListEntry);
     e.EntryCount = 12;
     int asked = 0;
-    t.Maker.EntryCover = [&](TPictInfo&) {
+    t.Maker.EntryCover = [&](TPictInfo&, const std::string&) {
         ++asked;
         auto c = std::make_unique<TDibBitmap>(300, 100, 24);  // wider than the window: cut to cover it
         for (int y = 0; y < 100; ++y)

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,6 +45,25 @@ TEST_F(SaveAsTest, NameRulesAndExistingProjects) {
         EXPECT_EQ(dialog.OK(), c.ok) << c.typed;
         EXPECT_EQ(boxes.Shown.size(), c.messages) << c.typed;
     }
+}
+
+TEST_F(SaveAsTest, TheNameGivenIsSelectedSoThatTypingReplacesIt) {
+    TTovSaveAs dialog(nullptr);
+    dialog.Reset(1);
+    dialog.Edit1->SetText("Old trip");
+    QString selected, afterTyping;
+    QTimer::singleShot(0, [&] {
+        QApplication::processEvents();
+        selected = dialog.Edit1->selectedText();
+        QTest::keyClicks(dialog.Edit1, "New");
+        afterTyping = dialog.Edit1->text();
+        dialog.BtOKClick();
+    });
+    dialog.ShowModal();
+    EXPECT_EQ(selected, "Old trip");
+    EXPECT_EQ(afterTyping, "New");
+    EXPECT_EQ(dialog.ProjectName(), "New");
+    EXPECT_TRUE(dialog.OK());
 }
 
 TEST_F(SaveAsTest, CancelAndResetClearTheFlag) {

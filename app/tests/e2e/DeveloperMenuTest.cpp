@@ -9,7 +9,9 @@
 #include <fstream>
 
 #include "app/MyDebug.h"
+#include "app/PListThumbs.h"
 #include "app/PublishPage.h"
+#include "app/TovListWindows.h"
 #include "app/TovTheme.h"
 #include "app/tests/AppTestSupport.h"
 #include "controls/qt/AngoEdit.h"
@@ -95,9 +97,24 @@ TEST(DeveloperMenu, TheProjectListTurnsAndUnsortsAndTheFolderListIsReadAgain) {
     EXPECT_EQ(w.Photos().ProjectList().SortKey(), 0);
     EXPECT_FALSE(w.Photos().ProjectList().SortGrouped());
 
-    // A picture put into the folder behind the list's back shows after the folder list is read again.
+    // The master list starts afresh after a question that says what goes; then the folder list is
+    // read again, and a picture put into the folder behind the list's back shows.
     fs::copy_file(pictures + "/pic000.jpg", pictures + "/later.jpg", fs::copy_options::overwrite_existing);
+    const std::string masterAlbum = w.MasterWindow()->Thumbs().List().Data().GetAlbumFolder();
+    ASSERT_TRUE(fs::is_directory(masterAlbum));
+    const std::string stray = masterAlbum + "stray.jpe";
+    std::ofstream(stray) << "x";
+    run.boxes.Shown.clear();
+    run.boxes.Answers = {false};
     Entry(w, "MnInitShellDB")->Click();
+    ASSERT_EQ(run.boxes.Shown.size(), 1u);
+    EXPECT_TRUE(run.boxes.Shown[0].Confirmation);
+    EXPECT_EQ(run.boxes.Shown[0].Text, InitShellDBQuestion());
+    EXPECT_TRUE(fs::exists(stray)) << "No keeps the master list";
+    EXPECT_EQ(w.Photos().FolderList().Count(), 3);
+    run.boxes.Answers = {true};
+    Entry(w, "MnInitShellDB")->Click();
+    EXPECT_FALSE(fs::exists(stray));
     EXPECT_TRUE(WaitUntil([&] { return w.Photos().FolderList().Count() == 4; }, 20000))
         << w.Photos().FolderList().Count();
     fs::remove(pictures + "/later.jpg");

@@ -23,6 +23,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
+#include "picturelist/qt/MyPList.h"
 #include "platform/vcl/StdCtrls.h"
 
 namespace formtexts {
@@ -78,7 +79,13 @@ inline QRect TextRect(TControl& c, const QRect& onForm, int needed) {
 struct TAllowed {
     std::vector<std::string> JapaneseControls;  // component names
     std::vector<std::string> JapaneseForms;     // forms whose every text stays Japanese
+    std::vector<std::string> EnglishTexts;      // captions that are English in both windows
 };
+
+// An English word in a text with no Japanese: English in the Japanese window.
+inline bool EnglishOnly(const QString& text) {
+    return !HasJapanese(text) && text.contains(QRegularExpression("[A-Za-z]{3}"));
+}
 
 inline QRect OnForm(const TControl& c, const TForm& form) {
     const QPoint at = c.Widget()->mapTo(const_cast<TForm*>(&form)->Widget(), QPoint(0, 0));
@@ -95,6 +102,14 @@ inline std::vector<TProblem> WalkForm(TForm& form, bool english, const TAllowed&
     auto allowedJapanese = [&](const std::string& name) {
         return std::find(allowed.JapaneseControls.begin(), allowed.JapaneseControls.end(), name) !=
                allowed.JapaneseControls.end();
+    };
+    // In the Japanese window: an English text that is not one of the system's own English ones.
+    auto wrongEnglish = [&](const std::string& text) {
+        if (english || japaneseForm) return false;
+        QString t = QString::fromStdString(text);
+        t.replace("&&", "\x01").remove('&').replace('\x01', '&');
+        return EnglishOnly(t) && std::find(allowed.EnglishTexts.begin(), allowed.EnglishTexts.end(), text) ==
+                                     allowed.EnglishTexts.end();
     };
     struct TShownText {
         TControl* Control;
@@ -113,6 +128,8 @@ inline std::vector<TProblem> WalkForm(TForm& form, bool english, const TAllowed&
                 problems.push_back({formName, item->Name(), caption, "separator drawn with a text"});
             if (english && HasJapanese(QString::fromStdString(caption)) && !allowedJapanese(item->Name()))
                 problems.push_back({formName, item->Name(), caption, "Japanese menu entry"});
+            if (item->Visible() && wrongEnglish(caption))
+                problems.push_back({formName, item->Name(), caption, "English menu entry in the Japanese window"});
             continue;
         }
         auto* c = dynamic_cast<TControl*>(component);
@@ -121,11 +138,21 @@ inline std::vector<TProblem> WalkForm(TForm& form, bool english, const TAllowed&
         if (dynamic_cast<TEdit*>(c) || dynamic_cast<TMemo*>(c) || dynamic_cast<TComboBox*>(c) ||
             dynamic_cast<TListBox*>(c) || dynamic_cast<TForm*>(c))
             continue;
+        // A picture list's group headers are painted texts of the window too.
+        if (auto* list = dynamic_cast<TMyPList*>(c))
+            for (int g = 0; g < static_cast<int>(list->Doc().Groups.size()); ++g) {
+                const std::string header = list->GroupHeaderText(g);
+                if (english && HasJapanese(QString::fromStdString(header)))
+                    problems.push_back({formName, list->Name(), header, "Japanese group header"});
+                if (wrongEnglish(header))
+                    problems.push_back({formName, list->Name(), header, "English group header in the Japanese window"});
+            }
         const std::string caption = TShownCaption::Of(*c);
         if (caption.empty()) continue;
         const std::string name = c->Name().empty() ? std::string("(unnamed)") : c->Name();
         if (english && HasJapanese(QString::fromStdString(caption)) && !allowedJapanese(name))
             problems.push_back({formName, name, caption, "Japanese caption"});
+        if (wrongEnglish(caption)) problems.push_back({formName, name, caption, "English in the Japanese window"});
         const QFontMetrics metrics(c->Font().ToQFont());
         int needed = 0;
         for (const QString& line : CaptionLines(caption)) needed = std::max(needed, metrics.horizontalAdvance(line));

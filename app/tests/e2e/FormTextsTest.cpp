@@ -15,7 +15,11 @@
 #include <functional>
 #include <set>
 
+#include "app/PListThumbs.h"
 #include "app/PhotoPage.h"
+#include "app/ProjectCommands.h"
+#include "app/TovListWindows.h"
+#include "app/TovSaveAs.h"
 #include "app/PublishPage.h"
 #include "app/ThemePage.h"
 #include "app/TovMidi.h"
@@ -43,7 +47,9 @@ const TAllowed kAllowed{{"MnTester", "Viewer1", "PhotoLSVert", "MnNoSort", "MnBl
                          "MnInitShellDB", "MnDebug", "MnTemplateMode", "BtSaveSWFAsTheme", "MnOpenPrjPref",
                          "MnSavePrjPref", "MnTest", "MnTest1", "MC1", "MnMenuNo", "MnShowOrg", "MnSetStdPrjPref",
                          "MnRestorePrjtd"},
-                        {"MyDebug"}};
+                        {"MyDebug"},
+                        // The system's own English captions of the Japanese window.
+                        {"Help", "Reset", "OK", "URL"}};
 
 // Cuts known and not yet mended, listed so that any other cut fails (none at present).
 bool NotYetMended(const TProblem&) { return false; }
@@ -137,6 +143,13 @@ TEST(FormTexts, EveryFormInBothLanguagesShowsItsTextsWholeInsideTheirControlsAnd
         ASSERT_TRUE(WaitForListIdle(w.Photos().FolderList()));
         w.Photos().AddPathsToProject({folder + "/pic000.jpg", folder + "/pic001.jpg"});
         const bool english = language != 0;
+        // Saved under a name, the project is an entry of the project list window, under its header.
+        w.ProjectCommands().RunSaveAs = [english](TTovSaveAs& d) {
+            d.Edit1->SetText(english ? "WalkEn" : "WalkJp");
+            d.BtOKClick();
+        };
+        w.ProjectCommands().MnSavePrjAsClick();
+        ASSERT_FALSE(w.AlbumWindow()->Thumbs().List().Doc().Groups.empty());
         const std::string tag = english ? "en" : "jp";
         std::vector<TProblem> problems;
         // By name: a modal form is gone after its walk, and a later form may take its address.

@@ -86,7 +86,7 @@ TEST_F(FlashCheck, AMissingTestPageIsNotOpened) {
     EXPECT_FALSE(form.ShowTestPage());
 }
 
-TEST_F(FlashCheck, YesAndNoSetTheFlagAndNoOpensTheMakersPageInTheLanguage) {
+TEST_F(FlashCheck, YesAndNoSetTheFlagAndNoExplainsWithoutOpeningAnyPage) {
     TRecordingMessageBoxes boxes;
     TMessageBoxesScope scope(&boxes);
     std::vector<std::string> opened;
@@ -101,22 +101,19 @@ TEST_F(FlashCheck, YesAndNoSetTheFlagAndNoOpensTheMakersPageInTheLanguage) {
         EXPECT_TRUE(settings.FlashPlugInOK);
         EXPECT_TRUE(boxes.Shown.empty());
     }
-    std::vector<std::string> pages;
     {
         TTovFlashTest form(nullptr, settings, program);
-        form.OpenPage = [&](const std::string& page) { pages.push_back(page); };
         EXPECT_FALSE(form.LBGetFlash->Visible());
         form.BLNoClick(nullptr);
         EXPECT_FALSE(settings.FlashPlugInOK);
     }
     HyperlinkOpener = savedOpener;
-    const std::string site = GetMessageText(1);
-    EXPECT_EQ(pages, (std::vector<std::string>{site + (UILanguage() == 0 ? "tvl/getflash.html" : "us/tvl/getflash.html")}));
     ASSERT_EQ(boxes.Shown.size(), 1u);
     EXPECT_FALSE(boxes.Shown[0].Confirmation);
     EXPECT_EQ(boxes.Shown[0].Text, PlayerIsBuiltInText());
     EXPECT_NE(boxes.Shown[0].Text.find("built-in player"), std::string::npos);
-    EXPECT_TRUE(opened.empty());  // only the one page
+    // The player is built in: no download page is opened.
+    EXPECT_TRUE(opened.empty());
 }
 
 }  // namespace

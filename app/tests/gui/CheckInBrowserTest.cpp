@@ -11,6 +11,7 @@
 #include "app/tests/AppTestSupport.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
+#include "platform/vcl/Menus.h"
 #include "platform/web/BrowserLaunch.h"
 #include "platform/web/LocalServer.h"
 #include "platform/web/tests/RawHttp.h"
@@ -156,6 +157,44 @@ TEST_F(CheckInBrowserTest, TheReasonsNameThePageAndAreInTheWindowsLanguage) {
     ASSERT_EQ(FBoxes.Shown.size(), 1u);
     EXPECT_EQ(FBoxes.Shown[0].Text, MessageTextWith(46, FOut + "Gallery.html"));
     EXPECT_TRUE(launch->Started.empty());
+}
+
+TEST_F(CheckInBrowserTest, HelpThatNoBrowserCanShowIsExplainedAsCheckInBrowserDoes) {
+    TNeoTov& w = *FProgram->MainWindow();
+    const std::string help = w.Settings().Folders.HelpFolder;
+    const struct {
+        const char* entry;
+        std::string page;
+    } entries[] = {{"MnHelp", help + "1photo.html"}, {"MnHelpIndex", help + "index.html"}};
+    for (const int language : {0, 1}) {
+        TLanguage lang(language);
+        for (const auto& e : entries) {
+            for (const bool root : {true, false}) {
+                SCOPED_TRACE(std::string(e.entry) + (root ? " as root" : " as a user"));
+                TServiceOverride<IBrowserLaunch, TFakeBrowserLaunch> launch(BrowserLaunchService(),
+                                                                            std::make_unique<TFakeBrowserLaunch>());
+                launch->Root = root;
+                FBoxes.Shown.clear();
+                w.SetPage(pgPhoto);
+                auto* item = dynamic_cast<TMenuItem*>(w.FindComponent(e.entry));
+                ASSERT_NE(item, nullptr);
+                item->Click();
+                if (root) {
+                    EXPECT_TRUE(launch->Started.empty());
+                    ASSERT_EQ(FBoxes.Shown.size(), 1u);
+                    EXPECT_EQ(FBoxes.Shown[0].Text, BrowserOpenProblem(TBrowserOpen::AsRoot, e.page));
+                } else {
+                    EXPECT_EQ(launch->Started, std::vector<std::string>{e.page});
+                    EXPECT_TRUE(FBoxes.Shown.empty());
+                }
+            }
+        }
+    }
+    // Only pages and web addresses go to the browser.
+    EXPECT_TRUE(OpensInBrowser("https://example.org/"));
+    EXPECT_TRUE(OpensInBrowser("/help/INDEX.HTM"));
+    EXPECT_FALSE(OpensInBrowser("/home/u/Documents/tovarel/SWF/"));
+    EXPECT_FALSE(OpensInBrowser("/home/u/a.jpg"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ private:
 struct TSeenBox {
     QString Text;
     QStringList Buttons;
+    QWidget* Parent = nullptr;
 };
 
 // Answers the next modal box by pressing the button with the given text.
@@ -30,6 +32,7 @@ void AnswerNextBox(TSeenBox& seen, const QString& press) {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) return AnswerNextBox(seen, press);
         seen.Text = box->text();
+        seen.Parent = box->parentWidget();
         for (QAbstractButton* b : box->buttons()) seen.Buttons << b->text();
         for (QAbstractButton* b : box->buttons())
             if (b->text() == press) return b->click();
@@ -111,4 +114,27 @@ TEST(QtMessageBoxes, PlainBoxHasOneButton) {
     ShowMessageText(nullptr, 53, "");
     EXPECT_EQ(seen.Text, "You are using the latest version.\nNo need for updating.");
     EXPECT_EQ(seen.Buttons, QStringList{"OK"});
+}
+
+TEST(QtMessageBoxes, ABoxStandsOverTheDialogItSpeaksFor) {
+    LanguageScope language(1);
+    QWidget main;
+    TQtMessageBoxes boxes(&main);
+    TMessageBoxesScope scope(&boxes);
+    // Without a window of its own the box takes the program's window.
+    {
+        TSeenBox seen;
+        AnswerNextBox(seen, "OK");
+        ShowMessageText(nullptr, 53, "");
+        EXPECT_EQ(seen.Parent, &main);
+    }
+    // Over a modal dialog it is that dialog's box, centred on it, not on the screen.
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    TSeenBox seen;
+    AnswerNextBox(seen, "&Yes");
+    EXPECT_TRUE(ConfirmMessage(nullptr, 39, "pics"));
+    EXPECT_EQ(seen.Parent, &dialog);
+    dialog.hide();
 }
