@@ -506,8 +506,12 @@ TEST_F(StartAndProjectsTest, TheProjectWindowCountsTheProjectsPicturesOnItsEntry
     ASSERT_TRUE(WaitForListIdle(W().AlbumWindow()->List()));
     TMyPList& again = W().AlbumWindow()->Thumbs().List();
     for (const auto& p : again.Doc().Table.Picts) {
-        if (p->FileName == "Sixteen.jpe") EXPECT_EQ(p->EntryCount, 17);
-        if (p->FileName == "Three.jpe") EXPECT_EQ(p->EntryCount, 3);
+        if (p->FileName == "Sixteen.jpe") {
+            EXPECT_EQ(p->EntryCount, 17);
+        }
+        if (p->FileName == "Three.jpe") {
+            EXPECT_EQ(p->EntryCount, 3);
+        }
     }
 }
 

@@ -39,7 +39,6 @@ protected:
 
     TManualTimeSource* clock = nullptr;
 };
-}  // namespace
 
 TEST_F(NeoPBase, FitsShrinkOnlyInsideTheFrame) {
     auto* v = Add<TNeoPBase>(0, 0, 412, 312);
@@ -350,3 +349,5 @@ TEST_F(NeoPBase, ViewOnTheParentsCanvasPicksWhileHovering) {
     EXPECT_EQ(v->Magnify(), 20);
     EXPECT_EQ(changed, 0);
 }
+
+}  // namespace
