@@ -132,7 +132,7 @@ bool SameFileContent(const fs::path& a, const fs::path& b) {
 
 }  // namespace
 
-bool CopyPlayerFiles(const std::string& sourceFolder, const std::string& targetFolder) {
+bool CopyPlayerFiles(const std::string& sourceFolder, const std::string& targetFolder, std::string* failed) {
     std::error_code ec;
     if (!fs::is_directory(sourceFolder, ec)) return false;
     const TFileFilter missingOrOther = [&](const std::string& source) {
@@ -141,7 +141,7 @@ bool CopyPlayerFiles(const std::string& sourceFolder, const std::string& targetF
         return !name.empty() && name[0] != '.' && fs::is_regular_file(path, ec) &&
                !SameFileContent(path, fs::path(targetFolder) / name);
     };
-    return CopyFolderEntries(sourceFolder, targetFolder, missingOrOther) >= 0;
+    return CopyFolderEntries(sourceFolder, targetFolder, missingOrOther, failed) >= 0;
 }
 
 bool TFlashFrame::MakeHtml() {
@@ -154,9 +154,16 @@ bool TFlashFrame::MakeHtml() {
         Fail(feWriteFailed, page);
         return false;
     }
-    // Without its emulator the page still holds the movie; the movie itself is made.
-    if (!PlayerSourceFolder.empty())
-        CopyPlayerFiles(PlayerSourceFolder, IncludeTrailingPathDelimiter(PathFolder(page)) + PagePlayerFolderName + "/");
+    // Without its emulator the page still holds the movie; the movie itself is made. A copy that
+    // fails leaves a page that cannot play: the build fails with the file's name.
+    std::error_code ec;
+    std::string failed;
+    if (!PlayerSourceFolder.empty() && fs::is_directory(PlayerSourceFolder, ec) &&
+        !CopyPlayerFiles(PlayerSourceFolder, IncludeTrailingPathDelimiter(PathFolder(page)) + PagePlayerFolderName + "/",
+                         &failed)) {
+        Fail(feWriteFailed, failed);
+        return false;
+    }
     return true;
 }
 

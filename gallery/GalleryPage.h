@@ -18,5 +18,5 @@ std::vector<std::string> FillPageTemplate(const std::vector<std::string>& lines,
 constexpr const char* PagePlayerFolderName = "player";
 // Copies the emulator's files (the regular files of sourceFolder) into targetFolder where one is
 // missing or differs from the source, so that a page plays in a browser without a Flash Player.
-// False when a file could not be copied.
-bool CopyPlayerFiles(const std::string& sourceFolder, const std::string& targetFolder);
+// False when a file could not be copied, with its name in *failed (when given).
+bool CopyPlayerFiles(const std::string& sourceFolder, const std::string& targetFolder, std::string* failed = nullptr);

@@ -165,4 +165,12 @@ TEST(GalleryPage, ThePlayerBesideThePageIsCopiedWhereMissingOrOfAnotherVersion) 
     EXPECT_EQ(fs::last_write_time(target + "core.wasm"), kept);
     EXPECT_EQ(ReadFileText(target + "mine.txt"), "the user's");
     EXPECT_FALSE(CopyPlayerFiles(tmp.Path + "none/", target));
+
+    // A file that cannot be written (here a folder stands in its place) fails the copy by name.
+    fs::remove(target + "ruffle.js");
+    fs::create_directories(target + "ruffle.js/inside");
+    std::ofstream(source + "ruffle.js") << "newer player";
+    std::string failed;
+    EXPECT_FALSE(CopyPlayerFiles(source, target, &failed));
+    EXPECT_EQ(failed, target + "ruffle.js");
 }
