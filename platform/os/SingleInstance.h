@@ -20,7 +20,8 @@ std::string SingleInstanceFolder(const std::string& key);
 
 class TSingleInstance;
 
-// Takes the lock "<name>Mutex" of the settings folder atomically. The first instance gets the guard
+// Takes the lock "<name>Mutex-<key>" of the settings folder atomically (tovarelMutex-<key>.lock and
+// .sock for the program). The first instance gets the guard
 // (keep it for the program's life); a later one tells the running instance of the same settings
 // folder its paths and gets nullptr, and the caller ends with status 0. folder empty:
 // SingleInstanceFolder(key). When no folder can hold the lock, the program runs unguarded.
