@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -223,8 +224,8 @@ void TNeoTov::StartUp() {
         const QRect desk = screen->virtualGeometry();
         FSettings.ScreenArea = TRect{desk.x(), desk.y(), desk.x() + desk.width(), desk.y() + desk.height()};
     }
+    // A settings file that cannot be read is told once the window is up (TimerStartProcTimer).
     FSettings.ReadSettings(false);
-    if (!FSettings.ReadError().empty()) ShowMessageText(this, -1, FSettings.ReadError());
     SetBoundsRect(FSettings.Form.Bounds);
     ApplySettings();
     ApplyFormLanguage(this);
@@ -352,7 +353,9 @@ void TNeoTov::ShutDown() {
     form.PhotoSingleCol = FPhotos->ProjectList().SingleColumn();
     form.SavedUserPrefFile = FProjectCommands->SaveUserPrefDlg->FileName;
     form.OpenUserPrefFile = FProjectCommands->OpenUserPrefDlg->FileName;
-    FSettings.WriteSettings();
+    // The window is going: what could not be saved is told on the terminal.
+    if (!FSettings.WriteSettings())
+        std::fprintf(stderr, "tovarel: the settings could not be saved: %s\n", FSettings.LastError().c_str());
     FreeScan(FIconScan);
 }
 
@@ -406,6 +409,8 @@ void TNeoTov::FormPaint(TObject*) {
 
 void TNeoTov::TimerStartProcTimer(TObject*) {
     TimerStartProc->SetEnabled(false);
+    // Told from the shown window, never from its making: a box there has no window to belong to.
+    if (!FSettings.ReadError().empty()) ShowMessageText(this, -1, FSettings.ReadError());
     FPhotos->BuildSortPopup();
     // Without an update server there is nothing to ask about.
     if (FSettings.Tov.FCheckUpdate && !ReadUpdateServer(FSettings.Folders.SettingsFile).empty())

@@ -34,7 +34,9 @@ TTovProgram::~TTovProgram() {
 
 bool TTovProgram::Start() {
     SetRegistryProduct("TOVAREL");
-    FInstance = CheckSingleInstance("tovarel", FArgs);
+    const TTovFolders folders = TTovFolders::ForProgram();
+    // One program per settings folder: a start with other settings runs beside it.
+    FInstance = CheckSingleInstance("tovarel", folders.ConfigFolder, FArgs);
     if (!FInstance) return false;
     FApplication = std::make_unique<TApplication>();
     FApplication->SetTitle("Tovarel");
@@ -43,7 +45,7 @@ bool TTovProgram::Start() {
     FSkins->SetName("NeoBlue1");
     // The program's scroll bars keep both arrows together at the far end.
     FSkins->SetArrowBind(true);
-    FSettings = std::make_unique<TTovSettings>(TTovFolders::ForProgram(), Messages());
+    FSettings = std::make_unique<TTovSettings>(folders, Messages());
     FBoxes = std::make_unique<TQtMessageBoxes>();
     SetMessageBoxes(FBoxes.get());
     FMain = std::make_unique<TNeoTov>(*FSettings, *FSkins, FArgs);

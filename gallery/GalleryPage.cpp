@@ -218,21 +218,28 @@ bool IsWasm(const fs::path& path) {
 
 }  // namespace
 
-bool CopyPlayerFiles(const std::string& sourceFolder, const std::string& targetFolder) {
+bool CopyPlayerFiles(const std::string& sourceFolder, const std::string& targetFolder, std::string* failed) {
     std::error_code ec;
     if (!fs::is_directory(sourceFolder, ec)) return false;
     bool ok = true;
+    std::string wasmFailed;
     const TFileFilter missingOrOther = [&](const std::string& source) {
         const fs::path path(source);
         const std::string name = path.filename().string();
         if (name.empty() || name[0] == '.' || !fs::is_regular_file(path, ec)) return false;
         if (!IsWasm(path)) return !SameFileContent(path, fs::path(targetFolder) / name);
         std::string bytes;
-        ok = ok && ForceFolder(targetFolder) && ReadWholeFile(path, bytes) &&
-             SaveIfChanged(fs::path(targetFolder) / (name + ".js"), PageWasmScript(name, bytes));
+        const fs::path script = fs::path(targetFolder) / (name + ".js");
+        if (ok && !(ForceFolder(targetFolder) && ReadWholeFile(path, bytes) &&
+                    SaveIfChanged(script, PageWasmScript(name, bytes)))) {
+            ok = false;
+            wasmFailed = script.string();
+        }
         return false;
     };
-    return CopyFolderEntries(sourceFolder, targetFolder, missingOrOther) >= 0 && ok;
+    if (CopyFolderEntries(sourceFolder, targetFolder, missingOrOther, failed) < 0) return false;
+    if (!ok && failed) *failed = wasmFailed;
+    return ok;
 }
 
 bool TFlashFrame::MakeHtml() {
@@ -248,10 +255,20 @@ bool TFlashFrame::MakeHtml() {
     // The movie as a script, for the page opened from disk.
     std::string movie;
     if (!MovieLoadsFiles(FlashHeader, MusicLS.size())) ReadWholeFile(SWFFileName, movie);
-    SaveIfChanged(SWFFileName + ".js", PageMovieScript(ExtractFileName(SWFFileName), movie));
-    // Without its emulator the page still holds the movie; the movie itself is made.
-    if (!PlayerSourceFolder.empty())
-        CopyPlayerFiles(PlayerSourceFolder, IncludeTrailingPathDelimiter(PathFolder(page)) + PagePlayerFolderName + "/");
+    if (!SaveIfChanged(SWFFileName + ".js", PageMovieScript(ExtractFileName(SWFFileName), movie))) {
+        Fail(feWriteFailed, SWFFileName + ".js");
+        return false;
+    }
+    // Without its emulator the page still holds the movie; the movie itself is made. A copy that
+    // fails leaves a page that cannot play: the build fails with the file's name.
+    std::error_code ec;
+    std::string failed;
+    if (!PlayerSourceFolder.empty() && fs::is_directory(PlayerSourceFolder, ec) &&
+        !CopyPlayerFiles(PlayerSourceFolder, IncludeTrailingPathDelimiter(PathFolder(page)) + PagePlayerFolderName + "/",
+                         &failed)) {
+        Fail(feWriteFailed, failed);
+        return false;
+    }
     return true;
 }
 

@@ -22,8 +22,9 @@ constexpr const char* PagePlayerFolderName = "player";
 // Copies the emulator's files (the regular files of sourceFolder) into targetFolder where one is
 // missing or differs from the source, so that a page plays in a browser without a Flash Player.
 // A page opened from disk may load scripts but read no file, so a ".wasm" goes over as its
-// script, "<name>.wasm.js". False when a file could not be copied.
-bool CopyPlayerFiles(const std::string& sourceFolder, const std::string& targetFolder);
+// script, "<name>.wasm.js". False when a file could not be copied, with its name in *failed
+// (when given).
+bool CopyPlayerFiles(const std::string& sourceFolder, const std::string& targetFolder, std::string* failed = nullptr);
 
 std::string Base64(std::string_view bytes);
 // text as a JavaScript string literal, quotes included.

@@ -1,12 +1,8 @@
 #include "swf/BasedSWFStream.h"
 
-#include <unistd.h>
 #include <zlib.h>
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-
+#include "base/core/AtomicFile.h"
 #include "base/core/Numbers.h"
 
 TBasedSWFStream::TBasedSWFStream() = default;
@@ -105,26 +101,11 @@ void TBasedSWFStream::Compress(TStream& Target) {
 }
 
 void TBasedSWFStream::SaveToFile(const std::string& FileName) {
-    namespace fs = std::filesystem;
-    fs::path target(FileName);
-    fs::path dir = target.parent_path();
-    std::string tmpl = (dir.empty() ? fs::path(".") : dir).string() + "/." + target.filename().string() + ".XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) throw ESWFError("Cannot create file \"" + FileName + "\": " + std::strerror(errno));
-    ::close(fd);
-    std::string tmp(name.data());
-    try {
-        TFileStream file(tmp, "wb");
-        SaveToStream(file);
-        file.Close();
-        fs::permissions(tmp, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                 fs::perms::others_read);
-        if (std::rename(tmp.c_str(), FileName.c_str()) != 0)
-            throw ESWFError("Cannot replace file \"" + FileName + "\": " + std::strerror(errno));
-    } catch (...) {
-        std::remove(tmp.c_str());
-        throw;
-    }
+    // Through a temporary file beside it: a failed or killed write keeps the movie there before,
+    // and the next write of the same movie removes what a killed one left.
+    TMemoryStream file;
+    SaveToStream(file);
+    std::string error;
+    if (!SaveFileAtomic(FileName, file.Memory(), file.Bytes().size(), &error))
+        throw ESWFError("Cannot write file \"" + FileName + "\": " + error);
 }

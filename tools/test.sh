@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: unit and gui offscreen, player and e2e under a virtual X server.
+# Builds and runs every test: unit and gui offscreen, player and e2e under a virtual X server, with
+# the program already running beside them as another session of the same user.
 # Pass ctest arguments to narrow the run, e.g. tools/test.sh -L unit
 #
 # A test that fails is run once more before it counts: a few real-window tests depend on the X
@@ -8,7 +9,8 @@
 # is seen; the summary after it counts the whole run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/tools/build.sh"
+# A new warning fails the run.
+"$here/tools/build.sh" -DTOVAREL_WERROR=ON
 cd "$here/build"
 jobs=$(nproc)
 results=$PWD/Testing/runs
@@ -20,6 +22,29 @@ mkdir -p "$results"
 run_ctest() {
   xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" ctest --output-on-failure -j"$jobs" "$@"
 }
+
+# A program of the same user already running on a display of its own, started as from a bare
+# terminal (no runtime folder) with its own home: no test may meet it, take its start or its files.
+decoy_home=$(mktemp -d /tmp/tovarel-decoy.XXXXXX)
+setsid xvfb-run -a -s "-screen 0 1024x768x24" env -u XDG_RUNTIME_DIR -u XDG_CONFIG_HOME -u XDG_DATA_HOME \
+  -u QT_QPA_PLATFORM HOME="$decoy_home" "$here/build/bin/tovarel" >"$decoy_home/decoy.log" 2>&1 &
+decoy=$!
+stop_decoy() {
+  kill -- -"$decoy" 2>/dev/null || true
+  wait "$decoy" 2>/dev/null || true
+  rm -rf "$decoy_home"
+}
+trap stop_decoy EXIT
+# Up once it has made its settings folder; the tests' own virtual display is chosen after its one.
+for _ in $(seq 120); do
+  [[ -d $decoy_home/.config/tovarel ]] && break
+  sleep 0.5
+done
+if [[ ! -d $decoy_home/.config/tovarel ]]; then
+  echo "test: the program started beside the tests did not come up:" >&2
+  cat "$decoy_home/decoy.log" >&2
+  exit 1
+fi
 
 started=$(date +%s.%N)
 # ctest leaves the list of a former run's failures in place when a run passes.

@@ -3,6 +3,8 @@
 #include "app/core/TovSettings.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <type_traits>
 
 #include "app/core/ProtectPassword.h"
@@ -330,6 +332,13 @@ void TTovSettings::ReadSettings(bool reset) {
         if (!ini.ReadError().empty())
             FReadError = SettingsReadMessage(Folders.SettingsFile, ini.ReadError(), Tov.Language == 0);
     }
+    // The damaged file goes aside, so that the settings written at the end do not replace it.
+    std::error_code ec;
+    const std::string aside = Folders.SettingsFile + ".damaged";
+    if (!FReadError.empty() && std::filesystem::is_regular_file(Folders.SettingsFile, ec) &&
+        std::rename(Folders.SettingsFile.c_str(), aside.c_str()) == 0)
+        FReadError += Tov.Language == 0 ? "\r元のファイルは " + aside + " として残してあります。"
+                                        : "\rThe file is kept as " + aside + ".";
     if (!existed) ReadPrefFile("", pmProject);
 
     if (LoadMusicList(Folders.MusicListFile, Music))

@@ -63,14 +63,17 @@ inline void RemoveStaleHomes(const std::string& tag) {
     for (const auto& path : stale) std::filesystem::remove_all(path, ec);
 }
 
-// Points HOME and the XDG folders into a fresh folder; call before the QApplication exists.
+// Points HOME, TMPDIR and the XDG folders into a fresh folder; call before the QApplication exists.
 inline void UsePrivateHome(const char* tag) {
     RemoveStaleHomes(tag);
     Home() = std::filesystem::temp_directory_path() / (std::string(tag) + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(Home());
-    for (const char* sub : {"config", "data", "run", "Documents", "Pictures"}) std::filesystem::create_directories(Home() / sub);
+    for (const char* sub : {"config", "data", "run", "tmp", "Documents", "Pictures"})
+        std::filesystem::create_directories(Home() / sub);
     std::filesystem::permissions(Home() / "run", std::filesystem::perms::owner_all);
     setenv("HOME", Home().c_str(), 1);
+    // The programs and tools the tests start keep their temporary files here too.
+    setenv("TMPDIR", (Home() / "tmp").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (Home() / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (Home() / "data").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (Home() / "run").c_str(), 1);

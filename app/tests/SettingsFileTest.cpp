@@ -449,6 +449,12 @@ TEST_F(SettingsFixture, ADamagedFileIsNamedAndReadsAsDefaults) {
         if (c.damaged) {
             EXPECT_NE(s.ReadError().find(folders.SettingsFile), std::string::npos) << s.ReadError();
             EXPECT_EQ(s.Tov.StdTitle, "Photo Gallery") << c.what;
+            // Kept aside whole, so that the next write of the settings does not replace it.
+            EXPECT_NE(s.ReadError().find(folders.SettingsFile + ".damaged"), std::string::npos) << s.ReadError();
+            EXPECT_EQ(ReadText(folders.SettingsFile + ".damaged"), c.text) << c.what;
+            EXPECT_TRUE(s.WriteSettings());
+            EXPECT_EQ(ReadText(folders.SettingsFile + ".damaged"), c.text) << c.what;
+            std::filesystem::remove(folders.SettingsFile + ".damaged");
         }
     }
     // A folder in the file's place cannot be read either.

@@ -72,8 +72,6 @@ protected:
     std::vector<int> status;
 };
 
-}  // namespace
-
 TEST_F(ThemeMakerFixture, MakesTheMoviePrefSnapshotAndPageOfAUserTheme) {
     settings.Tov.ProtectOn = true;
     settings.Tov.ProtectPasswd = ProtectPasswordHash("secret pass");
@@ -275,3 +273,5 @@ TEST_F(ThemeMakerFixture, FreeAndCleanThemeNames) {
     for (const TCase& c : cases) EXPECT_EQ(TThemeMaker::CleanThemeName(c.Text), c.Name) << c.Text;
     EXPECT_EQ(TThemeMaker::CleanThemeName("a?b"), SafeFileName("a?b"));
 }
+
+}  // namespace

@@ -108,6 +108,37 @@ TEST(FailedBuild, RebuildThatFailsKeepsThePreviousMovieAndPage) {
     }
 }
 
+// The page's player files are part of the build: one that cannot be written fails it by name.
+TEST(FailedBuild, APlayerFileThatCannotBeWrittenFailsTheBuildByName) {
+    TProject p("player", {"a.jpg"});
+    const std::string source = p.Tmp.Path + "emulator/";
+    fs::create_directories(source);
+    std::ofstream(source + "ruffle.js") << "player";
+    std::ofstream(source + "core.wasm") << "wasm";
+    p.F.PlayerSourceFolder = source;
+    ASSERT_TRUE(p.Build()) << p.F.ErrorCode << " " << p.F.ErrorText;
+    EXPECT_EQ(ReadFileText(p.Out + "player/core.wasm"), "wasm");
+
+    std::ofstream(source + "core.wasm") << "newer wasm";
+    Block(p.Out + "player/core.wasm");
+    EXPECT_FALSE(p.Build());
+    EXPECT_EQ(p.F.ErrorCode, feWriteFailed);
+    EXPECT_EQ(p.F.ErrorText, p.Out + "player/core.wasm");
+    EXPECT_EQ(ReadFileText(p.Out + "player/ruffle.js"), "player");
+}
+
+// What a killed build left beside the movie goes with the next build.
+TEST(FailedBuild, TheNextBuildRemovesTheTemporaryMovieOfAKilledOne) {
+    TProject p("killed", {"a.jpg"});
+    fs::create_directories(p.Out);
+    const std::string left = p.Out + "Flash.swf.tmp-Ab12Cd";
+    std::ofstream(left) << "half a movie";
+    ASSERT_TRUE(p.Build()) << p.F.ErrorCode << " " << p.F.ErrorText;
+    EXPECT_FALSE(fs::exists(left));
+    for (const auto& e : fs::directory_iterator(p.Out))
+        EXPECT_EQ(e.path().filename().string().find("tmp-"), std::string::npos) << e.path();
+}
+
 TEST(FailedBuild, MusicOfTheSameNameGetsUniqueCopies) {
     TProject p("samename", {"a.jpg"});
     fs::create_directories(p.Tmp.Path + "one");

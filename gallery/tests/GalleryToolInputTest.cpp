@@ -134,9 +134,10 @@ TEST(GalleryToolInput, DamagedAlbumsEndInTheirErrors) {
         int Code;
         std::string Words;
     } cases[] = {
-        // a picture whose folder index lies past the folder table has no path: it is missing
-        {"folder index past the table", [](TPicLS& doc) { doc.Table.Picts[1]->DirIndex = 7; }, 11,
-         "error 11: picture file missing: b.jpg"},
+        // a picture whose folder index lies past the folder table: the album says so, not that
+        // the picture is missing
+        {"folder index past the table", [](TPicLS& doc) { doc.Table.Picts[1]->DirIndex = 7; }, 1,
+         "Damaged list file (the folder number 7 of b.jpg is not among its 1 folders)"},
         {"group items near 2^31",
          [](TPicLS& doc) {
              for (int i = 0; i < 2; ++i) {

@@ -171,6 +171,14 @@ TEST(GalleryPage, ThePlayerBesideThePageIsCopiedWhereMissingOrOfAnotherVersion) 
     ASSERT_TRUE(CopyPlayerFiles(source, target));
     EXPECT_EQ(ReadFileText(target + "core.wasm.js"), "TovarelPage.wasm(\"core.wasm\",\"V0FTTQ==\");\n");
     EXPECT_FALSE(CopyPlayerFiles(tmp.Path + "none/", target));
+
+    // A file that cannot be written (here a folder stands in its place) fails the copy by name.
+    fs::remove(target + "ruffle.js");
+    fs::create_directories(target + "ruffle.js/inside");
+    std::ofstream(source + "ruffle.js") << "newer player";
+    std::string failed;
+    EXPECT_FALSE(CopyPlayerFiles(source, target, &failed));
+    EXPECT_EQ(failed, target + "ruffle.js");
 }
 
 TEST(GalleryPage, Base64AndScriptStrings) {

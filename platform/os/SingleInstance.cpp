@@ -8,7 +8,11 @@
 #include <QPointer>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include <fcntl.h>
@@ -16,14 +20,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-std::string SingleInstanceFolder() {
+std::string SingleInstanceKey(const std::string& settingsFolder) {
+    std::error_code ec;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(settingsFolder, ec);
+    std::string path = ec ? std::filesystem::path(settingsFolder).lexically_normal().string() : resolved.string();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    // FNV-1a: the same in every build of the program.
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : path) hash = (hash ^ c) * 1099511628211ull;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+std::string SingleInstanceFolder(const std::string& key) {
     if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) return run;
-    std::string folder = QDir::tempPath().toStdString() + "/tovarel-" + std::to_string(getuid());
+    std::string folder = QDir::tempPath().toStdString() + "/tovarel-" + std::to_string(getuid()) + "-" + key;
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
     struct stat st {};
     // A folder someone else made could be watched or replaced: refuse it.
     if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return {};
-    if ((st.st_mode & 0777) != 0700) chmod(folder.c_str(), 0700);
+    if ((st.st_mode & 0777) != 0700 && chmod(folder.c_str(), 0700) != 0) return {};
     return folder;
 }
 
@@ -99,23 +116,35 @@ bool TellRunning(const std::string& socketName, const std::vector<std::string>& 
 
 }  // namespace
 
-std::unique_ptr<TSingleInstance> CheckSingleInstance(const std::string& name, const std::vector<std::string>& paths,
+std::unique_ptr<TSingleInstance> CheckSingleInstance(const std::string& name, const std::string& settingsFolder,
+                                                     const std::vector<std::string>& paths,
                                                      const std::string& folder) {
-    std::string dir = folder.empty() ? SingleInstanceFolder() : folder;
-    std::string mutexName = name + "Mutex";
-    std::string lockPath = dir + "/" + mutexName + ".lock";
-    std::string socketName = dir + "/" + mutexName + ".sock";
+    const std::string key = SingleInstanceKey(settingsFolder);
+    std::string dir = folder.empty() ? SingleInstanceFolder(key) : folder;
+    std::unique_ptr<TSingleInstance> guard(new TSingleInstance);
+    if (dir.empty()) {
+        std::fprintf(stderr, "tovarel: no private folder for the single-instance lock: running without it\n");
+        return guard;
+    }
+    // The runtime folder is shared by the user's programs: the key tells the settings folders apart.
+    const std::string base = dir + "/" + name + "Mutex-" + key;
+    const std::string lockPath = base + ".lock";
+    const std::string socketName = base + ".sock";
     int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        std::fprintf(stderr, "tovarel: cannot open %s (%s): running without the single-instance lock\n",
+                     lockPath.c_str(), std::strerror(errno));
+        return guard;
+    }
     // One call decides: whoever holds the lock is the running instance.
-    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        std::unique_ptr<TSingleInstance> guard(new TSingleInstance);
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
         guard->FLockFd = fd;
         guard->FLockPath = lockPath;
         guard->FSocketName = socketName;
         guard->Listen();
         return guard;
     }
-    if (fd >= 0) close(fd);
+    close(fd);
     TellRunning(socketName, paths);
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <sys/file.h>
@@ -115,7 +116,26 @@ TLeftOvers& LeftOvers() {
 
 }  // namespace
 
-bool SaveFileAtomic(const std::string& path, const void* data, size_t size, std::string* error) {
+namespace {
+
+bool WriteAll(int fd, const char* p, size_t size) {
+    for (size_t left = size; left > 0;) {
+        ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The temporary file, its permissions, rename and (with flush) the flushes to disk of every atomic
+// write; fill writes the content into the open temporary file and returns false with errno set
+// when it fails.
+bool WriteAtomic(const std::string& path, const std::function<bool(int fd)>& fill, bool flush, std::string* error) {
     if (path.empty()) return Fail(error, "no file name", EINVAL);
     LeftOvers().RemoveFor(path);
     const std::string tmp = path + std::string(kTempMark) + std::string(kTempRandom, 'X');
@@ -151,18 +171,8 @@ bool SaveFileAtomic(const std::string& path, const void* data, size_t size, std:
         mode = 0666 & ~mask;
     }
     if (fchmod(fd, mode) != 0) return abandon("cannot set the permissions of " + std::string(name.data()));
-    const char* p = static_cast<const char*>(data);
-    for (size_t left = size; left > 0;) {
-        ssize_t n = write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return abandon("cannot write " + path);
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (fsync(fd) != 0) return abandon("cannot flush " + path);
+    if (!fill(fd)) return abandon("cannot write " + path);
+    if (flush && fsync(fd) != 0) return abandon("cannot flush " + path);
     if (close(fd) != 0) {
         int err = errno;
         unlink(name.data());
@@ -173,12 +183,49 @@ bool SaveFileAtomic(const std::string& path, const void* data, size_t size, std:
         unlink(name.data());
         return Fail(error, "cannot replace " + path, err);
     }
+    if (!flush) return true;
     int dir = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         fsync(dir);
         close(dir);
     }
     return true;
+}
+
+}  // namespace
+
+bool SaveFileAtomic(const std::string& path, const void* data, size_t size, std::string* error) {
+    return WriteAtomic(path, [&](int fd) { return WriteAll(fd, static_cast<const char*>(data), size); }, true, error);
+}
+
+bool CopyFileAtomic(const std::string& source, const std::string& target, std::string* error) {
+    int in = open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0) return Fail(error, "cannot open " + source, errno);
+    struct stat st {};
+    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(in);
+        return Fail(error, "cannot read " + source, EINVAL);
+    }
+    int readError = 0;
+    const bool ok = WriteAtomic(
+        target,
+        [&](int fd) {
+            char buf[65536];
+            for (;;) {
+                ssize_t n = read(in, buf, sizeof buf);
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) {
+                    readError = errno;
+                    return false;
+                }
+                if (n == 0) return true;
+                if (!WriteAll(fd, buf, static_cast<size_t>(n))) return false;
+            }
+        },
+        false, error);
+    close(in);
+    if (!ok && readError) return Fail(error, "cannot read " + source, readError);
+    return ok;
 }
 
 bool SaveFileAtomic(const std::string& path, std::string_view text, std::string* error) {

@@ -12,6 +12,9 @@
 // False with the reason in *error (when given) on failure; the old file is then untouched.
 bool SaveFileAtomic(const std::string& path, const void* data, size_t size, std::string* error = nullptr);
 bool SaveFileAtomic(const std::string& path, std::string_view text, std::string* error = nullptr);
+// The source's bytes written to target in the same way, a copy cut short leaving the old target;
+// not flushed to disk (a build's copies, which the next build makes again, are many).
+bool CopyFileAtomic(const std::string& source, const std::string& target, std::string* error = nullptr);
 
 // The whole file; false with the reason when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& content, std::string* error = nullptr);

@@ -241,19 +241,28 @@ bool CopyFileKeepTimes(const std::string& source, const std::string& target) {
     if (!fs::is_regular_file(source, ec)) return false;
     TFileTimes t;
     bool haveTimes = ReadFileTimes(source, t);  // before the copy reads the source and moves its access time
-    if (!fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec) || ec) return false;
+    // Through a temporary file: a copy cut short (a full disk, a kill) never stands as the target.
+    if (!CopyFileAtomic(source, target)) return false;
     if (haveTimes) WriteFileTimes(target, t);
     return true;
 }
 
-int CopyFolderEntries(const std::string& sourceFolder, const std::string& targetFolder, const TFileFilter& filter) {
-    if (!ForceFolder(targetFolder)) return -1;
+int CopyFolderEntries(const std::string& sourceFolder, const std::string& targetFolder, const TFileFilter& filter,
+                      std::string* failed) {
+    auto fail = [&](const std::string& name) {
+        if (failed) *failed = name;
+        return -1;
+    };
+    if (!ForceFolder(targetFolder)) return fail(targetFolder);
     int count = 0;
     for (const auto& e : Entries(sourceFolder)) {
         std::string name = e.path().filename().string();
         std::string source = Join(sourceFolder, name);
         if (filter && !filter(source)) continue;
-        CopyFileKeepTimes(source, Join(targetFolder, name));
+        std::error_code ec;
+        // Sub-folders and other entries that are no files are counted, not copied.
+        const std::string target = Join(targetFolder, name);
+        if (fs::is_regular_file(source, ec) && !CopyFileKeepTimes(source, target)) return fail(target);
         ++count;
     }
     return count;

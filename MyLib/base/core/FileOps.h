@@ -30,11 +30,14 @@ void DeleteFilesByExt(const std::string& folder, int depth, const std::string& e
 // Everything inside the folder goes; the folder stays.
 void EmptyFolder(const std::string& folder);
 
-// Copies over the target and gives it the source's times.
+// Copies over the target through a temporary file and gives it the source's times; false (the old
+// target kept) when the copy fails.
 bool CopyFileKeepTimes(const std::string& source, const std::string& target);
 // Every entry of the folder that the filter accepts (all without one), not recursive, copied with
 // CopyFileKeepTimes; the number tried (sub-folders included, which are not copied), or -1 when
-// the target cannot be made.
-int CopyFolderEntries(const std::string& sourceFolder, const std::string& targetFolder, const TFileFilter& filter);
+// the target cannot be made or a file cannot be copied (that folder's or file's name in *failed,
+// when given).
+int CopyFolderEntries(const std::string& sourceFolder, const std::string& targetFolder, const TFileFilter& filter,
+                      std::string* failed = nullptr);
 // CopyFolderEntries without a filter.
 int CopyFolderFiles(const std::string& sourceFolder, const std::string& targetFolder);

@@ -6,6 +6,8 @@
 #include "base/core/UserFolders.h"
 #include "base/core/TextBundle.h"
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 #include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
@@ -201,6 +203,36 @@ TEST(FileOps, CopiesKeepTimes) {
     EXPECT_EQ(TTestFolder::Read(dir / "jpegs/C.JPG"), "c");
     EXPECT_TRUE(fs::exists(dir / "jpegs/a.jpg"));
     EXPECT_FALSE(fs::exists(dir / "jpegs/b.txt"));
+}
+
+// A copy cut short (here by the file size limit, as by a full disk) leaves the old target whole
+// and no temporary file, and says which file failed.
+TEST(FileOps, ACopyCutShortKeepsTheOldTargetAndNamesTheFile) {
+    TTestFolder dir;
+    const std::string big(200000, 'n');
+    const std::string src = dir.Write("src/big.wasm", big);
+    dir.Write("src/small.js", "js");
+    const std::string dst = dir.Write("out/big.wasm", "old player");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved;
+    limit.rlim_cur = 50000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const bool copied = CopyFileKeepTimes(src, dst);
+    std::string failed;
+    const int folder = CopyFolderEntries(dir / "src", dir / "out", nullptr, &failed);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(folder, -1);
+    EXPECT_EQ(failed, dst);
+    EXPECT_EQ(TTestFolder::Read(dst), "old player");
+    for (const auto& e : fs::directory_iterator(dir / "out"))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+    // A target folder that cannot be made is named too.
+    EXPECT_EQ(CopyFolderEntries(dir / "src", src + "/x", nullptr, &failed), -1);
+    EXPECT_EQ(failed, src + "/x");
 }
 
 TEST(FileOps, ExtensionFilter) {

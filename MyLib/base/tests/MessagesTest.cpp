@@ -14,7 +14,6 @@ protected:
     }
     int FSaved = 2;
 };
-}  // namespace
 
 TEST_F(MessagesTest, TablesHaveAllRows) {
     for (int i = 0; i < kMessageCount; ++i) {
@@ -123,3 +122,5 @@ TEST_F(MessagesTest, WordTablesFollowTheLanguage) {
     EXPECT_EQ(SplitRowIntoArray(words, 2, "a\rb\rc\rd", 3), 3);
     EXPECT_EQ(words[0], "b");
 }
+
+}  // namespace

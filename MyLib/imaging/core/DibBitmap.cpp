@@ -68,6 +68,10 @@ void TDibBitmap::Allocate(int width, int height, int bitCount, bool fill) {
     if (bytes) {
         bits.reset(AllocateBlock(bytes));
         if (fill) std::memset(bits.get(), 0xFF, bytes);
+        // The bytes after a row's pixels are written to files as they stand: never the heap's.
+        const size_t used = (static_cast<size_t>(width) * bitCount + (fill ? 7 : 0)) / 8;
+        if (used < stride)
+            for (int y = 0; y < height; ++y) std::memset(bits.get() + stride * y + used, 0, stride - used);
     }
     FBits = std::move(bits);
     FWidth = width;

@@ -1,6 +1,6 @@
 #include "imaging/core/PictureSave.h"
 
-#include <sys/stat.h>
+#include <exception>
 
 #include "imaging/core/BmpCodec.h"
 #include "imaging/core/ColorQuantize.h"
@@ -18,10 +18,6 @@ void EncodeAny(const TDibBitmap& b, int quality, std::vector<uint8_t>& out) {
     std::unique_ptr<TDibBitmap> c = b.Clone();
     c->SetBitCount(24);
     EncodeJpeg(*c, quality, out);
-}
-bool FileExists(const std::string& name) {
-    struct stat st;
-    return ::stat(name.c_str(), &st) == 0;
 }
 }  // namespace
 
@@ -184,18 +180,23 @@ bool SaveBitmapByExt(const TDibBitmap* bitmap, const std::string& fileName, int 
                      TColor transparentColor, std::string* writtenName) {
     std::string ext = LowerExt(fileName);
     std::string name = fileName;
-    bool ok;
-    if (ext == ".png") {
-        ok = SaveBitmapPng(bitmap, name, transparentColor, transparent);
-    } else if (ext == ".bmp") {
-        if (!bitmap) return false;
-        bitmap->SaveToFile(name);
-        ok = FileExists(name);
-    } else if (ext == ".gif") {
-        ok = SaveBitmapGifPlain(bitmap, name);
-    } else {
-        if (ext != ".jpg") name = name.substr(0, name.size() - ext.size()) + ".jpg";
-        ok = SaveBitmapJpeg(name, bitmap, quality);
+    bool ok = false;
+    // A write that fails (a full disk, a folder that cannot be written) is no saved file.
+    try {
+        if (ext == ".png") {
+            ok = SaveBitmapPng(bitmap, name, transparentColor, transparent);
+        } else if (ext == ".bmp") {
+            if (!bitmap) return false;
+            bitmap->SaveToFile(name);
+            ok = true;
+        } else if (ext == ".gif") {
+            ok = SaveBitmapGifPlain(bitmap, name);
+        } else {
+            if (ext != ".jpg") name = name.substr(0, name.size() - ext.size()) + ".jpg";
+            ok = SaveBitmapJpeg(name, bitmap, quality);
+        }
+    } catch (const std::exception&) {
+        ok = false;
     }
     if (writtenName) *writtenName = ok ? name : std::string();
     return ok;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "imaging/core/BitmapConvert.h"
 #include "imaging/core/BmpCodec.h"
@@ -14,6 +16,40 @@ TEST(DibBitmap, StrideIsFourByteAlignedAndNewPixelsWhite) {
         EXPECT_EQ(b.Stride(), c.stride) << c.w << "x" << c.bits;
         for (int x = 0; x < c.w; ++x) EXPECT_EQ(b.PixelColor(x, 1), 0xFFFFFFu) << c.bits;
     }
+}
+
+// The bytes after each row's pixels go into written files: they are zero whatever the heap held,
+// with or without the white fill.
+TEST(DibBitmap, RowPaddingIsZeroWhenTheBitmapIsMade) {
+    struct Case { int w, bits; size_t used; };
+    const Case cases[] = {{1, 1, 1}, {9, 4, 5}, {5, 8, 5}, {3, 16, 6}, {1, 24, 3}, {5, 24, 15}, {7, 24, 21}};
+    for (const Case& c : cases)
+        for (bool fill : {true, false}) {
+            // Freed blocks of the same size full of other bytes, for the bitmap's block to reuse.
+            for (int i = 0; i < 4; ++i) {
+                std::unique_ptr<TDibBitmap> dirty = std::make_unique<TDibBitmap>(c.w, 3, c.bits, TDibBitmap::NoFill);
+                std::memset(dirty->ScanLine(0), 0xA5, dirty->ByteSize());
+            }
+            std::unique_ptr<TDibBitmap> b = fill ? std::make_unique<TDibBitmap>(c.w, 3, c.bits)
+                                                 : std::make_unique<TDibBitmap>(c.w, 3, c.bits, TDibBitmap::NoFill);
+            for (int y = 0; y < 3; ++y)
+                for (size_t i = c.used; i < b->Stride(); ++i)
+                    EXPECT_EQ(b->ScanLine(y)[i], 0) << c.w << "x" << c.bits << " fill " << fill << " row " << y;
+        }
+}
+
+TEST(DibBitmap, TheSamePixelsAlwaysGiveTheSameFile) {
+    std::vector<std::vector<uint8_t>> files;
+    for (uint8_t junk : {0x00, 0x5A, 0xFF}) {
+        { TDibBitmap dirty(5, 4, 24, TDibBitmap::NoFill); std::memset(dirty.ScanLine(0), junk, dirty.ByteSize()); }
+        TDibBitmap b(5, 4, 24, TDibBitmap::NoFill);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 5; ++x) b.SetPixelColor(x, y, uint32_t(x * 40 + y));
+        files.emplace_back();
+        b.SaveToMemory(files.back());
+    }
+    EXPECT_EQ(files[0], files[1]);
+    EXPECT_EQ(files[0], files[2]);
 }
 
 TEST(DibBitmap, OddDepthGivesDefaultFormat) {

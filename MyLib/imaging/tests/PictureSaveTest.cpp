@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "imaging/core/BitmapConvert.h"
@@ -86,6 +88,35 @@ TEST(PictureSave, ByExtensionGivesBackTheNameItWrote) {
     std::string written = "old";
     EXPECT_FALSE(SaveBitmapByExt(nullptr, dir + "/y.jpg", 90, false, 0, &written));
     EXPECT_EQ(written, "");
+}
+
+// A write that fails half-way (here the file size limit, as a full disk does) is reported, and the
+// file there before is kept whole.
+TEST(PictureSave, ByExtensionReportsAFailedWriteAndKeepsTheOldFile) {
+    std::string dir = ScratchDir("byext-fail");
+    auto small = PatternBitmap(2, 2);
+    auto large = PatternBitmap(200, 150);
+    for (const char* name : {"z.bmp", "z.png", "z.gif", "z.jpg"}) {
+        const std::string path = dir + "/" + name;
+        ASSERT_TRUE(SaveBitmapByExt(small.get(), path, 90, false, 0)) << name;
+        const std::vector<uint8_t> before = ReadBytes(path);
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = 600;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        std::string written = "old";
+        const bool ok = SaveBitmapByExt(large.get(), path, 100, false, 0, &written);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_FALSE(ok) << name;
+        EXPECT_EQ(written, "") << name;
+        EXPECT_EQ(ReadBytes(path), before) << name;
+        std::string written2 = "old";
+        EXPECT_FALSE(SaveBitmapByExt(small.get(), std::string("/nonexistent/dir/") + name, 90, false, 0, &written2));
+        EXPECT_EQ(written2, "") << name;
+    }
 }
 
 TEST(PictureSave, PngKeyColourAndRoundTrip) {

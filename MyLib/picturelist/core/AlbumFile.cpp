@@ -388,13 +388,20 @@ bool Count(const std::string& s, size_t left, size_t& out) {
     out = size_t(v);
     return true;
 }
+
+// A count that gives the file its shape (folders, groups, pictures): written as plain digits, so
+// any other text is a damaged file, never a count of 0.
+bool ShapeCount(const std::string& s, size_t left, size_t& out) {
+    int32_t v = 0;
+    return StrictDecimal(s, v) && Count(s, left, out);
+}
 }  // namespace
 
 int ParseListText(const std::vector<std::string>& L, TPicLS& doc, bool wantGroups, std::vector<std::string>* extra) {
     TMasterKey h;
     if (!ParseHeadLines(L, h)) return -1;
     size_t D = 0;
-    if (!Count(L[2], L.size() - 28, D)) return -1;
+    if (!ShapeCount(L[2], L.size() - 28, D)) return -1;
     std::vector<TDirMap> dirs;
     for (size_t i = 0; i < D; ++i) {
         auto f = SplitAt(L[28 + i], kSepField);
@@ -406,7 +413,7 @@ int ParseListText(const std::vector<std::string>& L, TPicLS& doc, bool wantGroup
     size_t at = 29 + D;
     if (at >= L.size()) return -1;
     size_t G = 0;
-    if (!Count(L[at], L.size() - at - 1, G)) return -1;
+    if (!ShapeCount(L[at], L.size() - at - 1, G)) return -1;
     ++at;
     std::vector<TSortPict> groups;
     size_t run = 0;
@@ -433,8 +440,8 @@ int ParseListText(const std::vector<std::string>& L, TPicLS& doc, bool wantGroup
     auto nm = SplitAt(L[at++], kSepList);
     size_t N = 0, M = 0;
     size_t left = L.size() - at;
-    if (!Count(nm[0], left, N)) return -1;
-    if (nm.size() > 1 && !Count(nm[1], left - N, M)) return -1;
+    if (!ShapeCount(nm[0], left, N)) return -1;
+    if (nm.size() > 1 && !ShapeCount(nm[1], left - N, M)) return -1;
     if (N + M + (M > 0 ? 1 : 0) > left) return -1;
     TPictList A, B;
     A.reserve(N);
@@ -507,6 +514,17 @@ int ReadListText(const std::string& path, TPicLS& doc, TAlbumTrailer* trailer, s
         if (doc.Table.Dirs.empty()) doc.Table.Dirs.push_back(TDirMap{folder, 0});
         else doc.Table.Dirs[0].Path = folder;
     }
+    // A picture in a folder the table does not hold would read as a missing file: the list is
+    // damaged, and the message says where.
+    for (const TPictList* l : {&doc.Table.Picts, &doc.Folded})
+        for (const auto& p : *l)
+            if (size_t(p->DirIndex) >= doc.Table.Dirs.size()) {
+                if (error)
+                    *error = "Damaged list file (the folder number " + std::to_string(p->DirIndex) + " of " +
+                             p->FileName + " is not among its " + std::to_string(doc.Table.Dirs.size()) +
+                             " folders): " + path;
+                return -1;
+            }
     if (trailer) *trailer = t;
     return maxId;
 }
@@ -585,16 +603,16 @@ bool ReadListHeader(const std::string& path, TMasterKey& header, int& n, int& m)
     TMasterKey h;
     if (!ParseHeadLines(L, h)) return false;
     size_t D = 0, G = 0;
-    if (!Count(L[2], L.size() - 28, D)) return false;
+    if (!ShapeCount(L[2], L.size() - 28, D)) return false;
     size_t at = 29 + D;
-    if (at >= L.size() || !Count(L[at], L.size() - at - 1, G)) return false;
+    if (at >= L.size() || !ShapeCount(L[at], L.size() - at - 1, G)) return false;
     at += 1 + G + 1;
     if (at >= L.size()) return false;
     auto nm = SplitAt(L[at++], kSepList);
     // The counts as the whole reading takes them.
     size_t N = 0, M = 0;
     const size_t left = L.size() - at;
-    if (!Count(nm[0], left, N) || (nm.size() > 1 && !Count(nm[1], left - N, M))) return false;
+    if (!ShapeCount(nm[0], left, N) || (nm.size() > 1 && !ShapeCount(nm[1], left - N, M))) return false;
     if (N + M + (M > 0 ? 1 : 0) > left) return false;
     n = int(N);
     m = int(M);

@@ -1,5 +1,7 @@
 #include "picturelist/core/MyPictList.h"
 
+#include <cstdio>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -256,6 +258,15 @@ bool TMyPictList::WriteCurrentList(const std::string& nameIn) {
     Doc.FilePath = path;
     if (OnBeforeSaving) OnBeforeSaving(*this, path);
     bool ok = false;
+    // An empty list under the name of a file that could not be read is no list that became empty:
+    // the file is kept as it is for the user to mend.
+    if (Doc.Table.Picts.empty() && FUnreadable.count(path)) {
+        FLastError = "The list file could not be read and is kept as it is: " + path;
+        WatchHeader();
+        return false;
+    }
+    // A list written under such a name moves the damaged file aside first.
+    const bool movedAside = FUnreadable.erase(path) && std::rename(path.c_str(), (path + ".damaged").c_str()) == 0;
     if (name == "_master") {
         Doc.Header.CacheThumbs = 0;
         if (Doc.Table.Picts.empty()) {
@@ -268,7 +279,7 @@ bool TMyPictList::WriteCurrentList(const std::string& nameIn) {
         }
         if (CleanUpOnSave && FMasterLoaded) CleanCache();
     } else {
-        bool isNew = !Exists(path);
+        bool isNew = !movedAside && !Exists(path);
         if (isNew || Doc.Header.AlbumKind != 128) {
             TPickedKeyData key;
             int code = 0;
@@ -303,8 +314,10 @@ bool TMyPictList::LoadListFile(const std::string& path) {
     if (Stem(path) == "_master") FMasterLoaded = read;
     if (!read) {
         FLastError = err;
+        if (Exists(path)) FUnreadable.insert(path);
         return false;
     }
+    FUnreadable.erase(path);
     Doc = std::move(doc);
     if (IsMaster()) RefreshMasterDriveIcons();
     std::string f;

@@ -2,6 +2,7 @@
 // The data object of a thumbnail list: its album folders, the current list set and the master list.
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,8 @@ private:
     TFolderImageRequest FFolderImage;
     int32_t FLastCoverId = -2, FLastCount = -1;
     std::string FLastError;
+    // List files that could not be read whole: an empty list saved under such a name keeps the file.
+    std::set<std::string> FUnreadable;
     TCoverMaker Cover();
     const std::vector<TDeviceIcon>& KeptIcons() const;
     int DriveIconOf(const std::string& folder) const;

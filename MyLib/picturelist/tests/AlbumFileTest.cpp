@@ -340,6 +340,11 @@ TEST(AlbumFile, CraftedFilesAreBounded) {
         return s;
     };
     const std::string day1 = "2^0^0^/home/u/Pictures/Trip/^", day2 = "1^0^0^/home/u/Pictures/Trip/day2/^";
+    // The header's first line 4997 times over: every line after it shifted.
+    std::string repeatedFirstLine;
+    const std::string first = g.substr(0, g.find('\n') + 1);
+    for (int i = 0; i < 4997; ++i) repeatedFirstLine += first;
+    repeatedFirstLine += g.substr(first.size());
     Case cases[] = {
         {"huge directory count", replaced("Trip/\n2\n", "Trip/\n99999999\n"), false, false},
         {"negative directory count", replaced("Trip/\n2\n", "Trip/\n-3\n"), false, false},
@@ -353,6 +358,13 @@ TEST(AlbumFile, CraftedFilesAreBounded) {
         {"huge folded count", replaced("Pict Info\n3^0\n", "Pict Info\n3^400000000\n"), false, false},
         {"huge extra count", replaced("\n0\nEOD\n", "\n2000000000\nEOD\n"), true, true},
         {"huge thumbnail size", replaced("a.jpg:4|", "a.jpg:7FFFFFFF|"), true, true},
+        // counts that are no numbers are damage, never counts of 0 (which read as an empty list)
+        {"directory count of words", replaced("Trip/\n2\n", "Trip/\nx\n"), false, false},
+        {"group count of words", replaced("Sort Info\n2\n", "Sort Info\nx\n"), false, false},
+        {"picture count of words", replaced("Pict Info\n3^0\n", "Pict Info\nabc^0\n"), false, false},
+        {"folded count of words", replaced("Pict Info\n3^0\n", "Pict Info\n3^z\n"), false, false},
+        {"first line repeated", repeatedFirstLine, false, false},
+        {"folder number past the folders", replaced("b:c.jpg:0|1|3|", "b:c.jpg:0|7|3|"), false, true},
     };
     for (const auto& c : cases) {
         WriteBytes(d / "X.jpe", Album(Body(c.Body), GoldenSection()));
@@ -361,6 +373,7 @@ TEST(AlbumFile, CraftedFilesAreBounded) {
         EXPECT_EQ(ReadListFile(doc, d / "X.jpe", &error), c.Loads) << c.Name;
         if (!c.Loads) {
             EXPECT_EQ(error.rfind("Damaged list file", 0), 0u) << c.Name << ": " << error;
+            EXPECT_NE(error.find(d / "X.jpe"), std::string::npos) << c.Name << ": " << error;
         }
         for (auto& p : doc.Table.Picts) EXPECT_LE(p->Thumb.size(), 4u) << c.Name;
         for (const auto& grp : doc.Groups) EXPECT_LE(grp.First, grp.Last + 1) << c.Name;

@@ -76,6 +76,43 @@ TEST(ListSet, SaveRegistersAndEmptyListRemoves) {
     EXPECT_TRUE(a.Entries().empty());
 }
 
+// A list file that cannot be read is no list that has become empty: an empty save under its name
+// keeps it, its side file and its entry; a save with pictures moves it aside as name.damaged.
+TEST(ListSet, AListThatCannotBeReadIsKeptBySaves) {
+    TAlbum a;
+    ASSERT_TRUE(a.Save(a.List, "Photos", {"a.jpg", "b.jpg"}));
+    const std::string path = a.Album("Photos.jpe");
+    Touch(a.Album("Photos.ini"));
+    // The folder count (the third text line) made a word.
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    std::string file(bytes.begin(), bytes.end());
+    size_t at = file.find(a.Dir / "pics/Photos");
+    ASSERT_NE(at, std::string::npos);
+    at = file.find('\n', file.find('\n', at) + 1) + 1;
+    ASSERT_TRUE(file[at] >= '0' && file[at] <= '9') << file.substr(at, 10);
+    file[at] = 'x';
+    WriteBytes(path, std::vector<uint8_t>(file.begin(), file.end()));
+
+    TMyPictList list;
+    list.MasterList = &a.Master;
+    list.SetAlbumFolders("tovarel", a.Dir.Path, "", "Trip");
+    EXPECT_FALSE(list.LoadListFile(path));
+    EXPECT_NE(list.LastError().find(path), std::string::npos) << list.LastError();
+    list.UseListName("Photos");
+    EXPECT_FALSE(list.SaveList());
+    EXPECT_NE(list.LastError().find(path), std::string::npos) << list.LastError();
+    const std::vector<uint8_t> after = ReadBytes(path);
+    EXPECT_EQ(std::string(after.begin(), after.end()), file);
+    EXPECT_TRUE(fs::exists(a.Album("Photos.ini")));
+    EXPECT_EQ(a.Entries(), (std::vector<std::string>{"Photos.jpe"}));
+
+    ASSERT_TRUE(a.Save(list, "Photos", {"a.jpg"}));
+    const std::vector<uint8_t> aside = ReadBytes(path + ".damaged");
+    EXPECT_EQ(std::string(aside.begin(), aside.end()), file);
+    TPicLS back;
+    EXPECT_TRUE(ReadListFile(back, path));
+}
+
 TEST(ListSet, RenameOnSaveAndSaveAs) {
     TAlbum a;
     ASSERT_TRUE(a.Save(a.List, "A", {"a.jpg"}));

@@ -32,6 +32,7 @@ protected:
         SaveFileAtomic(FFile, text);
     }
     // Starts the program; the message boxes shown meanwhile are read and closed as a user would.
+    // The start's messages come from the shown window, once its first paint's timer has run.
     void Start() {
         QTimer closer;
         QObject::connect(&closer, &QTimer::timeout, [this] {
@@ -43,6 +44,9 @@ protected:
         closer.start(20);
         FProgram = std::make_unique<TTovProgram>(std::vector<std::string>{});
         ASSERT_TRUE(FProgram->Start());
+        TNeoTov& window = *FProgram->MainWindow();
+        WaitUntil([&] { return window.StartTimer()->Enabled(); }, 20000);
+        WaitForStartTimer(window);
         QApplication::processEvents();
     }
     TNeoTov& W() { return *FProgram->MainWindow(); }

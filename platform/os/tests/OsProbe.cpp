@@ -1,6 +1,7 @@
 // A second program for the tests.
-//   os_probe instance FOLDER LOG SECONDS [PATH...]: takes the single-instance guard; the running
-//     one writes "running" and each handed-over path list to LOG, and ends after SECONDS.
+//   os_probe instance SETTINGS LOG SECONDS [PATH...]: takes the single-instance guard of the settings
+//     folder SETTINGS (lock and socket where the environment puts them); the running one writes
+//     "running" and each handed-over path list to LOG, and ends after SECONDS.
 //   os_probe busy ...: the same, and the running one's handler runs a nested event loop for 150 ms
 //     after writing each list, as a handler that opens folders and shows a window does; a call
 //     that comes while another runs writes "nested" first.
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::string logPath = argv[3];
     std::vector<std::string> paths(argv + 5, argv + argc);
-    auto guard = CheckSingleInstance("tovarel", paths, argv[2]);
+    auto guard = CheckSingleInstance("tovarel", argv[2], paths);
     if (!guard) return 0;
     std::ofstream(logPath, std::ios::app) << "running\n";
     static int depth = 0;

@@ -80,8 +80,6 @@ protected:
     std::vector<std::string> FTraces, FBefore, FComplete, FBlocked, FWindows;
 };
 
-}  // namespace
-
 TEST_F(WebView, MoviePlaysAndReportsThroughExternalInterface) {
     WriteTraceMovie(File("a movie.swf"), "hello from the movie", "", 0x3366CC);
     ASSERT_TRUE(FView->Navigate(File("a movie.swf")));
@@ -257,3 +255,5 @@ TEST_F(WebView, AMovieAskedForBeforeTheEmulatorIsReadyStillStarts) {
     EXPECT_EQ(started, std::vector<std::string>{File("early.swf")});
     EXPECT_TRUE(FView->PlayerReady());
 }
+
+}  // namespace

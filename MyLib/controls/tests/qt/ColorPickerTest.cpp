@@ -30,8 +30,6 @@ protected:
     std::unique_ptr<TColorPickerForm> picker;
 };
 
-}  // namespace
-
 TEST_F(Picker, FieldBarAndBoxesFollowEachOther) {
     Open(RGBToColor(255, 0, 0), csHue);
     EXPECT_EQ(picker->SelectedCell(), 0);  // red is custom colour 0
@@ -114,3 +112,5 @@ TEST_F(Picker, DialogRunsWithAStateTextAndStoresItsLanguage) {
     dialog.OnShowForm = [](TColorPickerForm* f) { QTimer::singleShot(0, f, [f] { f->CancelBtn->click(); }); };
     EXPECT_FALSE(dialog.Execute());
 }
+
+}  // namespace

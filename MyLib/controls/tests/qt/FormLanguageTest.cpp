@@ -74,8 +74,6 @@ protected:
     TShadowLabel* ownedLabel;
 };
 
-}  // namespace
-
 TEST_F(FormLanguage, EnglishSwitchesEveryControlByItsOwnRule) {
     SetFormLanguage(form.get(), 1);
     // Caption pairs, skinned buttons and hints turn "@" into a line break.
@@ -154,14 +152,12 @@ TEST_F(FormLanguage, ActiveLookSkipsHiddenControlsAndPlainPanels) {
     EXPECT_TRUE(label->Enabled());
 }
 
-namespace {
 // A class built elsewhere that descends from a class already in the chain.
 class TLaterControl : public TMacPrime {
 public:
     using TMacPrime::TMacPrime;
     int Switched = -1;
 };
-}  // namespace
 
 TEST_F(FormLanguage, ClassesBuiltLaterJoinTheChainAtTheirRank) {
     auto* later = Add<TLaterControl>(0, 0, 50, 20);
@@ -176,3 +172,5 @@ TEST_F(FormLanguage, ClassesBuiltLaterJoinTheChainAtTheirRank) {
     EXPECT_EQ(prime->Caption(), "Base");
     EXPECT_FALSE(chain.Run(blButton, 1));
 }
+
+}  // namespace

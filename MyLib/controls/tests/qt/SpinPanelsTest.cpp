@@ -32,8 +32,6 @@ protected:
 using Panels = ControlsTest;
 using TextControls = ControlsTest;
 
-}  // namespace
-
 TEST_F(Spins, TypedValueIsClampedOnEnterAndWhileTyping) {
     auto* s = AddSpin(10, 100);
     ShowForm();
@@ -214,3 +212,5 @@ TEST_F(TextControls, LogListAddsFormattedLinesAndSelectsTheLast) {
     QTest::mouseClick(log->viewport(), Qt::LeftButton, Qt::NoModifier, log->visualItemRect(log->item(0)).center());
     EXPECT_EQ(log->Text(), "1 of ten");
 }
+
+}  // namespace

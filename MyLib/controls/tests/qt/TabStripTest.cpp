@@ -19,8 +19,6 @@ protected:
     std::vector<int> selected;
 };
 
-}  // namespace
-
 TEST_F(TabStrip, TakesTheSkinHeightAndTheTabsWidth) {
     TMWinTab* tab = MakeTabs("AAAA+BBBB+CCCC");
     EXPECT_EQ(tab->Height(), 18);
@@ -100,3 +98,5 @@ TEST_F(TabStrip, TheMarginBandComesFromTheSharedBackground) {
     tab->SetSharedBackground(&smallSlot, TPoint{0, 0});
     tab->Rebuild();
 }
+
+}  // namespace

@@ -26,7 +26,6 @@ class MacFrame : public ViewTest {
 protected:
     static TColor At(const TMacFrame* f, int x, int y) { return TColor(f->FrameScan().Bitmap->PixelColor(x, y)); }
 };
-}  // namespace
 
 TEST_F(MacFrame, PictureShrinksIntoTheMarginsCentred) {
     auto* f = Add<TMacFrame>(0, 0, 58, 40);
@@ -189,3 +188,5 @@ TEST_F(MacFrame, AcceleratorAndMouseReachTheFramesHooks) {
         if (s != "paint") mouse.push_back(s);
     EXPECT_EQ(mouse, (std::vector<std::string>{"down 10,12", "up 10,12"}));
 }
+
+}  // namespace

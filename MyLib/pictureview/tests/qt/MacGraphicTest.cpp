@@ -22,7 +22,6 @@ protected:
 };
 
 int Lightness(QColor c) { return c.red() + c.green() + c.blue(); }
-}  // namespace
 
 TEST_F(MacGraphic, PictureIsACopyAndFeedsTheDisplayBitmapLazily) {
     auto* g = Add<TOpenGraphic>(0, 0, 100, 100);
@@ -125,3 +124,5 @@ TEST_F(MacGraphic, AltWithTheAcceleratorReachesTheControlOnlyWithKeysEnabled) {
     QTest::keyClick(form.get(), Qt::Key_G, Qt::AltModifier);
     EXPECT_EQ(clicks, 1);
 }
+
+}  // namespace

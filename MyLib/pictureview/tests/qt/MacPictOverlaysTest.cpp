@@ -45,8 +45,6 @@ protected:
     TManualTimeSource* clock = nullptr;
 };
 
-}  // namespace
-
 TEST_F(MacPictOverlays, WhiteSkyBlinksBlackEveryOtherPhase) {
     ShowForm();
     auto* c = Load(Sky());
@@ -243,3 +241,5 @@ TEST_F(MacPictOverlays, PanelModeKeepsWhatTheOwnerDrew) {
     c->RecomposeView();
     EXPECT_NE(c->ViewBitmap()->PixelColor(200, 150), 0x123456u);
 }
+
+}  // namespace

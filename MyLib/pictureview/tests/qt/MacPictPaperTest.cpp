@@ -69,8 +69,6 @@ void ExpectInside(const TRect& inner, const TRect& outer, int slack) {
     EXPECT_LE(inner.Bottom, outer.Bottom + slack);
 }
 
-}  // namespace
-
 TEST_F(MacPictPaper, PictureIsLaidOutInsideThePrintableArea) {
     UsePrinter("canvas-unused.pdf");
     auto* c = Add<TMacPict>(0, 0, 400, 300);
@@ -242,12 +240,10 @@ TEST_F(MacPictPaper, PrintedSkinFramesThePictureOnWhite) {
     EXPECT_EQ(c->ViewBitmap()->PixelColor(5, 5), corner);
 }
 
-namespace {
 struct TDragFiles : TPictDragStarter {
     std::vector<std::string> Files;
     void StartFileDrag(TMacPict*, const std::vector<std::string>& files) override { Files = files; }
 };
-}  // namespace
 
 TEST_F(MacPictPaper, SnapshotOfAPaperStateIsNamedAfterIt) {
     UsePrinter("canvas-unused.pdf");
@@ -271,3 +267,5 @@ TEST_F(MacPictPaper, SnapshotOfAPaperStateIsNamedAfterIt) {
         EXPECT_EQ(drag.Files[0].rfind(dir.Path + k.base, 0), 0u) << drag.Files[0];
     }
 }
+
+}  // namespace

@@ -41,8 +41,6 @@ void ExpectNear(TPoint got, TPoint want, int tolerance) {
     EXPECT_NEAR(got.Y, want.Y, tolerance) << "y";
 }
 
-}  // namespace
-
 TEST_F(MacPictPlayback, FramesPanToTheNextAreaRestAndRunBack) {
     auto* c = Playable(10, 2);
     EXPECT_EQ(c->AreaFrameCount(), 12);
@@ -215,3 +213,5 @@ TEST_F(MacPictPlayback, LoadEffectsOfATimerStartedFromOutside) {
     clock->Advance(60);
     EXPECT_EQ(c->Timer(), nullptr);
 }
+
+}  // namespace

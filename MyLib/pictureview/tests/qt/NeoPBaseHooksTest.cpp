@@ -13,7 +13,6 @@ protected:
         return RGB(p[2], p[1], p[0]);
     }
 };
-}  // namespace
 
 TEST_F(NeoPBaseHooks, DrawingEventsFrameTheRender) {
     auto* v = Add<TNeoPBase>(0, 0, 200, 150);
@@ -185,3 +184,5 @@ TEST_F(NeoPBaseHooks, TheShiftMouseKeyDivertsTheMouseToTheHandler) {
         }
     }
 }
+
+}  // namespace

@@ -19,7 +19,6 @@ protected:
         return RGB(p[2], p[1], p[0]);
     }
 };
-}  // namespace
 
 TEST_F(ToneEffecterViews, ViewStateAndBufferChoiceDriveTheTwoViews) {
     auto* mid = Add<TMyPBase>(0, 0, 120, 100);
@@ -63,3 +62,5 @@ TEST_F(ToneEffecterViews, ViewStateAndBufferChoiceDriveTheTwoViews) {
     EXPECT_EQ(list->Items().Count(), 0);
     for (TBmpScan* s : {&b0, &b1, &result, &src, &dst}) FreeScan(*s);
 }
+
+}  // namespace

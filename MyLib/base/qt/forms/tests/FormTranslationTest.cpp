@@ -66,8 +66,6 @@ protected:
 
 std::vector<std::string> Items(TComboBox* c) { return c->Items().ToVector(); }
 
-}  // namespace
-
 TEST_F(Translation, SectionOfTheFormIsApplied) {
     std::vector<std::string> lines = {
         ">NeoTov",
@@ -160,3 +158,5 @@ TEST(MenuHelpers, UnnamedLeavesAreFreedAndTheMenuCleared) {
     FreeUnnamedMenuItems(nullptr);
     CloseAndReleaseForm(nullptr);
 }
+
+}  // namespace
