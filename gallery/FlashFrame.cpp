@@ -1,6 +1,8 @@
 #include "gallery/FlashFrame.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "base/core/AtomicFile.h"
 #include "base/core/Numbers.h"
@@ -90,10 +92,12 @@ void TFlashFrame::ProcessMessages() {
     FPumping = false;
 }
 
-int TFlashFrame::TitleFontSize() const { return static_cast<int>(Round(FontHeader.Size * 26 / 19.0)); }
+int TFlashFrame::TitleFontSize() const {
+    return FTitleSize > 0 ? FTitleSize : static_cast<int>(Round(FontHeader.Size * 26 / 19.0));
+}
 
 std::string TFlashFrame::TitleText() const {
-    std::string text = FlashHeader.SWFTitle;
+    std::string text = FTitleSize > 0 ? FTitleText : FlashHeader.SWFTitle;
     if (!text.empty() && (FontHeader.Bold || FontHeader.Italic)) text += " ";
     return text;
 }
@@ -101,17 +105,49 @@ std::string TFlashFrame::TitleText() const {
 void TFlashFrame::MeasureTitle(int& width, int& height) const {
     width = height = 0;
     if (!FlashHeader.SWFTitleOn || FlashHeader.SWFTitle.empty()) return;
+    MeasureTitleText(TitleText(), TitleFontSize(), width, height);
+}
+
+void TFlashFrame::MeasureTitleText(const std::string& text, int size, int& width, int& height) const {
+    width = height = 0;
     // The face, size and text the title is drawn with, rounded as the movie measures its texts.
     TSystemFont font(MakeFontDescription(FontHeader.Name, FontHeader.Bold, FontHeader.Italic, false, 1));
     if (!font.IsOpen()) return;
     int w = 0, h = 0;
-    font.TextExtent(Utf8ToCodePoints(TitleText()), w, h);
-    const double twips = TitleFontSize() * 20.0;
+    font.TextExtent(Utf8ToCodePoints(text), w, h);
+    const double twips = size * 20.0;
     width = static_cast<int>(Round(Round(w / 1024.0 * twips) / 20.0));
     height = static_cast<int>(Round(Round(h / 1024.0 * twips) / 20.0));
 }
 
+void TFlashFrame::FitTitle(int room) {
+    const int full = TitleFontSize();
+    const std::string tail = FontHeader.Bold || FontHeader.Italic ? " " : "";
+    const std::string title = FlashHeader.SWFTitle;
+    int w = 0, h = 0;
+    // Smaller, down to half the size; then cut at a character with an ellipsis.
+    for (int size = full - 1; size >= (full + 1) / 2; --size) {
+        MeasureTitleText(title + tail, size, w, h);
+        if (w <= room) {
+            FTitleSize = size;
+            FTitleText = title;
+            return;
+        }
+    }
+    FTitleSize = std::max(1, (full + 1) / 2);
+    std::vector<size_t> starts;  // byte offsets where the title's characters start
+    for (size_t i = 0; i < title.size(); ++i)
+        if ((static_cast<unsigned char>(title[i]) & 0xC0) != 0x80) starts.push_back(i);
+    for (size_t n = starts.size(); n-- > 0;) {
+        FTitleText = title.substr(0, starts[n]) + "…";
+        MeasureTitleText(FTitleText + tail, FTitleSize, w, h);
+        if (w <= room) return;
+    }
+}
+
 void TFlashFrame::LayoutMovie() {
+    FTitleSize = 0;
+    FTitleText.clear();
     TLayoutInput in;
     in.Header = &FlashHeader;
     in.Style = SWFStyle;
@@ -119,6 +155,12 @@ void TFlashFrame::LayoutMovie() {
     MeasureTitle(in.TitleWd, in.TitleHt);
     in.HasCredit = CreditON && !Credit.empty();
     Layout = ComputeGalleryLayout(in);
+    // A title wider than its room is drawn smaller (the room does not depend on the title's height).
+    if (in.TitleWd > Layout.TitleRoom && in.TitleHt > 0) {
+        FitTitle(Layout.TitleRoom);
+        MeasureTitle(in.TitleWd, in.TitleHt);
+        Layout = ComputeGalleryLayout(in);
+    }
     FlashHeader.CellWd = Layout.CellWd;
     FlashHeader.CellHt = Layout.CellHt;
     FrThumb = Layout.FrThumb;

@@ -167,7 +167,8 @@ public:
     void LayoutMovie();
     // Title extent in pixels as it is drawn (0, 0 without a title).
     void MeasureTitle(int& width, int& height) const;
-    // The title font's size and the text drawn in it (a blank after a slanted or bold title).
+    // The title font's size and the text drawn in it (a blank after a slanted or bold title): after
+    // a layout, a title wider than its room is smaller, down to half its size, then cut with "…".
     int TitleFontSize() const;
     std::string TitleText() const;
 
@@ -196,7 +197,13 @@ private:
     bool CompileTestScript(TFlashMovie& movie, const std::string& scriptFile);
     bool FinishTestMovie(TFlashMovie& movie, const std::string& movieFile);
 
+    void MeasureTitleText(const std::string& text, int size, int& width, int& height) const;
+    void FitTitle(int room);
+
     int FSWFPS = 30;
+    // The title as the last layout fitted it (size 0: as set).
+    int FTitleSize = 0;
+    std::string FTitleText;
     std::string FActionFile;
     std::string FURLFile;
     std::string FSecurityFile;

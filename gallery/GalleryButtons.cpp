@@ -174,7 +174,11 @@ void TGalleryStage::BuildCtrlGlyph(TFlashSprite* s, int glyph, int W, int H) {
 TFlashButton* TGalleryStage::MakeCtrlButton(int W, int glyph, int H) {
     TFlashSprite* s = M.AddSprite();
     TFlashShape* base = M.AddRoundRect(0, 0, W, H, 1);
-    base->SetSolidColor(ButtonBase);
+    // The white glyphs stay readable on a light stage behind the bar.
+    const uint32_t stage = F.FlashHeader.ColorStage;
+    const int r = stage & 0xFF, g = (stage >> 8) & 0xFF, b = (stage >> 16) & 0xFF;
+    const bool light = 2126 * r + 7152 * g + 722 * b > 10000 * 150;
+    base->SetSolidColor(light ? MakeSWFRGBA(20, 20, 20, 176) : ButtonBase);
     s->PlaceObject(base, 1);
     BuildCtrlGlyph(s, glyph, W, H);
     return MakeSpriteButton(s, W, H);

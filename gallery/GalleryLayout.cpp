@@ -49,9 +49,6 @@ TGalleryLayout ComputeGalleryLayout(const TLayoutInput& in) {
     if (HasNumBand(in.NumMenuFlags)) T.Bottom += L.NumTop + L.NumBot;
 
     int titleT = 0, titleP = 0;
-    // A rectangle beside the one that carries the title starts after the title when the title is
-    // the wider: the title's end is never drawn under the photo or the thumbnails.
-    auto rightOfTitle = [&](const TRect& holder) { return std::max(holder.Right, holder.Left + L.TitleWd); };
     auto titleOnT = [&] {
         if (L.TitleHt > 0) { T.Bottom += L.TitleHt; titleT = L.TitleHt; }
     };
@@ -74,13 +71,13 @@ TGalleryLayout ComputeGalleryLayout(const TLayoutInput& in) {
         case TSWFStyle::CSTHUMB_LEFT:
             titleOnT();
             OffsetRectInPlace(T, L.OX, L.OY);
-            MoveTo(P, rightOfTitle(T) + gap, T.Top);
+            MoveTo(P, T.Right + gap, T.Top);
             CenterRectsOnAxis(T, P, false);
             break;
         case TSWFStyle::CSTHUMB_RIGHT:
             titleOnP();
             OffsetRectInPlace(P, L.OX, L.OY);
-            MoveTo(T, rightOfTitle(P) + gap, P.Top);
+            MoveTo(T, P.Right + gap, P.Top);
             CenterRectsOnAxis(T, P, false);
             break;
         case TSWFStyle::CSTHUMB_BACK:
@@ -111,8 +108,11 @@ TGalleryLayout ComputeGalleryLayout(const TLayoutInput& in) {
         L.TitleX = P.Left;
         L.TitleY = P.Top;
     }
-    // A title wider than the gallery widens the movie, so that its end is not cut.
-    if (titleT > 0 || titleP > 0) U.Right = std::max(U.Right, L.TitleX + L.TitleWd);
+    // The title's room: the rectangle it heads where the other one stands beside it, else the
+    // gallery's width from the title on.
+    if (titleT > 0 && in.Style == TSWFStyle::CSTHUMB_LEFT) L.TitleRoom = T.Right - T.Left;
+    else if (titleP > 0 && in.Style == TSWFStyle::CSTHUMB_RIGHT) L.TitleRoom = P.Right - P.Left;
+    else if (titleT > 0 || titleP > 0) L.TitleRoom = U.Right - L.TitleX;
     T.Top += titleT;
     P.Top += titleP;
     if (HasNumBand(in.NumMenuFlags)) {

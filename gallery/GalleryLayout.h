@@ -14,6 +14,9 @@ struct TGalleryLayout {
     int OX = 5, OY = 5;
     int TitleWd = 0, TitleHt = 0;
     int TitleX = 0, TitleY = 0;
+    // The width the title may take without running over the photo, the thumbnails or the stage's
+    // edge (0 without a title).
+    int TitleRoom = 0;
     int NumTop = 25, NumBot = 25;
     int CellWd = 0, CellHt = 0;
     int PadX = 0, PadY = 0;

@@ -289,7 +289,8 @@ TFlashSprite* TGalleryStage::MakeHintBox() {
     }
     TFlashSprite* s = M.AddSprite();
     TFlashShape* box = M.AddRoundRect(0, 0, tw + 6, th + 6, 4);
-    box->SetLinearGradient(MakeSWFRGBA(50, 50, 50, 64), MakeSWFRGBA(255, 204, 0, 144), 90);
+    // Dark enough behind the white hint over a light stage or a bright photo.
+    box->SetLinearGradient(MakeSWFRGBA(50, 50, 50, 208), MakeSWFRGBA(140, 105, 0, 224), 90);
     // A sprite of its own, so the script can widen it to a text the player draws wider.
     s->PlaceObject(SpriteWith(box, 0, 0), 1)->SetName("HintBack");
     TFlashPlaceObject* line = s->PlaceObject(MakeLineText(tw, th, 2, false), 2);

@@ -121,6 +121,110 @@ TEST(GalleryLayout, TitleReservedAtTheSizeItIsDrawn) {
     }
 }
 
+namespace {
+
+const TSWFStyle AllStyles[] = {TSWFStyle::CSTHUMB_TOP,  TSWFStyle::CSTHUMB_BOTTOM, TSWFStyle::CSTHUMB_LEFT,
+                               TSWFStyle::CSTHUMB_RIGHT, TSWFStyle::CSTHUMB_BACK,  TSWFStyle::CSTHUMB_NONE,
+                               TSWFStyle::CSTHUMB_ONLY};
+
+}  // namespace
+
+// A title wider than its room never widens the movie: it is drawn smaller, down to half its size,
+// and beyond that cut with an ellipsis; a title that fits keeps its size and text.
+TEST(GalleryLayout, TitleWiderThanItsRoomIsDrawnSmallerThenCut) {
+    const struct {
+        std::string Title;
+        bool Smaller, Cut;
+    } titles[] = {{"Photo", false, false},  // what it does in the 654 pixels of the default style
+                  {"Holiday pictures from the lakes and the hills", true, false},
+                  {std::string(60, 'W'), true, true},
+                  {"京都の写真、春の京都の写真、夏の京都の写真、秋の京都の写真", true, false}};
+    for (TSWFStyle style : AllStyles) {
+        TFlashFrame plain;
+        Prepare(plain, style, 13);
+        plain.LayoutMovie();
+        for (const auto& t : titles) {
+            TFlashFrame f;
+            Prepare(f, style, 13);
+            f.FlashHeader.SWFTitleOn = true;
+            f.FlashHeader.SWFTitle = t.Title;
+            const int full = f.TitleFontSize();
+            f.LayoutMovie();
+            SCOPED_TRACE(std::to_string(static_cast<int>(style)) + " " + t.Title);
+            int tw = 0, th = 0;
+            f.MeasureTitle(tw, th);
+            ASSERT_GT(th, 0) << "no font for the title";
+            EXPECT_EQ(f.Layout.Width, plain.Layout.Width);
+            EXPECT_EQ(f.Layout.TitleWd, tw);
+            EXPECT_LE(tw, f.Layout.TitleRoom);
+            EXPECT_GE(f.TitleFontSize(), (full + 1) / 2);
+            const std::string text = f.TitleText();
+            const bool cut = text.size() >= 3 && text.compare(text.size() - 3, 3, "…") == 0;
+            if (cut) {
+                EXPECT_EQ(f.TitleFontSize(), (full + 1) / 2);
+            }
+            if (style == TSWFStyle::CSTHUMB_BOTTOM) {
+                EXPECT_EQ(f.TitleFontSize() < full, t.Smaller);
+                EXPECT_EQ(cut, t.Cut) << text;
+            }
+            if (cut) {
+                EXPECT_EQ(t.Title.compare(0, text.size() - 3, text, 0, text.size() - 3), 0) << text;
+            } else {
+                EXPECT_EQ(text, t.Title);
+            }
+        }
+    }
+}
+
+// Beside the thumbnails or the photo the title's room ends where the other rectangle starts.
+TEST(GalleryLayout, TitleBesideTheOtherRectangleKeepsToItsOwn) {
+    for (TSWFStyle style : {TSWFStyle::CSTHUMB_LEFT, TSWFStyle::CSTHUMB_RIGHT}) {
+        TFlashFrame f;
+        Prepare(f, style, 13);
+        f.FlashHeader.SWFTitleOn = true;
+        f.FlashHeader.SWFTitle = "A title a good deal wider than the column of thumbnails";
+        f.LayoutMovie();
+        const TLayoutRect& other = style == TSWFStyle::CSTHUMB_LEFT ? f.FrImg : f.FrThumb;
+        SCOPED_TRACE(static_cast<int>(style));
+        EXPECT_LE(f.Layout.TitleX + f.Layout.TitleWd, other.Left - 3);
+    }
+}
+
+// At the smallest and the largest sizes every area and the title lie inside the movie, and the
+// title stays clear of the areas below it.
+TEST(GalleryLayout, SmallestAndLargestSizesStayInsideTheMovie) {
+    const struct {
+        int Photo, Thumb, ColRow;
+    } sizes[] = {{64, 20, 1}, {64, 20, 50}, {3000, 320, 1}, {3000, 320, 50}, {64, 320, 1}, {3000, 20, 50}};
+    for (TSWFStyle style : AllStyles) {
+        for (const auto& z : sizes) {
+            TFlashFrame f;
+            f.FlashHeader.PhotoWd = f.FlashHeader.PhotoHt = z.Photo;
+            f.FlashHeader.ThumbWd = f.FlashHeader.ThumbHt = z.Thumb;
+            f.FlashHeader.COLNUM = f.FlashHeader.ROWNUM = z.ColRow;
+            Prepare(f, style, 13);
+            f.FlashHeader.SWFTitleOn = true;
+            f.FlashHeader.SWFTitle = "Photo Gallery";
+            f.LayoutMovie();
+            SCOPED_TRACE(std::to_string(static_cast<int>(style)) + " " + std::to_string(z.Photo) + " " +
+                         std::to_string(z.Thumb) + " " + std::to_string(z.ColRow));
+            const TGalleryLayout& L = f.Layout;
+            for (const TLayoutRect& r : {f.FrImg, f.FrThumb}) {
+                EXPECT_GE(r.Left, 0);
+                EXPECT_GE(r.Top, 0);
+                EXPECT_LE(r.Right, L.Width);
+                EXPECT_LE(r.Bottom, L.Height);
+            }
+            EXPECT_GE(L.TitleX, 0);
+            EXPECT_LE(L.TitleX + L.TitleWd, L.Width);
+            EXPECT_LE(L.TitleWd, L.TitleRoom);
+            const bool onThumbs = style == TSWFStyle::CSTHUMB_TOP || style == TSWFStyle::CSTHUMB_LEFT ||
+                                  style == TSWFStyle::CSTHUMB_BACK || style == TSWFStyle::CSTHUMB_ONLY;
+            EXPECT_LE(L.TitleY + L.TitleHt, onThumbs ? f.FrThumb.Top : f.FrImg.Top);
+        }
+    }
+}
+
 TEST(GalleryLayout, CreditAddsTwelveOnlyWithText) {
     TFlashFrame f;
     Prepare(f, TSWFStyle::CSTHUMB_BOTTOM, 12);

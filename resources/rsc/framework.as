@@ -119,9 +119,11 @@ function ShowHint(n, bar, onPageBar, shift) {
     }
     var x = _root._xmouse - 5;
     if (shift) x -= HintBox._width - 10;
-    HintBox._x = x;
-    if (onPageBar) HintBox._y = bar._y - bar._height - 3;
-    else HintBox._y = bar._y - HintBox._height - 3;
+    var y = onPageBar ? bar._y - bar._height - 3 : bar._y - HintBox._height - 3;
+    // Inside the stage: below the bar when there is no room above it.
+    if (y < 0) y = bar._y + bar._height + 3;
+    HintBox._x = Math.max(0, Math.min(x, FMovieWd - HintBox._width));
+    HintBox._y = Math.max(0, Math.min(y, FMovieHt - HintBox._height));
     HintBox._visible = true;
     Report("hint " + t);
 }
