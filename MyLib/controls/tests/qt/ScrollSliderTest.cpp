@@ -36,8 +36,6 @@ TMyScrollBar* SkinnedBar(ClockedControls& t, TMyScrollBar* bar, TNeoBlue& skins)
     return bar;
 }
 
-}  // namespace
-
 TEST_F(ScrollBars, ThumbDragPageClicksWheelAndKeys) {
     auto* bar = SkinnedBar(*this, Add<TMyScrollBar>(10, 10, 300, 40), *skins);
     ShowForm();
@@ -319,3 +317,5 @@ TEST_F(Sliders, ArrowKeysStepBetweenMarkedRanges) {
     Key(s, Qt::Key_Right);
     EXPECT_EQ(s->Position(), 11);
 }
+
+}  // namespace
