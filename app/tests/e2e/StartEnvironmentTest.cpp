@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -38,7 +39,17 @@ TEST(StartEnvironment, MachineNotesAreToldFromMessagesThatMatter) {
 TEST(StartEnvironment, TheProgramStartsFromABareTerminalWithItsWindowAndNoNoise) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "no X display";
     const std::string folder = PictureFolder("bare", 3);
+    // Without a runtime folder the program's guard is named by its settings folder: one of its own.
+    const std::filesystem::path home = Home() / "bare-home";
+    for (const char* sub : {"config/tovarel", "data", "tmp"}) std::filesystem::create_directories(home / sub);
+    // As a later session of its user (the test program's settings, written at its start).
+    std::filesystem::copy_file(TTovFolders::ForProgram().SettingsFile, home / "config/tovarel/tovarel.ini",
+                               std::filesystem::copy_options::overwrite_existing);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", QString::fromStdString(home.string()));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString((home / "config").string()));
+    env.insert("XDG_DATA_HOME", QString::fromStdString((home / "data").string()));
+    env.insert("TMPDIR", QString::fromStdString((home / "tmp").string()));
     env.remove("QTWEBENGINE_DISABLE_SANDBOX");
     env.remove("QTWEBENGINE_CHROMIUM_FLAGS");
     env.remove("XDG_RUNTIME_DIR");

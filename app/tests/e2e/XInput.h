@@ -85,6 +85,7 @@ public:
     }
 
     static constexpr uint32_t XK_Control_L = 0xFFE3;
+    static constexpr uint32_t XK_Return = 0xFF0D;
 
 private:
     void Flush() {
