@@ -163,8 +163,6 @@ bool TPListThumbs::OpenFolder(const std::string& folder) {
     if (!std::filesystem::is_directory(folder, ec)) return false;
     FFolders = {IncludeTrailingPathDelimiter(folder)};
     FList->OpenFolder(FFolders.front());
-    // The scan has begun: what stood for the old folder's contents goes now, not at its first picture.
-    Changed();
     return true;
 }
 
