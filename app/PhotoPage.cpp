@@ -551,7 +551,10 @@ void TPhotoPage::LayOutToolBars() {
     TCanvas measure;
     measure.Font().Assign(LBCurPrj->Font());
     const int needed = measure.TextWidth(LBCurPrj->Caption()) + 2;
-    LBCurPrj->SetBounds(x + 4, LBCurPrj->Top(), std::max(0, std::min(needed, end - x - 4)), LBCurPrj->Height());
+    const int room = std::max(0, std::min(needed, end - x - 4));
+    LBCurPrj->SetBounds(x + 4, LBCurPrj->Top(), room, LBCurPrj->Height());
+    // A name without room for it shows in the status bar alone.
+    LBCurPrj->SetVisible(room >= needed);
 }
 
 void TPhotoPage::FinishCreation() {
