@@ -178,7 +178,6 @@ bool TPListThumbs::OpenFolder(const std::string& folder) {
     FFolders.resize(std::min<size_t>(FFolders.size(), 1));
     if (!FList->OpenTreeFolder(path)) return false;
     FFolders = {path};
-    // The list has begun: what stood for the old folder's contents goes now, not at its first picture.
     Changed();
     return true;
 }

@@ -287,8 +287,7 @@ void TPhotoPage::MyShell1MouseDown(TObject*, TMouseButton Button, TShiftState, i
 
 void TPhotoPage::UpdateAddButtons() {
     const bool any = FMacThumb->PictureCount() > 0;
-    // The hint waits for the scan's end: a folder being read is not empty yet.
-    SubMacThumb->SetVisible(FMacThumb->Count() == 0 && !FMacThumb->ThreadsRunning(false));
+    SubMacThumb->SetVisible(FMacThumb->Count() == 0);
     BtAdd->SetEnabled(any);
     BtAddAll->SetEnabled(any);
     for (const char* n : {"MnAdd", "MnAddAsNew", "MnAddAllAsNew"}) FWindow.SetMenuEnabled(n, any);
@@ -546,13 +545,21 @@ void TPhotoPage::LayOutToolBars() {
     }
     // The folder list's size slider shows while it lies right of the rotate icon; the name takes the
     // room its text needs, up to the slider (or the bar's end), and is cut there.
+    // It keeps clear of the buttons: narrower where the bar is short.
+    const int sliderRight = PnlPrjTools->Width() - 8;
+    const int sliderLeft = std::max(x + 4, sliderRight - 168);
+    LMacThumbSize->SetBounds(sliderLeft, LMacThumbSize->Top(), std::max(0, sliderRight - sliderLeft),
+                             LMacThumbSize->Height());
     const bool sliderShown = MtRotR->Left() + MtRotR->Width() < LMacThumbSize->Left();
     LMacThumbSize->SetVisible(sliderShown);
     const int end = sliderShown ? LMacThumbSize->Left() - 4 : PnlPrjTools->Width() - 8;
     TCanvas measure;
     measure.Font().Assign(LBCurPrj->Font());
     const int needed = measure.TextWidth(LBCurPrj->Caption()) + 2;
-    LBCurPrj->SetBounds(x + 4, LBCurPrj->Top(), std::max(0, std::min(needed, end - x - 4)), LBCurPrj->Height());
+    const int room = std::max(0, std::min(needed, end - x - 4));
+    LBCurPrj->SetBounds(x + 4, LBCurPrj->Top(), room, LBCurPrj->Height());
+    // A name without room for it shows in the status bar alone.
+    LBCurPrj->SetVisible(room >= needed);
 }
 
 void TPhotoPage::FinishCreation() {

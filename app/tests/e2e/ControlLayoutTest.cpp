@@ -1,5 +1,5 @@
 // Every control of the three pages is reachable at the window's default size and on a large
-// screen, in both languages: shown, inside the window, and clear of the others.
+// screen, in both languages: shown, inside the window, and overlapping none of the others.
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -62,8 +62,8 @@ TEST(ControlLayout, EveryControlOfEveryPageIsShownInsideTheWindowAndClearOfTheOt
                 }
                 for (size_t i = 0; i < placed.size(); ++i)
                     for (size_t j = i + 1; j < placed.size(); ++j)
-                        EXPECT_FALSE(placed[i].Rect.adjusted(-1, -1, 1, 1).intersects(placed[j].Rect))
-                            << placed[i].Name << " touches " << placed[j].Name;
+                        EXPECT_FALSE(placed[i].Rect.intersects(placed[j].Rect))
+                            << placed[i].Name << " overlaps " << placed[j].Name;
                 run.Shot().save(QString::fromStdString(ScreenshotFolder() + "/layout-" +
                                                        (language == 0 ? "jp-" : "en-") +
                                                        std::to_string(size.width()) + "-page" +

@@ -106,6 +106,8 @@ inline std::vector<TProblem> WalkForm(TForm& form, bool english, const TAllowed&
     // In the Japanese window: an English text that is not one of the system's own English ones.
     auto wrongEnglish = [&](const std::string& text) {
         if (english || japaneseForm) return false;
+        // Paths and addresses are the user's and the web's.
+        if (text.rfind("/", 0) == 0 || text.rfind("http", 0) == 0) return false;
         QString t = QString::fromStdString(text);
         t.replace("&&", "\x01").remove('&').replace('\x01', '&');
         return EnglishOnly(t) && std::find(allowed.EnglishTexts.begin(), allowed.EnglishTexts.end(), text) ==
@@ -128,7 +130,7 @@ inline std::vector<TProblem> WalkForm(TForm& form, bool english, const TAllowed&
                 problems.push_back({formName, item->Name(), caption, "separator drawn with a text"});
             if (english && HasJapanese(QString::fromStdString(caption)) && !allowedJapanese(item->Name()))
                 problems.push_back({formName, item->Name(), caption, "Japanese menu entry"});
-            if (item->Visible() && wrongEnglish(caption))
+            if (item->Visible() && !allowedJapanese(item->Name()) && wrongEnglish(caption))
                 problems.push_back({formName, item->Name(), caption, "English menu entry in the Japanese window"});
             continue;
         }

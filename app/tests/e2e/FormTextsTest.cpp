@@ -49,7 +49,9 @@ const TAllowed kAllowed{{"MnTester", "Viewer1", "PhotoLSVert", "MnNoSort", "MnBl
                          "MnRestorePrjtd"},
                         {"MyDebug"},
                         // The system's own English captions of the Japanese window.
-                        {"Help", "Reset", "OK", "URL"}};
+                        {"Help", "Reset", "OK", "URL", "Tovarel", "Copyright (C) Zandozan Soft 2026",
+                         // The standard title, the user's text.
+                         "Photo Gallery"}};
 
 // Cuts known and not yet mended, listed so that any other cut fails (none at present).
 bool NotYetMended(const TProblem&) { return false; }
