@@ -34,7 +34,7 @@ public:
     }
 };
 
-std::string ReadFile(const std::string& path) {
+std::string ReadServedFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -96,7 +96,7 @@ TEST(PageCheck, TheCheckedPageAndItsMovieComeFromTheLoopbackServerAndNothingElse
     EXPECT_TRUE(html.Body.contains("player/tovarel-page.js"));
     const TRawReply movie = RawGet(page.resolved(QUrl("Trip.swf")));
     EXPECT_EQ(movie.Status, 200);
-    EXPECT_EQ(movie.Body.toStdString(), ReadFile(out + "Trip.swf"));
+    EXPECT_EQ(movie.Body.toStdString(), ReadServedFile(out + "Trip.swf"));
     EXPECT_TRUE(movie.Head.contains("application/x-shockwave-flash"));
     const std::string photo = fs::directory_iterator(out + "photo")->path().filename().string();
     EXPECT_EQ(RawGet(page.resolved(QUrl("photo/" + QString::fromStdString(photo)))).Status, 200);

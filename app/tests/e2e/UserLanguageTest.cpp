@@ -94,6 +94,7 @@ TEST(UserLanguage, AFirstStartSpeaksTheLocalesLanguageThroughout) {
                                     "MnInitShellDB", "MnDebug", "MnTemplateMode", "BtSaveSWFAsTheme",
                                     "MnOpenPrjPref", "MnSavePrjPref", "MnTest", "MnTest1", "MC1", "MnMenuNo",
                                     "MnShowOrg", "MnSetStdPrjPref", "MnRestorePrjtd"},
+                                   {},
                                    {}};
             const std::vector<TProblem> problems = WalkForm(w, true, allowed);
             for (const TProblem& p : problems)
