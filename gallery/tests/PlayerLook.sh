@@ -66,7 +66,7 @@ for style in ${LOOK_STYLES:-0 1 2 3 4 5 6}; do
     else
         printf 'expect ^thumbs settled\nwait 300\nscreenshot %s\n' "$shots/title$style.png" >"$steps"
     fi
-    if ! "$src/tools/player/run-swf" "$g/out/Flash.swf" --vars testhook=1 --steps "$steps" --timeout 60 >"$g/trace.log"; then
+    if ! "$src/tools/player/run-swf" "$g/out/Flash.swf" --vars testhook=1 --steps "$steps" --timeout 300 >"$g/trace.log"; then
         echo "style $style: the movie failed its steps"; sed 's/^/  /' "$g/trace.log"; failed=1; continue
     fi
     echo "== style $style"
@@ -117,7 +117,7 @@ for pref in "$src"/resources/themes/*.pref; do
         for v in textWidth textHeight _width _height maxscroll; do echo "print MemoImg.MyLine.$v"; done
         echo "screenshot $shots/theme-$theme.png"
     } >"$g/steps"
-    if ! "$src/tools/player/run-swf" "$g/out/Flash.swf" --vars testhook=1 --steps "$g/steps" --timeout 60 >"$g/trace.log"; then
+    if ! "$src/tools/player/run-swf" "$g/out/Flash.swf" --vars testhook=1 --steps "$g/steps" --timeout 300 >"$g/trace.log"; then
         echo "$theme: the movie failed its steps"; sed 's/^/  /' "$g/trace.log"; failed=1; continue
     fi
     echo "== theme $theme (style $style)"

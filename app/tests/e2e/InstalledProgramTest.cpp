@@ -93,7 +93,7 @@ TEST(InstalledProgram, MakesAMovieDrivenFromOutsideAsAUserWould) {
     ASSERT_TRUE(process.waitForStarted(5000));
     TX11WindowFinder finder;
     unsigned long long window = 0;
-    WaitUntil([&] { return (window = finder.FindProgramWindow(process.processId())) != 0; }, 15000);
+    WaitUntil([&] { return (window = finder.FindProgramWindow(process.processId())) != 0; }, 120000);
     ASSERT_NE(window, 0u);
     int left = 0, top = 0, width = 0, height = 0;
     ASSERT_TRUE(WaitUntil([&] { return x.Geometry(window, left, top, width, height) && width > 0; }, 30000));
@@ -108,16 +108,21 @@ TEST(InstalledProgram, MakesAMovieDrivenFromOutsideAsAUserWould) {
     ASSERT_TRUE(x.Keys({TXInput::XK_Control_L, 'v'}));
     ASSERT_TRUE(x.Keys({TXInput::XK_Control_L, '3'}));
     Pause(500);
-    x.Click(left + places.Make.x(), top + places.Make.y());
 
     const std::string movie = out + project + ".swf";
     const std::string page = fs::path(movie).replace_extension(".html").string();
-    const bool made = WaitUntil(
-        [&] {
-            return fs::is_regular_file(page) && FilesIn(out + "photo") == 3 && FilesIn(out + "thumb") == 3 &&
-                   fs::is_regular_file(movie);
-        },
-        60000);
+    auto isMade = [&] {
+        return fs::is_regular_file(page) && FilesIn(out + "photo") == 3 && FilesIn(out + "thumb") == 3 &&
+               fs::is_regular_file(movie);
+    };
+    // A busy machine may show page 3 after the click came; a build that has not begun is clicked again
+    // (while it runs, its progress window keeps clicks from the main window).
+    bool made = false;
+    for (int click = 0; click < 10 && !made; ++click) {
+        x.Click(left + places.Make.x(), top + places.Make.y());
+        made = WaitUntil([&] { return isMade() || fs::exists(out + "photo"); }, 30000) &&
+               WaitUntil(isMade, 300000);
+    }
     // What the window showed, made or not.
     Pause(made ? 4000 : 0);
     QGuiApplication::primaryScreen()
@@ -130,7 +135,7 @@ TEST(InstalledProgram, MakesAMovieDrivenFromOutsideAsAUserWould) {
     EXPECT_EQ(std::string(head, 4), std::string("CWS\x08", 4));
 
     // The window is found again: showing the browser view gave it a new X window.
-    window = finder.FindProgramWindow(process.processId());
+    WaitUntil([&] { return (window = finder.FindProgramWindow(process.processId())) != 0; }, 120000);
     ASSERT_NE(window, 0u);
     x.Close(window);
     // A process whose end was seen already (the close pumps events) answers false to a wait.

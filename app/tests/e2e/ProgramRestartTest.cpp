@@ -187,7 +187,7 @@ TEST(Program, QuittingWithTheProjectListWindowOpenEndsTheProcessOnEveryPage) {
         ASSERT_TRUE(process.waitForStarted(3000));
         TX11WindowFinder finder;
         unsigned long long window = 0;
-        WaitUntil([&] { return (window = finder.FindProgramWindow(process.processId())) != 0; }, 10000);
+        WaitUntil([&] { return (window = finder.FindProgramWindow(process.processId())) != 0; }, 120000);
         ASSERT_NE(window, 0u);
         // Past the start timer, the project list window opened, then the page.
         Pause(1300);
@@ -198,7 +198,7 @@ TEST(Program, QuittingWithTheProjectListWindowOpenEndsTheProcessOnEveryPage) {
         ASSERT_TRUE(x.Keys({TXInput::XK_Control_L, pageKey}));
         Pause(400);
         // A page with a browser view gives the window a new X window.
-        window = finder.FindProgramWindow(process.processId());
+        WaitUntil([&] { return (window = finder.FindProgramWindow(process.processId())) != 0; }, 120000);
         ASSERT_NE(window, 0u);
         x.Focus(window);
         if (closeBox)

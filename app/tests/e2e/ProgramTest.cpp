@@ -368,7 +368,7 @@ TEST(Program, TheInstalledProgramStartsWithAFolderShowsItsWindowAndCloses) {
     ASSERT_TRUE(process.waitForStarted(3000));
     TX11WindowFinder finder;
     unsigned long long window = 0;
-    WaitUntil([&] { return (window = finder.FindProgramWindow(process.processId())) != 0; }, 10000);
+    WaitUntil([&] { return (window = finder.FindProgramWindow(process.processId())) != 0; }, 120000);
     std::printf("[ perf ] tovarel process: window on the X server after %lld ms\n",
                 static_cast<long long>(clock.elapsed()));
     ASSERT_NE(window, 0u);

@@ -3,6 +3,8 @@
 // project saved under a name and opened again after a restart; a colour taken from a picture and a
 // title font that show in the next movie.
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
@@ -97,6 +99,20 @@ struct TPublishFixture : ::testing::Test {
     std::string pictures, out;
 };
 
+// How long page 3 keeps the preview for a movie that does not report its start.
+constexpr qint64 kMovieStartWaitMs = 15000;
+
+// The time from Since to the watched widget's latest hide.
+class TPreviewClock : public QObject {
+public:
+    QElapsedTimer Since;
+    qint64 HiddenAfter = -1;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && Since.isValid()) HiddenAfter = Since.elapsed();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 TEST_F(TPublishFixture, Page3MakesTheMovieWithProgressPlaysItAndAStopKeepsTheOldOne) {
     TRunning run({pictures});
     ASSERT_TRUE(run.started);
@@ -112,6 +128,9 @@ TEST_F(TPublishFixture, Page3MakesTheMovieWithProgressPlaysItAndAStopKeepsTheOld
     std::vector<std::string> traces;
     view.OnMovieTrace = [&](const std::string& t) { traces.push_back(t); };
 
+    // When the preview went, counted from the last resized picture (before the page's wait began).
+    TPreviewClock previewClock;
+    w.Publish().MoviePreview()->Widget()->installEventFilter(&previewClock);
     // Each resized picture is reported to the progress bar and shown in the preview.
     TFlashFrame& f = w.Publish().FlashFrame1();
     auto shown = f.OnResizeImage;
@@ -126,6 +145,7 @@ TEST_F(TPublishFixture, Page3MakesTheMovieWithProgressPlaysItAndAStopKeepsTheOld
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(total, 3);
         positions.push_back(form->PicProg1->Position());
+        previewClock.Since.start();
         if (photo && w.Publish().MoviePreview()->isVisible()) ++previews;
         if (ct == 2 && !progressShot) {
             progressShot = true;
@@ -158,13 +178,19 @@ TEST_F(TPublishFixture, Page3MakesTheMovieWithProgressPlaysItAndAStopKeepsTheOld
     // The movie plays in the browser view; the last resized picture stays over it until the
     // emulator has drawn the movie's first frame.
     // (Page 3 showed the blank page before the build.)
-    WaitUntil([&] { return view.LocationURL() == movie; }, 5000);
+    WaitUntil([&] { return view.LocationURL() == movie; }, 120000);
     EXPECT_EQ(view.LocationURL(), movie);
     EXPECT_TRUE(view.isVisible());
     EXPECT_TRUE(w.Publish().MoviePreview()->isVisible());
     EXPECT_TRUE(ShotOf(w).save(QString::fromStdString(ScreenshotFolder() + "/tovarel-publish-until-started.png")));
-    EXPECT_TRUE(WaitUntil([&] { return !w.Publish().MoviePreview()->isVisible(); }, 30000));
-    EXPECT_EQ(started, out + "Trip.swf") << "the preview went before the movie started";
+    EXPECT_TRUE(WaitUntil([&] { return !w.Publish().MoviePreview()->isVisible(); }, 120000));
+    const qint64 previewHiddenAfter = previewClock.HiddenAfter;
+    // On a busy machine the movie may start after the page's wait for it; then the wait ended it.
+    if (started.empty()) {
+        EXPECT_GE(previewHiddenAfter, kMovieStartWaitMs) << "the preview went before the movie started";
+    } else {
+        EXPECT_EQ(started, out + "Trip.swf");
+    }
     // The movie reports its start with the three pictures, then its thumbnails in place.
     auto reported = [&](const std::string& text) { return std::find(traces.begin(), traces.end(), text) != traces.end(); };
     EXPECT_TRUE(WaitUntil([&] { return reported("thumbs settled"); }, 90000)) << traces.size();

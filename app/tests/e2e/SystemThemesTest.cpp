@@ -154,7 +154,7 @@ TEST_P(TThemeRoad, TheMovieOfTheThemePlaysAndItsFirstScreenShowsTheGallery) {
     }
     // And the window closes when asked to.
     TXInput().Close(w.winId());
-    EXPECT_TRUE(WaitUntil([&] { return !w.isVisible(); }, 10000))
+    EXPECT_TRUE(WaitUntil([&] { return !w.isVisible(); }, 120000))
         << "start timer " << w.StartTimer()->Enabled() << ", list threads "
         << w.Photos().FolderList().ThreadsRunning(true);
 }

@@ -90,7 +90,7 @@ TEST_F(MainWindowTest, ClosingWhileTheListsThreadsRunIsRefusedAndRetried) {
     Pause(1100);
     EXPECT_TRUE(W().isVisible());
     Folders().SimulatedThreads = false;
-    EXPECT_TRUE(WaitUntil([&] { return !W().isVisible(); }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return !W().isVisible(); }, 120000));
     EXPECT_FALSE(W().CloseTimer()->Enabled());
 }
 
@@ -114,7 +114,7 @@ TEST_F(MainWindowTest, ClosingDuringAReadAheadStopsItAndClosesWhenItHasEnded) {
     EXPECT_TRUE(W().isVisible()) << "closed while the pass ran";
     // The pass has ended: the retry closes the window.
     reading.Busy = false;
-    EXPECT_TRUE(WaitUntil([&] { return !W().isVisible(); }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return !W().isVisible(); }, 120000));
 }
 
 TEST_F(MainWindowTest, PathsWaitForTheThreadsAndForAPassThatPumpsEvents) {

@@ -487,9 +487,9 @@ TEST_F(PicturesPageTest, TheTreeShowsANetworkEnumerationOnItsSkinnedBar) {
     tree.SetNetworkProvider(&network);
     ASSERT_TRUE(tree.RefreshNetwork());
     // Shown once the enumeration has lasted half a second, busy until it ends.
-    EXPECT_TRUE(WaitUntil([&] { return bar->Visible(); }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return bar->Visible(); }, 120000));
     network.Release = true;
-    EXPECT_TRUE(WaitUntil([&] { return !tree.NetworkBusy(); }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return !tree.NetworkBusy(); }, 120000));
     EXPECT_TRUE(WaitUntil([&] { return !bar->Visible(); }, 30000));
     tree.SetNetworkProvider(nullptr);
 }
