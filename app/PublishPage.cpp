@@ -265,6 +265,8 @@ void TPublishPage::BtFlashClick(TObject*) {
     FWindow.SetPumping(false);
     FPhotos.ResumePreRead();
     if (FTovPublish->Failed) return;
+    const std::string notes = PublishNotesMessage(FFlashFrame1->BuildNotes);
+    if (!notes.empty()) ShowMessageText(&FWindow, -1, notes);
     if (FSettings.Tov.FNoSecurityPopup) FFlashFrame1->AddToTrustFile(FFlashFrame1->SWFFileName);
     ShowMovieBrowser(true);
     // The last resized picture stays in sight, over the view, until the movie's first frame is drawn.

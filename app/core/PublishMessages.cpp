@@ -16,3 +16,10 @@ std::string PublishErrorMessage(int code, const std::string& text) {
     }
     return DFormat(GetMessageText(87), code, text);
 }
+
+std::string PublishNotesMessage(const std::vector<std::string>& notes) {
+    if (notes.empty()) return "";
+    std::string text = UILanguage() == 0 ? "次の曲はムービーに入れられませんでした。" : "The movie was made without this music:";
+    for (const std::string& n : notes) text += "\r" + n;
+    return text;
+}

@@ -35,4 +35,15 @@ TEST(PublishMessages, TheJapaneseTextCarriesTheCodeToo) {
     EXPECT_EQ(PublishErrorMessage(feStopped, "whatever"), "");
 }
 
+TEST(PublishMessages, MusicLeftOutIsNamedInTheInterfaceLanguage) {
+    const std::vector<std::string> notes{"/m/a.mp3: 48000 Hz MP3 cannot be embedded", "/m/b.mp3: not a sound"};
+    {
+        TLanguage english(1);
+        EXPECT_EQ(PublishNotesMessage(notes), "The movie was made without this music:\r" + notes[0] + "\r" + notes[1]);
+        EXPECT_EQ(PublishNotesMessage({}), "");
+    }
+    TLanguage japanese(0);
+    EXPECT_EQ(PublishNotesMessage({notes[1]}), "次の曲はムービーに入れられませんでした。\r" + notes[1]);
+}
+
 }  // namespace
