@@ -10,7 +10,8 @@ mkdir -p "$work/pics" "$shots"
 "$bin/gallery_fixture_pictures" "$work/pics" 13
 failed=0
 # "state bounds PATH X0,Y0,X1,Y1" lines of a run
-bounds() { grep -m1 "^state bounds $1 " "$2" | awk '{print $4}'; }
+# (nothing for an object the style does not have)
+bounds() { grep -m1 "^state bounds $1 " "$2" | awk '{print $4}' || true; }
 
 # contrast SHOT X0,Y0,X1,Y1: the ratio of the box's ink to its median, as a number with 2 decimals
 contrast() {
@@ -44,16 +45,22 @@ for pref in "$src"/resources/themes/*.pref; do
     rm -f "$g/out/thumb/"*
     {
         echo "expect ^start style"
-        # the thumbnails in their places
-        [[ $style != 5 ]] && echo "expect ^thumbs settled$ within 30000"
+        # the thumbnails in their places and the first photo shown, in either order
+        case $style in
+            4 | 6) echo "expect ^thumbs settled$ within 30000" ;;
+            5) echo "expect ^end 0 within 30000" ;;
+            *) printf 'expect ^(end 0|thumbs settled) within 30000\n%.0s' 1 2 ;;
+        esac
         echo "wait 1000"
         echo "print bounds mnBase.mnBand.mnItem1"
         echo "print bounds macthumb.thumb0.nowloading"
         echo "screenshot $shots/$theme-thumbs.png"
         if [[ $style != 6 ]]; then
             # a number, as the thumbnails are kept loading
-            [[ $style == 4 ]] && echo "click @mnBase.mnBand.mnItem1"
-            echo "expect ^end 0 within 30000"
+            if [[ $style == 4 ]]; then
+                echo "click @mnBase.mnBand.mnItem1"
+                echo "expect ^end 0 within 30000"
+            fi
             echo "move @VCTRL.VNEXT"
             echo "expect ^hint Next image$"
             echo "wait 400"
