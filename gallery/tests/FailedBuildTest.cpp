@@ -13,6 +13,7 @@
 
 #include "GalleryFixtures.h"
 #include "gallery/BuildMessages.h"
+#include "gallery/GalleryPage.h"
 #include "gallery/FlashFrame.h"
 #include "pictinfo/core/PictInfo.h"
 
@@ -117,14 +118,22 @@ TEST(FailedBuild, APlayerFileThatCannotBeWrittenFailsTheBuildByName) {
     std::ofstream(source + "core.wasm") << "wasm";
     p.F.PlayerSourceFolder = source;
     ASSERT_TRUE(p.Build()) << p.F.ErrorCode << " " << p.F.ErrorText;
-    EXPECT_EQ(ReadFileText(p.Out + "player/core.wasm"), "wasm");
+    // The wasm goes over as its script, which a page opened from disk may load.
+    EXPECT_EQ(ReadFileText(p.Out + "player/core.wasm.js"), PageWasmScript("core.wasm", "wasm"));
 
     std::ofstream(source + "core.wasm") << "newer wasm";
-    Block(p.Out + "player/core.wasm");
+    Block(p.Out + "player/core.wasm.js");
     EXPECT_FALSE(p.Build());
     EXPECT_EQ(p.F.ErrorCode, feWriteFailed);
-    EXPECT_EQ(p.F.ErrorText, p.Out + "player/core.wasm");
+    EXPECT_EQ(p.F.ErrorText, p.Out + "player/core.wasm.js");
     EXPECT_EQ(ReadFileText(p.Out + "player/ruffle.js"), "player");
+
+    // A plain player file that cannot be written is named the same way.
+    std::ofstream(source + "ruffle.js") << "newer player";
+    Block(p.Out + "player/ruffle.js");
+    EXPECT_FALSE(p.Build());
+    EXPECT_EQ(p.F.ErrorCode, feWriteFailed);
+    EXPECT_EQ(p.F.ErrorText, p.Out + "player/ruffle.js");
 }
 
 // What a killed build left beside the movie goes with the next build.
