@@ -160,16 +160,12 @@ int TForm::ShowModal() {
     if (Loading()) EndLoading();
     FModalResult = mrNone;
     FModal = true;
-    // The window that had the keys gets them back when the dialog closes: without a window manager
-    // nobody else gives them.
-    QPointer<QWidget> previous = QApplication::activeWindow();
     PlaceOnShow();
     SetVisibleFlag(true);
     if (OnShow) OnShow(this);
     exec();
     FModal = false;
     TControl::SetVisible(false);
-    if (previous && previous != this && previous->isVisible()) previous->activateWindow();
     return FModalResult;
 }
 
