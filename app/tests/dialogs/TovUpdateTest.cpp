@@ -286,6 +286,10 @@ TEST_F(UpdateCheck, DownloadOpensOnlyWebPagesAndCountsOnlyOnTheServersHost) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return server.Requests.size() == 2; }, 60000)) << c.line3;
         }
         EXPECT_EQ(server.Requests.size(), c.counted ? 2u : 1u) << c.line3;
+        // The page opens after the count, from the event loop.
+        if (c.opened) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.empty(); }, 60000)) << c.line2;
+        }
         EXPECT_EQ(opened, c.opened ? std::vector<std::string>{c.line2} : std::vector<std::string>{}) << c.line2;
     }
 }
