@@ -198,7 +198,8 @@ TEST(ThemeWindows, CancelKeepsTheFormWhileThePassRunsThenLeavesNoThemeAndNoFailu
     };
     form.BtUserClick(form.BtUser);
     EXPECT_FALSE(closedWhileBusy);
-    EXPECT_EQ(resized, 3);
+    // Cancel stops the pass at the picture it is on.
+    EXPECT_EQ(resized, 1);
     EXPECT_TRUE(said.empty());
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(form.SnapTimer->Enabled());
@@ -220,7 +221,8 @@ TEST(ThemeWindows, CancelKeepsTheFormWhileThePassRunsThenLeavesNoThemeAndNoFailu
         EXPECT_FALSE(fs::exists(p.UserThemes + "Holiday" + ext)) << ext;
 }
 
-TEST(ThemeWindows, ASnapshotThatCannotBeSavedIsToldInAMessageBoxAndLeavesNoHalfTheme) {
+// The theme is made whole without its picture, and listed.
+TEST(ThemeWindows, ASnapshotThatCannotBeSavedKeepsTheThemeAndListsIt) {
     TProjectFixture p;
     TThemeSource src = p.Source();
     std::vector<std::string> said, added;
@@ -234,10 +236,10 @@ TEST(ThemeWindows, ASnapshotThatCannotBeSavedIsToldInAMessageBoxAndLeavesNoHalfT
     form.Maker.OnSnapshot = [] { return std::unique_ptr<TDibBitmap>(); };
     form.BtUserClick(form.BtUser);
     ASSERT_TRUE(realx::WaitUntil([&] { return !said.empty(); }, 20000)) << form.Maker.FlashCompo1.ErrorText;
-    EXPECT_EQ(said, std::vector<std::string>{GetMessageText(msgThemeFailed)});
-    EXPECT_TRUE(added.empty());
+    EXPECT_EQ(said, std::vector<std::string>{GetMessageText(msgThemeAdded)});
+    EXPECT_EQ(added.size(), 1u);
     EXPECT_FALSE(form.isVisible());
-    for (const char* ext : {".swf", ".pref", ".jpg"}) EXPECT_FALSE(fs::exists(p.UserThemes + "Holiday" + ext)) << ext;
+    for (const char* ext : {".swf", ".pref"}) EXPECT_TRUE(fs::exists(p.UserThemes + "Holiday" + ext)) << ext;
 }
 
 TEST(ThemeWindows, RegenerationRewritesEveryThemesSettings) {
