@@ -44,8 +44,9 @@ TThumbSlot& TBitmapRing::Take(int index, TPictInfo& p) {
     if (FSlots.empty()) Reset(1);
     const int i = static_cast<int>(static_cast<unsigned>(index) % FSlots.size());
     TThumbSlot& s = FSlots[i];
+    // The slot's previous owner is not touched: it may already be freed, and Linked() no longer
+    // holds for it once the slot names another record.
     s.Bitmap.reset();
-    if (s.Owner && s.Owner != &p && s.Owner->BitmapSlot == i) s.Owner->BitmapSlot = -1;
     s.Owner = &p;
     p.BitmapSlot = i;
     return s;
@@ -61,7 +62,6 @@ void TBitmapRing::Release(TPictInfo& p) {
 
 void TBitmapRing::ReleaseAll() {
     for (TThumbSlot& s : FSlots) {
-        if (s.Owner) s.Owner->BitmapSlot = -1;
         s.Owner = nullptr;
         s.Bitmap.reset();
     }

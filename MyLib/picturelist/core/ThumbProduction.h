@@ -18,7 +18,7 @@ class TGraphic;
 class TMyPictList;
 
 struct TThumbSlot {
-    TPictInfo* Owner = nullptr;
+    const TPictInfo* Owner = nullptr;  // identity only: never read through, the record may be gone
     std::unique_ptr<TDibBitmap> Bitmap;
 };
 
@@ -30,7 +30,8 @@ public:
     int Count() const { return static_cast<int>(FSlots.size()); }
     // The bitmap of the record when its link is valid, else nullptr.
     TDibBitmap* BitmapOf(const TPictInfo& p) const;
-    // Frees the slot of the index, unlinks its owner and links it to the record.
+    bool Linked(const TPictInfo& p) const;
+    // Frees the slot of the index and links it to the record; the slot's former owner is unlinked.
     TThumbSlot& Take(int index, TPictInfo& p);
     void Release(TPictInfo& p);
     void ReleaseAll();
@@ -38,7 +39,6 @@ public:
 
 private:
     std::vector<TThumbSlot> FSlots;
-    bool Linked(const TPictInfo& p) const;
 };
 
 // Where the last thumbnail came from.

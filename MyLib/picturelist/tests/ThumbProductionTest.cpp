@@ -192,12 +192,31 @@ TEST(ThumbProductionTest, RingSlotsAreReusedByIndex) {
     for (int i = 0; i < 21; ++i) ps.push_back(&t.Add("p" + std::to_string(i) + ".jpg", JpegOf(32, 24, uint8_t(i))));
     for (int i = 0; i < 21; ++i) t.Maker.EnsureThumbBitmap(*ps[i], i);
     EXPECT_EQ(ps[20]->BitmapSlot, 0);
-    EXPECT_EQ(ps[0]->BitmapSlot, -1);  // unlinked by the 21st picture
+    EXPECT_FALSE(t.Maker.Ring.Linked(*ps[0]));  // unlinked by the 21st picture
     EXPECT_EQ(t.Maker.Ring.BitmapOf(*ps[0]), nullptr);
     EXPECT_NE(t.Maker.Ring.BitmapOf(*ps[1]), nullptr);
     t.Maker.EnsureThumbBitmap(*ps[0], 0);  // decoded again from its block
     EXPECT_EQ(t.Maker.LastSource, TThumbSource::Stored);
-    EXPECT_EQ(ps[20]->BitmapSlot, -1);
+    EXPECT_FALSE(t.Maker.Ring.Linked(*ps[20]));
+}
+
+TEST(ThumbProductionTest, RingNeverWritesIntoARecordThatIsGone) {
+    // A list may free its records before its slots are given back: the ring must not touch them.
+    alignas(TPictInfo) unsigned char store[sizeof(TPictInfo)];
+    auto* gone = new (store) TPictInfo();
+    TBitmapRing ring;
+    ring.Reset(4);
+    ring.Take(1, *gone).Bitmap = std::make_unique<TDibBitmap>(4, 4, 24);
+    gone->~TPictInfo();
+    std::fill(std::begin(store), std::end(store), 0x5a);
+    ring.ReleaseAll();
+    TPictInfo other;
+    ring.Take(5, other);
+    EXPECT_TRUE(std::all_of(std::begin(store), std::end(store), [](unsigned char c) { return c == 0x5a; }));
+    EXPECT_TRUE(ring.Linked(other));
+    TPictInfo fresh;  // a new record is never linked to a slot it did not take
+    EXPECT_FALSE(ring.Linked(fresh));
+    EXPECT_EQ(ring.BitmapOf(fresh), nullptr);
 }
 
 TEST(ThumbProductionTest, OnePixelHighPictureIsStoredAsBmp) {
