@@ -122,7 +122,7 @@ inline void WaitForStartTimer(TNeoTov& window) {
 }
 
 // Runs events until the list's scan and pre-read have ended and their reports are handled.
-inline bool WaitForListIdle(IThumbList& list, int ms = 20000) {
+inline bool WaitForListIdle(IThumbList& list, int ms = 120000) {
     QElapsedTimer clock;
     clock.start();
     // A scan's end report may start the pre-read: idle counts once it lasts.

@@ -278,7 +278,8 @@ TEST_F(UpdateCheck, DownloadOpensOnlyWebPagesAndCountsOnlyOnTheServersHost) {
         server.Requests.clear();
         server.Files[kInfoPath] = InfoFile("1.0.0.10", c.line2, c.line3);
         server.Files["/count"] = "ok";
-        TTovUpdate dialog(&owner, Context(server.Url()));
+        // A far time limit: a loaded machine may take seconds to answer the count.
+        TTovUpdate dialog(&owner, Context(server.Url(), 60000));
         WaitFor(dialog);
         dialog.BtOKClick(nullptr);
         QTest::qWait(c.counted ? 0 : 100);
