@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-webengine-dev qt6-webengine-dev-tools
   libqt6webenginecore6-bin libqt6opengl6-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth chromium nodejs npm
+  xvfb xauth chromium nodejs npm clang-format
   fonts-dejavu fonts-ipafont fonts-noto-cjk
   imagemagick xdg-utils libxcb1-dev libxcb-xtest0-dev poppler-utils libvips-tools
   libmp3lame0 lame
