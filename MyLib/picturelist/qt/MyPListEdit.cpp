@@ -22,18 +22,7 @@ ExifInfo& Ready(ExifInfo& c) {
 
 int TMyPList::RemoveMissingFiles() {
     if (const int state = WorkerState(); state != wsNone) return state;
-    auto& picts = FData->Doc.Table.Picts;
-    int missing = 0;
-    for (auto& p : picts) {
-        p->Selected = 0;
-        if (p->Exif.Kind == pkListEntry) continue;
-        std::error_code ec;
-        const std::string path = GetPictFullPath(FData->Doc.Table, *p);
-        const bool there =
-            p->Exif.Kind == pkFolder ? std::filesystem::is_directory(path, ec) : std::filesystem::exists(path, ec);
-        if (!there) p->Selected = 1, ++missing;
-    }
-    if (missing == 0) {
+    if (FData->SelectGoneFiles() == 0) {
         RedrawCells(true);
         return wsNone;
     }
