@@ -1,7 +1,6 @@
 // Editing operations of the thumbnail list: missing files, rotation, single
 // files, clearing, deleting the files of removed records, the multi-select
 // corner's hint and the EXIF data the information lines need.
-#include <filesystem>
 
 #include "base/core/FileOps.h"
 #include "base/core/PathGuard.h"

@@ -1,7 +1,6 @@
 // Operations of the thumbnail list that its hosts call: selecting by index or id, scrolling to a
 // record or a path, album entries, thumbnails refreshed or replaced, and the passes that hold the busy switch.
 #include <algorithm>
-#include <filesystem>
 
 #include "picturelist/core/PictSort.h"
 #include "picturelist/qt/MyPList.h"
