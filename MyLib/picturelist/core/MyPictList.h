@@ -77,6 +77,8 @@ public:
     // The shown and the folded records.
     int TotalCount() const;
     std::vector<std::string> GetDirList() const;
+    // The text of a group's header band, its count included; empty for no such group.
+    std::string GroupHeaderText(int group) const;
     // The full path of the record of that file name (case ignored); empty without one.
     std::string FullPathOfFileName(const std::string& fileName) const;
     // The mark bit of the record at the index toggled, or set on every selected record; changed.

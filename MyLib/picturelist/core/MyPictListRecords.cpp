@@ -6,6 +6,7 @@
 #include "picturelist/core/MyPictList.h"
 #include "picturelist/core/PictMove.h"
 #include "picturelist/core/PictSort.h"
+#include "picturelist/core/ThumbCaption.h"
 
 // Queries.
 
@@ -32,6 +33,18 @@ std::string TMyPictList::FullPathOfFileName(const std::string& fileName) const {
     for (const UPictInfo& p : Doc.Table.Picts)
         if (SameTextAscii(p->FileName, fileName)) return GetPictFullPath(Doc.Table, *p);
     return {};
+}
+
+std::string TMyPictList::GroupHeaderText(int group) const {
+    const auto& groups = Doc.Groups;
+    if (group < 0 || group >= int(groups.size())) return {};
+    const TSortPict& g = groups[size_t(group)];
+    const TPictInfo* first = PictAt(Doc.Table.Picts, g.First);
+    std::string caption = g.Caption.empty() ? GroupCaption(g, first, true) : g.Caption;
+    // A list of lists names its one group in the window's language, whichever language stored it.
+    if (IsMaster() && g.GroupKind == 0) caption = SortWords().ListNames[0];
+    const bool folded = first && first->Exif.Kind == 254 && g.Count == 1;
+    return ::GroupHeaderText(caption, g.Count, folded, folded ? first->EntryCount : 0);
 }
 
 // Marks.

@@ -312,7 +312,7 @@ public:
     // Test seam for the operating system's drag, which would block in QDrag::exec.
     std::function<void(TDropSourceEx&)> OutsideDrag;
     // The text of a group's header band as painted, its count included.
-    std::string GroupHeaderText(int group) const;
+    std::string GroupHeaderText(int group) const { return FData->GroupHeaderText(group); }
 
 protected:
     void Paint() override;

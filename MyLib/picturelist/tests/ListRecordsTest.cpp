@@ -194,3 +194,31 @@ TEST(ListRecords, CountsAndPaths) {
     EXPECT_FALSE(l.HasPictures());
     EXPECT_EQ(l.PictCountNoAlbums(), 1);
 }
+
+TEST(ListRecords, GroupHeaderTextCountsOrNamesTheFoldedPictures) {
+    TMyPictList l;
+    Fill(l, "Abcdef", "");
+    l.Doc.Groups[0].Caption = "trip";
+    l.Doc.Groups[1].Caption = "home";
+    l.Doc.Groups[1].GroupKind = 1;
+    EXPECT_EQ(l.GroupHeaderText(0), "trip [3]");
+    EXPECT_EQ(l.GroupHeaderText(1), "home [3]");
+    EXPECT_EQ(l.GroupHeaderText(2), "");
+    EXPECT_EQ(l.GroupHeaderText(-1), "");
+    // a group that is one folded entry counts the pictures folded into it
+    Fill(l, "Abcd", "");
+    l.Doc.Groups[0].Count = 1;
+    l.Doc.Groups[1].Count = 3;
+    RecountGroups(l.Doc.Groups);
+    l.Doc.Groups[0].Caption = "trip";
+    l.Doc.Table.Picts[0]->EntryCount = 40;
+    EXPECT_EQ(l.GroupHeaderText(0), "trip [40 Pictures Folded.]");
+    // the master list's own group takes the list name of the current language
+    l.Doc.Table.ListName = "_master";
+    ASSERT_TRUE(l.IsMaster());
+    l.Doc.Groups[1].GroupKind = 0;
+    EXPECT_EQ(l.GroupHeaderText(1), SortWords().ListNames[0] + " [3]");
+    l.Doc.Groups[1].GroupKind = 2;
+    l.Doc.Groups[1].Caption = "home";
+    EXPECT_EQ(l.GroupHeaderText(1), "home [3]");
+}
