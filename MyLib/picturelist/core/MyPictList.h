@@ -71,6 +71,28 @@ public:
     void SortAndGroup(TListProgress* progress = nullptr);
     // OnChangePInfoList for every record still marked edited; the list is about to be closed.
     void ReportEditedRecords();
+    // Records other than album entries; records with pictures (no folder or list entry).
+    int PictCountNoAlbums() const;
+    bool HasPictures() const;
+    // The shown and the folded records.
+    int TotalCount() const;
+    std::vector<std::string> GetDirList() const;
+    // The text of a group's header band, its count included; empty for no such group.
+    std::string GroupHeaderText(int group) const;
+    // The full path of the record of that file name (case ignored); empty without one.
+    std::string FullPathOfFileName(const std::string& fileName) const;
+    // The mark bit of the record at the index toggled, or set on every selected record; changed.
+    void ToggleMark(int index);
+    void SetMarkOfSelected(bool mark);
+    // Selects exactly the records (no album entries) whose file or folder is gone; their number.
+    int SelectGoneFiles();
+    // Removes the selected records with their groups and folder counts; onRemove sees each record
+    // before it goes. The number removed.
+    int RemoveSelected(const std::function<void(TPictInfo&)>& onRemove);
+    // Removes the album entries (only the selected ones when asked), as RemoveSelected does.
+    int RemoveListEntries(bool onlySelected, const std::function<void(TPictInfo&)>& onRemove);
+    // Moves the selected records before the drop index (or to the end); current follows its record.
+    bool MoveSelected(int dropIndex, bool pastEnd, int& current);
     // The composite picture of the folder is wanted for the folder entry of that number: it is made
     // when a list of exactly that folder is next saved (MakeRequestedFolderImage).
     void RequestFolderImage(const std::string& folder, int32_t number) { FFolderImage.Request(folder, number); }

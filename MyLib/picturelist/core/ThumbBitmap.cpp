@@ -37,3 +37,8 @@ std::unique_ptr<TDibBitmap> LoadExifThumbBitmap(const std::string& path) {
     p.Thumb = LoadExifThumbnailBlock(path);
     return ThumbToBitmap(p, 1 << 16, 1 << 16);
 }
+
+void DropThumbBlock(TPictInfo& p) {
+    p.Thumb.clear();
+    p.ThumbSize = 0;
+}

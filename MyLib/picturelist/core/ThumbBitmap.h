@@ -1,5 +1,5 @@
 #pragma once
-// Stored thumbnail blocks as bitmaps, and bitmaps turned by a record's orientation.
+// Stored thumbnail blocks as bitmaps, a record's block dropped, and bitmaps turned by a record's orientation.
 #include <memory>
 #include <string>
 
@@ -12,3 +12,5 @@ std::unique_ptr<TDibBitmap> ThumbToBitmap(const TPictInfo& p, int maxW, int maxH
 std::unique_ptr<TDibBitmap> OrientByInfo(const TDibBitmap* bitmap, TPictInfo& p, const std::string& path);
 // The EXIF thumbnail of a file as a 24-bit bitmap; nil when it has none.
 std::unique_ptr<TDibBitmap> LoadExifThumbBitmap(const std::string& path);
+// The record's stored block dropped (its size with it).
+void DropThumbBlock(TPictInfo& p);

@@ -410,15 +410,6 @@ void TMyPList::FillGroupPopupMenu(TPopupMenu& menu, int mode) {
 
 // Queries.
 
-bool TMyPList::HasPictures() const {
-    const auto& picts = FData->Doc.Table.Picts;
-    return std::any_of(picts.begin(), picts.end(), [](const auto& p) { return p->Exif.Kind < 253; });
-}
-
-int TMyPList::TotalCount() const {
-    return static_cast<int>(FData->Doc.Table.Picts.size() + FData->Doc.Folded.size());
-}
-
 int TMyPList::SelectedCount() const { return CountSelected(FData->Doc.Table.Picts); }
 
 int TMyPList::IndexOfSelected(const TPictInfo* p) const {
@@ -451,33 +442,15 @@ int TMyPList::AddFiles(const std::vector<std::string>& paths) {
 
 int TMyPList::DeleteSelectedAndSelect(bool repaint) {
     if (const int state = WorkerState(); state != wsNone) return state;
-    auto& picts = FData->Doc.Table.Picts;
-    auto& groups = FData->Doc.Groups;
-    auto& dirs = FData->Doc.Table.Dirs;
-    if (SelectedCount() == 0) return 0;
-    for (TSortPict& g : groups) {
-        int kept = 0;
-        for (int i = g.First; i <= g.Last && i < int(picts.size()); ++i) kept += !picts[size_t(i)]->Selected;
-        g.Count = kept;
-    }
-    TPictList kept;
-    for (auto& p : picts) {
-        if (!p->Selected) {
-            kept.push_back(std::move(p));
-            continue;
-        }
-        if (p->DirIndex < dirs.size() && dirs[p->DirIndex].Count > 0) --dirs[p->DirIndex].Count;
-        if (MasterOpened()) DeleteListSetOf(*p);
-        const std::string cache = FThumbs->CacheFileOf(*p);
+    const int removed = FData->RemoveSelected([this](TPictInfo& p) {
+        if (MasterOpened()) DeleteListSetOf(p);
+        const std::string cache = FThumbs->CacheFileOf(p);
         if (!cache.empty()) RemoveFileInside(cache, FData->GetCacheRoot());
-        FThumbs->ReleaseSlot(*p);
-        PPictInfo record = p.get();
-        DeleteRecordFile(GetPictFullPath(FData->Doc.Table, *p), record);
-    }
-    picts = std::move(kept);
-    std::erase_if(groups, [](const TSortPict& g) { return g.Count <= 0; });
-    RecountGroups(groups);
-    FData->Changed = true;
+        FThumbs->ReleaseSlot(p);
+        PPictInfo record = &p;
+        DeleteRecordFile(GetPictFullPath(FData->Doc.Table, p), record);
+    });
+    if (removed == 0) return 0;
     const int select = std::min(FCurrent, LastIndex());
     FCurrent = -1;
     FThumbs->ReleaseAllSlots();

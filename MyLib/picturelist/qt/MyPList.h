@@ -100,8 +100,8 @@ public:
 
     // Queries.
     bool HasEntries() const { return !FData->Doc.Table.Picts.empty(); }
-    bool HasPictures() const;
-    int TotalCount() const;
+    bool HasPictures() const { return FData->HasPictures(); }
+    int TotalCount() const { return FData->TotalCount(); }
     int SelectedCount() const;
     int IndexOfSelected(const TPictInfo* p) const;
     int CurrentIndex() const { return FCurrent; }
@@ -111,11 +111,13 @@ public:
     PPictInfo FindPictByFileName(const std::string& path) const;
     int WorkerState() const { return FWorkers->WorkerState(); }
     // Records other than album entries.
-    int PictCountNoAlbums() const;
+    int PictCountNoAlbums() const { return FData->PictCountNoAlbums(); }
     int DirCount() const { return static_cast<int>(FData->Doc.Table.Dirs.size()); }
-    std::vector<std::string> GetDirList() const;
+    std::vector<std::string> GetDirList() const { return FData->GetDirList(); }
     // The full path of the record of that file name (case ignored); empty without one.
-    std::string FullPathOfFileName(const std::string& fileName) const;
+    std::string FullPathOfFileName(const std::string& fileName) const {
+        return FData->FullPathOfFileName(fileName);
+    }
     // The list shows the list-set files of an album as entries.
     bool MasterOpened() const { return FWorkers->MasterOpened; }
     int TopLine() const { return FGrid.TopLine; }
@@ -143,8 +145,8 @@ public:
     // OnSetCursor for the hit record.
     void FireCursorMoved();
     // The mark bit of the record at the index toggled; the document is changed.
-    void ToggleMark(int index);
-    void SetMarkOfSelected(bool mark);
+    void ToggleMark(int index) { FData->ToggleMark(index); }
+    void SetMarkOfSelected(bool mark) { FData->SetMarkOfSelected(mark); }
     // The record's line shown at the placement and the record selected; a record not in the list
     // shows the first one.
     void ScrollToPict(const TPictInfo* p, int placement);
@@ -162,7 +164,7 @@ public:
     int MoveCursor(int from, std::uint16_t key) const;
     void KeyNavigate(std::uint16_t key, TKeyNavType type);
     // Moves the selected records before the drop index (or to the end); true when anything moved.
-    bool MoveSelected(int dropIndex, bool pastEnd);
+    bool MoveSelected(int dropIndex, bool pastEnd) { return FData->MoveSelected(dropIndex, pastEnd, FCurrent); }
     int AddFiles(const std::vector<std::string>& paths);
     // Removes the selected records; refused while a worker runs (its state is answered), else 0.
     int DeleteSelectedAndSelect(bool repaint);
@@ -310,7 +312,7 @@ public:
     // Test seam for the operating system's drag, which would block in QDrag::exec.
     std::function<void(TDropSourceEx&)> OutsideDrag;
     // The text of a group's header band as painted, its count included.
-    std::string GroupHeaderText(int group) const;
+    std::string GroupHeaderText(int group) const { return FData->GroupHeaderText(group); }
 
 protected:
     void Paint() override;

@@ -1,7 +1,6 @@
 // Editing operations of the thumbnail list: missing files, rotation, single
 // files, clearing, deleting the files of removed records, the multi-select
 // corner's hint and the EXIF data the information lines need.
-#include <filesystem>
 
 #include "base/core/FileOps.h"
 #include "base/core/PathGuard.h"
@@ -22,18 +21,7 @@ ExifInfo& Ready(ExifInfo& c) {
 
 int TMyPList::RemoveMissingFiles() {
     if (const int state = WorkerState(); state != wsNone) return state;
-    auto& picts = FData->Doc.Table.Picts;
-    int missing = 0;
-    for (auto& p : picts) {
-        p->Selected = 0;
-        if (p->Exif.Kind == pkListEntry) continue;
-        std::error_code ec;
-        const std::string path = GetPictFullPath(FData->Doc.Table, *p);
-        const bool there =
-            p->Exif.Kind == pkFolder ? std::filesystem::is_directory(path, ec) : std::filesystem::exists(path, ec);
-        if (!there) p->Selected = 1, ++missing;
-    }
-    if (missing == 0) {
+    if (FData->SelectGoneFiles() == 0) {
         RedrawCells(true);
         return wsNone;
     }

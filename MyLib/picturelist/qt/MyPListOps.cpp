@@ -1,32 +1,11 @@
-// Operations of the thumbnail list that its hosts call: queries over the directories and records,
-// selecting by index or id, marks, scrolling to a record or a path, album entries, thumbnails
-// refreshed or replaced, and the passes that hold the busy switch.
+// Operations of the thumbnail list that its hosts call: selecting by index or id, scrolling to a
+// record or a path, album entries, thumbnails refreshed or replaced, and the passes that hold the busy switch.
 #include <algorithm>
-#include <filesystem>
 
-#include "base/core/TextUtils.h"
 #include "picturelist/core/PictSort.h"
 #include "picturelist/qt/MyPList.h"
 
 // Queries.
-
-int TMyPList::PictCountNoAlbums() const {
-    const auto& picts = FData->Doc.Table.Picts;
-    return static_cast<int>(
-        std::count_if(picts.begin(), picts.end(), [](const UPictInfo& p) { return p->Exif.Kind != pkListEntry; }));
-}
-
-std::vector<std::string> TMyPList::GetDirList() const {
-    std::vector<std::string> dirs;
-    for (const TDirMap& d : FData->Doc.Table.Dirs) dirs.push_back(d.Path);
-    return dirs;
-}
-
-std::string TMyPList::FullPathOfFileName(const std::string& fileName) const {
-    for (const UPictInfo& p : FData->Doc.Table.Picts)
-        if (SameTextAscii(p->FileName, fileName)) return GetPictFullPath(FData->Doc.Table, *p);
-    return {};
-}
 
 // Selection.
 
@@ -63,23 +42,6 @@ void TMyPList::FireCursorMoved() {
     if (p && OnSetCursor) OnSetCursor(this, FHit, p->FileName, FData->GetDir(p->DirIndex), p);
 }
 
-void TMyPList::ToggleMark(int index) {
-    TPictInfo* p = PictAt(FData->Doc.Table.Picts, index);
-    if (!p) return;
-    p->Rating ^= 0x80;
-    FData->Changed = true;
-}
-
-void TMyPList::SetMarkOfSelected(bool mark) {
-    bool any = false;
-    for (auto& p : FData->Doc.Table.Picts)
-        if (p->Selected) {
-            p->Rating = static_cast<uint8_t>((p->Rating & 0x7F) | (mark ? 0x80 : 0));
-            any = true;
-        }
-    if (any) FData->Changed = true;
-}
-
 // Scrolling.
 
 void TMyPList::ScrollToPict(const TPictInfo* p, int placement) {
@@ -110,24 +72,12 @@ bool TMyPList::ScrollToPath(const std::string& path) {
 
 int TMyPList::RemoveAlbumEntries(bool onlySelected) {
     if (const int state = WorkerState(); state != wsNone) return state;
-    auto& picts = FData->Doc.Table.Picts;
-    auto& groups = FData->Doc.Groups;
-    int removed = 0;
-    for (int i = LastIndex(); i >= 0; --i) {
-        TPictInfo& p = *picts[size_t(i)];
-        if (p.Exif.Kind != pkListEntry || (onlySelected && !p.Selected)) continue;
+    const int removed = FData->RemoveListEntries(onlySelected, [this](TPictInfo& p) {
         // An entry of the master list takes its list-set files with it.
         if (MasterOpened()) DeleteListSetOf(p);
         FThumbs->ReleaseSlot(p);
-        for (TSortPict& g : groups)
-            if (i >= g.First && i <= g.Last) --g.Count;
-        picts.erase(picts.begin() + i);
-        ++removed;
-    }
+    });
     if (removed == 0) return 0;
-    std::erase_if(groups, [](const TSortPict& g) { return g.Count <= 0; });
-    RecountGroups(groups);
-    FData->Changed = true;
     FCurrent = std::min(FCurrent, LastIndex());
     FThumbs->ReleaseAllSlots();
     Relayout(true);

@@ -171,19 +171,6 @@ void TMyPList::PaintGroupSeparator(const TGridCell& first) {
     DrawEtchedVLine(canvas, TRect{x, grid.Top + 10, x + 2, grid.Bottom - 10});
 }
 
-std::string TMyPList::GroupHeaderText(int group) const {
-    const auto& groups = FData->Doc.Groups;
-    if (group < 0 || group >= int(groups.size())) return {};
-    const TSortPict& g = groups[size_t(group)];
-    const TPictInfo* first = PictAt(FData->Doc.Table.Picts, g.First);
-    std::string caption = g.Caption.empty() ? GroupCaption(g, first, true) : g.Caption;
-    // A list of lists names its one group in the window's language, whichever language stored it.
-    if (FData->IsMaster() && g.GroupKind == 0) caption = SortWords().ListNames[0];
-    const bool folded = first && first->Exif.Kind == 254 && g.Count == 1;
-    return caption + (folded ? " [" + std::to_string(first->EntryCount) + " Pictures Folded.]"
-                             : " [" + std::to_string(g.Count) + "]");
-}
-
 void TMyPList::PaintGroupHeader(const TGridHeader& header, bool) {
     if (HideHeader || !FHeaderFont) return;
     const auto& groups = FData->Doc.Groups;
