@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "base/core/FileOps.h"
+#include "base/core/Orientation.h"
 #include "base/core/PathGuard.h"
 #include "imaging/core/Orientation.h"
 #include "picturelist/core/PictSort.h"
