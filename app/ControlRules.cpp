@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "base/core/Messages.h"
-#include "base/qt/FolderTree.h"
+#include "picturelist/qt/FolderTree.h"
 #include "controls/qt/FormControls.h"
 #include "pictureview/qt/MacGraphic.h"
 #include "picturelist/qt/MyPList.h"

@@ -36,7 +36,7 @@
 #include "base/core/AtomicFile.h"
 #include "base/core/Paths.h"
 #include "base/core/Resources.h"
-#include "base/qt/FolderTree.h"
+#include "picturelist/qt/FolderTree.h"
 #include "base/qt/QtDialogTexts.h"
 #include "base/qt/forms/FormTranslation.h"
 #include "controls/qt/ColorPicker.h"

@@ -10,7 +10,7 @@
 #include "base/core/Messages.h"
 #include "base/core/Paths.h"
 #include "base/core/TextUtils.h"
-#include "base/qt/FolderTree.h"
+#include "picturelist/qt/FolderTree.h"
 #include "controls/qt/MacBasis.h"
 #include "platform/os/Shell.h"
 #include "platform/web/BrowserLaunch.h"

@@ -12,7 +12,7 @@
 #include "app/TovSmallForms.h"
 #include "base/core/Messages.h"
 #include "base/core/Paths.h"
-#include "base/qt/FolderTree.h"
+#include "picturelist/qt/FolderTree.h"
 #include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
 #include "controls/qt/NeoGradPanel.h"

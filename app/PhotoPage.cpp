@@ -20,13 +20,13 @@
 #include "base/core/Paths.h"
 #include "base/core/ProtectedFolders.h"
 #include "base/core/TextUtils.h"
-#include "base/qt/FolderTree.h"
+#include "picturelist/qt/FolderTree.h"
 #include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
 #include "controls/qt/MacSlider.h"
 #include "controls/qt/NeoBlue.h"
 #include "controls/qt/NeoGradPanel.h"
-#include "controls/qt/SkinServices.h"
+#include "controls/qt/ChildSkinning.h"
 #include "pictinfo/core/PictInfo.h"
 #include "picturelist/qt/MyPList.h"
 #include "platform/vcl/Forms.h"
@@ -73,7 +73,7 @@ TPhotoPage::~TPhotoPage() {
     // The tree outlives the page: it lets go of the page's bar and services.
     if (MyShell1) {
         MyShell1->SetNetProgress(nullptr);
-        MyShell1->SetSkinServices(nullptr);
+        MyShell1->SetChildSkinHooks(nullptr);
     }
 }
 
@@ -113,8 +113,8 @@ void TPhotoPage::BuildFolderTree() {
         MyShell1MultiDeSelect(s, f, n);
     };
     // The tree skins its children and shows a network enumeration on a skinned bar along its foot.
-    FTreeServices = std::make_unique<TSkinServices>();
-    MyShell1->SetSkinServices(FTreeServices.get());
+    FTreeSkinning = std::make_unique<TChildSkinning>();
+    MyShell1->SetChildSkinHooks(FTreeSkinning.get());
     MyShell1->AttachSkins(&FWindow.Skins().Record());
     ShellProg = PlaceControl<TMacProgress>(&FWindow, MyShell1, "ShellProg", Bounds(16, 0, 200, 14));
     ShellProg->SetAlign(alBottom);

@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "app/ThumbListHost.h"
+#include "picturelist/qt/FolderNode.h"
 #include "platform/vcl/Controls.h"
 
-class QTreeWidgetItem;
-using TFolderNode = QTreeWidgetItem;
-
 class INetProgress;
-class ISkinServices;
+class IChildSkinHooks;
 class TBitmap;
 class TDibBitmap;
 class TLabel;
@@ -182,7 +180,7 @@ private:
 
     TNeoTov& FWindow;
     TPanel& FPage;
-    std::unique_ptr<ISkinServices> FTreeServices;
+    std::unique_ptr<IChildSkinHooks> FTreeSkinning;
     std::unique_ptr<INetProgress> FTreeProgress;
     // The folder tree's bar while it enumerates the network.
     TMacProgress* ShellProg = nullptr;

@@ -17,7 +17,7 @@
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
 #include "base/core/Paths.h"
-#include "base/qt/FolderTree.h"
+#include "picturelist/qt/FolderTree.h"
 #include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
 #include "controls/qt/MacSlider.h"

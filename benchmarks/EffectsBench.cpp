@@ -13,7 +13,7 @@
 #include "imaging/core/ParallelRows.h"
 #include "pictureview/core/BlurEffects.h"
 #include "pictureview/core/FreeRotation.h"
-#include "pictureview/core/PointEffects.h"
+#include "imaging/core/PointEffects.h"
 #include "pictureview/tests/PlainFilters.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "imaging/qt/ShadowAttr.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
-#include "base/qt/FolderTree.h"
+#include "picturelist/qt/FolderTree.h"
 
 // The skinned shape's type names its shapes bare, beside the standard shape's.
 enum TShapeNamesBesideTheStandardOnes {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "base/core/Geometry.h"
-#include "imaging/core/ImagingGeometry.h"
+#include "base/core/Geometry.h"
 
 inline TRect Bounds(std::int32_t l, std::int32_t t, std::int32_t w, std::int32_t h) {
   return TRect{l, t, l + w, t + h};

@@ -3,7 +3,7 @@
 // background bitmap; what lies outside it takes the fallback colour.
 #include "imaging/core/Colors.h"
 #include "imaging/core/DibBitmap.h"
-#include "imaging/core/ImagingGeometry.h"
+#include "base/core/Geometry.h"
 
 // A reference to a bitmap variable: the holder may replace the bitmap, the reader sees the new one.
 using TBitmapRef = const TDibBitmap* const*;

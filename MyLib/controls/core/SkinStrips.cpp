@@ -6,8 +6,8 @@
 
 #include "base/core/Numbers.h"
 #include "imaging/core/BitmapConvert.h"
-#include "pictureview/core/PointEffects.h"
-#include "pictureview/core/ShadowMask.h"
+#include "imaging/core/PointEffects.h"
+#include "imaging/core/ShadowMask.h"
 
 namespace {
 

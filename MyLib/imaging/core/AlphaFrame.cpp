@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/core/FitRects.h"
 #include "base/core/Numbers.h"
 #include "imaging/core/BitmapConvert.h"
 #include "imaging/core/Resample.h"
@@ -16,7 +17,7 @@ bool Has8(const TBmpScan& s) { return s.Bitmap && s.Bitmap->BitCount() == 8 && !
 // The part of r inside both; false when empty.
 bool Clip(const TRect& a, const TRect& b, TRect& out) {
     out = a;
-    if (!ImgIntersectRects(a, b, out)) return false;
+    if (!IntersectRects(a, b, out)) return false;
     return out.Width() > 0 && out.Height() > 0;
 }
 
@@ -95,8 +96,8 @@ void BlendAlphaScanRect(const TAlphaScan& a, TBmpScan& dest, const TRect& source
     const int dw = destRect.Width(), dh = destRect.Height();
     if (dw <= 0 || dh <= 0 || !Has24(a.Color) || !Has8(a.Alpha) || !Has24(dest)) return;
     TRect area, area2;
-    if (!ImgIntersectRects(dest.Bounds, destRect, area)) return;
-    if (!ImgIntersectRects(clip, area, area2)) return;
+    if (!IntersectRects(dest.Bounds, destRect, area)) return;
+    if (!IntersectRects(clip, area, area2)) return;
     const int sw = sourceRect.Width(), sh = sourceRect.Height();
     const double ry = static_cast<double>(sh) / dh, rx = static_cast<double>(sw) / dw;
     const int cw = std::min(a.Color.Bounds.Right, a.Alpha.Bounds.Right);
@@ -156,7 +157,7 @@ void StretchScanRectScaled(const TBmpScan& source, TBmpScan& dest, const TRect& 
                            const TRect& clip, bool smooth) {
     if (!Has24(source) || !Has24(dest)) return;
     TRect area, area2;
-    if (!ImgIntersectRects(dest.Bounds, destRect, area) || !ImgIntersectRects(clip, area, area2)) return;
+    if (!IntersectRects(dest.Bounds, destRect, area) || !IntersectRects(clip, area, area2)) return;
     if (area2.Width() <= 0 || area2.Height() <= 0) return;
     const int dw = destRect.Width(), dh = destRect.Height(), sw = sourceRect.Width(), sh = sourceRect.Height();
     if (smooth && sh > 0 && dh > 0 && sw > 0 && dw > 0) {
@@ -180,7 +181,7 @@ void ComposeAlphaFrame(const TBmpScan* pict, TBmpScan& dest, const TRect& place,
     bool meets = true;
     if (!frame.FillWindow) {
         TRect i;
-        meets = ImgIntersectRects(frame.Window, place, i) && AlphaWindowIsNonEmpty(frame.Window);
+        meets = IntersectRects(frame.Window, place, i) && AlphaWindowIsNonEmpty(frame.Window);
         if (meets) b = i;
     }
     StretchScanRectNearest(frame.Color, dest, frame.Color.Bounds, dest.Bounds);
@@ -196,7 +197,7 @@ void ComposeAlphaFrame(const TBmpScan* pict, TBmpScan& dest, const TRect& place,
                 frame.PictDstRect = TRect{b.Left - (gw - bw) / 2, b.Top - (gh - bh) / 2, 0, 0};
                 frame.PictDstRect.Right = frame.PictDstRect.Left + gw;
                 frame.PictDstRect.Bottom = frame.PictDstRect.Top + gh;
-                frame.PictSrcRect = ImgCoverCropSource(pw, ph, bw, bh);
+                frame.PictSrcRect = CoverCropSource(pw, ph, bw, bh).Crop;
                 StretchScanRectScaled(*pict, dest, frame.PictSrcRect, b, dest.Bounds, smooth);
             }
         } else {

@@ -6,7 +6,7 @@
 #include "imaging/core/BmpScan.h"
 #include "imaging/core/Colors.h"
 #include "imaging/core/DibBitmap.h"
-#include "imaging/core/ImagingGeometry.h"
+#include "base/core/Geometry.h"
 
 class TPicture;
 

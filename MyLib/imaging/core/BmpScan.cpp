@@ -102,7 +102,7 @@ bool SetScanArea(TBmpScan& scan, int x, int y, int w, int h) {
     scan.Bounds = TRect{0, 0, scan.Bitmap->Width(), scan.Bitmap->Height()};
     TRect r{x, y, x + w, y + h};
     TRect out{};
-    if (!ImgIntersectRects(r, scan.Bounds, out)) {
+    if (!IntersectRects(r, scan.Bounds, out)) {
         scan.X = scan.Y = scan.Width = scan.Height = 0;
         return false;
     }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "imaging/core/DibBitmap.h"
-#include "imaging/core/ImagingGeometry.h"
+#include "base/core/Geometry.h"
 
 class TPicture;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/core/Errors.h"
-#include "imaging/core/ImagingGeometry.h"
+#include "base/core/Geometry.h"
 
 class TDibBitmap;
 

@@ -19,7 +19,7 @@ void StretchScanMaskedRect(const TBmpScan& source, TBmpScan& dest, const TBmpSca
     const int dw = destRect.Width(), dh = destRect.Height();
     if (dw <= 0 || dh <= 0 || !Has24(source) || !Has24(dest)) return;
     TRect sb = sourceRect;
-    if (!ImgIntersectRects(sourceRect, source.Bounds, sb) || sb.Width() <= 0 || sb.Height() <= 0) return;
+    if (!IntersectRects(sourceRect, source.Bounds, sb) || sb.Width() <= 0 || sb.Height() <= 0) return;
     const bool useMask = mask.Bitmap && mask.Bitmap->BitCount() == 8 && !mask.Rows.empty();
     const double sx = static_cast<double>(sourceRect.Width()) / dw, sy = static_cast<double>(sourceRect.Height()) / dh;
     const int L = level & 0xFF, S = skip & 0xFF, full = 255 - S;
@@ -139,7 +139,7 @@ void ScaleToGrayMask(const TDibBitmap* bitmap, TBmpScan& mask, int w, bool smoot
 
 bool RectHasInk(const TBmpScan& scan, const TRect& rect) {
     TRect r = rect;
-    if (!Has24(scan) || !ImgIntersectRects(rect, scan.Bounds, r)) return false;
+    if (!Has24(scan) || !IntersectRects(rect, scan.Bounds, r)) return false;
     for (int y = r.Top; y < r.Bottom; ++y) {
         const uint8_t* p = scan.Pixel24(r.Left, y);
         for (int i = 0; i < 3 * r.Width(); ++i)

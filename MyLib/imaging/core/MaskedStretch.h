@@ -7,7 +7,7 @@
 
 #include "imaging/core/BmpScan.h"
 #include "imaging/core/DibBitmap.h"
-#include "imaging/core/ImagingGeometry.h"
+#include "base/core/Geometry.h"
 
 // The whole source mapped onto `frame`; only `part` of it is drawn. Mask may be empty.
 void StretchScanMasked(const TBmpScan& source, TBmpScan& dest, const TBmpScan& mask, bool smooth, int level,

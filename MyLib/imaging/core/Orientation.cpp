@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/core/Orientation.h"
 #include "imaging/core/BitmapConvert.h"
 #include "imaging/core/ParallelRows.h"
 
@@ -90,7 +91,7 @@ std::unique_ptr<TDibBitmap> OrientBitmapExif(const TDibBitmap* bitmap, int value
 }
 
 std::unique_ptr<TDibBitmap> OrientBitmap(const TDibBitmap* bitmap, int code) {
-    return OrientBitmapExif(bitmap, ImgExifToOrientCode(code));
+    return OrientBitmapExif(bitmap, ExifToOrientCode(code));
 }
 
 std::unique_ptr<TDibBitmap> RotateBitmapLeft(const TDibBitmap* bitmap) { return OrientBitmapExif(bitmap, 8); }
@@ -98,7 +99,7 @@ std::unique_ptr<TDibBitmap> RotateBitmapRight(const TDibBitmap* bitmap) { return
 
 int OrientCodeOfInfo(const TPictInfo* info) {
     if (!info) return 1;
-    return ImgComposeOrientation(ImgExifToOrientCode(info->Exif.Orientation), info->Rotation);
+    return ComposeOrientation(ExifToOrientCode(info->Exif.Orientation), info->Rotation);
 }
 
 bool OrientBitmapByInfo(std::unique_ptr<TDibBitmap>& bitmap, const TPictInfo* info, bool& swapped) {
@@ -113,7 +114,7 @@ bool OrientBitmapByInfo(std::unique_ptr<TDibBitmap>& bitmap, const TPictInfo* in
 }
 
 bool SaveOrientationToExif(const std::string& fileName, TPictInfo& info, ExifInfo& ctx, bool force) {
-    int v = ImgExifToOrientCode(OrientCodeOfInfo(&info));
+    int v = ExifToOrientCode(OrientCodeOfInfo(&info));
     ClearExifInfo(ctx);
     if (info.Exif.Kind != 3) return false;
     int r = WriteExifOrientation(fileName, ctx, v, force);

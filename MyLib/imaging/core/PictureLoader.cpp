@@ -6,6 +6,7 @@
 #include <cstring>
 #include <typeinfo>
 
+#include "base/core/FitRects.h"
 #include "imaging/core/BitmapConvert.h"
 #include "imaging/core/BmpCodec.h"
 #include "imaging/core/GifImage.h"
@@ -148,7 +149,7 @@ std::unique_ptr<TDibBitmap> LoadJpegFitted(const std::string& fileName, int& W, 
     TFileData data(fileName);
     int fw = 0, fh = 0;
     ReadJpegSize(data.Data(), data.Size(), fw, fh);
-    TRect box = ImgFitBoxInSizeShrinkOnly(fw, fh, W, H);
+    TRect box = FitBoxInSizeShrinkOnly(fw, fh, W, H);
     int denom = JpegScaleFor(fw, fh, box.Width(), box.Height());
     std::unique_ptr<TDibBitmap> b = DecodeJpeg(data.Data(), data.Size(), denom);
     W = fw;
@@ -190,7 +191,7 @@ std::unique_ptr<TDibBitmap> LoadPictureFitted(const std::string& fileName, int& 
             b = DecodeBmp(data.data(), data.size());  // errors of the plain reader are passed on
         }
         if (b) {
-            TRect box = ImgFitBoxInSizeShrinkOnly(b->Width(), b->Height(), W, H);
+            TRect box = FitBoxInSizeShrinkOnly(b->Width(), b->Height(), W, H);
             W = b->Width();
             H = b->Height();
             if (box.Width() == b->Width() && box.Height() == b->Height()) {
@@ -266,10 +267,10 @@ bool ReadPictureFileSize(const std::string& fileName, int& width, int& height) n
 
 std::unique_ptr<TDibBitmap> MakeInfoThumbnail(const TGraphic* graphic, const TPictInfo* info) {
     if (!graphic) return nullptr;
-    TImgSize s = ImgShrunkSize(graphic->Width(), graphic->Height(), 160, 160);
-    if (s.W <= 0 || s.H <= 0 || graphic->Width() <= 0 || graphic->Height() <= 0) return nullptr;
-    auto b = std::make_unique<TDibBitmap>(s.W, s.H, 24);
-    graphic->StretchDraw(*b, TRect{0, 0, s.W, s.H});
+    TSize s = ShrunkSize(graphic->Width(), graphic->Height(), 160, 160);
+    if (s.cx <= 0 || s.cy <= 0 || graphic->Width() <= 0 || graphic->Height() <= 0) return nullptr;
+    auto b = std::make_unique<TDibBitmap>(s.cx, s.cy, 24);
+    graphic->StretchDraw(*b, TRect{0, 0, s.cx, s.cy});
     int c = OrientCodeOfInfo(info);
     if (c == 1) return b;
     return OrientBitmap(b.get(), c);

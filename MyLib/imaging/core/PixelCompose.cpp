@@ -25,7 +25,7 @@ TRect BoundsOf(const TDibBitmap& b) { return TRect{0, 0, b.Width(), b.Height()};
 // Clips r to bounds; false when nothing is left.
 bool ClipTo(TRect& r, const TRect& bounds) {
     TRect c = r;
-    if (!ImgIntersectRects(r, bounds, c)) return false;
+    if (!IntersectRects(r, bounds, c)) return false;
     r = c;
     return r.Width() > 0 && r.Height() > 0;
 }
@@ -50,7 +50,7 @@ bool Place(TBmpScan& a, const TRect& rectA, TBmpScan& b, const TRect& rectB, con
     if (d.Rows.empty() || a.Rows.empty() || b.Rows.empty()) return false;
     TRect dest{x, y, x + rectA.Width(), y + rectA.Height()};
     TRect clipped = dest;
-    if (!ImgIntersectRects(dest, d.Bounds, clipped)) return false;
+    if (!IntersectRects(dest, d.Bounds, clipped)) return false;
     const int cw = clipped.Width(), ch = clipped.Height();
     if (!SetScanArea(a, rectA.Left, rectA.Top, cw, ch)) return false;
     if (!SetScanArea(b, rectB.Left, rectB.Top, cw, ch)) return false;
@@ -91,10 +91,10 @@ void CopyScanRectKeyed(const TBmpScan& source, TBmpScan& dest, const TRect& sour
 
 bool ClipComposeRects(const TDibBitmap& a, const TDibBitmap& b, const TDibBitmap& d, int x, int y, TRect& rectB,
                       TRect& rectA, TRect& destRect) {
-    if (!ImgIntersectRects(rectA, BoundsOf(a), rectA)) return false;
-    if (!ImgIntersectRects(rectB, BoundsOf(b), rectB)) return false;
+    if (!IntersectRects(rectA, BoundsOf(a), rectA)) return false;
+    if (!IntersectRects(rectB, BoundsOf(b), rectB)) return false;
     TRect dest{x, y, x + std::min(rectA.Width(), rectB.Width()), y + std::min(rectA.Height(), rectB.Height())};
-    if (!ImgIntersectRects(dest, BoundsOf(d), dest)) return false;
+    if (!IntersectRects(dest, BoundsOf(d), dest)) return false;
     destRect = dest;
     rectA.Right = rectA.Left + dest.Width();
     rectA.Bottom = rectA.Top + dest.Height();
@@ -382,7 +382,7 @@ bool ClipRectToScans(const TBmpScan& a, const TBmpScan& b, const TBmpScan& targe
     rect.Right = std::min(rect.Right, rect.Left + w);
     rect.Bottom = std::min(rect.Bottom, rect.Top + h);
     TRect r = rect;
-    if (!ImgIntersectRects(rect, target.Bounds, r)) return false;
+    if (!IntersectRects(rect, target.Bounds, r)) return false;
     rect = r;
     return rect.Width() > 0 && rect.Height() > 0;
 }

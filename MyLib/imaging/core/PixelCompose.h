@@ -7,7 +7,7 @@
 #include "imaging/core/BmpScan.h"
 #include "imaging/core/Colors.h"
 #include "imaging/core/DibBitmap.h"
-#include "imaging/core/ImagingGeometry.h"
+#include "base/core/Geometry.h"
 
 // Keyed copies.
 void CopyScanRectKeyed(const TBmpScan& source, TBmpScan& dest, const TRect& sourceRect, TColor key, TPoint destPoint);

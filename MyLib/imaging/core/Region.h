@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/core/Errors.h"
-#include "imaging/core/ImagingGeometry.h"
+#include "base/core/Geometry.h"
 
 class ERgnError : public ETovarelError {
 public:

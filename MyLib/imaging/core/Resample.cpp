@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "base/core/FitRects.h"
 #include "base/core/Numbers.h"
 #include "imaging/core/BitmapConvert.h"
 #include "imaging/core/ParallelRows.h"
@@ -14,7 +15,7 @@ namespace {
 
 bool MakeView(const TDibBitmap& src, TRect r, TView24& v) {
     TRect all{0, 0, src.Width(), src.Height()};
-    if (!ImgIntersectRects(r, all, r) || r.Width() <= 0 || r.Height() <= 0) return false;
+    if (!IntersectRects(r, all, r) || r.Width() <= 0 || r.Height() <= 0) return false;
     v.W = r.Width();
     v.H = r.Height();
     v.Rows.resize(static_cast<size_t>(v.H));
@@ -249,11 +250,11 @@ std::unique_ptr<TDibBitmap> SizeBitmapCropOrFit(const TDibBitmap* source, int W,
     if (crop) {
         // The crop is read in place (no intermediate copy); a crop reaching past the picture by a
         // rounding pixel is held to the picture so no blank edge is resampled in.
-        TRect c = ImgCoverCropSource(w, h, W, H);
+        TRect c = CoverCropSource(w, h, W, H).Crop;
         return ResampleBitmapRect24(source, c, W, H);
     }
-    TImgSize s = ImgShrunkSize(w, h, W, H);
-    return ResampleBitmap24(source, s.W, s.H);
+    TSize s = ShrunkSize(w, h, W, H);
+    return ResampleBitmap24(source, s.cx, s.cy);
 }
 
 std::unique_ptr<TDibBitmap> ShrinkBitmapToFit(const TDibBitmap* source, int W, int H) {
@@ -263,10 +264,10 @@ std::unique_ptr<TDibBitmap> ShrinkBitmapToFit(const TDibBitmap* source, int W, i
 std::unique_ptr<TDibBitmap> FitBitmapToBox(const TDibBitmap* source, int W, int H, bool shrinkOnly) noexcept {
     try {
         if (!source || source->Empty()) return nullptr;
-        TImgSize s = shrinkOnly ? ImgShrunkSize(source->Width(), source->Height(), W, H)
-                                : ImgFitSize(source->Width(), source->Height(), W, H);
-        if (s.W <= 0 || s.H <= 0) return nullptr;
-        return ResampleBitmap24(source, s.W, s.H);
+        TSize s = shrinkOnly ? ShrunkSize(source->Width(), source->Height(), W, H)
+                                : FittedSize(source->Width(), source->Height(), W, H);
+        if (s.cx <= 0 || s.cy <= 0) return nullptr;
+        return ResampleBitmap24(source, s.cx, s.cy);
     } catch (...) {
         return nullptr;
     }
@@ -360,7 +361,7 @@ void StretchBitmapRectNearest(TDibBitmap* source, TDibBitmap* dest, const TRect&
     AttachScanGraphic(s, source);
     AttachScanGraphic(d, dest);
     TRect sr, dr;
-    if (ImgIntersectRects(sourceRect, s.Bounds, sr) && ImgIntersectRects(destRect, d.Bounds, dr))
+    if (IntersectRects(sourceRect, s.Bounds, sr) && IntersectRects(destRect, d.Bounds, dr))
         StretchScanRectNearest(s, d, sr, dr);
 }
 
@@ -379,7 +380,7 @@ bool Is24(const TBmpScan& s) {
 // The destination pixels a rectangle scaler writes: inside the bitmap, the rectangle and the clip.
 bool ScaleArea(const TBmpScan& dst, const TRect& dr, const TRect& clip, TRect& area) {
     TRect a;
-    return ImgIntersectRects(dst.Bounds, dr, a) && ImgIntersectRects(clip, a, area) && area.Width() > 0 &&
+    return IntersectRects(dst.Bounds, dr, a) && IntersectRects(clip, a, area) && area.Width() > 0 &&
            area.Height() > 0;
 }
 
@@ -441,7 +442,7 @@ void ScaleScanRectBilinear(const TBmpScan& src, TBmpScan& dst, const TRect& sr, 
 void DrawBitmapRectBilinear(const TDibBitmap* bitmap, TBmpScan& dest, const TRect& sourceRect, const TRect& destRect) {
     if (!bitmap || !Is24(dest) || destRect.Width() <= 0 || destRect.Height() <= 0) return;
     TRect c;
-    if (!ImgIntersectRects(sourceRect, TRect{0, 0, bitmap->Width(), bitmap->Height()}, c) || c.Width() <= 0 ||
+    if (!IntersectRects(sourceRect, TRect{0, 0, bitmap->Width(), bitmap->Height()}, c) || c.Width() <= 0 ||
         c.Height() <= 0)
         return;
     try {
@@ -469,7 +470,7 @@ void DrawBitmapRectBilinear(const TDibBitmap* bitmap, TBmpScan& dest, const TRec
 std::unique_ptr<TDibBitmap> GraphicToThumbBitmap(const TGraphic* graphic, int W, int H) noexcept {
     try {
         if (!graphic || graphic->Width() <= 0 || graphic->Height() <= 0) return nullptr;
-        TRect box = ImgFitBoxInSizeShrinkOnly(graphic->Width(), graphic->Height(), W, H);
+        TRect box = FitBoxInSizeShrinkOnly(graphic->Width(), graphic->Height(), W, H);
         std::unique_ptr<TDibBitmap> b = NewBitmapOfDepth(box.Width(), box.Height(), 24);
         if (!b || b->Empty()) return nullptr;
         graphic->StretchDraw(*b, TRect{0, 0, box.Width(), box.Height()});
@@ -481,8 +482,8 @@ std::unique_ptr<TDibBitmap> GraphicToThumbBitmap(const TGraphic* graphic, int W,
 
 std::unique_ptr<TDibBitmap> GraphicToBitmapShrink(const TGraphic* graphic, const TRect& r) {
     if (!graphic) return nullptr;
-    TImgSize s = ImgShrunkSize(graphic->Width(), graphic->Height(), r.Width(), r.Height());
-    std::unique_ptr<TDibBitmap> b = NewBitmapOfDepth(s.W, s.H, 24);
-    if (b) graphic->StretchDraw(*b, TRect{0, 0, s.W, s.H});
+    TSize s = ShrunkSize(graphic->Width(), graphic->Height(), r.Width(), r.Height());
+    std::unique_ptr<TDibBitmap> b = NewBitmapOfDepth(s.cx, s.cy, 24);
+    if (b) graphic->StretchDraw(*b, TRect{0, 0, s.cx, s.cy});
     return b;
 }

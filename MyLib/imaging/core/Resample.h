@@ -4,7 +4,7 @@
 
 #include "imaging/core/BmpScan.h"
 #include "imaging/core/DibBitmap.h"
-#include "imaging/core/ImagingGeometry.h"
+#include "base/core/Geometry.h"
 
 // Crop: the centred part with W x H's proportions resampled to exactly W x H; else fitted inside
 // W x H, never enlarged. nil for nil or an empty source.

@@ -12,7 +12,7 @@ TRect Moved(const TRect& r, int dx, int dy) { return TRect{r.Left + dx, r.Top + 
 
 bool ClipNonEmpty(const TRect& r, const TRect& bounds, TRect& out) {
     out = r;
-    return ImgIntersectRects(r, bounds, out) && out.Left < out.Right && out.Top < out.Bottom;
+    return IntersectRects(r, bounds, out) && out.Left < out.Right && out.Top < out.Bottom;
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ void ConstrainRubberBandPoint(const TBmpScan& scan, const TRubberBand& band, int
 
 bool ClipRectToAspect(const TRect& rect, TRect& rect2, double ratio) {
     TRect i = rect2;
-    if (!ImgIntersectRects(rect, rect2, i)) {
+    if (!IntersectRects(rect, rect2, i)) {
         rect2 = TRect{0, 0, 0, 0};
         return false;
     }

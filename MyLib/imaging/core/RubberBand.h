@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "imaging/core/BmpScan.h"
-#include "imaging/core/ImagingGeometry.h"
+#include "base/core/Geometry.h"
 
 struct TRubberBand {
     int32_t AnchorX = 0, AnchorY = 0;

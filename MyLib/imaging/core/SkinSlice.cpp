@@ -60,7 +60,7 @@ void DrawBitmapNineSlice(TDibBitmap* skin, TDibBitmap* dest, const TRect& destRe
     AttachScanGraphic(s, skin);
     AttachScanGraphic(d, dest);
     TRect r;
-    if (!ImgIntersectRects(destRect, d.Bounds, r) || !NonEmpty(r)) return;
+    if (!IntersectRects(destRect, d.Bounds, r) || !NonEmpty(r)) return;
     DrawScanNineSlice(s, d, r, true, TRect{left, top, right, bottom});
 }
 

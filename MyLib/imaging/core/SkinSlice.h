@@ -3,7 +3,7 @@
 #include "imaging/core/BmpScan.h"
 #include "imaging/core/Colors.h"
 #include "imaging/core/DibBitmap.h"
-#include "imaging/core/ImagingGeometry.h"
+#include "base/core/Geometry.h"
 
 // The nine rectangles of a W x H area with the margins, row by row from the top-left.
 void NineSliceRects(TRect out[9], int w, int h, int left, int top, int right, int bottom);

@@ -1,6 +1,7 @@
 #include "imaging/qt/CanvasPaint.h"
 
-#include "imaging/core/ImagingGeometry.h"
+#include "base/core/FitRects.h"
+#include "base/core/Geometry.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/DibImage.h"
 
@@ -172,7 +173,7 @@ void DrawTriangleMark(TCanvas& canvas, const TRect& r, TColor penColor, int dire
 
 void DrawBitmapCoverRect(TCanvas& canvas, const TDibBitmap* bitmap, const TRect& r) {
     if (!bitmap || bitmap->Empty() || r.Width() <= 0 || r.Height() <= 0) return;
-    const TRect src = ImgCoverCropSource(bitmap->Width(), bitmap->Height(), r.Width(), r.Height());
+    const TRect src = CoverCropSource(bitmap->Width(), bitmap->Height(), r.Width(), r.Height()).Crop;
     const bool hadClip = canvas.HasClip();
     const TRect oldClip = canvas.ClipRect();
     canvas.SetClipRect(r);

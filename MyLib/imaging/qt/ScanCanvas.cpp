@@ -15,7 +15,7 @@ TRect Moved(const TRect& r, int dx, int dy) { return Rect(r.Left + dx, r.Top + d
 // Intersection that is false when nothing is left.
 bool Clip(TRect& r, const TRect& bounds) {
     TRect out = r;
-    if (!ImgIntersectRects(r, bounds, out)) return false;
+    if (!IntersectRects(r, bounds, out)) return false;
     r = out;
     return r.Width() > 0 && r.Height() > 0;
 }

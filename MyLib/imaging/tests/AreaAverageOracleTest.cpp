@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/core/FitRects.h"
 #include "base/core/Numbers.h"
 #include "imaging/core/BitmapConvert.h"
 #include "imaging/core/BmpScan.h"
@@ -95,7 +96,7 @@ void OracleAreaAverage(const TOracleJob& job) {
 // The oracle's picture of rectangle r of a 24-bit source, resampled to W x H.
 std::unique_ptr<TDibBitmap> OracleRect(const TDibBitmap& s, TRect r, int W, int H) {
     TRect all{0, 0, s.Width(), s.Height()};
-    if (!ImgIntersectRects(r, all, r)) return nullptr;
+    if (!IntersectRects(r, all, r)) return nullptr;
     TOracleJob j;
     j.VW = j.SW = r.Width();
     j.VH = j.SH = r.Height();
@@ -112,13 +113,13 @@ std::unique_ptr<TDibBitmap> OracleRect(const TDibBitmap& s, TRect r, int W, int 
 std::unique_ptr<TDibBitmap> OracleCropOrFit(const TDibBitmap& s, int W, int H, bool crop) {
     TRect r{0, 0, s.Width(), s.Height()};
     if (crop) {
-        r = ImgCoverCropSource(s.Width(), s.Height(), W, H);
+        r = CoverCropSource(s.Width(), s.Height(), W, H).Crop;
         TRect all{0, 0, s.Width(), s.Height()};
-        ImgIntersectRects(r, all, r);
+        IntersectRects(r, all, r);
     } else {
-        TImgSize f = ImgShrunkSize(s.Width(), s.Height(), W, H);
-        W = f.W;
-        H = f.H;
+        TSize f = ShrunkSize(s.Width(), s.Height(), W, H);
+        W = f.cx;
+        H = f.cy;
     }
     if (W <= 0 || H <= 0 || W >= r.Width() || H >= r.Height()) return nullptr;
     return OracleRect(s, r, W, H);
@@ -130,8 +131,8 @@ std::string Describe(const TDibBitmap& s, int W, int H, bool crop) {
 }
 
 // Sizes the gallery asks of a photo: photo and thumbnail boxes, odd ones and the extremes.
-const std::vector<TImgSize>& Boxes() {
-    static const std::vector<TImgSize> b = {{640, 480}, {480, 640}, {100, 100}, {120, 90}, {1, 1},
+const std::vector<TSize>& Boxes() {
+    static const std::vector<TSize> b = {{640, 480}, {480, 640}, {100, 100}, {120, 90}, {1, 1},
                                             {1, 7},     {7, 1},     {33, 17},   {799, 601}, {2, 3}};
     return b;
 }
@@ -139,16 +140,16 @@ const std::vector<TImgSize>& Boxes() {
 // Every box in both fit modes; the count of cases that reached the area average.
 int CompareCropAndFit(const TDibBitmap& s, const std::string& what) {
     int compared = 0;
-    for (const TImgSize& box : Boxes())
+    for (const TSize& box : Boxes())
         for (bool crop : {false, true}) {
-            std::unique_ptr<TDibBitmap> want = OracleCropOrFit(s, box.W, box.H, crop);
+            std::unique_ptr<TDibBitmap> want = OracleCropOrFit(s, box.cx, box.cy, crop);
             if (!want) continue;
-            std::unique_ptr<TDibBitmap> got = SizeBitmapCropOrFit(&s, box.W, box.H, crop);
+            std::unique_ptr<TDibBitmap> got = SizeBitmapCropOrFit(&s, box.cx, box.cy, crop);
             if (!got) {
-                ADD_FAILURE() << "no picture: " << what << " " << Describe(s, box.W, box.H, crop);
+                ADD_FAILURE() << "no picture: " << what << " " << Describe(s, box.cx, box.cy, crop);
                 continue;
             }
-            EXPECT_TRUE(SamePixels(*got, *want)) << what << " " << Describe(s, box.W, box.H, crop);
+            EXPECT_TRUE(SamePixels(*got, *want)) << what << " " << Describe(s, box.cx, box.cy, crop);
             ++compared;
         }
     return compared;
@@ -229,9 +230,9 @@ TEST(AreaAverageOracle, PlainKernelsToo) {
 }
 
 TEST(AreaAverageOracle, OddSourcesThroughCropAndFit) {
-    for (TImgSize s : {TImgSize{1, 1}, TImgSize{2, 1}, TImgSize{1, 3}, TImgSize{5, 5}, TImgSize{37, 23},
-                       TImgSize{101, 7}, TImgSize{7, 101}, TImgSize{1279, 961}, TImgSize{7000, 5000}}) {
-        std::unique_ptr<TDibBitmap> b = PatternBitmap(s.W, s.H, static_cast<uint32_t>(s.W + s.H));
+    for (TSize s : {TSize{1, 1}, TSize{2, 1}, TSize{1, 3}, TSize{5, 5}, TSize{37, 23},
+                       TSize{101, 7}, TSize{7, 101}, TSize{1279, 961}, TSize{7000, 5000}}) {
+        std::unique_ptr<TDibBitmap> b = PatternBitmap(s.cx, s.cy, static_cast<uint32_t>(s.cx + s.cy));
         CompareCropAndFit(*b, "pattern");
     }
 }
@@ -257,7 +258,7 @@ TEST(AreaAverageOracle, RectangleScalingWithClipsAndOriginsOutside) {
         ScaleScanRectAreaAverage(s, d, c.sr, c.dr, c.clip);
 
         TRect area, a;
-        ASSERT_TRUE(ImgIntersectRects(TRect{0, 0, 120, 80}, c.dr, a) && ImgIntersectRects(c.clip, a, area));
+        ASSERT_TRUE(IntersectRects(TRect{0, 0, 120, 80}, c.dr, a) && IntersectRects(c.clip, a, area));
         TOracleJob j;
         j.VW = src->Width();
         j.VH = src->Height();

@@ -2,8 +2,9 @@
 
 #include <exception>
 
+#include "base/core/FitRects.h"
 #include "base/core/Numbers.h"
-#include "imaging/core/ImagingGeometry.h"
+#include "base/core/Geometry.h"
 #include "imaging/core/PictureSave.h"
 #include "imaging/core/Resample.h"
 #include "imaging/core/TextPainter.h"
@@ -72,7 +73,7 @@ std::unique_ptr<TDibBitmap> MakeAlbumCoverBitmap(TPicLS& doc, bool headMode, boo
         if (PPictInfo inner = FindPictById(doc.Folded, p.Id)) {
             if (auto t2 = ThumbToBitmap(*inner, 160, 160)) {
                 TRect area{34, 56, 89, 99};
-                TRect crop = ImgCoverCropSource(t2->Width(), t2->Height(), area.Width(), area.Height());
+                TRect crop = CoverCropSource(t2->Width(), t2->Height(), area.Width(), area.Height()).Crop;
                 auto part = ResampleBitmapRect24(t2.get(), crop, area.Width(), area.Height());
                 if (part) StretchInto(*part, *thumb, area);
             }
@@ -84,7 +85,7 @@ std::unique_ptr<TDibBitmap> MakeAlbumCoverBitmap(TPicLS& doc, bool headMode, boo
     if (!cover || !thumb) return nullptr;
     int W = cover->Width(), H = cover->Height();
     TRect box{int32_t(Round(0.1 * W)), int32_t(Round(0.3 * H)), int32_t(Round(0.95 * W)), int32_t(Round(0.95 * H))};
-    StretchInto(*thumb, *cover, ImgFitBoxInRect(thumb->Width(), thumb->Height(), box));
+    StretchInto(*thumb, *cover, FitBoxInRect(thumb->Width(), thumb->Height(), box));
     DrawCoverCount(*cover, CoverPictureCount(doc), faceName, headMode);
     if (headMode) {
         auto half = ResampleBitmap24(cover.get(), std::max(1, W / 2), std::max(1, H / 2));

@@ -3,6 +3,7 @@
 // corner's hint and the EXIF data the information lines need.
 
 #include "base/core/FileOps.h"
+#include "base/core/Orientation.h"
 #include "base/core/PathGuard.h"
 #include "imaging/core/Orientation.h"
 #include "picturelist/core/PictSort.h"

@@ -7,7 +7,7 @@
 #include "imaging/core/BitmapConvert.h"
 #include "pictureview/core/BlurEffects.h"
 #include "pictureview/core/EdgeEffects.h"
-#include "pictureview/core/PointEffects.h"
+#include "imaging/core/PointEffects.h"
 
 namespace {
 

@@ -1,17 +1,12 @@
 #pragma once
-// Blurs: the in-place split blur, the separable Gaussian blur and the unsharp mask.
+// Blurs: the scaled split blur, the separable Gaussian blur and the unsharp mask (the split blur
+// itself is imaging's).
 #include <cstdint>
 
 #include "imaging/core/BmpScan.h"
+#include "imaging/core/SplitBlur.h"
 #include "pictureview/core/EffectTypes.h"
 
-// One in-place pass over the work area: each pixel becomes the mean of the four pixels at
-// (x +- d, y +- d), falling back to x or y at the edges. Rows above have already been replaced
-// when a row is read, so a pass runs in scan order. d <= 0 does nothing.
-void SplitBlurPass(TBmpScan& scan, int distance);
-// count + 1 passes at distance 3.
-void SplitBlurScan(TBmpScan& scan, int count);
-void SplitBlurScanBy(TBmpScan& scan, int count, int distance);
 // The source bitmap copied (stretched when its size differs from the work size) to the
 // destination's offset, then, unless count is 0, count + 1 passes at distance Round(3 x ratio).
 void BlurScanScaled(const TBmpScan& src, TBmpScan& dst, int count, long double ratio);

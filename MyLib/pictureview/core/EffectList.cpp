@@ -7,7 +7,7 @@
 #include "base/core/IntParse.h"
 #include "base/core/TextUtils.h"
 #include "pictureview/core/EdgeEffects.h"
-#include "pictureview/core/PointEffects.h"
+#include "imaging/core/PointEffects.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "pictureview/core/BlurEffects.h"
 #include "pictureview/core/EdgeEffects.h"
 #include "pictureview/core/FreeRotation.h"
-#include "pictureview/core/PointEffects.h"
+#include "imaging/core/PointEffects.h"
 
 TEffectOutcome ApplyPictureEffect(TPictureEffect effect, int amount, TBmpScan& work, TBmpScan& displaySource,
                                   TBmpScan& displayBuffer) {

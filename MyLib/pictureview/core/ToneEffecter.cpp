@@ -4,7 +4,7 @@
 
 #include "base/core/Format.h"
 #include "base/core/TextUtils.h"
-#include "pictureview/core/PointEffects.h"
+#include "imaging/core/PointEffects.h"
 
 TToneEffecter::TToneEffecter() { FOwnRec.ToneCurve = this; }
 

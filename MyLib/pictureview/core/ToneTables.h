@@ -10,7 +10,7 @@
 #include "imaging/core/Colors.h"
 #include "pictureview/core/EffectTypes.h"
 #include "pictureview/core/Interpolate.h"
-#include "pictureview/core/PointEffects.h"
+#include "imaging/core/PointEffects.h"
 
 using TToneCurve = std::array<uint8_t, 256>;
 

@@ -9,7 +9,7 @@
 #include "imaging/core/PixelCompose.h"
 #include "imaging/qt/CanvasPaint.h"
 #include "pictureview/core/DateBox.h"
-#include "pictureview/core/PointEffects.h"
+#include "imaging/core/PointEffects.h"
 #include "pictureview/qt/MacPict.h"
 #include "platform/vcl/DibImage.h"
 

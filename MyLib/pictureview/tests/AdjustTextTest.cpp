@@ -5,7 +5,7 @@
 #include "pictureview/core/AdjustText.h"
 #include "pictureview/core/BlurEffects.h"
 #include "pictureview/core/EdgeEffects.h"
-#include "pictureview/core/PointEffects.h"
+#include "imaging/core/PointEffects.h"
 #include "TestScans.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "base/core/TextUtils.h"
 #include "pictureview/core/BlurEffects.h"
 #include "pictureview/core/EffectList.h"
-#include "pictureview/core/PointEffects.h"
+#include "imaging/core/PointEffects.h"
 #include "TestScans.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "pictureview/core/BlurEffects.h"
 #include "pictureview/core/FreeRotation.h"
-#include "pictureview/core/PointEffects.h"
+#include "imaging/core/PointEffects.h"
 #include "TestScans.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "pictureview/core/BlurEffects.h"
 #include "pictureview/core/EdgeEffects.h"
 #include "pictureview/core/FreeRotation.h"
-#include "pictureview/core/PointEffects.h"
+#include "imaging/core/PointEffects.h"
 #include "PlainFilters.h"
 #include "TestScans.h"
 

@@ -3,8 +3,8 @@
 #include <random>
 
 #include "pictureview/core/EdgeEffects.h"
-#include "pictureview/core/PointEffects.h"
-#include "pictureview/core/ShadowMask.h"
+#include "imaging/core/PointEffects.h"
+#include "imaging/core/ShadowMask.h"
 #include "TestScans.h"
 
 TEST(ShadowMask, IconCastsABlurredShadow) {

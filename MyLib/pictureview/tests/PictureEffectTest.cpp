@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "pictureview/core/PictureEffect.h"
-#include "pictureview/core/PointEffects.h"
+#include "imaging/core/PointEffects.h"
 #include "TestScans.h"
 
 TEST(PictureEffect, EachValueWorksOnItsPicture) {

@@ -6,7 +6,7 @@
 #include "app/TovListWindows.h"
 #include "app/tests/AppTestSupport.h"
 #include "base/core/Paths.h"
-#include "base/qt/FolderTree.h"
+#include "picturelist/qt/FolderTree.h"
 #include "picturelist/core/AlbumFile.h"
 
 using namespace apptest;

@@ -16,7 +16,7 @@
 #include "base/core/MacIni.h"
 #include "base/core/Messages.h"
 #include "base/core/Paths.h"
-#include "base/qt/FolderTree.h"
+#include "picturelist/qt/FolderTree.h"
 #include "platform/os/Shell.h"
 #include "platform/web/WebView.h"
 

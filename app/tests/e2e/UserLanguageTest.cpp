@@ -10,7 +10,7 @@
 #include "app/TovPref.h"
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/e2e/FormTexts.h"
-#include "base/qt/FolderTree.h"
+#include "picturelist/qt/FolderTree.h"
 #include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
 #include "controls/qt/MacSlider.h"

@@ -16,7 +16,7 @@
 #include "app/TovSmallForms.h"
 #include "base/core/Paths.h"
 #include "app/tests/AppTestSupport.h"
-#include "base/qt/FolderTree.h"
+#include "picturelist/qt/FolderTree.h"
 #include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
 #include "controls/qt/MacSlider.h"

@@ -7,7 +7,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include "base/qt/FolderTree.h"
+#include "picturelist/qt/FolderTree.h"
 
 class FolderTreeHome : public ::testing::Test {
 protected:

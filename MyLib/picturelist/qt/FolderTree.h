@@ -15,10 +15,11 @@
 
 #include "base/core/Drives.h"
 #include "base/core/Set.h"
+#include "base/qt/ChildSkinHooks.h"
 #include "base/qt/NetThread.h"
-#include "base/qt/SkinServices.h"
 #include "imaging/core/BmpScan.h"
 #include "imaging/core/Colors.h"
+#include "picturelist/qt/FolderNode.h"
 #include "platform/vcl/Controls.h"
 
 // What the tree needs of a progress bar while the network is enumerated.
@@ -56,7 +57,6 @@ using TMultiSelectStyles = TSet<TMultiSelectStyle>;
 
 class TMyShell;
 class TShellTree;
-using TFolderNode = QTreeWidgetItem;
 using TOnMSHSelectFolder = std::function<void(TMyShell* Sender, const std::string& SelFolder, TFolderNode* Node)>;
 
 // The caption of a drive in the tree: "label (root)", the type name standing in for an empty
@@ -157,7 +157,7 @@ public:
 
     // A background (a part of the bitmap in the slot at the control's position plus offset) and
     // skins; nothing uses them unless attached. The slot is read at each paint.
-    void SetSkinServices(ISkinServices* services) { FSkinServices = services; }
+    void SetChildSkinHooks(IChildSkinHooks* services) { FChildSkins = services; }
     void AttachBackground(TBackgroundSlot slot, TPoint offset);
     void AttachSkins(const TMainRsc* skins) { FSkins = skins; }
     T3DFrameType DrawFrameType() const { return FDrawFrameType; }
@@ -281,7 +281,7 @@ private:
     QTimer FProgressTimer;
     qint64 FProgressStart = 0;
 
-    ISkinServices* FSkinServices = nullptr;
+    IChildSkinHooks* FChildSkins = nullptr;
     TBackgroundSlot FBackground = nullptr;
     TPoint FBackgroundOffset;
     const TMainRsc* FSkins = nullptr;

@@ -3,15 +3,15 @@
 #include "ControlsFixture.h"
 #include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
-#include "controls/qt/SkinServices.h"
+#include "controls/qt/ChildSkinning.h"
 
-using SkinServices = ControlsTest;
+using ChildSkinning = ControlsTest;
 
-// A control that is not skinned itself (the folder tree) hands its background and the skins to its children through these services.
-TEST_F(SkinServices, PlainParentsShareTheirBackgroundAndSkins) {
+// A control that is not skinned itself (the folder tree) hands its background and the skins to its children through these routines.
+TEST_F(ChildSkinning, PlainParentsShareTheirBackgroundAndSkins) {
     auto* progress = Add<TMacProgress>(10, 20, 100, 12);
     auto* icon = Add<TMacIcon>(30, 40, 16, 16);
-    TSkinServices services;
+    TChildSkinning services;
     TBitmap background(200, 100, 24);
     const TDibBitmap* cell = &background;
     services.ShareBackgroundWithChildren(form.get(), &cell, TPoint{3, 4});

@@ -2,7 +2,7 @@
 // enumerated network in the visible tree.
 #include <QDateTime>
 
-#include "base/qt/FolderTree.h"
+#include "picturelist/qt/FolderTree.h"
 #include "base/qt/NetIcons.h"
 
 namespace {

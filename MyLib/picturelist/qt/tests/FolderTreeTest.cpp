@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "base/qt/NetIcons.h"
-#include "base/qt/tests/FolderTreeFixture.h"
+#include "picturelist/qt/tests/FolderTreeFixture.h"
 
 namespace {
 

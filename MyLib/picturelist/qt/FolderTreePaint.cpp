@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "base/qt/FolderTree.h"
+#include "picturelist/qt/FolderTree.h"
 #include "imaging/core/BlendScan.h"
 #include "imaging/qt/CanvasPaint.h"
 #include "platform/vcl/DibImage.h"
@@ -78,15 +78,15 @@ void TMyShell::SetDrawFrameType(T3DFrameType sides) {
 
 void TMyShell::UpdateSkin() {
     update();
-    if (!FSkinServices) return;
-    if (FSkins) FSkinServices->ApplySkinToChildren(this, FSkins);
-    FSkinServices->RefreshSkinnedControls(this);
+    if (!FChildSkins) return;
+    if (FSkins) FChildSkins->ApplySkinToChildren(this, FSkins);
+    FChildSkins->RefreshSkinnedControls(this);
 }
 
 void TMyShell::ShareBackground() {
-    if (!FBackground || !FSkinServices) return;
-    FSkinServices->ShareBackgroundWithChildren(this, FBackground, FBackgroundOffset);
-    FSkinServices->ShareBackgroundWithIcons(this, FBackground, FBackgroundOffset);
+    if (!FBackground || !FChildSkins) return;
+    FChildSkins->ShareBackgroundWithChildren(this, FBackground, FBackgroundOffset);
+    FChildSkins->ShareBackgroundWithIcons(this, FBackground, FBackgroundOffset);
 }
 
 void TMyShell::PaintFrame(QPainter& painter) {

@@ -7,7 +7,7 @@
 
 #include "imaging/core/BlendScan.h"  // BlendScanToColor
 #include "imaging/core/BmpScan.h"
-#include "imaging/core/ImagingGeometry.h"
+#include "base/core/Geometry.h"
 
 // Red 0..255, green 256..511, blue 512..767.
 using TChannelTables = std::array<uint8_t, 768>;

@@ -1,9 +1,9 @@
 #pragma once
-// The skinned controls' services for controls that hold skinned children but are not skinned
+// The skinned controls' routines for controls that hold skinned children but are not skinned
 // themselves (the folder tree): the same routines over a control's children.
-#include "base/qt/SkinServices.h"
+#include "base/qt/ChildSkinHooks.h"
 
-class TSkinServices : public ISkinServices {
+class TChildSkinning : public IChildSkinHooks {
 public:
     void ShareBackgroundWithChildren(TWinControl* parent, TBackgroundSlot cell, TPoint offset) override;
     void ShareBackgroundWithIcons(TWinControl* parent, TBackgroundSlot cell, TPoint offset) override;

@@ -4,7 +4,7 @@
 
 #include "base/qt/NetIcons.h"
 #include "base/qt/NetPlaces.h"
-#include "base/qt/tests/FolderTreeFixture.h"
+#include "picturelist/qt/tests/FolderTreeFixture.h"
 
 namespace {
 

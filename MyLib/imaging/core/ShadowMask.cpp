@@ -1,9 +1,9 @@
-#include "pictureview/core/ShadowMask.h"
+#include "imaging/core/ShadowMask.h"
 
 #include <algorithm>
 
 #include "imaging/core/BitmapConvert.h"
-#include "pictureview/core/BlurEffects.h"
+#include "imaging/core/SplitBlur.h"
 
 namespace {
 constexpr int kMargin = 10;

@@ -1,11 +1,11 @@
-#include "pictureview/core/PointEffects.h"
+#include "imaging/core/PointEffects.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "base/core/Numbers.h"
-#include "pictureview/core/EffectRows.h"
+#include "imaging/core/ParallelRows.h"
 
 namespace {
 

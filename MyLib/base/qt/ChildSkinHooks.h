@@ -1,13 +1,14 @@
 #pragma once
-// What the folder tree asks of the skinned controls; the skinned-controls library supplies it.
+// What a control that is not skinned itself (the folder tree) asks of the skinned controls for
+// its children; the skinned-controls library supplies it, tests record it.
 #include "base/core/Geometry.h"
 #include "platform/vcl/Controls.h"
 
 class TMainRsc;
 
-class ISkinServices {
+class IChildSkinHooks {
 public:
-    virtual ~ISkinServices() = default;
+    virtual ~IChildSkinHooks() = default;
     // Hands parent's background slot to its skinned children, each with its own offset in it.
     virtual void ShareBackgroundWithChildren(TWinControl* parent, TBackgroundSlot cell, TPoint offset) = 0;
     // The same for the icon and icon check box children only.

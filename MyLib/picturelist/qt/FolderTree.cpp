@@ -1,23 +1,21 @@
-#include "base/qt/FolderTree.h"
+#include "picturelist/qt/FolderTree.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPalette>
 #include <QPainter>
-#include <fstream>
 
-#include "base/core/AtomicFile.h"
 #include "base/core/Dates.h"
 #include "base/core/Paths.h"
 #include "base/core/TextUtils.h"
 #include "base/core/UserFolders.h"
 #include "base/qt/NetIcons.h"
 #include "base/qt/NetPlaces.h"
+#include "picturelist/qt/FolderTreeInner.h"
+
+using namespace FolderTreePaths;
 
 namespace {
 
@@ -54,39 +52,9 @@ const TNames& NodeNames() {
 
 constexpr int32_t kDriveFloppy = 7;
 
-std::string WithoutDelimiter(std::string p) {
-    while (p.size() > 1 && p.back() == '/') p.pop_back();
-    return p;
-}
-
-std::string JoinPath(const std::string& folder, const std::string& name) {
-    return (folder == "/" ? std::string() : folder) + "/" + name;
-}
-
 bool HasSubFolders(const std::string& folder) {
     QDirIterator it(QString::fromStdString(folder), QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     return it.hasNext();
-}
-
-bool IsBelow(const std::string& path, const std::string& folder) {
-    if (folder.empty()) return false;
-    if (path == folder) return true;
-    std::string f = folder == "/" ? folder : folder + "/";
-    return path.compare(0, f.size(), f) == 0;
-}
-
-// The names of the levels of path below folder.
-std::vector<std::string> LevelsBelow(const std::string& path, const std::string& folder) {
-    std::vector<std::string> names;
-    std::string rest = path.substr(folder == "/" ? 1 : folder.size() + 1);
-    size_t pos = 0;
-    while (pos <= rest.size()) {
-        size_t end = rest.find('/', pos);
-        if (end == std::string::npos) end = rest.size();
-        if (end > pos) names.push_back(rest.substr(pos, end - pos));
-        pos = end + 1;
-    }
-    return names;
 }
 
 }  // namespace
@@ -145,90 +113,6 @@ void TPlainNetProgress::StepBusy(int) {
 }
 
 void TPlainNetProgress::SetVisible(bool visible) { FBar->setVisible(visible); }
-
-// The inner tree: draws its items through the owner and refuses input while the network is
-// enumerated. A change made by the user is reported once, after the view has settled it.
-class TShellTree : public QTreeWidget {
-public:
-    explicit TShellTree(TMyShell* owner) : QTreeWidget(owner), FOwner(owner) {}
-    bool InInput() const { return FInInput; }
-    int SelectionChanges = 0;
-
-protected:
-    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        if (FOwner->ShowLines()) QTreeWidget::drawRow(painter, option, index);
-        else FOwner->DrawItem(*painter, option.rect, itemFromIndex(index));
-    }
-    void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override {
-        if (FOwner->ShowLines()) QTreeWidget::drawBranches(painter, rect, index);
-    }
-    // Ctrl and Shift add to the selection only as the multi-select style allows.
-    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override {
-        QItemSelectionModel::SelectionFlags flags = QTreeWidget::selectionCommand(index, event);
-        if (selectionMode() != ExtendedSelection) return flags;
-        Qt::KeyboardModifiers mods = QGuiApplication::keyboardModifiers();
-        if (event &&
-            (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
-             event->type() == QEvent::MouseMove))
-            mods = static_cast<const QMouseEvent*>(event)->modifiers();
-        else if (event && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
-            mods = static_cast<const QKeyEvent*>(event)->modifiers();
-        TMultiSelectStyles style = FOwner->MultiSelectStyle();
-        bool refused = ((mods & Qt::ShiftModifier) && !style.Contains(msShiftSelect)) ||
-            ((mods & Qt::ControlModifier) && !style.Contains(msControlSelect));
-        if (refused && index.isValid() && flags != QItemSelectionModel::NoUpdate)
-            return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
-        return flags;
-    }
-    void mousePressEvent(QMouseEvent* e) override {
-        QPoint at = e->position().toPoint();
-        if (FOwner->OnMouseDown)
-            FOwner->OnMouseDown(FOwner, MouseButtonOf(e->button()),
-                                ShiftStateFromModifiers(e->modifiers(), e->buttons()), at.x(), at.y());
-        if (FOwner->NetworkBusy()) return e->accept();
-        TFolderNode* item = itemAt(at);
-        bool left = e->button() == Qt::LeftButton;
-        if (item && left && FOwner->TreeChanging(item)) return e->accept();
-        const bool wasSelected = item && item->isSelected();
-        Input([&] { QTreeWidget::mousePressEvent(e); });
-        if (left) FOwner->ReportDeselection(item, wasSelected);
-        // A click on the label opens the item.
-        if (item && left && e->position().x() >= TMyShell::NodeLevel(item) * indentation() + 18)
-            item->setExpanded(true);
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (FOwner->NetworkBusy()) return e->accept();
-        TFolderNode* item = itemAt(e->position().toPoint());
-        const bool wasSelected = item && item->isSelected();
-        Input([&] { QTreeWidget::mouseReleaseEvent(e); });
-        if (e->button() == Qt::LeftButton) FOwner->ReportDeselection(item, wasSelected);
-    }
-    void mouseDoubleClickEvent(QMouseEvent* e) override {
-        if (FOwner->NetworkBusy()) return e->accept();
-        Input([&] { QTreeWidget::mouseDoubleClickEvent(e); });
-    }
-    void keyPressEvent(QKeyEvent* e) override {
-        if (FOwner->NetworkBusy()) return e->accept();
-        Input([&] { QTreeWidget::keyPressEvent(e); });
-    }
-
-private:
-    template <class F>
-    void Input(F&& handle) {
-        TFolderNode* before = currentItem();
-        int changes = SelectionChanges;
-        bool outer = !FInInput;
-        FInInput = true;
-        handle();
-        if (!outer) return;
-        FInInput = false;
-        TFolderNode* now = currentItem();
-        if ((now != before || SelectionChanges != changes) && now && now->isSelected()) FOwner->ReportSelection(now);
-    }
-
-    TMyShell* FOwner;
-    bool FInInput = false;
-};
 
 TMyShell::TMyShell(TComponent* owner, bool makeTreeOnInit, const TDriveTable* drives)
     : TCustomControl(owner), FTree(new TShellTree(this)), FDrives(drives), FMakeTreeOnInit(makeTreeOnInit) {
@@ -529,200 +413,4 @@ bool TMyShell::TreeExpanding(TFolderNode* node) {
     default:
         return true;
     }
-}
-
-TFolderNode* TMyShell::StartNodeFor(const std::string& path, std::vector<std::string>& levels) {
-    std::string documents = WithoutDelimiter(GetPersonalFolder());
-    std::string desktop = WithoutDelimiter(GetDesktopFolder());
-    if (FDocuments && path != documents && IsBelow(path, documents)) {
-        levels = RelativeToBaseFolder(path, documents);
-        return FDocuments;
-    }
-    if (FRoot && path != desktop && IsBelow(path, desktop)) {
-        levels = RelativeToBaseFolder(path, desktop);
-        return FRoot;
-    }
-    if (!FComputer) return nullptr;
-    // The drive is the deepest mount that holds the path.
-    std::string drive;
-    for (int i = 0; i < FComputer->childCount(); ++i)
-        if (TNodeEntry* e = Entry(FComputer->child(i)); e && IsBelow(path, e->Path) && e->Path.size() > drive.size())
-            drive = e->Path;
-    if (drive.empty()) return nullptr;
-    levels = {drive};
-    if (path != drive)
-        for (std::string& name : LevelsBelow(path, drive)) levels.push_back(std::move(name));
-    return FComputer;
-}
-
-TFolderNode* TMyShell::FindFromStartNode(TFolderNode* start, const std::vector<std::string>& levels, size_t& matched) {
-    matched = 0;
-    if (levels.empty()) return nullptr;
-    TFolderNode* node = nullptr;
-    for (int i = 0; i < start->childCount() && !node; ++i)
-        if (TNodeEntry* e = Entry(start->child(i)); e && e->Path == levels[0]) node = start->child(i);
-    if (!node) return nullptr;
-    matched = 1;
-    return DescendByNames(node, levels, matched);
-}
-
-TFolderNode* TMyShell::DescendByNames(TFolderNode* node, const std::vector<std::string>& levels,
-                                      size_t& matched) const {
-    while (node && matched < levels.size()) {
-        TFolderNode* next = nullptr;
-        QString name = QString::fromStdString(levels[matched]);
-        for (int i = 0; i < node->childCount() && !next; ++i)
-            if (Entry(node->child(i)) && node->child(i)->text(0) == name) next = node->child(i);
-        if (!next) break;
-        node = next;
-        ++matched;
-    }
-    return node;
-}
-
-TFolderNode* TMyShell::GotoFolder(const std::string& path) {
-    if (FNetThread || !FRoot || FWalking) return nullptr;
-    std::string target = WithoutDelimiter(path);
-    if (target.empty() || !QFileInfo(QString::fromStdString(target)).isDir()) return nullptr;
-    if (IncludeTrailingPathDelimiter(target) == GetDesktopFolder()) {
-        SelectNode(FRoot);
-        return nullptr;
-    }
-    if (target == WithoutDelimiter(GetPersonalFolder()) && FDocuments) {
-        SelectNode(FDocuments);
-        FDocuments->setExpanded(true);
-        return FDocuments;
-    }
-    std::vector<std::string> levels;
-    TFolderNode* start = StartNodeFor(target, levels);
-    if (!start) return nullptr;
-    TFolderNode* last = nullptr;
-    const uint64_t generation = FTreeGeneration;
-    // The owner's handlers run on the way; a walk of theirs is refused, a rebuilt tree ends this one.
-    FWalking = true;
-    struct TWalkEnd {
-        bool& Flag;
-        ~TWalkEnd() { Flag = false; }
-    } walkEnd{FWalking};
-    for (size_t i = 0; i < levels.size(); ++i) {
-        size_t matched = 0;
-        TFolderNode* node = FindFromStartNode(start, levels, matched);
-        if (!node || node == last) break;
-        SelectNode(node);
-        if (generation != FTreeGeneration) return nullptr;
-        node->setExpanded(true);
-        if (generation != FTreeGeneration) return nullptr;
-        QCoreApplication::processEvents();
-        if (generation != FTreeGeneration) return nullptr;
-        last = node;
-        if (matched == levels.size()) break;
-    }
-    if (last) {
-        SelectNode(last);
-        if (generation != FTreeGeneration) return nullptr;
-        last->setExpanded(true);
-    }
-    return last;
-}
-
-bool TMyShell::SetFolder(const std::string& path) {
-    if (!path.empty() && IncludeTrailingPathDelimiter(WithoutDelimiter(path)) == GetDesktopFolder() &&
-        QFileInfo(QString::fromStdString(path)).isDir()) {
-        GotoFolder(path);
-        return true;
-    }
-    TFolderNode* node = GotoFolder(path);
-    return node && NodePath(node) == WithoutDelimiter(path);
-}
-
-void TMyShell::SelectFolders(const std::vector<std::string>& list) {
-    bool saved = FSuppressEvents;
-    FSuppressEvents = true;
-    std::vector<TFolderNode*> nodes;
-    for (const std::string& path : list)
-        if (TFolderNode* node = GotoFolder(path)) nodes.push_back(node);
-    for (TFolderNode* node : nodes) node->setSelected(true);
-    FSuppressEvents = saved;
-}
-
-void TMyShell::SelectNode(TFolderNode* node) {
-    // Explicit: held modifier keys must not turn this into a toggle.
-    FTree->setCurrentItem(node, 0, QItemSelectionModel::ClearAndSelect);
-}
-
-void TMyShell::ClearSelection() { FTree->clearSelection(); }
-
-void TMyShell::ExpandAll(TFolderNode* node, bool expand) {
-    if (!node) return;
-    std::function<void(TFolderNode*)> walk = [&](TFolderNode* n) {
-        n->setExpanded(expand);
-        for (int i = 0; i < n->childCount(); ++i)
-            if (!IsPlaceholder(n->child(i))) walk(n->child(i));
-    };
-    walk(node);
-    if (expand) FTree->scrollToItem(node, QAbstractItemView::PositionAtTop);
-}
-
-void TMyShell::PickNodeAt(int x, int y) {
-    FPickedNode = FTree->itemAt(x, y);
-    if (FPickedNode && !Entry(FPickedNode)) FPickedNode = nullptr;
-    FPickedPath = NodePath(FPickedNode);
-}
-
-void TMyShell::ClearPickedNode() {
-    FPickedNode = nullptr;
-    FPickedPath.clear();
-}
-
-void TMyShell::AssignSubFolderIds(TFolderNode* node, const std::vector<std::pair<std::string, int32_t>>& list) {
-    if (!node) return;
-    for (int i = 0; i < node->childCount(); ++i) {
-        TNodeEntry* e = Entry(node->child(i));
-        if (!e || e->Path.empty() || e->Id != 0) continue;
-        std::string text = node->child(i)->text(0).toStdString();
-        for (const auto& [name, id] : list)
-            if (name == text) {
-                e->Id = id;
-                break;
-            }
-    }
-}
-
-// History.
-
-void TMyShell::AddHistory(const std::string& path) {
-    AddToRecentList(FHistory, path, MaxHist);
-    FHistoryPos = 0;
-}
-
-std::string TMyShell::HistoryOlder() {
-    int pos = FHistoryPos < 0 ? -1 : FHistoryPos;
-    if (pos + 1 >= static_cast<int>(FHistory.size())) return "";
-    FHistoryPos = pos + 1;
-    return FHistory[static_cast<size_t>(FHistoryPos)];
-}
-
-std::string TMyShell::HistoryNewer() {
-    if (FHistoryPos <= 0 || FHistoryPos >= static_cast<int>(FHistory.size())) return "";
-    --FHistoryPos;
-    return FHistory[static_cast<size_t>(FHistoryPos)];
-}
-
-bool TMyShell::LoadHistory(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) return false;
-    FHistory.clear();
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) FHistory.push_back(line);
-    }
-    FHistoryPos = -1;
-    return true;
-}
-
-bool TMyShell::SaveHistory(const std::string& file) const {
-    std::string text;
-    for (const std::string& line : FHistory) text += line + "\n";
-    return SaveFileAtomic(file, text);
 }

@@ -3,7 +3,7 @@
 
 #include "base/core/Drives.h"
 #include "base/qt/NetIcons.h"
-#include "base/qt/tests/FolderTreeFixture.h"
+#include "picturelist/qt/tests/FolderTreeFixture.h"
 #include "platform/vcl/Forms.h"
 
 namespace {
@@ -164,7 +164,7 @@ TEST_F(FolderTreeDraw, WithLinesTheTreeDrawsItsOwnItems) {
 
 namespace {
 
-class TRecordingSkins : public ISkinServices {
+class TRecordingSkins : public IChildSkinHooks {
 public:
     void ShareBackgroundWithChildren(TWinControl* parent, TBackgroundSlot cell, TPoint offset) override {
         Calls.push_back("children " + Where(parent, cell, offset));
@@ -200,7 +200,7 @@ TEST_F(FolderTreeDraw, AnAttachedBackgroundIsSharedAndPaintedBehindTheFrame) {
     parent.Show();
     TRecordingSkins skins;
     skins.Expected = &shell;
-    shell.SetSkinServices(&skins);
+    shell.SetChildSkinHooks(&skins);
     shell.UpdateSkin();
     shell.resize(210, 150);
     EXPECT_EQ(skins.Calls, std::vector<std::string>{"refresh"}) << "no background, no skins: nothing shared or applied";

@@ -1,4 +1,4 @@
-#include "controls/qt/SkinServices.h"
+#include "controls/qt/ChildSkinning.h"
 
 #include "controls/qt/FormControls.h"
 #include "controls/qt/MacBasis.h"
@@ -13,11 +13,11 @@ void ForChildControls(TWinControl* parent, F f) {
 
 }  // namespace
 
-void TSkinServices::ShareBackgroundWithChildren(TWinControl* parent, TBackgroundSlot cell, TPoint offset) {
+void TChildSkinning::ShareBackgroundWithChildren(TWinControl* parent, TBackgroundSlot cell, TPoint offset) {
     ForChildControls(parent, [&](TControl* c) { BackgroundRules().Run(c, cell, offset); });
 }
 
-void TSkinServices::ShareBackgroundWithIcons(TWinControl* parent, TBackgroundSlot cell, TPoint offset) {
+void TChildSkinning::ShareBackgroundWithIcons(TWinControl* parent, TBackgroundSlot cell, TPoint offset) {
     if (!parent) return;
     const TPoint origin{parent->Left() + offset.X, parent->Top() + offset.Y};
     ForChildControls(parent, [&](TControl* c) {
@@ -26,11 +26,11 @@ void TSkinServices::ShareBackgroundWithIcons(TWinControl* parent, TBackgroundSlo
     });
 }
 
-void TSkinServices::ApplySkinToChildren(TWinControl* container, const TMainRsc* skins) {
+void TChildSkinning::ApplySkinToChildren(TWinControl* container, const TMainRsc* skins) {
     if (!skins) return;
     ForChildControls(container, [&](TControl* c) { SkinRules().Run(c, const_cast<TMainRsc&>(*skins)); });
 }
 
-void TSkinServices::RefreshSkinnedControls(TWinControl* parent) {
+void TChildSkinning::RefreshSkinnedControls(TWinControl* parent) {
     ForChildControls(parent, [](TControl* c) { RefreshSkinnedControl(c); });
 }
