@@ -25,7 +25,9 @@ void DottedLineInView(TBmpScan& view, TPoint a, TPoint b, const TRect& clip, TCo
     }
 }
 
-void SetAreaRect(TMarkedArea& a, const TRect& r) { a.Left = r.Left, a.Top = r.Top, a.Right = r.Right, a.Bottom = r.Bottom; }
+void SetAreaRect(TMarkedArea& a, const TRect& r) {
+    a.Left = r.Left, a.Top = r.Top, a.Right = r.Right, a.Bottom = r.Bottom;
+}
 }  // namespace
 
 bool TAreasTool::TakeEdited(TShiftState shift, TPoint p) {
@@ -42,12 +44,9 @@ bool TAreasTool::TakeEdited(TShiftState shift, TPoint p) {
             TMarkedArea& a = list.Areas[static_cast<size_t>(hit)];
             const bool other = std::any_of(list.Areas.begin(), list.Areas.end(),
                                            [&](const TMarkedArea& o) { return &o != &a && o.State == 2; });
-            if (a.State == 2)
-                FEditIndex = hit;
-            else if (other)
-                a.State = 1;
-            else
-                a.State = 2, FEditIndex = hit;
+            if (a.State == 2) FEditIndex = hit;
+            else if (other) a.State = 1;
+            else a.State = 2, FEditIndex = hit;
         }
     } else {
         for (TMarkedArea& a : list.Areas) a.State = 0;
@@ -72,17 +71,12 @@ TRect TAreasTool::Finish(const TRect& band, const TRect& onPict, bool tooSmall) 
     const TRect pict = FHost.PictRect();
     if (FMoving && FEditIndex >= 0) {
         TRect r = ControlToPict(band);
-        if (!ClipRectToAspect(pict, r, 0) || tooSmall)
-            list.Areas.erase(list.Areas.begin() + FEditIndex);
-        else
-            SetAreaRect(list.Areas[static_cast<size_t>(FEditIndex)], r);
+        if (!ClipRectToAspect(pict, r, 0) || tooSmall) list.Areas.erase(list.Areas.begin() + FEditIndex);
+        else SetAreaRect(list.Areas[static_cast<size_t>(FEditIndex)], r);
     } else if (!tooSmall && RectIsNonEmpty(onPict)) {
-        if (FEditIndex < 0)
-            list.Areas.push_back(TMarkedArea{onPict.Left, onPict.Top, onPict.Right, onPict.Bottom, 0});
-        else
-            SetAreaRect(list.Areas[static_cast<size_t>(FEditIndex)], onPict);
-    } else if (tooSmall && FEditIndex >= 0)
-        list.Areas.erase(list.Areas.begin() + FEditIndex);
+        if (FEditIndex < 0) list.Areas.push_back(TMarkedArea{onPict.Left, onPict.Top, onPict.Right, onPict.Bottom, 0});
+        else SetAreaRect(list.Areas[static_cast<size_t>(FEditIndex)], onPict);
+    } else if (tooSmall && FEditIndex >= 0) list.Areas.erase(list.Areas.begin() + FEditIndex);
     list.RefWidth = pict.Width();
     list.RefHeight = pict.Height();
     ApplyAreaRatio(list);

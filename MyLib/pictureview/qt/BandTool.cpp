@@ -46,8 +46,7 @@ void TBandTool::Press(TMouseButton button, TShiftState shift, TPoint p) {
         FBanding = true;
         FBandAnchor = Point(FSelScreen.Left, FSelScreen.Top);
         FBandEnd = ConstrainBandPoint(p, FBandAnchor, FHost.PictDest(), FHost.BandRatio());
-    } else
-        FMoving = true;
+    } else FMoving = true;
     FHost.SetSelection(sel);
     FHost.Recompose();
 }

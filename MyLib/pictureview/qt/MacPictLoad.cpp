@@ -5,35 +5,26 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/core/DateTime.h"
 #include "base/core/Dates.h"
 #include "base/core/FileTimes.h"
 #include "base/core/Geometry.h"
 #include "base/core/Numbers.h"
 #include "base/core/Orientation.h"
 #include "base/core/TextUtils.h"
-#include "controls/core/ShadowPainters.h"
-#include "controls/qt/FormControls.h"
-#include "picturelist/qt/DragPanel.h"
 #include "imaging/core/BitmapConvert.h"
 #include "imaging/core/Orientation.h"
 #include "imaging/core/PictureLoader.h"
 #include "imaging/core/PictureSave.h"
 #include "imaging/core/PixelCompose.h"
 #include "imaging/core/Resample.h"
-#include "imaging/core/RubberBand.h"
-#include "imaging/core/SkinSlice.h"
 #include "imaging/core/GifImage.h"
 #include "imaging/core/Picture.h"
 #include "pictinfo/core/ExifReader.h"
 #include <filesystem>
-#include "imaging/qt/ScanCanvas.h"
 #include "pictureview/core/FreeRotation.h"
 #include "pictureview/core/AdjustText.h"
 #include "base/core/IntParse.h"
 #include "pictureview/core/ScanFill.h"
-#include "platform/vcl/DibImage.h"
-#include "platform/vcl/Forms.h"
 
 
 namespace {

@@ -1,9 +1,11 @@
 // The mouse on the canvas: handed to the tool of the mouse mode, after the
 // drag-out of a snapshot had its turn.
 #include "base/core/DateTime.h"
+#include "base/core/Dates.h"
 #include "base/core/TextUtils.h"
 #include "imaging/core/BitmapConvert.h"
 #include "imaging/core/PictureSave.h"
+#include "imaging/core/Resample.h"
 #include "picturelist/qt/DragPanel.h"
 #include "pictureview/qt/MacPict.h"
 #include "pictureview/qt/MacPictToolHost.h"
@@ -28,8 +30,7 @@ bool TMacPict::TryDragOut(TShiftState shift, int x, int y) {
         if (DragStarter) {
             DragStarter->StartFileDrag(this, FDropSource->DSFileName);
             if (FDropSource->OnDropped) FDropSource->OnDropped(FDropSource.get());
-        } else
-            FDropSource->DoDrag(Widget());
+        } else FDropSource->DoDrag(Widget());
         // The drag took the button's release.
         if (FDragState == 5) EndDragOut();
         return true;
@@ -60,10 +61,8 @@ bool TMacPict::TryDragOut(TShiftState shift, int x, int y) {
     }
     if (!saved) return false;
     if (OnExDragStart) OnExDragStart(this);
-    if (!FDropSource)
-        FDropSource = std::make_unique<TDropSourceEx>();
-    else
-        FDropSource->DSFileName.clear();
+    if (!FDropSource) FDropSource = std::make_unique<TDropSourceEx>();
+    else FDropSource->DSFileName.clear();
     FDropSource->OnDropped = [this](TDropSourceEx*) {
         if (OnExDropped) OnExDropped(this);
     };
@@ -121,12 +120,9 @@ void TMacPict::DoMouseDown(TMouseButton button, TShiftState shift, int x, int y)
 void TMacPict::DoMouseMove(TShiftState shift, int x, int y) {
     TToolCall call(*this);
     const TPoint p = Point(x, y);
-    if (!shift.Contains(ssLeft))
-        FTool->Hover(p);
-    else if (FTool->AllowsDragOut() && TryDragOut(shift, x, y))
-        return;
-    else
-        FTool->Drag(shift, p);
+    if (!shift.Contains(ssLeft)) FTool->Hover(p);
+    else if (FTool->AllowsDragOut() && TryDragOut(shift, x, y)) return;
+    else FTool->Drag(shift, p);
     FLastMouse = p;
 }
 

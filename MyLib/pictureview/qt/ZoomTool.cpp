@@ -26,8 +26,7 @@ void TZoomTool::Drag(TShiftState, TPoint p) {
     if (zoom.MagRatio != 1) {
         const TPoint zc = OffsetPoint(zoom.ZoomedCenter, last.X - p.X, last.Y - p.Y);
         zoom.ZoomCenter = MapPoint(zc, Rect(0, 0, zoom.ZoomSize.cx, zoom.ZoomSize.cy), FHost.PictRect());
-    } else
-        zoom.ZoomCenter = OffsetPoint(zoom.ZoomCenter, last.X - p.X, last.Y - p.Y);
+    } else zoom.ZoomCenter = OffsetPoint(zoom.ZoomCenter, last.X - p.X, last.Y - p.Y);
     FHost.Relayout();
     if (!(FHost.Zoom().ZoomSource == before)) FHost.RecomposeNow();
 }
