@@ -1,7 +1,7 @@
 #pragma once
 // The picture canvas: loads a picture for its record, lays it out in the view,
-// zooms and pans, edits the crop selection (mode 4) and marked areas (mode 3),
-// and drags a snapshot out.
+// hands the mouse to the tool of its mode (PictMouseTool.h: zoom and pan, crop
+// selection, marked areas, line handles) and drags a snapshot out.
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +12,7 @@
 #include "pictureview/core/LineHandles.h"
 #include "pictureview/qt/MacEffect.h"
 #include "pictureview/qt/MacPictModes.h"
+#include "pictureview/qt/PictMouseTool.h"
 #include "platform/os/DragFiles.h"
 
 class TMacPict;
@@ -158,7 +159,7 @@ public:
     const TRect& PictArea() const { return FPictArea; }
     double ViewScale() const { return FViewScale; }
     TPoint LastMouse() const { return FLastMouse; }
-    bool Panning() const { return FPanning; }
+    bool Panning() const { return FTool->Panning(); }
 
     void SetZoomMode(bool on, bool atMouse, double ratio);
     double MagRatio() const { return FZoom.MagRatio; }
@@ -166,11 +167,7 @@ public:
     void SetSelectionRatio(double ratio);
     double BandRatio = 0;
     // The band being drawn, in control coordinates; false when none is.
-    bool GetBandRect(TRect& r) const {
-        if (!FBanding) return false;
-        r = NormalizedRect(FBandAnchor.X, FBandAnchor.Y, FBandEnd.X, FBandEnd.Y);
-        return true;
-    }
+    bool GetBandRect(TRect& r) const { return FTool->GetBandRect(r); }
     // The band's colour: red for marked areas, blue otherwise.
     TColor BandColor() const { return FMouseMode == mmAreas ? clRed : clBlue; }
 
@@ -182,7 +179,7 @@ public:
     TPictInfo* PInfo() const { return FInfo; }
     const std::string& SnapshotFile() const { return FSnapshotFile; }
 
-    // The line over the picture in mouse mode 6 (MacPictLines.cpp).
+    // The line over the picture in mouse mode 6 (LineTool.cpp).
     const TLineHandles& LineHandles() const { return FLines; }
     TOnAxisDefined OnAxisDefined;
 
@@ -309,14 +306,15 @@ private:
     int BeginLoad(const std::string& fileName, TPictInfo*& APInfo);
     void EndDragOut();
     void DrawOverlays(TBmpScan& view);
-    TRect SelOnControl() const;
-    TRect PictToControl(const TRect& r) const;
-    TRect ControlToPict(const TRect& r) const;
-    TPoint ClampToPicture(TPoint p) const;
-    void PressCropOrAreas(TShiftState shift, int x, int y);
-    void ReleaseCropOrAreas();
     bool TryDragOut(TShiftState shift, int x, int y);
-    void WriteAreasToRecord();
+    // Runs pending messages in the middle of a press; false when a close or a
+    // load arrived meanwhile and ran.
+    bool PumpDuringPress();
+    // The tool of the mouse mode; the one replaced lives until the mouse
+    // handling that replaced it is over.
+    void SwitchTool();
+    class TToolHost;
+    struct TToolCall;
 
     bool FPictShadowOn = true;
     bool FNoConnectLine = false;
@@ -334,13 +332,7 @@ private:
     std::unique_ptr<TDropSourceEx> FDropSource;
     TZoomState FZoom;
     TPoint FLastMouse;
-    bool FPanning = false;
     TAreaList FAreas;
-    int FEditIndex = -1;
-    // The band being drawn, in control coordinates.
-    bool FBanding = false, FMoving = false, FResizing = false;
-    TPoint FBandAnchor, FBandEnd;
-    TRect FSelScreen;
     uint8_t FDragState = 0;
     std::string FSnapshotFile;
     // A press that pumps messages defers a close or a load that arrives
@@ -349,11 +341,10 @@ private:
     std::function<void()> FDeferred;
 
     TLineHandles FLines;
-    void UpdateLineMapping();
-    void PressLine(int x, int y);
-    void MoveLine(int x, int y);
-    void ReleaseLine();
-    void PaintLinesOn(TCanvas& canvas, int dx, int dy);
+    std::unique_ptr<TToolHost> FToolHost;
+    std::unique_ptr<TPictMouseTool> FTool;
+    std::vector<std::unique_ptr<TPictMouseTool>> FRetiredTools;
+    int FToolCalls = 0;
 
     // Paper states, playback and overlays: the hooks the canvas calls.
     bool PaperState() const { return FPaper.MinWindowMode != 0; }
