@@ -60,19 +60,6 @@
 
 namespace {
 TNeoTov* gMainWindow = nullptr;
-
-// The folders and picture files among paths, last first, so that the last of them is opened.
-std::vector<std::string> QualifyingPaths(const std::vector<std::string>& paths) {
-    std::vector<std::string> list;
-    for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(*it, ec) ||
-            (std::filesystem::is_regular_file(*it, ec) && IsListedPictureFile(*it)))
-            list.push_back(*it);
-    }
-    return list;
-}
-
 }  // namespace
 
 TNeoTov* MainWindow() { return gMainWindow; }
@@ -84,6 +71,9 @@ TNeoTov::TNeoTov(TTovSettings& settings, TNeoBlue& skins, std::vector<std::strin
       FSkins(skins),
       FCommandLine(std::move(commandLine)) {
     gMainWindow = this;
+    SetDialogLanguage([this](TForm* form) {
+        if (form != this) ApplyFormLanguage(form);
+    });
     Messages().SetEnglishLines(LangMsg);
     JoinProgramControlRules();
     SetName("NeoTov");
@@ -95,8 +85,8 @@ TNeoTov::TNeoTov(TTovSettings& settings, TNeoBlue& skins, std::vector<std::strin
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
     OnPaint = [this](TObject* s) { FormPaint(s); };
     LoadWindowPictures();
-    ColorPicker1 = new TColorPickerDialog(this);
-    ColorPicker1->SetName("ColorPicker1");
+    FForms.FColorPicker = new TColorPickerDialog(this);
+    FForms.FColorPicker->SetName("ColorPicker1");
     FormCreate();
 }
 
@@ -112,7 +102,10 @@ TNeoTov::~TNeoTov() {
     FPhotos->ProjectThumbs().SaveBeforeMaster();
     // The project commands go before the list that reports its saves to them.
     FPhotos->ProjectThumbs().List().Data().OnMasterUpdated = nullptr;
-    if (gMainWindow == this) gMainWindow = nullptr;
+    if (gMainWindow == this) {
+        gMainWindow = nullptr;
+        SetDialogLanguage(nullptr);
+    }
 }
 
 void TNeoTov::FormCreate() {
@@ -156,7 +149,7 @@ void TNeoTov::SetListThreadHandlers() {
         SetMessageHandler(message, [](TMessage& msg) { TMyPList::RouteThreadMessage(msg); });
     SetMessageHandler(WM_USER + 8, [this, fromFolderList](TMessage& msg) {
         TMyPList::RouteThreadMessage(msg);
-        if (fromFolderList(msg) && FTovPreRead) FTovPreRead->Hide();
+        if (fromFolderList(msg) && FForms.FTovPreRead) FForms.FTovPreRead->Hide();
     });
     SetMessageHandler(WM_USER + 19, [this, fromFolderList](TMessage& msg) {
         TMyPList::RouteThreadMessage(msg);
@@ -178,7 +171,7 @@ void TNeoTov::SetListThreadHandlers() {
 
 bool TNeoTov::StartFolderPreRead() {
     if (!FSettings.Tov.PathsOpened || !FPendingPaths.empty()) return false;
-    FTovPreRead->MacProgress1->SetRange(0, FPhotos->FolderList().PictureCount());
+    FForms.FTovPreRead->MacProgress1->SetRange(0, FPhotos->FolderList().PictureCount());
     return FPhotos->FolderThumbs().List().Workers().StartPreRead();
 }
 
@@ -243,8 +236,8 @@ void TNeoTov::SetUpBuilder() {
     FPublish->SetUpBuilder();
     SetUpRawBuilder();
     SetBuilderDefaults();
-    FColourFromPicture = std::make_unique<TColourFromPicture>(this, FSettings);
-    FColourFromPicture->OnCreated = [this](TPickColor& dialog) {
+    FForms.FColourFromPicture = std::make_unique<TColourFromPicture>(this, FSettings);
+    FForms.FColourFromPicture->OnCreated = [this](TPickColor& dialog) {
         ApplyFormLanguage(&dialog);
         ApplySkinTo(&dialog);
         dialog.SetPickCursor(4);
@@ -258,44 +251,18 @@ void TNeoTov::SetUpLists() {
     for (const char* name : {"LMacThumbSize", "LPhotoLSSize", "LThemeSize"})
         if (auto* slider = dynamic_cast<TMacSlider*>(FindComponent(name)))
             slider->SetEndIcons(IconSmaller.get(), IconLarger.get());
-    FTovPreRead = new TTovReadWindow(this, "TovPreRead", false, IconScan());
-    ApplyFormLanguage(FTovPreRead);
-    ApplySkinTo(FTovPreRead);
-    FTovMaster = new TTovMaster(this);
-    FPhotos->FolderThumbs().ShareAlbumOf(FTovMaster->Thumbs());
+    FForms.FTovPreRead = new TTovReadWindow(this, "TovPreRead", false, IconScan());
+    ApplyFormLanguage(FForms.FTovPreRead);
+    ApplySkinTo(FForms.FTovPreRead);
+    FForms.FTovMaster = new TTovMaster(*this, *FPhotos);
+    FForms.FTovMaster->OpenHeadList = [this](const std::string& path) { return OpenHeadList(path); };
+    FPhotos->FolderThumbs().ShareAlbumOf(FForms.FTovMaster->Thumbs());
     FPhotos->ShowSizeSettings();
     FThemes->ShowThemeSize();
-    FTovAlbum = new TTovAlbum(this);
-    FPhotos->ProjectThumbs().ShareAlbumOf(FTovAlbum->Thumbs());
+    FForms.FTovAlbum = new TTovAlbum(*this, *FPhotos);
+    FPhotos->ProjectThumbs().ShareAlbumOf(FForms.FTovAlbum->Thumbs());
     FPhotos->WireLists();
     FThemes->FillThemeList(false);
-}
-
-void TNeoTov::OpenCommandLine() {
-    std::vector<std::string> list = QualifyingPaths(FCommandLine);
-    if (!list.empty())
-        OpenPathList(std::move(list));
-    else if (FTovMaster)
-        FTovMaster->SelectCurrentEntry();
-    // The project of the last run comes back; its folder is shown when the last run's folders did
-    // not come back.
-    if (FSettings.Tov.FAutoSavePrj && FTovAlbum && FSettings.Tov.FLastPhotoCt > 0) {
-        FKeepShownFolder = !FCurrentFolder.empty();
-        FTovAlbum->SelectCurrentEntry();
-        FKeepShownFolder = false;
-    }
-}
-
-bool TNeoTov::OpenHeadList(const std::string& path) {
-    const std::vector<std::string> folders = FPhotos->FolderThumbs().OpenHeadList(path);
-    if (folders.empty()) return false;
-    FShowingFolder = true;
-    FPhotos->FolderTree()->SelectFolders(folders);
-    FShowingFolder = false;
-    FCurrentFolder = folders.front();
-    SetStatusText(1, -1, FCurrentFolder);
-    if (Hooks.FolderShown) Hooks.FolderShown(FCurrentFolder);
-    return true;
 }
 
 void TNeoTov::LayoutPages() { FPhotos->Layout(); }
@@ -307,7 +274,7 @@ void TNeoTov::FinishCreation() {
     FStepButtons[2]->SetEnabled(true);
     FPhotos->FinishCreation();
     // A first run with nothing to show opens the sample pictures.
-    const bool masterEmpty = !FTovMaster || FTovMaster->Thumbs().List().Doc().Table.Picts.empty();
+    const bool masterEmpty = !FForms.FTovMaster || FForms.FTovMaster->Thumbs().List().Doc().Table.Picts.empty();
     if (masterEmpty && FSettings.Tov.FirstSession && FCurrentFolder.empty() && FPendingPaths.empty())
         ShowFolder(FSettings.Folders.ThemeFolder + "photo/");
     FThemes->SelectCurrentTheme();
@@ -318,25 +285,25 @@ void TNeoTov::CreateForms() {
     // The forms of the program's entry after the main window, in their order. The save-as dialog
     // came with the project commands; the theme maker is made on first use (MnMakeTemplateClick):
     // its browser view is costly.
-    FCamView = new TCamView(this, FSettings);
-    FCamView->OpenHelpPage = [this](const std::string& page) {
+    FForms.FCamView = new TCamView(this, FSettings);
+    FForms.FCamView->OpenHelpPage = [this](const std::string& page) {
         ShellOpenFile(page);
         return true;
     };
-    FCamView->MacPict1->RawLoader = FRaw->PictureLoader();
-    ApplySkinTo(FCamView);
-    ApplyFormLanguage(FCamView);
-    FDragForm = new TDragForm(this);
-    FTovSetFont = new TTovSetFont(this, FSettings);
-    ApplyFormLanguage(FTovSetFont);
-    ApplySkinTo(FTovSetFont);
-    FTovSetFont->PickColour = [this](TColor& color) { return PickColourFromPicture(color); };
-    FTovSetFont->SetPickPicture(FThemes->PickPicture());
-    FTovYN = new TTovYN(this, FSettings.Form);
-    ApplySkinTo(FTovYN);
-    ApplyFormLanguage(FTovYN);
-    FTovShowPict = new TTovShowPict(this, FPhotos->FolderList(), FRaw->MacRaw1.get(), &FRaw->PictureDecoderLock());
-    ApplyFormLanguage(FTovShowPict);
+    FForms.FCamView->MacPict1->RawLoader = FForms.FRaw->PictureLoader();
+    ApplySkinTo(FForms.FCamView);
+    ApplyFormLanguage(FForms.FCamView);
+    FForms.FDragForm = new TDragForm(this);
+    FForms.FTovSetFont = new TTovSetFont(this, FSettings);
+    ApplyFormLanguage(FForms.FTovSetFont);
+    ApplySkinTo(FForms.FTovSetFont);
+    FForms.FTovSetFont->PickColour = [this](TColor& color) { return FForms.PickColourFromPicture(color); };
+    FForms.FTovSetFont->SetPickPicture(FThemes->PickPicture());
+    FForms.FTovYN = new TTovYN(this, FSettings.Form);
+    ApplySkinTo(FForms.FTovYN);
+    ApplyFormLanguage(FForms.FTovYN);
+    FForms.FTovShowPict = new TTovShowPict(this, FPhotos->FolderList(), FForms.FRaw->MacRaw1.get(), &FForms.FRaw->PictureDecoderLock());
+    ApplyFormLanguage(FForms.FTovShowPict);
 }
 
 void TNeoTov::ShutDown() {
@@ -414,7 +381,7 @@ void TNeoTov::TimerStartProcTimer(TObject*) {
     FPhotos->BuildSortPopup();
     // Without an update server there is nothing to ask about.
     if (FSettings.Tov.FCheckUpdate && !ReadUpdateServer(FSettings.Folders.SettingsFile).empty())
-        FUpdateCheck->CheckUpdateAtStart();
+        FForms.FUpdateCheck->CheckUpdateAtStart();
 }
 
 void TNeoTov::FormCloseQuery(TObject*, bool& CanClose) {
@@ -451,140 +418,6 @@ void TNeoTov::FormClose(TObject*, TCloseAction&) {
     FPhotos->FolderList().ThreadsRunning(true);
     // The program ends with its main window, whatever other window is still shown.
     if (Application && Application->MainForm() == this) Application->Terminate();
-}
-
-void TNeoTov::OpenPathList(std::vector<std::string> paths) {
-    if (paths.empty()) return;
-    FSettings.Tov.PathsOpened = true;
-    // Every list waits its turn, in the order the lists came.
-    FPendingPaths.push_back(std::move(paths));
-    OpenWaitingPaths();
-}
-
-void TNeoTov::OpenWaitingPaths() {
-    // While the threads run or another pass pumps events, the lists wait.
-    if (FPendingPaths.empty() || FPumping || FPhotos->FolderList().ThreadsRunning(true)) return;
-    // A folder being shown pumps events while it holds the folder lock: try again when it is done.
-    if (FFolderLocked) {
-        QTimer::singleShot(50, this, [this] { OpenWaitingPaths(); });
-        return;
-    }
-    std::vector<std::string> next = std::move(FPendingPaths.front());
-    FPendingPaths.pop_front();
-    // A request that comes meanwhile waits behind the others.
-    FPumping = true;
-    Application->ProcessMessages();
-    std::error_code ec;
-    const std::string& first = next.front();
-    const std::string folder = std::filesystem::is_directory(first, ec) ? first : GetParentFolder(first);
-    ShowFolder(folder);
-    FPumping = false;
-    // Opened paths are listed at once: their pre-read follows as it follows a scan.
-    if (!FPhotos->FolderList().ThreadsRunning(false)) StartFolderPreRead();
-    // A folder opened without threads sends no end report: the next list goes from the event loop.
-    if (!FPendingPaths.empty() && !FPhotos->FolderList().ThreadsRunning(false))
-        QTimer::singleShot(0, this, [this] { OpenWaitingPaths(); });
-}
-
-void TNeoTov::AfterListThreads() {
-    FPhotos->EnableListTools(true);
-    if (!FPendingPaths.empty())
-        OpenWaitingPaths();
-    else if (FTovPreRead)
-        FTovPreRead->Hide();
-    if (FPendingPaths.empty() && !FDroppedFile.empty()) {
-        FPhotos->FolderThumbs().List().SelectAndShowPath(FDroppedFile);
-        FDroppedFile.clear();
-    }
-}
-
-void TNeoTov::SecondStart(const std::vector<std::string>& paths) { OpenPathList(QualifyingPaths(paths)); }
-
-void TNeoTov::ShowFolder(const std::string& folder) {
-    // The tree walk pumps events: a folder asked for meanwhile is shown after this one (the last
-    // such request wins), never by a second walk inside the first.
-    if (FFolderLocked) {
-        FQueuedFolder = folder;
-        return;
-    }
-    struct TUnlock {
-        TNeoTov& W;
-        ~TUnlock() {
-            W.FFolderLocked = false;
-            W.FShowingFolder = false;
-        }
-    } unlock{*this};
-    FFolderLocked = true;
-    std::string next = folder;
-    for (;;) {
-        // Going to the folder selects nodes in the tree; those selections are this call's own.
-        FShowingFolder = true;
-        TFolderNode* node = FPhotos->FolderTree()->GotoFolder(next);
-        FShowingFolder = false;
-        IThumbList& list = FPhotos->FolderList();
-        // While the list's workers end, the folder waits behind them (AfterListThreads opens it).
-        if (list.OpenFolder(next)) {
-            GiveTreeNodeFolderIds(node);
-        } else if (list.ThreadsRunning(true)) {
-            FPendingPaths.push_back({next});
-        }
-        FCurrentFolder = IncludeTrailingPathDelimiter(next);
-        SetStatusText(1, -1, FCurrentFolder);
-        // A folder listed while the window is made: the page's status text comes after it, and
-        // the folder's name after that.
-        if (!FCreationDone)
-            QTimer::singleShot(0, this, [this] {
-                if (!FCurrentFolder.empty()) SetStatusText(1, -1, FCurrentFolder);
-            });
-        if (Hooks.FolderShown) Hooks.FolderShown(next);
-        if (!FQueuedFolder) break;
-        next = std::move(*FQueuedFolder);
-        FQueuedFolder.reset();
-    }
-}
-
-void TNeoTov::GiveTreeNodeFolderIds(TFolderNode* node) {
-    // Choosing such a sub-folder in the tree then asks for the entry's folder picture.
-    if (!node) return;
-    std::vector<std::pair<std::string, int32_t>> entries;
-    for (const UPictInfo& p : FPhotos->FolderThumbs().List().Doc().Table.Picts)
-        if (p->Exif.Kind == pkFolder) entries.emplace_back(p->FileName, p->Id);
-    if (!entries.empty()) FPhotos->FolderTree()->AssignSubFolderIds(node, entries);
-}
-
-void TNeoTov::DropFiles(const std::vector<std::string>& dropped) {
-    // The folders met before the first picture file, that file's folder first.
-    std::vector<std::string> folders;
-    std::string file;
-    auto add = [&folders](const std::string& folder, bool first) {
-        const std::string f = ExcludeTrailingPathDelimiter(folder);
-        if (std::find(folders.begin(), folders.end(), f) != folders.end()) return;
-        folders.insert(first ? folders.begin() : folders.end(), f);
-    };
-    for (const std::string& p : dropped) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(p, ec)) {
-            add(p, false);
-        } else if (std::filesystem::is_regular_file(p, ec) && IsListedPictureFile(p)) {
-            file = p;
-            add(GetParentFolder(p), true);
-            break;
-        }
-    }
-    if (folders.empty()) return;
-    FDroppedFile = file;
-    if (folders.size() == 1) {
-        OpenPathList({folders.front()});
-        return;
-    }
-    // Several folders are listed together and chosen together in the tree.
-    FSettings.Tov.PathsOpened = true;
-    FPhotos->FolderThumbs().List().Workers().StartPathScan(folders);
-    FShowingFolder = true;
-    FPhotos->FolderTree()->SelectFolders(folders);
-    FShowingFolder = false;
-    FCurrentFolder = IncludeTrailingPathDelimiter(folders.front());
-    SetStatusText(1, -1, FCurrentFolder);
 }
 
 void TNeoTov::ApplySettings() {
@@ -646,6 +479,11 @@ void TNeoTov::PnlTheme0Resize(TObject*) {
 
 void TNeoTov::MidThumbSetBounds() { FPhotos->MidThumbSetBounds(this); }
 
+void TNeoTov::PrepareForm(TForm& form) {
+    ApplyFormLanguage(&form);
+    ApplySkinTo(&form);
+}
+
 void TNeoTov::RunModal(TForm& form) {
     if (Hooks.ShowModalForm)
         Hooks.ShowModalForm(form);
@@ -653,4 +491,3 @@ void TNeoTov::RunModal(TForm& form) {
         form.ShowModal();
 }
 
-bool TNeoTov::PickColourFromPicture(TColor& color) { return FColourFromPicture->PickColourFromPicture(color); }

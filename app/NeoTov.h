@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/NeoTovHooks.h"
+#include "app/PageHost.h"
+#include "app/TovForms.h"
 #include "app/core/TovSettings.h"
 #include "imaging/core/BmpScan.h"
 #include "platform/vcl/Bitmap.h"
@@ -51,12 +53,10 @@ class TTovShowPict;
 class TTovYN;
 class TUpdateCheck;
 
-enum : int { pgPhoto = 0, pgTheme = 1, pgPublish = 2 };  // the pages of Pager1
-
 // The English texts of the window's standard controls and menus.
 const std::vector<std::string>& TovLanguageList();
 
-class TNeoTov : public TForm {
+class TNeoTov : public TForm, public IPageHost, public IShownFolder {
 public:
     // The settings and the skin set belong to the program and outlive the window. commandLine: the
     // program's arguments after its name.
@@ -68,8 +68,11 @@ public:
     const std::vector<std::string>& LangLS = TovLanguageList();
     const std::vector<std::string> LangMsg;
 
-    TTovSettings& Settings() { return FSettings; }
-    TNeoBlue& Skins() { return FSkins; }
+    TForm& Form() override { return *this; }
+    TTovSettings& Settings() override { return FSettings; }
+    TNeoBlue& Skins() override { return FSkins; }
+    TNeoTovHooks& TestHooks() override { return Hooks; }
+    TTovForms& Forms() { return FForms; }
     TPhotoPage& Photos() { return *FPhotos; }
     TThemePage& Themes() { return *FThemes; }
     TPublishPage& Publish() { return *FPublish; }
@@ -80,14 +83,14 @@ public:
     std::unique_ptr<TBitmap> TovIcon, AlbumFlash, IconSmaller, IconLarger;
     // The copy of the program's mark that the about box and the reading windows show; nullptr
     // after the shut-down.
-    const TDibBitmap* IconScan() const { return FIconScan.Bitmap; }
+    const TDibBitmap* IconScan() const override { return FIconScan.Bitmap; }
 
     // Pages, the top bar and the status bar.
-    int CurrentPage() const { return FCurrentPage; }
-    void SetPage(int index);
-    void FocusStepButton(int index);
+    int CurrentPage() const override { return FCurrentPage; }
+    void SetPage(int index) override;
+    void FocusStepButton(int index) override;
     void ShowStepStatus();
-    void SetStatusText(int panel, int messageNo, const std::string& text);
+    void SetStatusText(int panel, int messageNo, const std::string& text) override;
     std::string StatusText(int panel) const;
     void LBtPhotoClick(TObject* Sender);
     void LBtPhotoEnter(TObject* Sender);
@@ -98,34 +101,21 @@ public:
     // Forms.
     void ApplyFormLanguage(TForm* form);
     void ApplySkinTo(TForm* form);
-    void RunModal(TForm& form);
+    void PrepareForm(TForm& form) override;
+    void RunModal(TForm& form) override;
     // The forms the program's entry makes after this window, in their order.
     void CreateForms();
-    TCamView* CamView() const { return FCamView; }
-    TDragForm* DragWindow() { return FDragForm; }
-    TTovShowPict* Viewer() { return FTovShowPict; }
-    // The RAW decoders: MacRaw1 for full pictures, ThumbRaw for the lists.
-    TTovRawDecoders& RawDecoders() { return *FRaw; }
-    TTovYN* QuestionForm() { return FTovYN; }
-    TTovSetFont* SetFontForm() const { return FTovSetFont; }
-    TTovReadWindow* PreReadWindow() { return FTovPreRead; }
-    TTovMaster* MasterWindow() { return FTovMaster; }
-    TTovAlbum* AlbumWindow() { return FTovAlbum; }
-    bool PickColourFromPicture(TColor& color);
-    TColourFromPicture& ColourFromPicture() { return *FColourFromPicture; }
-    // The window's colour picker for the movie colours: its custom colours and mode last the run.
-    TColorPickerDialog& ColorPicker() { return *ColorPicker1; }
 
     // The folder list's folder.
     void OpenPathList(std::vector<std::string> paths);
-    void ShowFolder(const std::string& folder);
-    const std::string& CurrentFolder() const { return FCurrentFolder; }
+    void ShowFolder(const std::string& folder) override;
+    const std::string& CurrentFolder() const override { return FCurrentFolder; }
     // The last run's folder list (its head list) shown again, its folders chosen in the tree.
     bool OpenHeadList(const std::string& path);
     // Set while ShowFolder switches the folder; a request meanwhile waits for it.
     bool FolderLocked() const { return FFolderLocked; }
     // Set while ShowFolder selects the folder in the tree.
-    bool ShowingFolder() const { return FShowingFolder; }
+    bool ShowingFolder() const override { return FShowingFolder; }
     bool HasPendingPaths() const { return !FPendingPaths.empty(); }
     // The folder list's threads ended: WM_USER+19, or +20 when no pre-read follows.
     void AfterListThreads();
@@ -135,13 +125,16 @@ public:
     // file's folder first) open in the folder list with that file current, and the tree selects them.
     void DropFiles(const std::vector<std::string>& dropped);
     // Set while a handler pumps events in the middle of its work: closing and new paths wait.
-    void SetPumping(bool on) { FPumping = on; }
+    void SetPumping(bool on) override { FPumping = on; }
 
     // Menus.
     TMenuItem* AddItem(TMenuItem* parent, const std::string& name, const std::string& caption,
-                       const std::string& shortCut, TNotifyEvent onClick);
-    void SetMenuEnabled(const std::string& name, bool on);
-    void ShellOpenFile(const std::string& target);
+                       const std::string& shortCut, TNotifyEvent onClick) override;
+    TMenuItem* AddCommand(const std::string& menu, const std::string& before, const std::string& name,
+                          const std::string& caption, const std::string& shortCut, TNotifyEvent onClick) override;
+    TMenuItem* MenuRow(const std::string& name) override;
+    void SetMenuEnabled(const std::string& name, bool on) override;
+    void ShellOpenFile(const std::string& target) override;
     void MnShowExtraClick(TObject* Sender);
     void MnClearCacheClick(TObject* Sender);
     void MnComSetByPrjClick(TObject* Sender);
@@ -155,7 +148,7 @@ public:
     void ShowSettingsAgain();
 
     // Dialogs.
-    void OpenPreferences(bool onFirstTab);
+    void OpenPreferences(bool onFirstTab) override;
     // "共通設定": the preferences on the tab last shown.
     void MnSettingClick(TObject* Sender);
     void MnTestEnvironmentClick(TObject* Sender);
@@ -178,9 +171,6 @@ public:
     void MnInitShellDBClick(TObject* Sender);
     // A test movie of the builder, played in the movie browser.
     void PlayTestMovie(TFlashFrame* Sender, const std::string& fileName);
-    TTovPref* Preferences() { return FTovPref; }
-    TUpdateCheck* UpdateCheck() { return FUpdateCheck.get(); }
-    TMyDebug* DebugWindow() { return FMyDebug; }
     TProjectCommands& ProjectCommands() { return *FProjectCommands; }
 
     // Window events and timers.
@@ -265,24 +255,9 @@ private:
     TStatusBar* Stat1 = nullptr;
     TTimer *TimerStartProc = nullptr, *TimerCloseProc = nullptr;
 
-    std::unique_ptr<TTovRawDecoders> FRaw;
     std::unique_ptr<TTovProjects> FProjects;
     std::unique_ptr<TProjectCommands> FProjectCommands;
-    std::unique_ptr<TColourFromPicture> FColourFromPicture;
-    std::unique_ptr<TUpdateCheck> FUpdateCheck;
-    TTovPref* FTovPref = nullptr;
-    TTovMidi* FTovMidi = nullptr;
-    TTovFlashTest* FTovFlashTest = nullptr;
-    TMyDebug* FMyDebug = nullptr;
-    TTovSetFont* FTovSetFont = nullptr;
-    TColorPickerDialog* ColorPicker1 = nullptr;
-    TTovYN* FTovYN = nullptr;
-    TCamView* FCamView = nullptr;
-    TTovShowPict* FTovShowPict = nullptr;
-    TDragForm* FDragForm = nullptr;
-    TTovReadWindow* FTovPreRead = nullptr;
-    TTovMaster* FTovMaster = nullptr;
-    TTovAlbum* FTovAlbum = nullptr;
+    TTovForms FForms;
 };
 
 // The main window of the running program, or nullptr.

@@ -56,6 +56,6 @@ std::string InitShellDBQuestion() {
 void TNeoTov::MnInitShellDBClick(TObject*) {
     // The master list form starts its list afresh; the folder list is then read again from its folder.
     if (!ConfirmMessage(this, -1, InitShellDBQuestion())) return;
-    if (FTovMaster) FTovMaster->ClearAlbum();
+    if (FForms.FTovMaster) FForms.FTovMaster->ClearAlbum();
     if (!FCurrentFolder.empty()) FPhotos->FolderList().OpenFolder(FCurrentFolder);
 }

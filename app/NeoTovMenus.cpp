@@ -48,6 +48,21 @@ void TNeoTov::ShellOpenFile(const std::string& target) {
     if (opened != TBrowserOpen::Opened) ShowMessageText(this, -1, BrowserOpenProblem(opened, target));
 }
 
+TMenuItem* TNeoTov::MenuRow(const std::string& name) { return dynamic_cast<TMenuItem*>(FindComponent(name)); }
+
+TMenuItem* TNeoTov::AddCommand(const std::string& menu, const std::string& before, const std::string& name,
+                               const std::string& caption, const std::string& shortCut, TNotifyEvent onClick) {
+    TMenuItem* parent = MenuRow(menu);
+    TMenuItem* next = before.empty() ? nullptr : MenuRow(before);
+    auto* item = new TMenuItem(this);
+    item->SetName(name);
+    item->SetCaption(caption);
+    if (!shortCut.empty()) item->SetShortCut(shortCut);
+    item->OnClick = std::move(onClick);
+    parent->Insert(next && next->ParentItem() == parent ? next->MenuIndex() : parent->Count(), item);
+    return item;
+}
+
 void TNeoTov::SetMenuEnabled(const std::string& name, bool on) {
     if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetEnabled(on);
 }
@@ -61,34 +76,21 @@ void TNeoTov::BuildMenus() {
     TMenuItem* file = AddItem(root, "MnFile", "ファイル(&F)", "", nullptr);
     AddItem(file, "MnNewProj", "新規プロジェクトを作成", "Ctrl+N", [this](TObject*) { FProjectCommands->MnNewProjClick(); });
     AddItem(file, "MnOpenPrj", "プロジェクト一覧を開く", "Ctrl+O", [this](TObject*) {
-        if (FTovAlbum) FTovAlbum->Show();
+        if (FForms.FTovAlbum) FForms.FTovAlbum->Show();
     });
     AddItem(file, "MnSavePrj", "プロジェクトを上書き保存", "Ctrl+S", [this](TObject*) { FProjectCommands->MnSavePrjClick(); });
     AddItem(file, "MnSavePrjAs", "名前をつけてプロジェクトを保存...", "", [this](TObject*) { FProjectCommands->MnSavePrjAsClick(); });
     sep(file, "N2");
-    AddItem(file, "MnMakeTemplate", "ユーザひな形を登録", "", [this](TObject* s) { FThemes->MnMakeTemplateClick(s); });
-    AddItem(file, "MnDeleteTemplate", "ユーザひな形を削除", "",
-            [this](TObject* s) { FThemes->MnDeleteTemplateClick(s); });
     sep(file, "N3");
     AddItem(file, "MnRecentPrj", "最近使用したプロジェクト", "", nullptr)->SetVisible(false);
-    AddItem(file, "MnOpenOutDir", "プロジェクトのフォルダを開く", "Ctrl+L",
-            [this](TObject* s) { FPublish->MnOpenOutDirClick(s); });
     sep(file, "N4");
     AddItem(file, "MnQuit", "閉じる", "Ctrl+Q", [this](TObject*) { Close(); });
 
     TMenuItem* edit = AddItem(root, "MnEdit", "編集(&E)", "", nullptr);
-    AddItem(edit, "MnSelAll", "一覧の写真を全て選択", "Ctrl+A",
-            [this](TObject* s) { FPhotos->MnSelAllClick(s); });
-    AddItem(edit, "MnAdd", "現在のプロジェクトに写真を追加", "Ctrl+V", [this](TObject* s) { FPhotos->BtAddClick(s); });
     AddItem(edit, "MnAddAsNew", "新規プロジェクトを作成して写真を追加", "", [this](TObject* s) { MnAddAsNewClick(s); });
     AddItem(edit, "MnAddAllAsNew", "新規プロジェクトを作成して写真を全て追加", "",
             [this](TObject* s) { MnAddAllAsNewClick(s); });
     sep(edit, "N5");
-    AddItem(edit, "MnCut", "プロジェクトから写真を取除く", "Ctrl+X", [this](TObject* s) { FPhotos->BtDelClick(s); });
-    AddItem(edit, "MnClearNonExists", "プロジェクトから存在しない写真を除く", "",
-            [this](TObject* s) { FPhotos->MnClearNonExistsClick(s); });
-    AddItem(edit, "MnSelPrjAll", "プロジェクトの写真を全て選択", "Ctrl+Shift+A",
-            [this](TObject* s) { FPhotos->MnSelPrjAllClick(s); });
     sep(edit, "N6");
     AddItem(edit, "MnTestEnvironment", "Flash Playerの確認", "", [this](TObject* s) { MnTestEnvironmentClick(s); });
     AddItem(edit, "MnSetting", "共通設定", "Ctrl+E", [this](TObject* s) { MnSettingClick(s); });
@@ -105,8 +107,6 @@ void TNeoTov::BuildMenus() {
     extra->SetAutoCheck(true);
 
     MnAdvanced = AddItem(root, "MnAdvanced", "高度(&T)", "", nullptr);
-    AddItem(MnAdvanced, "MnUserThemeDir", "ユーザひな型の保存場所を指定する", "",
-            [this](TObject* s) { FThemes->MnUserThemeDirClick(s); });
     AddItem(MnAdvanced, "MnComSetByPrj", "プロジェクト読込み時、共通設定も復元する", "",
             [this](TObject* s) { MnComSetByPrjClick(s); })
         ->SetAutoCheck(true);
@@ -121,7 +121,6 @@ void TNeoTov::BuildMenus() {
         const char* caption;
         TNotifyEvent onClick;
     } developer[] = {
-        {"Viewer1", "ブランク頁を表示", [this](TObject*) { FThemes->ShowBlankPage(); }},
         {"PhotoLSVert", "PhotoLS縦横", [this](TObject* s) { PhotoLSVertClick(s); }},
         {"MnNoSort", "Sortしない", [this](TObject* s) { MnNoSortClick(s); }},
         {"MnBlurTest", "BlurFilterScript", [this](TObject* s) { MnBlurTestClick(s); }},
@@ -130,14 +129,13 @@ void TNeoTov::BuildMenus() {
         {"MnDebug", "デバッグ（システムひな型一括更新)", [this](TObject* s) { MnDebugClick(s); }},
         // No handler: its check mark is read when a movie is made.
         {"MnTemplateMode", "ひな形作成モード切替", nullptr},
-        {"BtSaveSWFAsTheme", "テーマとしてSWFを保存", [this](TObject* s) { FThemes->BtSaveSWFAsThemeClick(s); }},
         {"MnOpenPrjPref", "プロジェクト設定をファイルから読込む",
          [this](TObject*) { FProjectCommands->MnOpenPrjPrefClick(); }},
         {"MnSavePrjPref", "プロジェクト設定をファイルに書く",
          [this](TObject*) { FProjectCommands->MnSavePrjPrefClick(); }},
     };
     for (const auto& d : developer) AddItem(MnTester, d.name, d.caption, "", d.onClick);
-    AddItem(MnTester, "MnTest", "テスト", "Ctrl+Alt+Z", [this](TObject* s) { FUpdateCheck->MnTestClick(s); });
+    AddItem(MnTester, "MnTest", "テスト", "Ctrl+Alt+Z", [this](TObject* s) { FForms.FUpdateCheck->MnTestClick(s); });
     // Entries of the menu without a step of their own: kept, never shown.
     for (const char* name : {"MnTest1", "MC1", "MnMenuNo", "MnShowOrg", "MnSetStdPrjPref", "MnRestorePrjtd"})
         AddItem(MnTester, name, name, "", nullptr)->SetVisible(false);

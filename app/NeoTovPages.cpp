@@ -72,12 +72,13 @@ void TNeoTov::BuildPages() {
     }
     // What the pages share they are given: the theme page the project list and the movie page, the
     // movie page the pictures page and the theme page's values.
-    FPhotos = std::make_unique<TPhotoPage>(*this, *FPages[pgPhoto]);
+    FPhotos = std::make_unique<TPhotoPage>(*this, *this, FForms, *FPages[pgPhoto]);
     FPublish = std::make_unique<TPublishPage>(*this, *FPages[pgPublish], *FPhotos);
     FPhotos->Build();
-    FThemes = std::make_unique<TThemePage>(*this, *FPages[pgTheme], FPhotos->ProjectThumbs(), *FPublish);
+    FThemes = std::make_unique<TThemePage>(*this, FForms, *FPages[pgTheme], FPhotos->ProjectThumbs(), *FPublish);
     FThemes->Build();
     FPublish->FormValues = [this] { return FThemes->MovieFormValues(); };
+    FPublish->SaveAsTheme = [this](TObject* s) { FThemes->MnMakeTemplateClick(s); };
     FPublish->Build();
 }
 

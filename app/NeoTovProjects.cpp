@@ -27,7 +27,7 @@ void TNeoTov::SetUpProjects() {
     FProjectCommands->SaveUserPrefDlg->FileName = FSettings.Form.SavedUserPrefFile;
     FProjectCommands->OpenUserPrefDlg->FileName = FSettings.Form.OpenUserPrefFile;
     auto refreshAlbumWindow = [this] {
-        if (FTovAlbum) FTovAlbum->Thumbs().List().ShowDocument();
+        if (FForms.FTovAlbum) FForms.FTovAlbum->Thumbs().List().ShowDocument();
     };
     FProjectCommands->ShowOutput = [this] {
         FPublish->ShowProjectOutput();
@@ -37,14 +37,14 @@ void TNeoTov::SetUpProjects() {
     FProjectCommands->SetPage = [this](int page) { SetPage(page); };
     FProjectCommands->ShowProjectList = [this, refreshAlbumWindow] {
         refreshAlbumWindow();
-        if (FTovAlbum) FTovAlbum->Show();
+        if (FForms.FTovAlbum) FForms.FTovAlbum->Show();
     };
     FProjectCommands->SetStatus = [this](const std::string& text) { SetStatusText(0, -1, text); };
     FProjectCommands->ReportSaved = [this](const std::string& text) {
         SetStatusText(1, -1, text);
         // The project list window names the project being edited: a save-as gave it a new name.
         const std::string name = FProjects->ListName();
-        if (FTovAlbum && !IsUnnamedProject(name)) FTovAlbum->SetStatus(MessageTextWith(70, name));
+        if (FForms.FTovAlbum && !IsUnnamedProject(name)) FForms.FTovAlbum->SetStatus(MessageTextWith(70, name));
     };
     FProjectCommands->ProjectOpened = [this] { ShowOpenedProject(); };
     // An imported .pref shows on the theme page at once.
@@ -53,8 +53,8 @@ void TNeoTov::SetUpProjects() {
         FThemes->PreviewProjectTheme();
     };
     // A project chosen or double-clicked in the project list window.
-    FTovAlbum->OnOpenProject = [this](const std::string& path) { return FProjectCommands->OpenProject(path); };
-    TMyPList& albums = FTovAlbum->Thumbs().List();
+    FForms.FTovAlbum->OnOpenProject = [this](const std::string& path) { return FProjectCommands->OpenProject(path); };
+    TMyPList& albums = FForms.FTovAlbum->Thumbs().List();
     albums.OnDblClick = [this, &albums](TObject*) {
         PPictInfo entry = albums.GetCurrentPict();
         if (entry && !entry->FileName.empty()) FProjectCommands->OpenProject(FProjects->AlbumFolder() + entry->FileName);

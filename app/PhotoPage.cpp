@@ -7,7 +7,14 @@
 
 #include "app/CamView.h"
 #include "app/DialogControls.h"
-#include "app/NeoTov.h"
+#include "app/NeoTovHooks.h"
+#include "app/PageHost.h"
+#include "app/core/TovSettings.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
+#include "app/TovForms.h"
 #include "app/PListThumbs.h"
 #include "app/ThemePage.h"
 #include "app/ToolIcons.h"
@@ -67,7 +74,8 @@ TPanel* Bar(TComponent* owner, TWinControl* parent, const std::string& name, TAl
 
 bool IsListedPictureFile(const std::string& path) { return GetPictKindByName(path) < 253; }
 
-TPhotoPage::TPhotoPage(TNeoTov& window, TPanel& page) : FWindow(window), FPage(page), FSettings(window.Settings()) {}
+TPhotoPage::TPhotoPage(IPageHost& host, IShownFolder& folders, TTovForms& forms, TPanel& page)
+    : FHost(host), FFolders(folders), FForms(forms), FWindow(host.Form()), FPage(page), FSettings(host.Settings()) {}
 
 TPhotoPage::~TPhotoPage() {
     // The tree outlives the page: it lets go of the page's bar and services.
@@ -78,6 +86,7 @@ TPhotoPage::~TPhotoPage() {
 }
 
 void TPhotoPage::Build() {
+    AddCommands();
     BuildFolderTree();
     BuildFolderList();
     BuildProjectList();
@@ -93,7 +102,7 @@ void TPhotoPage::Build() {
     // Nothing to add or to work on until the lists have pictures.
     UpdateProjectButtons(false);
     for (TMacButton* b : {BtAdd, BtAddAll}) b->SetEnabled(false);
-    for (const char* n : {"MnAdd", "MnAddAsNew", "MnAddAllAsNew"}) FWindow.SetMenuEnabled(n, false);
+    for (const char* n : {"MnAdd", "MnAddAsNew", "MnAddAllAsNew"}) FHost.SetMenuEnabled(n, false);
 }
 
 void TPhotoPage::BuildFolderTree() {
@@ -115,7 +124,7 @@ void TPhotoPage::BuildFolderTree() {
     // The tree skins its children and shows a network enumeration on a skinned bar along its foot.
     FTreeServices = std::make_unique<TSkinServices>();
     MyShell1->SetSkinServices(FTreeServices.get());
-    MyShell1->AttachSkins(&FWindow.Skins().Record());
+    MyShell1->AttachSkins(&FHost.Skins().Record());
     ShellProg = PlaceControl<TMacProgress>(&FWindow, MyShell1, "ShellProg", Bounds(16, 0, 200, 14));
     ShellProg->SetAlign(alBottom);
     ShellProg->SetVisible(false);
@@ -183,7 +192,7 @@ void TPhotoPage::BuildFolderList() {
     MtSingleColumn->OnClick = [this](TObject* s) { MtSingleColumnClick(s); };
 
     FFolderThumbs = std::make_unique<TPListThumbs>(&FWindow, "MacThumb", FSettings.Folders.DataFolder, "_@@shell",
-                                                   FWindow.Skins(), UILanguage());
+                                                   FHost.Skins(), UILanguage());
     TMyPList& folderList = FFolderThumbs->List();
     FFolderThumbs->Place(PnlPhoto1, &FWindow);
     folderList.OnDblClick = [this](TObject* s) { MacThumbDblClick(s); };
@@ -231,7 +240,7 @@ void TPhotoPage::BuildProjectList() {
     BtDel->OnClick = [this](TObject* s) { BtDelClick(s); };
 
     FProjectThumbs = std::make_unique<TPListThumbs>(&FWindow, "PhotoLS", FSettings.Folders.DataFolder, "_@@photoLS",
-                                                    FWindow.Skins(), UILanguage());
+                                                    FHost.Skins(), UILanguage());
     TMyPList& projectList = FProjectThumbs->List();
     FProjectThumbs->Place(PnlPrj, &FWindow);
     FProjectThumbs->OnListChanged = [this] { PhotoLSShowNewList(); };
@@ -264,11 +273,11 @@ void TPhotoPage::BuildProjectList() {
 
 void TPhotoPage::MyShell1SelectFolder(TMyShell*, const std::string& folder, TFolderNode* node) {
     // Going to a folder from elsewhere selects it here too: only its history entry is this handler's.
-    if (!FWindow.ShowingFolder()) {
+    if (!FFolders.ShowingFolder()) {
         // a sub-folder of the folder shown gives its entry the folder's picture once it is listed
         const TNodeEntry* entry = MyShell1->Entry(node);
         if (entry && entry->Id > 0) FFolderThumbs->List().Data().RequestFolderImage(folder, entry->Id);
-        FWindow.ShowFolder(folder);
+        FFolders.ShowFolder(folder);
     }
     if (!MyShell1->HistoryLock) MyShell1->AddHistory(folder);
 }
@@ -290,7 +299,7 @@ void TPhotoPage::UpdateAddButtons() {
     SubMacThumb->SetVisible(FMacThumb->Count() == 0);
     BtAdd->SetEnabled(any);
     BtAddAll->SetEnabled(any);
-    for (const char* n : {"MnAdd", "MnAddAsNew", "MnAddAllAsNew"}) FWindow.SetMenuEnabled(n, any);
+    for (const char* n : {"MnAdd", "MnAddAsNew", "MnAddAllAsNew"}) FHost.SetMenuEnabled(n, any);
 }
 
 void TPhotoPage::PhotoLSShowNewList() {
@@ -305,7 +314,7 @@ void TPhotoPage::PhotoLSShowNewList() {
     UpdateProjectButtons(FPhotoLS->PictureCount() > 0);
     const std::string name = FPhotoLS->ListName();
     const std::string text = name.empty() || name == "@@workset" ? GetMessageText(71) : MessageTextWith(70, name);
-    FWindow.SetStatusText(0, -1, text);
+    FHost.SetStatusText(0, -1, text);
     LBCurPrj->SetCaption(text);
     LayOutToolBars();
 }
@@ -313,7 +322,7 @@ void TPhotoPage::PhotoLSShowNewList() {
 void TPhotoPage::UpdateProjectButtons(bool on) {
     for (TControl* c : std::initializer_list<TControl*>{BtEdit, BtDel, MtRotL, MtRotR}) c->SetEnabled(on);
     for (const char* n : {"MnSavePrj", "MnSavePrjAs", "MnMakeTemplate", "MnCut", "MnSelPrjAll", "MnClearNonExists"})
-        FWindow.SetMenuEnabled(n, on);
+        FHost.SetMenuEnabled(n, on);
 }
 
 void TPhotoPage::BtAddClick(TObject*) {
@@ -328,8 +337,8 @@ void TPhotoPage::BtAddAllClick(TObject* Sender) {
 
 void TPhotoPage::AddPathsToProject(const std::vector<std::string>& paths) {
     const int result = FPhotoLS->AddPaths(paths);
-    if (result == 1) FWindow.SetStatusText(1, 54, "");
-    if (result == 2) FWindow.SetStatusText(1, 55, "");
+    if (result == 1) FHost.SetStatusText(1, 54, "");
+    if (result == 2) FHost.SetStatusText(1, 55, "");
     FProjectThumbs->List().Thumbs().ReadAllExif();
     ResortProject();
     PhotoLSShowNewList();
@@ -390,12 +399,6 @@ void TPhotoPage::WireLists() {
             MacThumbNeoDragEnd(s, p, files, handled);
         };
     }
-    TMyPList& themes = FWindow.Themes().ThemeThumbs().List();
-    themes.OnNeoDragStart = [this](TObject* s, const TDibBitmap& bmp, TPoint p) { ThemeLSNeoDragStart(s, bmp, p); };
-    themes.OnNeoDragMove = [this](TObject* s, TPoint p) { ThemeLSNeoDragMove(s, p); };
-    themes.OnNeoDragEnd = [this](TObject* s, TPoint p, const std::vector<std::string>& files, bool& handled) {
-        ThemeLSNeoDragEnd(s, p, files, handled);
-    };
 }
 
 void TPhotoPage::ListMasterUpdated(TListSetWindow* window, TMyPictList& list, int code, const std::string& path,
@@ -431,15 +434,15 @@ void TPhotoPage::MacThumbFolderSelect(const std::string& folder, int) {
         return;
     }
     MyShell1->ClearSelection();
-    FWindow.ShowFolder(ExcludeTrailingPathDelimiter(folder));
+    FFolders.ShowFolder(ExcludeTrailingPathDelimiter(folder));
 }
 
 void TPhotoPage::MacThumbNeoDragStart(TObject*, const TDibBitmap& bmp, TPoint) {
-    if (TDragForm* drag = FWindow.DragWindow()) drag->DragStart(&bmp);
+    if (TDragForm* drag = FForms.DragWindow()) drag->DragStart(&bmp);
 }
 
 void TPhotoPage::MacThumbNeoDragMove(TObject* Sender, TPoint APos) {
-    TDragForm* drag = FWindow.DragWindow();
+    TDragForm* drag = FForms.DragWindow();
     if (!drag) return;
     TWinControl* project = FPhotoLS->Control();
     const TPoint origin = project->ClientToScreen({0, 0});
@@ -448,7 +451,7 @@ void TPhotoPage::MacThumbNeoDragMove(TObject* Sender, TPoint APos) {
 }
 
 void TPhotoPage::MacThumbNeoDragEnd(TObject* Sender, TPoint, const std::vector<std::string>& LSFiles, bool& Handled) {
-    TDragForm* drag = FWindow.DragWindow();
+    TDragForm* drag = FForms.DragWindow();
     if (!drag || !drag->DragEnd()) return;
     // Only the folder list's drags reach here accepted.
     if (Sender != static_cast<TObject*>(FMacThumb->Control())) return;
@@ -499,27 +502,27 @@ void TPhotoPage::DeleteFolder(const std::string& path) {
         return;
     }
     MyShell1->MakeTree(false);
-    FWindow.ShowFolder(GetParentFolder(folder));
+    FFolders.ShowFolder(GetParentFolder(folder));
 }
 
 void TPhotoPage::BuildShellPopup() {
     PopShell = new TPopupMenu(&FWindow);
     PopShell->SetName("PopShell");
     TMenuItem* shell = &PopShell->Items();
-    FWindow.AddItem(shell, "MnShellPath", "このフォルダをファイルマネージャで表示", "",
+    FHost.AddItem(shell, "MnShellPath", "このフォルダをファイルマネージャで表示", "",
                     [this](TObject* s) { MnShellPathClick(s); });
-    FWindow.AddItem(shell, "MnRefreshTree", "フォルダ一覧を最新の状態にする", "",
+    FHost.AddItem(shell, "MnRefreshTree", "フォルダ一覧を最新の状態にする", "",
                     [this](TObject* s) { MnRefreshTreeClick(s); });
-    MnShowLine = FWindow.AddItem(shell, "MnShowLine", "罫線を表示", "", [this](TObject* s) { MnShowLineClick(s); });
+    MnShowLine = FHost.AddItem(shell, "MnShowLine", "罫線を表示", "", [this](TObject* s) { MnShowLineClick(s); });
     // The entry turns the lines on and off.
     MnShowLine->SetAutoCheck(true);
-    FWindow.AddItem(shell, "MnExpandAll", "フォルダ配下をすべて展開", "",
+    FHost.AddItem(shell, "MnExpandAll", "フォルダ配下をすべて展開", "",
                     [this](TObject* s) { MnExpandAllClick(s); });
-    FWindow.AddItem(shell, "MnCollapseAll", "フォルダ配下をすべて閉じる", "", [this](TObject* s) {
+    FHost.AddItem(shell, "MnCollapseAll", "フォルダ配下をすべて閉じる", "", [this](TObject* s) {
             MnExpandAllClick(s);
         })->Tag = 1;
-    FWindow.AddItem(shell, "N10", "-", "", nullptr);
-    FWindow.AddItem(shell, "MnDelFolder", "このフォルダを削除", "", [this](TObject* s) { MnDelFolderClick(s); });
+    FHost.AddItem(shell, "N10", "-", "", nullptr);
+    FHost.AddItem(shell, "MnDelFolder", "このフォルダを削除", "", [this](TObject* s) { MnDelFolderClick(s); });
 }
 
 void TPhotoPage::Layout() {
@@ -591,7 +594,7 @@ void TPhotoPage::BtEditClick(TObject*) {
 
 void TPhotoPage::PhotoLSPictSelect(TObject*, int, const std::string& FileName, const std::string& DirName,
                                    TPictInfo*& APInfo) {
-    TCamView* editor = FWindow.CamView();
+    TCamView* editor = FForms.CamView();
     if (!editor) return;
     editor->Open(&FProjectThumbs->List(), DirName + FileName, APInfo);
     if (!editor->Visible()) editor->ShowModal();

@@ -28,7 +28,10 @@ class TMenuItem;
 class TMyPictList;
 class TMyPList;
 class TMyShell;
-class TNeoTov;
+class IPageHost;
+class IShownFolder;
+class TForm;
+class TTovForms;
 class TPanel;
 class TPListThumbs;
 class TPopupMenu;
@@ -42,8 +45,8 @@ bool IsListedPictureFile(const std::string& path);
 
 class TPhotoPage {
 public:
-    // The controls go on page, owned by window.
-    TPhotoPage(TNeoTov& window, TPanel& page);
+    // The controls go on page, owned by the host's form; folders shows the folder list's folder.
+    TPhotoPage(IPageHost& host, IShownFolder& folders, TTovForms& forms, TPanel& page);
     ~TPhotoPage();
     void Build();
     // Once the list windows exist: the lists' events and their jump menus.
@@ -161,9 +164,6 @@ public:
     void PhotoLSChangeHeader(TMyPictList& list);
     void MacThumbMasterUpdated(TMyPictList& list, int code, const std::string& path, TPickedKeyData& key);
     void PhotoLSMasterUpdated(TMyPictList& list, int code, const std::string& path, TPickedKeyData& key);
-    void ThemeLSNeoDragStart(TObject* Sender, const TDibBitmap& bmp, TPoint APos);
-    void ThemeLSNeoDragMove(TObject* Sender, TPoint APos);
-    void ThemeLSNeoDragEnd(TObject* Sender, TPoint APos, const std::vector<std::string>& LSFiles, bool& Handled);
 
 private:
     void BuildFolderTree();
@@ -174,13 +174,19 @@ private:
     void MyShell1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void ListMasterUpdated(TListSetWindow* window, TMyPictList& list, int code, const std::string& path,
                            TPickedKeyData& key);
+    // The page's rows of the window's edit menu.
+    void AddCommands();
     void BuildListMenus();
     void BuildSizeSliders();
     // The picture that goes with the tool icons: a size slider's end, the empty lists' hints.
     const TDibBitmap* Icon(const char* symbol, TColor face, int size);
     void JumpToGroup(TPListThumbs& list, TObject* Sender);
 
-    TNeoTov& FWindow;
+    IPageHost& FHost;
+    IShownFolder& FFolders;
+    TTovForms& FForms;
+    // The window the page's controls and menu rows belong to.
+    TForm& FWindow;
     TPanel& FPage;
     std::unique_ptr<ISkinServices> FTreeServices;
     std::unique_ptr<INetProgress> FTreeProgress;

@@ -11,7 +11,13 @@
 #include <filesystem>
 
 #include "app/DialogControls.h"
-#include "app/NeoTov.h"
+#include "app/NeoTovHooks.h"
+#include "app/PageHost.h"
+#include "app/core/TovSettings.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 #include "app/PListThumbs.h"
 #include "app/PhotoPage.h"
 #include "app/ThemePage.h"
@@ -43,15 +49,15 @@ namespace fs = std::filesystem;
 namespace {
 
 // Whether the developer menu's template mode is on: the movie is then a theme's template.
-bool TemplateModeOn(TComponent& window) {
-    auto* item = dynamic_cast<TMenuItem*>(window.FindComponent("MnTemplateMode"));
+bool TemplateModeOn(IPageHost& host) {
+    TMenuItem* item = host.MenuRow("MnTemplateMode");
     return item && item->Checked();
 }
 
 }  // namespace
 
-TPublishPage::TPublishPage(TNeoTov& window, TPanel& page, TPhotoPage& photos)
-    : FWindow(window), FPage(page), FSettings(window.Settings()), FPhotos(photos) {
+TPublishPage::TPublishPage(IPageHost& host, TPanel& page, TPhotoPage& photos)
+    : FHost(host), FWindow(host.Form()), FPage(page), FSettings(host.Settings()), FPhotos(photos) {
     SelOutDir = std::make_unique<TSelectFolder>();
     SelOutDir->Options = TSelectFolderOptions{sfoUseNewStyle, sfoUseInitialFolder};
 }
@@ -59,6 +65,8 @@ TPublishPage::TPublishPage(TNeoTov& window, TPanel& page, TPhotoPage& photos)
 TPublishPage::~TPublishPage() = default;
 
 void TPublishPage::Build() {
+    FHost.AddCommand("MnFile", "N4", "MnOpenOutDir", "プロジェクトのフォルダを開く", "Ctrl+L",
+                     [this](TObject* s) { MnOpenOutDirClick(s); });
     TPanel* page = &FPage;
     auto* holder = PlaceControl<TPanel>(&FWindow, page, "PubSubquick", Bounds(0, 0, 0, 112));
     holder->SetAlign(alTop);
@@ -90,7 +98,9 @@ void TPublishPage::Build() {
     BtFlash->SetTabStop(true);
     // The project made a user theme, as the file menu's entry does.
     BtMakeTemplate = PlaceMacButton(&FWindow, params, "BtMakeTemplate", Bounds(554, 36, 150, 28), "ひな型として登録",
-                                    "Save as a theme", [this](TObject* s) { FWindow.Themes().MnMakeTemplateClick(s); });
+                                    "Save as a theme", [this](TObject* s) {
+                                        if (SaveAsTheme) SaveAsTheme(s);
+                                    });
 
     ChForceResize = PlaceMacCheck(&FWindow, params, "ChForceResize", Bounds(8, 74, 190, 20), "新規に画像をリサイズする",
                                   "Resize images again");
@@ -223,7 +233,7 @@ bool TPublishPage::ResizeProjectPictures() {
 
 bool TPublishPage::BuildMovie() {
     TFlashFrame& f = *FFlashFrame1;
-    f.IsTemplate = TemplateModeOn(FWindow);
+    f.IsTemplate = TemplateModeOn(FHost);
     // The builder's own result and error code decide, never a file that happens to be there.
     return f.MakeFlash() && f.ErrorCode == 0;
 }
@@ -236,10 +246,10 @@ void TPublishPage::ReportPublishFailure() {
 void TPublishPage::BtFlashClick(TObject*) {
     if (FPhotos.ProjectList().PictureCount() == 0) {
         ShowMessageText(&FWindow, 38, "");
-        FWindow.FocusStepButton(pgPhoto);
+        FHost.FocusStepButton(pgPhoto);
         return;
     }
-    if (!TemplateModeOn(FWindow)) {
+    if (!TemplateModeOn(FHost)) {
         if (!CheckOutputName()) return;
         std::error_code ec;
         if (fs::exists(FFlashFrame1->SWFFileName, ec) && !ConfirmMessage(&FWindow, 41, "")) return;
@@ -249,8 +259,7 @@ void TPublishPage::BtFlashClick(TObject*) {
     EnsureMovieBrowser().PreparePlayer();
     if (!FTovPublish) {
         FTovPublish = new TTovPublish(&FWindow);
-        FWindow.ApplyFormLanguage(FTovPublish);
-        FWindow.ApplySkinTo(FTovPublish);
+        FHost.PrepareForm(*FTovPublish);
         FTovPublish->ResizeProjectPictures = [this] { return ResizeProjectPictures(); };
         FTovPublish->BuildMovie = [this] { return BuildMovie(); };
         FTovPublish->RequestStop = [this] { FFlashFrame1->StopRequest = true; };
@@ -260,9 +269,9 @@ void TPublishPage::BtFlashClick(TObject*) {
     FTovPublish->Start(1, &FWindow);
     // The folder list's pre-read decodes on this thread: it waits while the movie is made.
     FPhotos.SuspendPreReadAndHide();
-    FWindow.SetPumping(true);
+    FHost.SetPumping(true);
     FTovPublish->ShowModal();
-    FWindow.SetPumping(false);
+    FHost.SetPumping(false);
     FPhotos.ResumePreRead();
     if (FTovPublish->Failed) return;
     const std::string notes = PublishNotesMessage(FFlashFrame1->BuildNotes);
@@ -292,8 +301,8 @@ void TPublishPage::MtOutFolderClick(TObject*) {
     const std::string current = EdOutFolder->Text();
     std::string folder = !current.empty() && fs::is_directory(current, ec) ? current : FSettings.Folders.DocumentFolder;
     bool chosen = false;
-    if (FWindow.Hooks.RunFolderDialog) {
-        chosen = FWindow.Hooks.RunFolderDialog(folder);
+    if (FHost.TestHooks().RunFolderDialog) {
+        chosen = FHost.TestHooks().RunFolderDialog(folder);
     } else {
         SelOutDir->InitialFolder = folder;
         chosen = SelOutDir->Execute();
@@ -303,9 +312,9 @@ void TPublishPage::MtOutFolderClick(TObject*) {
 }
 
 bool TPublishPage::OpenFolderInFileManager(const std::string& folder) {
-    FWindow.Hooks.ShellRequests.push_back(folder);
+    FHost.TestHooks().ShellRequests.push_back(folder);
     // The folder goes to the file manager as one argument; nothing reads it as a command line.
-    return FWindow.Hooks.OpenFolder ? FWindow.Hooks.OpenFolder(folder) : OpenInExplorer(folder);
+    return FHost.TestHooks().OpenFolder ? FHost.TestHooks().OpenFolder(folder) : OpenInExplorer(folder);
 }
 
 void TPublishPage::MnOpenOutDirClick(TObject*) { OpenFolderInFileManager(EdOutFolder->Text()); }
@@ -322,7 +331,7 @@ void TPublishPage::BtCheckWWWClick(TObject*) {
     // disk may read none of the files beside it.
     const std::string address =
         TLocalServer::Instance().FolderFileAddress(folder, page).toString(QUrl::FullyEncoded).toStdString();
-    FWindow.Hooks.ShellRequests.push_back(address);
+    FHost.TestHooks().ShellRequests.push_back(address);
     // A browser that cannot come (run as root, none installed) would fail unseen: say why.
     const TBrowserOpen opened = OpenInBrowser(address);
     if (opened != TBrowserOpen::Opened) ShowMessageText(&FWindow, -1, BrowserOpenProblem(opened, address));

@@ -20,7 +20,8 @@ class TMacCheck;
 class TMacIcon;
 class TNeoASPack;
 class TNeoPBase;
-class TNeoTov;
+class IPageHost;
+class TForm;
 class TPanel;
 class TPhotoPage;
 class TTovPublish;
@@ -29,15 +30,17 @@ class TWebView;
 
 class TPublishPage {
 public:
-    // The controls go on page, owned by window; photos: the pictures page, whose project list the
+    // The controls go on page, owned by the host's form; photos: the pictures page, whose project list the
     // movie is made from and whose pre-read waits while it is made.
-    TPublishPage(TNeoTov& window, TPanel& page, TPhotoPage& photos);
+    TPublishPage(IPageHost& host, TPanel& page, TPhotoPage& photos);
     ~TPublishPage();
     void Build();
     // The builder with its resource folder, sounds, class pack and progress reports.
     void SetUpBuilder();
     // The values of the theme page's controls that a build reads.
     std::function<TMovieFormValues()> FormValues;
+    // The theme page's "save as a theme" for the movie just made.
+    TNotifyEvent SaveAsTheme;
 
     void BtFlashClick(TObject* Sender);
     bool CheckOutputName();
@@ -76,7 +79,9 @@ private:
     void ReportPublishFailure();
     bool OpenFolderInFileManager(const std::string& folder);
 
-    TNeoTov& FWindow;
+    IPageHost& FHost;
+    // The window the page's controls belong to.
+    TForm& FWindow;
     TPanel& FPage;
     TTovSettings& FSettings;
     TPhotoPage& FPhotos;

@@ -2,7 +2,14 @@
 #include <algorithm>
 
 #include "app/DialogControls.h"
-#include "app/NeoTov.h"
+#include "app/NeoTovHooks.h"
+#include "app/PageHost.h"
+#include "app/core/TovSettings.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
+#include "app/TovForms.h"
 #include "app/PListThumbs.h"
 #include "app/SizeSliders.h"
 #include "app/ThemePage.h"

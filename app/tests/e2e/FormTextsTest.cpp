@@ -151,7 +151,7 @@ TEST(FormTexts, EveryFormInBothLanguagesShowsItsTextsWholeInsideTheirControlsAnd
             d.BtOKClick();
         };
         w.ProjectCommands().MnSavePrjAsClick();
-        ASSERT_FALSE(w.AlbumWindow()->Thumbs().List().Doc().Groups.empty());
+        ASSERT_FALSE(w.Forms().AlbumWindow()->Thumbs().List().Doc().Groups.empty());
         const std::string tag = english ? "en" : "jp";
         std::vector<TProblem> problems;
         // By name: a modal form is gone after its walk, and a later form may take its address.
@@ -203,9 +203,9 @@ TEST(FormTexts, EveryFormInBothLanguagesShowsItsTextsWholeInsideTheirControlsAnd
         w.MnCheckNewVersionClick(nullptr);
         w.Themes().MnMakeTemplateClick(nullptr);
         // The question window as it asks.
-        ASSERT_NE(w.QuestionForm(), nullptr);
-        w.QuestionForm()->Ask(&w, 104, "");
-        walk(*w.QuestionForm(), "TovYN");
+        ASSERT_NE(w.Forms().QuestionForm(), nullptr);
+        w.Forms().QuestionForm()->Ask(&w, 104, "");
+        walk(*w.Forms().QuestionForm(), "TovYN");
         // The publishing window as the movie button makes it.
         auto* publish = new TTovPublish(&w);
         w.ApplyFormLanguage(publish);
@@ -230,10 +230,10 @@ TEST(FormTexts, EveryFormInBothLanguagesShowsItsTextsWholeInsideTheirControlsAnd
         TObject* swatch = w.FindComponent("DLColorStage");
         WhileModal([&] { w.Themes().DLColorStageMouseUp(swatch); }, lookAtModal("ColorPicker"));
         TColor colour = clWhite;
-        WhileModal([&] { w.PickColourFromPicture(colour); }, lookAtModal("PickColor"));
+        WhileModal([&] { w.Forms().PickColourFromPicture(colour); }, lookAtModal("PickColor"));
         w.Hooks.RunFolderDialog = nullptr;
         WhileModal([&] { w.Publish().MtOutFolderClick(nullptr); }, lookAtModal("SelectFolder"));
-        WhileModal([&] { w.Preferences()->BtAddMusicClick(nullptr); }, lookAtModal("OpenMusic"));
+        WhileModal([&] { w.Forms().Preferences()->BtAddMusicClick(nullptr); }, lookAtModal("OpenMusic"));
         {
             // The program's own message boxes, not the test's recorder.
             TQtMessageBoxes shown(&w);
@@ -245,7 +245,7 @@ TEST(FormTexts, EveryFormInBothLanguagesShowsItsTextsWholeInsideTheirControlsAnd
         TBitmap thumb(120, 90);
         thumb.Canvas().Brush().SetColor(RGB(200, 120, 60));
         thumb.Canvas().FillRect(Rect(0, 0, 120, 90));
-        TDragForm& drag = *w.DragWindow();
+        TDragForm& drag = *w.Forms().DragWindow();
         drag.DragStart(&thumb);
         QWidget* project = w.Photos().ProjectThumbs().Control()->Widget();
         const QPoint topLeft = project->mapToGlobal(QPoint(0, 0));

@@ -364,7 +364,7 @@ TEST_F(ThemePageTest, PreferencesOpenOnTheirTabsAndANewQualityForcesResizing) {
         }
     };
     W().Settings().Form.ForceResize = false;
-    W().Preferences()->SelectTab(1);
+    W().Forms().Preferences()->SelectTab(1);
     Find<TMenuItem>("MnSetting")->Click();  // the menu: the tab last shown
     ClickControl("BtFlashPref");
     W().Themes().BtMusicPrefClick(nullptr);
@@ -384,9 +384,9 @@ TEST_F(ThemePageTest, MenusOpenTheAboutBoxAndTheUpdateCheck) {
     W().MnCheckNewVersionClick(nullptr);
     EXPECT_EQ(shown, (std::vector<std::string>{"TovAbout", "TovUpdate"}));
     // No update server: message 90 and nothing fetched.
-    ASSERT_NE(W().UpdateCheck()->Dialog(), nullptr);
-    EXPECT_FALSE(W().UpdateCheck()->Dialog()->Checking());
-    EXPECT_EQ(W().UpdateCheck()->Dialog()->VDLPrompt->Caption(), GetMessageText(90));
+    ASSERT_NE(W().Forms().UpdateCheck()->Dialog(), nullptr);
+    EXPECT_FALSE(W().Forms().UpdateCheck()->Dialog()->Checking());
+    EXPECT_EQ(W().Forms().UpdateCheck()->Dialog()->VDLPrompt->Caption(), GetMessageText(90));
 }
 
 }  // namespace
