@@ -1,4 +1,4 @@
-#include "app/NeoTov.h"
+#include "app/NeoTovParts.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -60,21 +60,42 @@
 
 namespace {
 TNeoTov* gMainWindow = nullptr;
+
+// The controls' sounds, written where the movie pages find them; a missing one is skipped.
+void WriteCarriedSounds(const std::string& folder) {
+    for (const char* name : {"TICK_WAV", "CLICK_WAV"}) {
+        TResourceData data;
+        if (!FindResource(name, data)) continue;
+        SaveFileAtomic(folder + name + ".wav", data.Data, data.Size);
+    }
+}
 }  // namespace
 
 TNeoTov* MainWindow() { return gMainWindow; }
 
+TNeoTov::TParts::TParts(std::vector<std::string> commandLine)
+    : LangMsg(DefaultEnglishMessageLines()), FCommandLine(std::move(commandLine)) {}
+
+const TDibBitmap* TNeoTov::IconScan() const { return FP->FIconScan.Bitmap; }
+int TNeoTov::CurrentPage() const { return FP->FCurrentPage; }
+const std::string& TNeoTov::CurrentFolder() const { return FP->FCurrentFolder; }
+bool TNeoTov::FolderLocked() const { return FP->FFolderLocked; }
+bool TNeoTov::ShowingFolder() const { return FP->FShowingFolder; }
+bool TNeoTov::HasPendingPaths() const { return !FP->FPendingPaths.empty(); }
+void TNeoTov::SetPumping(bool on) { FP->FPumping = on; }
+TTimer* TNeoTov::StartTimer() { return FP->TimerStartProc; }
+TTimer* TNeoTov::CloseTimer() { return FP->TimerCloseProc; }
+
 TNeoTov::TNeoTov(TTovSettings& settings, TNeoBlue& skins, std::vector<std::string> commandLine)
     : TForm(nullptr),
-      LangMsg(DefaultEnglishMessageLines()),
       FSettings(settings),
       FSkins(skins),
-      FCommandLine(std::move(commandLine)) {
+      FP(std::make_unique<TParts>(std::move(commandLine))) {
     gMainWindow = this;
     SetDialogLanguage([this](TForm* form) {
         if (form != this) ApplyFormLanguage(form);
     });
-    Messages().SetEnglishLines(LangMsg);
+    Messages().SetEnglishLines(FP->LangMsg);
     JoinProgramControlRules();
     SetName("NeoTov");
     SetCaption("Tovarel");
@@ -84,7 +105,11 @@ TNeoTov::TNeoTov(TTovSettings& settings, TNeoBlue& skins, std::vector<std::strin
     OnCloseQuery = [this](TObject* s, bool& can) { FormCloseQuery(s, can); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
     OnPaint = [this](TObject* s) { FormPaint(s); };
-    LoadWindowPictures();
+    TovIcon = LoadWindowPicture("TovIcon");
+    AlbumFlash = LoadWindowPicture("AlbumFlash");
+    IconSmaller = LoadWindowPicture("IconSmaller");
+    IconLarger = LoadWindowPicture("IconLarger");
+    if (TovIcon) setWindowIcon(QIcon(QPixmap::fromImage(TDibImage(*TovIcon).Image().copy())));
     FForms.FColorPicker = new TColorPickerDialog(this);
     FForms.FColorPicker->SetName("ColorPicker1");
     FormCreate();
@@ -109,12 +134,12 @@ TNeoTov::~TNeoTov() {
 }
 
 void TNeoTov::FormCreate() {
-    FCreationDone = false;
+    FP->FCreationDone = false;
     // The controls made before the settings are read take their texts in the program's language.
     FSettings.ReadLanguage();
     SetUpFolders();
     SetUpDialogs();
-    LoadCursors();
+    RegisterProgramCursors();
     StartUp();
     SetUpLists();
     SetUpBuilder();
@@ -122,7 +147,7 @@ void TNeoTov::FormCreate() {
     FPublish->ShowProjectOutput();
     SetListThreadHandlers();
     OpenCommandLine();
-    LayoutPages();
+    FPhotos->Layout();
     SetAcceptFiles(true);
     SetMessageHandler(WM_DROPFILES, [this](TMessage& msg) {
         TPoint at;
@@ -135,7 +160,7 @@ void TNeoTov::FormCreate() {
     });
     SetPage(pgPhoto);
     FinishCreation();
-    FCreationDone = true;
+    FP->FCreationDone = true;
     ShowStepStatus();
 }
 
@@ -170,47 +195,53 @@ void TNeoTov::SetListThreadHandlers() {
 }
 
 bool TNeoTov::StartFolderPreRead() {
-    if (!FSettings.Tov.PathsOpened || !FPendingPaths.empty()) return false;
+    if (!FSettings.Tov.PathsOpened || !FP->FPendingPaths.empty()) return false;
     FForms.FTovPreRead->MacProgress1->SetRange(0, FPhotos->FolderList().PictureCount());
     return FPhotos->FolderThumbs().List().Workers().StartPreRead();
 }
 
 void TNeoTov::SetUpFolders() {
     BuildMenus();
-    Stat1 = new TStatusBar(this);
-    Stat1->SetName("Stat1");
-    Stat1->SetParent(this);
-    Stat1->SetAlign(alBottom);
-    Stat1->SetHeight(22);
-    Stat1->Panels().push_back({"", 240});
-    Stat1->Panels().push_back({"", 2000});
+    FP->Stat1 = new TStatusBar(this);
+    FP->Stat1->SetName("Stat1");
+    FP->Stat1->SetParent(this);
+    FP->Stat1->SetAlign(alBottom);
+    FP->Stat1->SetHeight(22);
+    FP->Stat1->Panels().push_back({"", 240});
+    FP->Stat1->Panels().push_back({"", 2000});
     BuildTopBar();
     BuildPages();
     SetMenuEnabled("MnDeleteTemplate", false);
     SetThumbFrameColors(RGB(255, 51, 0), RGB(255, 204, 51));
-    OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
-    FPages[pgTheme]->OnResize = [this](TObject* s) { PnlTheme0Resize(s); };
-    FPages[pgPhoto]->OnResize = [this](TObject*) { MidThumbSetBounds(); };
-    FCurrentPage = 0;
-    FStepButtons[1]->SetEnabled(false);
-    FStepButtons[2]->SetEnabled(false);
+    FP->FPages[pgTheme]->OnResize = [this](TObject*) {
+        // The theme list leaves at least 140 pixels of the page below it; the sizes met while the
+        // window is made are not its own.
+        if (!FP->FCreationDone) return;
+        TPanel* page = FP->FPages[pgTheme];
+        auto* list = dynamic_cast<TControl*>(FindComponent("PnlTheme1"));
+        if (list && page->Height() - list->Height() < 140) list->SetHeight(std::max(0, page->Height() - 140));
+    };
+    FP->FPages[pgPhoto]->OnResize = [this](TObject*) { FPhotos->MidThumbSetBounds(this); };
+    FP->FCurrentPage = 0;
+    FP->FStepButtons[1]->SetEnabled(false);
+    FP->FStepButtons[2]->SetEnabled(false);
 
-    TimerStartProc = new TTimer(this);
-    TimerStartProc->SetName("TimerStartProc");
-    TimerStartProc->SetEnabled(false);
-    TimerStartProc->SetInterval(1000);
-    TimerStartProc->OnTimer = [this](TObject* s) { TimerStartProcTimer(s); };
-    TimerCloseProc = new TTimer(this);
-    TimerCloseProc->SetName("TimerCloseProc");
-    TimerCloseProc->SetEnabled(false);
-    TimerCloseProc->SetInterval(1000);
-    TimerCloseProc->OnTimer = [this](TObject* s) { TimerCloseProcTimer(s); };
+    FP->TimerStartProc = new TTimer(this);
+    FP->TimerStartProc->SetName("TimerStartProc");
+    FP->TimerStartProc->SetEnabled(false);
+    FP->TimerStartProc->SetInterval(1000);
+    FP->TimerStartProc->OnTimer = [this](TObject* s) { TimerStartProcTimer(s); };
+    FP->TimerCloseProc = new TTimer(this);
+    FP->TimerCloseProc->SetName("TimerCloseProc");
+    FP->TimerCloseProc->SetEnabled(false);
+    FP->TimerCloseProc->SetInterval(1000);
+    FP->TimerCloseProc->OnTimer = [this](TObject* s) { TimerCloseProcTimer(s); };
 }
 
 void TNeoTov::StartUp() {
     std::srand(GetTickCount());
     FSettings.Folders.Create();
-    WriteCarriedSounds();
+    WriteCarriedSounds(FSettings.Folders.TempFolder);
     BuildPictTypeLookup(false, true);
     FSkins.ApplyToForm(this);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -228,18 +259,21 @@ void TNeoTov::StartUp() {
     // The pictures' EXIF texts take the same words.
     SetExifWords(ExifWordsFromTables(MessageWordTables(), ExifWords()));
     // The about box and the reading windows show this copy of the program's mark.
-    if (TovIcon) AttachScanOwned(FIconScan, TovIcon->Clone());
+    if (TovIcon) AttachScanOwned(FP->FIconScan, TovIcon->Clone());
     FPhotos->FolderTree()->LoadHistory(FSettings.Folders.HistShellFile);
 }
 
 void TNeoTov::SetUpBuilder() {
     FPublish->SetUpBuilder();
     SetUpRawBuilder();
-    SetBuilderDefaults();
+    // Both are replaced from the project before every build.
+    TFlashHeader& header = FPublish->FlashFrame1().FlashHeader;
+    header.ColorStage = RGBColor(45, 42, 79);
+    header.ColorText = 0xF0FBFF;
     FForms.FColourFromPicture = std::make_unique<TColourFromPicture>(this, FSettings);
     FForms.FColourFromPicture->OnCreated = [this](TPickColor& dialog) {
         ApplyFormLanguage(&dialog);
-        ApplySkinTo(&dialog);
+        FSkins.ApplyToForm(&dialog);
         dialog.SetPickCursor(4);
         dialog.OnHelp = [this](TObject*) { ShellOpenFile(FSettings.Folders.HelpFolder + "jump/gopickcolor.html"); };
     };
@@ -253,7 +287,7 @@ void TNeoTov::SetUpLists() {
             slider->SetEndIcons(IconSmaller.get(), IconLarger.get());
     FForms.FTovPreRead = new TTovReadWindow(this, "TovPreRead", false, IconScan());
     ApplyFormLanguage(FForms.FTovPreRead);
-    ApplySkinTo(FForms.FTovPreRead);
+    FSkins.ApplyToForm(FForms.FTovPreRead);
     FForms.FTovMaster = new TTovMaster(*this, *FPhotos);
     FForms.FTovMaster->OpenHeadList = [this](const std::string& path) { return OpenHeadList(path); };
     FPhotos->FolderThumbs().ShareAlbumOf(FForms.FTovMaster->Thumbs());
@@ -265,17 +299,15 @@ void TNeoTov::SetUpLists() {
     FThemes->FillThemeList(false);
 }
 
-void TNeoTov::LayoutPages() { FPhotos->Layout(); }
-
 void TNeoTov::FinishCreation() {
     PrepareDialogs();
     FThemes->ShowProjectSettings();
-    FStepButtons[1]->SetEnabled(true);
-    FStepButtons[2]->SetEnabled(true);
+    FP->FStepButtons[1]->SetEnabled(true);
+    FP->FStepButtons[2]->SetEnabled(true);
     FPhotos->FinishCreation();
     // A first run with nothing to show opens the sample pictures.
     const bool masterEmpty = !FForms.FTovMaster || FForms.FTovMaster->Thumbs().List().Doc().Table.Picts.empty();
-    if (masterEmpty && FSettings.Tov.FirstSession && FCurrentFolder.empty() && FPendingPaths.empty())
+    if (masterEmpty && FSettings.Tov.FirstSession && FP->FCurrentFolder.empty() && FP->FPendingPaths.empty())
         ShowFolder(FSettings.Folders.ThemeFolder + "photo/");
     FThemes->SelectCurrentTheme();
     FThemes->ShowBlankPage();
@@ -291,16 +323,16 @@ void TNeoTov::CreateForms() {
         return true;
     };
     FForms.FCamView->MacPict1->RawLoader = FForms.FRaw->PictureLoader();
-    ApplySkinTo(FForms.FCamView);
+    FSkins.ApplyToForm(FForms.FCamView);
     ApplyFormLanguage(FForms.FCamView);
     FForms.FDragForm = new TDragForm(this);
     FForms.FTovSetFont = new TTovSetFont(this, FSettings);
     ApplyFormLanguage(FForms.FTovSetFont);
-    ApplySkinTo(FForms.FTovSetFont);
+    FSkins.ApplyToForm(FForms.FTovSetFont);
     FForms.FTovSetFont->PickColour = [this](TColor& color) { return FForms.PickColourFromPicture(color); };
     FForms.FTovSetFont->SetPickPicture(FThemes->PickPicture());
     FForms.FTovYN = new TTovYN(this, FSettings.Form);
-    ApplySkinTo(FForms.FTovYN);
+    FSkins.ApplyToForm(FForms.FTovYN);
     ApplyFormLanguage(FForms.FTovYN);
     FForms.FTovShowPict = new TTovShowPict(this, FPhotos->FolderList(), FForms.FRaw->MacRaw1.get(), &FForms.FRaw->PictureDecoderLock());
     ApplyFormLanguage(FForms.FTovShowPict);
@@ -323,10 +355,8 @@ void TNeoTov::ShutDown() {
     // The window is going: what could not be saved is told on the terminal.
     if (!FSettings.WriteSettings())
         std::fprintf(stderr, "tovarel: the settings could not be saved: %s\n", FSettings.LastError().c_str());
-    FreeScan(FIconScan);
+    FreeScan(FP->FIconScan);
 }
-
-void TNeoTov::ApplySkinTo(TForm* form) { FSkins.ApplyToForm(form); }
 
 void TNeoTov::ApplyFormLanguage(TForm* form) {
     // The program's language, set once at start: a form made after the preferences chose another
@@ -338,7 +368,7 @@ void TNeoTov::ApplyFormLanguage(TForm* form) {
     }
     SetFormLanguage(form, static_cast<uint8_t>(language));
     SetFormFontName(form, "Courier New", 0);
-    if (!LangLS.empty()) ApplyLanguageList(&LangLS, form);
+    if (!FP->LangLS.empty()) ApplyLanguageList(&FP->LangLS, form);
     SetFormControlFonts(form, "Courier New", 0);
     if (form == this) {
         const std::string face = FSettings.UserLanguageJapanese ? "ＭＳ Ｐゴシック" : "Courier New";
@@ -360,7 +390,7 @@ void TNeoTov::Deactivate() {
     TForm::Deactivate();
     // Deactivation can come while a child window is being made anew (the browser view makes its
     // own when it first shows a page); painting then would find no surface, so it waits a turn.
-    if (FCreationDone)
+    if (FP->FCreationDone)
         QTimer::singleShot(0, this, [this] {
             if (isActiveWindow()) return;
             SetControlsActive(this, false);
@@ -369,13 +399,13 @@ void TNeoTov::Deactivate() {
 }
 
 void TNeoTov::FormPaint(TObject*) {
-    if (FPainted) return;
-    FPainted = true;
-    TimerStartProc->SetEnabled(true);
+    if (FP->FPainted) return;
+    FP->FPainted = true;
+    FP->TimerStartProc->SetEnabled(true);
 }
 
 void TNeoTov::TimerStartProcTimer(TObject*) {
-    TimerStartProc->SetEnabled(false);
+    FP->TimerStartProc->SetEnabled(false);
     // Told from the shown window, never from its making: a box there has no window to belong to.
     if (!FSettings.ReadError().empty()) ShowMessageText(this, -1, FSettings.ReadError());
     FPhotos->BuildSortPopup();
@@ -389,22 +419,22 @@ void TNeoTov::FormCloseQuery(TObject*, bool& CanClose) {
     TTovReadWindow* readAhead = FPhotos->ReadAheadWindow();
     const bool reading = readAhead && readAhead->Busy;
     if (reading) readAhead->StopRequested = true;
-    if (FPhotos->FolderList().ThreadsRunning(true) || TimerStartProc->Enabled() || FPumping || reading) {
+    if (FPhotos->FolderList().ThreadsRunning(true) || FP->TimerStartProc->Enabled() || FP->FPumping || reading) {
         CanClose = false;
-        TimerCloseProc->SetEnabled(true);
+        FP->TimerCloseProc->SetEnabled(true);
         return;
     }
     const bool valid = FThemes->ValidateSizes();
-    TimerCloseProc->SetEnabled(false);
+    FP->TimerCloseProc->SetEnabled(false);
     CanClose = valid;
     if (!valid) SetPage(pgTheme);
 }
 
 void TNeoTov::TimerCloseProcTimer(TObject*) {
     TTovReadWindow* readAhead = FPhotos->ReadAheadWindow();
-    if (!TimerStartProc->Enabled() && !FPhotos->FolderList().ThreadsRunning(false) && !FPumping &&
+    if (!FP->TimerStartProc->Enabled() && !FPhotos->FolderList().ThreadsRunning(false) && !FP->FPumping &&
         !(readAhead && readAhead->Busy)) {
-        TimerCloseProc->SetEnabled(false);
+        FP->TimerCloseProc->SetEnabled(false);
         Close();
     }
 }
@@ -413,7 +443,7 @@ void TNeoTov::FormClose(TObject*, TCloseAction&) {
     // The shown project is kept: its album and, beside it, its settings.
     FProjectCommands->MnSavePrjClick();
     FSettings.Tov.FLastPhotoCt = FPhotos->ProjectList().Count();
-    TimerCloseProc->SetEnabled(false);
+    FP->TimerCloseProc->SetEnabled(false);
     FSettings.Tov.PathsOpened = true;
     FPhotos->FolderList().ThreadsRunning(true);
     // The program ends with its main window, whatever other window is still shown.
@@ -436,52 +466,12 @@ void TNeoTov::ApplySettings() {
         extra->SetChecked(form.ShowExtra);
         MnShowExtraClick(extra);
     }
-    MnTester->SetVisible(FSettings.Tov.Debug);
+    FP->MnTester->SetVisible(FSettings.Tov.Debug);
 }
-
-void TNeoTov::SetBuilderDefaults() {
-    // Both are replaced from the project before every build.
-    TFlashHeader& header = FPublish->FlashFrame1().FlashHeader;
-    header.ColorStage = RGBColor(45, 42, 79);
-    header.ColorText = 0xF0FBFF;
-}
-
-void TNeoTov::LoadCursors() { RegisterProgramCursors(); }
-
-void TNeoTov::WriteCarriedSounds() {
-    // The controls' sounds, written where the movie pages find them; a missing one is skipped.
-    for (const char* name : {"TICK_WAV", "CLICK_WAV"}) {
-        TResourceData data;
-        if (!FindResource(name, data)) continue;
-        const std::string file = FSettings.Folders.TempFolder + name + ".wav";
-        SaveFileAtomic(file, data.Data, data.Size);
-    }
-}
-
-void TNeoTov::LoadWindowPictures() {
-    TovIcon = LoadWindowPicture("TovIcon");
-    AlbumFlash = LoadWindowPicture("AlbumFlash");
-    IconSmaller = LoadWindowPicture("IconSmaller");
-    IconLarger = LoadWindowPicture("IconLarger");
-    if (TovIcon) setWindowIcon(QIcon(QPixmap::fromImage(TDibImage(*TovIcon).Image().copy())));
-}
-
-void TNeoTov::FormMouseDown(TObject*, TMouseButton, TShiftState, int, int) {}
-
-void TNeoTov::PnlTheme0Resize(TObject*) {
-    // The theme list leaves at least 140 pixels of the page below it; the sizes met while the
-    // window is made are not its own.
-    if (!FCreationDone) return;
-    TPanel* page = FPages[pgTheme];
-    auto* list = dynamic_cast<TControl*>(FindComponent("PnlTheme1"));
-    if (list && page->Height() - list->Height() < 140) list->SetHeight(std::max(0, page->Height() - 140));
-}
-
-void TNeoTov::MidThumbSetBounds() { FPhotos->MidThumbSetBounds(this); }
 
 void TNeoTov::PrepareForm(TForm& form) {
     ApplyFormLanguage(&form);
-    ApplySkinTo(&form);
+    FSkins.ApplyToForm(&form);
 }
 
 void TNeoTov::RunModal(TForm& form) {

@@ -4,7 +4,7 @@
 
 #include "app/CamView.h"
 #include "app/MyDebug.h"
-#include "app/NeoTov.h"
+#include "app/NeoTovParts.h"
 #include "app/PListThumbs.h"
 #include "app/PhotoPage.h"
 #include "app/PublishPage.h"
@@ -35,7 +35,7 @@ void TNeoTov::SetUpDialogs() {
         for (TPListThumbs* lists : {&FPhotos->FolderThumbs(), &FPhotos->ProjectThumbs()})
             lists->List().SetCaptionType(caption);
     };
-    FForms.FTovPref->OnCheckUpdate = [this] { MnCheckNewVersionClick(nullptr); };
+    FForms.FTovPref->OnCheckUpdate = [this] { FForms.FUpdateCheck->MnCheckNewVersionClick(nullptr); };
     FForms.FTovPref->OpenHelpPage = [this](const std::string& page) { ShellOpenFile(page); };
     FForms.FUpdateCheck = std::make_unique<TUpdateCheck>(this, FSettings.Tov, ProgramUpdateContext(FSettings.Folders.SettingsFile),
                                                   &FSkins);
@@ -83,10 +83,6 @@ void TNeoTov::OpenPreferences(bool onFirstTab) {
     FPublish->SetForceResize(FSettings.Form.ForceResize || FSettings.Tov.ImageQuality != quality);
 }
 
-void TNeoTov::MnSettingClick(TObject*) { OpenPreferences(false); }
-
-void TNeoTov::MnCheckNewVersionClick(TObject* Sender) { FForms.FUpdateCheck->MnCheckNewVersionClick(Sender); }
-
 void TNeoTov::MnTestEnvironmentClick(TObject*) {
     if (!FForms.FTovFlashTest) {
         FForms.FTovFlashTest = new TTovFlashTest(this, FSettings.Tov, FSettings.Folders.ProgramFolder, &FSkins);
@@ -95,8 +91,6 @@ void TNeoTov::MnTestEnvironmentClick(TObject*) {
     FForms.FTovFlashTest->ShowTestPage();
     RunModal(*FForms.FTovFlashTest);
 }
-
-void TNeoTov::MnAboutClick(TObject*) { ShowAboutBox(); }
 
 void TNeoTov::ShowAboutBox() {
     // Made for each showing and released when it closes.
@@ -162,7 +156,7 @@ void TNeoTov::MnDebugClick(TObject*) {
                                             FPhotos->FolderThumbs().List().Data().GetAlbumFolder()};
         };
         FForms.FMyDebug->SetHost(host);
-        ApplySkinTo(FForms.FMyDebug);
+        FSkins.ApplyToForm(FForms.FMyDebug);
     }
     FForms.FMyDebug->MnMakeListClick(nullptr);
     FForms.FMyDebug->Show();

@@ -2,7 +2,7 @@
 // run's folders shown again and the folder shown in the tree and the list.
 #include <filesystem>
 
-#include "app/NeoTov.h"
+#include "app/NeoTovParts.h"
 #include "app/PListThumbs.h"
 #include "app/PhotoPage.h"
 #include "app/TovListWindows.h"
@@ -28,7 +28,7 @@ std::vector<std::string> QualifyingPaths(const std::vector<std::string>& paths) 
 }  // namespace
 
 void TNeoTov::OpenCommandLine() {
-    std::vector<std::string> list = QualifyingPaths(FCommandLine);
+    std::vector<std::string> list = QualifyingPaths(FP->FCommandLine);
     if (!list.empty())
         OpenPathList(std::move(list));
     else if (FForms.FTovMaster)
@@ -36,21 +36,21 @@ void TNeoTov::OpenCommandLine() {
     // The project of the last run comes back; its folder is shown when the last run's folders did
     // not come back.
     if (FSettings.Tov.FAutoSavePrj && FForms.FTovAlbum && FSettings.Tov.FLastPhotoCt > 0) {
-        FKeepShownFolder = !FCurrentFolder.empty();
+        FP->FKeepShownFolder = !FP->FCurrentFolder.empty();
         FForms.FTovAlbum->SelectCurrentEntry();
-        FKeepShownFolder = false;
+        FP->FKeepShownFolder = false;
     }
 }
 
 bool TNeoTov::OpenHeadList(const std::string& path) {
     const std::vector<std::string> folders = FPhotos->FolderThumbs().OpenHeadList(path);
     if (folders.empty()) return false;
-    FShowingFolder = true;
+    FP->FShowingFolder = true;
     FPhotos->FolderTree()->SelectFolders(folders);
-    FShowingFolder = false;
-    FCurrentFolder = folders.front();
-    SetStatusText(1, -1, FCurrentFolder);
-    if (Hooks.FolderShown) Hooks.FolderShown(FCurrentFolder);
+    FP->FShowingFolder = false;
+    FP->FCurrentFolder = folders.front();
+    SetStatusText(1, -1, FP->FCurrentFolder);
+    if (Hooks.FolderShown) Hooks.FolderShown(FP->FCurrentFolder);
     return true;
 }
 
@@ -58,44 +58,44 @@ void TNeoTov::OpenPathList(std::vector<std::string> paths) {
     if (paths.empty()) return;
     FSettings.Tov.PathsOpened = true;
     // Every list waits its turn, in the order the lists came.
-    FPendingPaths.push_back(std::move(paths));
+    FP->FPendingPaths.push_back(std::move(paths));
     OpenWaitingPaths();
 }
 
 void TNeoTov::OpenWaitingPaths() {
     // While the threads run or another pass pumps events, the lists wait.
-    if (FPendingPaths.empty() || FPumping || FPhotos->FolderList().ThreadsRunning(true)) return;
+    if (FP->FPendingPaths.empty() || FP->FPumping || FPhotos->FolderList().ThreadsRunning(true)) return;
     // A folder being shown pumps events while it holds the folder lock: try again when it is done.
-    if (FFolderLocked) {
+    if (FP->FFolderLocked) {
         QTimer::singleShot(50, this, [this] { OpenWaitingPaths(); });
         return;
     }
-    std::vector<std::string> next = std::move(FPendingPaths.front());
-    FPendingPaths.pop_front();
+    std::vector<std::string> next = std::move(FP->FPendingPaths.front());
+    FP->FPendingPaths.pop_front();
     // A request that comes meanwhile waits behind the others.
-    FPumping = true;
+    FP->FPumping = true;
     Application->ProcessMessages();
     std::error_code ec;
     const std::string& first = next.front();
     const std::string folder = std::filesystem::is_directory(first, ec) ? first : GetParentFolder(first);
     ShowFolder(folder);
-    FPumping = false;
+    FP->FPumping = false;
     // Opened paths are listed at once: their pre-read follows as it follows a scan.
     if (!FPhotos->FolderList().ThreadsRunning(false)) StartFolderPreRead();
     // A folder opened without threads sends no end report: the next list goes from the event loop.
-    if (!FPendingPaths.empty() && !FPhotos->FolderList().ThreadsRunning(false))
+    if (!FP->FPendingPaths.empty() && !FPhotos->FolderList().ThreadsRunning(false))
         QTimer::singleShot(0, this, [this] { OpenWaitingPaths(); });
 }
 
 void TNeoTov::AfterListThreads() {
     FPhotos->EnableListTools(true);
-    if (!FPendingPaths.empty())
+    if (!FP->FPendingPaths.empty())
         OpenWaitingPaths();
     else if (FForms.FTovPreRead)
         FForms.FTovPreRead->Hide();
-    if (FPendingPaths.empty() && !FDroppedFile.empty()) {
-        FPhotos->FolderThumbs().List().SelectAndShowPath(FDroppedFile);
-        FDroppedFile.clear();
+    if (FP->FPendingPaths.empty() && !FP->FDroppedFile.empty()) {
+        FPhotos->FolderThumbs().List().SelectAndShowPath(FP->FDroppedFile);
+        FP->FDroppedFile.clear();
     }
 }
 
@@ -104,43 +104,43 @@ void TNeoTov::SecondStart(const std::vector<std::string>& paths) { OpenPathList(
 void TNeoTov::ShowFolder(const std::string& folder) {
     // The tree walk pumps events: a folder asked for meanwhile is shown after this one (the last
     // such request wins), never by a second walk inside the first.
-    if (FFolderLocked) {
-        FQueuedFolder = folder;
+    if (FP->FFolderLocked) {
+        FP->FQueuedFolder = folder;
         return;
     }
     struct TUnlock {
         TNeoTov& W;
         ~TUnlock() {
-            W.FFolderLocked = false;
-            W.FShowingFolder = false;
+            W.FP->FFolderLocked = false;
+            W.FP->FShowingFolder = false;
         }
     } unlock{*this};
-    FFolderLocked = true;
+    FP->FFolderLocked = true;
     std::string next = folder;
     for (;;) {
         // Going to the folder selects nodes in the tree; those selections are this call's own.
-        FShowingFolder = true;
+        FP->FShowingFolder = true;
         TFolderNode* node = FPhotos->FolderTree()->GotoFolder(next);
-        FShowingFolder = false;
+        FP->FShowingFolder = false;
         IThumbList& list = FPhotos->FolderList();
         // While the list's workers end, the folder waits behind them (AfterListThreads opens it).
         if (list.OpenFolder(next)) {
             GiveTreeNodeFolderIds(node);
         } else if (list.ThreadsRunning(true)) {
-            FPendingPaths.push_back({next});
+            FP->FPendingPaths.push_back({next});
         }
-        FCurrentFolder = IncludeTrailingPathDelimiter(next);
-        SetStatusText(1, -1, FCurrentFolder);
+        FP->FCurrentFolder = IncludeTrailingPathDelimiter(next);
+        SetStatusText(1, -1, FP->FCurrentFolder);
         // A folder listed while the window is made: the page's status text comes after it, and
         // the folder's name after that.
-        if (!FCreationDone)
+        if (!FP->FCreationDone)
             QTimer::singleShot(0, this, [this] {
-                if (!FCurrentFolder.empty()) SetStatusText(1, -1, FCurrentFolder);
+                if (!FP->FCurrentFolder.empty()) SetStatusText(1, -1, FP->FCurrentFolder);
             });
         if (Hooks.FolderShown) Hooks.FolderShown(next);
-        if (!FQueuedFolder) break;
-        next = std::move(*FQueuedFolder);
-        FQueuedFolder.reset();
+        if (!FP->FQueuedFolder) break;
+        next = std::move(*FP->FQueuedFolder);
+        FP->FQueuedFolder.reset();
     }
 }
 
@@ -173,7 +173,7 @@ void TNeoTov::DropFiles(const std::vector<std::string>& dropped) {
         }
     }
     if (folders.empty()) return;
-    FDroppedFile = file;
+    FP->FDroppedFile = file;
     if (folders.size() == 1) {
         OpenPathList({folders.front()});
         return;
@@ -181,9 +181,9 @@ void TNeoTov::DropFiles(const std::vector<std::string>& dropped) {
     // Several folders are listed together and chosen together in the tree.
     FSettings.Tov.PathsOpened = true;
     FPhotos->FolderThumbs().List().Workers().StartPathScan(folders);
-    FShowingFolder = true;
+    FP->FShowingFolder = true;
     FPhotos->FolderTree()->SelectFolders(folders);
-    FShowingFolder = false;
-    FCurrentFolder = IncludeTrailingPathDelimiter(folders.front());
-    SetStatusText(1, -1, FCurrentFolder);
+    FP->FShowingFolder = false;
+    FP->FCurrentFolder = IncludeTrailingPathDelimiter(folders.front());
+    SetStatusText(1, -1, FP->FCurrentFolder);
 }

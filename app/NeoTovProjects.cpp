@@ -1,7 +1,7 @@
 // The main window's projects: the commands of the file and edit menus on the project list, the
 // movie name and output folder that follow a project, and opening a project, by any road, as one
 // routine that shows its pictures and settings on every page.
-#include "app/NeoTov.h"
+#include "app/NeoTovParts.h"
 #include "app/PListThumbs.h"
 #include "app/PhotoPage.h"
 #include "app/PublishPage.h"
@@ -74,22 +74,12 @@ void TNeoTov::ShowOpenedProject() {
     FThemes->ShowProjectSettings();
     FThemes->PreviewProjectTheme();
     FPublish->FlashFrame1().FlashHeader.SetCacheFolder(project.Data().GetListCacheFolder());
-    if (FKeepShownFolder) return;
+    if (FP->FKeepShownFolder) return;
     const TPIOTBL& table = project.Doc().Table;
     for (const auto& p : table.Picts) {
         if (p->Exif.Kind >= 253) continue;
         const std::string folder = GetParentFolder(GetPictFullPath(table, *p));
-        if (IncludeTrailingPathDelimiter(folder) != FCurrentFolder) ShowFolder(folder);
+        if (IncludeTrailingPathDelimiter(folder) != FP->FCurrentFolder) ShowFolder(folder);
         break;
     }
-}
-
-void TNeoTov::MnAddAsNewClick(TObject* Sender) {
-    FProjectCommands->MnNewProjClick();
-    FPhotos->BtAddClick(Sender);
-}
-
-void TNeoTov::MnAddAllAsNewClick(TObject* Sender) {
-    FProjectCommands->MnNewProjClick();
-    FPhotos->BtAddAllClick(Sender);
 }

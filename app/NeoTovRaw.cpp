@@ -4,7 +4,7 @@
 #include <QTimer>
 
 #include "app/CamView.h"
-#include "app/NeoTov.h"
+#include "app/NeoTovParts.h"
 #include "app/PListThumbs.h"
 #include "app/PhotoPage.h"
 #include "app/PublishPage.h"
@@ -31,20 +31,12 @@ void TNeoTov::SetUpRaw() {
 void TNeoTov::SetUpRawBuilder() {
     TFlashFrame& f = FPublish->FlashFrame1();
     f.RawLoader = FForms.FRaw->PictureLoader();
-    f.OnFlashLoadImage = [this](TFlashFrame* s, const std::string& fileName, TPictInfo& pinfo, int id,
+    f.OnFlashLoadImage = [this](TFlashFrame*, const std::string& fileName, TPictInfo& pinfo, int,
                                 std::unique_ptr<TDibBitmap>& bmp) {
-        FlashFrame1FlashLoadImage(s, fileName, pinfo, id, bmp);
+        // The editor's canvas applies the record's edits; without the editor the builder loads itself.
+        if (!FForms.FCamView) return;
+        int w = 0, h = 0;
+        bmp = FForms.FCamView->MacPict1->LoadPictureFor(fileName, &pinfo, pinfo.EditText2, w, h);
     };
 }
 
-void TNeoTov::FlashFrame1FlashLoadImage(TFlashFrame*, const std::string& fileName, TPictInfo& pinfo, int,
-                                        std::unique_ptr<TDibBitmap>& bmp) {
-    // The editor's canvas applies the record's edits; without the editor the builder loads itself.
-    if (!FForms.FCamView) return;
-    int w = 0, h = 0;
-    bmp = FForms.FCamView->MacPict1->LoadPictureFor(fileName, &pinfo, pinfo.EditText2, w, h);
-}
-
-void TNeoTov::NeoPBase0PictPreLoad(TObject*) { FPhotos->SuspendPreReadAndHide(); }
-
-void TNeoTov::NeoPBase0PictLoaded(TObject*, const std::string&, TPictInfo*&, TBmpScan*) { FPhotos->ResumePreRead(); }

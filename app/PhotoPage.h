@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PageFaces.h"
 #include "app/ThumbListHost.h"
 #include "platform/vcl/Controls.h"
 
@@ -43,7 +44,7 @@ struct TPictInfo;
 // Whether the file's extension is one of the picture types the lists show.
 bool IsListedPictureFile(const std::string& path);
 
-class TPhotoPage {
+class TPhotoPage : public IProjectPictures {
 public:
     // The controls go on page, owned by the host's form; folders shows the folder list's folder.
     TPhotoPage(IPageHost& host, IShownFolder& folders, TTovForms& forms, TPanel& page);
@@ -57,7 +58,7 @@ public:
     IThumbList& FolderList() { return *FMacThumb; }
     IThumbList& ProjectList() { return *FPhotoLS; }
     TPListThumbs& FolderThumbs() { return *FFolderThumbs; }
-    TPListThumbs& ProjectThumbs() { return *FProjectThumbs; }
+    TPListThumbs& ProjectThumbs() override { return *FProjectThumbs; }
     TMyShell* FolderTree() { return MyShell1; }
     TPopupMenu* ThumbJumpMenu() { return PopThumbJump; }
     TPopupMenu* PhotoJumpMenu() { return PopPhotoJump; }
@@ -112,8 +113,8 @@ public:
     void SelectListFoldersInTree();
     // The read-ahead window before a sort; false when it is already up.
     bool ReadAheadForSort(IThumbList& list, int a, int b, int c, bool wait);
-    void SuspendPreReadAndHide();
-    void ResumePreRead();
+    void SuspendPreReadAndHide() override;
+    void ResumePreRead() override;
     void MnReadClick(TObject* Sender);
     void PnlPhoto0Resize(TObject* Sender);
 

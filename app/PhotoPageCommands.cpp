@@ -6,23 +6,19 @@
 
 #include "app/DialogControls.h"
 #include "app/NeoTovHooks.h"
-#include "app/PageHost.h"
-#include "app/core/TovSettings.h"
-#include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Menus.h"
-#include "app/TovForms.h"
 #include "app/PListThumbs.h"
+#include "app/PageHost.h"
 #include "app/PhotoPage.h"
 #include "app/SizeSliders.h"
 #include "app/ThemePage.h"
 #include "app/ToolIcons.h"
+#include "app/TovForms.h"
 #include "app/TovListWindows.h"
 #include "app/TovSmallForms.h"
-#include "base/core/PathGuard.h"
+#include "app/core/TovSettings.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
+#include "base/core/PathGuard.h"
 #include "base/core/Paths.h"
 #include "base/qt/FolderTree.h"
 #include "controls/qt/MacBasis.h"
@@ -36,6 +32,8 @@
 #include "picturelist/qt/CalendarMargin.h"
 #include "picturelist/qt/MyPList.h"
 #include "platform/os/Shell.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 
@@ -82,6 +80,12 @@ void TPhotoPage::AddCommands() {
                      [this](TObject* s) { MnClearNonExistsClick(s); });
     FHost.AddCommand("MnEdit", "N6", "MnSelPrjAll", "プロジェクトの写真を全て選択", "Ctrl+Shift+A",
                      [this](TObject* s) { MnSelPrjAllClick(s); });
+    FHost.AddCommand("MnTester", "MnInitShellDB", "PhotoLSVert", "PhotoLS縦横", "", [this](TObject*) {
+        TMyPList& list = FProjectThumbs->List();
+        list.SetVertical(!list.Vertical());
+    });
+    FHost.AddCommand("MnTester", "MnInitShellDB", "MnNoSort", "Sortしない", "",
+                     [this](TObject*) { ApplySort(*FPhotoLS, 0, FPhotoLS->SortAscend()); });
 }
 
 void TPhotoPage::BuildListMenus() {

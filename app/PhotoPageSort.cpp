@@ -3,21 +3,18 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/NeoTovHooks.h"
-#include "app/PageHost.h"
-#include "app/core/TovSettings.h"
-#include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Menus.h"
-#include "app/TovForms.h"
 #include "app/PListThumbs.h"
+#include "app/PageHost.h"
 #include "app/PhotoPage.h"
+#include "app/TovForms.h"
 #include "app/TovSmallForms.h"
+#include "app/core/TovSettings.h"
 #include "base/core/Messages.h"
 #include "base/core/TextUtils.h"
 #include "controls/qt/MacBasis.h"
 #include "picturelist/qt/MyPList.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 

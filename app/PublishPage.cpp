@@ -2,8 +2,6 @@
 // output folder and movie name, and the browser view that plays what was made.
 #include "app/PublishPage.h"
 
-#include "app/ThemePage.h"
-
 #include <QApplication>
 #include <QTimer>
 
@@ -12,19 +10,13 @@
 
 #include "app/DialogControls.h"
 #include "app/NeoTovHooks.h"
-#include "app/PageHost.h"
-#include "app/core/TovSettings.h"
-#include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Menus.h"
 #include "app/PListThumbs.h"
-#include "app/PhotoPage.h"
-#include "app/ThemePage.h"
+#include "app/PageHost.h"
 #include "app/ToolIcons.h"
 #include "app/TovPublish.h"
 #include "app/core/MovieFileName.h"
 #include "app/core/PublishMessages.h"
+#include "app/core/TovSettings.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
 #include "base/core/Paths.h"
@@ -40,6 +32,10 @@
 #include "picturelist/qt/MyPList.h"
 #include "pictureview/qt/NeoPBase.h"
 #include "platform/os/Shell.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 #include "platform/web/BrowserLaunch.h"
 #include "platform/web/LocalServer.h"
 #include "platform/web/WebView.h"
@@ -56,7 +52,7 @@ bool TemplateModeOn(IPageHost& host) {
 
 }  // namespace
 
-TPublishPage::TPublishPage(IPageHost& host, TPanel& page, TPhotoPage& photos)
+TPublishPage::TPublishPage(IPageHost& host, TPanel& page, IProjectPictures& photos)
     : FHost(host), FWindow(host.Form()), FPage(page), FSettings(host.Settings()), FPhotos(photos) {
     SelOutDir = std::make_unique<TSelectFolder>();
     SelOutDir->Options = TSelectFolderOptions{sfoUseNewStyle, sfoUseInitialFolder};
@@ -64,9 +60,33 @@ TPublishPage::TPublishPage(IPageHost& host, TPanel& page, TPhotoPage& photos)
 
 TPublishPage::~TPublishPage() = default;
 
-void TPublishPage::Build() {
+void TPublishPage::AddCommands() {
     FHost.AddCommand("MnFile", "N4", "MnOpenOutDir", "プロジェクトのフォルダを開く", "Ctrl+L",
                      [this](TObject* s) { MnOpenOutDirClick(s); });
+    // The builder's two test movies, played in the movie browser.
+    FHost.AddCommand("MnTester", "MnInitShellDB", "MnBlurTest", "BlurFilterScript", "", [this](TObject*) {
+        FFlashFrame1->OnOpenMovie = [this](TFlashFrame*, const std::string& file) { PlayTestMovie(file); };
+        FFlashFrame1->MakeTestMovie("blur.swf", "res/blur.as");
+    });
+    FHost.AddCommand("MnTester", "MnInitShellDB", "MnMaskTransit", "マスクで推移", "", [this](TObject*) {
+        FFlashFrame1->OnOpenMovie = [this](TFlashFrame*, const std::string& file) { PlayTestMovie(file); };
+        FFlashFrame1->MakeMaskTestMovie("mask.swf", "res/mask.as");
+    });
+    // No handler: its check mark is read when a movie is made.
+    FHost.AddCommand("MnTester", "BtSaveSWFAsTheme", "MnTemplateMode", "ひな形作成モード切替", "", nullptr);
+}
+
+void TPublishPage::PlayTestMovie(const std::string& fileName) {
+    // The movie plays where a made movie plays: page 3's browser.
+    const std::string movie = fs::absolute(fileName).lexically_normal().string();
+    FHost.SetPage(pgPublish);
+    TWebView& view = EnsureMovieBrowser();
+    view.AddServedFolder(IncludeTrailingPathDelimiter(GetParentFolder(movie)));
+    view.Navigate(movie);
+}
+
+void TPublishPage::Build() {
+    AddCommands();
     TPanel* page = &FPage;
     auto* holder = PlaceControl<TPanel>(&FWindow, page, "PubSubquick", Bounds(0, 0, 0, 112));
     holder->SetAlign(alTop);
@@ -244,7 +264,7 @@ void TPublishPage::ReportPublishFailure() {
 }
 
 void TPublishPage::BtFlashClick(TObject*) {
-    if (FPhotos.ProjectList().PictureCount() == 0) {
+    if (FPhotos.ProjectThumbs().PictureCount() == 0) {
         ShowMessageText(&FWindow, 38, "");
         FHost.FocusStepButton(pgPhoto);
         return;

@@ -5,14 +5,8 @@
 #include <functional>
 
 #include "app/DialogControls.h"
-#include "app/NeoTovHooks.h"
-#include "app/PageHost.h"
-#include "app/core/TovSettings.h"
-#include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Menus.h"
 #include "app/PListThumbs.h"
+#include "app/PageHost.h"
 #include "app/SizeComboBox.h"
 #include "app/ToolIcons.h"
 #include "app/TovForms.h"
@@ -21,6 +15,7 @@
 #include "app/TovSmallForms.h"
 #include "app/TovTheme.h"
 #include "app/core/FlashParams.h"
+#include "app/core/TovSettings.h"
 #include "base/core/Format.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
@@ -36,6 +31,10 @@
 #include "gallery/FlashFrame.h"
 #include "imaging/core/Colors.h"
 #include "picturelist/qt/MyPList.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 #include "platform/web/WebView.h"
 
 namespace {
@@ -90,7 +89,7 @@ std::vector<std::string> ColRowItems() {
 
 }  // namespace
 
-TThemePage::TThemePage(IPageHost& host, TTovForms& forms, TPanel& page, TPListThumbs& project, TPublishPage& publish)
+TThemePage::TThemePage(IPageHost& host, TTovForms& forms, TPanel& page, TPListThumbs& project, IMovieMaker& publish)
     : FHost(host),
       FForms(forms),
       FWindow(host.Form()),

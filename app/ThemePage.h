@@ -29,7 +29,7 @@ class TForm;
 class TTovForms;
 class TPanel;
 class TPListThumbs;
-class TPublishPage;
+class IMovieMaker;
 class TRadioGroup;
 class TSizeComboBox;
 class TTovSettings;
@@ -43,7 +43,7 @@ public:
     // The controls go on page, owned by the host's form. project: the pictures page's project list, which
     // the movie values and the user themes are made from; publish: the movie page, whose builder
     // and movie browser a made movie is stored as a theme from.
-    TThemePage(IPageHost& host, TTovForms& forms, TPanel& page, TPListThumbs& project, TPublishPage& publish);
+    TThemePage(IPageHost& host, TTovForms& forms, TPanel& page, TPListThumbs& project, IMovieMaker& publish);
     ~TThemePage();
     void Build();
 
@@ -140,7 +140,7 @@ private:
     TPanel& FPage;
     TTovSettings& FSettings;
     TPListThumbs& FProject;
-    TPublishPage& FPublish;
+    IMovieMaker& FPublish;
     std::vector<std::unique_ptr<TBitmap>> FIcons;
     const TBitmap* FPickPicture = nullptr;
     std::unique_ptr<TPListThumbs> FThemeThumbs;

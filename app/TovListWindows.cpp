@@ -2,26 +2,23 @@
 
 #include <filesystem>
 
-#include "app/NeoTovHooks.h"
+#include "app/PListThumbs.h"
 #include "app/PageHost.h"
-#include "app/core/TovSettings.h"
-#include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Menus.h"
 #include "app/PhotoPage.h"
 #include "app/core/DataFolderGuard.h"
-#include "app/PListThumbs.h"
-#include "app/PhotoPage.h"
+#include "app/core/TovSettings.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
 #include "base/core/Paths.h"
 #include "base/core/RegistryStore.h"
-#include "picturelist/qt/MyPList.h"
 #include "imaging/core/PictureLoader.h"
 #include "picturelist/core/AlbumFile.h"
 #include "picturelist/core/ThumbBitmap.h"
+#include "picturelist/qt/MyPList.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 
 std::unique_ptr<TDibBitmap> ListCoverThumbnail(const TPicLS& doc, int width, int height) {
     const TPictList& picts = doc.Table.Picts;

@@ -198,9 +198,9 @@ TEST(FormTexts, EveryFormInBothLanguagesShowsItsTextsWholeInsideTheirControlsAnd
             walk(form, form.Name());
         };
         w.OpenPreferences(true);
-        w.MnTestEnvironmentClick(nullptr);
-        w.MnAboutClick(nullptr);
-        w.MnCheckNewVersionClick(nullptr);
+        w.MenuRow("MnTestEnvironment")->Click();
+        w.MenuRow("MnAbout")->Click();
+        w.MenuRow("MnCheckNewVersion")->Click();
         w.Themes().MnMakeTemplateClick(nullptr);
         // The question window as it asks.
         ASSERT_NE(w.Forms().QuestionForm(), nullptr);
@@ -208,8 +208,7 @@ TEST(FormTexts, EveryFormInBothLanguagesShowsItsTextsWholeInsideTheirControlsAnd
         walk(*w.Forms().QuestionForm(), "TovYN");
         // The publishing window as the movie button makes it.
         auto* publish = new TTovPublish(&w);
-        w.ApplyFormLanguage(publish);
-        w.ApplySkinTo(publish);
+        w.PrepareForm(*publish);
         publish->Start(1, &w);
         publish->InitTimer->SetEnabled(false);
         walk(*publish, "TovPublish");
@@ -255,7 +254,7 @@ TEST(FormTexts, EveryFormInBothLanguagesShowsItsTextsWholeInsideTheirControlsAnd
         drag.DragEnd();
         // The read-ahead window of a sort, and the developer's tool window.
         w.Photos().MnReadClick(nullptr);
-        w.MnDebugClick(nullptr);
+        w.MenuRow("MnDebug")->Click();
         // Every other form the program has made; the music player is a hidden form, never shown.
         for (QWidget* top : QApplication::topLevelWidgets()) {
             auto* form = dynamic_cast<TForm*>(top);

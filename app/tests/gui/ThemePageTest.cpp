@@ -372,7 +372,7 @@ TEST_F(ThemePageTest, PreferencesOpenOnTheirTabsAndANewQualityForcesResizing) {
     EXPECT_FALSE(W().Settings().Form.ForceResize);
 
     newQuality = 90;
-    W().MnSettingClick(nullptr);
+    W().MenuRow("MnSetting")->Click();
     EXPECT_EQ(W().Settings().Tov.ImageQuality, 90);
     EXPECT_TRUE(W().Settings().Form.ForceResize);
 }
@@ -380,8 +380,8 @@ TEST_F(ThemePageTest, PreferencesOpenOnTheirTabsAndANewQualityForcesResizing) {
 TEST_F(ThemePageTest, MenusOpenTheAboutBoxAndTheUpdateCheck) {
     std::vector<std::string> shown;
     W().Hooks.ShowModalForm = [&](TForm& form) { shown.push_back(form.Name()); };
-    W().MnAboutClick(nullptr);
-    W().MnCheckNewVersionClick(nullptr);
+    W().MenuRow("MnAbout")->Click();
+    W().MenuRow("MnCheckNewVersion")->Click();
     EXPECT_EQ(shown, (std::vector<std::string>{"TovAbout", "TovUpdate"}));
     // No update server: message 90 and nothing fetched.
     ASSERT_NE(W().Forms().UpdateCheck()->Dialog(), nullptr);
