@@ -1,4 +1,4 @@
-#include "app/NeoTov.h"
+#include "app/NeoTovParts.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -61,30 +61,41 @@
 namespace {
 TNeoTov* gMainWindow = nullptr;
 
-// The folders and picture files among paths, last first, so that the last of them is opened.
-std::vector<std::string> QualifyingPaths(const std::vector<std::string>& paths) {
-    std::vector<std::string> list;
-    for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(*it, ec) ||
-            (std::filesystem::is_regular_file(*it, ec) && IsListedPictureFile(*it)))
-            list.push_back(*it);
+// The controls' sounds, written where the movie pages find them; a missing one is skipped.
+void WriteCarriedSounds(const std::string& folder) {
+    for (const char* name : {"TICK_WAV", "CLICK_WAV"}) {
+        TResourceData data;
+        if (!FindResource(name, data)) continue;
+        SaveFileAtomic(folder + name + ".wav", data.Data, data.Size);
     }
-    return list;
 }
-
 }  // namespace
 
 TNeoTov* MainWindow() { return gMainWindow; }
 
+TNeoTov::TParts::TParts(std::vector<std::string> commandLine)
+    : LangMsg(DefaultEnglishMessageLines()), FCommandLine(std::move(commandLine)) {}
+
+const TDibBitmap* TNeoTov::IconScan() const { return FP->FIconScan.Bitmap; }
+int TNeoTov::CurrentPage() const { return FP->FCurrentPage; }
+const std::string& TNeoTov::CurrentFolder() const { return FP->FCurrentFolder; }
+bool TNeoTov::FolderLocked() const { return FP->FFolderLocked; }
+bool TNeoTov::ShowingFolder() const { return FP->FShowingFolder; }
+bool TNeoTov::HasPendingPaths() const { return !FP->FPendingPaths.empty(); }
+void TNeoTov::SetPumping(bool on) { FP->FPumping = on; }
+TTimer* TNeoTov::StartTimer() { return FP->TimerStartProc; }
+TTimer* TNeoTov::CloseTimer() { return FP->TimerCloseProc; }
+
 TNeoTov::TNeoTov(TTovSettings& settings, TNeoBlue& skins, std::vector<std::string> commandLine)
     : TForm(nullptr),
-      LangMsg(DefaultEnglishMessageLines()),
       FSettings(settings),
       FSkins(skins),
-      FCommandLine(std::move(commandLine)) {
+      FP(std::make_unique<TParts>(std::move(commandLine))) {
     gMainWindow = this;
-    Messages().SetEnglishLines(LangMsg);
+    SetDialogLanguage([this](TForm* form) {
+        if (form != this) ApplyFormLanguage(form);
+    });
+    Messages().SetEnglishLines(FP->LangMsg);
     JoinProgramControlRules();
     SetName("NeoTov");
     SetCaption("Tovarel");
@@ -94,9 +105,13 @@ TNeoTov::TNeoTov(TTovSettings& settings, TNeoBlue& skins, std::vector<std::strin
     OnCloseQuery = [this](TObject* s, bool& can) { FormCloseQuery(s, can); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
     OnPaint = [this](TObject* s) { FormPaint(s); };
-    LoadWindowPictures();
-    ColorPicker1 = new TColorPickerDialog(this);
-    ColorPicker1->SetName("ColorPicker1");
+    TovIcon = LoadWindowPicture("TovIcon");
+    AlbumFlash = LoadWindowPicture("AlbumFlash");
+    IconSmaller = LoadWindowPicture("IconSmaller");
+    IconLarger = LoadWindowPicture("IconLarger");
+    if (TovIcon) setWindowIcon(QIcon(QPixmap::fromImage(TDibImage(*TovIcon).Image().copy())));
+    FForms.FColorPicker = new TColorPickerDialog(this);
+    FForms.FColorPicker->SetName("ColorPicker1");
     FormCreate();
 }
 
@@ -112,16 +127,19 @@ TNeoTov::~TNeoTov() {
     FPhotos->ProjectThumbs().SaveBeforeMaster();
     // The project commands go before the list that reports its saves to them.
     FPhotos->ProjectThumbs().List().Data().OnMasterUpdated = nullptr;
-    if (gMainWindow == this) gMainWindow = nullptr;
+    if (gMainWindow == this) {
+        gMainWindow = nullptr;
+        SetDialogLanguage(nullptr);
+    }
 }
 
 void TNeoTov::FormCreate() {
-    FCreationDone = false;
+    FP->FCreationDone = false;
     // The controls made before the settings are read take their texts in the program's language.
     FSettings.ReadLanguage();
     SetUpFolders();
     SetUpDialogs();
-    LoadCursors();
+    RegisterProgramCursors();
     StartUp();
     SetUpLists();
     SetUpBuilder();
@@ -129,7 +147,7 @@ void TNeoTov::FormCreate() {
     FPublish->ShowProjectOutput();
     SetListThreadHandlers();
     OpenCommandLine();
-    LayoutPages();
+    FPhotos->Layout();
     SetAcceptFiles(true);
     SetMessageHandler(WM_DROPFILES, [this](TMessage& msg) {
         TPoint at;
@@ -142,7 +160,7 @@ void TNeoTov::FormCreate() {
     });
     SetPage(pgPhoto);
     FinishCreation();
-    FCreationDone = true;
+    FP->FCreationDone = true;
     ShowStepStatus();
 }
 
@@ -156,7 +174,7 @@ void TNeoTov::SetListThreadHandlers() {
         SetMessageHandler(message, [](TMessage& msg) { TMyPList::RouteThreadMessage(msg); });
     SetMessageHandler(WM_USER + 8, [this, fromFolderList](TMessage& msg) {
         TMyPList::RouteThreadMessage(msg);
-        if (fromFolderList(msg) && FTovPreRead) FTovPreRead->Hide();
+        if (fromFolderList(msg) && FForms.FTovPreRead) FForms.FTovPreRead->Hide();
     });
     SetMessageHandler(WM_USER + 19, [this, fromFolderList](TMessage& msg) {
         TMyPList::RouteThreadMessage(msg);
@@ -177,47 +195,53 @@ void TNeoTov::SetListThreadHandlers() {
 }
 
 bool TNeoTov::StartFolderPreRead() {
-    if (!FSettings.Tov.PathsOpened || !FPendingPaths.empty()) return false;
-    FTovPreRead->MacProgress1->SetRange(0, FPhotos->FolderList().PictureCount());
+    if (!FSettings.Tov.PathsOpened || !FP->FPendingPaths.empty()) return false;
+    FForms.FTovPreRead->MacProgress1->SetRange(0, FPhotos->FolderList().PictureCount());
     return FPhotos->FolderThumbs().List().Workers().StartPreRead();
 }
 
 void TNeoTov::SetUpFolders() {
     BuildMenus();
-    Stat1 = new TStatusBar(this);
-    Stat1->SetName("Stat1");
-    Stat1->SetParent(this);
-    Stat1->SetAlign(alBottom);
-    Stat1->SetHeight(22);
-    Stat1->Panels().push_back({"", 240});
-    Stat1->Panels().push_back({"", 2000});
+    FP->Stat1 = new TStatusBar(this);
+    FP->Stat1->SetName("Stat1");
+    FP->Stat1->SetParent(this);
+    FP->Stat1->SetAlign(alBottom);
+    FP->Stat1->SetHeight(22);
+    FP->Stat1->Panels().push_back({"", 240});
+    FP->Stat1->Panels().push_back({"", 2000});
     BuildTopBar();
     BuildPages();
     SetMenuEnabled("MnDeleteTemplate", false);
     SetThumbFrameColors(RGB(255, 51, 0), RGB(255, 204, 51));
-    OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
-    FPages[pgTheme]->OnResize = [this](TObject* s) { PnlTheme0Resize(s); };
-    FPages[pgPhoto]->OnResize = [this](TObject*) { MidThumbSetBounds(); };
-    FCurrentPage = 0;
-    FStepButtons[1]->SetEnabled(false);
-    FStepButtons[2]->SetEnabled(false);
+    FP->FPages[pgTheme]->OnResize = [this](TObject*) {
+        // The theme list leaves at least 140 pixels of the page below it; the sizes met while the
+        // window is made are not its own.
+        if (!FP->FCreationDone) return;
+        TPanel* page = FP->FPages[pgTheme];
+        auto* list = dynamic_cast<TControl*>(FindComponent("PnlTheme1"));
+        if (list && page->Height() - list->Height() < 140) list->SetHeight(std::max(0, page->Height() - 140));
+    };
+    FP->FPages[pgPhoto]->OnResize = [this](TObject*) { FPhotos->MidThumbSetBounds(this); };
+    FP->FCurrentPage = 0;
+    FP->FStepButtons[1]->SetEnabled(false);
+    FP->FStepButtons[2]->SetEnabled(false);
 
-    TimerStartProc = new TTimer(this);
-    TimerStartProc->SetName("TimerStartProc");
-    TimerStartProc->SetEnabled(false);
-    TimerStartProc->SetInterval(1000);
-    TimerStartProc->OnTimer = [this](TObject* s) { TimerStartProcTimer(s); };
-    TimerCloseProc = new TTimer(this);
-    TimerCloseProc->SetName("TimerCloseProc");
-    TimerCloseProc->SetEnabled(false);
-    TimerCloseProc->SetInterval(1000);
-    TimerCloseProc->OnTimer = [this](TObject* s) { TimerCloseProcTimer(s); };
+    FP->TimerStartProc = new TTimer(this);
+    FP->TimerStartProc->SetName("TimerStartProc");
+    FP->TimerStartProc->SetEnabled(false);
+    FP->TimerStartProc->SetInterval(1000);
+    FP->TimerStartProc->OnTimer = [this](TObject* s) { TimerStartProcTimer(s); };
+    FP->TimerCloseProc = new TTimer(this);
+    FP->TimerCloseProc->SetName("TimerCloseProc");
+    FP->TimerCloseProc->SetEnabled(false);
+    FP->TimerCloseProc->SetInterval(1000);
+    FP->TimerCloseProc->OnTimer = [this](TObject* s) { TimerCloseProcTimer(s); };
 }
 
 void TNeoTov::StartUp() {
     std::srand(GetTickCount());
     FSettings.Folders.Create();
-    WriteCarriedSounds();
+    WriteCarriedSounds(FSettings.Folders.TempFolder);
     BuildPictTypeLookup(false, true);
     FSkins.ApplyToForm(this);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -235,18 +259,21 @@ void TNeoTov::StartUp() {
     // The pictures' EXIF texts take the same words.
     SetExifWords(ExifWordsFromTables(MessageWordTables(), ExifWords()));
     // The about box and the reading windows show this copy of the program's mark.
-    if (TovIcon) AttachScanOwned(FIconScan, TovIcon->Clone());
+    if (TovIcon) AttachScanOwned(FP->FIconScan, TovIcon->Clone());
     FPhotos->FolderTree()->LoadHistory(FSettings.Folders.HistShellFile);
 }
 
 void TNeoTov::SetUpBuilder() {
     FPublish->SetUpBuilder();
     SetUpRawBuilder();
-    SetBuilderDefaults();
-    FColourFromPicture = std::make_unique<TColourFromPicture>(this, FSettings);
-    FColourFromPicture->OnCreated = [this](TPickColor& dialog) {
+    // Both are replaced from the project before every build.
+    TFlashHeader& header = FPublish->FlashFrame1().FlashHeader;
+    header.ColorStage = RGBColor(45, 42, 79);
+    header.ColorText = 0xF0FBFF;
+    FForms.FColourFromPicture = std::make_unique<TColourFromPicture>(this, FSettings);
+    FForms.FColourFromPicture->OnCreated = [this](TPickColor& dialog) {
         ApplyFormLanguage(&dialog);
-        ApplySkinTo(&dialog);
+        FSkins.ApplyToForm(&dialog);
         dialog.SetPickCursor(4);
         dialog.OnHelp = [this](TObject*) { ShellOpenFile(FSettings.Folders.HelpFolder + "jump/gopickcolor.html"); };
     };
@@ -258,57 +285,29 @@ void TNeoTov::SetUpLists() {
     for (const char* name : {"LMacThumbSize", "LPhotoLSSize", "LThemeSize"})
         if (auto* slider = dynamic_cast<TMacSlider*>(FindComponent(name)))
             slider->SetEndIcons(IconSmaller.get(), IconLarger.get());
-    FTovPreRead = new TTovReadWindow(this, "TovPreRead", false, IconScan());
-    ApplyFormLanguage(FTovPreRead);
-    ApplySkinTo(FTovPreRead);
-    FTovMaster = new TTovMaster(this);
-    FPhotos->FolderThumbs().ShareAlbumOf(FTovMaster->Thumbs());
+    FForms.FTovPreRead = new TTovReadWindow(this, "TovPreRead", false, IconScan());
+    ApplyFormLanguage(FForms.FTovPreRead);
+    FSkins.ApplyToForm(FForms.FTovPreRead);
+    FForms.FTovMaster = new TTovMaster(*this, *FPhotos);
+    FForms.FTovMaster->OpenHeadList = [this](const std::string& path) { return OpenHeadList(path); };
+    FPhotos->FolderThumbs().ShareAlbumOf(FForms.FTovMaster->Thumbs());
     FPhotos->ShowSizeSettings();
     FThemes->ShowThemeSize();
-    FTovAlbum = new TTovAlbum(this);
-    FPhotos->ProjectThumbs().ShareAlbumOf(FTovAlbum->Thumbs());
+    FForms.FTovAlbum = new TTovAlbum(*this, *FPhotos);
+    FPhotos->ProjectThumbs().ShareAlbumOf(FForms.FTovAlbum->Thumbs());
     FPhotos->WireLists();
     FThemes->FillThemeList(false);
 }
 
-void TNeoTov::OpenCommandLine() {
-    std::vector<std::string> list = QualifyingPaths(FCommandLine);
-    if (!list.empty())
-        OpenPathList(std::move(list));
-    else if (FTovMaster)
-        FTovMaster->SelectCurrentEntry();
-    // The project of the last run comes back; its folder is shown when the last run's folders did
-    // not come back.
-    if (FSettings.Tov.FAutoSavePrj && FTovAlbum && FSettings.Tov.FLastPhotoCt > 0) {
-        FKeepShownFolder = !FCurrentFolder.empty();
-        FTovAlbum->SelectCurrentEntry();
-        FKeepShownFolder = false;
-    }
-}
-
-bool TNeoTov::OpenHeadList(const std::string& path) {
-    const std::vector<std::string> folders = FPhotos->FolderThumbs().OpenHeadList(path);
-    if (folders.empty()) return false;
-    FShowingFolder = true;
-    FPhotos->FolderTree()->SelectFolders(folders);
-    FShowingFolder = false;
-    FCurrentFolder = folders.front();
-    SetStatusText(1, -1, FCurrentFolder);
-    if (Hooks.FolderShown) Hooks.FolderShown(FCurrentFolder);
-    return true;
-}
-
-void TNeoTov::LayoutPages() { FPhotos->Layout(); }
-
 void TNeoTov::FinishCreation() {
     PrepareDialogs();
     FThemes->ShowProjectSettings();
-    FStepButtons[1]->SetEnabled(true);
-    FStepButtons[2]->SetEnabled(true);
+    FP->FStepButtons[1]->SetEnabled(true);
+    FP->FStepButtons[2]->SetEnabled(true);
     FPhotos->FinishCreation();
     // A first run with nothing to show opens the sample pictures.
-    const bool masterEmpty = !FTovMaster || FTovMaster->Thumbs().List().Doc().Table.Picts.empty();
-    if (masterEmpty && FSettings.Tov.FirstSession && FCurrentFolder.empty() && FPendingPaths.empty())
+    const bool masterEmpty = !FForms.FTovMaster || FForms.FTovMaster->Thumbs().List().Doc().Table.Picts.empty();
+    if (masterEmpty && FSettings.Tov.FirstSession && FP->FCurrentFolder.empty() && FP->FPendingPaths.empty())
         ShowFolder(FSettings.Folders.ThemeFolder + "photo/");
     FThemes->SelectCurrentTheme();
     FThemes->ShowBlankPage();
@@ -318,25 +317,25 @@ void TNeoTov::CreateForms() {
     // The forms of the program's entry after the main window, in their order. The save-as dialog
     // came with the project commands; the theme maker is made on first use (MnMakeTemplateClick):
     // its browser view is costly.
-    FCamView = new TCamView(this, FSettings);
-    FCamView->OpenHelpPage = [this](const std::string& page) {
+    FForms.FCamView = new TCamView(this, FSettings);
+    FForms.FCamView->OpenHelpPage = [this](const std::string& page) {
         ShellOpenFile(page);
         return true;
     };
-    FCamView->MacPict1->RawLoader = FRaw->PictureLoader();
-    ApplySkinTo(FCamView);
-    ApplyFormLanguage(FCamView);
-    FDragForm = new TDragForm(this);
-    FTovSetFont = new TTovSetFont(this, FSettings);
-    ApplyFormLanguage(FTovSetFont);
-    ApplySkinTo(FTovSetFont);
-    FTovSetFont->PickColour = [this](TColor& color) { return PickColourFromPicture(color); };
-    FTovSetFont->SetPickPicture(FThemes->PickPicture());
-    FTovYN = new TTovYN(this, FSettings.Form);
-    ApplySkinTo(FTovYN);
-    ApplyFormLanguage(FTovYN);
-    FTovShowPict = new TTovShowPict(this, FPhotos->FolderList(), FRaw->MacRaw1.get(), &FRaw->PictureDecoderLock());
-    ApplyFormLanguage(FTovShowPict);
+    FForms.FCamView->MacPict1->RawLoader = FForms.FRaw->PictureLoader();
+    FSkins.ApplyToForm(FForms.FCamView);
+    ApplyFormLanguage(FForms.FCamView);
+    FForms.FDragForm = new TDragForm(this);
+    FForms.FTovSetFont = new TTovSetFont(this, FSettings);
+    ApplyFormLanguage(FForms.FTovSetFont);
+    FSkins.ApplyToForm(FForms.FTovSetFont);
+    FForms.FTovSetFont->PickColour = [this](TColor& color) { return FForms.PickColourFromPicture(color); };
+    FForms.FTovSetFont->SetPickPicture(FThemes->PickPicture());
+    FForms.FTovYN = new TTovYN(this, FSettings.Form);
+    FSkins.ApplyToForm(FForms.FTovYN);
+    ApplyFormLanguage(FForms.FTovYN);
+    FForms.FTovShowPict = new TTovShowPict(this, FPhotos->FolderList(), FForms.FRaw->MacRaw1.get(), &FForms.FRaw->PictureDecoderLock());
+    ApplyFormLanguage(FForms.FTovShowPict);
 }
 
 void TNeoTov::ShutDown() {
@@ -356,10 +355,8 @@ void TNeoTov::ShutDown() {
     // The window is going: what could not be saved is told on the terminal.
     if (!FSettings.WriteSettings())
         std::fprintf(stderr, "tovarel: the settings could not be saved: %s\n", FSettings.LastError().c_str());
-    FreeScan(FIconScan);
+    FreeScan(FP->FIconScan);
 }
-
-void TNeoTov::ApplySkinTo(TForm* form) { FSkins.ApplyToForm(form); }
 
 void TNeoTov::ApplyFormLanguage(TForm* form) {
     // The program's language, set once at start: a form made after the preferences chose another
@@ -371,7 +368,7 @@ void TNeoTov::ApplyFormLanguage(TForm* form) {
     }
     SetFormLanguage(form, static_cast<uint8_t>(language));
     SetFormFontName(form, "Courier New", 0);
-    if (!LangLS.empty()) ApplyLanguageList(&LangLS, form);
+    if (!FP->LangLS.empty()) ApplyLanguageList(&FP->LangLS, form);
     SetFormControlFonts(form, "Courier New", 0);
     if (form == this) {
         const std::string face = FSettings.UserLanguageJapanese ? "ＭＳ Ｐゴシック" : "Courier New";
@@ -393,7 +390,7 @@ void TNeoTov::Deactivate() {
     TForm::Deactivate();
     // Deactivation can come while a child window is being made anew (the browser view makes its
     // own when it first shows a page); painting then would find no surface, so it waits a turn.
-    if (FCreationDone)
+    if (FP->FCreationDone)
         QTimer::singleShot(0, this, [this] {
             if (isActiveWindow()) return;
             SetControlsActive(this, false);
@@ -402,19 +399,19 @@ void TNeoTov::Deactivate() {
 }
 
 void TNeoTov::FormPaint(TObject*) {
-    if (FPainted) return;
-    FPainted = true;
-    TimerStartProc->SetEnabled(true);
+    if (FP->FPainted) return;
+    FP->FPainted = true;
+    FP->TimerStartProc->SetEnabled(true);
 }
 
 void TNeoTov::TimerStartProcTimer(TObject*) {
-    TimerStartProc->SetEnabled(false);
+    FP->TimerStartProc->SetEnabled(false);
     // Told from the shown window, never from its making: a box there has no window to belong to.
     if (!FSettings.ReadError().empty()) ShowMessageText(this, -1, FSettings.ReadError());
     FPhotos->BuildSortPopup();
     // Without an update server there is nothing to ask about.
     if (FSettings.Tov.FCheckUpdate && !ReadUpdateServer(FSettings.Folders.SettingsFile).empty())
-        FUpdateCheck->CheckUpdateAtStart();
+        FForms.FUpdateCheck->CheckUpdateAtStart();
 }
 
 void TNeoTov::FormCloseQuery(TObject*, bool& CanClose) {
@@ -422,22 +419,22 @@ void TNeoTov::FormCloseQuery(TObject*, bool& CanClose) {
     TTovReadWindow* readAhead = FPhotos->ReadAheadWindow();
     const bool reading = readAhead && readAhead->Busy;
     if (reading) readAhead->StopRequested = true;
-    if (FPhotos->FolderList().ThreadsRunning(true) || TimerStartProc->Enabled() || FPumping || reading) {
+    if (FPhotos->FolderList().ThreadsRunning(true) || FP->TimerStartProc->Enabled() || FP->FPumping || reading) {
         CanClose = false;
-        TimerCloseProc->SetEnabled(true);
+        FP->TimerCloseProc->SetEnabled(true);
         return;
     }
     const bool valid = FThemes->ValidateSizes();
-    TimerCloseProc->SetEnabled(false);
+    FP->TimerCloseProc->SetEnabled(false);
     CanClose = valid;
     if (!valid) SetPage(pgTheme);
 }
 
 void TNeoTov::TimerCloseProcTimer(TObject*) {
     TTovReadWindow* readAhead = FPhotos->ReadAheadWindow();
-    if (!TimerStartProc->Enabled() && !FPhotos->FolderList().ThreadsRunning(false) && !FPumping &&
+    if (!FP->TimerStartProc->Enabled() && !FPhotos->FolderList().ThreadsRunning(false) && !FP->FPumping &&
         !(readAhead && readAhead->Busy)) {
-        TimerCloseProc->SetEnabled(false);
+        FP->TimerCloseProc->SetEnabled(false);
         Close();
     }
 }
@@ -446,145 +443,11 @@ void TNeoTov::FormClose(TObject*, TCloseAction&) {
     // The shown project is kept: its album and, beside it, its settings.
     FProjectCommands->MnSavePrjClick();
     FSettings.Tov.FLastPhotoCt = FPhotos->ProjectList().Count();
-    TimerCloseProc->SetEnabled(false);
+    FP->TimerCloseProc->SetEnabled(false);
     FSettings.Tov.PathsOpened = true;
     FPhotos->FolderList().ThreadsRunning(true);
     // The program ends with its main window, whatever other window is still shown.
     if (Application && Application->MainForm() == this) Application->Terminate();
-}
-
-void TNeoTov::OpenPathList(std::vector<std::string> paths) {
-    if (paths.empty()) return;
-    FSettings.Tov.PathsOpened = true;
-    // Every list waits its turn, in the order the lists came.
-    FPendingPaths.push_back(std::move(paths));
-    OpenWaitingPaths();
-}
-
-void TNeoTov::OpenWaitingPaths() {
-    // While the threads run or another pass pumps events, the lists wait.
-    if (FPendingPaths.empty() || FPumping || FPhotos->FolderList().ThreadsRunning(true)) return;
-    // A folder being shown pumps events while it holds the folder lock: try again when it is done.
-    if (FFolderLocked) {
-        QTimer::singleShot(50, this, [this] { OpenWaitingPaths(); });
-        return;
-    }
-    std::vector<std::string> next = std::move(FPendingPaths.front());
-    FPendingPaths.pop_front();
-    // A request that comes meanwhile waits behind the others.
-    FPumping = true;
-    Application->ProcessMessages();
-    std::error_code ec;
-    const std::string& first = next.front();
-    const std::string folder = std::filesystem::is_directory(first, ec) ? first : GetParentFolder(first);
-    ShowFolder(folder);
-    FPumping = false;
-    // Opened paths are listed at once: their pre-read follows as it follows a scan.
-    if (!FPhotos->FolderList().ThreadsRunning(false)) StartFolderPreRead();
-    // A folder opened without threads sends no end report: the next list goes from the event loop.
-    if (!FPendingPaths.empty() && !FPhotos->FolderList().ThreadsRunning(false))
-        QTimer::singleShot(0, this, [this] { OpenWaitingPaths(); });
-}
-
-void TNeoTov::AfterListThreads() {
-    FPhotos->EnableListTools(true);
-    if (!FPendingPaths.empty())
-        OpenWaitingPaths();
-    else if (FTovPreRead)
-        FTovPreRead->Hide();
-    if (FPendingPaths.empty() && !FDroppedFile.empty()) {
-        FPhotos->FolderThumbs().List().SelectAndShowPath(FDroppedFile);
-        FDroppedFile.clear();
-    }
-}
-
-void TNeoTov::SecondStart(const std::vector<std::string>& paths) { OpenPathList(QualifyingPaths(paths)); }
-
-void TNeoTov::ShowFolder(const std::string& folder) {
-    // The tree walk pumps events: a folder asked for meanwhile is shown after this one (the last
-    // such request wins), never by a second walk inside the first.
-    if (FFolderLocked) {
-        FQueuedFolder = folder;
-        return;
-    }
-    struct TUnlock {
-        TNeoTov& W;
-        ~TUnlock() {
-            W.FFolderLocked = false;
-            W.FShowingFolder = false;
-        }
-    } unlock{*this};
-    FFolderLocked = true;
-    std::string next = folder;
-    for (;;) {
-        // Going to the folder selects nodes in the tree; those selections are this call's own.
-        FShowingFolder = true;
-        TFolderNode* node = FPhotos->FolderTree()->GotoFolder(next);
-        FShowingFolder = false;
-        IThumbList& list = FPhotos->FolderList();
-        // While the list's workers end, the folder waits behind them (AfterListThreads opens it).
-        if (list.OpenFolder(next)) {
-            GiveTreeNodeFolderIds(node);
-        } else if (list.ThreadsRunning(true)) {
-            FPendingPaths.push_back({next});
-        }
-        FCurrentFolder = IncludeTrailingPathDelimiter(next);
-        SetStatusText(1, -1, FCurrentFolder);
-        // A folder listed while the window is made: the page's status text comes after it, and
-        // the folder's name after that.
-        if (!FCreationDone)
-            QTimer::singleShot(0, this, [this] {
-                if (!FCurrentFolder.empty()) SetStatusText(1, -1, FCurrentFolder);
-            });
-        if (Hooks.FolderShown) Hooks.FolderShown(next);
-        if (!FQueuedFolder) break;
-        next = std::move(*FQueuedFolder);
-        FQueuedFolder.reset();
-    }
-}
-
-void TNeoTov::GiveTreeNodeFolderIds(TFolderNode* node) {
-    // Choosing such a sub-folder in the tree then asks for the entry's folder picture.
-    if (!node) return;
-    std::vector<std::pair<std::string, int32_t>> entries;
-    for (const UPictInfo& p : FPhotos->FolderThumbs().List().Doc().Table.Picts)
-        if (p->Exif.Kind == pkFolder) entries.emplace_back(p->FileName, p->Id);
-    if (!entries.empty()) FPhotos->FolderTree()->AssignSubFolderIds(node, entries);
-}
-
-void TNeoTov::DropFiles(const std::vector<std::string>& dropped) {
-    // The folders met before the first picture file, that file's folder first.
-    std::vector<std::string> folders;
-    std::string file;
-    auto add = [&folders](const std::string& folder, bool first) {
-        const std::string f = ExcludeTrailingPathDelimiter(folder);
-        if (std::find(folders.begin(), folders.end(), f) != folders.end()) return;
-        folders.insert(first ? folders.begin() : folders.end(), f);
-    };
-    for (const std::string& p : dropped) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(p, ec)) {
-            add(p, false);
-        } else if (std::filesystem::is_regular_file(p, ec) && IsListedPictureFile(p)) {
-            file = p;
-            add(GetParentFolder(p), true);
-            break;
-        }
-    }
-    if (folders.empty()) return;
-    FDroppedFile = file;
-    if (folders.size() == 1) {
-        OpenPathList({folders.front()});
-        return;
-    }
-    // Several folders are listed together and chosen together in the tree.
-    FSettings.Tov.PathsOpened = true;
-    FPhotos->FolderThumbs().List().Workers().StartPathScan(folders);
-    FShowingFolder = true;
-    FPhotos->FolderTree()->SelectFolders(folders);
-    FShowingFolder = false;
-    FCurrentFolder = IncludeTrailingPathDelimiter(folders.front());
-    SetStatusText(1, -1, FCurrentFolder);
 }
 
 void TNeoTov::ApplySettings() {
@@ -603,48 +466,13 @@ void TNeoTov::ApplySettings() {
         extra->SetChecked(form.ShowExtra);
         MnShowExtraClick(extra);
     }
-    MnTester->SetVisible(FSettings.Tov.Debug);
+    FP->MnTester->SetVisible(FSettings.Tov.Debug);
 }
 
-void TNeoTov::SetBuilderDefaults() {
-    // Both are replaced from the project before every build.
-    TFlashHeader& header = FPublish->FlashFrame1().FlashHeader;
-    header.ColorStage = RGBColor(45, 42, 79);
-    header.ColorText = 0xF0FBFF;
+void TNeoTov::PrepareForm(TForm& form) {
+    ApplyFormLanguage(&form);
+    FSkins.ApplyToForm(&form);
 }
-
-void TNeoTov::LoadCursors() { RegisterProgramCursors(); }
-
-void TNeoTov::WriteCarriedSounds() {
-    // The controls' sounds, written where the movie pages find them; a missing one is skipped.
-    for (const char* name : {"TICK_WAV", "CLICK_WAV"}) {
-        TResourceData data;
-        if (!FindResource(name, data)) continue;
-        const std::string file = FSettings.Folders.TempFolder + name + ".wav";
-        SaveFileAtomic(file, data.Data, data.Size);
-    }
-}
-
-void TNeoTov::LoadWindowPictures() {
-    TovIcon = LoadWindowPicture("TovIcon");
-    AlbumFlash = LoadWindowPicture("AlbumFlash");
-    IconSmaller = LoadWindowPicture("IconSmaller");
-    IconLarger = LoadWindowPicture("IconLarger");
-    if (TovIcon) setWindowIcon(QIcon(QPixmap::fromImage(TDibImage(*TovIcon).Image().copy())));
-}
-
-void TNeoTov::FormMouseDown(TObject*, TMouseButton, TShiftState, int, int) {}
-
-void TNeoTov::PnlTheme0Resize(TObject*) {
-    // The theme list leaves at least 140 pixels of the page below it; the sizes met while the
-    // window is made are not its own.
-    if (!FCreationDone) return;
-    TPanel* page = FPages[pgTheme];
-    auto* list = dynamic_cast<TControl*>(FindComponent("PnlTheme1"));
-    if (list && page->Height() - list->Height() < 140) list->SetHeight(std::max(0, page->Height() - 140));
-}
-
-void TNeoTov::MidThumbSetBounds() { FPhotos->MidThumbSetBounds(this); }
 
 void TNeoTov::RunModal(TForm& form) {
     if (Hooks.ShowModalForm)
@@ -653,4 +481,3 @@ void TNeoTov::RunModal(TForm& form) {
         form.ShowModal();
 }
 
-bool TNeoTov::PickColourFromPicture(TColor& color) { return FColourFromPicture->PickColourFromPicture(color); }

@@ -4,7 +4,7 @@
 
 #include "app/CamView.h"
 #include "app/MyDebug.h"
-#include "app/NeoTov.h"
+#include "app/NeoTovParts.h"
 #include "app/PListThumbs.h"
 #include "app/PhotoPage.h"
 #include "app/PublishPage.h"
@@ -28,23 +28,23 @@
 #include "platform/os/Shell.h"
 
 void TNeoTov::SetUpDialogs() {
-    FTovPref = new TTovPref(this, FSettings, &FSkins);
-    FTovPref->TrustFile = UserTrustFile();
-    FTovPref->OnSettingsReset = [this] { ShowSettingsAgain(); };
-    FTovPref->OnThumbCaption = [this](uint8_t caption) {
+    FForms.FTovPref = new TTovPref(this, FSettings, &FSkins);
+    FForms.FTovPref->TrustFile = UserTrustFile();
+    FForms.FTovPref->OnSettingsReset = [this] { ShowSettingsAgain(); };
+    FForms.FTovPref->OnThumbCaption = [this](uint8_t caption) {
         for (TPListThumbs* lists : {&FPhotos->FolderThumbs(), &FPhotos->ProjectThumbs()})
             lists->List().SetCaptionType(caption);
     };
-    FTovPref->OnCheckUpdate = [this] { MnCheckNewVersionClick(nullptr); };
-    FTovPref->OpenHelpPage = [this](const std::string& page) { ShellOpenFile(page); };
-    FUpdateCheck = std::make_unique<TUpdateCheck>(this, FSettings.Tov, ProgramUpdateContext(FSettings.Folders.SettingsFile),
+    FForms.FTovPref->OnCheckUpdate = [this] { FForms.FUpdateCheck->MnCheckNewVersionClick(nullptr); };
+    FForms.FTovPref->OpenHelpPage = [this](const std::string& page) { ShellOpenFile(page); };
+    FForms.FUpdateCheck = std::make_unique<TUpdateCheck>(this, FSettings.Tov, ProgramUpdateContext(FSettings.Folders.SettingsFile),
                                                   &FSkins);
-    FUpdateCheck->QuestionShown = [this] { return FTovYN && FTovYN->Ask(this, 104, ""); };
-    FUpdateCheck->ShowQuestion = [this] {
-        RunModal(*FTovYN);
-        return FTovYN->Answer();
+    FForms.FUpdateCheck->QuestionShown = [this] { return FForms.FTovYN && FForms.FTovYN->Ask(this, 104, ""); };
+    FForms.FUpdateCheck->ShowQuestion = [this] {
+        RunModal(*FForms.FTovYN);
+        return FForms.FTovYN->Answer();
     };
-    FUpdateCheck->ShowDialog = [this](TTovUpdate& dialog) { RunModal(dialog); };
+    FForms.FUpdateCheck->ShowDialog = [this](TTovUpdate& dialog) { RunModal(dialog); };
 }
 
 std::string LanguageAtNextStartText(uint8_t language) {
@@ -65,38 +65,32 @@ void TNeoTov::ShowSettingsAgain() {
 }
 
 void TNeoTov::PrepareDialogs() {
-    ApplyFormLanguage(FTovPref);
-    FTovPref->Prepare();
-    FTovMidi = new TTovMidi(this);
-    FTovPref->UseMusicPreview(*FTovMidi);
-    FTovPref->GetBrowserURL = [this] { return FCamView ? FCamView->GetURL() : ClipboardHttpAddress(); };
+    ApplyFormLanguage(FForms.FTovPref);
+    FForms.FTovPref->Prepare();
+    FForms.FTovMidi = new TTovMidi(this);
+    FForms.FTovPref->UseMusicPreview(*FForms.FTovMidi);
+    FForms.FTovPref->GetBrowserURL = [this] { return FForms.FCamView ? FForms.FCamView->GetURL() : ClipboardHttpAddress(); };
 }
 
 void TNeoTov::OpenPreferences(bool onFirstTab) {
-    FTovPref->ShowOnTab(onFirstTab ? 0 : -1);
+    FForms.FTovPref->ShowOnTab(onFirstTab ? 0 : -1);
     const int quality = FSettings.Tov.ImageQuality;
     const bool wasJapanese = FSettings.Tov.Language == 0;
-    RunModal(*FTovPref);
+    RunModal(*FForms.FTovPref);
     if ((FSettings.Tov.Language == 0) != wasJapanese) ShowMessageText(this, -1, LanguageAtNextStartText(FSettings.Tov.Language));
     FPhotos->FolderThumbs().List().EnableSubFolderImage = FSettings.Tov.FEnableSubFolderImage;
     // A new quality needs the pictures resized again.
     FPublish->SetForceResize(FSettings.Form.ForceResize || FSettings.Tov.ImageQuality != quality);
 }
 
-void TNeoTov::MnSettingClick(TObject*) { OpenPreferences(false); }
-
-void TNeoTov::MnCheckNewVersionClick(TObject* Sender) { FUpdateCheck->MnCheckNewVersionClick(Sender); }
-
 void TNeoTov::MnTestEnvironmentClick(TObject*) {
-    if (!FTovFlashTest) {
-        FTovFlashTest = new TTovFlashTest(this, FSettings.Tov, FSettings.Folders.ProgramFolder, &FSkins);
-        ApplyFormLanguage(FTovFlashTest);
+    if (!FForms.FTovFlashTest) {
+        FForms.FTovFlashTest = new TTovFlashTest(this, FSettings.Tov, FSettings.Folders.ProgramFolder, &FSkins);
+        ApplyFormLanguage(FForms.FTovFlashTest);
     }
-    FTovFlashTest->ShowTestPage();
-    RunModal(*FTovFlashTest);
+    FForms.FTovFlashTest->ShowTestPage();
+    RunModal(*FForms.FTovFlashTest);
 }
-
-void TNeoTov::MnAboutClick(TObject*) { ShowAboutBox(); }
 
 void TNeoTov::ShowAboutBox() {
     // Made for each showing and released when it closes.
@@ -107,8 +101,8 @@ void TNeoTov::ShowAboutBox() {
 }
 
 void TNeoTov::MnDebugClick(TObject*) {
-    if (!FMyDebug) {
-        FMyDebug = new TMyDebug(this);
+    if (!FForms.FMyDebug) {
+        FForms.FMyDebug = new TMyDebug(this);
         TMyDebugHost host;
         host.DesktopDir = FSettings.Folders.DesktopFolder;
         host.SystemThemes = [this] { return ListFolderThemes(FSettings.Folders.ThemeFolder); };
@@ -161,9 +155,9 @@ void TNeoTov::MnDebugClick(TObject*) {
             return std::vector<std::string>{FPhotos->ProjectList().CacheRoot(),
                                             FPhotos->FolderThumbs().List().Data().GetAlbumFolder()};
         };
-        FMyDebug->SetHost(host);
-        ApplySkinTo(FMyDebug);
+        FForms.FMyDebug->SetHost(host);
+        FSkins.ApplyToForm(FForms.FMyDebug);
     }
-    FMyDebug->MnMakeListClick(nullptr);
-    FMyDebug->Show();
+    FForms.FMyDebug->MnMakeListClick(nullptr);
+    FForms.FMyDebug->Show();
 }

@@ -1,5 +1,5 @@
 // The main window's menu tree and the handlers of its entries.
-#include "app/NeoTov.h"
+#include "app/NeoTovParts.h"
 #include "app/PhotoPage.h"
 #include "app/ProjectCommands.h"
 #include "app/PublishPage.h"
@@ -48,99 +48,102 @@ void TNeoTov::ShellOpenFile(const std::string& target) {
     if (opened != TBrowserOpen::Opened) ShowMessageText(this, -1, BrowserOpenProblem(opened, target));
 }
 
+TMenuItem* TNeoTov::MenuRow(const std::string& name) { return dynamic_cast<TMenuItem*>(FindComponent(name)); }
+
+TMenuItem* TNeoTov::AddCommand(const std::string& menu, const std::string& before, const std::string& name,
+                               const std::string& caption, const std::string& shortCut, TNotifyEvent onClick) {
+    TMenuItem* parent = MenuRow(menu);
+    TMenuItem* next = before.empty() ? nullptr : MenuRow(before);
+    auto* item = new TMenuItem(this);
+    item->SetName(name);
+    item->SetCaption(caption);
+    if (!shortCut.empty()) item->SetShortCut(shortCut);
+    item->OnClick = std::move(onClick);
+    parent->Insert(next && next->ParentItem() == parent ? next->MenuIndex() : parent->Count(), item);
+    return item;
+}
+
 void TNeoTov::SetMenuEnabled(const std::string& name, bool on) {
     if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetEnabled(on);
 }
 
 void TNeoTov::BuildMenus() {
-    MainMenu1 = new TMainMenu(this);
-    MainMenu1->SetName("MainMenu1");
-    TMenuItem* root = &MainMenu1->Items();
+    FP->MainMenu1 = new TMainMenu(this);
+    FP->MainMenu1->SetName("MainMenu1");
+    TMenuItem* root = &FP->MainMenu1->Items();
     auto sep = [this](TMenuItem* parent, const std::string& name) { AddItem(parent, name, "-", "", nullptr); };
 
     TMenuItem* file = AddItem(root, "MnFile", "ファイル(&F)", "", nullptr);
     AddItem(file, "MnNewProj", "新規プロジェクトを作成", "Ctrl+N", [this](TObject*) { FProjectCommands->MnNewProjClick(); });
     AddItem(file, "MnOpenPrj", "プロジェクト一覧を開く", "Ctrl+O", [this](TObject*) {
-        if (FTovAlbum) FTovAlbum->Show();
+        if (FForms.FTovAlbum) FForms.FTovAlbum->Show();
     });
     AddItem(file, "MnSavePrj", "プロジェクトを上書き保存", "Ctrl+S", [this](TObject*) { FProjectCommands->MnSavePrjClick(); });
     AddItem(file, "MnSavePrjAs", "名前をつけてプロジェクトを保存...", "", [this](TObject*) { FProjectCommands->MnSavePrjAsClick(); });
     sep(file, "N2");
-    AddItem(file, "MnMakeTemplate", "ユーザひな形を登録", "", [this](TObject* s) { FThemes->MnMakeTemplateClick(s); });
-    AddItem(file, "MnDeleteTemplate", "ユーザひな形を削除", "",
-            [this](TObject* s) { FThemes->MnDeleteTemplateClick(s); });
     sep(file, "N3");
     AddItem(file, "MnRecentPrj", "最近使用したプロジェクト", "", nullptr)->SetVisible(false);
-    AddItem(file, "MnOpenOutDir", "プロジェクトのフォルダを開く", "Ctrl+L",
-            [this](TObject* s) { FPublish->MnOpenOutDirClick(s); });
     sep(file, "N4");
     AddItem(file, "MnQuit", "閉じる", "Ctrl+Q", [this](TObject*) { Close(); });
 
     TMenuItem* edit = AddItem(root, "MnEdit", "編集(&E)", "", nullptr);
-    AddItem(edit, "MnSelAll", "一覧の写真を全て選択", "Ctrl+A",
-            [this](TObject* s) { FPhotos->MnSelAllClick(s); });
-    AddItem(edit, "MnAdd", "現在のプロジェクトに写真を追加", "Ctrl+V", [this](TObject* s) { FPhotos->BtAddClick(s); });
-    AddItem(edit, "MnAddAsNew", "新規プロジェクトを作成して写真を追加", "", [this](TObject* s) { MnAddAsNewClick(s); });
-    AddItem(edit, "MnAddAllAsNew", "新規プロジェクトを作成して写真を全て追加", "",
-            [this](TObject* s) { MnAddAllAsNewClick(s); });
+    AddItem(edit, "MnAddAsNew", "新規プロジェクトを作成して写真を追加", "", [this](TObject* s) {
+        FProjectCommands->MnNewProjClick();
+        FPhotos->BtAddClick(s);
+    });
+    AddItem(edit, "MnAddAllAsNew", "新規プロジェクトを作成して写真を全て追加", "", [this](TObject* s) {
+        FProjectCommands->MnNewProjClick();
+        FPhotos->BtAddAllClick(s);
+    });
     sep(edit, "N5");
-    AddItem(edit, "MnCut", "プロジェクトから写真を取除く", "Ctrl+X", [this](TObject* s) { FPhotos->BtDelClick(s); });
-    AddItem(edit, "MnClearNonExists", "プロジェクトから存在しない写真を除く", "",
-            [this](TObject* s) { FPhotos->MnClearNonExistsClick(s); });
-    AddItem(edit, "MnSelPrjAll", "プロジェクトの写真を全て選択", "Ctrl+Shift+A",
-            [this](TObject* s) { FPhotos->MnSelPrjAllClick(s); });
     sep(edit, "N6");
     AddItem(edit, "MnTestEnvironment", "Flash Playerの確認", "", [this](TObject* s) { MnTestEnvironmentClick(s); });
-    AddItem(edit, "MnSetting", "共通設定", "Ctrl+E", [this](TObject* s) { MnSettingClick(s); });
+    AddItem(edit, "MnSetting", "共通設定", "Ctrl+E", [this](TObject*) { OpenPreferences(false); });
 
     TMenuItem* view = AddItem(root, "MnView", "表示(&V)", "", nullptr);
     const char* pages[][3] = {{"MnPhoto", "1,画像を選択", "Ctrl+1"},
                               {"MnTheme", "2.ひな型選択", "Ctrl+2"},
                               {"MnFlash", "3.フラッシュ作成", "Ctrl+3"}};
     for (int i = 0; i < 3; ++i)
-        AddItem(view, pages[i][0], pages[i][1], pages[i][2], [this](TObject* s) { LBtPhotoClick(s); })->Tag = i;
+        AddItem(view, pages[i][0], pages[i][1], pages[i][2], [this, i](TObject*) { SetPage(i); })->Tag = i;
     sep(view, "N7");
     TMenuItem* extra =
         AddItem(view, "MnShowExtra", "高度なメニューを表示", "", [this](TObject* s) { MnShowExtraClick(s); });
     extra->SetAutoCheck(true);
 
-    MnAdvanced = AddItem(root, "MnAdvanced", "高度(&T)", "", nullptr);
-    AddItem(MnAdvanced, "MnUserThemeDir", "ユーザひな型の保存場所を指定する", "",
-            [this](TObject* s) { FThemes->MnUserThemeDirClick(s); });
-    AddItem(MnAdvanced, "MnComSetByPrj", "プロジェクト読込み時、共通設定も復元する", "",
-            [this](TObject* s) { MnComSetByPrjClick(s); })
-        ->SetAutoCheck(true);
-    AddItem(MnAdvanced, "MnComSetByTheme", "ひな型選択時、共通設定も復元する", "",
-            [this](TObject* s) { MnComSetByThemeClick(s); })
-        ->SetAutoCheck(true);
-    AddItem(MnAdvanced, "MnClearCache", "終了時に作業ファイルを削除する", "", [this](TObject* s) { MnClearCacheClick(s); });
+    FP->MnAdvanced = AddItem(root, "MnAdvanced", "高度(&T)", "", nullptr);
+    AddItem(FP->MnAdvanced, "MnComSetByPrj", "プロジェクト読込み時、共通設定も復元する", "", [this](TObject* Sender) {
+        FSettings.Tov.FComSetByPrj = static_cast<TMenuItem*>(Sender)->Checked();
+        if (FSettings.Tov.FComSetByPrj) ShowMessageText(this, 95, "");
+    })->SetAutoCheck(true);
+    AddItem(FP->MnAdvanced, "MnComSetByTheme", "ひな型選択時、共通設定も復元する", "", [this](TObject* Sender) {
+        FSettings.Tov.FComSetByTheme = static_cast<TMenuItem*>(Sender)->Checked();
+        if (FSettings.Tov.FComSetByTheme) ShowMessageText(this, 96, "");
+    })->SetAutoCheck(true);
+    AddItem(FP->MnAdvanced, "MnClearCache", "終了時に作業ファイルを削除する", "", [this](TObject* Sender) {
+        FSettings.Tov.FClearCache = !FSettings.Tov.FClearCache;
+        static_cast<TMenuItem*>(Sender)->SetChecked(FSettings.Tov.FClearCache);
+        if (FSettings.Tov.FClearCache) ShowMessageText(this, 97, "");
+    });
 
-    MnTester = AddItem(root, "MnTester", "試行処理", "", nullptr);
+    FP->MnTester = AddItem(root, "MnTester", "試行処理", "", nullptr);
     const struct {
         const char* name;
         const char* caption;
         TNotifyEvent onClick;
     } developer[] = {
-        {"Viewer1", "ブランク頁を表示", [this](TObject*) { FThemes->ShowBlankPage(); }},
-        {"PhotoLSVert", "PhotoLS縦横", [this](TObject* s) { PhotoLSVertClick(s); }},
-        {"MnNoSort", "Sortしない", [this](TObject* s) { MnNoSortClick(s); }},
-        {"MnBlurTest", "BlurFilterScript", [this](TObject* s) { MnBlurTestClick(s); }},
-        {"MnMaskTransit", "マスクで推移", [this](TObject* s) { MnMaskTransitClick(s); }},
         {"MnInitShellDB", "シェルデータベースを初期化", [this](TObject* s) { MnInitShellDBClick(s); }},
         {"MnDebug", "デバッグ（システムひな型一括更新)", [this](TObject* s) { MnDebugClick(s); }},
-        // No handler: its check mark is read when a movie is made.
-        {"MnTemplateMode", "ひな形作成モード切替", nullptr},
-        {"BtSaveSWFAsTheme", "テーマとしてSWFを保存", [this](TObject* s) { FThemes->BtSaveSWFAsThemeClick(s); }},
         {"MnOpenPrjPref", "プロジェクト設定をファイルから読込む",
          [this](TObject*) { FProjectCommands->MnOpenPrjPrefClick(); }},
         {"MnSavePrjPref", "プロジェクト設定をファイルに書く",
          [this](TObject*) { FProjectCommands->MnSavePrjPrefClick(); }},
     };
-    for (const auto& d : developer) AddItem(MnTester, d.name, d.caption, "", d.onClick);
-    AddItem(MnTester, "MnTest", "テスト", "Ctrl+Alt+Z", [this](TObject* s) { FUpdateCheck->MnTestClick(s); });
+    for (const auto& d : developer) AddItem(FP->MnTester, d.name, d.caption, "", d.onClick);
+    AddItem(FP->MnTester, "MnTest", "テスト", "Ctrl+Alt+Z", [this](TObject* s) { FForms.FUpdateCheck->MnTestClick(s); });
     // Entries of the menu without a step of their own: kept, never shown.
     for (const char* name : {"MnTest1", "MC1", "MnMenuNo", "MnShowOrg", "MnSetStdPrjPref", "MnRestorePrjtd"})
-        AddItem(MnTester, name, name, "", nullptr)->SetVisible(false);
+        AddItem(FP->MnTester, name, name, "", nullptr)->SetVisible(false);
     for (const char* name : {"MnOpenPrjPref", "MnSavePrjPref"})
         if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetVisible(false);
 
@@ -150,28 +153,28 @@ void TNeoTov::BuildMenus() {
     AddItem(help, "MnHelp", "ヘルプ", "F1", [this](TObject*) {
         // The help page of the current page.
         const char* pages[] = {"1photo.html", "2theme.html", "3publish.html"};
-        ShellOpenFile(FSettings.Folders.HelpFolder + pages[FCurrentPage]);
+        ShellOpenFile(FSettings.Folders.HelpFolder + pages[FP->FCurrentPage]);
     });
     sep(help, "N8");
     AddItem(help, "MnProduct", "製品サイトを表示", "", [this](TObject*) { ShellOpenFile(GetMessageText(2)); });
-    AddItem(help, "MnCheckNewVersion", "最新版を確認", "", [this](TObject* s) { MnCheckNewVersionClick(s); });
+    AddItem(help, "MnCheckNewVersion", "最新版を確認", "", [this](TObject* s) { FForms.FUpdateCheck->MnCheckNewVersionClick(s); });
     AddItem(help, "MnMail", "お問い合わせ(メール）", "", [this](TObject*) { ShellOpenFile(GetMessageText(49)); });
     AddItem(help, "MnForum", "お問い合わせ(フォーラム)", "", nullptr)->SetVisible(false);
     sep(help, "N9");
-    AddItem(help, "MnAbout", "バージョン情報...", "", [this](TObject* s) { MnAboutClick(s); });
+    AddItem(help, "MnAbout", "バージョン情報...", "", [this](TObject*) { ShowAboutBox(); });
 
-    MainMenu1->AttachTo(this);
+    FP->MainMenu1->AttachTo(this);
 
     const bool showExtra = FSettings.Form.ShowExtra;
     extra->SetChecked(showExtra);
     MnShowExtraClick(extra);
-    MnTester->SetVisible(FSettings.Tov.Debug);
+    FP->MnTester->SetVisible(FSettings.Tov.Debug);
 }
 
 void TNeoTov::MnShowExtraClick(TObject* Sender) {
     const bool on = static_cast<TMenuItem*>(Sender)->Checked();
     FSettings.Form.ShowExtra = on;
-    MnAdvanced->SetVisible(on);
+    FP->MnAdvanced->SetVisible(on);
     for (const char* name : {"MnAddAsNew", "MnAddAllAsNew"})
         if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetVisible(on);
     for (const char* name : {"MnOpenPrjPref", "MnSavePrjPref"}) SetMenuEnabled(name, on);
@@ -181,18 +184,3 @@ void TNeoTov::MnShowExtraClick(TObject* Sender) {
     if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnClearCache"))) item->SetChecked(FSettings.Tov.FClearCache);
 }
 
-void TNeoTov::MnComSetByPrjClick(TObject* Sender) {
-    FSettings.Tov.FComSetByPrj = static_cast<TMenuItem*>(Sender)->Checked();
-    if (FSettings.Tov.FComSetByPrj) ShowMessageText(this, 95, "");
-}
-
-void TNeoTov::MnComSetByThemeClick(TObject* Sender) {
-    FSettings.Tov.FComSetByTheme = static_cast<TMenuItem*>(Sender)->Checked();
-    if (FSettings.Tov.FComSetByTheme) ShowMessageText(this, 96, "");
-}
-
-void TNeoTov::MnClearCacheClick(TObject* Sender) {
-    FSettings.Tov.FClearCache = !FSettings.Tov.FClearCache;
-    static_cast<TMenuItem*>(Sender)->SetChecked(FSettings.Tov.FClearCache);
-    if (FSettings.Tov.FClearCache) ShowMessageText(this, 97, "");
-}

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/DialogControls.h"
-#include "app/NeoTov.h"
+#include "app/NeoTovParts.h"
 #include "app/PListThumbs.h"
 #include "app/PhotoPage.h"
 #include "app/PublishPage.h"
@@ -20,10 +20,10 @@
 #include "picturelist/qt/MyPList.h"
 
 void TNeoTov::BuildTopBar() {
-    TopPnl = PlaceControl<TBlackPanel>(this, this, "TopPnl");
-    TopPnl->SetAlign(alTop);
-    TopPnl->SetHeight(32);
-    TopPnl->Use32HeightRSC = true;
+    FP->TopPnl = PlaceControl<TBlackPanel>(this, this, "TopPnl");
+    FP->TopPnl->SetAlign(alTop);
+    FP->TopPnl->SetHeight(32);
+    FP->TopPnl->Use32HeightRSC = true;
     const struct {
         const char* name;
         const char* jp;
@@ -33,7 +33,7 @@ void TNeoTov::BuildTopBar() {
                  {"LBtPublish", "3. フラッシュ作成", "3. Create movie"}};
     for (int i = 0; i < 3; ++i) {
         auto* b =
-            PlaceCaptioned<TMacAButton>(this, TopPnl, steps[i].name, Bounds(0, 5, 160, 22), steps[i].jp, steps[i].us);
+            PlaceCaptioned<TMacAButton>(this, FP->TopPnl, steps[i].name, Bounds(0, 5, 160, 22), steps[i].jp, steps[i].us);
         b->Tag = i;
         b->SetCheckMode(true);
         b->SetAlignBitmap(false);
@@ -41,50 +41,61 @@ void TNeoTov::BuildTopBar() {
         b->SetParentFont(false);
         b->Font().SetSize(9);
         b->SetTabStop(true);
-        b->OnClick = [this](TObject* s) { LBtPhotoClick(s); };
-        b->OnEnter = [this, b](TObject*) { LBtPhotoEnter(b); };
-        FStepButtons[i] = b;
+        b->OnClick = [this, i](TObject*) { SetPage(i); };
+        b->OnEnter = [this, i](TObject*) { SetStatusText(1, 98 + i, ""); };
+        FP->FStepButtons[i] = b;
     }
     for (int i = 0; i < 2; ++i) {
-        FIcons.push_back(MakeToolIcon("\u25B6", RGB(70, 90, 140), 17));
-        FGapIcons[i] =
-            PlaceMacIcon(this, TopPnl, "MtSkima" + std::to_string(i), Bounds(0, 7, 17, 17), FIcons.back().get());
+        FP->FIcons.push_back(MakeToolIcon("\u25B6", RGB(70, 90, 140), 17));
+        FP->FGapIcons[i] =
+            PlaceMacIcon(this, FP->TopPnl, "MtSkima" + std::to_string(i), Bounds(0, 7, 17, 17), FP->FIcons.back().get());
         // The gaps between the steps go on to the next older folder of the tree's history.
-        FGapIcons[i]->OnClick = [this](TObject* s) { FPhotos->MtPicNextClick(s); };
+        FP->FGapIcons[i]->OnClick = [this](TObject* s) { FPhotos->MtPicNextClick(s); };
     }
-    TopPnl->OnResize = [this](TObject* s) { TopPnlResize(s); };
+    FP->TopPnl->OnResize = [this](TObject*) {
+        const int w = FP->FStepButtons[0]->Width(), g = FP->FGapIcons[0]->Width();
+        int x = (FP->TopPnl->Width() - 3 * w - 2 * g - 24) / 2;
+        for (int i = 0; i < 3; ++i) {
+            FP->FStepButtons[i]->SetLeft(x);
+            if (i < 2) {
+                FP->FGapIcons[i]->SetLeft(x + w + 6);
+                x += w + g + 12;
+            }
+        }
+    };
 }
 
 void TNeoTov::BuildPages() {
-    PnlBase = PlaceControl<TPanel>(this, this, "PnlBase");
-    PnlBase->SetAlign(alClient);
-    PnlBase->SetBevelOuter(bvNone);
+    FP->PnlBase = PlaceControl<TPanel>(this, this, "PnlBase");
+    FP->PnlBase->SetAlign(alClient);
+    FP->PnlBase->SetBevelOuter(bvNone);
     // The page switcher shows one of the three pages.
-    Pager1 = new TMyActivePage(this);
-    Pager1->SetName("Pager1");
+    FP->Pager1 = new TMyActivePage(this);
+    FP->Pager1->SetName("Pager1");
     for (const char* name : {"PnlPhoto", "PnlTheme", "PnlPublish"}) {
-        auto* page = PlaceControl<TPanel>(this, PnlBase, name);
+        auto* page = PlaceControl<TPanel>(this, FP->PnlBase, name);
         page->SetAlign(alClient);
         page->SetBevelOuter(bvNone);
         page->SetColor(RGB(232, 236, 242));
-        Pager1->SetPanel(static_cast<int>(FPages.size()), page);
-        FPages.push_back(page);
+        FP->Pager1->SetPanel(static_cast<int>(FP->FPages.size()), page);
+        FP->FPages.push_back(page);
     }
     // What the pages share they are given: the theme page the project list and the movie page, the
     // movie page the pictures page and the theme page's values.
-    FPhotos = std::make_unique<TPhotoPage>(*this, *FPages[pgPhoto]);
-    FPublish = std::make_unique<TPublishPage>(*this, *FPages[pgPublish], *FPhotos);
+    FPhotos = std::make_unique<TPhotoPage>(*this, *this, FForms, *FP->FPages[pgPhoto]);
+    FPublish = std::make_unique<TPublishPage>(*this, *FP->FPages[pgPublish], *FPhotos);
     FPhotos->Build();
-    FThemes = std::make_unique<TThemePage>(*this, *FPages[pgTheme], FPhotos->ProjectThumbs(), *FPublish);
+    FThemes = std::make_unique<TThemePage>(*this, FForms, *FP->FPages[pgTheme], FPhotos->ProjectThumbs(), *FPublish);
     FThemes->Build();
     FPublish->FormValues = [this] { return FThemes->MovieFormValues(); };
+    FPublish->SaveAsTheme = [this](TObject* s) { FThemes->MnMakeTemplateClick(s); };
     FPublish->Build();
 }
 
 void TNeoTov::SetPage(int index) {
-    FCurrentPage = index;
-    Pager1->SetActivePageIndex(index);
-    for (int i = 0; i < 3; ++i) FStepButtons[i]->SetChecked(i == index);
+    FP->FCurrentPage = index;
+    FP->Pager1->SetActivePageIndex(index);
+    for (int i = 0; i < 3; ++i) FP->FStepButtons[i]->SetChecked(i == index);
     // Away from the movie page the movie browser shows the blank page: a movie playing there stops,
     // and its sound with it.
     if (index != pgTheme) FThemes->MuteThemeBrowser();
@@ -105,42 +116,19 @@ void TNeoTov::SetPage(int index) {
 }
 
 void TNeoTov::FocusStepButton(int index) {
-    if (Visible()) FStepButtons[index]->SetFocus();
+    if (Visible()) FP->FStepButtons[index]->SetFocus();
 }
 
 void TNeoTov::ShowStepStatus() {
     const int messages[] = {32, 33, 34};
-    SetStatusText(1, FCreationDone ? messages[std::clamp(FCurrentPage, 0, 2)] : 42, "");
+    SetStatusText(1, FP->FCreationDone ? messages[std::clamp(FP->FCurrentPage, 0, 2)] : 42, "");
 }
 
 void TNeoTov::SetStatusText(int panel, int messageNo, const std::string& text) {
-    Stat1->SetPanelText(panel, messageNo >= 0 ? GetMessageText(messageNo) : text);
+    FP->Stat1->SetPanelText(panel, messageNo >= 0 ? GetMessageText(messageNo) : text);
 }
 
-std::string TNeoTov::StatusText(int panel) const { return Stat1->Panels().at(static_cast<size_t>(panel)).Text; }
-
-void TNeoTov::LBtPhotoClick(TObject* Sender) {
-    if (auto* c = dynamic_cast<TComponent*>(Sender)) SetPage(static_cast<int>(c->Tag));
-}
-
-void TNeoTov::LBtPhotoEnter(TObject* Sender) {
-    int messageNo = -1;
-    for (int i = 0; i < 3; ++i)
-        if (Sender == FStepButtons[i]) messageNo = 98 + i;
-    SetStatusText(1, messageNo, "");
-}
-
-void TNeoTov::TopPnlResize(TObject*) {
-    const int w = FStepButtons[0]->Width(), g = FGapIcons[0]->Width();
-    int x = (TopPnl->Width() - 3 * w - 2 * g - 24) / 2;
-    for (int i = 0; i < 3; ++i) {
-        FStepButtons[i]->SetLeft(x);
-        if (i < 2) {
-            FGapIcons[i]->SetLeft(x + w + 6);
-            x += w + g + 12;
-        }
-    }
-}
+std::string TNeoTov::StatusText(int panel) const { return FP->Stat1->Panels().at(static_cast<size_t>(panel)).Text; }
 
 void TNeoTov::SetListsActiveLook(bool active) {
     if (!FPhotos || !FThemes) return;

@@ -1,7 +1,7 @@
 // The main window's projects: the commands of the file and edit menus on the project list, the
 // movie name and output folder that follow a project, and opening a project, by any road, as one
 // routine that shows its pictures and settings on every page.
-#include "app/NeoTov.h"
+#include "app/NeoTovParts.h"
 #include "app/PListThumbs.h"
 #include "app/PhotoPage.h"
 #include "app/PublishPage.h"
@@ -27,7 +27,7 @@ void TNeoTov::SetUpProjects() {
     FProjectCommands->SaveUserPrefDlg->FileName = FSettings.Form.SavedUserPrefFile;
     FProjectCommands->OpenUserPrefDlg->FileName = FSettings.Form.OpenUserPrefFile;
     auto refreshAlbumWindow = [this] {
-        if (FTovAlbum) FTovAlbum->Thumbs().List().ShowDocument();
+        if (FForms.FTovAlbum) FForms.FTovAlbum->Thumbs().List().ShowDocument();
     };
     FProjectCommands->ShowOutput = [this] {
         FPublish->ShowProjectOutput();
@@ -37,14 +37,14 @@ void TNeoTov::SetUpProjects() {
     FProjectCommands->SetPage = [this](int page) { SetPage(page); };
     FProjectCommands->ShowProjectList = [this, refreshAlbumWindow] {
         refreshAlbumWindow();
-        if (FTovAlbum) FTovAlbum->Show();
+        if (FForms.FTovAlbum) FForms.FTovAlbum->Show();
     };
     FProjectCommands->SetStatus = [this](const std::string& text) { SetStatusText(0, -1, text); };
     FProjectCommands->ReportSaved = [this](const std::string& text) {
         SetStatusText(1, -1, text);
         // The project list window names the project being edited: a save-as gave it a new name.
         const std::string name = FProjects->ListName();
-        if (FTovAlbum && !IsUnnamedProject(name)) FTovAlbum->SetStatus(MessageTextWith(70, name));
+        if (FForms.FTovAlbum && !IsUnnamedProject(name)) FForms.FTovAlbum->SetStatus(MessageTextWith(70, name));
     };
     FProjectCommands->ProjectOpened = [this] { ShowOpenedProject(); };
     // An imported .pref shows on the theme page at once.
@@ -53,8 +53,8 @@ void TNeoTov::SetUpProjects() {
         FThemes->PreviewProjectTheme();
     };
     // A project chosen or double-clicked in the project list window.
-    FTovAlbum->OnOpenProject = [this](const std::string& path) { return FProjectCommands->OpenProject(path); };
-    TMyPList& albums = FTovAlbum->Thumbs().List();
+    FForms.FTovAlbum->OnOpenProject = [this](const std::string& path) { return FProjectCommands->OpenProject(path); };
+    TMyPList& albums = FForms.FTovAlbum->Thumbs().List();
     albums.OnDblClick = [this, &albums](TObject*) {
         PPictInfo entry = albums.GetCurrentPict();
         if (entry && !entry->FileName.empty()) FProjectCommands->OpenProject(FProjects->AlbumFolder() + entry->FileName);
@@ -74,22 +74,12 @@ void TNeoTov::ShowOpenedProject() {
     FThemes->ShowProjectSettings();
     FThemes->PreviewProjectTheme();
     FPublish->FlashFrame1().FlashHeader.SetCacheFolder(project.Data().GetListCacheFolder());
-    if (FKeepShownFolder) return;
+    if (FP->FKeepShownFolder) return;
     const TPIOTBL& table = project.Doc().Table;
     for (const auto& p : table.Picts) {
         if (p->Exif.Kind >= 253) continue;
         const std::string folder = GetParentFolder(GetPictFullPath(table, *p));
-        if (IncludeTrailingPathDelimiter(folder) != FCurrentFolder) ShowFolder(folder);
+        if (IncludeTrailingPathDelimiter(folder) != FP->FCurrentFolder) ShowFolder(folder);
         break;
     }
-}
-
-void TNeoTov::MnAddAsNewClick(TObject* Sender) {
-    FProjectCommands->MnNewProjClick();
-    FPhotos->BtAddClick(Sender);
-}
-
-void TNeoTov::MnAddAllAsNewClick(TObject* Sender) {
-    FProjectCommands->MnNewProjClick();
-    FPhotos->BtAddAllClick(Sender);
 }

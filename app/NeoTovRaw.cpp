@@ -4,7 +4,7 @@
 #include <QTimer>
 
 #include "app/CamView.h"
-#include "app/NeoTov.h"
+#include "app/NeoTovParts.h"
 #include "app/PListThumbs.h"
 #include "app/PhotoPage.h"
 #include "app/PublishPage.h"
@@ -14,37 +14,29 @@
 #include "pictureview/qt/MacPict.h"
 
 void TNeoTov::SetUpRaw() {
-    FRaw = std::make_unique<TTovRawDecoders>(FSettings.Folders.DataFolder);
-    FRaw->CacheFolderOf = [this] { return FPhotos->FolderList().CacheRoot(); };
+    FForms.FRaw = std::make_unique<TTovRawDecoders>(FSettings.Folders.DataFolder);
+    FForms.FRaw->CacheFolderOf = [this] { return FPhotos->FolderList().CacheRoot(); };
     // Met on a list's worker as well: the status line is written on the window's thread.
-    FRaw->OnRawUnavailable = [this](const std::string& fileName) {
+    FForms.FRaw->OnRawUnavailable = [this](const std::string& fileName) {
         const std::string text = RawUnavailableText(fileName);
         QTimer::singleShot(0, this, [this, text] { SetStatusText(1, -1, text); });
     };
     // The project list takes the folder list's loader.
     for (TPListThumbs* lists : {&FPhotos->FolderThumbs(), &FPhotos->ProjectThumbs()}) {
-        lists->List().Thumbs().RawLoader = FRaw->ThumbLoader();
-        lists->List().Workers().RawLoader = FRaw->ThumbLoader();
+        lists->List().Thumbs().RawLoader = FForms.FRaw->ThumbLoader();
+        lists->List().Workers().RawLoader = FForms.FRaw->ThumbLoader();
     }
 }
 
 void TNeoTov::SetUpRawBuilder() {
     TFlashFrame& f = FPublish->FlashFrame1();
-    f.RawLoader = FRaw->PictureLoader();
-    f.OnFlashLoadImage = [this](TFlashFrame* s, const std::string& fileName, TPictInfo& pinfo, int id,
+    f.RawLoader = FForms.FRaw->PictureLoader();
+    f.OnFlashLoadImage = [this](TFlashFrame*, const std::string& fileName, TPictInfo& pinfo, int,
                                 std::unique_ptr<TDibBitmap>& bmp) {
-        FlashFrame1FlashLoadImage(s, fileName, pinfo, id, bmp);
+        // The editor's canvas applies the record's edits; without the editor the builder loads itself.
+        if (!FForms.FCamView) return;
+        int w = 0, h = 0;
+        bmp = FForms.FCamView->MacPict1->LoadPictureFor(fileName, &pinfo, pinfo.EditText2, w, h);
     };
 }
 
-void TNeoTov::FlashFrame1FlashLoadImage(TFlashFrame*, const std::string& fileName, TPictInfo& pinfo, int,
-                                        std::unique_ptr<TDibBitmap>& bmp) {
-    // The editor's canvas applies the record's edits; without the editor the builder loads itself.
-    if (!FCamView) return;
-    int w = 0, h = 0;
-    bmp = FCamView->MacPict1->LoadPictureFor(fileName, &pinfo, pinfo.EditText2, w, h);
-}
-
-void TNeoTov::NeoPBase0PictPreLoad(TObject*) { FPhotos->SuspendPreReadAndHide(); }
-
-void TNeoTov::NeoPBase0PictLoaded(TObject*, const std::string&, TPictInfo*&, TBmpScan*) { FPhotos->ResumePreRead(); }

@@ -7,12 +7,13 @@
 
 #include "app/CamView.h"
 #include "app/DialogControls.h"
-#include "app/NeoTov.h"
 #include "app/PListThumbs.h"
-#include "app/ThemePage.h"
+#include "app/PageHost.h"
 #include "app/ToolIcons.h"
+#include "app/TovForms.h"
 #include "app/TovListWindows.h"
 #include "app/TovSmallForms.h"
+#include "app/core/TovSettings.h"
 #include "base/core/FileOps.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
@@ -29,26 +30,12 @@
 #include "controls/qt/ChildSkinning.h"
 #include "pictinfo/core/PictInfo.h"
 #include "picturelist/qt/MyPList.h"
-#include "platform/vcl/Forms.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 
 namespace {
-
-// The skinned progress bar shows the tree's network enumeration.
-class TMacNetProgress : public INetProgress {
-public:
-    explicit TMacNetProgress(TMacProgress* bar) : FBar(bar) {}
-    void SetRange(int minimum, int maximum) override { FBar->SetRange(minimum, maximum); }
-    void StepBusy(int delta) override {
-        FBar->SetVisible(true);
-        FBar->StepBusy(delta);
-    }
-    void SetVisible(bool visible) override { FBar->SetVisible(visible); }
-
-private:
-    TMacProgress* FBar;
-};
 
 // A panel of the page's colour along one side of its parent.
 TPanel* Bar(TComponent* owner, TWinControl* parent, const std::string& name, TAlign align, int size) {
@@ -67,7 +54,8 @@ TPanel* Bar(TComponent* owner, TWinControl* parent, const std::string& name, TAl
 
 bool IsListedPictureFile(const std::string& path) { return GetPictKindByName(path) < 253; }
 
-TPhotoPage::TPhotoPage(TNeoTov& window, TPanel& page) : FWindow(window), FPage(page), FSettings(window.Settings()) {}
+TPhotoPage::TPhotoPage(IPageHost& host, IShownFolder& folders, TTovForms& forms, TPanel& page)
+    : FHost(host), FFolders(folders), FForms(forms), FWindow(host.Form()), FPage(page), FSettings(host.Settings()) {}
 
 TPhotoPage::~TPhotoPage() {
     // The tree outlives the page: it lets go of the page's bar and services.
@@ -78,6 +66,7 @@ TPhotoPage::~TPhotoPage() {
 }
 
 void TPhotoPage::Build() {
+    AddCommands();
     BuildFolderTree();
     BuildFolderList();
     BuildProjectList();
@@ -93,39 +82,7 @@ void TPhotoPage::Build() {
     // Nothing to add or to work on until the lists have pictures.
     UpdateProjectButtons(false);
     for (TMacButton* b : {BtAdd, BtAddAll}) b->SetEnabled(false);
-    for (const char* n : {"MnAdd", "MnAddAsNew", "MnAddAllAsNew"}) FWindow.SetMenuEnabled(n, false);
-}
-
-void TPhotoPage::BuildFolderTree() {
-    MyShell1 = PlaceControl<TMyShell>(&FWindow, &FPage, "MyShell1");
-    MyShell1->SetAlign(alLeft);
-    MyShell1->SetWidth(380);
-    MyShell1->OnSelectFolder = [this](TMyShell* s, const std::string& f, TFolderNode* n) {
-        MyShell1SelectFolder(s, f, n);
-    };
-    MyShell1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-        MyShell1MouseDown(s, b, sh, x, y);
-    };
-    MyShell1->OnMultiSelect = [this](TMyShell* s, const std::string& f, TFolderNode* n) {
-        MyShell1MultiSelect(s, f, n);
-    };
-    MyShell1->OnMultiDeSelect = [this](TMyShell* s, const std::string& f, TFolderNode* n) {
-        MyShell1MultiDeSelect(s, f, n);
-    };
-    // The tree skins its children and shows a network enumeration on a skinned bar along its foot.
-    FTreeSkinning = std::make_unique<TChildSkinning>();
-    MyShell1->SetChildSkinHooks(FTreeSkinning.get());
-    MyShell1->AttachSkins(&FWindow.Skins().Record());
-    ShellProg = PlaceControl<TMacProgress>(&FWindow, MyShell1, "ShellProg", Bounds(16, 0, 200, 14));
-    ShellProg->SetAlign(alBottom);
-    ShellProg->SetVisible(false);
-    FTreeProgress = std::make_unique<TMacNetProgress>(ShellProg);
-    MyShell1->SetNetProgress(FTreeProgress.get());
-    // The tree and the lists share the page's width by a splitter.
-    SplitTree = PlaceControl<TNeoSplitter>(&FWindow, &FPage, "SplitTree");
-    SplitTree->SetAlign(alLeft);
-    SplitTree->SetLeft(MyShell1->Left() + MyShell1->Width());
-    SplitTree->SetMinSize(160);
+    for (const char* n : {"MnAdd", "MnAddAsNew", "MnAddAllAsNew"}) FHost.SetMenuEnabled(n, false);
 }
 
 void TPhotoPage::BuildFolderList() {
@@ -183,7 +140,7 @@ void TPhotoPage::BuildFolderList() {
     MtSingleColumn->OnClick = [this](TObject* s) { MtSingleColumnClick(s); };
 
     FFolderThumbs = std::make_unique<TPListThumbs>(&FWindow, "MacThumb", FSettings.Folders.DataFolder, "_@@shell",
-                                                   FWindow.Skins(), UILanguage());
+                                                   FHost.Skins(), UILanguage());
     TMyPList& folderList = FFolderThumbs->List();
     FFolderThumbs->Place(PnlPhoto1, &FWindow);
     folderList.OnDblClick = [this](TObject* s) { MacThumbDblClick(s); };
@@ -231,7 +188,7 @@ void TPhotoPage::BuildProjectList() {
     BtDel->OnClick = [this](TObject* s) { BtDelClick(s); };
 
     FProjectThumbs = std::make_unique<TPListThumbs>(&FWindow, "PhotoLS", FSettings.Folders.DataFolder, "_@@photoLS",
-                                                    FWindow.Skins(), UILanguage());
+                                                    FHost.Skins(), UILanguage());
     TMyPList& projectList = FProjectThumbs->List();
     FProjectThumbs->Place(PnlPrj, &FWindow);
     FProjectThumbs->OnListChanged = [this] { PhotoLSShowNewList(); };
@@ -262,35 +219,12 @@ void TPhotoPage::BuildProjectList() {
         "ソートしない");
 }
 
-void TPhotoPage::MyShell1SelectFolder(TMyShell*, const std::string& folder, TFolderNode* node) {
-    // Going to a folder from elsewhere selects it here too: only its history entry is this handler's.
-    if (!FWindow.ShowingFolder()) {
-        // a sub-folder of the folder shown gives its entry the folder's picture once it is listed
-        const TNodeEntry* entry = MyShell1->Entry(node);
-        if (entry && entry->Id > 0) FFolderThumbs->List().Data().RequestFolderImage(folder, entry->Id);
-        FWindow.ShowFolder(folder);
-    }
-    if (!MyShell1->HistoryLock) MyShell1->AddHistory(folder);
-}
-
-void TPhotoPage::MyShell1MouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
-    if (Button != mbRight) {
-        MyShell1->ClearPickedNode();
-        return;
-    }
-    MyShell1->PickNodeAt(X, Y);
-    if (!MyShell1->PickedPath().empty()) {
-        const TPoint p = MyShell1->ClientToScreen({X, Y + 5});
-        PopShell->Popup(p.X, p.Y);
-    }
-}
-
 void TPhotoPage::UpdateAddButtons() {
     const bool any = FMacThumb->PictureCount() > 0;
     SubMacThumb->SetVisible(FMacThumb->Count() == 0);
     BtAdd->SetEnabled(any);
     BtAddAll->SetEnabled(any);
-    for (const char* n : {"MnAdd", "MnAddAsNew", "MnAddAllAsNew"}) FWindow.SetMenuEnabled(n, any);
+    for (const char* n : {"MnAdd", "MnAddAsNew", "MnAddAllAsNew"}) FHost.SetMenuEnabled(n, any);
 }
 
 void TPhotoPage::PhotoLSShowNewList() {
@@ -305,7 +239,7 @@ void TPhotoPage::PhotoLSShowNewList() {
     UpdateProjectButtons(FPhotoLS->PictureCount() > 0);
     const std::string name = FPhotoLS->ListName();
     const std::string text = name.empty() || name == "@@workset" ? GetMessageText(71) : MessageTextWith(70, name);
-    FWindow.SetStatusText(0, -1, text);
+    FHost.SetStatusText(0, -1, text);
     LBCurPrj->SetCaption(text);
     LayOutToolBars();
 }
@@ -313,7 +247,7 @@ void TPhotoPage::PhotoLSShowNewList() {
 void TPhotoPage::UpdateProjectButtons(bool on) {
     for (TControl* c : std::initializer_list<TControl*>{BtEdit, BtDel, MtRotL, MtRotR}) c->SetEnabled(on);
     for (const char* n : {"MnSavePrj", "MnSavePrjAs", "MnMakeTemplate", "MnCut", "MnSelPrjAll", "MnClearNonExists"})
-        FWindow.SetMenuEnabled(n, on);
+        FHost.SetMenuEnabled(n, on);
 }
 
 void TPhotoPage::BtAddClick(TObject*) {
@@ -328,8 +262,8 @@ void TPhotoPage::BtAddAllClick(TObject* Sender) {
 
 void TPhotoPage::AddPathsToProject(const std::vector<std::string>& paths) {
     const int result = FPhotoLS->AddPaths(paths);
-    if (result == 1) FWindow.SetStatusText(1, 54, "");
-    if (result == 2) FWindow.SetStatusText(1, 55, "");
+    if (result == 1) FHost.SetStatusText(1, 54, "");
+    if (result == 2) FHost.SetStatusText(1, 55, "");
     FProjectThumbs->List().Thumbs().ReadAllExif();
     ResortProject();
     PhotoLSShowNewList();
@@ -390,12 +324,6 @@ void TPhotoPage::WireLists() {
             MacThumbNeoDragEnd(s, p, files, handled);
         };
     }
-    TMyPList& themes = FWindow.Themes().ThemeThumbs().List();
-    themes.OnNeoDragStart = [this](TObject* s, const TDibBitmap& bmp, TPoint p) { ThemeLSNeoDragStart(s, bmp, p); };
-    themes.OnNeoDragMove = [this](TObject* s, TPoint p) { ThemeLSNeoDragMove(s, p); };
-    themes.OnNeoDragEnd = [this](TObject* s, TPoint p, const std::vector<std::string>& files, bool& handled) {
-        ThemeLSNeoDragEnd(s, p, files, handled);
-    };
 }
 
 void TPhotoPage::ListMasterUpdated(TListSetWindow* window, TMyPictList& list, int code, const std::string& path,
@@ -431,15 +359,15 @@ void TPhotoPage::MacThumbFolderSelect(const std::string& folder, int) {
         return;
     }
     MyShell1->ClearSelection();
-    FWindow.ShowFolder(ExcludeTrailingPathDelimiter(folder));
+    FFolders.ShowFolder(ExcludeTrailingPathDelimiter(folder));
 }
 
 void TPhotoPage::MacThumbNeoDragStart(TObject*, const TDibBitmap& bmp, TPoint) {
-    if (TDragForm* drag = FWindow.DragWindow()) drag->DragStart(&bmp);
+    if (TDragForm* drag = FForms.DragWindow()) drag->DragStart(&bmp);
 }
 
 void TPhotoPage::MacThumbNeoDragMove(TObject* Sender, TPoint APos) {
-    TDragForm* drag = FWindow.DragWindow();
+    TDragForm* drag = FForms.DragWindow();
     if (!drag) return;
     TWinControl* project = FPhotoLS->Control();
     const TPoint origin = project->ClientToScreen({0, 0});
@@ -448,7 +376,7 @@ void TPhotoPage::MacThumbNeoDragMove(TObject* Sender, TPoint APos) {
 }
 
 void TPhotoPage::MacThumbNeoDragEnd(TObject* Sender, TPoint, const std::vector<std::string>& LSFiles, bool& Handled) {
-    TDragForm* drag = FWindow.DragWindow();
+    TDragForm* drag = FForms.DragWindow();
     if (!drag || !drag->DragEnd()) return;
     // Only the folder list's drags reach here accepted.
     if (Sender != static_cast<TObject*>(FMacThumb->Control())) return;
@@ -478,48 +406,6 @@ void TPhotoPage::SelectListFoldersInTree() {
     std::vector<std::string> folders;
     for (size_t i = 0; i < data.Doc.Table.Dirs.size(); ++i) folders.push_back(data.GetDir(static_cast<int>(i)));
     MyShell1->SelectFolders(folders);
-}
-
-void TPhotoPage::MnDelFolderClick(TObject*) { DeleteFolder(MyShell1->PickedPath()); }
-
-void TPhotoPage::DeleteFolder(const std::string& path) {
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::is_directory(path, ec)) return;
-    const std::string folder = ExcludeTrailingPathDelimiter(path);
-    if (IsProtectedFolder(folder)) {
-        ShowMessageText(&FWindow, -1, folder + (UILanguage() == 0 ? "の削除はできません" : " cannot be deleted."));
-        return;
-    }
-    if (!ConfirmMessage(&FWindow, 39, folder)) return;
-    if (!RecycleFile(folder, &FWindow)) {
-        // Nothing moved: the views stay as they are.
-        ShowMessageText(&FWindow, -1,
-                        UILanguage() == 0 ? folder + " をごみ箱に移動できませんでした。"
-                                          : "Could not move " + folder + " to the trash.");
-        return;
-    }
-    MyShell1->MakeTree(false);
-    FWindow.ShowFolder(GetParentFolder(folder));
-}
-
-void TPhotoPage::BuildShellPopup() {
-    PopShell = new TPopupMenu(&FWindow);
-    PopShell->SetName("PopShell");
-    TMenuItem* shell = &PopShell->Items();
-    FWindow.AddItem(shell, "MnShellPath", "このフォルダをファイルマネージャで表示", "",
-                    [this](TObject* s) { MnShellPathClick(s); });
-    FWindow.AddItem(shell, "MnRefreshTree", "フォルダ一覧を最新の状態にする", "",
-                    [this](TObject* s) { MnRefreshTreeClick(s); });
-    MnShowLine = FWindow.AddItem(shell, "MnShowLine", "罫線を表示", "", [this](TObject* s) { MnShowLineClick(s); });
-    // The entry turns the lines on and off.
-    MnShowLine->SetAutoCheck(true);
-    FWindow.AddItem(shell, "MnExpandAll", "フォルダ配下をすべて展開", "",
-                    [this](TObject* s) { MnExpandAllClick(s); });
-    FWindow.AddItem(shell, "MnCollapseAll", "フォルダ配下をすべて閉じる", "", [this](TObject* s) {
-            MnExpandAllClick(s);
-        })->Tag = 1;
-    FWindow.AddItem(shell, "N10", "-", "", nullptr);
-    FWindow.AddItem(shell, "MnDelFolder", "このフォルダを削除", "", [this](TObject* s) { MnDelFolderClick(s); });
 }
 
 void TPhotoPage::Layout() {
@@ -591,7 +477,7 @@ void TPhotoPage::BtEditClick(TObject*) {
 
 void TPhotoPage::PhotoLSPictSelect(TObject*, int, const std::string& FileName, const std::string& DirName,
                                    TPictInfo*& APInfo) {
-    TCamView* editor = FWindow.CamView();
+    TCamView* editor = FForms.CamView();
     if (!editor) return;
     editor->Open(&FProjectThumbs->List(), DirName + FileName, APInfo);
     if (!editor->Visible()) editor->ShowModal();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PageFaces.h"
 #include "app/ThumbListHost.h"
 #include "picturelist/qt/FolderNode.h"
 #include "platform/vcl/Controls.h"
@@ -26,7 +27,10 @@ class TMenuItem;
 class TMyPictList;
 class TMyPList;
 class TMyShell;
-class TNeoTov;
+class IPageHost;
+class IShownFolder;
+class TForm;
+class TTovForms;
 class TPanel;
 class TPListThumbs;
 class TPopupMenu;
@@ -38,10 +42,10 @@ struct TPictInfo;
 // Whether the file's extension is one of the picture types the lists show.
 bool IsListedPictureFile(const std::string& path);
 
-class TPhotoPage {
+class TPhotoPage : public IProjectPictures {
 public:
-    // The controls go on page, owned by window.
-    TPhotoPage(TNeoTov& window, TPanel& page);
+    // The controls go on page, owned by the host's form; folders shows the folder list's folder.
+    TPhotoPage(IPageHost& host, IShownFolder& folders, TTovForms& forms, TPanel& page);
     ~TPhotoPage();
     void Build();
     // Once the list windows exist: the lists' events and their jump menus.
@@ -52,7 +56,7 @@ public:
     IThumbList& FolderList() { return *FMacThumb; }
     IThumbList& ProjectList() { return *FPhotoLS; }
     TPListThumbs& FolderThumbs() { return *FFolderThumbs; }
-    TPListThumbs& ProjectThumbs() { return *FProjectThumbs; }
+    TPListThumbs& ProjectThumbs() override { return *FProjectThumbs; }
     TMyShell* FolderTree() { return MyShell1; }
     TPopupMenu* ThumbJumpMenu() { return PopThumbJump; }
     TPopupMenu* PhotoJumpMenu() { return PopPhotoJump; }
@@ -107,8 +111,8 @@ public:
     void SelectListFoldersInTree();
     // The read-ahead window before a sort; false when it is already up.
     bool ReadAheadForSort(IThumbList& list, int a, int b, int c, bool wait);
-    void SuspendPreReadAndHide();
-    void ResumePreRead();
+    void SuspendPreReadAndHide() override;
+    void ResumePreRead() override;
     void MnReadClick(TObject* Sender);
     void PnlPhoto0Resize(TObject* Sender);
 
@@ -159,9 +163,6 @@ public:
     void PhotoLSChangeHeader(TMyPictList& list);
     void MacThumbMasterUpdated(TMyPictList& list, int code, const std::string& path, TPickedKeyData& key);
     void PhotoLSMasterUpdated(TMyPictList& list, int code, const std::string& path, TPickedKeyData& key);
-    void ThemeLSNeoDragStart(TObject* Sender, const TDibBitmap& bmp, TPoint APos);
-    void ThemeLSNeoDragMove(TObject* Sender, TPoint APos);
-    void ThemeLSNeoDragEnd(TObject* Sender, TPoint APos, const std::vector<std::string>& LSFiles, bool& Handled);
 
 private:
     void BuildFolderTree();
@@ -172,13 +173,19 @@ private:
     void MyShell1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void ListMasterUpdated(TListSetWindow* window, TMyPictList& list, int code, const std::string& path,
                            TPickedKeyData& key);
+    // The page's rows of the window's edit menu.
+    void AddCommands();
     void BuildListMenus();
     void BuildSizeSliders();
     // The picture that goes with the tool icons: a size slider's end, the empty lists' hints.
     const TDibBitmap* Icon(const char* symbol, TColor face, int size);
     void JumpToGroup(TPListThumbs& list, TObject* Sender);
 
-    TNeoTov& FWindow;
+    IPageHost& FHost;
+    IShownFolder& FFolders;
+    TTovForms& FForms;
+    // The window the page's controls and menu rows belong to.
+    TForm& FWindow;
     TPanel& FPage;
     std::unique_ptr<IChildSkinHooks> FTreeSkinning;
     std::unique_ptr<INetProgress> FTreeProgress;

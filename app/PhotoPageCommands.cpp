@@ -5,17 +5,20 @@
 #include <filesystem>
 
 #include "app/DialogControls.h"
-#include "app/NeoTov.h"
+#include "app/NeoTovHooks.h"
 #include "app/PListThumbs.h"
+#include "app/PageHost.h"
 #include "app/PhotoPage.h"
 #include "app/SizeSliders.h"
 #include "app/ThemePage.h"
 #include "app/ToolIcons.h"
+#include "app/TovForms.h"
 #include "app/TovListWindows.h"
 #include "app/TovSmallForms.h"
-#include "base/core/PathGuard.h"
+#include "app/core/TovSettings.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
+#include "base/core/PathGuard.h"
 #include "base/core/Paths.h"
 #include "picturelist/qt/FolderTree.h"
 #include "controls/qt/MacBasis.h"
@@ -29,6 +32,8 @@
 #include "picturelist/qt/CalendarMargin.h"
 #include "picturelist/qt/MyPList.h"
 #include "platform/os/Shell.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 
@@ -65,29 +70,47 @@ const TDibBitmap* TPhotoPage::Icon(const char* symbol, TColor face, int size) {
 
 // Menus.
 
+void TPhotoPage::AddCommands() {
+    FHost.AddCommand("MnEdit", "MnAddAsNew", "MnSelAll", "一覧の写真を全て選択", "Ctrl+A",
+                     [this](TObject* s) { MnSelAllClick(s); });
+    FHost.AddCommand("MnEdit", "MnAddAsNew", "MnAdd", "現在のプロジェクトに写真を追加", "Ctrl+V",
+                     [this](TObject* s) { BtAddClick(s); });
+    FHost.AddCommand("MnEdit", "N6", "MnCut", "プロジェクトから写真を取除く", "Ctrl+X", [this](TObject* s) { BtDelClick(s); });
+    FHost.AddCommand("MnEdit", "N6", "MnClearNonExists", "プロジェクトから存在しない写真を除く", "",
+                     [this](TObject* s) { MnClearNonExistsClick(s); });
+    FHost.AddCommand("MnEdit", "N6", "MnSelPrjAll", "プロジェクトの写真を全て選択", "Ctrl+Shift+A",
+                     [this](TObject* s) { MnSelPrjAllClick(s); });
+    FHost.AddCommand("MnTester", "MnInitShellDB", "PhotoLSVert", "PhotoLS縦横", "", [this](TObject*) {
+        TMyPList& list = FProjectThumbs->List();
+        list.SetVertical(!list.Vertical());
+    });
+    FHost.AddCommand("MnTester", "MnInitShellDB", "MnNoSort", "Sortしない", "",
+                     [this](TObject*) { ApplySort(*FPhotoLS, 0, FPhotoLS->SortAscend()); });
+}
+
 void TPhotoPage::BuildListMenus() {
     PopMacThumb = new TPopupMenu(&FWindow);
     PopMacThumb->SetName("PopMacThumb");
     TMenuItem* thumb = &PopMacThumb->Items();
-    MnShowPict = FWindow.AddItem(thumb, "MnShowPict", "画像を表示", "", [this](TObject* s) { MnShowPictClick(s); });
-    FWindow.AddItem(thumb, "MnPopShowThumbFile", "画像をファイルマネージャに表示", "",
+    MnShowPict = FHost.AddItem(thumb, "MnShowPict", "画像を表示", "", [this](TObject* s) { MnShowPictClick(s); });
+    FHost.AddItem(thumb, "MnPopShowThumbFile", "画像をファイルマネージャに表示", "",
                     [this](TObject* s) { MnPopShowThumbFileClick(s); });
-    FWindow.AddItem(thumb, "N12", "-", "", nullptr);
-    FWindow.AddItem(thumb, "MnPopAdd", "追加", "", [this](TObject* s) { BtAddClick(s); });
-    FWindow.AddItem(thumb, "MnPopSelAll", "一覧の写真を全て選択", "", [this](TObject* s) { MnSelAllClick(s); });
+    FHost.AddItem(thumb, "N12", "-", "", nullptr);
+    FHost.AddItem(thumb, "MnPopAdd", "追加", "", [this](TObject* s) { BtAddClick(s); });
+    FHost.AddItem(thumb, "MnPopSelAll", "一覧の写真を全て選択", "", [this](TObject* s) { MnSelAllClick(s); });
     // Kept for testing the read-ahead: not shown.
-    MnRead = FWindow.AddItem(thumb, "MnRead", "先読み", "", [this](TObject* s) { MnReadClick(s); });
+    MnRead = FHost.AddItem(thumb, "MnRead", "先読み", "", [this](TObject* s) { MnReadClick(s); });
     MnRead->SetVisible(false);
 
     PopPhotoLS = new TPopupMenu(&FWindow);
     PopPhotoLS->SetName("PopPhotoLS");
     TMenuItem* photo = &PopPhotoLS->Items();
-    FWindow.AddItem(photo, "MnPopEdit", "編集", "", [this](TObject* s) { BtEditClick(s); });
-    FWindow.AddItem(photo, "MnPopShowPhoto", "画像をファイルマネージャに表示", "",
+    FHost.AddItem(photo, "MnPopEdit", "編集", "", [this](TObject* s) { BtEditClick(s); });
+    FHost.AddItem(photo, "MnPopShowPhoto", "画像をファイルマネージャに表示", "",
                     [this](TObject* s) { MnPopShowPhotoClick(s); });
-    FWindow.AddItem(photo, "N13", "-", "", nullptr);
-    FWindow.AddItem(photo, "MnPopDel", "削除", "", [this](TObject* s) { BtDelClick(s); });
-    FWindow.AddItem(photo, "MnPopSelPrjAll", "プロジェクトの写真を全て選択", "",
+    FHost.AddItem(photo, "N13", "-", "", nullptr);
+    FHost.AddItem(photo, "MnPopDel", "削除", "", [this](TObject* s) { BtDelClick(s); });
+    FHost.AddItem(photo, "MnPopSelPrjAll", "プロジェクトの写真を全て選択", "",
                     [this](TObject* s) { MnSelPrjAllClick(s); });
 
     // A right click on a group's band opens the list's jump menu, elsewhere the list's pop-up.
@@ -128,7 +151,7 @@ void TPhotoPage::MnPhotoJumpClick(TObject* Sender) { JumpToGroup(*FProjectThumbs
 void TPhotoPage::MtCalendarOnClick(TObject*) { SetCalendar(!FCalendarOn); }
 
 void TPhotoPage::MnShowPictClick(TObject*) {
-    TTovShowPict* viewer = FWindow.Viewer();
+    TTovShowPict* viewer = FForms.Viewer();
     if (viewer && !FMacThumb->CurrentPath().empty()) viewer->ShowFile(FMacThumb->CurrentPath());
 }
 
@@ -138,7 +161,7 @@ bool TPhotoPage::ShowFileInExplorer(const std::string& file) {
         ShowMessageText(&FWindow, 85, file);
         return false;
     }
-    TNeoTovHooks& hooks = FWindow.Hooks;
+    TNeoTovHooks& hooks = FHost.TestHooks();
     hooks.ShellRequests.push_back(file);
     return hooks.ShowInFileManager ? hooks.ShowInFileManager(file) : ShowInExplorer(file);
 }
@@ -152,12 +175,12 @@ void TPhotoPage::MnPopShowPhotoClick(TObject*) { ShowFileInExplorer(FPhotoLS->Cu
 void TPhotoPage::NavigateToFolder(const std::string& folder) {
     if (!IsFolder(folder)) return;
     MyShell1->HistoryLock = true;
-    FWindow.ShowFolder(ExcludeTrailingPathDelimiter(folder));
+    FFolders.ShowFolder(ExcludeTrailingPathDelimiter(folder));
     MyShell1->HistoryLock = false;
 }
 
 void TPhotoPage::MtUpperClick(TObject*) {
-    std::string current = FWindow.CurrentFolder();
+    std::string current = FFolders.CurrentFolder();
     if (current.empty()) current = MyShell1->CurFolder;
     if (current.empty()) return;
     const std::string parent = GetParentFolder(ExcludeTrailingPathDelimiter(current));
@@ -179,7 +202,7 @@ void TPhotoPage::MtRefreshThumbClick(TObject*) {
 }
 
 void TPhotoPage::MnShellPathClick(TObject*) {
-    if (IsFolder(MyShell1->PickedPath())) FWindow.ShellOpenFile(MyShell1->PickedPath());
+    if (IsFolder(MyShell1->PickedPath())) FHost.ShellOpenFile(MyShell1->PickedPath());
 }
 
 void TPhotoPage::MnRefreshTreeClick(TObject* Sender) {
@@ -199,12 +222,12 @@ void TPhotoPage::MnExpandAllClick(TObject* Sender) {
 }
 
 void TPhotoPage::MyShell1MultiSelect(TMyShell*, const std::string& folder, TFolderNode*) {
-    if (FWindow.ShowingFolder() || FMacThumb->ThreadsRunning(false)) return;
+    if (FFolders.ShowingFolder() || FMacThumb->ThreadsRunning(false)) return;
     if (FFolderThumbs->AddFolder(folder)) MacThumbSorted();
 }
 
 void TPhotoPage::MyShell1MultiDeSelect(TMyShell*, const std::string& folder, TFolderNode*) {
-    if (FWindow.ShowingFolder() || FMacThumb->ThreadsRunning(false)) return;
+    if (FFolders.ShowingFolder() || FMacThumb->ThreadsRunning(false)) return;
     if (FFolderThumbs->DropFolder(folder)) MacThumbSorted();
 }
 
@@ -276,7 +299,7 @@ void TPhotoPage::MacThumbShowNewList() {
     if (list.SortKey() != 0) list.ResortKeepCurrent();
     UpdateAddButtons();
     TMyPictList& data = list.Data();
-    FWindow.SetStatusText(1, -1, data.Doc.Table.Dirs.empty() ? std::string() : data.GetDir(0));
+    FHost.SetStatusText(1, -1, data.Doc.Table.Dirs.empty() ? std::string() : data.GetDir(0));
 }
 
 void TPhotoPage::MacThumbPreSortForCal(bool& sorted) {
@@ -306,7 +329,7 @@ void TPhotoPage::PhotoLSDeleteFile(TObject*, const std::string&, TPictInfo*& rec
 void TPhotoPage::PhotoLSChangeHeader(TMyPictList& list) {
     // The open project's entry in the project list window takes the new cover: the album picture
     // with the project's cover picture in it and its count, as every entry shows.
-    TTovAlbum* album = FWindow.AlbumWindow();
+    TTovAlbum* album = FForms.AlbumWindow();
     const TDibBitmap* albumPicture = Placeholders().ListEntry.get();
     if (!album || !albumPicture || list.GetListName().empty()) return;
     TMyPList& entries = album->Thumbs().List();
@@ -322,22 +345,9 @@ void TPhotoPage::PhotoLSChangeHeader(TMyPictList& list) {
 }
 
 void TPhotoPage::MacThumbMasterUpdated(TMyPictList& list, int code, const std::string& path, TPickedKeyData& key) {
-    ListMasterUpdated(FWindow.MasterWindow(), list, code, path, key);
+    ListMasterUpdated(FForms.MasterWindow(), list, code, path, key);
 }
 
 void TPhotoPage::PhotoLSMasterUpdated(TMyPictList& list, int code, const std::string& path, TPickedKeyData& key) {
-    ListMasterUpdated(FWindow.AlbumWindow(), list, code, path, key);
-}
-
-// The theme list's drags show the badge and are never dropped.
-void TPhotoPage::ThemeLSNeoDragStart(TObject* Sender, const TDibBitmap& bmp, TPoint APos) {
-    MacThumbNeoDragStart(Sender, bmp, APos);
-}
-
-void TPhotoPage::ThemeLSNeoDragMove(TObject*, TPoint APos) {
-    if (TDragForm* drag = FWindow.DragWindow()) drag->DragMove(APos, false, TRect{});
-}
-
-void TPhotoPage::ThemeLSNeoDragEnd(TObject*, TPoint, const std::vector<std::string>&, bool&) {
-    if (TDragForm* drag = FWindow.DragWindow()) drag->DragEnd();
+    ListMasterUpdated(FForms.AlbumWindow(), list, code, path, key);
 }

@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/NeoTov.h"
 #include "app/PListThumbs.h"
+#include "app/PageHost.h"
 #include "app/PhotoPage.h"
+#include "app/TovForms.h"
 #include "app/TovSmallForms.h"
+#include "app/core/TovSettings.h"
 #include "base/core/Messages.h"
 #include "base/core/TextUtils.h"
 #include "controls/qt/MacBasis.h"
 #include "picturelist/qt/MyPList.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 
@@ -38,9 +42,8 @@ bool TPhotoPage::ReadAheadForSort(IThumbList& list, int a, int b, int c, bool wa
     auto* thumbs = dynamic_cast<TPListThumbs*>(&list);
     if (!thumbs) return false;
     if (!FTovMiniRd) {
-        FTovMiniRd = new TTovReadWindow(&FWindow, "TovMiniRd", true, FWindow.IconScan());
-        FWindow.ApplyFormLanguage(FTovMiniRd);
-        FWindow.ApplySkinTo(FTovMiniRd);
+        FTovMiniRd = new TTovReadWindow(&FWindow, "TovMiniRd", true, FHost.IconScan());
+        FHost.PrepareForm(*FTovMiniRd);
         FTovMiniRd->OnReadAheadDone = [this] { ResumePreRead(); };
     }
     FTovMiniRd->PrepareReadAhead(thumbs->List(), a, b, c, &FWindow);
@@ -55,13 +58,13 @@ bool TPhotoPage::ReadAheadForSort(IThumbList& list, int a, int b, int c, bool wa
 
 void TPhotoPage::SuspendPreReadAndHide() {
     if (!FFolderThumbs->List().Workers().SuspendPreRead()) return;
-    if (TTovReadWindow* preRead = FWindow.PreReadWindow()) preRead->Hide();
+    if (TTovReadWindow* preRead = FForms.PreReadWindow()) preRead->Hide();
     Application->ProcessMessages();
 }
 
 void TPhotoPage::ResumePreRead() {
     if (!FFolderThumbs->List().Workers().ResumePreRead()) return;
-    if (TTovReadWindow* preRead = FWindow.PreReadWindow()) preRead->Show();
+    if (TTovReadWindow* preRead = FForms.PreReadWindow()) preRead->Show();
     Application->ProcessMessages();
 }
 
@@ -69,7 +72,7 @@ void TPhotoPage::MnReadClick(TObject*) { ReadAheadForSort(*FMacThumb, 10, 10, 10
 
 void TPhotoPage::MacThumbPreRead(int id, bool& endFlag) {
     TMyPList& list = FFolderThumbs->List();
-    TTovReadWindow& preRead = *FWindow.PreReadWindow();
+    TTovReadWindow& preRead = *FForms.PreReadWindow();
     if (!preRead.Visible()) {
         preRead.Prepare(FMacThumb->Count(), &FWindow);
         preRead.Show();
@@ -88,18 +91,18 @@ void TPhotoPage::SetCalendar(bool on) {
 void TPhotoPage::BuildSortPopup() {
     if (PopSort->Items().Count() > 0) return;
     TMenuItem* root = &PopSort->Items();
-    FWindow.AddItem(root, "MnPopMarkFirst", UILanguage() == 0 ? "マークを先頭に集める" : "Marked first", "", nullptr);
-    MnAscend = FWindow.AddItem(root, "MnAscend", UILanguage() == 0 ? "昇順" : "Ascending", "",
+    FHost.AddItem(root, "MnPopMarkFirst", UILanguage() == 0 ? "マークを先頭に集める" : "Marked first", "", nullptr);
+    MnAscend = FHost.AddItem(root, "MnAscend", UILanguage() == 0 ? "昇順" : "Ascending", "",
                                [this](TObject* s) { MnAscendClick(s); });
     MnAscend->SetAutoCheck(true);
     MnAscend->SetChecked(true);
-    FWindow.AddItem(root, "N11", "-", "", nullptr);
+    FHost.AddItem(root, "N11", "-", "", nullptr);
     std::vector<std::string> pieces;
     SplitIntoList(pieces, LBSortMenu->Caption(), "+");
     TMenuItem* last = nullptr;
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (i == 8 || i == 13 || i == 14 || i == 15) continue;
-        last = FWindow.AddItem(root, i == 0 ? "MnPopSortItem" : "", pieces[i], "",
+        last = FHost.AddItem(root, i == 0 ? "MnPopSortItem" : "", pieces[i], "",
                                [this](TObject* s) { MnPopSortItemClick(s); });
         last->Tag = static_cast<std::intptr_t>(i + 1);
         if (i > 0) {

@@ -2,8 +2,6 @@
 // output folder and movie name, and the browser view that plays what was made.
 #include "app/PublishPage.h"
 
-#include "app/ThemePage.h"
-
 #include <QApplication>
 #include <QTimer>
 
@@ -11,14 +9,14 @@
 #include <filesystem>
 
 #include "app/DialogControls.h"
-#include "app/NeoTov.h"
+#include "app/NeoTovHooks.h"
 #include "app/PListThumbs.h"
-#include "app/PhotoPage.h"
-#include "app/ThemePage.h"
+#include "app/PageHost.h"
 #include "app/ToolIcons.h"
 #include "app/TovPublish.h"
 #include "app/core/MovieFileName.h"
 #include "app/core/PublishMessages.h"
+#include "app/core/TovSettings.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
 #include "base/core/Paths.h"
@@ -34,6 +32,10 @@
 #include "picturelist/qt/MyPList.h"
 #include "pictureview/qt/NeoPBase.h"
 #include "platform/os/Shell.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 #include "platform/web/BrowserLaunch.h"
 #include "platform/web/LocalServer.h"
 #include "platform/web/WebView.h"
@@ -43,22 +45,48 @@ namespace fs = std::filesystem;
 namespace {
 
 // Whether the developer menu's template mode is on: the movie is then a theme's template.
-bool TemplateModeOn(TComponent& window) {
-    auto* item = dynamic_cast<TMenuItem*>(window.FindComponent("MnTemplateMode"));
+bool TemplateModeOn(IPageHost& host) {
+    TMenuItem* item = host.MenuRow("MnTemplateMode");
     return item && item->Checked();
 }
 
 }  // namespace
 
-TPublishPage::TPublishPage(TNeoTov& window, TPanel& page, TPhotoPage& photos)
-    : FWindow(window), FPage(page), FSettings(window.Settings()), FPhotos(photos) {
+TPublishPage::TPublishPage(IPageHost& host, TPanel& page, IProjectPictures& photos)
+    : FHost(host), FWindow(host.Form()), FPage(page), FSettings(host.Settings()), FPhotos(photos) {
     SelOutDir = std::make_unique<TSelectFolder>();
     SelOutDir->Options = TSelectFolderOptions{sfoUseNewStyle, sfoUseInitialFolder};
 }
 
 TPublishPage::~TPublishPage() = default;
 
+void TPublishPage::AddCommands() {
+    FHost.AddCommand("MnFile", "N4", "MnOpenOutDir", "プロジェクトのフォルダを開く", "Ctrl+L",
+                     [this](TObject* s) { MnOpenOutDirClick(s); });
+    // The builder's two test movies, played in the movie browser.
+    FHost.AddCommand("MnTester", "MnInitShellDB", "MnBlurTest", "BlurFilterScript", "", [this](TObject*) {
+        FFlashFrame1->OnOpenMovie = [this](TFlashFrame*, const std::string& file) { PlayTestMovie(file); };
+        FFlashFrame1->MakeTestMovie("blur.swf", "res/blur.as");
+    });
+    FHost.AddCommand("MnTester", "MnInitShellDB", "MnMaskTransit", "マスクで推移", "", [this](TObject*) {
+        FFlashFrame1->OnOpenMovie = [this](TFlashFrame*, const std::string& file) { PlayTestMovie(file); };
+        FFlashFrame1->MakeMaskTestMovie("mask.swf", "res/mask.as");
+    });
+    // No handler: its check mark is read when a movie is made.
+    FHost.AddCommand("MnTester", "BtSaveSWFAsTheme", "MnTemplateMode", "ひな形作成モード切替", "", nullptr);
+}
+
+void TPublishPage::PlayTestMovie(const std::string& fileName) {
+    // The movie plays where a made movie plays: page 3's browser.
+    const std::string movie = fs::absolute(fileName).lexically_normal().string();
+    FHost.SetPage(pgPublish);
+    TWebView& view = EnsureMovieBrowser();
+    view.AddServedFolder(IncludeTrailingPathDelimiter(GetParentFolder(movie)));
+    view.Navigate(movie);
+}
+
 void TPublishPage::Build() {
+    AddCommands();
     TPanel* page = &FPage;
     auto* holder = PlaceControl<TPanel>(&FWindow, page, "PubSubquick", Bounds(0, 0, 0, 112));
     holder->SetAlign(alTop);
@@ -90,7 +118,9 @@ void TPublishPage::Build() {
     BtFlash->SetTabStop(true);
     // The project made a user theme, as the file menu's entry does.
     BtMakeTemplate = PlaceMacButton(&FWindow, params, "BtMakeTemplate", Bounds(554, 36, 150, 28), "ひな型として登録",
-                                    "Save as a theme", [this](TObject* s) { FWindow.Themes().MnMakeTemplateClick(s); });
+                                    "Save as a theme", [this](TObject* s) {
+                                        if (SaveAsTheme) SaveAsTheme(s);
+                                    });
 
     ChForceResize = PlaceMacCheck(&FWindow, params, "ChForceResize", Bounds(8, 74, 190, 20), "新規に画像をリサイズする",
                                   "Resize images again");
@@ -223,7 +253,7 @@ bool TPublishPage::ResizeProjectPictures() {
 
 bool TPublishPage::BuildMovie() {
     TFlashFrame& f = *FFlashFrame1;
-    f.IsTemplate = TemplateModeOn(FWindow);
+    f.IsTemplate = TemplateModeOn(FHost);
     // The builder's own result and error code decide, never a file that happens to be there.
     return f.MakeFlash() && f.ErrorCode == 0;
 }
@@ -234,12 +264,12 @@ void TPublishPage::ReportPublishFailure() {
 }
 
 void TPublishPage::BtFlashClick(TObject*) {
-    if (FPhotos.ProjectList().PictureCount() == 0) {
+    if (FPhotos.ProjectThumbs().PictureCount() == 0) {
         ShowMessageText(&FWindow, 38, "");
-        FWindow.FocusStepButton(pgPhoto);
+        FHost.FocusStepButton(pgPhoto);
         return;
     }
-    if (!TemplateModeOn(FWindow)) {
+    if (!TemplateModeOn(FHost)) {
         if (!CheckOutputName()) return;
         std::error_code ec;
         if (fs::exists(FFlashFrame1->SWFFileName, ec) && !ConfirmMessage(&FWindow, 41, "")) return;
@@ -249,8 +279,7 @@ void TPublishPage::BtFlashClick(TObject*) {
     EnsureMovieBrowser().PreparePlayer();
     if (!FTovPublish) {
         FTovPublish = new TTovPublish(&FWindow);
-        FWindow.ApplyFormLanguage(FTovPublish);
-        FWindow.ApplySkinTo(FTovPublish);
+        FHost.PrepareForm(*FTovPublish);
         FTovPublish->ResizeProjectPictures = [this] { return ResizeProjectPictures(); };
         FTovPublish->BuildMovie = [this] { return BuildMovie(); };
         FTovPublish->RequestStop = [this] { FFlashFrame1->StopRequest = true; };
@@ -260,9 +289,9 @@ void TPublishPage::BtFlashClick(TObject*) {
     FTovPublish->Start(1, &FWindow);
     // The folder list's pre-read decodes on this thread: it waits while the movie is made.
     FPhotos.SuspendPreReadAndHide();
-    FWindow.SetPumping(true);
+    FHost.SetPumping(true);
     FTovPublish->ShowModal();
-    FWindow.SetPumping(false);
+    FHost.SetPumping(false);
     FPhotos.ResumePreRead();
     if (FTovPublish->Failed) return;
     const std::string notes = PublishNotesMessage(FFlashFrame1->BuildNotes);
@@ -292,8 +321,8 @@ void TPublishPage::MtOutFolderClick(TObject*) {
     const std::string current = EdOutFolder->Text();
     std::string folder = !current.empty() && fs::is_directory(current, ec) ? current : FSettings.Folders.DocumentFolder;
     bool chosen = false;
-    if (FWindow.Hooks.RunFolderDialog) {
-        chosen = FWindow.Hooks.RunFolderDialog(folder);
+    if (FHost.TestHooks().RunFolderDialog) {
+        chosen = FHost.TestHooks().RunFolderDialog(folder);
     } else {
         SelOutDir->InitialFolder = folder;
         chosen = SelOutDir->Execute();
@@ -303,9 +332,9 @@ void TPublishPage::MtOutFolderClick(TObject*) {
 }
 
 bool TPublishPage::OpenFolderInFileManager(const std::string& folder) {
-    FWindow.Hooks.ShellRequests.push_back(folder);
+    FHost.TestHooks().ShellRequests.push_back(folder);
     // The folder goes to the file manager as one argument; nothing reads it as a command line.
-    return FWindow.Hooks.OpenFolder ? FWindow.Hooks.OpenFolder(folder) : OpenInExplorer(folder);
+    return FHost.TestHooks().OpenFolder ? FHost.TestHooks().OpenFolder(folder) : OpenInExplorer(folder);
 }
 
 void TPublishPage::MnOpenOutDirClick(TObject*) { OpenFolderInFileManager(EdOutFolder->Text()); }
@@ -322,7 +351,7 @@ void TPublishPage::BtCheckWWWClick(TObject*) {
     // disk may read none of the files beside it.
     const std::string address =
         TLocalServer::Instance().FolderFileAddress(folder, page).toString(QUrl::FullyEncoded).toStdString();
-    FWindow.Hooks.ShellRequests.push_back(address);
+    FHost.TestHooks().ShellRequests.push_back(address);
     // A browser that cannot come (run as root, none installed) would fail unseen: say why.
     const TBrowserOpen opened = OpenInBrowser(address);
     if (opened != TBrowserOpen::Opened) ShowMessageText(&FWindow, -1, BrowserOpenProblem(opened, address));

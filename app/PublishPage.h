@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PageFaces.h"
 #include "app/core/FlashParams.h"
 #include "platform/vcl/Controls.h"
 
@@ -20,28 +21,30 @@ class TMacCheck;
 class TMacIcon;
 class TNeoASPack;
 class TNeoPBase;
-class TNeoTov;
+class IPageHost;
+class TForm;
 class TPanel;
-class TPhotoPage;
 class TTovPublish;
 class TTovSettings;
 class TWebView;
 
-class TPublishPage {
+class TPublishPage : public IMovieMaker {
 public:
-    // The controls go on page, owned by window; photos: the pictures page, whose project list the
-    // movie is made from and whose pre-read waits while it is made.
-    TPublishPage(TNeoTov& window, TPanel& page, TPhotoPage& photos);
+    // The controls go on page, owned by the host's form; photos: the pictures page, whose project
+    // list the movie is made from and whose pre-read waits while it is made.
+    TPublishPage(IPageHost& host, TPanel& page, IProjectPictures& photos);
     ~TPublishPage();
     void Build();
     // The builder with its resource folder, sounds, class pack and progress reports.
     void SetUpBuilder();
     // The values of the theme page's controls that a build reads.
     std::function<TMovieFormValues()> FormValues;
+    // The theme page's "save as a theme" for the movie just made.
+    TNotifyEvent SaveAsTheme;
 
     void BtFlashClick(TObject* Sender);
     bool CheckOutputName();
-    void SetFlashParams(TFlashFrame& frame);
+    void SetFlashParams(TFlashFrame& frame) override;
     bool ResizeProjectPictures();
     bool BuildMovie();
     void ShowMovieBrowser(bool on);
@@ -61,25 +64,31 @@ public:
     void SetForceResize(bool on);
     void FocusMakeButton();
 
-    TFlashFrame& FlashFrame1() { return *FFlashFrame1; }
+    TFlashFrame& FlashFrame1() override { return *FFlashFrame1; }
     // The output folder's chooser.
     std::unique_ptr<TSelectFolder> SelOutDir;
     TTovPublish* PublishForm() const { return FTovPublish; }
     // The movie's browser view.
-    TWebView* MovieBrowser() const { return WWWFlash; }
+    TWebView* MovieBrowser() const override { return WWWFlash; }
     TWebView& EnsureMovieBrowser();
     TNeoPBase* MoviePreview() const { return NeoPBase1; }
     // The browser view has drawn the movie of the last build.
     bool MovieStarted() const { return FMovieStarted; }
 
 private:
+    // The page's rows of the window's menus.
+    void AddCommands();
+    // A test movie of the builder, played in the movie browser.
+    void PlayTestMovie(const std::string& fileName);
     void ReportPublishFailure();
     bool OpenFolderInFileManager(const std::string& folder);
 
-    TNeoTov& FWindow;
+    IPageHost& FHost;
+    // The window the page's controls belong to.
+    TForm& FWindow;
     TPanel& FPage;
     TTovSettings& FSettings;
-    TPhotoPage& FPhotos;
+    IProjectPictures& FPhotos;
     std::vector<std::unique_ptr<TBitmap>> FIcons;
     std::unique_ptr<TFlashFrame> FFlashFrame1;
     std::unique_ptr<TNeoASPack> FASPack;

@@ -9,10 +9,13 @@
 #include <filesystem>
 
 #include "app/MyDebug.h"
-#include "app/NeoTov.h"
+#include "app/NeoTovHooks.h"
 #include "app/PListThumbs.h"
-#include "app/PublishPage.h"
+#include "app/PageFaces.h"
+#include "app/PageHost.h"
+#include "app/TovForms.h"
 #include "app/TovTheme.h"
+#include "app/core/TovSettings.h"
 #include "base/core/FileOps.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
@@ -29,6 +32,10 @@
 #include "imaging/core/Resample.h"
 #include "picturelist/qt/MyPList.h"
 #include "pictureview/qt/NeoPBase.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 #include "platform/web/WebView.h"
 
 namespace fs = std::filesystem;
@@ -140,12 +147,12 @@ void TThemePage::PreviewProjectTheme() {
 
 void TThemePage::NavigateThemeBrowser(const std::string& path) {
     FThemeAddress = path;
-    if (FWindow.Hooks.ThemeBrowser) {
-        FWindow.Hooks.ThemeBrowser(path);
+    if (FHost.TestHooks().ThemeBrowser) {
+        FHost.TestHooks().ThemeBrowser(path);
         return;
     }
     // Out of sight too, silent: the preview is on screen as soon as the page is shown.
-    if (FWindow.CurrentPage() != pgTheme) WWWTheme->SetMuted(true);
+    if (FHost.CurrentPage() != pgTheme) WWWTheme->SetMuted(true);
     // The theme's snapshot stands in until its movie has drawn, when no earlier preview is shown.
     const std::string poster = WithExtension(path, ".jpg");
     WWWTheme->MoviePoster = IsFile(poster) ? poster : std::string();
@@ -179,7 +186,7 @@ void TThemePage::BuildThemeBrowser() {
 }
 
 void TThemePage::EnsureThemeBrowser() {
-    if (FWindow.Hooks.ThemeBrowser || FThemeAddress.empty()) return;
+    if (FHost.TestHooks().ThemeBrowser || FThemeAddress.empty()) return;
     // The preview starts again in sight, under the theme's snapshot.
     const QPixmap poster(QString::fromStdString(WithExtension(FThemeAddress, ".jpg")));
     if (!poster.isNull() && FPreviewCover->width() > 0 && FPreviewCover->height() > 0) {
@@ -206,7 +213,7 @@ void TThemePage::ThemeLSPictSelect(const std::string& folder, const std::string&
     ShowProjectSettings();
     std::string base, ext;
     SplitFileName(file, base, ext);
-    FWindow.SetStatusText(1, -1, FSettings.Project.Description.empty() ? base : FSettings.Project.Description);
+    FHost.SetStatusText(1, -1, FSettings.Project.Description.empty() ? base : FSettings.Project.Description);
     FSettings.Tov.ThemeFile = file;
     FSettings.Project.PrjThemeFile = file;
 }
@@ -240,8 +247,7 @@ void TThemePage::MnMakeTemplateClick(TObject*) {
     if (!FTovTheme) {
         // Made on first use: its browser view is costly to start.
         FTovTheme = new TTovTheme(&FWindow);
-        FWindow.ApplySkinTo(FTovTheme);
-        FWindow.ApplyFormLanguage(FTovTheme);
+        FHost.PrepareForm(*FTovTheme);
     }
     TThemeSource source;
     source.Settings = &FSettings;
@@ -258,13 +264,13 @@ void TThemePage::MnMakeTemplateClick(TObject*) {
     for (const auto& p : list.Doc().Table.Picts) source.ThemeList.push_back(list.GetPictPath(p.get()));
     source.SetFlashParams = [this](TFlashFrame& f) { FPublish.SetFlashParams(f); };
     source.AddThemeToList = [this](const std::string& snapshot) { AddThemeToList(snapshot); };
-    source.ShowThemePage = [this] { FWindow.SetPage(pgTheme); };
+    source.ShowThemePage = [this] { FHost.SetPage(pgTheme); };
     source.Ask = [this](const std::string& text) { return ConfirmMessage(&FWindow, -1, text); };
     source.Say = [this](const std::string& text) { ShowMessageText(&FWindow, -1, text); };
-    source.OpenHelp = [this](const std::string& path) { FWindow.ShellOpenFile(path); };
+    source.OpenHelp = [this](const std::string& path) { FHost.ShellOpenFile(path); };
     ForceFolder(source.UserThemeDir);
     FTovTheme->PrepareTheme(source);
-    FWindow.RunModal(*FTovTheme);
+    FHost.RunModal(*FTovTheme);
 }
 
 void TThemePage::BtSaveSWFAsThemeClick(TObject*) {
@@ -275,7 +281,7 @@ void TThemePage::BtSaveSWFAsThemeClick(TObject*) {
     const std::unique_ptr<TDibBitmap> fitted =
         browser ? SnapshotPanel(*browser, FSettings.Tov.ThemeImgWd, FSettings.Tov.ThemeImgHt) : nullptr;
     if (!fitted) return;
-    if (TMyDebug* debug = FWindow.DebugWindow()) debug->MyPBase1->AssignBitmap(fitted.get());
+    if (TMyDebug* debug = FForms.DebugWindow()) debug->MyPBase1->AssignBitmap(fitted.get());
     TrySaveBitmapJpeg(WithExtension(movie, ".jpg"), fitted.get(), FSettings.Tov.ThemeQuality);
 }
 
@@ -336,8 +342,8 @@ void TThemePage::MnDeleteTemplateClick(TObject*) {
 void TThemePage::MnUserThemeDirClick(TObject*) {
     const std::string start = FSettings.Form.UserThemeDir;
     std::string chosen;
-    if (FWindow.Hooks.ChooseUserThemeFolder) {
-        chosen = FWindow.Hooks.ChooseUserThemeFolder(start);
+    if (FHost.TestHooks().ChooseUserThemeFolder) {
+        chosen = FHost.TestHooks().ChooseUserThemeFolder(start);
     } else {
         TSelectFolder SelUserTheme;
         SelUserTheme.InitialFolder = start;

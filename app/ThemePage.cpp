@@ -5,14 +5,17 @@
 #include <functional>
 
 #include "app/DialogControls.h"
-#include "app/NeoTov.h"
 #include "app/PListThumbs.h"
+#include "app/PageHost.h"
 #include "app/SizeComboBox.h"
 #include "app/ToolIcons.h"
+#include "app/TovForms.h"
 #include "app/TovPref.h"
 #include "app/TovSetFont.h"
+#include "app/TovSmallForms.h"
 #include "app/TovTheme.h"
 #include "app/core/FlashParams.h"
+#include "app/core/TovSettings.h"
 #include "base/core/Format.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
@@ -28,6 +31,10 @@
 #include "gallery/FlashFrame.h"
 #include "imaging/core/Colors.h"
 #include "picturelist/qt/MyPList.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 #include "platform/web/WebView.h"
 
 namespace {
@@ -82,23 +89,50 @@ std::vector<std::string> ColRowItems() {
 
 }  // namespace
 
-TThemePage::TThemePage(TNeoTov& window, TPanel& page, TPListThumbs& project, TPublishPage& publish)
-    : FWindow(window), FPage(page), FSettings(window.Settings()), FProject(project), FPublish(publish) {}
+TThemePage::TThemePage(IPageHost& host, TTovForms& forms, TPanel& page, TPListThumbs& project, IMovieMaker& publish)
+    : FHost(host),
+      FForms(forms),
+      FWindow(host.Form()),
+      FPage(page),
+      FSettings(host.Settings()),
+      FProject(project),
+      FPublish(publish) {}
 
 TThemePage::~TThemePage() = default;
 
+void TThemePage::AddCommands() {
+    FHost.AddCommand("MnFile", "N3", "MnMakeTemplate", "ユーザひな形を登録", "", [this](TObject* s) { MnMakeTemplateClick(s); });
+    FHost.AddCommand("MnFile", "N3", "MnDeleteTemplate", "ユーザひな形を削除", "",
+                     [this](TObject* s) { MnDeleteTemplateClick(s); });
+    FHost.AddCommand("MnAdvanced", "MnComSetByPrj", "MnUserThemeDir", "ユーザひな型の保存場所を指定する", "",
+                     [this](TObject* s) { MnUserThemeDirClick(s); });
+    FHost.AddCommand("MnTester", "PhotoLSVert", "Viewer1", "ブランク頁を表示", "", [this](TObject*) { ShowBlankPage(); });
+    FHost.AddCommand("MnTester", "MnOpenPrjPref", "BtSaveSWFAsTheme", "テーマとしてSWFを保存", "",
+                     [this](TObject* s) { BtSaveSWFAsThemeClick(s); });
+}
+
 void TThemePage::Build() {
+    AddCommands();
     TPanel* page = &FPage;
     PnlTheme1 = PlaceControl<TPanel>(&FWindow, page, "PnlTheme1");
     PnlTheme1->SetAlign(alTop);
     PnlTheme1->SetHeight(300);
     PnlTheme1->SetBevelOuter(bvNone);
     FThemeThumbs = std::make_unique<TPListThumbs>(&FWindow, "ThemeLS", FSettings.Folders.DataFolder, "_@@themeLS",
-                                                  FWindow.Skins(), UILanguage());
+                                                  FHost.Skins(), UILanguage());
     FThemeThumbs->Place(PnlTheme1, &FWindow);
     TMyPList& list = FThemeThumbs->List();
-    // Drags show their badge (the pictures page's handlers) and are never dropped.
+    // Drags show their badge and are never dropped.
     list.DisableDrag = false;
+    list.OnNeoDragStart = [this](TObject*, const TDibBitmap& bmp, TPoint) {
+        if (TDragForm* drag = FForms.DragWindow()) drag->DragStart(&bmp);
+    };
+    list.OnNeoDragMove = [this](TObject*, TPoint at) {
+        if (TDragForm* drag = FForms.DragWindow()) drag->DragMove(at, false, TRect{});
+    };
+    list.OnNeoDragEnd = [this](TObject*, TPoint, const std::vector<std::string>&, bool&) {
+        if (TDragForm* drag = FForms.DragWindow()) drag->DragEnd();
+    };
     // A click opens the theme.
     list.PicknSelect = true;
     list.EnableSubFolderImage = false;
@@ -395,12 +429,12 @@ void TThemePage::DLColorStageMouseUp(TObject* Sender) {
         auto* icon = dynamic_cast<TComponent*>(Sender);
         if (!icon || icon->Tag < 0 || icon->Tag > 3) return;
         TColor colour = swatches[icon->Tag]->Brush().Color();
-        if (!FWindow.PickColourFromPicture(colour)) return;
+        if (!FForms.PickColourFromPicture(colour)) return;
         shape = swatches[icon->Tag];
         shape->Brush().SetColor(colour);
         shape->Invalidate();
     } else {
-        TColorPickerDialog& picker = FWindow.ColorPicker();
+        TColorPickerDialog& picker = FForms.ColorPicker();
         picker.SetLanguage(static_cast<uint8_t>(FSettings.Tov.Language));
         if (!picker.ExecuteForShape(shape)) return;
     }
@@ -431,12 +465,12 @@ void TThemePage::ShowTitleColour() {
 }
 
 void TThemePage::BtFontClick(TObject*) {
-    if (!FWindow.SetFontForm()) return;
+    if (!FForms.SetFontForm()) return;
     TIniProject& p = FSettings.Project;
-    FWindow.SetFontForm()->SetFromFontText(p.TitleFontAttr, p.ColorStage);
-    FWindow.RunModal(*FWindow.SetFontForm());
-    if (!FWindow.SetFontForm()->Confirmed) return;
-    p.TitleFontAttr = FWindow.SetFontForm()->SampleFontText();
+    FForms.SetFontForm()->SetFromFontText(p.TitleFontAttr, p.ColorStage);
+    FHost.RunModal(*FForms.SetFontForm());
+    if (!FForms.SetFontForm()->Confirmed) return;
+    p.TitleFontAttr = FForms.SetFontForm()->SampleFontText();
     ShowProjectSettings();
 }
 
@@ -454,14 +488,14 @@ void TThemePage::BtStdPrjSettingClick(TObject*) {
     ShowProjectSettings();
 }
 
-void TThemePage::LbHelpClick(TObject*) { FWindow.ShellOpenFile(FSettings.Folders.HelpFolder + "jump/goautocrop.html"); }
+void TThemePage::LbHelpClick(TObject*) { FHost.ShellOpenFile(FSettings.Folders.HelpFolder + "jump/goautocrop.html"); }
 
-void TThemePage::BtFlashPrefClick(TObject*) { FWindow.OpenPreferences(true); }
+void TThemePage::BtFlashPrefClick(TObject*) { FHost.OpenPreferences(true); }
 
 void TThemePage::BtMusicPrefClick(TObject*) {
-    TTovPref& preferences = *FWindow.Preferences();
+    TTovPref& preferences = *FForms.Preferences();
     preferences.ShowOnMusicTab();
-    FWindow.RunModal(preferences);
+    FHost.RunModal(preferences);
 }
 
 bool TThemePage::ValidateSizes() {

@@ -24,10 +24,12 @@ class TMWinTab;
 class TMyPanel;
 class TQuickPanel;
 class TNeoASPack;
-class TNeoTov;
+class IPageHost;
+class TForm;
+class TTovForms;
 class TPanel;
 class TPListThumbs;
-class TPublishPage;
+class IMovieMaker;
 class TRadioGroup;
 class TSizeComboBox;
 class TTovSettings;
@@ -38,10 +40,10 @@ struct TMovieFormValues;
 
 class TThemePage {
 public:
-    // The controls go on page, owned by window. project: the pictures page's project list, which
+    // The controls go on page, owned by the host's form. project: the pictures page's project list, which
     // the movie values and the user themes are made from; publish: the movie page, whose builder
     // and movie browser a made movie is stored as a theme from.
-    TThemePage(TNeoTov& window, TPanel& page, TPListThumbs& project, TPublishPage& publish);
+    TThemePage(IPageHost& host, TTovForms& forms, TPanel& page, TPListThumbs& project, IMovieMaker& publish);
     ~TThemePage();
     void Build();
 
@@ -121,6 +123,8 @@ public:
     bool ThemeLSDeleteFile(const std::string& path);
 
 private:
+    // The page's rows of the window's menus.
+    void AddCommands();
     void BuildControls();
     void BuildThemeSizeSlider();
     void NavigateThemeBrowser(const std::string& path);
@@ -129,11 +133,14 @@ private:
     void StoreColours();
     void PrepareThemeBuilder();
 
-    TNeoTov& FWindow;
+    IPageHost& FHost;
+    TTovForms& FForms;
+    // The window the page's controls and menu rows belong to.
+    TForm& FWindow;
     TPanel& FPage;
     TTovSettings& FSettings;
     TPListThumbs& FProject;
-    TPublishPage& FPublish;
+    IMovieMaker& FPublish;
     std::vector<std::unique_ptr<TBitmap>> FIcons;
     const TBitmap* FPickPicture = nullptr;
     std::unique_ptr<TPListThumbs> FThemeThumbs;

@@ -2,15 +2,20 @@
 #include <algorithm>
 
 #include "app/DialogControls.h"
-#include "app/NeoTov.h"
 #include "app/PListThumbs.h"
+#include "app/PageHost.h"
 #include "app/SizeSliders.h"
 #include "app/ThemePage.h"
+#include "app/TovForms.h"
+#include "app/core/TovSettings.h"
 #include "controls/qt/FormControls.h"
 #include "controls/qt/MacBasis.h"
 #include "controls/qt/MacSlider.h"
 #include "controls/qt/MyPanel.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 
 void TThemePage::BuildThemeSizeSlider() {
     PnlThemeSize = PlaceSizeStrip(&FWindow, ThemeTopSub, "PnlThemeSize");

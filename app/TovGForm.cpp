@@ -1,14 +1,22 @@
 #include "app/TovGForm.h"
 
-#include "app/NeoTov.h"
 #include "base/core/RegistryStore.h"
+
+namespace {
+std::function<void(TForm*)>& DialogLanguage() {
+    static std::function<void(TForm*)> apply;
+    return apply;
+}
+}  // namespace
+
+void SetDialogLanguage(std::function<void(TForm* form)> apply) { DialogLanguage() = std::move(apply); }
 
 TTovGForm::~TTovGForm() {
     if (!Name().empty()) WriteFormGeometry(Name(), BoundsRect());
 }
 
 void TTovGForm::FormCreate() {
-    if (TNeoTov* main = MainWindow(); main && static_cast<TForm*>(main) != this) main->ApplyFormLanguage(this);
+    if (DialogLanguage()) DialogLanguage()(this);
     TRect remembered;
     if (ReadFormGeometry(Name(), remembered) && remembered.Width() > 0 && remembered.Height() > 0)
         SetBoundsRect(remembered);

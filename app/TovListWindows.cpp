@@ -2,19 +2,23 @@
 
 #include <filesystem>
 
-#include "app/NeoTov.h"
-#include "app/core/DataFolderGuard.h"
 #include "app/PListThumbs.h"
+#include "app/PageHost.h"
 #include "app/PhotoPage.h"
+#include "app/core/DataFolderGuard.h"
+#include "app/core/TovSettings.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
 #include "base/core/Paths.h"
 #include "base/core/RegistryStore.h"
-#include "picturelist/qt/MyPList.h"
 #include "imaging/core/PictureLoader.h"
 #include "picturelist/core/AlbumFile.h"
 #include "picturelist/core/ThumbBitmap.h"
+#include "picturelist/qt/MyPList.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 
 std::unique_ptr<TDibBitmap> ListCoverThumbnail(const TPicLS& doc, int width, int height) {
     const TPictList& picts = doc.Table.Picts;
@@ -36,9 +40,9 @@ std::unique_ptr<TDibBitmap> ListFileCoverThumbnail(const std::string& listFile, 
     return ListCoverThumbnail(doc, width, height);
 }
 
-TListSetWindow::TListSetWindow(TNeoTov* mainWindow, const std::string& name, const std::string& listName,
-                               const std::string& album, int smallTag, int startTag)
-    : TForm(mainWindow), FMain(mainWindow) {
+TListSetWindow::TListSetWindow(IPageHost& host, TPhotoPage& photos, const std::string& name,
+                               const std::string& listName, const std::string& album, int smallTag, int startTag)
+    : TForm(&host.Form()), FHost(host), FPhotos(photos) {
     SetName(name);
     SetBorderStyle(bsSizeToolWin);
     Constraints().SetMinWidth(200);
@@ -86,8 +90,8 @@ TListSetWindow::TListSetWindow(TNeoTov* mainWindow, const std::string& name, con
     StatusBar1->SetHeight(20);
     StatusBar1->Panels().push_back({"", 50});
 
-    FList = std::make_unique<TPListThumbs>(this, listName, mainWindow->Settings().Folders.DataFolder, album,
-                                           mainWindow->Skins(), UILanguage());
+    FList = std::make_unique<TPListThumbs>(this, listName, host.Settings().Folders.DataFolder, album,
+                                           host.Skins(), UILanguage());
     TMyPList& list = FList->List();
     list.SetThumbSize(160, 160);
     // An entry's picture shows the cover of its list set, read from the set's file (on any thread).
@@ -108,12 +112,11 @@ TListSetWindow::TListSetWindow(TNeoTov* mainWindow, const std::string& name, con
         TMyPictList& data = FList->List().Data();
         if (LiesInsideFolder(path, data.GetAlbumFolder())) data.RemoveListFile(path);
     };
-    FList->Place(this, mainWindow);
+    FList->Place(this, &host.Form());
     FList->SetThumbRatio(startTag);
     list.Workers().OpenMasterList(true);
 
-    mainWindow->ApplyFormLanguage(this);
-    mainWindow->ApplySkinTo(this);
+    host.PrepareForm(*this);
     TRect saved;
     if (ReadFormGeometry(Name(), saved) && saved.Width() > 0 && saved.Height() > 0) SetBoundsRect(saved);
 }
@@ -195,8 +198,8 @@ void TListSetWindow::MnCutClick(TObject*) {
         SelectCurrentEntry();
 }
 
-TTovMaster::TTovMaster(TNeoTov* mainWindow)
-    : TListSetWindow(mainWindow, "TovMaster", "MasterThumb", "_@@shell", 0, 50) {
+TTovMaster::TTovMaster(IPageHost& host, TPhotoPage& photos)
+    : TListSetWindow(host, photos, "TovMaster", "MasterThumb", "_@@shell", 0, 50) {
     FList->List().Workers().OnShowNewList = [this](void*) { MasterThumbShowNewList(); };
     FList->List().OnPictSelect = [this](TObject* s, int id, const std::string& file, const std::string& dir,
                                         PPictInfo&) { MasterThumbPictSelect(s, id, file, dir); };
@@ -213,22 +216,22 @@ TTovMaster::~TTovMaster() {
 }
 
 bool TTovMaster::OpenEntry(const std::string& path) {
-    if (std::filesystem::path(path).stem().string() == kHeadListName) return FMain->OpenHeadList(path);
-    FMain->Photos().OpenListSet(path);
+    if (std::filesystem::path(path).stem().string() == kHeadListName) return OpenHeadList && OpenHeadList(path);
+    FPhotos.OpenListSet(path);
     return true;
 }
 
-IThumbList& TTovMaster::ShownList() { return FMain->Photos().FolderList(); }
+IThumbList& TTovMaster::ShownList() { return FPhotos.FolderList(); }
 
-void TTovMaster::ForgetShownList() { FMain->Photos().FolderList().SetListName(""); }
+void TTovMaster::ForgetShownList() { FPhotos.FolderList().SetListName(""); }
 
 void TTovMaster::MasterThumbShowNewList() {
-    TPListThumbs* folders = dynamic_cast<TPListThumbs*>(&FMain->Photos().FolderList());
+    TPListThumbs* folders = dynamic_cast<TPListThumbs*>(&FPhotos.FolderList());
     if (!folders || !folders->List().Data().BrowseMode) return;
     const int head = FList->List().Data().SelectListEntry(kHeadListName);
     if (head < 0) return;
     SelectEntry(head);
-    FMain->Photos().SelectListFoldersInTree();
+    FPhotos.SelectListFoldersInTree();
 }
 
 void TTovMaster::ClearAlbum() {
@@ -241,13 +244,14 @@ void TTovMaster::ClearAlbum() {
     const std::string album = list.Data().GetAlbumFolder();
     std::error_code ec;
     if (std::filesystem::is_directory(album, ec))
-        DeleteFolderTreeInside(album, 15, FMain->Settings().Folders.DataFolder);
+        DeleteFolderTreeInside(album, 15, FHost.Settings().Folders.DataFolder);
     // Back to the album "_@@shell", its folders made anew.
     list.Data().DiscardAlbum(true);
     list.ShowDocument();
 }
 
-TTovAlbum::TTovAlbum(TNeoTov* mainWindow) : TListSetWindow(mainWindow, "TovAlbum", "MamaThumb", "_@@photoLS", 1, 100) {
+TTovAlbum::TTovAlbum(IPageHost& host, TPhotoPage& photos)
+    : TListSetWindow(host, photos, "TovAlbum", "MamaThumb", "_@@photoLS", 1, 100) {
     SetCaption(UILanguage() == 0 ? "プロジェクト一覧" : "Projects");
     FList->List().ChangeThumbRatio(100, true);
     FList->List().OnPictSelect = [this](TObject* s, int id, const std::string& file, const std::string& dir,
@@ -285,11 +289,11 @@ void TTovAlbum::MasterUpdated(TObject* Sender, int AResEvent, const std::string&
 }
 
 bool TTovAlbum::OpenEntry(const std::string& path) {
-    const bool opened = OnOpenProject ? OnOpenProject(path) : FMain->Photos().OpenProjectList(path);
+    const bool opened = OnOpenProject ? OnOpenProject(path) : FPhotos.OpenProjectList(path);
     if (opened) SetStatus(MessageTextWith(70, std::filesystem::path(path).stem().string()));
     return opened;
 }
 
-IThumbList& TTovAlbum::ShownList() { return FMain->Photos().ProjectList(); }
+IThumbList& TTovAlbum::ShownList() { return FPhotos.ProjectList(); }
 
-void TTovAlbum::ForgetShownList() { FMain->Photos().ProjectList().SetListName(""); }
+void TTovAlbum::ForgetShownList() { FPhotos.ProjectList().SetListName(""); }

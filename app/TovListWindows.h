@@ -12,7 +12,8 @@
 #include "platform/vcl/Menus.h"
 
 class TDibBitmap;
-class TNeoTov;
+class IPageHost;
+class TPhotoPage;
 class TPListThumbs;
 class TMyPictList;
 struct TPicLS;
@@ -28,7 +29,8 @@ class TListSetWindow : public TForm {
 public:
     // name: the form's name; listName: its list control's; album: the album whose list sets it
     // shows; smallTag: the Tag of "小".
-    TListSetWindow(TNeoTov* mainWindow, const std::string& name, const std::string& listName, const std::string& album,
+    // host: the main window, the form's owner; photos: the page whose lists show the entries.
+    TListSetWindow(IPageHost& host, TPhotoPage& photos, const std::string& name, const std::string& listName, const std::string& album,
                    int smallTag, int startTag);
     ~TListSetWindow() override;
     IThumbList& List();
@@ -58,7 +60,8 @@ protected:
     // The select handler's common steps; true when the entry opened.
     bool PictSelect(int id, const std::string& FileName, const std::string& DirName);
 
-    TNeoTov* FMain;
+    IPageHost& FHost;
+    TPhotoPage& FPhotos;
     std::unique_ptr<TPListThumbs> FList;
     TMainMenu* MainMenu1 = nullptr;
     TStatusBar* StatusBar1 = nullptr;
@@ -68,7 +71,9 @@ protected:
 
 class TTovMaster : public TListSetWindow {
 public:
-    explicit TTovMaster(TNeoTov* mainWindow);
+    TTovMaster(IPageHost& host, TPhotoPage& photos);
+    // Opens the folder list's head list (the last run's folders); unset, the entry does not open.
+    std::function<bool(const std::string& path)> OpenHeadList;
     ~TTovMaster() override;
     // Deletes every entry and the album folder inside the data folder, then takes the album "_@@shell".
     void ClearAlbum();
@@ -84,7 +89,7 @@ protected:
 
 class TTovAlbum : public TListSetWindow {
 public:
-    explicit TTovAlbum(TNeoTov* mainWindow);
+    TTovAlbum(IPageHost& host, TPhotoPage& photos);
     // Asks message 73 first.
     void MnCutClick(TObject* Sender) override;
     void MasterUpdated(TObject* Sender, int AResEvent, const std::string& AAlbumPath, TPickedKeyData& picker) override;

@@ -19,6 +19,7 @@
 #include "app/ThemePage.h"
 #include "app/TovProgram.h"
 #include "app/TovTheme.h"
+#include "app/core/TovSettings.h"
 #include "base/core/MessageBoxes.h"
 #include "picturelist/qt/MyPList.h"
 #include "platform/vcl/Forms.h"

@@ -33,7 +33,6 @@ set(TOVAREL_UNITY_APART
     MyLib/picturelist/tests/PictDocumentTest.cpp
     MyLib/picturelist/tests/PictSortTest.cpp
     MyLib/picturelist/tests/ThumbSheetTest.cpp
-    MyLib/pictureview/qt/MacPictLines.cpp
     MyLib/pictureview/qt/NeoPBase.cpp
     gallery/GalleryControls.cpp
     gallery/GalleryStage.cpp

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/NeoTov.h"
+#include "app/NeoTovTexts.h"
 #include "app/PListThumbs.h"
 #include "app/PhotoPage.h"
 #include "app/PublishPage.h"
@@ -32,6 +33,8 @@
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
 #include "picturelist/qt/MyPList.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/tests/xvfb/RealX.h"
 
 namespace apptest {

@@ -18,7 +18,7 @@
 #include "imaging/core/SkinSlice.h"
 #include "imaging/qt/CanvasPaint.h"
 #include "pictinfo/core/ExifReader.h"
-#include "pictureview/core/PointEffects.h"
+#include "imaging/core/PointEffects.h"
 #include "pictureview/qt/NeoAlpha.h"
 #include "pictureview/core/ScanFill.h"
 #include "platform/vcl/DibImage.h"

@@ -58,7 +58,7 @@ std::string CameraFolder(const std::string& name) {
 // Opens the project's picture with a double click and runs drive while the editor is up.
 void InEditor(TNeoTov& w, const std::string& path, const std::function<void(TCamView&)>& drive) {
     TMyPList& project = dynamic_cast<TPListThumbs&>(w.Photos().ProjectList()).List();
-    TCamView* editor = w.CamView();
+    TCamView* editor = w.Forms().CamView();
     ASSERT_NE(editor, nullptr);
     bool driven = false;
     QTimer::singleShot(0, [&] {
@@ -128,7 +128,7 @@ TEST(CameraPictures, ADngAndTwoCameraJpegsGoFromTheFolderIntoTheMovieWithTheirTe
     // The viewer from the page's open icon, stepping with the arrow key.
     folderList.SetCurrent(IndexOfPath(folderList, dng), false);
     run.Click("MtOpen");
-    TTovShowPict& viewer = *w.Viewer();
+    TTovShowPict& viewer = *w.Forms().Viewer();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
     EXPECT_EQ(viewer.FileName(), dng);
     QTest::keyClick(&viewer, Qt::Key_Right);
@@ -164,7 +164,7 @@ TEST(CameraPictures, ADngAndTwoCameraJpegsGoFromTheFolderIntoTheMovieWithTheirTe
     ASSERT_NE(made, nullptr);
     UPictInfo record = NewPictInfo();
     record->Exif.Kind = pkRaw;
-    std::unique_ptr<TDibBitmap> decoded = w.RawDecoders().PictureLoader()(dng, kRawLoadFlag, record.get(), "");
+    std::unique_ptr<TDibBitmap> decoded = w.Forms().RawDecoders().PictureLoader()(dng, kRawLoadFlag, record.get(), "");
     ASSERT_NE(decoded, nullptr);
     std::unique_ptr<TDibBitmap> sized = ResizeBitmapBilinear(decoded.get(), made->Width(), made->Height());
     ASSERT_NE(sized, nullptr);
@@ -183,7 +183,7 @@ TEST(CameraPictures, TheViewerInBothLanguages) {
         TMyPList& folderList = dynamic_cast<TPListThumbs&>(w.Photos().FolderList()).List();
         folderList.SetCurrent(IndexOfPath(folderList, folder + "/c_field.jpg"), false);
         run.Click("MtOpen");
-        TTovShowPict& viewer = *w.Viewer();
+        TTovShowPict& viewer = *w.Forms().Viewer();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
         EXPECT_EQ(viewer.MtPicNext->Hint(), language == 0 ? "次の画像" : "Next picture");
         QTest::mouseMove(viewer.MtPicPrev->Widget(), viewer.MtPicPrev->Widget()->rect().center());

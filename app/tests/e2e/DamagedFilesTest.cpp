@@ -48,7 +48,7 @@ TEST(DamagedFiles, ADamagedProjectListIsNotOpenedAndTheQuitKeepsTheProjectsFiles
         run.Click("BtAddAll");
         ASSERT_EQ(w.Photos().ProjectList().Count(), 3);
         project = w.Photos().ProjectList().ListName();
-        albums = w.AlbumWindow()->Thumbs().List().Data().GetAlbumFolder();
+        albums = w.Forms().AlbumWindow()->Thumbs().List().Data().GetAlbumFolder();
         run.Keys(Qt::Key_Q, Qt::ControlModifier);
         EXPECT_TRUE(WaitUntil([&] { return !w.isVisible(); }, 30000));
     }

@@ -100,7 +100,7 @@ TEST(DeveloperMenu, TheProjectListTurnsAndUnsortsAndTheFolderListIsReadAgain) {
     // The master list starts afresh after a question that says what goes; then the folder list is
     // read again, and a picture put into the folder behind the list's back shows.
     fs::copy_file(pictures + "/pic000.jpg", pictures + "/later.jpg", fs::copy_options::overwrite_existing);
-    const std::string masterAlbum = w.MasterWindow()->Thumbs().List().Data().GetAlbumFolder();
+    const std::string masterAlbum = w.Forms().MasterWindow()->Thumbs().List().Data().GetAlbumFolder();
     ASSERT_TRUE(fs::is_directory(masterAlbum));
     const std::string stray = masterAlbum + "stray.jpe";
     std::ofstream(stray) << "x";
@@ -132,7 +132,7 @@ TEST(DeveloperMenu, TheRegenerationToolShowsTheSelectedMovieInTheFileManager) {
     };
     const size_t shellBefore = w.Hooks.ShellRequests.size();
     Entry(w, "MnDebug")->Click();
-    TMyDebug* tool = w.DebugWindow();
+    TMyDebug* tool = w.Forms().DebugWindow();
     ASSERT_NE(tool, nullptr);
     ASSERT_GT(tool->LogLS1->Items().Count(), 0);
     // Nothing selected: nothing shown.

@@ -46,7 +46,7 @@ std::vector<std::string> ListFilesOf(const std::string& album, const std::string
 
 int MasterEntriesOf(TNeoTov& w, const std::string& folder) {
     int n = 0;
-    for (const auto& p : w.MasterWindow()->Thumbs().List().Doc().Table.Picts) n += p->EditText == folder;
+    for (const auto& p : w.Forms().MasterWindow()->Thumbs().List().Doc().Table.Picts) n += p->EditText == folder;
     return n;
 }
 

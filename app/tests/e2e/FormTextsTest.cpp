@@ -151,7 +151,7 @@ TEST(FormTexts, EveryFormInBothLanguagesShowsItsTextsWholeInsideTheirControlsAnd
             d.BtOKClick();
         };
         w.ProjectCommands().MnSavePrjAsClick();
-        ASSERT_FALSE(w.AlbumWindow()->Thumbs().List().Doc().Groups.empty());
+        ASSERT_FALSE(w.Forms().AlbumWindow()->Thumbs().List().Doc().Groups.empty());
         const std::string tag = english ? "en" : "jp";
         std::vector<TProblem> problems;
         // By name: a modal form is gone after its walk, and a later form may take its address.
@@ -198,18 +198,17 @@ TEST(FormTexts, EveryFormInBothLanguagesShowsItsTextsWholeInsideTheirControlsAnd
             walk(form, form.Name());
         };
         w.OpenPreferences(true);
-        w.MnTestEnvironmentClick(nullptr);
-        w.MnAboutClick(nullptr);
-        w.MnCheckNewVersionClick(nullptr);
+        w.MenuRow("MnTestEnvironment")->Click();
+        w.MenuRow("MnAbout")->Click();
+        w.MenuRow("MnCheckNewVersion")->Click();
         w.Themes().MnMakeTemplateClick(nullptr);
         // The question window as it asks.
-        ASSERT_NE(w.QuestionForm(), nullptr);
-        w.QuestionForm()->Ask(&w, 104, "");
-        walk(*w.QuestionForm(), "TovYN");
+        ASSERT_NE(w.Forms().QuestionForm(), nullptr);
+        w.Forms().QuestionForm()->Ask(&w, 104, "");
+        walk(*w.Forms().QuestionForm(), "TovYN");
         // The publishing window as the movie button makes it.
         auto* publish = new TTovPublish(&w);
-        w.ApplyFormLanguage(publish);
-        w.ApplySkinTo(publish);
+        w.PrepareForm(*publish);
         publish->Start(1, &w);
         publish->InitTimer->SetEnabled(false);
         walk(*publish, "TovPublish");
@@ -230,10 +229,10 @@ TEST(FormTexts, EveryFormInBothLanguagesShowsItsTextsWholeInsideTheirControlsAnd
         TObject* swatch = w.FindComponent("DLColorStage");
         WhileModal([&] { w.Themes().DLColorStageMouseUp(swatch); }, lookAtModal("ColorPicker"));
         TColor colour = clWhite;
-        WhileModal([&] { w.PickColourFromPicture(colour); }, lookAtModal("PickColor"));
+        WhileModal([&] { w.Forms().PickColourFromPicture(colour); }, lookAtModal("PickColor"));
         w.Hooks.RunFolderDialog = nullptr;
         WhileModal([&] { w.Publish().MtOutFolderClick(nullptr); }, lookAtModal("SelectFolder"));
-        WhileModal([&] { w.Preferences()->BtAddMusicClick(nullptr); }, lookAtModal("OpenMusic"));
+        WhileModal([&] { w.Forms().Preferences()->BtAddMusicClick(nullptr); }, lookAtModal("OpenMusic"));
         {
             // The program's own message boxes, not the test's recorder.
             TQtMessageBoxes shown(&w);
@@ -245,7 +244,7 @@ TEST(FormTexts, EveryFormInBothLanguagesShowsItsTextsWholeInsideTheirControlsAnd
         TBitmap thumb(120, 90);
         thumb.Canvas().Brush().SetColor(RGB(200, 120, 60));
         thumb.Canvas().FillRect(Rect(0, 0, 120, 90));
-        TDragForm& drag = *w.DragWindow();
+        TDragForm& drag = *w.Forms().DragWindow();
         drag.DragStart(&thumb);
         QWidget* project = w.Photos().ProjectThumbs().Control()->Widget();
         const QPoint topLeft = project->mapToGlobal(QPoint(0, 0));
@@ -255,7 +254,7 @@ TEST(FormTexts, EveryFormInBothLanguagesShowsItsTextsWholeInsideTheirControlsAnd
         drag.DragEnd();
         // The read-ahead window of a sort, and the developer's tool window.
         w.Photos().MnReadClick(nullptr);
-        w.MnDebugClick(nullptr);
+        w.MenuRow("MnDebug")->Click();
         // Every other form the program has made; the music player is a hidden form, never shown.
         for (QWidget* top : QApplication::topLevelWidgets()) {
             auto* form = dynamic_cast<TForm*>(top);

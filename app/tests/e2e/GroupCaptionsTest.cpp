@@ -35,7 +35,7 @@ TEST(GroupCaptions, TheEnglishWindowShowsTheListsGroupsInEnglish) {
     run.Shot().save(QString::fromStdString(ScreenshotFolder() + "/e2e-group-captions-en.png"));
 
     // Saved, the project is an entry of the project list window, grouped under its English caption.
-    TTovAlbum* album = w.AlbumWindow();
+    TTovAlbum* album = w.Forms().AlbumWindow();
     ASSERT_NE(album, nullptr);
     EXPECT_EQ(SortWords().ListNames[0], "Album");
     run.Keys(Qt::Key_O, Qt::ControlModifier);

@@ -47,7 +47,7 @@ TEST(ModalReturn, ThePageButtonsLookEnabledWithTheCurrentPageCheckedAfterAModalW
         const char* what;
         std::function<void()> open;
     } modals[] = {{"preferences", [&] { w.OpenPreferences(true); }},
-                  {"about box", [&] { w.MnAboutClick(nullptr); }}};
+                  {"about box", [&] { w.MenuRow("MnAbout")->Click(); }}};
     for (auto& m : modals) {
         SCOPED_TRACE(m.what);
         // The user is in the main window when the modal one opens.

@@ -48,7 +48,7 @@ TEST(PictureEditor, CropCommentAndLinkGoIntoTheProjectsRecord) {
     TPictInfo* record = project.Doc().Table.Picts.at(0).get();
     const std::string path = project.GetPictPath(record);
 
-    TCamView* editor = w.CamView();
+    TCamView* editor = w.Forms().CamView();
     ASSERT_NE(editor, nullptr);
     bool driven = false;
     std::string statusAfterBand;
@@ -142,7 +142,7 @@ TEST(PictureEditor, JapaneseWindow) {
         TPictInfo* record = project.Doc().Table.Picts.at(0).get();
         record->Comment = "http://www.example.jp/\x17湖の朝\x05霧";
         record->Rotation = 6;
-        TCamView* editor = w.CamView();
+        TCamView* editor = w.Forms().CamView();
         editor->Open(&project, project.GetPictPath(record), record);
         editor->Show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));

@@ -276,14 +276,14 @@ TEST(Program, TheMasterAndProjectListWindows) {
     ASSERT_TRUE(run.started);
     TNeoTov& w = run.window();
     run.Keys(Qt::Key_O, Qt::ControlModifier);
-    TTovAlbum* album = w.AlbumWindow();
+    TTovAlbum* album = w.Forms().AlbumWindow();
     ASSERT_NE(album, nullptr);
     EXPECT_TRUE(WaitUntil([&] { return album->isVisible(); }, 30000));
     EXPECT_EQ(album->Caption(), UILanguage() == 0 ? "プロジェクト一覧" : "Projects");
     EXPECT_NE(album->findChild<QWidget*>("MamaThumb"), nullptr);
     album->Hide();
-    EXPECT_NE(w.MasterWindow()->findChild<QWidget*>("MasterThumb"), nullptr);
-    EXPECT_FALSE(w.MasterWindow()->isVisible());
+    EXPECT_NE(w.Forms().MasterWindow()->findChild<QWidget*>("MasterThumb"), nullptr);
+    EXPECT_FALSE(w.Forms().MasterWindow()->isVisible());
     // The size entries set the list's ratio from their Tags.
     auto* small = dynamic_cast<TMenuItem*>(album->FindComponent("MnSmall"));
     small->Click();
@@ -303,7 +303,7 @@ TEST(Program, DraggingAThumbnailOntoTheProjectListAddsItWithTheDragWindowOverIt)
     const QPoint start = EntryCentre(from, 2);
     ASSERT_NE(start, QPoint(-1, -1));
     QWidget* target = project.Widget();
-    TDragForm* drag = w.DragWindow();
+    TDragForm* drag = w.Forms().DragWindow();
     ASSERT_NE(drag, nullptr);
     DragInList(from, start, target, target->rect().center(), [&] {
         // Over the project list the drag window is opaque and shows its plus: a window of its own
@@ -339,7 +339,7 @@ TEST(Program, TheMasterListOpensTheListSetOfAFolderShownBefore) {
     w.OpenPathList({second});
     ASSERT_TRUE(WaitForListIdle(w.Photos().FolderList()));
     EXPECT_EQ(w.Photos().FolderList().Count(), 2);
-    TTovMaster& master = *w.MasterWindow();
+    TTovMaster& master = *w.Forms().MasterWindow();
     TMyPList& entries = master.Thumbs().List();
     int index = -1;
     for (size_t i = 0; i < entries.Doc().Table.Picts.size(); ++i)

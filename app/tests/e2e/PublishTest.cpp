@@ -310,13 +310,13 @@ TEST_F(TPublishFixture, AProjectSavedUnderANameIsFoundAndOpensAfterARestart) {
         EXPECT_EQ(run.Text("EdOutFolder"), docs + "Trip_May/");
         EXPECT_EQ(w.StatusText(0), MessageTextWith(70, "Trip_May"));
         // The project list window shows it.
-        ASSERT_TRUE(WaitUntil([&] { return w.AlbumWindow()->isVisible(); }, 30000));
-        TMyPList& albumList = w.AlbumWindow()->Thumbs().List();
+        ASSERT_TRUE(WaitUntil([&] { return w.Forms().AlbumWindow()->isVisible(); }, 30000));
+        TMyPList& albumList = w.Forms().AlbumWindow()->Thumbs().List();
         bool listed = false;
         for (const auto& p : albumList.Doc().Table.Picts) listed |= p->FileName == "Trip_May.jpe";
         EXPECT_TRUE(listed);
-        EXPECT_TRUE(ShotOf(*w.AlbumWindow()).save(QString::fromStdString(ScreenshotFolder() + "/tovarel-projects.png")));
-        w.AlbumWindow()->Hide();
+        EXPECT_TRUE(ShotOf(*w.Forms().AlbumWindow()).save(QString::fromStdString(ScreenshotFolder() + "/tovarel-projects.png")));
+        w.Forms().AlbumWindow()->Hide();
 
         // A new project starts unnamed with the default movie.
         dynamic_cast<TMenuItem*>(w.FindComponent("MnNewProj"))->Click();
@@ -334,7 +334,7 @@ TEST_F(TPublishFixture, AProjectSavedUnderANameIsFoundAndOpensAfterARestart) {
     ASSERT_TRUE(run.started);
     TNeoTov& w = run.window();
     dynamic_cast<TMenuItem*>(w.FindComponent("MnOpenPrj"))->Click();
-    TTovAlbum* album = w.AlbumWindow();
+    TTovAlbum* album = w.Forms().AlbumWindow();
     ASSERT_TRUE(WaitUntil([&] { return album->isVisible(); }, 30000));
     TMyPList& albumList = album->Thumbs().List();
     ASSERT_TRUE(WaitUntil([&] { return albumList.Doc().Table.Picts.size() > 0; }, 30000));
@@ -371,7 +371,7 @@ TEST_F(TPublishFixture, AColourPickedFromAPictureAndATitleFontShowInTheNextMovie
     ASSERT_NE(w.Settings().Project.ColorStage, picked);
 
     // The stage colour: the picture is chosen in the open dialog, clicked, and selected.
-    TPickColor& pick = w.ColourFromPicture().Dialog();
+    TPickColor& pick = w.Forms().ColourFromPicture().Dialog();
     pick.RunOpenDialog = [&](TOpenDialog& d) {
         d.FileName = swatch;
         return true;
@@ -394,7 +394,7 @@ TEST_F(TPublishFixture, AColourPickedFromAPictureAndATitleFontShowInTheNextMovie
 
     // The title font: another face and size, confirmed.
     const std::string face = "DejaVu Serif";
-    WhenShown(w.SetFontForm(), [&](QWidget& dialog) {
+    WhenShown(w.Forms().SetFontForm(), [&](QWidget& dialog) {
         auto* names = dialog.findChild<QComboBox*>("FontNameBox1");
         ASSERT_NE(names, nullptr);
         const int i = names->findText(QString::fromStdString(face));

@@ -94,7 +94,7 @@ TEST(ThemeDialogs, TheFontDialogClosedWithOkKeepsTheTitleFontByteForByte) {
         EXPECT_EQ(IniValue(pref, "TitleFontAttr"), font);
     }
     // No name of the list carries a foundry's tag.
-    for (const std::string& name : w.SetFontForm()->FontNameBox1->ListedNames())
+    for (const std::string& name : w.Forms().SetFontForm()->FontNameBox1->ListedNames())
         EXPECT_EQ(name.find(" ["), std::string::npos) << name;
 }
 

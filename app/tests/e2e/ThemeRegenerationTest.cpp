@@ -50,7 +50,7 @@ TEST(ThemeRegeneration, EachThemeUpdatedWritesItsMovieSettingsAndSnapshotIntoThe
     std::ofstream(test + second + ".swf") << "stale";
 
     dynamic_cast<TMenuItem*>(w.FindComponent("MnDebug"))->Click();
-    TMyDebug* tool = w.DebugWindow();
+    TMyDebug* tool = w.Forms().DebugWindow();
     ASSERT_NE(tool, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(tool));
     EXPECT_EQ(tool->LogLS1->Items().ToVector(), listed);

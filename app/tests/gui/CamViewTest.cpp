@@ -53,7 +53,7 @@ protected:
         FFolder = QuarterPictures("quarters", 3);
         W().Photos().AddPathsToProject({FFolder + "/q0.jpg", FFolder + "/q1.jpg", FFolder + "/q2.jpg"});
         ASSERT_EQ(W().Photos().ProjectList().Count(), 3);
-        ASSERT_NE(W().CamView(), nullptr);
+        ASSERT_NE(W().Forms().CamView(), nullptr);
         E().OpenLink = [this](const std::string& url) {
             FOpened.push_back(url);
             return true;
@@ -69,7 +69,7 @@ protected:
         FProgram.reset();
     }
     TNeoTov& W() { return *FProgram->MainWindow(); }
-    TCamView& E() { return *W().CamView(); }
+    TCamView& E() { return *W().Forms().CamView(); }
     TMyPList& Project() { return dynamic_cast<TPListThumbs&>(W().Photos().ProjectList()).List(); }
     TPictInfo* Rec(int i) { return Project().Doc().Table.Picts.at(size_t(i)).get(); }
     std::string PathOf(int i) { return Project().GetPictPath(Rec(i)); }

@@ -48,8 +48,8 @@ protected:
     TPListThumbs& Project() { return dynamic_cast<TPListThumbs&>(W().Photos().ProjectList()); }
     // Opens the folder and waits for its scan and pre-read.
     void OpenAndWait(const std::string& folder) {
-        ASSERT_TRUE(WaitForListIdle(W().MasterWindow()->List()));
-        ASSERT_TRUE(WaitForListIdle(W().AlbumWindow()->List()));
+        ASSERT_TRUE(WaitForListIdle(W().Forms().MasterWindow()->List()));
+        ASSERT_TRUE(WaitForListIdle(W().Forms().AlbumWindow()->List()));
         W().OpenPathList({folder});
         ASSERT_TRUE(WaitForListIdle(W().Photos().FolderList()));
     }
@@ -211,7 +211,7 @@ TEST_F(MainWindowTest, ClearingTheCacheAtExitStaysInsideTheDataFolder) {
 
 TEST_F(MainWindowTest, TheQuestionWindowKnowsTwoQuestionsAndKeepsTheirHideFlag) {
     Start();
-    TTovYN& yn = *W().QuestionForm();
+    TTovYN& yn = *W().Forms().QuestionForm();
     EXPECT_FALSE(yn.Ask(&W(), 7, ""));
     EXPECT_EQ(yn.Slot(), -1);
     ASSERT_TRUE(yn.Ask(&W(), 104, ""));
@@ -257,7 +257,7 @@ TEST_F(MainWindowTest, TheAboutBoxShowsTheProgramIconAndTheColourDialogsHelpOpen
     EXPECT_GT(iconPixels, 400);  // the program's mark fills most of its 48 x 48
 
     W().Hooks.ShellOpen = [](const std::string&) { return true; };
-    TPickColor& dialog = W().ColourFromPicture().Dialog();
+    TPickColor& dialog = W().Forms().ColourFromPicture().Dialog();
     W().Hooks.ShellRequests.clear();
     dialog.MnHelp->Click();
     EXPECT_EQ(W().Hooks.ShellRequests,
@@ -301,7 +301,7 @@ TEST_F(MainWindowTest, TheWindowsPicturesShowWhereTheyBelong) {
     EXPECT_FALSE(W().windowIcon().isNull());
     ASSERT_NE(W().IconScan(), nullptr);
     EXPECT_EQ(W().IconScan()->PixelColor(24, 8), W().TovIcon->PixelColor(24, 8));
-    const QImage idle = W().PreReadWindow()->MacFrame1->Widget()->grab().toImage();
+    const QImage idle = W().Forms().PreReadWindow()->MacFrame1->Widget()->grab().toImage();
     int stage = 0;
     for (int y = 0; y < idle.height(); ++y)
         for (int x = 0; x < idle.width(); ++x) {
@@ -341,7 +341,7 @@ TEST_F(MainWindowTest, TheFolderListIsPreReadAfterItsScanAndTheWindowGoesWhenItE
         EXPECT_NE(p->Exif.Kind, pkJpegUnread) << p->FileName;
         EXPECT_NE(p->ShotDate, 0u) << p->FileName;
     }
-    TTovReadWindow* window = W().PreReadWindow();
+    TTovReadWindow* window = W().Forms().PreReadWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->Visible());
     EXPECT_EQ(window->MacProgress1->PMax(), 6);
@@ -471,7 +471,7 @@ TEST_F(MainWindowTest, DraggingFromTheFolderListOntoTheProjectListAddsAndFromThe
     ASSERT_EQ(W().Photos().ProjectList().Count(), 1);
     EXPECT_EQ(project.Doc().Table.Picts[0]->FileName, "pic001.jpg");
     EXPECT_EQ(W().StatusText(1), GetMessageText(54));
-    EXPECT_FALSE(W().DragWindow()->Visible());
+    EXPECT_FALSE(W().Forms().DragWindow()->Visible());
 
     // The same picture again: already there.
     DragInList(from, EntryCentre(from, 1), project.Widget(), project.Widget()->rect().center());
@@ -496,7 +496,7 @@ TEST_F(MainWindowTest, TheMasterListFollowsTheFolderListsListSetsAndOpensThem) {
     OpenAndWait(a);
     OpenAndWait(b);
     // Leaving a saved its list set; the master list shows an entry for it.
-    TTovMaster& master = *W().MasterWindow();
+    TTovMaster& master = *W().Forms().MasterWindow();
     TMyPList& entries = master.Thumbs().List();
     int entryOfA = -1;
     for (size_t i = 0; i < entries.Doc().Table.Picts.size(); ++i)
@@ -528,7 +528,7 @@ TEST_F(MainWindowTest, DeletingTheOpenProjectInTheProjectWindowEmptiesTheProject
     ASSERT_EQ(W().Photos().ProjectList().Count(), 3);
     W().Photos().ProjectList().SetListName("Trip");
     Project().SaveBeforeMaster();
-    TTovAlbum& album = *W().AlbumWindow();
+    TTovAlbum& album = *W().Forms().AlbumWindow();
     TMyPList& entries = album.Thumbs().List();
     int trip = -1;
     for (size_t i = 0; i < entries.Doc().Table.Picts.size(); ++i)
@@ -599,7 +599,7 @@ TEST_F(MainWindowTest, ClearingTheMasterAlbumDeletesOnlyInsideTheDataFolder) {
     Start();
     OpenAndWait(a);
     OpenAndWait(b);
-    TTovMaster& master = *W().MasterWindow();
+    TTovMaster& master = *W().Forms().MasterWindow();
     const std::string album = master.Thumbs().List().Data().GetAlbumFolder();
     ASSERT_TRUE(fs::is_directory(album));
     ASSERT_EQ(album.rfind(W().Settings().Folders.DataFolder, 0), 0u) << album;

@@ -39,8 +39,8 @@ protected:
         ASSERT_TRUE(FRun->started);
         W().Hooks.ShowInFileManager = [](const std::string&) { return true; };
         W().Hooks.ShellOpen = [](const std::string&) { return true; };
-        ASSERT_TRUE(WaitForListIdle(W().MasterWindow()->List()));
-        ASSERT_TRUE(WaitForListIdle(W().AlbumWindow()->List()));
+        ASSERT_TRUE(WaitForListIdle(W().Forms().MasterWindow()->List()));
+        ASSERT_TRUE(WaitForListIdle(W().Forms().AlbumWindow()->List()));
     }
     void TearDown() override {
         if (FRun) WaitForStartTimer(W());
@@ -294,9 +294,9 @@ TEST_F(PicturesPageTest, TheListsPopUpsShowThePictureAndRevealTheFile) {
     const std::string current = Folders().CurrentPath();
 
     Component<TMenuItem>("MnShowPict")->Click();
-    ASSERT_NE(W().Viewer(), nullptr);
-    EXPECT_EQ(W().Viewer()->FileName(), current);
-    W().Viewer()->Hide();
+    ASSERT_NE(W().Forms().Viewer(), nullptr);
+    EXPECT_EQ(W().Forms().Viewer()->FileName(), current);
+    W().Forms().Viewer()->Hide();
 
     Component<TMenuItem>("MnPopShowThumbFile")->Click();
     ASSERT_FALSE(W().Hooks.ShellRequests.empty());

@@ -61,7 +61,7 @@ protected:
             d.Edit1->SetText(FSaveAsName);
             d.BtOKClick();
         };
-        ASSERT_TRUE(WaitForListIdle(W().AlbumWindow()->List()));
+        ASSERT_TRUE(WaitForListIdle(W().Forms().AlbumWindow()->List()));
     }
     void Quit() {
         WaitForStartTimer(W());
@@ -75,7 +75,7 @@ protected:
         FProgram.reset();
     }
     TNeoTov& W() { return *FProgram->MainWindow(); }
-    TMyPList& Entries() { return W().AlbumWindow()->Thumbs().List(); }
+    TMyPList& Entries() { return W().Forms().AlbumWindow()->Thumbs().List(); }
     // A new project of these pictures, saved under name.
     void MakeProject(const std::vector<std::string>& pictures, const std::string& name) {
         W().ProjectCommands().MnNewProjClick();
@@ -143,7 +143,7 @@ TEST_F(ProjectCoversTest, EachProjectsEntryShowsItsFirstPictureAndCountAfterSave
     MakeProject({pic(3), pic(4), pic(5)}, "Green");
     MakeProject({pic(6)}, "Blue");
     // The status bar names the project saved last, the one being edited.
-    EXPECT_EQ(W().AlbumWindow()->Status(), MessageTextWith(70, "Blue"));
+    EXPECT_EQ(W().Forms().AlbumWindow()->Status(), MessageTextWith(70, "Blue"));
     // The header names the projects in the window's language, whatever language stored the group.
     ASSERT_EQ(UILanguage(), 1);
     ASSERT_FALSE(Entries().Doc().Groups.empty());
@@ -152,7 +152,7 @@ TEST_F(ProjectCoversTest, EachProjectsEntryShowsItsFirstPictureAndCountAfterSave
     EXPECT_EQ(Entries().GroupHeaderText(0), header);
     Entries().Doc().Groups[0].Caption = "プロジェクト一覧";
     EXPECT_EQ(Entries().GroupHeaderText(0), header);
-    TTovAlbum& album = *W().AlbumWindow();
+    TTovAlbum& album = *W().Forms().AlbumWindow();
     album.Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&album));
     Pause(400);
@@ -172,12 +172,12 @@ TEST_F(ProjectCoversTest, EachProjectsEntryShowsItsFirstPictureAndCountAfterSave
     // After a restart every entry still shows its own.
     Quit();
     Start();
-    W().AlbumWindow()->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(W().AlbumWindow()));
+    W().Forms().AlbumWindow()->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(W().Forms().AlbumWindow()));
     ExpectCover("Red", pic(0), 2);
     ExpectCover("Green", pic(3), 3);
     ExpectCover("Blue", pic(6), 2);
-    W().AlbumWindow()->grab().save(QString::fromStdString(ScreenshotFolder() + "/project-covers-restart.png"));
+    W().Forms().AlbumWindow()->grab().save(QString::fromStdString(ScreenshotFolder() + "/project-covers-restart.png"));
 }
 
 TEST_F(ProjectCoversTest, AListsCoverThumbnailIsItsCoverPictureElseItsFirst) {

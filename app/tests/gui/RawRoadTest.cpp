@@ -207,7 +207,7 @@ TEST_F(RawProgram, TheFolderListShowsTheDngsPreviewAndTheEditorItsDecodedPhoto) 
     W().Photos().AddPathsToProject({FDng});
     TPictInfo* record = Record(Project(), FDng);
     ASSERT_NE(record, nullptr);
-    TCamView& editor = *W().CamView();
+    TCamView& editor = *W().Forms().CamView();
     editor.Show();
     editor.Open(&Project(), FDng, record);
     QApplication::processEvents();

@@ -43,7 +43,7 @@ protected:
         ASSERT_EQ(W().Photos().FolderList().Count(), 3);
     }
     void TearDown() override {
-        if (FProgram && W().Viewer()) W().Viewer()->Hide();
+        if (FProgram && W().Forms().Viewer()) W().Forms().Viewer()->Hide();
         FScope.reset();
         FProgram.reset();
     }
@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(ShowPictTest, TheViewerShowsThePictureWithItsBarAndItsArrowsStepThroughTheList) {
-    TTovShowPict& viewer = *W().Viewer();
+    TTovShowPict& viewer = *W().Forms().Viewer();
     EXPECT_EQ(viewer.NeoPBase1->BlackBarType(), cblackHT20);
     EXPECT_EQ(viewer.MtPicNext->Tag, 1);
     EXPECT_EQ(viewer.MtPicPrev->Tag, -1);
@@ -165,7 +165,7 @@ TEST_F(ShowPictTest, TheImagerFillsTheDisplayTextsAndFindsABusyRawDecoderWithout
     EXPECT_EQ(events.back(), "loaded c_field.jpg");
 
     if (!CarriesRawModule()) return;
-    TTovRawDecoders& raw = W().RawDecoders();
+    TTovRawDecoders& raw = W().Forms().RawDecoders();
     imager.RawCompo = raw.MacRaw1.get();
     imager.RawCompoLock = &raw.PictureDecoderLock();
     UPictInfo rawRecord = NewPictInfo();

@@ -66,8 +66,8 @@ protected:
     TMyPList& Project() { return dynamic_cast<TPListThumbs&>(W().Photos().ProjectList()).List(); }
     TMyPList& Folders() { return dynamic_cast<TPListThumbs&>(W().Photos().FolderList()).List(); }
     void OpenAndWait(const std::string& folder) {
-        ASSERT_TRUE(WaitForListIdle(W().MasterWindow()->List()));
-        ASSERT_TRUE(WaitForListIdle(W().AlbumWindow()->List()));
+        ASSERT_TRUE(WaitForListIdle(W().Forms().MasterWindow()->List()));
+        ASSERT_TRUE(WaitForListIdle(W().Forms().AlbumWindow()->List()));
         W().OpenPathList({folder});
         ASSERT_TRUE(WaitForListIdle(W().Photos().FolderList()));
     }
@@ -81,10 +81,10 @@ protected:
         FSaveAsName.clear();
         ASSERT_EQ(W().Photos().ProjectList().ListName(), name);
     }
-    std::string AlbumFolder() { return W().AlbumWindow()->Thumbs().List().Data().GetAlbumFolder(); }
+    std::string AlbumFolder() { return W().Forms().AlbumWindow()->Thumbs().List().Data().GetAlbumFolder(); }
     // Chooses the project's entry in the project list window, as a click does.
     void ChooseInProjectWindow(const std::string& name) {
-        TTovAlbum& album = *W().AlbumWindow();
+        TTovAlbum& album = *W().Forms().AlbumWindow();
         const auto& entries = album.Thumbs().List().Doc().Table.Picts;
         int index = -1;
         for (size_t i = 0; i < entries.size(); ++i)
@@ -258,7 +258,7 @@ TEST_F(StartAndProjectsTest, TheFoldersBrowsedLastComeBackWithWhatTheyHoldNowAnd
     const int chosen = IndexOfPath(Folders(), a + "/pic001.jpg");
     ASSERT_GE(chosen, 0);
     Folders().SetCurrent(chosen, true);
-    const std::string album = W().MasterWindow()->Thumbs().List().Data().GetAlbumFolder();
+    const std::string album = W().Forms().MasterWindow()->Thumbs().List().Data().GetAlbumFolder();
     Quit();
     // The album keeps the head list alone, with its entry in the master list.
     EXPECT_TRUE(fs::exists(album + "TVRL_@@Head.jpe"));
@@ -383,7 +383,7 @@ TEST_F(StartAndProjectsTest, AFolderAskedForDuringTheTreeWalkIsShownAfterItAndTh
     const std::string a = PictureFolder("walk/deep/a", 1), b = PictureFolder("walk/b", 2);
     Start();
     W().Show();
-    ASSERT_TRUE(WaitForListIdle(W().MasterWindow()->List()));
+    ASSERT_TRUE(WaitForListIdle(W().Forms().MasterWindow()->List()));
     // The second request comes while the walk pumps events (a click on a folder in a slow walk).
     bool duringWalk = false;
     QTimer::singleShot(0, qApp, [&] {
@@ -401,7 +401,7 @@ TEST_F(StartAndProjectsTest, AFolderAskedForDuringTheTreeWalkIsShownAfterItAndTh
 TEST_F(StartAndProjectsTest, DroppedFilesOpenEveryFolderWithTheDroppedPictureCurrent) {
     const std::string a = PictureFolder("dropa", 3), b = PictureFolder("dropb", 2), c = PictureFolder("dropc", 1);
     Start();
-    ASSERT_TRUE(WaitForListIdle(W().MasterWindow()->List()));
+    ASSERT_TRUE(WaitForListIdle(W().Forms().MasterWindow()->List()));
     // A file, and a text that is no picture before it.
     std::ofstream(Home() / "notes.txt") << "x";
     W().DropFiles({(Home() / "notes.txt").string(), a + "/pic001.jpg"});
@@ -442,14 +442,14 @@ TEST_F(StartAndProjectsTest, QuittingWithTheProjectWindowOpenEndsTheProgramOnEve
         Start();
         W().Show();
         WaitForStartTimer(W());
-        W().AlbumWindow()->Show();
+        W().Forms().AlbumWindow()->Show();
         W().SetPage(page);
         bool ended = true;
         QTimer watchdog;
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [&] {
             ended = false;
-            W().AlbumWindow()->Hide();
+            W().Forms().AlbumWindow()->Hide();
             QCoreApplication::quit();
         });
         watchdog.start(15000);
@@ -467,7 +467,7 @@ TEST_F(StartAndProjectsTest, TheProjectWindowCountsTheProjectsPicturesOnItsEntry
     Start();
     MakeProject(sixteen, "Sixteen");
     MakeProject(three, "Three");
-    TTovAlbum& album = *W().AlbumWindow();
+    TTovAlbum& album = *W().Forms().AlbumWindow();
     TMyPList& list = album.Thumbs().List();
     auto entry = [&](const std::string& name) -> const TPictInfo* {
         for (const auto& p : list.Doc().Table.Picts)
@@ -503,8 +503,8 @@ TEST_F(StartAndProjectsTest, TheProjectWindowCountsTheProjectsPicturesOnItsEntry
     // And so after the next start, read from the master list.
     Quit();
     Start();
-    ASSERT_TRUE(WaitForListIdle(W().AlbumWindow()->List()));
-    TMyPList& again = W().AlbumWindow()->Thumbs().List();
+    ASSERT_TRUE(WaitForListIdle(W().Forms().AlbumWindow()->List()));
+    TMyPList& again = W().Forms().AlbumWindow()->Thumbs().List();
     for (const auto& p : again.Doc().Table.Picts) {
         if (p->FileName == "Sixteen.jpe") {
             EXPECT_EQ(p->EntryCount, 17);

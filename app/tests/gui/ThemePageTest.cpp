@@ -364,7 +364,7 @@ TEST_F(ThemePageTest, PreferencesOpenOnTheirTabsAndANewQualityForcesResizing) {
         }
     };
     W().Settings().Form.ForceResize = false;
-    W().Preferences()->SelectTab(1);
+    W().Forms().Preferences()->SelectTab(1);
     Find<TMenuItem>("MnSetting")->Click();  // the menu: the tab last shown
     ClickControl("BtFlashPref");
     W().Themes().BtMusicPrefClick(nullptr);
@@ -372,7 +372,7 @@ TEST_F(ThemePageTest, PreferencesOpenOnTheirTabsAndANewQualityForcesResizing) {
     EXPECT_FALSE(W().Settings().Form.ForceResize);
 
     newQuality = 90;
-    W().MnSettingClick(nullptr);
+    W().MenuRow("MnSetting")->Click();
     EXPECT_EQ(W().Settings().Tov.ImageQuality, 90);
     EXPECT_TRUE(W().Settings().Form.ForceResize);
 }
@@ -380,13 +380,13 @@ TEST_F(ThemePageTest, PreferencesOpenOnTheirTabsAndANewQualityForcesResizing) {
 TEST_F(ThemePageTest, MenusOpenTheAboutBoxAndTheUpdateCheck) {
     std::vector<std::string> shown;
     W().Hooks.ShowModalForm = [&](TForm& form) { shown.push_back(form.Name()); };
-    W().MnAboutClick(nullptr);
-    W().MnCheckNewVersionClick(nullptr);
+    W().MenuRow("MnAbout")->Click();
+    W().MenuRow("MnCheckNewVersion")->Click();
     EXPECT_EQ(shown, (std::vector<std::string>{"TovAbout", "TovUpdate"}));
     // No update server: message 90 and nothing fetched.
-    ASSERT_NE(W().UpdateCheck()->Dialog(), nullptr);
-    EXPECT_FALSE(W().UpdateCheck()->Dialog()->Checking());
-    EXPECT_EQ(W().UpdateCheck()->Dialog()->VDLPrompt->Caption(), GetMessageText(90));
+    ASSERT_NE(W().Forms().UpdateCheck()->Dialog(), nullptr);
+    EXPECT_FALSE(W().Forms().UpdateCheck()->Dialog()->Checking());
+    EXPECT_EQ(W().Forms().UpdateCheck()->Dialog()->VDLPrompt->Caption(), GetMessageText(90));
 }
 
 }  // namespace

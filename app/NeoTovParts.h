@@ -1,0 +1,58 @@
+#pragma once
+// The main window's own controls and state, shared by the window's source files only.
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/NeoTov.h"
+#include "app/NeoTovTexts.h"
+#include "imaging/core/BmpScan.h"
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
+
+class TBlackPanel;
+class TMacButton;
+class TMacIcon;
+class TMyActivePage;
+
+// The English texts of the window's standard controls and menus.
+const std::vector<std::string>& TovLanguageList();
+
+struct TNeoTov::TParts {
+    explicit TParts(std::vector<std::string> commandLine);
+    // The window's two lists of English texts, never shown: the language list of the program's
+    // forms and the message table's lines (one line a message, "|" for a line break).
+    const std::vector<std::string>& LangLS = TovLanguageList();
+    const std::vector<std::string> LangMsg;
+    std::vector<std::string> FCommandLine;
+    bool FCreationDone = false, FPainted = false, FShowingFolder = false, FPumping = false;
+    // Set while the start reopens the last project: the folders that came back stay shown.
+    bool FKeepShownFolder = false;
+    int FCurrentPage = 0;
+    std::string FCurrentFolder;
+    // The copy of the program's mark that the about box and the reading windows show.
+    TBmpScan FIconScan;
+    // The folder lock: the tree walk pumps events, so a second request is queued, never locked again.
+    bool FFolderLocked = false;
+    std::optional<std::string> FQueuedFolder;
+    // The picture to make current once the dropped folders are listed.
+    std::string FDroppedFile;
+    // Path lists that wait for the threads or a pumping pass, opened one after another in order.
+    std::deque<std::vector<std::string>> FPendingPaths;
+
+    TMainMenu* MainMenu1 = nullptr;
+    TMenuItem *MnAdvanced = nullptr, *MnTester = nullptr;
+    TBlackPanel* TopPnl = nullptr;
+    TMacButton* FStepButtons[3] = {};
+    TMacIcon* FGapIcons[2] = {};
+    std::vector<std::unique_ptr<TBitmap>> FIcons;
+    TPanel* PnlBase = nullptr;
+    TMyActivePage* Pager1 = nullptr;
+    std::vector<TPanel*> FPages;
+    TStatusBar* Stat1 = nullptr;
+    TTimer *TimerStartProc = nullptr, *TimerCloseProc = nullptr;
+};
