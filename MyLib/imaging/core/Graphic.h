@@ -7,15 +7,10 @@
 #include <vector>
 
 #include "base/core/Errors.h"
+#include "imaging/core/ImageError.h"
 #include "imaging/core/ImagingGeometry.h"
 
 class TDibBitmap;
-
-// Raised by decoders and encoders for data they cannot handle.
-class EImageError : public ETovarelError {
-public:
-    explicit EImageError(const std::string& msg) : ETovarelError(msg) {}
-};
 
 class TGraphic {
 public:

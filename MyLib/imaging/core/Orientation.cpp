@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "imaging/core/BitmapConvert.h"
+#include "imaging/core/BitmapCreate.h"
 #include "imaging/core/ParallelRows.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "base/core/Numbers.h"
-#include "imaging/core/BitmapConvert.h"
+#include "imaging/core/BitmapCreate.h"
 #include "imaging/core/ParallelRows.h"
 #include "imaging/core/ResampleKernels.h"
 
