@@ -29,6 +29,12 @@ public:
     virtual std::unique_ptr<TSWFOffsetMarker> TakeMarker(TSWFOffsetMarker* M) { return nullptr; }
 };
 
+// The source of an Assign as the record type it copies into.
+template <class T>
+const T& ActionAs(const TSWFAction& Source) {
+    return dynamic_cast<const T&>(Source);
+}
+
 class TSWFAction4 : public TSWFAction {
 public:
     int MinVersion() const override { return 4; }

@@ -155,5 +155,8 @@ private:
     std::unique_ptr<QPainter> FOwn;
 };
 
+// The same rectangle in Qt terms.
+inline QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
+
 // The raster operation of a copy mode; Source for the plain copy.
 QPainter::CompositionMode CopyModeToComposition(TCopyMode mode);

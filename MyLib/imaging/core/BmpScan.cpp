@@ -2,9 +2,8 @@
 
 #include <new>
 
-#include "imaging/core/BitmapConvert.h"
+#include "imaging/core/BitmapCreate.h"
 #include "imaging/core/Picture.h"
-#include "imaging/core/PictureLoader.h"
 
 thread_local int LastGifFrameCount = 0;
 
@@ -52,16 +51,6 @@ bool ResizeScan(TBmpScan& scan, int width, int height, int bits) {
     scan.Width = width;
     scan.Height = height;
     return scan.Bitmap != nullptr;
-}
-
-void LoadScanResource(TBmpScan& scan, const std::string& resourceName, const std::string& ext) {
-    try {
-        std::unique_ptr<TDibBitmap> b = LoadResourceBitmap(resourceName, ext);
-        FreeScan(scan);
-        AttachScanOwned(scan, std::move(b));
-    } catch (...) {
-        FreeScan(scan);
-    }
 }
 
 void ScanFromGraphic(const TGraphic* graphic, TBmpScan& scan) {

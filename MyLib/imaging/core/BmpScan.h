@@ -1,8 +1,8 @@
 #pragma once
 // TBmpScan: a bitmap, the table of its row pointers (row 0 at the top), its bounds and a work area.
 // A plain value: copies are views of the same pixels. A scan owns its bitmap only when it made it
-// (CreateScan, ResizeScan, ScanFromPicture, ScanFromGraphic, LoadScanResource, AttachScanOwned);
-// a copy never owns. FreeScan releases what the scan owns and forgets a borrowed bitmap.
+// (CreateScan, ResizeScan, ScanFromPicture, ScanFromGraphic, AttachScanOwned, the loader's
+// LoadScanResource); a copy never owns. FreeScan releases what the scan owns and forgets a borrowed bitmap.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -60,7 +60,6 @@ void AttachScanOwned(TBmpScan& scan, std::unique_ptr<TDibBitmap> bitmap);
 void RefreshScan(TBmpScan& scan);
 void CreateScan(TBmpScan& scan, int width, int height, int bits);
 bool ResizeScan(TBmpScan& scan, int width, int height, int bits);
-void LoadScanResource(TBmpScan& scan, const std::string& resourceName, const std::string& ext);
 void ScanFromPicture(const TPicture* picture, TBmpScan& scan);
 void ScanFromGraphic(const TGraphic* graphic, TBmpScan& scan);
 void DetachScan(TBmpScan& scan);

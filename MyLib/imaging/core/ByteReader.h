@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "imaging/core/Graphic.h"
+#include "imaging/core/ImageError.h"
 
 // Largest picture a decoder accepts (pixels), well above any camera's; larger declared sizes are
 // refused before anything is allocated for them.

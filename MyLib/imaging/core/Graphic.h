@@ -8,14 +8,9 @@
 
 #include "base/core/Errors.h"
 #include "base/core/Geometry.h"
+#include "imaging/core/ImageError.h"
 
 class TDibBitmap;
-
-// Raised by decoders and encoders for data they cannot handle.
-class EImageError : public ETovarelError {
-public:
-    explicit EImageError(const std::string& msg) : ETovarelError(msg) {}
-};
 
 class TGraphic {
 public:

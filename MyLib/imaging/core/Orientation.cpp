@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "base/core/Orientation.h"
-#include "imaging/core/BitmapConvert.h"
+#include "imaging/core/BitmapCreate.h"
 #include "imaging/core/ParallelRows.h"
 
 namespace {

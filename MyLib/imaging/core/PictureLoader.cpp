@@ -7,7 +7,7 @@
 #include <typeinfo>
 
 #include "base/core/FitRects.h"
-#include "imaging/core/BitmapConvert.h"
+#include "imaging/core/BitmapCreate.h"
 #include "imaging/core/BmpCodec.h"
 #include "imaging/core/GifImage.h"
 #include "imaging/core/GraphicKinds.h"
@@ -281,4 +281,14 @@ void StoreInfoThumbnail(const TGraphic* graphic, TPictInfo& info) {
     if (!b) return;
     info.Thumb = BitmapToJpegBlock(b.get(), 90);
     info.ThumbSize = static_cast<uint32_t>(info.Thumb.size());
+}
+
+void LoadScanResource(TBmpScan& scan, const std::string& resourceName, const std::string& ext) {
+    try {
+        std::unique_ptr<TDibBitmap> b = LoadResourceBitmap(resourceName, ext);
+        FreeScan(scan);
+        AttachScanOwned(scan, std::move(b));
+    } catch (...) {
+        FreeScan(scan);
+    }
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "imaging/core/BmpScan.h"
 #include "imaging/core/DibBitmap.h"
 #include "imaging/core/JpegImage.h"
 #include "pictinfo/core/PictInfo.h"
@@ -15,6 +16,8 @@ std::unique_ptr<TDibBitmap> LoadStreamBitmapByExt(const uint8_t* data, size_t si
 // Raises EResNotFound for a missing resource.
 std::unique_ptr<TDibBitmap> LoadResourceBitmap(const std::string& name, const std::string& ext);
 std::unique_ptr<TJPEGImage> LoadResourceJpeg(const std::string& name);
+// The resource loaded into a scan that owns it; an empty scan when it cannot load.
+void LoadScanResource(TBmpScan& scan, const std::string& resourceName, const std::string& ext);
 // The RAW module's outputs; decoding errors are raised, nil for no data or an empty picture.
 std::unique_ptr<TDibBitmap> PpmStreamToBitmap(const uint8_t* data, size_t size);
 std::unique_ptr<TDibBitmap> TiffStreamToBitmap(const uint8_t* data, size_t size);

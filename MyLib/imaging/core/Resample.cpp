@@ -7,7 +7,7 @@
 
 #include "base/core/FitRects.h"
 #include "base/core/Numbers.h"
-#include "imaging/core/BitmapConvert.h"
+#include "imaging/core/BitmapCreate.h"
 #include "imaging/core/ParallelRows.h"
 #include "imaging/core/ResampleKernels.h"
 

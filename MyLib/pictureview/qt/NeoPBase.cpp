@@ -11,6 +11,7 @@
 #include "controls/core/ShadowPainters.h"
 #include "imaging/core/AlphaImage.h"
 #include "imaging/core/BitmapConvert.h"
+#include "imaging/core/PictureLoader.h"
 #include "imaging/core/PixelCompose.h"
 #include "imaging/core/Resample.h"
 #include "imaging/core/SkinSlice.h"
