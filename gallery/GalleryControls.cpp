@@ -27,6 +27,14 @@ int CtrlBarWidth(uint16_t set, bool hasMusic, bool backStyle) {
     return w + 1;
 }
 
+uint16_t FitCtrlBarSet(uint16_t set, bool hasMusic, bool backStyle, int room) {
+    for (int bit : {SVBT_MUSIC, SVBT_POPID, SVBT_LINK, SVBT_OPEN, SVBT_INFO}) {
+        if (CtrlBarWidth(set, hasMusic, backStyle) * MinCtrlBarScale <= room) break;
+        set = static_cast<uint16_t>(set & ~(1u << bit));
+    }
+    return set;
+}
+
 int NumberItemWidth(int n) { return n < 100 ? 21 : n < 1000 ? 22 : 24; }
 
 TFlashShape* TGalleryStage::Rect(int l, int t, int r, int b, uint32_t rgba) {

@@ -2,6 +2,7 @@
 #include "gallery/GalleryStage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/core/Numbers.h"
 #include "gallery/FlashFrame.h"
@@ -121,14 +122,20 @@ void TGalleryStage::AddPhotoBase() {
         AddDebugRect({F.FrImg.Left, F.FrImg.Top, F.FrImg.Right, F.FrImg.Bottom}, MakeSWFRGBA(0, 128, 0, 80));
 }
 
-void TGalleryStage::AddBigButtons() {
-    const int y = (F.FrImg.Top + F.FrImg.Bottom) / 2;
+void TGalleryStage::BigButtonsX(int& prevX, int& nextX) const {
     // At the photo's sides (the movie's edges when the photo reaches them), never over a
     // thumbnail column beside the photo.
     const TGalleryLayout& L = F.Layout;
-    int prevX = F.FrImg.Left - L.OX, nextX = F.FrImg.Right + L.OX - 22;
+    prevX = F.FrImg.Left - L.OX;
+    nextX = F.FrImg.Right + L.OX - 22;
     if (F.SWFStyle == TSWFStyle::CSTHUMB_LEFT) prevX = std::max(prevX, F.FrThumb.Right);
     if (F.SWFStyle == TSWFStyle::CSTHUMB_RIGHT) nextX = std::min(nextX, F.FrThumb.Left - 22);
+}
+
+void TGalleryStage::AddBigButtons() {
+    const int y = (F.FrImg.Top + F.FrImg.Bottom) / 2;
+    int prevX = 0, nextX = 0;
+    BigButtonsX(prevX, nextX);
     TFlashPlaceObject* prev = Place(MakeBigButton(1));
     prev->SetTranslate(prevX, y);
     prev->SetName("BIGPREV");
@@ -150,9 +157,15 @@ void TGalleryStage::AddBigExit() {
 
 void TGalleryStage::AddControllerBar() {
     const TFlashHeader& h = F.FlashHeader;
-    const int width = CtrlBarWidth(h.VCTRLSet, !F.MusicLS.empty(), F.SWFStyle == TSWFStyle::CSTHUMB_BACK);
-    TFlashSprite* bar = BuildCtrlBar(width, h.VCTRLSet, 22);
-    F.PopIdWd = F.FrImg.Right - F.FrImg.Left - width;
+    const bool music = !F.MusicLS.empty(), back = F.SWFStyle == TSWFStyle::CSTHUMB_BACK;
+    // A photo narrower than the bar keeps the bar's main buttons, drawn smaller where they need it.
+    const int room = F.FrImg.Right - F.FrImg.Left;
+    const uint16_t set = FitCtrlBarSet(h.VCTRLSet, music, back, room);
+    const int width = CtrlBarWidth(set, music, back);
+    const double scale = width > room ? static_cast<double>(room) / width : 1.0;
+    const int drawnWd = static_cast<int>(width * scale), drawnHt = static_cast<int>(std::ceil(22 * scale));
+    TFlashSprite* bar = BuildCtrlBar(width, set, 22);
+    F.PopIdWd = room - drawnWd;
     if (F.PopIdWd > 40) {
         TNumberMenu menu = MakeNumberMenu(h.ImgNum, false, F.PopIdWd);
         TFlashPlaceObject* pop = bar->PlaceObject(menu.Sprite, 100);
@@ -163,7 +176,8 @@ void TGalleryStage::AddControllerBar() {
     }
     TFlashPlaceObject* p = Place(bar);
     const bool onImage = h.VCTRLPosType == TVCTRLPOSTYPE::CVCTR_BOTIMG;
-    p->SetTranslate(F.FrImg.Left, onImage ? F.FrImg.Bottom - 22 : F.FrImg.Bottom);
+    p->SetTranslate(F.FrImg.Left, onImage ? F.FrImg.Bottom - drawnHt : F.FrImg.Bottom);
+    if (scale < 1.0) p->SetScale(scale, scale);
     p->SetName("VCTRL");
     SetDropShadow(p);
 }
@@ -196,6 +210,13 @@ void TGalleryStage::AddCredit() {
     TFlashButton* b = MakeTextButton(F.Credit, 12, color, F.MemoFont, w, h);
     if (!F.CreditURL.empty()) b->ReleaseActions().GetUrl(F.CreditURL, "_blank");
     TFlashPlaceObject* p = Place(b);
+    // A movie narrower than the credit draws it smaller, inside the right margin.
+    const int room = F.Layout.Width - 10 - F.Layout.OX;
+    if (w > room && room > 0) {
+        const double scale = static_cast<double>(room) / w;
+        p->SetScale(scale, scale);
+        h = static_cast<int>(std::ceil(h * scale));
+    }
     p->SetTranslate(10, F.Layout.Height - h - 3);
     p->SetName("CREDIT");
     SetDropShadow(p);
@@ -224,7 +245,7 @@ void TGalleryStage::MakeShapeMasks() {
     for (int n = 0; n < 5; ++n) M.ExportAssets("MYMASK" + std::to_string(n), MakeShapeMask(n)->GetCharacterId());
 }
 
-TFlashSprite* TGalleryStage::MakeMemoBox(int& bw, int& bh) {
+TFlashSprite* TGalleryStage::MakeMemoBox(int& bw, int& bh, int& x, int& y) {
     int tw = 0, th = 0;
     int32_t lineTw = 0;
     if (F.MemoFont) {
@@ -236,10 +257,39 @@ TFlashSprite* TGalleryStage::MakeMemoBox(int& bw, int& bh) {
     AddCaptionChars();
     // Six lines, or as many whole lines as a smaller photo holds; no wider than the photo.
     const int photoW = F.FlashHeader.PhotoWd, photoH = F.FlashHeader.PhotoHt;
-    const int lines = th > 0 ? std::clamp((photoH - 8 - 8) / th, 1, 6) : 6;
+    int lines = th > 0 ? std::clamp((photoH - 8 - 8) / th, 1, 6) : 6;
     bw = std::max(std::min(tw + 6, photoW - 8), 20);
-    tw = bw - 6;
     bh = th * lines + 8;
+    // Inside the photo, its bottom 20 pixels above the photo area's bottom, 4 pixels from its right
+    // edge where it is wide enough.
+    const int left = F.FrImg.Left + 7, top = F.FrImg.Top + 7;
+    const int low = std::min(F.FrImg.Bottom - 20, top + photoH);
+    y = std::max(top, low - bh);
+    // Clear of the big buttons at the photo's sides: on a photo too low for the box below them, the
+    // part above or below them when it holds two lines, else the room between them.
+    x = std::max(left, std::min(F.FrImg.Right - bw - 4, left + photoW - bw - 4));
+    if (th > 0 && InSet(F.FlashHeader.ImgCTRLSet, SIM_BIGCTRL)) {
+        const int bandTop = (F.FrImg.Top + F.FrImg.Bottom) / 2, bandBottom = bandTop + 22;
+        int prevX = 0, nextX = 0;
+        BigButtonsX(prevX, nextX);
+        if (y < bandBottom + 1 && y + bh > bandTop - 1) {
+            const int below = low - bandBottom - 1, above = bandTop - 1 - top;
+            const int fit = (std::max(below, above) - 8) / th;
+            if (fit >= std::min(2, lines)) {
+                lines = std::min(fit, lines);
+                bh = th * lines + 8;
+                y = below > above ? low - bh : std::max(top, bandTop - 1 - bh);
+            } else if (x < prevX + 23 || x + bw > nextX - 1) {
+                bw = std::max(std::min(bw, nextX - 1 - (prevX + 23)), 20);
+                x = std::max(prevX + 23, std::min(x, nextX - 1 - bw));
+            }
+        }
+    }
+    // Left of the big exit button at the movie's top right corner.
+    const int exitX = F.Layout.Width - 22, exitY = 20;
+    if (F.SWFStyle == TSWFStyle::CSTHUMB_BACK && y < exitY + 23 && y + bh > exitY - 1 && x + bw > exitX - 1)
+        bw = std::max(exitX - 1 - x, 20);
+    tw = bw - 6;
     TFlashSprite* s = M.AddSprite();
     TFlashShape* box = M.AddRoundRect(0, 0, bw, bh, 4);
     box->SetLinearGradient(MakeSWFRGBA(40, 40, 40, 255), MakeSWFRGBA(40, 40, 240, 64), 90);
@@ -262,13 +312,8 @@ TFlashSprite* TGalleryStage::MakeMemoBox(int& bw, int& bh) {
 }
 
 void TGalleryStage::AddMemoBox() {
-    int bw = 0, bh = 0;
-    TFlashPlaceObject* p = Place(MakeMemoBox(bw, bh));
-    // Inside the photo, 4 pixels from its right edge where it is wide enough.
-    const int left = F.FrImg.Left + 7, top = F.FrImg.Top + 7;
-    const int right = left + F.FlashHeader.PhotoWd, bottom = top + F.FlashHeader.PhotoHt;
-    const int x = std::max(left, std::min(F.FrImg.Right - bw - 4, right - bw - 4));
-    const int y = std::max(top, std::min(F.FrImg.Bottom - bh - 20, bottom - bh));
+    int bw = 0, bh = 0, x = 0, y = 0;
+    TFlashPlaceObject* p = Place(MakeMemoBox(bw, bh, x, y));
     p->SetPosition(x, y);
     p->SetName("MemoImg");
     SetDropShadow(p);

@@ -31,6 +31,8 @@ public:
     void AddThumbnailBand();
     void AddPhotoBase();
     void AddBigButtons();
+    // Left edges of the big previous and next buttons.
+    void BigButtonsX(int& prevX, int& nextX) const;
     void AddBigExit();
     void AddControllerBar();
     void AddTitle();
@@ -40,8 +42,8 @@ public:
     // Transition mask n (0 square, 1 rounded square, 2 circle, 3 diamond, 4 star); the five exported.
     TFlashSprite* MakeShapeMask(int n);
     void MakeShapeMasks();
-    // The EXIF memo box and its size; the hint box.
-    TFlashSprite* MakeMemoBox(int& width, int& height);
+    // The EXIF memo box, its size and its place on the stage; the hint box.
+    TFlashSprite* MakeMemoBox(int& width, int& height, int& x, int& y);
     TFlashSprite* MakeHintBox();
     void AddMemoBox();
     void AddHintBox();
@@ -116,5 +118,10 @@ const std::vector<std::string>& MovieHintTexts();
 void AddDrawnChars(TFlashFont* font, const std::string& text);
 // Width of the controller bar for a button set (music buttons only with a music list).
 int CtrlBarWidth(uint16_t set, bool hasMusic, bool backStyle);
+// Smallest scale at which the controller bar is drawn to fit a narrow photo.
+constexpr double MinCtrlBarScale = 0.8;
+// The button set of a controller bar that has room pixels: the optional buttons (music, thumbnail
+// numbers, link, original, info, in that order) leave while the bar, at MinCtrlBarScale, is wider.
+uint16_t FitCtrlBarSet(uint16_t set, bool hasMusic, bool backStyle, int room);
 // Item width of a number menu of n numbers.
 int NumberItemWidth(int n);

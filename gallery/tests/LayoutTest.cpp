@@ -249,6 +249,34 @@ TEST(GalleryControls, ControllerBarWidths) {
     for (auto& c : cases) EXPECT_EQ(CtrlBarWidth(c.Set, c.Music, c.Back), c.Width) << c.Set;
 }
 
+// A photo narrower than the bar keeps the main buttons: the optional ones leave, in their order,
+// while the bar would have to be drawn below four fifths of its size.
+TEST(GalleryControls, NarrowPhotoDropsOptionalBarButtons) {
+    const auto without = [](std::initializer_list<int> bits) {
+        uint16_t set = 511;
+        for (int b : bits) set = static_cast<uint16_t>(set & ~(1u << b));
+        return set;
+    };
+    struct {
+        int Room;
+        bool Music, Back;
+        uint16_t Set;
+        int Width;
+    } cases[] = {
+        {654, true, false, 511, 218},
+        {218 * 4 / 5 + 1, true, false, 511, 218},
+        {78, true, false, without({SVBT_MUSIC, SVBT_POPID, SVBT_LINK, SVBT_OPEN}), 93},
+        {78, true, true, without({SVBT_MUSIC, SVBT_POPID, SVBT_LINK, SVBT_OPEN, SVBT_INFO}), 93},
+        {100, false, false, without({SVBT_MUSIC, SVBT_POPID, SVBT_LINK}), 113},
+        {20, false, false, without({SVBT_MUSIC, SVBT_POPID, SVBT_LINK, SVBT_OPEN, SVBT_INFO}), 73},
+    };
+    for (auto& c : cases) {
+        const uint16_t set = FitCtrlBarSet(511, c.Music, c.Back, c.Room);
+        EXPECT_EQ(set, c.Set) << c.Room << " " << c.Music << " " << c.Back;
+        EXPECT_EQ(CtrlBarWidth(set, c.Music, c.Back), c.Width) << c.Room;
+    }
+}
+
 TEST(GalleryControls, NumberItemSpacing) {
     for (auto [n, w] : {std::pair{99, 21}, {100, 22}, {999, 22}, {1000, 24}}) EXPECT_EQ(NumberItemWidth(n), w) << n;
 }

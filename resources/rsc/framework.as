@@ -117,6 +117,9 @@ function ShowHint(n, bar, onPageBar, shift) {
             if (HintBox.HintBack != undefined) HintBox.HintBack._width = need + 2;
         }
     }
+    // A stage narrower than the box draws it smaller.
+    HintBox._xscale = HintBox._yscale = 100;
+    if (HintBox._width > FMovieWd) HintBox._xscale = HintBox._yscale = 100 * FMovieWd / HintBox._width;
     var x = _root._xmouse - 5;
     if (shift) x -= HintBox._width - 10;
     var y = onPageBar ? bar._y - bar._height - 3 : bar._y - HintBox._height - 3;
