@@ -209,6 +209,9 @@ private:
     void LayoutPages();
     void FinishCreation();
     void ShutDown();
+    // Stores the window's settings and writes the settings files, once; tell: a failure is told in
+    // a message box as well as on the terminal.
+    void SaveSettings(bool tell);
     void SetListThreadHandlers();
     void BuildMenus();
     void BuildTopBar();
@@ -236,6 +239,10 @@ private:
     bool FCreationDone = false, FPainted = false, FShowingFolder = false, FPumping = false;
     // Set while the start reopens the last project: the folders that came back stay shown.
     bool FKeepShownFolder = false;
+    bool FSettingsSaved = false;
+    // Messages of the start (a file that could not be read), shown once the window is up.
+    std::vector<std::string> FStartMessages;
+    bool FStartMessagesShown = false;
     int FCurrentPage = 0;
     std::string FCurrentFolder;
     TBmpScan FIconScan;

@@ -271,12 +271,31 @@ void TPhotoPage::MacIconCheck1Click(TObject*) {
 
 // The lists' events.
 
+std::string RefusedNamesText(const std::vector<std::string>& paths) {
+    if (paths.empty()) return "";
+    // The line breaks shown as marks: the status bar keeps one line.
+    std::string first;
+    for (char c : paths.front()) {
+        if (c == '\n' || c == '\r') first += "\u23CE";
+        else if (static_cast<unsigned char>(c) < 0x20) first += '?';
+        else first += c;
+    }
+    const std::string more = paths.size() > 1 ? (UILanguage() == 0 ? " ほか " : " and ") + std::to_string(paths.size() - 1) +
+                                                    (UILanguage() == 0 ? " 件" : " more")
+                                              : std::string();
+    if (UILanguage() == 0) return "名前に改行などを含むため一覧に入れられません: " + first + more;
+    return "Not listed, its name holds a line break or a character a list cannot keep: " + first + more;
+}
+
 void TPhotoPage::MacThumbShowNewList() {
     TMyPList& list = FFolderThumbs->List();
     if (list.SortKey() != 0) list.ResortKeepCurrent();
     UpdateAddButtons();
     TMyPictList& data = list.Data();
-    FWindow.SetStatusText(1, -1, data.Doc.Table.Dirs.empty() ? std::string() : data.GetDir(0));
+    std::string status = data.Doc.Table.Dirs.empty() ? std::string() : data.GetDir(0);
+    if (!FRefusedText.empty()) status += (status.empty() ? "" : "  ") + FRefusedText;
+    FRefusedText.clear();
+    FWindow.SetStatusText(1, -1, status);
 }
 
 void TPhotoPage::MacThumbPreSortForCal(bool& sorted) {
