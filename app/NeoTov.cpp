@@ -48,6 +48,7 @@
 #include "imaging/qt/CanvasPaint.h"
 #include "pictinfo/core/ExifTexts.h"
 #include "pictinfo/core/PictInfo.h"
+#include "picturelist/core/PictDocument.h"
 #include "picturelist/core/PictSort.h"
 #include "picturelist/core/Placeholders.h"
 #include "picturelist/qt/MyPList.h"
@@ -559,7 +560,9 @@ void TNeoTov::ShowFolder(const std::string& folder) {
             FPendingPaths.push_back({next});
         }
         FCurrentFolder = IncludeTrailingPathDelimiter(next);
-        SetStatusText(1, -1, FCurrentFolder);
+        // What the folder's reading could not list is named beside it.
+        const std::string refused = RefusedNamesText(TakeUnlistableNames());
+        SetStatusText(1, -1, refused.empty() ? FCurrentFolder : FCurrentFolder + "  " + refused);
         // A folder listed while the window is made: the page's status text comes after it, and
         // the folder's name after that.
         if (!FCreationDone)

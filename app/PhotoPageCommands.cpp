@@ -273,18 +273,20 @@ void TPhotoPage::MacIconCheck1Click(TObject*) {
 
 std::string RefusedNamesText(const std::vector<std::string>& paths) {
     if (paths.empty()) return "";
-    // The line breaks shown as marks: the status bar keeps one line.
+    // The name first, its line breaks shown as marks: the status bar keeps one short line.
+    const std::string& path = paths.front();
     std::string first;
-    for (char c : paths.front()) {
+    for (char c : path.substr(path.find_last_of('/') + 1)) {
         if (c == '\n' || c == '\r') first += "\u23CE";
         else if (static_cast<unsigned char>(c) < 0x20) first += '?';
         else first += c;
     }
-    const std::string more = paths.size() > 1 ? (UILanguage() == 0 ? " ほか " : " and ") + std::to_string(paths.size() - 1) +
-                                                    (UILanguage() == 0 ? " 件" : " more")
-                                              : std::string();
-    if (UILanguage() == 0) return "名前に改行などを含むため一覧に入れられません: " + first + more;
-    return "Not listed, its name holds a line break or a character a list cannot keep: " + first + more;
+    const bool japanese = UILanguage() == 0;
+    const std::string more = paths.size() < 2 ? std::string()
+                             : japanese       ? " ほか " + std::to_string(paths.size() - 1) + " 件"
+                                              : " and " + std::to_string(paths.size() - 1) + " more";
+    if (japanese) return first + more + " は名前に改行などを含むため一覧に入れられません";
+    return first + more + ": not listed, a line break or a character lists cannot keep in the name";
 }
 
 void TPhotoPage::MacThumbShowNewList() {

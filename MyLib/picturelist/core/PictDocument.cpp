@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -16,6 +17,23 @@
 #include "pictinfo/core/PlistDates.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+std::mutex gUnlistableMx;
+std::set<std::string> gUnlistable;
+}  // namespace
+
+void NoteUnlistableName(const std::string& path) {
+    std::lock_guard lock(gUnlistableMx);
+    if (gUnlistable.size() < 1000) gUnlistable.insert(path);
+}
+
+std::vector<std::string> TakeUnlistableNames() {
+    std::lock_guard lock(gUnlistableMx);
+    std::vector<std::string> paths(gUnlistable.begin(), gUnlistable.end());
+    gUnlistable.clear();
+    return paths;
+}
 
 std::string WithSlash(std::string f) {
     if (f.empty() || f.back() != '/') f += '/';
@@ -187,7 +205,10 @@ int ScanRec(TPIOTBL& t, const std::string& folder, const std::vector<std::string
     std::string f = WithSlash(folder);
     struct stat st{};
     if (stat(f.c_str(), &st) != 0 || !seen.insert({st.st_dev, st.st_ino}).second) return 0;
-    if (f.find_first_of(std::string("\r\n") + kSepField) != std::string::npos) return 0;
+    if (f.find_first_of(std::string("\r\n") + kSepField) != std::string::npos) {
+        NoteUnlistableName(WithoutSlash(f));
+        return 0;
+    }
     Step(t.Progress, int(t.Picts.size()));
     int added = 0;
     auto entries = ListFolder(f);
@@ -207,7 +228,11 @@ int ScanRec(TPIOTBL& t, const std::string& folder, const std::vector<std::string
                 added += ScanRec(t, f + e.Name, exts, depth, seen, root);
             continue;
         }
-        if (!ExtMatches(exts, e.Name) || !IsStorableFileName(e.Name)) continue;
+        if (!ExtMatches(exts, e.Name)) continue;
+        if (!IsStorableFileName(e.Name)) {
+            NoteUnlistableName(f + e.Name);
+            continue;
+        }
         int64_t size = 0;
         uint32_t written = 0;
         if (!FileStat(f + e.Name, size, written)) continue;
@@ -277,7 +302,10 @@ int AddPaths(TPIOTBL& t, TPictList& folded, const std::vector<std::string>& path
             n += ScanFolder(t, path, exts, depth);
         } else if (fs::is_regular_file(path, ec)) {
             std::string name = ExtractFileName(path);
-            if (!IsStorableFileName(name)) continue;
+            if (!IsStorableFileName(name)) {
+                NoteUnlistableName(path);
+                continue;
+            }
             auto p = NewPictInfo();
             p->FileName = name;
             p->Exif.Kind = GetPictKindByName(name);
@@ -355,14 +383,21 @@ std::string FolderSampleText(const std::string& folder, const std::vector<std::s
 
 int AddFolderEntries(TPIOTBL& t, const std::string& folder, const std::vector<std::string>& exts, int32_t firstId) {
     std::string f = WithSlash(folder);
-    if (f.find_first_of(std::string("\r\n") + kSepField) != std::string::npos) return 0;
+    if (f.find_first_of(std::string("\r\n") + kSepField) != std::string::npos) {
+        NoteUnlistableName(WithoutSlash(f));
+        return 0;
+    }
     auto entries = ListFolder(f);
     int32_t id = firstId;
     int added = 0;
     uint16_t dirIndex = uint16_t(t.Dirs.size());
     t.Picts.reserve(t.Picts.size() + 1000);
     for (const auto& e : entries) {
-        if (!e.Dir || !IsStorableFileName(e.Name)) continue;
+        if (!e.Dir) continue;
+        if (!IsStorableFileName(e.Name)) {
+            NoteUnlistableName(f + e.Name);
+            continue;
+        }
         auto p = NewPictInfo();
         p->FileName = e.Name;
         p->DirIndex = dirIndex;
@@ -378,7 +413,11 @@ int AddFolderEntries(TPIOTBL& t, const std::string& folder, const std::vector<st
         ++added;
     }
     for (const auto& e : entries) {
-        if (e.Dir || e.Name == "_master.jpe" || !ExtMatches(exts, e.Name) || !IsStorableFileName(e.Name)) continue;
+        if (e.Dir || e.Name == "_master.jpe" || !ExtMatches(exts, e.Name)) continue;
+        if (!IsStorableFileName(e.Name)) {
+            NoteUnlistableName(f + e.Name);
+            continue;
+        }
         int64_t size = 0;
         uint32_t w = 0;
         if (!FileStat(f + e.Name, size, w) || size <= 0) continue;

@@ -38,6 +38,9 @@ protected:
         QObject::connect(&closer, &QTimer::timeout, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 FShown.push_back(box->text().toStdString());
+                if (!FShotName.empty())
+                    realx::SaveShot(box->grab().toImage(),
+                                    QString::fromStdString(FShotName + std::to_string(FShown.size()) + ".png"));
                 FOverWindow.push_back(FProgram && FProgram->MainWindow() && FProgram->MainWindow()->isVisible());
                 box->accept();
             }
@@ -57,6 +60,7 @@ protected:
     std::unique_ptr<TTovProgram> FProgram;
     std::vector<std::string> FShown;
     std::vector<bool> FOverWindow;  // the main window was up when the box came
+    std::string FShotName;          // set: each box is saved as a screenshot of that name
 };
 
 TEST_F(StoredSettingsTest, HugeOrOverflowingGeometryKeepsTheWindowOnTheDesktop) {
@@ -122,24 +126,31 @@ TEST_F(StoredSettingsTest, ADamagedMusicListAndHistoryAreNamedOverTheShownWindow
     const TTovFolders folders = TTovFolders::ForProgram();
     const std::string music = std::string("/m/0.mp3\r\n/m/") + '\0' + "1.mp3\r\n";
     const std::string history = std::string("/home\n\x01\x02") + '\0' + "\n";
-    for (const std::string* file : {&folders.MusicListFile, &folders.HistShellFile}) {
-        std::filesystem::create_directories(std::filesystem::path(*file).parent_path());
-        std::filesystem::remove(*file + ".damaged");
-        SaveFileAtomic(*file, file == &folders.MusicListFile ? music : history);
+    for (const int language : {1, 0}) {
+        SCOPED_TRACE(language);
+        Write("[System]\r\nLanguage=" + std::to_string(language) + "\r\nFirstSession=0\r\n");
+        for (const std::string* file : {&folders.MusicListFile, &folders.HistShellFile}) {
+            std::filesystem::create_directories(std::filesystem::path(*file).parent_path());
+            std::filesystem::remove(*file + ".damaged");
+            SaveFileAtomic(*file, file == &folders.MusicListFile ? music : history);
+        }
+        FShown.clear();
+        FOverWindow.clear();
+        FShotName = std::string("damaged_music_and_history_") + (language == 0 ? "jp_" : "us_");
+        Start();
+        FProgram.reset();
+        ASSERT_EQ(FShown.size(), 2u);
+        for (const std::string* file : {&folders.MusicListFile, &folders.HistShellFile}) {
+            int named = 0;
+            for (const std::string& text : FShown) named += text.find(*file + ".damaged") != std::string::npos;
+            EXPECT_EQ(named, 1) << *file;
+            std::string kept;
+            EXPECT_TRUE(ReadWholeFile(*file + ".damaged", kept));
+            EXPECT_EQ(kept, file == &folders.MusicListFile ? music : history);
+            std::filesystem::remove(*file + ".damaged");
+        }
+        for (bool over : FOverWindow) EXPECT_TRUE(over) << "a box came before the window";
     }
-    Start();
-    FProgram.reset();
-    ASSERT_EQ(FShown.size(), 2u);
-    for (const std::string* file : {&folders.MusicListFile, &folders.HistShellFile}) {
-        int named = 0;
-        for (const std::string& text : FShown) named += text.find(*file + ".damaged") != std::string::npos;
-        EXPECT_EQ(named, 1) << *file;
-        std::string kept;
-        EXPECT_TRUE(ReadWholeFile(*file + ".damaged", kept));
-        EXPECT_EQ(kept, file == &folders.MusicListFile ? music : history);
-        std::filesystem::remove(*file + ".damaged");
-    }
-    for (bool over : FOverWindow) EXPECT_TRUE(over) << "a box came before the window";
 }
 
 // A quit that cannot write the settings (a folder stands in the settings file's place) says so in
