@@ -243,14 +243,14 @@ void TNeoTov::StartUp() {
     if (!FPhotos->FolderTree()->LoadHistory(history, &historyError) && !historyError.empty()) {
         std::error_code ec;
         const bool kept = std::filesystem::is_regular_file(history, ec) &&
-                          std::rename(history.c_str(), (history + ".damaged").c_str()) == 0;
+            std::rename(history.c_str(), (history + ".damaged").c_str()) == 0;
         const bool japanese = UILanguage() == 0;
-        FStartMessages.push_back(
-            (japanese ? "フォルダの履歴 " + history + " を読み込めません (" + historyError + ")。"
-                      : "The folder history " + history + " cannot be read (" + historyError + ").") +
-            (!kept ? std::string()
-             : japanese ? "\r元のファイルは " + history + ".damaged として残してあります。"
-                        : "\rThe file is kept as " + history + ".damaged."));
+        FStartMessages.push_back((japanese
+                                      ? "フォルダの履歴 " + history + " を読み込めません (" + historyError + ")。"
+                                      : "The folder history " + history + " cannot be read (" + historyError + ").") +
+                                 (!kept ? std::string()
+                                      : japanese ? "\r元のファイルは " + history + ".damaged として残してあります。"
+                                                 : "\rThe file is kept as " + history + ".damaged."));
     }
 }
 
@@ -379,9 +379,9 @@ void TNeoTov::SaveSettings(bool tell) {
     if (!tell) return;
     // The files before are kept; the window closes once the user has read this.
     ShowMessageText(this, -1,
-                    UILanguage() == 0 ? "設定を保存できませんでした。前回の設定が残ります。\r" + FSettings.LastError()
-                                      : "The settings could not be saved; those saved before are kept.\r" +
-                                            FSettings.LastError());
+                    UILanguage() == 0
+                        ? "設定を保存できませんでした。前回の設定が残ります。\r" + FSettings.LastError()
+                        : "The settings could not be saved; those saved before are kept.\r" + FSettings.LastError());
 }
 
 void TNeoTov::ApplySkinTo(TForm* form) { FSkins.ApplyToForm(form); }

@@ -49,10 +49,8 @@ void TNeoTov::SetUpProjects() {
     FProjectCommands->ProjectOpened = [this] { ShowOpenedProject(); };
     // The start's reopening of the last project is told once the window is up.
     FProjectCommands->ReportOpenFailed = [this](const std::string& text) {
-        if (FStartMessagesShown)
-            ShowMessageText(this, -1, text);
-        else
-            FStartMessages.push_back(text);
+        if (FStartMessagesShown) ShowMessageText(this, -1, text);
+        else FStartMessages.push_back(text);
     };
     // An imported .pref shows on the theme page at once.
     FProjectCommands->PreviewProjectTheme = [this] {

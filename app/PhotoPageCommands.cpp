@@ -283,7 +283,7 @@ std::string RefusedNamesText(const std::vector<std::string>& paths) {
     }
     const bool japanese = UILanguage() == 0;
     const std::string more = paths.size() < 2 ? std::string()
-                             : japanese       ? " ほか " + std::to_string(paths.size() - 1) + " 件"
+        : japanese                            ? " ほか " + std::to_string(paths.size() - 1) + " 件"
                                               : " and " + std::to_string(paths.size() - 1) + " more";
     if (japanese) return first + more + " は名前に改行などを含むため一覧に入れられません";
     return first + more + ": not listed, a line break or a character lists cannot keep in the name";

@@ -66,17 +66,16 @@ void TProjectCommands::MnOpenPrjClick() {
 }
 
 std::string ProjectNotOpenedText(const std::string& reason) {
-    if (UILanguage() == 0) return "プロジェクトを開けませんでした。\r" + reason + "\rファイルはそのまま残してあります。";
+    if (UILanguage() == 0)
+        return "プロジェクトを開けませんでした。\r" + reason + "\rファイルはそのまま残してあります。";
     return "The project could not be opened.\r" + reason + "\rThe file is kept as it is.";
 }
 
 bool TProjectCommands::OpenProject(const std::string& albumPath) {
     if (!FProjects.OpenProject(albumPath)) {
         const std::string text = ProjectNotOpenedText(FProjects.LastError());
-        if (ReportOpenFailed)
-            ReportOpenFailed(text);
-        else
-            ShowMessageText(this, -1, text);
+        if (ReportOpenFailed) ReportOpenFailed(text);
+        else ShowMessageText(this, -1, text);
         return false;
     }
     Output();

@@ -119,7 +119,7 @@ TResizePlan PlanResize(TFlashFrame& f, TResizeFolders& dirs, const TResizeStamps
             const size_t folders = f.PictureList->Dirs.size();
             plan.MissingCode = fePictureUnreadable;
             plan.MissingPath = rec.FileName + " (the album is damaged: folder number " + std::to_string(rec.DirIndex) +
-                               " is not among its " + std::to_string(folders) + (folders == 1 ? " folder)" : " folders)");
+                " is not among its " + std::to_string(folders) + (folders == 1 ? " folder)" : " folders)");
             break;
         }
         if (!fs::is_regular_file(path, ec)) {

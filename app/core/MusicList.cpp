@@ -21,10 +21,8 @@ size_t MusicChecksFromText(TMusicList& list, const std::string& text) {
     for (const std::string& piece : SplitToList(text, std::string(1, kListSeparator))) {
         int32_t i;
         if (!TryStrToInt(piece, i)) continue;
-        if (i >= 0 && static_cast<size_t>(i) < list.size())
-            list[i].Checked = true;
-        else
-            ++outside;
+        if (i >= 0 && static_cast<size_t>(i) < list.size()) list[i].Checked = true;
+        else ++outside;
     }
     return outside;
 }
@@ -44,10 +42,8 @@ bool LoadMusicList(const std::string& fileName, TMusicList& list, std::string* e
     struct stat st {};
     if (stat(fileName.c_str(), &st) != 0) return false;
     std::string text, reason;
-    if (!S_ISREG(st.st_mode))
-        reason = "not a file";
-    else if (ReadWholeFile(fileName, text, &reason) && HoldsControlBytes(text))
-        reason = "not a text file";
+    if (!S_ISREG(st.st_mode)) reason = "not a file";
+    else if (ReadWholeFile(fileName, text, &reason) && HoldsControlBytes(text)) reason = "not a text file";
     if (!reason.empty()) {
         if (error) *error = reason;
         return false;

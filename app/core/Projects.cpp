@@ -149,8 +149,9 @@ bool TTovProjects::OpenProject(const std::string& albumPath) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(albumPath, ec) || !ReadListFile(loaded, albumPath, &error)) {
         // The reader's message names the file itself.
-        FLastError = error.find(albumPath) != std::string::npos ? error
-                     : albumPath + ": " + (error.empty() ? "the project cannot be opened" : error);
+        FLastError = error.find(albumPath) != std::string::npos
+            ? error
+            : albumPath + ": " + (error.empty() ? "the project cannot be opened" : error);
         return false;
     }
     SaveProject();

@@ -345,7 +345,9 @@ TEST_F(SettingsFixture, ADamagedMusicListIsToldAndKept) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(folders.MusicListFile + ".damaged");
         WriteText(folders.MusicListFile, c.list);
-        WriteText(folders.SettingsFile, "[System]\r\nLanguage=1\r\n[ComPref]\r\nMusic=0\x17" "3\r\n");
+        WriteText(folders.SettingsFile,
+                  "[System]\r\nLanguage=1\r\n[ComPref]\r\nMusic=0\x17"
+                  "3\r\n");
         TTovSettings s = MakeSettings();
         s.ReadSettings(false);
         const std::string told = s.ReadError();

@@ -149,10 +149,10 @@ TEST(FailedBuild, TheNextBuildRemovesWhatAKilledOneLeft) {
         bool removed;
     } cases[] = {
         {p.Out + "Flash.swf.tmp-Ab12Cd", true},
-        {p.Out + ".Flash.swf.x8Yq2Z", true},        // a movie write of an earlier version
-        {p.Out + "Trip.swf.tmp-Ab12Cd", true},      // the movie of an earlier name
+        {p.Out + ".Flash.swf.x8Yq2Z", true},    // a movie write of an earlier version
+        {p.Out + "Trip.swf.tmp-Ab12Cd", true},  // the movie of an earlier name
         {p.Cache + "photo/7.jpg.tmp-Qw12Er", true},
-        {p.Cache + "photo/7.jpg.tmp4711", true},    // a picture write of an earlier version
+        {p.Cache + "photo/7.jpg.tmp4711", true},  // a picture write of an earlier version
         {p.Out + "player/ruffle.js.tmp-Zx98Cv", true},
         {p.Out + "notes.txt", false},
         {p.Out + "notes.txt.tmp4711", false},
@@ -285,7 +285,8 @@ TEST(FailedBuild, APictureWithNoFolderNamesTheDamagedAlbum) {
     EXPECT_FALSE(p.F.ResizePictures(false, 0));
     EXPECT_EQ(p.F.ErrorCode, fePictureUnreadable);
     const std::string message = BuildErrorMessage(p.F.ErrorCode, p.F.ErrorText);
-    EXPECT_EQ(message, "picture cannot be read: b.jpg (the album is damaged: folder number 3 is not among its 1 folder)");
+    EXPECT_EQ(message,
+              "picture cannot be read: b.jpg (the album is damaged: folder number 3 is not among its 1 folder)");
     EXPECT_EQ(message.find("missing"), std::string::npos) << message;
     // the pictures before it are made, none after it, and no information file is written
     EXPECT_EQ(reports, 1);

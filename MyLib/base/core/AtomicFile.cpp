@@ -199,7 +199,8 @@ bool SaveFileAtomic(const std::string& path, const void* data, size_t size, std:
 }
 
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error) {
-    return WriteAtomic(path, [&](int fd) { return WriteAll(fd, static_cast<const char*>(data), size); }, false, error);
+    return WriteAtomic(
+        path, [&](int fd) { return WriteAll(fd, static_cast<const char*>(data), size); }, false, error);
 }
 
 namespace {
@@ -224,8 +225,7 @@ bool EndsWith(std::string_view s, std::string_view end) {
 // The temporary names of earlier versions' writes: ".<movie>.swf.XXXXXX" and "<picture>.tmp<pid>".
 bool OlderTempName(std::string_view e) {
     if (e.size() > 1 + 4 + 1 + kTempRandom && e[0] == '.' && e[e.size() - kTempRandom - 1] == '.' &&
-        LettersOrDigits(e.substr(e.size() - kTempRandom)) &&
-        EndsWith(e.substr(0, e.size() - kTempRandom - 1), ".swf"))
+        LettersOrDigits(e.substr(e.size() - kTempRandom)) && EndsWith(e.substr(0, e.size() - kTempRandom - 1), ".swf"))
         return true;
     const size_t mark = e.rfind(".tmp");
     if (mark == std::string_view::npos || !AllDigits(e.substr(mark + 4))) return false;

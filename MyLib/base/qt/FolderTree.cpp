@@ -720,9 +720,8 @@ bool TMyShell::LoadHistory(const std::string& file, std::string* error) {
     std::vector<std::string> lines;
     for (const std::string& line : reason.empty() ? TextToLines(text) : std::vector<std::string>{}) {
         if (line.empty()) continue;
-        const bool control = std::any_of(line.begin(), line.end(), [](char c) {
-            return static_cast<unsigned char>(c) < 0x20 && c != '\t';
-        });
+        const bool control = std::any_of(line.begin(), line.end(),
+                                         [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; });
         if (control) {
             reason = "not a text file";
             break;

@@ -206,7 +206,8 @@ TEST(ListSet, ATreeFolderNotesTheNamesItCannotList) {
     TakeUnlistableNames();
     ASSERT_TRUE(a.List.OpenTreeFolder(folder));
     for (const auto& p : a.List.Doc.Table.Picts) EXPECT_EQ(p->FileName.find_first_of("\r\n"), std::string::npos);
-    const std::vector<std::string> expected{folder + "/cr\rname.jpg", folder + "/sub\nfolder", folder + "/two\nlines.jpg"};
+    const std::vector<std::string> expected{folder + "/cr\rname.jpg", folder + "/sub\nfolder",
+                                            folder + "/two\nlines.jpg"};
     EXPECT_EQ(TakeUnlistableNames(), expected);
     EXPECT_TRUE(TakeUnlistableNames().empty()) << "taken once";
 

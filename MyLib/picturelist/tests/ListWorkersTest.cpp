@@ -235,8 +235,9 @@ TEST(ListWorkers, NamesWithALineBreakAreRefusedByName) {
         fx.Workers->OnNamesRefused = [&](void*, const std::vector<std::string>& paths) { told.push_back(paths); };
         ASSERT_TRUE(fx.ScanToEnd(folder));
         ASSERT_EQ(told.size(), 1u);
-        EXPECT_EQ(told[0], (std::vector<std::string>{folder + "/carriage\rreturn.jpg", folder + "/sub\nfolder",
-                                                     folder + "/two\nlines.jpg"}));
+        EXPECT_EQ(told[0],
+                  (std::vector<std::string>{folder + "/carriage\rreturn.jpg", folder + "/sub\nfolder",
+                                            folder + "/two\nlines.jpg"}));
         for (const auto& p : fx.List().Doc.Table.Picts)
             EXPECT_EQ(p->FileName.find_first_of("\r\n"), std::string::npos) << p->FileName;
         EXPECT_EQ(fx.List().Doc.Table.Picts.size(), 2u);
