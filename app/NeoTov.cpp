@@ -48,6 +48,7 @@
 #include "imaging/qt/CanvasPaint.h"
 #include "pictinfo/core/ExifTexts.h"
 #include "pictinfo/core/PictInfo.h"
+#include "picturelist/core/PictDocument.h"
 #include "picturelist/core/PictSort.h"
 #include "picturelist/core/Placeholders.h"
 #include "picturelist/qt/MyPList.h"
@@ -260,7 +261,21 @@ void TNeoTov::StartUp() {
     SetExifWords(ExifWordsFromTables(MessageWordTables(), ExifWords()));
     // The about box and the reading windows show this copy of the program's mark.
     if (TovIcon) AttachScanOwned(FP->FIconScan, TovIcon->Clone());
-    FPhotos->FolderTree()->LoadHistory(FSettings.Folders.HistShellFile);
+    // A damaged history is kept aside and told once the window is up; the tree starts without one.
+    std::string historyError;
+    const std::string& history = FSettings.Folders.HistShellFile;
+    if (!FPhotos->FolderTree()->LoadHistory(history, &historyError) && !historyError.empty()) {
+        std::error_code ec;
+        const bool kept = std::filesystem::is_regular_file(history, ec) &&
+            std::rename(history.c_str(), (history + ".damaged").c_str()) == 0;
+        const bool japanese = UILanguage() == 0;
+        FP->FStartMessages.push_back((japanese
+                                      ? "フォルダの履歴 " + history + " を読み込めません (" + historyError + ")。"
+                                      : "The folder history " + history + " cannot be read (" + historyError + ").") +
+                                 (!kept ? std::string()
+                                      : japanese ? "\r元のファイルは " + history + ".damaged として残してあります。"
+                                                 : "\rThe file is kept as " + history + ".damaged."));
+    }
 }
 
 void TNeoTov::SetUpBuilder() {
@@ -339,6 +354,12 @@ void TNeoTov::CreateForms() {
 }
 
 void TNeoTov::ShutDown() {
+    if (!FP->FSettingsSaved) SaveSettings(false);
+    FreeScan(FP->FIconScan);
+}
+
+void TNeoTov::SaveSettings(bool tell) {
+    FP->FSettingsSaved = true;
     FPhotos->FolderTree()->SaveHistory(FSettings.Folders.HistShellFile);
     TTovFormSettings& form = FSettings.Form;
     form.Bounds = BoundsRect();
@@ -352,10 +373,14 @@ void TNeoTov::ShutDown() {
     form.PhotoSingleCol = FPhotos->ProjectList().SingleColumn();
     form.SavedUserPrefFile = FProjectCommands->SaveUserPrefDlg->FileName;
     form.OpenUserPrefFile = FProjectCommands->OpenUserPrefDlg->FileName;
-    // The window is going: what could not be saved is told on the terminal.
-    if (!FSettings.WriteSettings())
-        std::fprintf(stderr, "tovarel: the settings could not be saved: %s\n", FSettings.LastError().c_str());
-    FreeScan(FP->FIconScan);
+    if (FSettings.WriteSettings()) return;
+    std::fprintf(stderr, "tovarel: the settings could not be saved: %s\n", FSettings.LastError().c_str());
+    if (!tell) return;
+    // The files before are kept; the window closes once the user has read this.
+    ShowMessageText(this, -1,
+                    UILanguage() == 0
+                        ? "設定を保存できませんでした。前回の設定が残ります。\r" + FSettings.LastError()
+                        : "The settings could not be saved; those saved before are kept.\r" + FSettings.LastError());
 }
 
 void TNeoTov::ApplyFormLanguage(TForm* form) {
@@ -407,7 +432,11 @@ void TNeoTov::FormPaint(TObject*) {
 void TNeoTov::TimerStartProcTimer(TObject*) {
     FP->TimerStartProc->SetEnabled(false);
     // Told from the shown window, never from its making: a box there has no window to belong to.
+    FP->FStartMessagesShown = true;
     if (!FSettings.ReadError().empty()) ShowMessageText(this, -1, FSettings.ReadError());
+    std::vector<std::string> messages;
+    messages.swap(FP->FStartMessages);
+    for (const std::string& text : messages) ShowMessageText(this, -1, text);
     FPhotos->BuildSortPopup();
     // Without an update server there is nothing to ask about.
     if (FSettings.Tov.FCheckUpdate && !ReadUpdateServer(FSettings.Folders.SettingsFile).empty())
@@ -446,6 +475,8 @@ void TNeoTov::FormClose(TObject*, TCloseAction&) {
     FP->TimerCloseProc->SetEnabled(false);
     FSettings.Tov.PathsOpened = true;
     FPhotos->FolderList().ThreadsRunning(true);
+    // Saved while the window is there to tell a failure.
+    SaveSettings(true);
     // The program ends with its main window, whatever other window is still shown.
     if (Application && Application->MainForm() == this) Application->Terminate();
 }

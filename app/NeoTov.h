@@ -94,6 +94,9 @@ private:
     // The steps of the start in their order, then the exit.
     void FormCreate();
     void SetUpFolders();
+    // Stores the window's settings and writes the settings files, once; tell: a failure is told in
+    // a message box as well as on the terminal.
+    void SaveSettings(bool tell);
     void BuildMenus();
     void BuildTopBar();
     void BuildPages();

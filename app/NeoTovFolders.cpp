@@ -7,6 +7,7 @@
 #include "app/PhotoPage.h"
 #include "app/TovListWindows.h"
 #include "base/core/Paths.h"
+#include "picturelist/core/PictDocument.h"
 #include "picturelist/qt/FolderTree.h"
 #include "picturelist/qt/MyPList.h"
 #include "platform/vcl/Forms.h"
@@ -130,7 +131,9 @@ void TNeoTov::ShowFolder(const std::string& folder) {
             FP->FPendingPaths.push_back({next});
         }
         FP->FCurrentFolder = IncludeTrailingPathDelimiter(next);
-        SetStatusText(1, -1, FP->FCurrentFolder);
+        // What the folder's reading could not list is named beside it.
+        const std::string refused = RefusedNamesText(TakeUnlistableNames());
+        SetStatusText(1, -1, refused.empty() ? FP->FCurrentFolder : FP->FCurrentFolder + "  " + refused);
         // A folder listed while the window is made: the page's status text comes after it, and
         // the folder's name after that.
         if (!FP->FCreationDone)

@@ -32,6 +32,10 @@ struct TNeoTov::TParts {
     bool FCreationDone = false, FPainted = false, FShowingFolder = false, FPumping = false;
     // Set while the start reopens the last project: the folders that came back stay shown.
     bool FKeepShownFolder = false;
+    bool FSettingsSaved = false;
+    // Messages of the start (a file that could not be read), shown once the window is up.
+    std::vector<std::string> FStartMessages;
+    bool FStartMessagesShown = false;
     int FCurrentPage = 0;
     std::string FCurrentFolder;
     // The copy of the program's mark that the about box and the reading windows show.

@@ -47,6 +47,11 @@ void TNeoTov::SetUpProjects() {
         if (FForms.FTovAlbum && !IsUnnamedProject(name)) FForms.FTovAlbum->SetStatus(MessageTextWith(70, name));
     };
     FProjectCommands->ProjectOpened = [this] { ShowOpenedProject(); };
+    // The start's reopening of the last project is told once the window is up.
+    FProjectCommands->ReportOpenFailed = [this](const std::string& text) {
+        if (FP->FStartMessagesShown) ShowMessageText(this, -1, text);
+        else FP->FStartMessages.push_back(text);
+    };
     // An imported .pref shows on the theme page at once.
     FProjectCommands->PreviewProjectTheme = [this] {
         FThemes->ShowProjectSettings();

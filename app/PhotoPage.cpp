@@ -294,6 +294,9 @@ void TPhotoPage::WireLists() {
     folderWorkers.OnPreRead = [this](void*, int id, bool& endFlag) { MacThumbPreRead(id, endFlag); };
     folderWorkers.OnShowNewList = [this](void*) { MacThumbShowNewList(); };
     folderWorkers.OnProgressSet = [this](void*, bool flag) { MacThumbProgressSet(flag); };
+    folderWorkers.OnNamesRefused = [this](void*, const std::vector<std::string>& paths) {
+        FRefusedText = RefusedNamesText(paths);
+    };
     const auto threadDone = folders.OnThreadDone;
     folders.OnThreadDone = [this, threadDone](TObject* s) {
         if (threadDone) threadDone(s);

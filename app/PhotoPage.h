@@ -41,6 +41,8 @@ struct TPictInfo;
 
 // Whether the file's extension is one of the picture types the lists show.
 bool IsListedPictureFile(const std::string& path);
+// The status text of paths the folder list could not list (their names hold a line break); "" for none.
+std::string RefusedNamesText(const std::vector<std::string>& paths);
 
 class TPhotoPage : public IProjectPictures {
 public:
@@ -199,6 +201,8 @@ private:
     IThumbList* FMacThumb = nullptr;
     IThumbList* FPhotoLS = nullptr;
     TTovReadWindow* FTovMiniRd = nullptr;
+    // What the folder list's last scan could not list, told beside its folder once it is shown.
+    std::string FRefusedText;
 
     TMyShell* MyShell1 = nullptr;
     TPopupMenu* PopShell = nullptr;

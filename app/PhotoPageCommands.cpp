@@ -294,12 +294,33 @@ void TPhotoPage::MacIconCheck1Click(TObject*) {
 
 // The lists' events.
 
+std::string RefusedNamesText(const std::vector<std::string>& paths) {
+    if (paths.empty()) return "";
+    // The name first, its line breaks shown as marks: the status bar keeps one short line.
+    const std::string& path = paths.front();
+    std::string first;
+    for (char c : path.substr(path.find_last_of('/') + 1)) {
+        if (c == '\n' || c == '\r') first += "\u23CE";
+        else if (static_cast<unsigned char>(c) < 0x20) first += '?';
+        else first += c;
+    }
+    const bool japanese = UILanguage() == 0;
+    const std::string more = paths.size() < 2 ? std::string()
+        : japanese                            ? " ほか " + std::to_string(paths.size() - 1) + " 件"
+                                              : " and " + std::to_string(paths.size() - 1) + " more";
+    if (japanese) return first + more + " は名前に改行などを含むため一覧に入れられません";
+    return first + more + ": not listed, a line break or a character lists cannot keep in the name";
+}
+
 void TPhotoPage::MacThumbShowNewList() {
     TMyPList& list = FFolderThumbs->List();
     if (list.SortKey() != 0) list.ResortKeepCurrent();
     UpdateAddButtons();
     TMyPictList& data = list.Data();
-    FHost.SetStatusText(1, -1, data.Doc.Table.Dirs.empty() ? std::string() : data.GetDir(0));
+    std::string status = data.Doc.Table.Dirs.empty() ? std::string() : data.GetDir(0);
+    if (!FRefusedText.empty()) status += (status.empty() ? "" : "  ") + FRefusedText;
+    FRefusedText.clear();
+    FHost.SetStatusText(1, -1, status);
 }
 
 void TPhotoPage::MacThumbPreSortForCal(bool& sorted) {

@@ -65,8 +65,19 @@ void TProjectCommands::MnOpenPrjClick() {
     if (ShowProjectList) ShowProjectList();
 }
 
+std::string ProjectNotOpenedText(const std::string& reason) {
+    if (UILanguage() == 0)
+        return "プロジェクトを開けませんでした。\r" + reason + "\rファイルはそのまま残してあります。";
+    return "The project could not be opened.\r" + reason + "\rThe file is kept as it is.";
+}
+
 bool TProjectCommands::OpenProject(const std::string& albumPath) {
-    if (!FProjects.OpenProject(albumPath)) return false;
+    if (!FProjects.OpenProject(albumPath)) {
+        const std::string text = ProjectNotOpenedText(FProjects.LastError());
+        if (ReportOpenFailed) ReportOpenFailed(text);
+        else ShowMessageText(this, -1, text);
+        return false;
+    }
     Output();
     if (ProjectOpened) ProjectOpened();
     return true;

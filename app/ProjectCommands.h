@@ -12,6 +12,8 @@ class TTovSaveAs;
 
 // The status text after a named project was saved.
 std::string ProjectSavedText(const std::string& name);
+// The message of a project that could not be opened, with the reason (which names the file).
+std::string ProjectNotOpenedText(const std::string& reason);
 
 class TProjectCommands {
 public:
@@ -39,6 +41,8 @@ public:
     std::function<void()> PreviewProjectTheme;          // after a .pref import
     std::function<void(const std::string&)> SetStatus;  // status panel 0
     std::function<void(const std::string&)> ReportSaved;  // a named project was written: the text says so
+    // A project that could not be opened: the text names its file (a message box when unset).
+    std::function<void(const std::string&)> ReportOpenFailed;
     std::function<bool(TOpenDialog&)> RunFileDialog = [](TOpenDialog& d) { return d.Execute(); };
     std::function<void(TTovSaveAs&)> RunSaveAs;  // shows the dialog modally (tests answer it)
 

@@ -263,9 +263,10 @@ bool TFlashFrame::MakeHtml() {
     // fails leaves a page that cannot play: the build fails with the file's name.
     std::error_code ec;
     std::string failed;
+    const std::string players = IncludeTrailingPathDelimiter(PathFolder(page)) + PagePlayerFolderName + "/";
+    RemoveLeftOverWrites(players);
     if (!PlayerSourceFolder.empty() && fs::is_directory(PlayerSourceFolder, ec) &&
-        !CopyPlayerFiles(PlayerSourceFolder, IncludeTrailingPathDelimiter(PathFolder(page)) + PagePlayerFolderName + "/",
-                         &failed)) {
+        !CopyPlayerFiles(PlayerSourceFolder, players, &failed)) {
         Fail(feWriteFailed, failed);
         return false;
     }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "ASCompiler/CompileContext.h"
+#include "base/core/AtomicFile.h"
 #include "base/core/FileOps.h"
 #include "base/core/Numbers.h"
 #include "base/core/PathGuard.h"
@@ -253,6 +254,9 @@ std::vector<std::string> TFlashFrame::MusicCopyNames() const {
 
 bool TFlashFrame::SaveMovie(TFlashMovie& movie) {
     // The stream's save writes a temporary file and renames it: a failed save keeps the old movie.
+    // A movie write that was killed left its temporary file beside the movie: it goes first.
+    const std::string folder = std::filesystem::path(SWFFileName).parent_path().string();
+    RemoveLeftOverWrites(folder.empty() ? "." : folder);
     try {
         movie.MakeStream();
         movie.SaveToFile(SWFFileName);

@@ -113,10 +113,13 @@ TResizePlan PlanResize(TFlashFrame& f, TResizeFolders& dirs, const TResizeStamps
         TPictInfo& rec = *picts[i];
         const std::string path = GetPictFullPath(*f.PictureList, rec);
         std::error_code ec;
-        // A record whose folder is not in the list (a damaged album) has no path: a missing picture.
+        // A record whose folder is not in the list has no path: the album is damaged, and the
+        // message says so rather than calling the picture missing.
         if (path.empty()) {
-            plan.MissingCode = feFileMissing;
-            plan.MissingPath = rec.FileName;
+            const size_t folders = f.PictureList->Dirs.size();
+            plan.MissingCode = fePictureUnreadable;
+            plan.MissingPath = rec.FileName + " (the album is damaged: folder number " + std::to_string(rec.DirIndex) +
+                " is not among its " + std::to_string(folders) + (folders == 1 ? " folder)" : " folders)");
             break;
         }
         if (!fs::is_regular_file(path, ec)) {
@@ -338,6 +341,9 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
             return false;
         }
     }
+    // What a killed build left under temporary names goes first.
+    for (const std::string& dir : {dirs.Photo, dirs.Thumb, dirs.Org, h.ImageFolder()})
+        if (!dir.empty()) RemoveLeftOverWrites(dir);
     TResizeStamps stamps(cache + "ResizeStamps.txt");
     const bool wipe = force || flag2 != 0;
     if (wipe) {

@@ -1,5 +1,7 @@
 #include "app/core/MusicList.h"
 
+#include <sys/stat.h>
+
 #include "base/core/AtomicFile.h"
 #include "base/core/FileOps.h"
 #include "base/core/IntParse.h"
@@ -12,19 +14,40 @@ std::string MusicChecksToText(const TMusicList& list) {
     return JoinList(indices, std::string(1, kListSeparator));
 }
 
-void MusicChecksFromText(TMusicList& list, const std::string& text) {
+size_t MusicChecksFromText(TMusicList& list, const std::string& text) {
     for (TMusicItem& item : list) item.Checked = false;
-    if (text.empty()) return;
+    if (text.empty()) return 0;
+    size_t outside = 0;
     for (const std::string& piece : SplitToList(text, std::string(1, kListSeparator))) {
         int32_t i;
-        if (TryStrToInt(piece, i) && i >= 0 && static_cast<size_t>(i) < list.size()) list[i].Checked = true;
+        if (!TryStrToInt(piece, i)) continue;
+        if (i >= 0 && static_cast<size_t>(i) < list.size()) list[i].Checked = true;
+        else ++outside;
     }
+    return outside;
 }
 
-bool LoadMusicList(const std::string& fileName, TMusicList& list) {
+namespace {
+// Bytes below a blank other than tab and line ends: no path the list was written with has them.
+bool HoldsControlBytes(const std::string& text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') return true;
+    return false;
+}
+}  // namespace
+
+bool LoadMusicList(const std::string& fileName, TMusicList& list, std::string* error) {
     list.clear();
-    std::string text;
-    if (!ReadWholeFile(fileName, text)) return false;
+    if (error) error->clear();
+    struct stat st {};
+    if (stat(fileName.c_str(), &st) != 0) return false;
+    std::string text, reason;
+    if (!S_ISREG(st.st_mode)) reason = "not a file";
+    else if (ReadWholeFile(fileName, text, &reason) && HoldsControlBytes(text)) reason = "not a text file";
+    if (!reason.empty()) {
+        if (error) *error = reason;
+        return false;
+    }
     for (std::string& line : TextToLines(text)) list.push_back({std::move(line), false});
     return true;
 }

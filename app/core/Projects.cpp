@@ -148,7 +148,10 @@ bool TTovProjects::OpenProject(const std::string& albumPath) {
     std::string error;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(albumPath, ec) || !ReadListFile(loaded, albumPath, &error)) {
-        FLastError = albumPath + ": " + (error.empty() ? "the project cannot be opened" : error);
+        // The reader's message names the file itself.
+        FLastError = error.find(albumPath) != std::string::npos
+            ? error
+            : albumPath + ": " + (error.empty() ? "the project cannot be opened" : error);
         return false;
     }
     SaveProject();

@@ -341,10 +341,34 @@ void TTovSettings::ReadSettings(bool reset) {
                                         : "\rThe file is kept as " + aside + ".";
     if (!existed) ReadPrefFile("", pmProject);
 
-    if (LoadMusicList(Folders.MusicListFile, Music))
-        MusicChecksFromText(Music, Tov.Music);
-    else
+    const bool japanese = Tov.Language == 0;
+    auto tell = [this](const std::string& text) { FReadError += (FReadError.empty() ? "" : "\r\r") + text; };
+    std::string musicError;
+    if (LoadMusicList(Folders.MusicListFile, Music, &musicError)) {
+        // Checked music the list no longer holds would leave the movie without a word.
+        const size_t lost = MusicChecksFromText(Music, Tov.Music);
+        if (lost > 0)
+            tell(japanese ? "曲のリスト " + Folders.MusicListFile + " には " + std::to_string(Music.size()) +
+                         " 曲しかなく、選んであった " + std::to_string(lost) +
+                         " 曲が見つかりません。\r曲の選択を確かめてください。"
+                          : "The music list " + Folders.MusicListFile + " holds " + std::to_string(Music.size()) +
+                         " songs: " + std::to_string(lost) + (lost == 1 ? " chosen song is" : " chosen songs are") +
+                         " not on it.\rPlease check the music chosen in the preferences.");
+    } else {
+        if (!musicError.empty()) {
+            // Kept aside whole: the list written at the end does not replace it.
+            const std::string musicAside = Folders.MusicListFile + ".damaged";
+            const bool kept = std::filesystem::is_regular_file(Folders.MusicListFile, ec) &&
+                std::rename(Folders.MusicListFile.c_str(), musicAside.c_str()) == 0;
+            tell(japanese ? "曲のリスト " + Folders.MusicListFile + " を読み込めません (" + musicError +
+                         ")。\rテーマフォルダの曲を使います。" +
+                         (kept ? "\r元のファイルは " + musicAside + " として残してあります。" : std::string())
+                          : "The music list " + Folders.MusicListFile + " cannot be read (" + musicError +
+                         ").\rThe music of the theme folder is used." +
+                         (kept ? "\rThe file is kept as " + musicAside + "." : std::string()));
+        }
         Music = FindMusicFiles(Folders.MusicFolder);
+    }
 }
 
 bool TTovSettings::WriteSettings() {

@@ -166,8 +166,8 @@ public:
     bool WritePrefFile(const std::string& name, TPrefMode mode);
 
     const std::string& LastError() const { return FLastError; }
-    // After ReadSettings: the text that names a settings file which is there but could not be read,
-    // for a message; "" when it was read or is missing.
+    // After ReadSettings: the text that names a settings file or music list which is there but could
+    // not be read, or checked music the list no longer holds, for a message; "" when all was read.
     const std::string& ReadError() const { return FReadError; }
 
     // The defaults of the tables' fields: the records' initial values and those known at run time.

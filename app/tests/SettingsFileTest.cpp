@@ -326,6 +326,53 @@ TEST_F(SettingsFixture, MusicChecksComeFromTheSettings) {
     EXPECT_EQ(ReadText(folders.MusicListFile), "/m/0.mp3\r\n/m/1.mp3\r\n/m/2.mp3\r\n/m/3.mp3\r\n/m/4.mp3\r\n");
 }
 
+// A music list that cannot be read, or that lost songs the settings check, is told by name: the
+// checked songs never leave the movie without a word, and the damaged file is kept.
+TEST_F(SettingsFixture, ADamagedMusicListIsToldAndKept) {
+    const std::string five = "/m/0.mp3\r\n/m/1.mp3\r\n/m/2.mp3\r\n/m/3.mp3\r\n/m/4.mp3\r\n";
+    struct Case {
+        const char* what;
+        std::string list;
+        bool toldUnreadable, toldLost;
+    } cases[] = {
+        {"whole", five, false, false},
+        {"a NUL byte", "/m/0.mp3\r\n/m/1" + std::string(1, '\0') + ".mp3\r\n", true, false},
+        {"control bytes", "/m/0.mp3\r\n\x01\x02\x03\r\n", true, false},
+        {"cut after two songs", "/m/0.mp3\r\n/m/1.mp3\r\n", false, true},
+        {"empty", "", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(folders.MusicListFile + ".damaged");
+        WriteText(folders.MusicListFile, c.list);
+        WriteText(folders.SettingsFile,
+                  "[System]\r\nLanguage=1\r\n[ComPref]\r\nMusic=0\x17"
+                  "3\r\n");
+        TTovSettings s = MakeSettings();
+        s.ReadSettings(false);
+        const std::string told = s.ReadError();
+        EXPECT_EQ(told.empty(), !c.toldUnreadable && !c.toldLost) << told;
+        if (!told.empty()) {
+            EXPECT_NE(told.find(folders.MusicListFile), std::string::npos) << told;
+        }
+        if (c.toldLost) {
+            EXPECT_NE(told.find(" chosen song"), std::string::npos) << told;
+        }
+        EXPECT_EQ(std::filesystem::exists(folders.MusicListFile + ".damaged"), c.toldUnreadable);
+        if (c.toldUnreadable) {
+            EXPECT_NE(told.find(folders.MusicListFile + ".damaged"), std::string::npos) << told;
+            EXPECT_EQ(ReadText(folders.MusicListFile + ".damaged"), c.list);
+            ASSERT_TRUE(s.WriteSettings()) << s.LastError();
+            EXPECT_EQ(ReadText(folders.MusicListFile + ".damaged"), c.list) << "the write at the end kept it";
+        }
+    }
+    // No list at all is no damage: the music folder gives it.
+    std::filesystem::remove(folders.MusicListFile);
+    TTovSettings s = MakeSettings();
+    s.ReadSettings(false);
+    EXPECT_EQ(s.ReadError(), "");
+}
+
 TEST_F(SettingsFixture, FailedWritesAreReported) {
     // A folder in the place of a file cannot be replaced by the written file.
     for (const std::string* file : {&folders.SettingsFile, &folders.MusicListFile}) {

@@ -136,16 +136,37 @@ TEST(FailedBuild, APlayerFileThatCannotBeWrittenFailsTheBuildByName) {
     EXPECT_EQ(p.F.ErrorText, p.Out + "player/ruffle.js");
 }
 
-// What a killed build left beside the movie goes with the next build.
-TEST(FailedBuild, TheNextBuildRemovesTheTemporaryMovieOfAKilledOne) {
+// What a killed build left under temporary names, beside the movie, in the picture folders and in
+// the page's player folder, goes with the next build; the user's files there stay.
+TEST(FailedBuild, TheNextBuildRemovesWhatAKilledOneLeft) {
     TProject p("killed", {"a.jpg"});
-    fs::create_directories(p.Out);
-    const std::string left = p.Out + "Flash.swf.tmp-Ab12Cd";
-    std::ofstream(left) << "half a movie";
+    const std::string source = p.Tmp.Path + "emulator/";
+    fs::create_directories(source);
+    std::ofstream(source + "ruffle.js") << "player";
+    p.F.PlayerSourceFolder = source;
+    struct Case {
+        std::string path;
+        bool removed;
+    } cases[] = {
+        {p.Out + "Flash.swf.tmp-Ab12Cd", true},
+        {p.Out + ".Flash.swf.x8Yq2Z", true},    // a movie write of an earlier version
+        {p.Out + "Trip.swf.tmp-Ab12Cd", true},  // the movie of an earlier name
+        {p.Cache + "photo/7.jpg.tmp-Qw12Er", true},
+        {p.Cache + "photo/7.jpg.tmp4711", true},  // a picture write of an earlier version
+        {p.Out + "player/ruffle.js.tmp-Zx98Cv", true},
+        {p.Out + "notes.txt", false},
+        {p.Out + "notes.txt.tmp4711", false},
+        {p.Cache + "photo/7.jpg", false},
+    };
+    for (const Case& c : cases) {
+        fs::create_directories(fs::path(c.path).parent_path());
+        std::ofstream(c.path) << "half a file";
+    }
     ASSERT_TRUE(p.Build()) << p.F.ErrorCode << " " << p.F.ErrorText;
-    EXPECT_FALSE(fs::exists(left));
-    for (const auto& e : fs::directory_iterator(p.Out))
-        EXPECT_EQ(e.path().filename().string().find("tmp-"), std::string::npos) << e.path();
+    for (const Case& c : cases) EXPECT_EQ(!fs::exists(c.path), c.removed) << c.path;
+    for (const std::string& folder : {p.Out, p.Cache + "photo/", p.Out + "player/"})
+        for (const auto& e : fs::directory_iterator(folder))
+            EXPECT_EQ(e.path().filename().string().find("tmp-"), std::string::npos) << e.path();
 }
 
 TEST(FailedBuild, MusicOfTheSameNameGetsUniqueCopies) {
@@ -253,15 +274,20 @@ TEST(FailedBuild, FolderOrPipeGivenAsAPictureIsNamed) {
     EXPECT_EQ(BuildErrorMessage(p.F.ErrorCode, p.F.ErrorText), "picture file missing: " + p.Pics + "b.jpg");
 }
 
-TEST(FailedBuild, APictureWithNoFolderIsAMissingPicture) {
+TEST(FailedBuild, APictureWithNoFolderNamesTheDamagedAlbum) {
     TProject p("nofolder", {"a.jpg", "b.jpg", "c.jpg"});
-    // A damaged album: the second picture's folder index lies past the folder table.
+    // A damaged album: the second picture's folder index lies past the folder table, while b.jpg
+    // itself is there in the album's one folder.
     p.List->Picts[1]->DirIndex = 3;
+    ASSERT_TRUE(fs::is_regular_file(p.Pics + "b.jpg"));
     int reports = 0;
     p.F.OnResizeImage = [&](TFlashFrame*, int, int, const TDibBitmap*, const TDibBitmap*, bool&) { ++reports; };
     EXPECT_FALSE(p.F.ResizePictures(false, 0));
-    EXPECT_EQ(p.F.ErrorCode, feFileMissing);
-    EXPECT_EQ(BuildErrorMessage(p.F.ErrorCode, p.F.ErrorText), "picture file missing: b.jpg");
+    EXPECT_EQ(p.F.ErrorCode, fePictureUnreadable);
+    const std::string message = BuildErrorMessage(p.F.ErrorCode, p.F.ErrorText);
+    EXPECT_EQ(message,
+              "picture cannot be read: b.jpg (the album is damaged: folder number 3 is not among its 1 folder)");
+    EXPECT_EQ(message.find("missing"), std::string::npos) << message;
     // the pictures before it are made, none after it, and no information file is written
     EXPECT_EQ(reports, 1);
     EXPECT_TRUE(fs::is_regular_file(p.Cache + "photo/1.jpg"));

@@ -198,6 +198,66 @@ bool SaveFileAtomic(const std::string& path, const void* data, size_t size, std:
     return WriteAtomic(path, [&](int fd) { return WriteAll(fd, static_cast<const char*>(data), size); }, true, error);
 }
 
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error) {
+    return WriteAtomic(
+        path, [&](int fd) { return WriteAll(fd, static_cast<const char*>(data), size); }, false, error);
+}
+
+namespace {
+
+bool AllDigits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+bool LettersOrDigits(std::string_view s) {
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+    return true;
+}
+
+bool EndsWith(std::string_view s, std::string_view end) {
+    return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+// The temporary names of earlier versions' writes: ".<movie>.swf.XXXXXX" and "<picture>.tmp<pid>".
+bool OlderTempName(std::string_view e) {
+    if (e.size() > 1 + 4 + 1 + kTempRandom && e[0] == '.' && e[e.size() - kTempRandom - 1] == '.' &&
+        LettersOrDigits(e.substr(e.size() - kTempRandom)) && EndsWith(e.substr(0, e.size() - kTempRandom - 1), ".swf"))
+        return true;
+    const size_t mark = e.rfind(".tmp");
+    if (mark == std::string_view::npos || !AllDigits(e.substr(mark + 4))) return false;
+    const std::string_view picture = e.substr(0, mark);
+    for (std::string_view ext : {".jpg", ".png", ".gif", ".bmp"})
+        if (picture.size() > ext.size() && EndsWith(picture, ext)) return true;
+    return false;
+}
+
+}  // namespace
+
+int RemoveLeftOverWrites(const std::string& folder) {
+    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return 0;
+    std::vector<std::string> found;
+    int fd = dup(dir);
+    if (DIR* d = fd >= 0 ? fdopendir(fd) : nullptr) {
+        while (const dirent* e = readdir(d))
+            if (TempStem(e->d_name) != 0 || OlderTempName(e->d_name)) found.emplace_back(e->d_name);
+        closedir(d);
+    } else if (fd >= 0) {
+        close(fd);
+    }
+    int removed = 0;
+    for (const std::string& entry : found) {
+        RemoveIfLeftOver(dir, entry);
+        removed += faccessat(dir, entry.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) != 0;
+    }
+    close(dir);
+    return removed;
+}
+
 bool CopyFileAtomic(const std::string& source, const std::string& target, std::string* error) {
     int in = open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) return Fail(error, "cannot open " + source, errno);

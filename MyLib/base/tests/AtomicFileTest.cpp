@@ -113,3 +113,49 @@ TEST(AtomicFile, AFailedWriteKeepsTheOldFileAndLeavesNothing) {
     EXPECT_EQ(TTestFolder::Read(file), "old");
     EXPECT_TRUE(TempsOf(dir, "s.ini").empty());
 }
+
+// A folder's sweep takes the temporary names of this program's writes, of today's and of its
+// earlier versions, and only those: no live write, nothing below the folder, no other file.
+TEST(AtomicFile, AFolderSweepRemovesOnlyOurLeftOvers) {
+    TTestFolder dir;
+    const std::string outside = dir.Write("outside/keep.txt", "keep");
+    const std::string live = dir.Write("Flash.swf.tmp-Live12", "live");
+    const int liveFd = open(live.c_str(), O_RDONLY);
+    ASSERT_GE(liveFd, 0);
+    ASSERT_EQ(flock(liveFd, LOCK_EX), 0);
+    struct Case {
+        const char* Name;
+        enum { File, Folder, Link } Kind;
+        bool Removed;
+    } cases[] = {
+        {"Flash.swf.tmp-Ab3xYz", Case::File, true},
+        {"12.jpg.tmp-000000", Case::File, true},
+        {".Flash.swf.Ab3xYz", Case::File, true},
+        {".Trip.swf.q1W2e3", Case::File, true},
+        {"12.jpg.tmp48213", Case::File, true},
+        {"cover.png.tmp7", Case::File, true},
+        {"Flash.swf", Case::File, false},
+        {"12.jpg", Case::File, false},
+        {".Flash.swf.Ab3xY", Case::File, false},
+        {".notes.txt.Ab3xYz", Case::File, false},
+        {"notes.txt.tmp48213", Case::File, false},
+        {"12.jpg.tmp", Case::File, false},
+        {"12.jpg.tmp4x", Case::File, false},
+        {"Flash.swf.tmp-Dir123", Case::Folder, false},
+        {".Flash.swf.Lnk123", Case::Link, false},
+    };
+    for (const Case& c : cases) {
+        if (c.Kind == Case::File) dir.Write(c.Name, "left");
+        if (c.Kind == Case::Folder) fs::create_directory(dir / c.Name);
+        if (c.Kind == Case::Link) fs::create_symlink(outside, dir / c.Name);
+    }
+    dir.Write("sub/Flash.swf.tmp-Ab3xYz", "below");
+
+    EXPECT_EQ(RemoveLeftOverWrites(dir.Path()), 6);
+    for (const Case& c : cases) EXPECT_EQ(!fs::exists(fs::symlink_status(dir / c.Name)), c.Removed) << c.Name;
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_TRUE(fs::exists(dir / "sub/Flash.swf.tmp-Ab3xYz"));
+    EXPECT_EQ(TTestFolder::Read(outside), "keep");
+    close(liveFd);
+    EXPECT_EQ(RemoveLeftOverWrites(dir / "missing"), 0);
+}

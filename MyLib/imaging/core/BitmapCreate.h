@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "imaging/core/DibBitmap.h"
-#include "imaging/core/ImagingGeometry.h"
+#include "base/core/Geometry.h"
 
 class TJPEGImage;
 class TPicture;

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <new>
 
+#include "base/core/AtomicFile.h"
 #include "base/core/ReadRegularFile.h"
 #include "imaging/core/DibBitmap.h"
 
@@ -172,21 +173,11 @@ std::vector<uint8_t> ReadFileStart(const std::string& fileName, size_t maxBytes)
 }
 
 void WriteWholeFile(const std::string& fileName, const uint8_t* data, size_t size) {
-    std::string tmp = fileName + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) throw EImageError("Cannot create file \"" + fileName + "\"");
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        out.close();
-        if (!out) {
-            std::remove(tmp.c_str());
-            throw EImageError("Cannot write file \"" + fileName + "\"");
-        }
-    }
-    if (std::rename(tmp.c_str(), fileName.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        throw EImageError("Cannot write file \"" + fileName + "\"");
-    }
+    // Through a temporary file beside it, locked until the rename: the next build or write removes
+    // what a killed one left.
+    std::string error;
+    if (!WriteFileAtomic(fileName, data, size, &error))
+        throw EImageError("Cannot write file \"" + fileName + "\": " + error);
 }
 
 void TGraphic::StretchDraw(TDibBitmap& target, const TRect& r) const {

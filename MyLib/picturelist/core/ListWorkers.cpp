@@ -288,6 +288,8 @@ void TListWorkers::HandleMessage(int message) {
 void TListWorkers::ScanDone() {
     if (!FScan) return;
     if (OnProgressSet) OnProgressSet(Sender, false);
+    if (OnNamesRefused && !FScan->Refused().empty())
+        OnNamesRefused(Sender, std::vector<std::string>(FScan->Refused().begin(), FScan->Refused().end()));
     if (FOpenMode == omMaster) FList.RefreshListEntries();
     int action = FPendingAction;
     if (action == paNone) {

@@ -57,6 +57,8 @@ public:
     std::function<void(void* sender, int id, bool& endFlag)> OnPreRead;
     std::function<void(void* sender, bool flag)> OnProgressSet;
     std::function<void(void* sender, const std::string& albumName)> OnSelectForce;
+    // At a scan's end: the paths it could not list, their names holding a line break (name order).
+    std::function<void(void* sender, const std::vector<std::string>& paths)> OnNamesRefused;
     TNotify OnStartLSThread, OnFirstPictFound, OnNextPictFound, OnThreadDone, OnInitMasterMade, OnDropAlbumMade,
         OnShowNewList, OnSorted;
 

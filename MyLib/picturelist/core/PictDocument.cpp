@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -17,6 +18,23 @@
 #include "pictinfo/core/PlistDates.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+std::mutex gUnlistableMx;
+std::set<std::string> gUnlistable;
+}  // namespace
+
+void NoteUnlistableName(const std::string& path) {
+    std::lock_guard lock(gUnlistableMx);
+    if (gUnlistable.size() < 1000) gUnlistable.insert(path);
+}
+
+std::vector<std::string> TakeUnlistableNames() {
+    std::lock_guard lock(gUnlistableMx);
+    std::vector<std::string> paths(gUnlistable.begin(), gUnlistable.end());
+    gUnlistable.clear();
+    return paths;
+}
 
 std::string WithSlash(std::string f) {
     if (f.empty() || f.back() != '/') f += '/';

@@ -46,6 +46,11 @@ bool ExtMatches(const std::vector<std::string>& exts, const std::string& name);
 // then one 0x19 per sub-folder while room is left, joined by 0x17.
 std::string FolderSampleText(const std::string& folder, const std::vector<std::string>& exts);
 int AddFolderEntries(TPIOTBL& t, const std::string& folder, const std::vector<std::string>& exts, int32_t firstId);
+// Pictures and folders a folder's reading above left out because their names hold a line break
+// (or the list's field separator), which no list file can keep: noted from any thread, taken
+// (and forgotten) by the one that tells the user, in name order.
+void NoteUnlistableName(const std::string& path);
+std::vector<std::string> TakeUnlistableNames();
 PPictInfo MergeScannedFolder(TPicLS& doc, TPIOTBL& scanned, int32_t& idCounter);
 PPictInfo MergeFolder(TPicLS& doc, const std::string& folder, int32_t& idCounter);
 std::unique_ptr<TPicLS> ExtractFolder(TPicLS& doc, const std::string& folder, bool move);

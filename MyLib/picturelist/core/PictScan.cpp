@@ -72,7 +72,10 @@ int ScanRec(TPIOTBL& t, const std::string& folder, const std::vector<std::string
     std::string f = WithSlash(folder);
     struct stat st{};
     if (stat(f.c_str(), &st) != 0 || !seen.insert({st.st_dev, st.st_ino}).second) return 0;
-    if (f.find_first_of(std::string("\r\n") + kSepField) != std::string::npos) return 0;
+    if (f.find_first_of(std::string("\r\n") + kSepField) != std::string::npos) {
+        NoteUnlistableName(WithoutSlash(f));
+        return 0;
+    }
     Step(t.Progress, int(t.Picts.size()));
     int added = 0;
     auto entries = ListFolder(f);
@@ -92,7 +95,11 @@ int ScanRec(TPIOTBL& t, const std::string& folder, const std::vector<std::string
                 added += ScanRec(t, f + e.Name, exts, depth, seen, root);
             continue;
         }
-        if (!ExtMatches(exts, e.Name) || !IsStorableFileName(e.Name)) continue;
+        if (!ExtMatches(exts, e.Name)) continue;
+        if (!IsStorableFileName(e.Name)) {
+            NoteUnlistableName(f + e.Name);
+            continue;
+        }
         int64_t size = 0;
         uint32_t written = 0;
         if (!FileStat(f + e.Name, size, written)) continue;
@@ -162,7 +169,10 @@ int AddPaths(TPIOTBL& t, TPictList& folded, const std::vector<std::string>& path
             n += ScanFolder(t, path, exts, depth);
         } else if (fs::is_regular_file(path, ec)) {
             std::string name = ExtractFileName(path);
-            if (!IsStorableFileName(name)) continue;
+            if (!IsStorableFileName(name)) {
+                NoteUnlistableName(path);
+                continue;
+            }
             auto p = NewPictInfo();
             p->FileName = name;
             p->Exif.Kind = GetPictKindByName(name);
@@ -240,14 +250,21 @@ std::string FolderSampleText(const std::string& folder, const std::vector<std::s
 
 int AddFolderEntries(TPIOTBL& t, const std::string& folder, const std::vector<std::string>& exts, int32_t firstId) {
     std::string f = WithSlash(folder);
-    if (f.find_first_of(std::string("\r\n") + kSepField) != std::string::npos) return 0;
+    if (f.find_first_of(std::string("\r\n") + kSepField) != std::string::npos) {
+        NoteUnlistableName(WithoutSlash(f));
+        return 0;
+    }
     auto entries = ListFolder(f);
     int32_t id = firstId;
     int added = 0;
     uint16_t dirIndex = uint16_t(t.Dirs.size());
     t.Picts.reserve(t.Picts.size() + 1000);
     for (const auto& e : entries) {
-        if (!e.Dir || !IsStorableFileName(e.Name)) continue;
+        if (!e.Dir) continue;
+        if (!IsStorableFileName(e.Name)) {
+            NoteUnlistableName(f + e.Name);
+            continue;
+        }
         auto p = NewPictInfo();
         p->FileName = e.Name;
         p->DirIndex = dirIndex;
@@ -263,7 +280,11 @@ int AddFolderEntries(TPIOTBL& t, const std::string& folder, const std::vector<st
         ++added;
     }
     for (const auto& e : entries) {
-        if (e.Dir || e.Name == "_master.jpe" || !ExtMatches(exts, e.Name) || !IsStorableFileName(e.Name)) continue;
+        if (e.Dir || e.Name == "_master.jpe" || !ExtMatches(exts, e.Name)) continue;
+        if (!IsStorableFileName(e.Name)) {
+            NoteUnlistableName(f + e.Name);
+            continue;
+        }
         int64_t size = 0;
         uint32_t w = 0;
         if (!FileStat(f + e.Name, size, w) || size <= 0) continue;

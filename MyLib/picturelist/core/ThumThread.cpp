@@ -134,9 +134,12 @@ int TThumThread::ChooseScan(const std::string& folder, int depth, const std::vec
     return FJob.Browse ? ScanBrowseFolder(folder, exts) : ScanTree(folder, depth, exts);
 }
 
-bool TThumThread::Accepts(const std::string& name, const std::vector<std::string>& exts) const {
-    if (!ExtMatches(exts, name) || !IsStorableFileName(name)) return false;
-    if (GetPictKindByName(name) == pkUnknown) return false;
+bool TThumThread::Accepts(const std::string& name, const std::vector<std::string>& exts, const std::string& folder) {
+    if (!ExtMatches(exts, name) || GetPictKindByName(name) == pkUnknown) return false;
+    if (!IsStorableFileName(name)) {
+        FRefused.insert(folder + name);
+        return false;
+    }
     return !(FJob.MasterOpened && name == "_master.jpe");
 }
 
@@ -161,7 +164,10 @@ int TThumThread::ScanTree(const std::string& folder, int depth, const std::vecto
     if (depth < 1 || StopRequested()) return 0;
     TFolderScan scan;
     scan.Path = WithSlash(folder);
-    if (!StorablePath(scan.Path)) return 0;
+    if (!StorablePath(scan.Path)) {
+        FRefused.insert(WithoutSlash(scan.Path));
+        return 0;
+    }
     // A folder already on the current path (a link back up the tree) is not entered again.
     struct stat st {};
     if (stat(scan.Path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 0;
@@ -173,7 +179,7 @@ int TThumThread::ScanTree(const std::string& folder, int depth, const std::vecto
     ShowFoundCount(false);
     scan.DirIndex = uint16_t(FDirOffset + FDirs.size());
     scan.Baseline = FFoundCount;
-    const auto entries = ReadFolder(scan.Path, [&](const std::string& name) { return Accepts(name, exts); });
+    const auto entries = ReadFolder(scan.Path, [&](const std::string& name) { return Accepts(name, exts, scan.Path); });
     for (const auto& e : entries) {
         if (StopRequested()) break;
         if (e.Folder || e.Size == 0) continue;
@@ -226,14 +232,21 @@ void TThumThread::FlushFolder(TFolderScan& scan) {
 int TThumThread::ScanBrowseFolder(const std::string& folder, const std::vector<std::string>& exts) {
     if (StopRequested()) return 0;
     std::string f = WithSlash(folder);
-    if (!StorablePath(f)) return 0;
+    if (!StorablePath(f)) {
+        FRefused.insert(WithoutSlash(f));
+        return 0;
+    }
     ShowFoundCount(false);
     uint16_t dirIndex = uint16_t(FDirOffset + FDirs.size());
-    const auto entries = ReadFolder(f, [&](const std::string& name) { return Accepts(name, exts); });
+    const auto entries = ReadFolder(f, [&](const std::string& name) { return Accepts(name, exts, f); });
     int n = 0;
     for (const auto& e : entries) {
         if (StopRequested()) break;
-        if (!e.Folder || !IsStorableFileName(e.Name)) continue;
+        if (!e.Folder) continue;
+        if (!IsStorableFileName(e.Name)) {
+            FRefused.insert(f + e.Name);
+            continue;
+        }
         auto p = NewPictInfo();
         p->DirIndex = dirIndex;
         p->FileName = e.Name;
@@ -265,7 +278,10 @@ int TThumThread::ScanBrowseFolder(const std::string& folder, const std::vector<s
 void TThumThread::AddSingleFile(const std::string& path) {
     std::string name = ExtractFileName(path);
     std::string folder = path.substr(0, path.size() - name.size());
-    if (!IsStorableFileName(name) || !StorablePath(folder)) return;
+    if (!IsStorableFileName(name) || !StorablePath(folder)) {
+        FRefused.insert(path);
+        return;
+    }
     if (FJob.MasterOpened && name == "_master.jpe") return;
     if (GetPictKindByExt(LowerAscii(ExtractFileExt(name))) == pkUnknown) return;
     uint32_t created = 0, written = 0;

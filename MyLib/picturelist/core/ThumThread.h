@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -47,6 +48,9 @@ public:
     ~TThumThread() override;
     bool Finished() const { return FFinished; }
     const TScanJob& Job() const { return FJob; }
+    // Pictures and folders the scan met but could not list: their names hold a line break (or the
+    // list's field separator), which a list file cannot keep. Read once the scan is done.
+    const std::set<std::string>& Refused() const { return FRefused; }
 
 protected:
     void Execute() override;
@@ -69,7 +73,8 @@ private:
     void PreReadRecord(TPictInfo& p, const std::string& path);
     void PreviewThumb(TPictInfo& p, const std::string& path);
     void RawThumb(TPictInfo& p, const std::string& path);
-    bool Accepts(const std::string& name, const std::vector<std::string>& exts) const;
+    // Whether the folder's file is listed; a picture whose name a list cannot keep is refused by name.
+    bool Accepts(const std::string& name, const std::vector<std::string>& exts, const std::string& folder);
     UPictInfo NewFileRecord(const std::string& name, uint16_t dirIndex, int64_t size, uint32_t written) const;
     void AddFound(UPictInfo p);
     void FolderEndMessage();
@@ -95,4 +100,5 @@ private:
     TFolderId FRoot;                             // the chosen folder of the current scan
     std::chrono::steady_clock::time_point FLastCount{}, FLastStep{};
     std::atomic<bool> FFinished = false;
+    std::set<std::string> FRefused;
 };

@@ -107,8 +107,10 @@ public:
     std::string HistoryNewer();
     const std::vector<std::string>& History() const { return FHistory; }
     int HistoryPosition() const { return FHistoryPos; }
-    // One folder a line; loaded only when the file exists.
-    bool LoadHistory(const std::string& file);
+    // One folder a line; loaded only when the file exists. A file that cannot be read whole, or
+    // holds control bytes no folder name has, is not taken: false with the reason in *error, the
+    // history as it was.
+    bool LoadHistory(const std::string& file, std::string* error = nullptr);
     bool SaveHistory(const std::string& file) const;
 
     // Gives each child holding a path and no Id the Id of the first named item matching its text.

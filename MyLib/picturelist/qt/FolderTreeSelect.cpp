@@ -3,10 +3,13 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "base/core/AtomicFile.h"
 #include "base/core/Paths.h"
+#include "base/core/TextUtils.h"
 #include "base/core/UserFolders.h"
 #include "picturelist/qt/FolderTreeInner.h"
 
@@ -189,15 +192,29 @@ std::string TMyShell::HistoryNewer() {
     return FHistory[static_cast<size_t>(FHistoryPos)];
 }
 
-bool TMyShell::LoadHistory(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) return false;
-    FHistory.clear();
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) FHistory.push_back(line);
+bool TMyShell::LoadHistory(const std::string& file, std::string* error) {
+    if (error) error->clear();
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return false;
+    std::string text, reason;
+    if (!std::filesystem::is_regular_file(file, ec)) reason = "not a file";
+    else ReadWholeFile(file, text, &reason);
+    std::vector<std::string> lines;
+    for (const std::string& line : reason.empty() ? TextToLines(text) : std::vector<std::string>{}) {
+        if (line.empty()) continue;
+        const bool control = std::any_of(line.begin(), line.end(),
+                                         [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; });
+        if (control) {
+            reason = "not a text file";
+            break;
+        }
+        lines.push_back(line);
     }
+    if (!reason.empty()) {
+        if (error) *error = reason;
+        return false;
+    }
+    FHistory = std::move(lines);
     FHistoryPos = -1;
     return true;
 }

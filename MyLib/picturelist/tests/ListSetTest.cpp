@@ -194,6 +194,30 @@ TEST(ListSet, MergeListFilesAndInsert) {
     EXPECT_EQ(a.List.Doc.Table.Picts.size(), 5u);
 }
 
+// A tree folder's pictures and sub-folders whose names hold a line break are left out of its list
+// set, and noted by path for the window to name; a second visit notes them again.
+TEST(ListSet, ATreeFolderNotesTheNamesItCannotList) {
+    TAlbum a;
+    const std::string folder = a.Dir / "tree/Lines";
+    Touch(folder + "/a.jpg");
+    Touch(folder + "/two\nlines.jpg");
+    Touch(folder + "/cr\rname.jpg");
+    fs::create_directories(folder + "/sub\nfolder");
+    TakeUnlistableNames();
+    ASSERT_TRUE(a.List.OpenTreeFolder(folder));
+    for (const auto& p : a.List.Doc.Table.Picts) EXPECT_EQ(p->FileName.find_first_of("\r\n"), std::string::npos);
+    const std::vector<std::string> expected{folder + "/cr\rname.jpg", folder + "/sub\nfolder",
+                                            folder + "/two\nlines.jpg"};
+    EXPECT_EQ(TakeUnlistableNames(), expected);
+    EXPECT_TRUE(TakeUnlistableNames().empty()) << "taken once";
+
+    TMyPictList again;
+    again.MasterList = &a.Master;
+    again.SetAlbumFolders("tovarel", a.Dir.Path, "", "Trip");
+    ASSERT_TRUE(again.OpenTreeFolder(folder));
+    EXPECT_EQ(TakeUnlistableNames(), expected);
+}
+
 TEST(ListSet, TreeFolderOpensThenRefreshes) {
     TAlbum a;
     std::string folder = a.Dir / "tree/Holiday";

@@ -219,6 +219,37 @@ TEST(ListWorkers, BrowsedFolderEntryKeepsItsDateAsShootingDate) {
     EXPECT_EQ(fx.List().MasterCounter(), 43);
 }
 
+// A name a list file cannot keep (a line break in it) is not listed, and never without a word: the
+// scan's end names every such picture and folder, in the tree and in the browsing scan alike.
+TEST(ListWorkers, NamesWithALineBreakAreRefusedByName) {
+    for (const bool browse : {false, true}) {
+        SCOPED_TRACE(browse ? "browsing" : "tree");
+        TScanFixture fx;
+        fx.List().BrowseMode = browse;
+        const std::string folder = fx.Pictures("nl", 2);
+        WriteBytes(folder + "/two\nlines.jpg", SmallJpeg());
+        WriteBytes(folder + "/carriage\rreturn.jpg", SmallJpeg());
+        WriteBytes(folder + "/notes\n.txt", SmallJpeg());  // no picture: not listed anyway
+        fx.Pictures("nl/sub\nfolder", 1);
+        std::vector<std::vector<std::string>> told;
+        fx.Workers->OnNamesRefused = [&](void*, const std::vector<std::string>& paths) { told.push_back(paths); };
+        ASSERT_TRUE(fx.ScanToEnd(folder));
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0],
+                  (std::vector<std::string>{folder + "/carriage\rreturn.jpg", folder + "/sub\nfolder",
+                                            folder + "/two\nlines.jpg"}));
+        for (const auto& p : fx.List().Doc.Table.Picts)
+            EXPECT_EQ(p->FileName.find_first_of("\r\n"), std::string::npos) << p->FileName;
+        EXPECT_EQ(fx.List().Doc.Table.Picts.size(), 2u);
+    }
+    // A folder without such names tells nothing.
+    TScanFixture fx;
+    int calls = 0;
+    fx.Workers->OnNamesRefused = [&](void*, const std::vector<std::string>&) { ++calls; };
+    ASSERT_TRUE(fx.ScanToEnd(fx.Pictures("plain", 2)));
+    EXPECT_EQ(calls, 0);
+}
+
 TEST(ListWorkers, StopDuringAScan) {
     TScanFixture fx;
     std::string folder = fx.Pictures("big", 600);

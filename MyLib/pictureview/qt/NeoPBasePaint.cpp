@@ -18,6 +18,7 @@
 #include "imaging/core/SkinSlice.h"
 #include "imaging/qt/CanvasPaint.h"
 #include "pictinfo/core/ExifReader.h"
+#include "imaging/core/PictureLoader.h"
 #include "imaging/core/PointEffects.h"
 #include "pictureview/qt/NeoAlpha.h"
 #include "pictureview/core/ScanFill.h"

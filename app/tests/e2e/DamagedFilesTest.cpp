@@ -63,6 +63,10 @@ TEST(DamagedFiles, ADamagedProjectListIsNotOpenedAndTheQuitKeepsTheProjectsFiles
         ASSERT_TRUE(run.started);
         TNeoTov& w = run.window();
         EXPECT_EQ(w.Photos().ProjectList().Count(), 0);
+        // The start says which file it could not open, once the window is up.
+        int told = 0;
+        for (const auto& box : run.boxes.Shown) told += box.Text.find(list) != std::string::npos;
+        EXPECT_EQ(told, 1) << "the damaged list was not named";
         EXPECT_TRUE(run.Shot().save(QString::fromStdString(ScreenshotFolder() + "/tovarel-damaged-project.png")));
         run.Keys(Qt::Key_Q, Qt::ControlModifier);
         EXPECT_TRUE(WaitUntil([&] { return !w.isVisible(); }, 30000));

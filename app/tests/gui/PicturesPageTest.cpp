@@ -466,6 +466,26 @@ TEST_F(PicturesPageTest, TheHostsListsTakeTheirOwnSettings) {
     EXPECT_EQ(Project().List().Workers().SearchDepth, 1);
 }
 
+// A picture whose name holds a line break cannot be kept in a list: the folder list leaves it out
+// and the status bar names it beside the folder, in either language.
+class RefusedNamesShots : public PicturesPageTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RefusedNamesShots, APictureNamedWithALineBreakIsNamedInTheStatusBar) {
+    const std::string tag = GetParam() == 0 ? "jp" : "us";
+    const std::string folder = PictureFolder("linebreak", 2);
+    fs::copy_file(folder + "/pic000.jpg", folder + "/two\nlines.jpg", fs::copy_options::overwrite_existing);
+    Start(GetParam());
+    Open(folder);
+    EXPECT_EQ(Folders().Count(), 2);
+    const std::string status = W().StatusText(1);
+    EXPECT_EQ(status.rfind(folder + "/", 0), 0u) << status;
+    EXPECT_NE(status.find("two\u23CElines.jpg"), std::string::npos) << status;
+    EXPECT_NE(status.find(GetParam() == 0 ? "改行" : "line break"), std::string::npos) << status;
+    Save(FRun->Shot(), "pictures_page_line_break_name_" + tag);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RefusedNamesShots, ::testing::Values(0, 1));
+
 // A network that answers only when let go.
 class TSlowNetwork : public INetworkProvider {
 public:

@@ -38,6 +38,10 @@ protected:
         QObject::connect(&closer, &QTimer::timeout, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 FShown.push_back(box->text().toStdString());
+                if (!FShotName.empty())
+                    realx::SaveShot(box->grab().toImage(),
+                                    QString::fromStdString(FShotName + std::to_string(FShown.size()) + ".png"));
+                FOverWindow.push_back(FProgram && FProgram->MainWindow() && FProgram->MainWindow()->isVisible());
                 box->accept();
             }
         });
@@ -55,6 +59,8 @@ protected:
     bool FHad = false;
     std::unique_ptr<TTovProgram> FProgram;
     std::vector<std::string> FShown;
+    std::vector<bool> FOverWindow;  // the main window was up when the box came
+    std::string FShotName;          // set: each box is saved as a screenshot of that name
 };
 
 TEST_F(StoredSettingsTest, HugeOrOverflowingGeometryKeepsTheWindowOnTheDesktop) {
@@ -112,6 +118,58 @@ TEST_F(StoredSettingsTest, ADamagedFileIsNamedOnceAndThenWrittenAnew) {
     Start();
     EXPECT_EQ(FShown.size(), 1u);
     EXPECT_TRUE(TMacIni(FFile).ReadError().empty());
+}
+
+// The music list and the folder history as damaged files: each is named in a box over the shown
+// window, kept aside whole, and not written over by the end of the run.
+TEST_F(StoredSettingsTest, ADamagedMusicListAndHistoryAreNamedOverTheShownWindowAndKept) {
+    const TTovFolders folders = TTovFolders::ForProgram();
+    const std::string music = std::string("/m/0.mp3\r\n/m/") + '\0' + "1.mp3\r\n";
+    const std::string history = std::string("/home\n\x01\x02") + '\0' + "\n";
+    for (const int language : {1, 0}) {
+        SCOPED_TRACE(language);
+        Write("[System]\r\nLanguage=" + std::to_string(language) + "\r\nFirstSession=0\r\n");
+        for (const std::string* file : {&folders.MusicListFile, &folders.HistShellFile}) {
+            std::filesystem::create_directories(std::filesystem::path(*file).parent_path());
+            std::filesystem::remove(*file + ".damaged");
+            SaveFileAtomic(*file, file == &folders.MusicListFile ? music : history);
+        }
+        FShown.clear();
+        FOverWindow.clear();
+        FShotName = std::string("damaged_music_and_history_") + (language == 0 ? "jp_" : "us_");
+        Start();
+        FProgram.reset();
+        ASSERT_EQ(FShown.size(), 2u);
+        for (const std::string* file : {&folders.MusicListFile, &folders.HistShellFile}) {
+            int named = 0;
+            for (const std::string& text : FShown) named += text.find(*file + ".damaged") != std::string::npos;
+            EXPECT_EQ(named, 1) << *file;
+            std::string kept;
+            EXPECT_TRUE(ReadWholeFile(*file + ".damaged", kept));
+            EXPECT_EQ(kept, file == &folders.MusicListFile ? music : history);
+            std::filesystem::remove(*file + ".damaged");
+        }
+        for (bool over : FOverWindow) EXPECT_TRUE(over) << "a box came before the window";
+    }
+}
+
+// A quit that cannot write the settings (a folder stands in the settings file's place) says so in
+// a box naming the file, and the window still closes.
+TEST_F(StoredSettingsTest, AQuitThatCannotSaveTheSettingsSaysSoAndTheWindowCloses) {
+    Start();
+    ASSERT_TRUE(FShown.empty());
+    std::filesystem::remove_all(FFile);
+    std::filesystem::create_directories(FFile);
+    TRecordingMessageBoxes boxes;
+    {
+        TMessageBoxesScope scope(&boxes);
+        W().Close();
+        EXPECT_TRUE(WaitUntil([&] { return !W().isVisible(); }, 30000));
+        FProgram.reset();
+    }
+    ASSERT_EQ(boxes.Shown.size(), 1u);
+    EXPECT_NE(boxes.Shown[0].Text.find(FFile), std::string::npos) << boxes.Shown[0].Text;
+    EXPECT_NE(boxes.Shown[0].Text.find("could not be saved"), std::string::npos) << boxes.Shown[0].Text;
 }
 
 }  // namespace

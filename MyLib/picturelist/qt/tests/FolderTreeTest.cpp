@@ -1,6 +1,8 @@
 #include <QFile>
 #include <QTest>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 
 #include "base/qt/NetIcons.h"
 #include "picturelist/qt/tests/FolderTreeFixture.h"
@@ -431,6 +433,38 @@ TEST_F(FolderTree, HistoryIsSavedAndLoadedAsLines) {
     ASSERT_TRUE(other.LoadHistory(file));
     EXPECT_EQ(other.History(), (std::vector<std::string>{"/z", "/x y"}));
     EXPECT_EQ(other.HistoryOlder(), "/z");
+}
+
+// A history that is no list of folders is not taken: the reason comes back, and the history
+// stays as it was.
+TEST_F(FolderTree, ADamagedHistoryIsRefusedWithItsReason) {
+    const std::string file = FDir.filePath("HistShell.ini").toStdString();
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"a NUL byte", "/a\n/b" + std::string(1, '\0') + "c\n", "not a text file"},
+        {"binary bytes", "\x89PNG\r\n\x1a\n\x00\x00", "not a text file"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        TMyShell shell;
+        shell.AddHistory("/old");
+        std::string error;
+        EXPECT_FALSE(shell.LoadHistory(file, &error)) << c.what;
+        EXPECT_EQ(error, c.reason) << c.what;
+        EXPECT_EQ(shell.History(), std::vector<std::string>{"/old"}) << c.what;
+    }
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    TMyShell shell;
+    std::string error;
+    EXPECT_FALSE(shell.LoadHistory(file, &error));
+    EXPECT_EQ(error, "not a file");
+    std::filesystem::remove(file);
+    EXPECT_FALSE(shell.LoadHistory(file, &error));
+    EXPECT_EQ(error, "") << "no history is no damage";
 }
 
 TEST_F(FolderTree, WithoutProviderTheNetworkStaysEmptyAndTheEndIsReported) {
