@@ -1,10 +1,12 @@
 // Back from a modal window: the main window's page buttons are drawn enabled again, the current
-// page's button checked, before the mouse comes near them (no window manager activates it here).
+// page's button checked, before the mouse comes near them, and the keys typed go to the main window
+// again unless another window came meanwhile (no window manager activates it here).
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "app/tests/AppTestSupport.h"
+#include "app/tests/e2e/XInput.h"
 #include "controls/qt/MacCustom.h"
 
 using namespace apptest;
@@ -82,6 +84,54 @@ TEST(ModalReturn, ThePageButtonsLookEnabledWithTheCurrentPageCheckedAfterAModalW
         EXPECT_LT(ChangedShare(before, after), 0.01) << "the page buttons are drawn otherwise than before";
     }
     before.save(QString::fromStdString(ScreenshotFolder() + "/e2e-page-buttons-before-modal.png"));
+}
+
+// Keys typed at the X server after a modal window closes: they reach the main window, unless
+// another of the program's windows was shown while the modal one was up; that one keeps its turn.
+TEST(ModalReturn, KeysGoBackToTheMainWindowUnlessAnotherWindowCameMeanwhile) {
+    NEED_DISPLAY();
+    SetStoredLanguage(1);
+    TRunning run({});
+    ASSERT_TRUE(run.started);
+    TNeoTov& w = run.window();
+    TXInput x;
+    ASSERT_TRUE(x.Connected());
+    const struct {
+        const char* what;
+        bool otherWindow;
+    } rows[] = {{"nothing else shown", false}, {"another window shown", true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        w.SetPage(pgPhoto);
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        TForm other(nullptr);
+        other.SetBounds(40, 40, 200, 120);
+        bool closed = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isActiveWindow() || closed) return;
+            closed = true;
+            if (r.otherWindow) other.Show();
+            modal->close();
+        });
+        closer.start(50);
+        w.MnAboutClick(nullptr);
+        closer.stop();
+        ASSERT_TRUE(closed) << "the modal window never came up";
+        if (!r.otherWindow) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&w, 5000)) << "the main window did not get the keys back";
+            ASSERT_TRUE(x.Keys({TXInput::XK_Control_L, '3'}));
+            EXPECT_TRUE(WaitUntil([&] { return w.CurrentPage() == pgPublish; }, 5000))
+                << "Ctrl+3 typed after the modal window did not reach the main window";
+            run.Shot().save(QString::fromStdString(ScreenshotFolder() + "/e2e-keys-after-modal.png"));
+        } else {
+            Pause(1000);
+            EXPECT_NE(QApplication::activeWindow(), &w) << "the main window took the keys from the window shown";
+            other.Hide();
+        }
+    }
 }
 
 }  // namespace

@@ -88,6 +88,11 @@ TEST(UserLanguage, AFirstStartSpeaksTheLocalesLanguageThroughout) {
         // The project list's hint and the step's status text come from the message table.
         EXPECT_EQ(HasJapanese(QString::fromStdString(CaptionOf(w, "LbNoPhoto"))), r.japanese);
         EXPECT_EQ(HasJapanese(QString::fromStdString(GetMessageText(32))), r.japanese);
+        // That hint names the menu entry that opens the project list as the menu shows it.
+        std::string fileMenu = MenuCaption(w, "MnFile");
+        fileMenu = fileMenu.substr(0, fileMenu.find("(&"));
+        const std::string entry = "\"" + fileMenu + "->" + MenuCaption(w, "MnOpenPrj") + "\"";
+        EXPECT_NE(CaptionOf(w, "LbNoPhoto").find(entry), std::string::npos) << CaptionOf(w, "LbNoPhoto");
         // No menu entry of the English window is Japanese, the developer's menu aside.
         if (!r.japanese) {
             const TAllowed allowed{{"MnTester", "Viewer1", "PhotoLSVert", "MnNoSort", "MnBlurTest", "MnMaskTransit",
