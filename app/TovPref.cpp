@@ -296,7 +296,10 @@ void TTovPref::Prepare() {
     ChAutoSavePrj->SetChecked(FSettings.Tov.FAutoSavePrj);
     // The size is the layout's; the remembered rectangle places the window.
     TRect remembered;
-    if (Geometry().ReadFormGeometry(Name(), remembered)) SetBounds(remembered.Left, remembered.Top, Width(), Height());
+    const bool known = Geometry().ReadFormGeometry(Name(), remembered);
+    // The first time over the main window, with or without a window manager.
+    SetPosition(known ? poDesigned : poMainFormCenter);
+    if (known) SetBounds(remembered.Left, remembered.Top, Width(), Height());
 }
 
 TRegistryStore& TTovPref::Geometry() const { return GeometryStore ? *GeometryStore : ProgramRegistry(); }

@@ -134,4 +134,35 @@ TEST(ModalReturn, KeysGoBackToTheMainWindowUnlessAnotherWindowCameMeanwhile) {
     }
 }
 
+// Without a window manager the preferences open the first time over the main window, centred on
+// it, though the main window stands in a corner of the screen.
+TEST(ModalReturn, ThePreferencesOpenCentredOnTheMainWindow) {
+    NEED_DISPLAY();
+    SetStoredLanguage(1);
+    TRunning run({});
+    ASSERT_TRUE(run.started);
+    TNeoTov& w = run.window();
+    const QRect screen = w.screen()->availableGeometry();
+    {
+        w.SetBounds(screen.left(), screen.top(), w.Width(), w.Height());
+        Pause(200);
+        QRect shown;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || !shown.isNull()) return;
+            shown = modal->geometry();
+            modal->close();
+        });
+        closer.start(50);
+        w.OpenPreferences(true);
+        closer.stop();
+        ASSERT_FALSE(shown.isNull()) << "the preferences never came up";
+        EXPECT_TRUE(screen.contains(shown)) << "the preferences hang off the screen";
+        const QPoint off = shown.center() - w.geometry().center();
+        EXPECT_LE(std::abs(off.x()), 4) << off.x();
+        EXPECT_LE(std::abs(off.y()), 4) << off.y();
+    }
+}
+
 }  // namespace
