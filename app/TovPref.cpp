@@ -9,6 +9,7 @@
 #include "platform/services/Clipboard.h"
 #include "app/CamView.h"
 #include "app/core/ProtectPassword.h"
+#include "base/core/FitRects.h"
 #include "base/core/Format.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
@@ -296,10 +297,7 @@ void TTovPref::Prepare() {
     ChAutoSavePrj->SetChecked(FSettings.Tov.FAutoSavePrj);
     // The size is the layout's; the remembered rectangle places the window.
     TRect remembered;
-    const bool known = Geometry().ReadFormGeometry(Name(), remembered);
-    // The first time over the main window, with or without a window manager.
-    SetPosition(known ? poDesigned : poMainFormCenter);
-    if (known) SetBounds(remembered.Left, remembered.Top, Width(), Height());
+    if (Geometry().ReadFormGeometry(Name(), remembered)) SetBounds(remembered.Left, remembered.Top, Width(), Height());
 }
 
 TRegistryStore& TTovPref::Geometry() const { return GeometryStore ? *GeometryStore : ProgramRegistry(); }
@@ -330,6 +328,14 @@ void TTovPref::ShowOnTab(int tab) {
     BtSecFile->SetEnabled(!TrustFile.empty() && std::filesystem::exists(TrustFile));
     SelectTab(tab < 0 ? TabIndex() : tab);
     SetActiveControl(BtOK);
+    // Until a place is remembered, over the main window where it is now, with or without a window
+    // manager.
+    TRect remembered;
+    if (!Geometry().ReadFormGeometry(Name(), remembered) && Application && Application->MainForm() &&
+        Application->MainForm() != this) {
+        const TRect r = CenterSizeInArea(Application->MainForm()->BoundsRect(), Width(), Height());
+        SetBounds(r.Left, r.Top, Width(), Height());
+    }
 }
 
 TPrefOutcome TTovPref::OpenPreferences(bool onFirstTab) {
