@@ -231,11 +231,18 @@ void TPhotoPage::PhotoLSShowNewList() {
     const bool empty = FPhotoLS->Count() == 0;
     // The hint covers the empty list's width.
     TWinControl* list = FPhotoLS->Control();
-    SubPhotoLS->SetBounds(12, 12, std::max(100, list->Width() - 24), 56);
+    SubPhotoLS->SetBounds(12, 12, std::max(100, list->Width() - 24), SubPhotoLS->Height());
     SubPhotoLS->SetVisible(empty);
     if (empty) MtNoPhoto->SetVisible(list->Height() > 100);
     LbNoPhoto->SetLeft(MtNoPhoto->Visible() ? 38 : 8);
     LbNoPhoto->SetWidth(SubPhotoLS->Width() - LbNoPhoto->Left() - 8);
+    // The hint grows to hold its wrapped lines.
+    TCanvas measure;
+    measure.Font().Assign(LbNoPhoto->Font());
+    TRect lines = Rect(0, 0, LbNoPhoto->Width(), 0);
+    measure.DrawText(LbNoPhoto->Caption(), lines, DT_EXPANDTABS | DT_WORDBREAK | DT_CALCRECT);
+    LbNoPhoto->SetHeight(std::max(48, lines.Height() + 2));
+    SubPhotoLS->SetHeight(LbNoPhoto->Top() + LbNoPhoto->Height() + 4);
     UpdateProjectButtons(FPhotoLS->PictureCount() > 0);
     const std::string name = FPhotoLS->ListName();
     const std::string text = name.empty() || name == "@@workset" ? GetMessageText(71) : MessageTextWith(70, name);

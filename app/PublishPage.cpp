@@ -122,9 +122,9 @@ void TPublishPage::Build() {
                                         if (SaveAsTheme) SaveAsTheme(s);
                                     });
 
-    ChForceResize = PlaceMacCheck(&FWindow, params, "ChForceResize", Bounds(8, 74, 190, 20), "新規に画像をリサイズする",
+    ChForceResize = PlaceMacCheck(&FWindow, params, "ChForceResize", Bounds(8, 74, 176, 20), "新規に画像をリサイズする",
                                   "Resize images again");
-    ChOpenPrjDir = PlaceMacCheck(&FWindow, params, "ChOpenPrjDir", Bounds(200, 74, 200, 20),
+    ChOpenPrjDir = PlaceMacCheck(&FWindow, params, "ChOpenPrjDir", Bounds(186, 74, 210, 20),
                                  "作成後, 出力フォルダを開く", "Open the folder when done");
     ChForceResize->SetChecked(FSettings.Form.ForceResize);
     ChOpenPrjDir->SetChecked(FSettings.Form.OpenPrjDir);

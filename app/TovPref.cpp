@@ -9,6 +9,7 @@
 #include "platform/services/Clipboard.h"
 #include "app/CamView.h"
 #include "app/core/ProtectPassword.h"
+#include "base/core/FitRects.h"
 #include "base/core/Format.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
@@ -327,6 +328,14 @@ void TTovPref::ShowOnTab(int tab) {
     BtSecFile->SetEnabled(!TrustFile.empty() && std::filesystem::exists(TrustFile));
     SelectTab(tab < 0 ? TabIndex() : tab);
     SetActiveControl(BtOK);
+    // Until a place is remembered, over the main window where it is now, with or without a window
+    // manager.
+    TRect remembered;
+    if (!Geometry().ReadFormGeometry(Name(), remembered) && Application && Application->MainForm() &&
+        Application->MainForm() != this) {
+        const TRect r = CenterSizeInArea(Application->MainForm()->BoundsRect(), Width(), Height());
+        SetBounds(r.Left, r.Top, Width(), Height());
+    }
 }
 
 TPrefOutcome TTovPref::OpenPreferences(bool onFirstTab) {

@@ -50,6 +50,7 @@ bool TTovProgram::Start() {
     SetMessageBoxes(FBoxes.get());
     FMain = std::make_unique<TNeoTov>(*FSettings, *FSkins, FArgs);
     FApplication->SetMainForm(FMain.get());
+    FBoxes->SetParent(FMain.get());
     FMain->CreateForms();
     FInstance->OnSecondStart = [this](const std::vector<std::string>& paths) {
         if (FMain) FMain->SecondStart(paths);

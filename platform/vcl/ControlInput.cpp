@@ -275,8 +275,12 @@ bool TWinControl::DispatchKey(QKeyEvent* e, bool press, bool& callBase) {
     // The form sees the key first and may keep it from the control: once, at the control nearest
     // to the focus, as the key travels up from there.
     if (TForm* f = GetParentForm(this)) {
+        // The focus of another window says nothing about this one: a key sent to this window then
+        // starts at its form.
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && focus->window() != f->Widget()->window()) focus = nullptr;
         TWinControl* first = nullptr;
-        for (QWidget* w = QApplication::focusWidget(); w && !first; w = w->parentWidget())
+        for (QWidget* w = focus; w && !first; w = w->parentWidget())
             first = dynamic_cast<TWinControl*>(w);
         if ((first == this || (!first && f == this)) && f->IsShortCut(key, shift)) return consume();
     }

@@ -29,6 +29,9 @@ std::unique_ptr<TScreen> TheScreen;
 QPointer<QWidget> LastActiveWindow;
 // Counts the windows shown: a window shown after a modal one closed is the one the user goes on in.
 unsigned ShownWindows = 0;
+// Counts the plain windows shown or activated, modal ones aside: one that came while a modal window
+// was up, or before it handed the keys back, keeps them.
+unsigned PlainWindowTurns = 0;
 
 // Moves a window after the pointer until the button is released, where the system offers no move.
 class TMoveFollower : public QObject {
@@ -160,12 +163,24 @@ int TForm::ShowModal() {
     if (Loading()) EndLoading();
     FModalResult = mrNone;
     FModal = true;
+    // The window the user was in gets the keys back when this one closes: without a window manager
+    // nobody else gives them.
+    QPointer<QWidget> previous = QApplication::activeWindow();
+    if (!previous || previous == this) previous = LastActiveWindow;
+    const unsigned turns = PlainWindowTurns;
     PlaceOnShow();
     SetVisibleFlag(true);
     if (OnShow) OnShow(this);
     exec();
     FModal = false;
     TControl::SetVisible(false);
+    if (previous && previous != this)
+        QTimer::singleShot(0, previous, [previous, turns] {
+            if (PlainWindowTurns != turns || !previous->isVisible() || QApplication::activeModalWidget() ||
+                QApplication::activeWindow() == previous)
+                return;
+            previous->activateWindow();
+        });
     return FModalResult;
 }
 
@@ -217,12 +232,16 @@ void TForm::keyPressEvent(QKeyEvent* e) {
 bool TForm::event(QEvent* e) {
     if (!Destroying()) {
         if (e->type() == QEvent::WindowActivate) {
-            if (isWindow() && !FModal && windowModality() == Qt::NonModal) LastActiveWindow = this;
+            if (isWindow() && !FModal && windowModality() == Qt::NonModal) {
+                LastActiveWindow = this;
+                ++PlainWindowTurns;
+            }
             Activate();
         } else if (e->type() == QEvent::WindowDeactivate) {
             Deactivate();
         } else if (e->type() == QEvent::Show && isWindow()) {
             ++ShownWindows;
+            if (!FModal && windowModality() == Qt::NonModal) ++PlainWindowTurns;
         } else if (e->type() == QEvent::WindowUnblocked && isWindow()) {
             // A modal window that closed gives the window active before it its active look back, as
             // the class library does; without a window manager no activation comes, and the window

@@ -8,6 +8,8 @@
 class TQtMessageBoxes : public IMessageBoxes {
 public:
     explicit TQtMessageBoxes(QWidget* parent = nullptr) : FParent(parent) {}
+    // The program's window, for boxes asked while none of its windows is active.
+    void SetParent(QWidget* parent) { FParent = parent; }
     bool Confirm(const std::string& text) override;
     void Show(const std::string& text) override;
 

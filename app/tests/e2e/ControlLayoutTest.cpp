@@ -3,6 +3,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/tests/AppTestSupport.h"
@@ -26,6 +28,20 @@ struct TPlaced {
     const char* Name;
     QRect Rect;  // on the window
 };
+
+size_t IndexOf(const std::vector<TPlaced>& placed, const char* name) {
+    for (size_t i = 0; i < placed.size(); ++i)
+        if (std::string(placed[i].Name) == name) return i;
+    ADD_FAILURE() << name << " not placed";
+    return 0;
+}
+
+// Dark text pixels in a column of the window's picture between two rows.
+bool ColumnHasInk(const QImage& shot, int x, int top, int bottom) {
+    for (int y = top; y <= bottom; ++y)
+        if (qGray(shot.pixel(x, y)) < 110) return true;
+    return false;
+}
 
 TEST(ControlLayout, EveryControlOfEveryPageIsShownInsideTheWindowAndClearOfTheOthers) {
     NEED_DISPLAY();
@@ -64,6 +80,18 @@ TEST(ControlLayout, EveryControlOfEveryPageIsShownInsideTheWindowAndClearOfTheOt
                     for (size_t j = i + 1; j < placed.size(); ++j)
                         EXPECT_FALSE(placed[i].Rect.intersects(placed[j].Rect))
                             << placed[i].Name << " overlaps " << placed[j].Name;
+                if (page == 2) {
+                    // A check box's text ends clear of the control right of it on its row.
+                    const QImage shot = run.Shot();
+                    for (const auto& [box, next] : {std::pair{"ChForceResize", "ChOpenPrjDir"},
+                                                    std::pair{"ChOpenPrjDir", "BtCheckWWW"}}) {
+                        const QRect b = placed[IndexOf(placed, box)].Rect, n = placed[IndexOf(placed, next)].Rect;
+                        int gap = 0;
+                        for (int x = n.left() - 1; x > b.left() && !ColumnHasInk(shot, x, b.top(), b.bottom()); --x)
+                            ++gap;
+                        EXPECT_GE(gap, 6) << box << "'s text touches " << next;
+                    }
+                }
                 run.Shot().save(QString::fromStdString(ScreenshotFolder() + "/layout-" +
                                                        (language == 0 ? "jp-" : "en-") +
                                                        std::to_string(size.width()) + "-page" +

@@ -1,10 +1,12 @@
 // Back from a modal window: the main window's page buttons are drawn enabled again, the current
-// page's button checked, before the mouse comes near them (no window manager activates it here).
+// page's button checked, before the mouse comes near them, and the keys typed go to the main window
+// again unless another window came meanwhile (no window manager activates it here).
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "app/tests/AppTestSupport.h"
+#include "app/tests/e2e/XInput.h"
 #include "controls/qt/MacCustom.h"
 
 using namespace apptest;
@@ -82,6 +84,85 @@ TEST(ModalReturn, ThePageButtonsLookEnabledWithTheCurrentPageCheckedAfterAModalW
         EXPECT_LT(ChangedShare(before, after), 0.01) << "the page buttons are drawn otherwise than before";
     }
     before.save(QString::fromStdString(ScreenshotFolder() + "/e2e-page-buttons-before-modal.png"));
+}
+
+// Keys typed at the X server after a modal window closes: they reach the main window, unless
+// another of the program's windows was shown while the modal one was up; that one keeps its turn.
+TEST(ModalReturn, KeysGoBackToTheMainWindowUnlessAnotherWindowCameMeanwhile) {
+    NEED_DISPLAY();
+    SetStoredLanguage(1);
+    TRunning run({});
+    ASSERT_TRUE(run.started);
+    TNeoTov& w = run.window();
+    TXInput x;
+    ASSERT_TRUE(x.Connected());
+    const struct {
+        const char* what;
+        bool otherWindow;
+    } rows[] = {{"nothing else shown", false}, {"another window shown", true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        w.SetPage(pgPhoto);
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        TForm other(nullptr);
+        other.SetBounds(40, 40, 200, 120);
+        bool closed = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isActiveWindow() || closed) return;
+            closed = true;
+            if (r.otherWindow) other.Show();
+            modal->close();
+        });
+        closer.start(50);
+        w.MenuRow("MnAbout")->Click();
+        closer.stop();
+        ASSERT_TRUE(closed) << "the modal window never came up";
+        if (!r.otherWindow) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&w, 5000)) << "the main window did not get the keys back";
+            ASSERT_TRUE(x.Keys({TXInput::XK_Control_L, '3'}));
+            EXPECT_TRUE(WaitUntil([&] { return w.CurrentPage() == pgPublish; }, 5000))
+                << "Ctrl+3 typed after the modal window did not reach the main window";
+            run.Shot().save(QString::fromStdString(ScreenshotFolder() + "/e2e-keys-after-modal.png"));
+        } else {
+            Pause(1000);
+            EXPECT_NE(QApplication::activeWindow(), &w) << "the main window took the keys from the window shown";
+            other.Hide();
+        }
+    }
+}
+
+// Without a window manager the preferences open the first time over the main window, centred on
+// it, though the main window stands in a corner of the screen.
+TEST(ModalReturn, ThePreferencesOpenCentredOnTheMainWindow) {
+    NEED_DISPLAY();
+    SetStoredLanguage(1);
+    TRunning run({});
+    ASSERT_TRUE(run.started);
+    TNeoTov& w = run.window();
+    const QRect screen = w.screen()->availableGeometry();
+    {
+        w.SetBounds(screen.left(), screen.top(), w.Width(), w.Height());
+        Pause(200);
+        QRect shown;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || !shown.isNull()) return;
+            shown = modal->geometry();
+            modal->close();
+        });
+        closer.start(50);
+        w.OpenPreferences(true);
+        closer.stop();
+        ASSERT_FALSE(shown.isNull()) << "the preferences never came up";
+        EXPECT_TRUE(screen.contains(shown)) << "the preferences hang off the screen";
+        const QPoint off = shown.center() - w.geometry().center();
+        EXPECT_LE(std::abs(off.x()), 4) << off.x();
+        EXPECT_LE(std::abs(off.y()), 4) << off.y();
+    }
 }
 
 }  // namespace

@@ -88,6 +88,25 @@ TEST(UserLanguage, AFirstStartSpeaksTheLocalesLanguageThroughout) {
         // The project list's hint and the step's status text come from the message table.
         EXPECT_EQ(HasJapanese(QString::fromStdString(CaptionOf(w, "LbNoPhoto"))), r.japanese);
         EXPECT_EQ(HasJapanese(QString::fromStdString(GetMessageText(32))), r.japanese);
+        // That hint names the menu entry that opens the project list as the menu shows it.
+        std::string fileMenu = MenuCaption(w, "MnFile");
+        fileMenu = fileMenu.substr(0, fileMenu.find("(&"));
+        const std::string entry = "\"" + fileMenu + "->" + MenuCaption(w, "MnOpenPrj") + "\"";
+        EXPECT_NE(CaptionOf(w, "LbNoPhoto").find(entry), std::string::npos) << CaptionOf(w, "LbNoPhoto");
+        // All its lines are shown: no ink on the label's bottom rows, where a cut line would leave it.
+        {
+            QWidget* panel = run.Find("SubPhotoLS");
+            QWidget* label = run.Find("LbNoPhoto");
+            ASSERT_TRUE(panel && label && panel->isVisible());
+            EXPECT_TRUE(panel->rect().contains(label->geometry()));
+            const QImage drawn = panel->grab().toImage();
+            int ink = 0;
+            for (int y = label->geometry().bottom() - 1; y <= label->geometry().bottom(); ++y)
+                for (int x = label->geometry().left(); x <= label->geometry().right(); ++x)
+                    if (qGray(drawn.pixel(x, y)) < 128) ++ink;
+            EXPECT_EQ(ink, 0) << "the project list's hint is cut at its bottom";
+            drawn.save(QString::fromStdString(ScreenshotFolder() + "/e2e-no-photo-hint-" + r.shot + ".png"));
+        }
         // No menu entry of the English window is Japanese, the developer's menu aside.
         if (!r.japanese) {
             const TAllowed allowed{{"MnTester", "Viewer1", "PhotoLSVert", "MnNoSort", "MnBlurTest", "MnMaskTransit",

@@ -193,6 +193,30 @@ TEST_F(StdControls, FormShortCutSeesKeysBeforeTheFocusedControl) {
     EXPECT_EQ(editKeys.size(), 2u);  // A and F5
 }
 
+TEST_F(StdControls, AKeySentToAWindowStartsAtItsFormWhileTheFocusIsInAnotherWindow) {
+    TForm other(nullptr);
+    other.SetBounds(0, 0, 200, 100);
+    auto* edit = AddControl<TEdit>(other, Bounds(0, 0, 100, 24));
+    TForm viewer(nullptr);
+    viewer.SetBounds(220, 0, 200, 100);
+    int steps = 0;
+    viewer.OnShortCut = [&](TObject*, std::uint16_t key, TShiftState, bool& handled) {
+        if (key == VK_RIGHT) {
+            ++steps;
+            handled = true;
+        }
+    };
+    ASSERT_TRUE(ShowAndExpose(other));
+    ASSERT_TRUE(ShowAndExpose(viewer));
+    other.activateWindow();
+    edit->SetFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    QTest::keyClick(&viewer, Qt::Key_Right);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(edit->Text(), "");
+}
+
 TEST_F(StdControls, MenuItemsCheckThemselvesAndJoinAnAttachedMenu) {
     TForm form(nullptr);
     auto* menu = new TMainMenu(&form);

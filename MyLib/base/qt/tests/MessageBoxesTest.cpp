@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
 #include "base/qt/QtMessageBoxes.h"
@@ -24,6 +26,7 @@ struct TSeenBox {
     QString Text;
     QStringList Buttons;
     QWidget* Parent = nullptr;
+    QRect Geometry;
 };
 
 // Answers the next modal box by pressing the button with the given text.
@@ -33,6 +36,7 @@ void AnswerNextBox(TSeenBox& seen, const QString& press) {
         if (!box) return AnswerNextBox(seen, press);
         seen.Text = box->text();
         seen.Parent = box->parentWidget();
+        seen.Geometry = box->geometry();
         for (QAbstractButton* b : box->buttons()) seen.Buttons << b->text();
         for (QAbstractButton* b : box->buttons())
             if (b->text() == press) return b->click();
@@ -137,4 +141,23 @@ TEST(QtMessageBoxes, ABoxStandsOverTheDialogItSpeaksFor) {
     EXPECT_TRUE(ConfirmMessage(nullptr, 39, "pics"));
     EXPECT_EQ(seen.Parent, &dialog);
     dialog.hide();
+}
+
+TEST(QtMessageBoxes, ABoxIsCentredOnTheWindowItSpeaksForNotOnTheScreen) {
+    LanguageScope language(1);
+    QWidget main;
+    main.setGeometry(10, 10, 420, 280);
+    main.show();
+    TQtMessageBoxes boxes;
+    boxes.SetParent(&main);
+    TMessageBoxesScope scope(&boxes);
+    TSeenBox seen;
+    AnswerNextBox(seen, "OK");
+    ShowMessageText(nullptr, 53, "");
+    ASSERT_EQ(seen.Parent, &main);
+    ASSERT_FALSE(seen.Geometry.isEmpty());
+    const QPoint off = seen.Geometry.center() - main.geometry().center();
+    EXPECT_LE(std::abs(off.x()), 2) << off.x();
+    // The frame's title bar may move it down a little; never half a screen.
+    EXPECT_LE(std::abs(off.y()), 30) << off.y();
 }
