@@ -17,32 +17,116 @@ namespace {
 enum : int { cxUnknown = -1, cxNeedsArgument = -2, cxNothing = -3 };
 
 // Action code per command; the negative entries are handled apart.
-const int CommandCodes[98] = {
-    0x0A, 0x47, 0x10, 0x33, 0x60, 0x63, 0x61, 0x64, 0x65, 0x62,                  // Add .. BitXor
-    0x9E, 0x3D, 0x52, 0x2B, 0x32, 0x24, cxUnknown, 0x51, cxUnknown, cxUnknown,    // Call .. DefineFunction2
-    0x3C, 0x41, 0x3A, 0x3B, 0x0D, 0x28, cxNothing, 0x55, 0x0E, 0x49,              // DefineLocal .. Equals2
-    0x69, cxNeedsArgument, 0x2D, 0x4E, 0x22, 0x34, cxNeedsArgument, 0x1C,         // Extends .. GetVariable
-    cxNeedsArgument, cxNeedsArgument, 0x9D, 0x2C, 0x50, 0x42, 0x43, 0x54, 0x99,   // GotoFrame .. Jump
-    0x0F, 0x48, cxNothing, 0x37, 0x36, 0x31, 0x3F, 0x0C, 0x04, 0x53, 0x40, 0x12,  // Less .. Not
-    0x11, 0x06, 0x17, 0x05, cxNeedsArgument, cxNeedsArgument, cxNeedsArgument,    // Or .. PushDouble
-    0x4C, cxNeedsArgument, 0x96, cxUnknown, cxNeedsArgument, 0x96, 0x30, 0x25,    // PushDuplicate .. RemoveSprite
-    0x3E, 0x4F, 0x23, 0x20, 0x1D, 0x4D, 0x27, 0x07, 0x09, cxUnknown, 0x66, 0x21,  // Return .. StringAdd
-    0x13, 0x15, 0x14, 0x29, 0x0B, 0x2A, 0x18, 0x4A, 0x4B, 0x8F, 0x44, 0x94};      // StringEquals .. With
+const int CommandCodes[98] = {0x0A,
+                              0x47,
+                              0x10,
+                              0x33,
+                              0x60,
+                              0x63,
+                              0x61,
+                              0x64,
+                              0x65,
+                              0x62,  // Add .. BitXor
+                              0x9E,
+                              0x3D,
+                              0x52,
+                              0x2B,
+                              0x32,
+                              0x24,
+                              cxUnknown,
+                              0x51,
+                              cxUnknown,
+                              cxUnknown,  // Call .. DefineFunction2
+                              0x3C,
+                              0x41,
+                              0x3A,
+                              0x3B,
+                              0x0D,
+                              0x28,
+                              cxNothing,
+                              0x55,
+                              0x0E,
+                              0x49,  // DefineLocal .. Equals2
+                              0x69,
+                              cxNeedsArgument,
+                              0x2D,
+                              0x4E,
+                              0x22,
+                              0x34,
+                              cxNeedsArgument,
+                              0x1C,  // Extends .. GetVariable
+                              cxNeedsArgument,
+                              cxNeedsArgument,
+                              0x9D,
+                              0x2C,
+                              0x50,
+                              0x42,
+                              0x43,
+                              0x54,
+                              0x99,  // GotoFrame .. Jump
+                              0x0F,
+                              0x48,
+                              cxNothing,
+                              0x37,
+                              0x36,
+                              0x31,
+                              0x3F,
+                              0x0C,
+                              0x04,
+                              0x53,
+                              0x40,
+                              0x12,  // Less .. Not
+                              0x11,
+                              0x06,
+                              0x17,
+                              0x05,
+                              cxNeedsArgument,
+                              cxNeedsArgument,
+                              cxNeedsArgument,  // Or .. PushDouble
+                              0x4C,
+                              cxNeedsArgument,
+                              0x96,
+                              cxUnknown,
+                              cxNeedsArgument,
+                              0x96,
+                              0x30,
+                              0x25,  // PushDuplicate .. RemoveSprite
+                              0x3E,
+                              0x4F,
+                              0x23,
+                              0x20,
+                              0x1D,
+                              0x4D,
+                              0x27,
+                              0x07,
+                              0x09,
+                              cxUnknown,
+                              0x66,
+                              0x21,  // Return .. StringAdd
+                              0x13,
+                              0x15,
+                              0x14,
+                              0x29,
+                              0x0B,
+                              0x2A,
+                              0x18,
+                              0x4A,
+                              0x4B,
+                              0x8F,
+                              0x44,
+                              0x94};  // StringEquals .. With
 
 TFlashActionScript& Script(TCompileContext& ctx) { return *ctx.CurrentActionScript(); }
 
 [[noreturn]] void UnknownCommand() { throw EActionCompileError("Unknown action command."); }
 
-void PushTyped(TCompileContext& ctx, TPushValue value, uint8_t type) {
-    Script(ctx).Push({std::move(value)}, {type});
-}
+void PushTyped(TCompileContext& ctx, TPushValue value, uint8_t type) { Script(ctx).Push({std::move(value)}, {type}); }
 
 }  // namespace
 
 TSWFAction* EmitCommand(TCompileContext& ctx, int command) {
     command &= 0x7F;
-    if (command > acWith)
-        UnknownCommand();
+    if (command > acWith) UnknownCommand();
     if (command == acPushNull) {
         EmitPushNull(ctx);
         return nullptr;
@@ -52,11 +136,9 @@ TSWFAction* EmitCommand(TCompileContext& ctx, int command) {
         return nullptr;
     }
     int code = CommandCodes[command];
-    if (code == cxUnknown)
-        UnknownCommand();
+    if (code == cxUnknown) UnknownCommand();
     AS_ASSERT("ActionCompiler", code != cxNeedsArgument);
-    if (code == cxNothing)
-        return nullptr;
+    if (code == cxNothing) return nullptr;
     TSWFActionList& list = Script(ctx).Actions();
     TSWFAction* action = list.Add(CreateActionByCode(static_cast<uint8_t>(code)));
     bool answers = command == acIf || command == acJump || command == acTry || command == acWith;
@@ -74,8 +156,7 @@ void EmitPushNumber(TCompileContext& ctx, double value) {
     if (value == std::trunc(value) && value >= std::numeric_limits<int32_t>::min() &&
         value <= std::numeric_limits<int32_t>::max() && !(value == 0 && std::signbit(value)))
         EmitPushInt(ctx, static_cast<int32_t>(value));
-    else
-        EmitPushDouble(ctx, value);
+    else EmitPushDouble(ctx, value);
 }
 
 void EmitPushId(TCompileContext& ctx, TStrId id) {
@@ -107,12 +188,9 @@ void EmitFSCommand(TCompileContext& ctx, const std::string& command, const std::
 }
 
 void EmitRegisterAction(TCompileContext& ctx, int command, int reg) {
-    if (command == acPushRegister)
-        PushTyped(ctx, static_cast<int64_t>(reg), 4);
-    else if (command == acStoreRegister)
-        Script(ctx).StoreRegister(static_cast<uint8_t>(reg));
-    else
-        UnknownCommand();
+    if (command == acPushRegister) PushTyped(ctx, static_cast<int64_t>(reg), 4);
+    else if (command == acStoreRegister) Script(ctx).StoreRegister(static_cast<uint8_t>(reg));
+    else UnknownCommand();
 }
 
 TSWFAction* EmitFunctionDefinition(TCompileContext& ctx, int command, TStrId name,
@@ -120,12 +198,10 @@ TSWFAction* EmitFunctionDefinition(TCompileContext& ctx, int command, TStrId nam
     const std::string& text = ctx.Strings().GetString(name);
     if (command == acDefineFunction) {
         std::vector<std::string> names;
-        for (const TFunctionParam& p : params)
-            names.push_back(ctx.Strings().GetString(p.Name));
+        for (const TFunctionParam& p : params) names.push_back(ctx.Strings().GetString(p.Name));
         return Script(ctx).DefineFunction(text, names);
     }
-    if (command != acDefineFunction2)
-        UnknownCommand();
+    if (command != acDefineFunction2) UnknownCommand();
     auto* f = Script(ctx).DefineFunction2(text, {}, static_cast<uint8_t>(registers));
     for (const TFunctionParam& p : params)
         f->AddParam(ctx.Strings().GetString(p.Name), static_cast<uint8_t>(std::max(p.Register, 0)));
@@ -139,13 +215,10 @@ void PlaceBranchTarget(TCompileContext& ctx, TSWFAction* branch) {
 }
 
 TSWFAction* EmitConstantPool(TCompileContext& ctx, int command, const TConstantPool& pool) {
-    if ((command & 0x7F) != acConstantPool)
-        UnknownCommand();
-    if (pool.Count() == 0)
-        return nullptr;
+    if ((command & 0x7F) != acConstantPool) UnknownCommand();
+    if (pool.Count() == 0) return nullptr;
     std::vector<std::string> texts;
-    for (TStrId id : pool.Ids())
-        texts.push_back(ctx.Strings().GetString(id));
+    for (TStrId id : pool.Ids()) texts.push_back(ctx.Strings().GetString(id));
     TSWFActionList& list = Script(ctx).Actions();
     auto cp = std::make_unique<TSWFActionConstantPool>();
     cp->ConstantPool = std::move(texts);
@@ -157,16 +230,13 @@ namespace {
 bool IsFunction(const TSWFAction* a) { return a->ActionCode == 0x8E || a->ActionCode == 0x9B; }
 
 TSWFOffsetMarker* EndMarkerOf(TSWFAction* a) {
-    if (auto* f2 = dynamic_cast<TSWFActionDefineFunction2*>(a))
-        return f2->PeekEndMarker();
-    if (auto* f = dynamic_cast<TSWFActionDefineFunction*>(a))
-        return f->PeekEndMarker();
+    if (auto* f2 = dynamic_cast<TSWFActionDefineFunction2*>(a)) return f2->PeekEndMarker();
+    if (auto* f = dynamic_cast<TSWFActionDefineFunction*>(a)) return f->PeekEndMarker();
     return nullptr;
 }
 
 const std::string& FunctionName(TSWFAction* a) {
-    if (auto* f2 = dynamic_cast<TSWFActionDefineFunction2*>(a))
-        return f2->FunctionName;
+    if (auto* f2 = dynamic_cast<TSWFActionDefineFunction2*>(a)) return f2->FunctionName;
     return static_cast<TSWFActionDefineFunction*>(a)->FunctionName;
 }
 
@@ -176,8 +246,7 @@ const std::string& FunctionName(TSWFAction* a) {
 // insertion point: the end of the actions in front of it.
 static void HoistFunctionBlock(std::vector<std::unique_ptr<TSWFAction>>& items, size_t first, size_t last,
                                std::vector<std::unique_ptr<TSWFAction>>& front) {
-    for (size_t i = first; i <= last; ++i)
-        front.push_back(std::move(items[i]));
+    for (size_t i = first; i <= last; ++i) front.push_back(std::move(items[i]));
 }
 
 // One walk over the top level of the list: a named function declaration (not a value being stored)
@@ -186,8 +255,7 @@ static void HoistFunctionBlock(std::vector<std::unique_ptr<TSWFAction>>& items, 
 static void HoistFunctions(TSWFActionList& list) {
     std::unordered_map<const TSWFAction*, size_t> markerAt;
     for (size_t i = 0; i < list.Count(); ++i)
-        if (list[i]->ActionCode == 0xFF)
-            markerAt.emplace(list[i], i);
+        if (list[i]->ActionCode == 0xFF) markerAt.emplace(list[i], i);
     auto items = list.TakeAll();
     const size_t n = items.size();
     // The actions in front of the insertion point, and those behind it in their order.
@@ -214,15 +282,12 @@ static void HoistFunctions(TSWFActionList& list) {
         if (move) {
             HoistFunctionBlock(items, i, e, front);
         } else {
-            for (size_t k = i; k <= e; ++k)
-                rest.push_back(std::move(items[k]));
+            for (size_t k = i; k <= e; ++k) rest.push_back(std::move(items[k]));
         }
         i = e + 1;
     }
-    for (auto& a : front)
-        list.Add(std::move(a));
-    for (auto& a : rest)
-        list.Add(std::move(a));
+    for (auto& a : front) list.Add(std::move(a));
+    for (auto& a : rest) list.Add(std::move(a));
 }
 
 // A push of one value popped at once goes with its pop; removing a pair can make a new one.
@@ -240,13 +305,10 @@ static void DropPushPop(TSWFActionList& list) {
         }
         out.push_back(std::move(a));
     }
-    for (auto& a : out)
-        list.Add(std::move(a));
+    for (auto& a : out) list.Add(std::move(a));
 }
 
 void OptimizeActions(TSWFActionList& list) {
-    if (list.Count() > 1)
-        HoistFunctions(list);
-    if (list.Count() >= 2)
-        DropPushPop(list);
+    if (list.Count() > 1) HoistFunctions(list);
+    if (list.Count() >= 2) DropPushPop(list);
 }

@@ -23,26 +23,22 @@ std::string NameText(TParseContext& ctx, TCompoundName* name) { return ctx.Strin
 // Looks a class up from the current scope and answers its full name; the error text names it.
 TCompoundName* FullClassName(TParseContext& ctx, TCompoundName* name, const char* what) {
     TClassInfo* cls = ctx.CurrentScope()->FindClass(name->FullName());
-    if (!cls)
-        throw EActionCompileError(std::string(what) + " " + NameText(ctx, name) + " not found.");
+    if (!cls) throw EActionCompileError(std::string(what) + " " + NameText(ctx, name) + " not found.");
     cls->State |= csReferenced;
     return cls->Name == name->FullName() ? name : ctx.NewNode<TCompoundName>(cls->Name, true);
 }
 
 TClassDefNode* FindClassDef(TParseTreeNode* root) {
     auto* program = dynamic_cast<TProgramNode*>(root);
-    if (!program)
-        return nullptr;
+    if (!program) return nullptr;
     for (TParseTreeNode* item : program->Items)
-        if (auto* def = dynamic_cast<TClassDefNode*>(item))
-            return def;
+        if (auto* def = dynamic_cast<TClassDefNode*>(item)) return def;
     return nullptr;
 }
 
 std::string ReadClassFile(const std::string& path) {
     std::string s = ReadSourceFile(path);
-    if (s.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        s.erase(0, 3);
+    if (s.compare(0, 3, "\xEF\xBB\xBF") == 0) s.erase(0, 3);
     return s;
 }
 
@@ -103,10 +99,8 @@ void TCompileContext::CompileClasses() {
         TCompileUnit* Unit;
         ~TRestore() { Ctx.SetCurrentUnit(Unit); }
     } restore{*this, outer};
-    while (ParseClasses()) {
-    }
-    while (GenerateClasses()) {
-    }
+    while (ParseClasses()) {}
+    while (GenerateClasses()) {}
 }
 
 bool TCompileContext::ParseClasses() {
@@ -151,14 +145,14 @@ bool TCompileContext::GenerateClasses() {
 }
 
 void TCompileContext::GenerateClass(TClassInfo& cls) {
-    if (cls.State & (csGenerated | csIntrinsic))
-        return;
+    if (cls.State & (csGenerated | csIntrinsic)) return;
     AS_ASSERT("IdentTbl", cls.Unit);
     TClassDefNode* def = FindClassDef(cls.Unit->Root);
     AS_ASSERT("IdentTbl", def);
     if (cls.State & csGenerating)
-        throw EActionCompileError(std::string(dynamic_cast<TClassIntfNode*>(def) ? "Interface " : "Class ") +
-                                  Strings().GetString(cls.Name) + (dynamic_cast<TClassIntfNode*>(def) ? " extends itself." : " is its own superclass."));
+        throw EActionCompileError(
+            std::string(dynamic_cast<TClassIntfNode*>(def) ? "Interface " : "Class ") + Strings().GetString(cls.Name) +
+            (dynamic_cast<TClassIntfNode*>(def) ? " extends itself." : " is its own superclass."));
     AS_ASSERT("ActionCompiler", Movie());
     def->LinkSuperclass(*this);
     cls.State |= csGenerating;
@@ -174,8 +168,7 @@ void TCompileContext::GenerateClass(TClassInfo& cls) {
         }
     } restore{*this, cls, CurrentUnit(), FScript};
     for (TStrId dep : def->GetDependencies())
-        if (TClassInfo* d = Classes().FindClass(dep); d && d->Unit)
-            GenerateClass(*d);
+        if (TClassInfo* d = Classes().FindClass(dep); d && d->Unit) GenerateClass(*d);
 
     // The sprite is added once the code is complete.
     TSWFActionList compiled;
@@ -194,13 +187,10 @@ void TCompileContext::GenerateClass(TClassInfo& cls) {
 // --- class bodies ---
 
 void TClassBodyNode::Add(TParseTreeNode* m) {
-    if (!m)
-        return;
+    if (!m) return;
     m->SetFlag(nfClassMember);
-    if (auto* vars = dynamic_cast<TVarDeclListNode*>(m))
-        Vars.push_back(vars);
-    else if (auto* f = dynamic_cast<TFuncDefNode*>(m))
-        Funcs.push_back(f);
+    if (auto* vars = dynamic_cast<TVarDeclListNode*>(m)) Vars.push_back(vars);
+    else if (auto* f = dynamic_cast<TFuncDefNode*>(m)) Funcs.push_back(f);
 }
 
 TFuncDefNode* TClassBodyNode::TakeConstructor(TStrId name) {
@@ -229,8 +219,7 @@ TClassDefNode::TClassDefNode(TParseContext& ctx, TCompoundName* name, TCompoundN
     : TStmtNode(ctx), Name(name), Super(super) {}
 
 std::vector<TStrId> TClassDefNode::GetDependencies() {
-    if (Super)
-        return {Super->FullName()};
+    if (Super) return {Super->FullName()};
     return {};
 }
 
@@ -239,8 +228,7 @@ TClassImplNode::TClassImplNode(TParseContext& ctx, TCompoundName* name, TCompoun
     : TClassDefNode(ctx, name, super), Interfaces(interfaces), Body(body), ClassScope(ctx.CurrentScope()) {
     AS_ASSERT("ActionCompiler", ClassScope && ClassScope->Kind == skClass);
     ctx.Strings().Intern("prototype");
-    if (Super)
-        Super = FullClassName(ctx, Super, "Superclass");
+    if (Super) Super = FullClassName(ctx, Super, "Superclass");
     Constructor = Body->TakeConstructor(Name->LastPart());
     if (!Constructor) {
         ctx.PushScope(skFunction);
@@ -254,19 +242,16 @@ TClassImplNode::TClassImplNode(TParseContext& ctx, TCompoundName* name, TCompoun
 std::vector<TStrId> TClassImplNode::GetDependencies() {
     std::vector<TStrId> deps = TClassDefNode::GetDependencies();
     if (Interfaces)
-        for (TCompoundName* i : Interfaces->Items)
-            deps.push_back(i->FullName());
+        for (TCompoundName* i : Interfaces->Items) deps.push_back(i->FullName());
     return deps;
 }
 
 void TClassImplNode::LinkSuperclass(TCompileContext& ctx) {
-    if (!Super || ClassScope->SuperScope)
-        return;
+    if (!Super || ClassScope->SuperScope) return;
     TClassInfo* super = ctx.Classes().FindClass(Super->FullName());
     AS_ASSERT("IdentTbl", super);
     // Classes of the player have no scope of their own.
-    if (super->ClassScope)
-        LinkClassScope(ctx.Strings(), ClassScope, super->ClassScope);
+    if (super->ClassScope) LinkClassScope(ctx.Strings(), ClassScope, super->ClassScope);
 }
 
 // this and super in registers; the implicit super() call, the instance initialisers, the body.
@@ -285,8 +270,7 @@ void TClassImplNode::GenerateConstructor(TCompileContext& ctx) {
             EmitCommand(ctx, acPop);
         }
         for (TVarDeclListNode* vars : Body->Vars)
-            if (!vars->Static)
-                vars->Generate(ctx);
+            if (!vars->Static) vars->Generate(ctx);
     });
 }
 
@@ -305,8 +289,7 @@ void TClassImplNode::Generate(TCompileContext& ctx) {
         EmitCommand(ctx, acExtends);
     }
     if (Interfaces) {
-        for (TCompoundName* i : Interfaces->Items)
-            EmitGlobalPath(ctx, i);
+        for (TCompoundName* i : Interfaces->Items) EmitGlobalPath(ctx, i);
         EmitPushInt(ctx, static_cast<int32_t>(Interfaces->Items.size()));
         EmitRegisterAction(ctx, acPushRegister, 1);
         EmitCommand(ctx, acImplementsOp);
@@ -319,11 +302,9 @@ void TClassImplNode::Generate(TCompileContext& ctx) {
         EmitCommand(ctx, acSetMember);
     };
     for (TVarDeclListNode* vars : Body->Vars)
-        if (vars->Static)
-            vars->Generate(ctx);
+        if (vars->Static) vars->Generate(ctx);
     for (TFuncDefNode* f : Body->Funcs)
-        if (isStatic(f))
-            emitMember(f);
+        if (isStatic(f)) emitMember(f);
     EmitRegisterAction(ctx, acPushRegister, 1);
     EmitPushId(ctx, TStringTable::PrototypeId);
     EmitCommand(ctx, acGetMember);
@@ -338,14 +319,12 @@ void TClassImplNode::Generate(TCompileContext& ctx) {
     };
     std::vector<TProperty> properties;
     for (TFuncDefNode* f : Body->Funcs) {
-        if (isStatic(f))
-            continue;
+        if (isStatic(f)) continue;
         emitMember(f);
-        if (!f->HasFlag(nfGetter) && !f->HasFlag(nfSetter))
-            continue;
-        auto it = std::find_if(properties.begin(), properties.end(), [&](const TProperty& p) { return p.Name == f->Name; });
-        if (it == properties.end())
-            it = properties.insert(properties.end(), TProperty{f->Name});
+        if (!f->HasFlag(nfGetter) && !f->HasFlag(nfSetter)) continue;
+        auto it =
+            std::find_if(properties.begin(), properties.end(), [&](const TProperty& p) { return p.Name == f->Name; });
+        if (it == properties.end()) it = properties.insert(properties.end(), TProperty{f->Name});
         (f->HasFlag(nfGetter) ? it->Getter : it->Setter) = f;
     }
     auto emitAccessor = [&](TFuncDefNode* f) {
@@ -374,8 +353,7 @@ void TClassImplNode::Generate(TCompileContext& ctx) {
 
 TClassIntfNode::TClassIntfNode(TParseContext& ctx, TCompoundName* name, TCompoundName* extends)
     : TClassDefNode(ctx, name, extends) {
-    if (Super)
-        Super = FullClassName(ctx, Super, "Interface");
+    if (Super) Super = FullClassName(ctx, Super, "Interface");
 }
 
 // An empty function stands for the interface; it implements its super-interface.

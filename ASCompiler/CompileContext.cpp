@@ -22,8 +22,7 @@ std::string ReadAll(TStream& source) {
         throw EActionCompileError("The script has " + std::to_string(source.Size()) + " bytes, more than the " +
                                   std::to_string(kMaxSourceSize) + " a script may have.");
     std::string text(static_cast<size_t>(source.Size()), '\0');
-    if (!text.empty())
-        source.Read(text.data(), text.size());
+    if (!text.empty()) source.Read(text.data(), text.size());
     return text;
 }
 
@@ -114,8 +113,7 @@ void TCompileContext::Cleanup() {
 // Counts the actions of each body in the list; markers have no bytes and are not counted. Waits of
 // other lists (a handler around a nested one) stay for their own list.
 void TCompileContext::SetSkipCounts(TSWFActionList& list) {
-    if (FFrameWaits.empty())
-        return;
+    if (FFrameWaits.empty()) return;
     // The places of the waits and their ends, and the count of actions (markers left out) before
     // each action, taken in one walk for all waits.
     std::unordered_map<const TSWFAction*, size_t> index;
@@ -125,12 +123,10 @@ void TCompileContext::SetSkipCounts(TSWFActionList& list) {
     }
     std::vector<int> before(list.Count() + 1, 0);
     for (size_t i = 0; i < list.Count(); ++i) {
-        if (auto it = index.find(list[i]); it != index.end())
-            it->second = i;
+        if (auto it = index.find(list[i]); it != index.end()) it->second = i;
         before[i + 1] = before[i] + (list[i]->ActionCode != 0xFF ? 1 : 0);
     }
-    for (auto it = index.begin(); it != index.end();)
-        it = it->second == SIZE_MAX ? index.erase(it) : std::next(it);
+    for (auto it = index.begin(); it != index.end();) it = it->second == SIZE_MAX ? index.erase(it) : std::next(it);
     std::vector<TFrameWait> others;
     for (const TFrameWait& w : FFrameWaits) {
         auto from = index.find(w.Wait), to = index.find(w.End);
@@ -140,8 +136,7 @@ void TCompileContext::SetSkipCounts(TSWFActionList& list) {
         }
         AS_ASSERT("ActionCompiler", to != index.end() && to->second > from->second);
         int count = before[to->second] - before[from->second + 1];
-        if (count > 255)
-            throw EActionCompileError("ActionWaitForFrame: invalid SkipCount parameter.");
+        if (count > 255) throw EActionCompileError("ActionWaitForFrame: invalid SkipCount parameter.");
         w.Wait->SkipCount = static_cast<uint8_t>(count);
     }
     FFrameWaits = std::move(others);
@@ -194,13 +189,15 @@ void TCompileContext::CompileHandlers(TStream& source, int targetKind, void* tar
     AS_ASSERT("ActionCompiler", root);
     for (TParseTreeNode* item : root->Items) {
         auto* handler = dynamic_cast<TProgramNode*>(item);
-        if ((!handler || !handler->Events) && !dynamic_cast<TNullStmtNode*>(item) && !dynamic_cast<TListingStmtNode*>(item))
+        if ((!handler || !handler->Events) && !dynamic_cast<TNullStmtNode*>(item) &&
+            !dynamic_cast<TListingStmtNode*>(item))
             throw EActionCompileError("Statement outside an event handler in line " + std::to_string(item->Pos.Line));
     }
     root->Generate(*this);
 }
 
 void UseActionCompiler() {
-    TFlashMovie::SetDefaultCompileContextFactory(
-        [](TFlashMovie* movie) -> std::unique_ptr<TBaseCompileContext> { return std::make_unique<TCompileContext>(movie); });
+    TFlashMovie::SetDefaultCompileContextFactory([](TFlashMovie* movie) -> std::unique_ptr<TBaseCompileContext> {
+        return std::make_unique<TCompileContext>(movie);
+    });
 }

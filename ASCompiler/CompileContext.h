@@ -57,6 +57,7 @@ public:
             ctx.FStatements.clear();
         }
         ~TStatementStackSave() { FCtx.FStatements = std::move(FSaved); }
+
     private:
         TCompileContext& FCtx;
         std::vector<TParseTreeNode*> FSaved;
@@ -72,6 +73,7 @@ public:
     public:
         TNesting(TCompileContext& ctx, const TParseTreeNode* node);
         ~TNesting() { --FCtx.FDepth; }
+
     private:
         TCompileContext& FCtx;
     };

@@ -20,7 +20,7 @@ public:
 
 // A broken invariant of the compiler itself, named by unit and line.
 [[noreturn]] void CompilerAssert(const char* unit, int line);
-#define AS_ASSERT(unit, cond) \
-    do { \
+#define AS_ASSERT(unit, cond)                        \
+    do {                                             \
         if (!(cond)) CompilerAssert(unit, __LINE__); \
     } while (0)

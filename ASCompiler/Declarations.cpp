@@ -14,8 +14,7 @@ TVarDeclNode::TVarDeclNode(TParseContext& ctx, TStrId name, TStrId type, TParseT
     : TParseTreeNode(ctx), Value(value) {
     Entry = ctx.CurrentScope()->Declare(name, type);
     Entry->Attributes |= iaDeclared;
-    if (dynamic_cast<TFuncDefNode*>(value))
-        Entry->Register = -1;
+    if (dynamic_cast<TFuncDefNode*>(value)) Entry->Register = -1;
 }
 
 void TVarDeclNode::Generate(TCompileContext& ctx) {
@@ -48,16 +47,13 @@ void TVarDeclNode::Generate(TCompileContext& ctx) {
 }
 
 void TVarDeclListNode::SetAttributes(uint8_t bits) {
-    for (TVarDeclNode* d : Items)
-        d->Entry->Attributes |= bits;
-    if (bits & iaStatic)
-        Static = true;
+    for (TVarDeclNode* d : Items) d->Entry->Attributes |= bits;
+    if (bits & iaStatic) Static = true;
 }
 
 void TVarDeclListNode::Generate(TCompileContext& ctx) {
     for (TVarDeclNode* d : Items) {
-        if (HasFlag(nfClassMember))
-            d->SetFlag(nfClassMember);
+        if (HasFlag(nfClassMember)) d->SetFlag(nfClassMember);
         d->Generate(ctx);
     }
 }
@@ -68,8 +64,7 @@ TArgDeclNode::TArgDeclNode(TParseContext& ctx, TStrId name, TStrId type) : TPars
     Entry->Attributes |= iaDeclared;
 }
 
-TFuncDefNode::TFuncDefNode(TParseContext& ctx, TStrId name, TArgDeclListNode* params, TStrId type,
-                           TParseTreeNode* body)
+TFuncDefNode::TFuncDefNode(TParseContext& ctx, TStrId name, TArgDeclListNode* params, TStrId type, TParseTreeNode* body)
     : TStmtNode(ctx), Name(name), Params(params), Type(type), Body(body), FuncScope(ctx.CurrentScope()) {
     AS_ASSERT("ActionCompiler", FuncScope && FuncScope->Kind == skFunction);
 }
@@ -79,24 +74,19 @@ TFuncDefNode::TFuncDefNode(TParseContext& ctx, TStrId name, TArgDeclListNode* pa
 void TFuncDefNode::Generate(TCompileContext& ctx) { GenerateDefinition(ctx, HasFlag(nfClassMember), {}); }
 
 TStrId TFuncDefNode::MemberName(TStringTable& strings) const {
-    if (HasFlag(nfGetter))
-        return strings.Intern("__get__" + strings.GetString(Name));
-    if (HasFlag(nfSetter))
-        return strings.Intern("__set__" + strings.GetString(Name));
+    if (HasFlag(nfGetter)) return strings.Intern("__get__" + strings.GetString(Name));
+    if (HasFlag(nfSetter)) return strings.Intern("__set__" + strings.GetString(Name));
     return Name;
 }
 
 void TFuncDefNode::GenerateDefinition(TCompileContext& ctx, bool member, const std::function<void()>& prologue) {
     TCompileContext::TNesting nesting(ctx, this);
-    if (member)
-        FuncScope->UseSpecial(snThis);
+    if (member) FuncScope->UseSpecial(snThis);
     const int count = FuncScope->AllocateRegisters(ctx.Options() & TCompileContext::ooLocalsInRegisters);
-    if (count > 255)
-        throw EActionCompileError("Too many registers in line " + std::to_string(Pos.Line));
+    if (count > 255) throw EActionCompileError("Too many registers in line " + std::to_string(Pos.Line));
     std::vector<TFunctionParam> params;
     if (Params)
-        for (TArgDeclNode* a : Params->Items)
-            params.push_back({a->Entry->Name, a->Entry->Register});
+        for (TArgDeclNode* a : Params->Items) params.push_back({a->Entry->Name, a->Entry->Register});
     auto* f = static_cast<TSWFActionDefineFunction2*>(
         EmitFunctionDefinition(ctx, acDefineFunction2, member ? TStringTable::EmptyId : Name, params, count));
     auto uses = [&](TSpecialName s) { return FuncScope->SpecialEntry[s] != nullptr; };
@@ -109,10 +99,8 @@ void TFuncDefNode::GenerateDefinition(TCompileContext& ctx, bool member, const s
     {
         // break and continue do not reach out of a function body.
         TCompileContext::TStatementStackSave own(ctx);
-        if (prologue)
-            prologue();
-        if (Body)
-            Body->Generate(ctx);
+        if (prologue) prologue();
+        if (Body) Body->Generate(ctx);
     }
     ctx.NewLabel();
     ctx.CurrentActionScript()->SetMarker(f->EndMarker(), false);
@@ -130,34 +118,32 @@ TProgramNode::TProgramNode(TParseContext& ctx, TParseTreeNode* first) : TParseTr
 
 namespace {
 
-const char* const ButtonEventNames[] = {"rollOver", "rollOut", "press", "release", "dragOver",
-                                        "dragOut", "releaseOutside", "menuDragOver", "menuDragOut"};
-const char* const ClipEventNames[] = {"keyUp", "keyDown", "mouseUp", "mouseDown", "mouseMove", "unload", "enterFrame",
-                                      "load", "dragOver", "rollOut", "rollOver", "releaseOutside", "release",
-                                      "press", "initialize", "data", "construct", "keyPress", "dragOut"};
+const char* const ButtonEventNames[] = {"rollOver", "rollOut",        "press",        "release",    "dragOver",
+                                        "dragOut",  "releaseOutside", "menuDragOver", "menuDragOut"};
+const char* const ClipEventNames[] = {"keyUp",    "keyDown",        "mouseUp",  "mouseDown", "mouseMove",
+                                      "unload",   "enterFrame",     "load",     "dragOver",  "rollOut",
+                                      "rollOver", "releaseOutside", "release",  "press",     "initialize",
+                                      "data",     "construct",      "keyPress", "dragOut"};
 
 template <size_t N>
 int EventIndex(const char* const (&names)[N], const std::string& name) {
     for (size_t i = 0; i < N; ++i)
-        if (name == names[i])
-            return static_cast<int>(i);
+        if (name == names[i]) return static_cast<int>(i);
     return -1;
 }
 
 }  // namespace
 
 int KeyCode(const std::string& name) {
-    if (name.size() == 1)
-        return static_cast<unsigned char>(name[0]);
+    if (name.size() == 1) return static_cast<unsigned char>(name[0]);
     static const std::pair<const char*, int> codes[] = {
-        {"<Enter>", 13}, {"<Up>", 14}, {"<Down>", 15}, {"<Left>", 1}, {"<Right>", 2}, {"<PageUp>", 16},
-        {"<PageDown>", 17}, {"Key.BACKSPACE", 8}, {"Key.CAPSLOCK", 20}, {"Key.CONTROL", 17},
-        {"Key.DELETEKEY", 46}, {"Key.DOWN", 40}, {"Key.END", 35}, {"Key.ENTER", 13}, {"Key.ESCAPE", 27},
-        {"Key.HOME", 36}, {"Key.INSERT", 45}, {"Key.LEFT", 37}, {"Key.PGDN", 34}, {"Key.PGUP", 33},
-        {"Key.RIGHT", 39}, {"Key.SHIFT", 16}, {"Key.SPACE", 32}, {"Key.TAB", 9}, {"Key.UP", 38}};
+        {"<Enter>", 13},       {"<Up>", 14},       {"<Down>", 15},       {"<Left>", 1},        {"<Right>", 2},
+        {"<PageUp>", 16},      {"<PageDown>", 17}, {"Key.BACKSPACE", 8}, {"Key.CAPSLOCK", 20}, {"Key.CONTROL", 17},
+        {"Key.DELETEKEY", 46}, {"Key.DOWN", 40},   {"Key.END", 35},      {"Key.ENTER", 13},    {"Key.ESCAPE", 27},
+        {"Key.HOME", 36},      {"Key.INSERT", 45}, {"Key.LEFT", 37},     {"Key.PGDN", 34},     {"Key.PGUP", 33},
+        {"Key.RIGHT", 39},     {"Key.SHIFT", 16},  {"Key.SPACE", 32},    {"Key.TAB", 9},       {"Key.UP", 38}};
     for (const auto& [text, code] : codes)
-        if (name == text)
-            return code;
+        if (name == text) return code;
     return 0;
 }
 
@@ -171,13 +157,11 @@ void TProgramNode::SetEventList(TParseContext& ctx, TEventListNode* events, int 
         const std::string line = " in line " + std::to_string(pos.Line);
         if (HandlerKind == 0) {
             int bit = EventIndex(ButtonEventNames, name);
-            if (bit < 0)
-                throw EActionCompileError("Unknown button event: " + name + line);
+            if (bit < 0) throw EActionCompileError("Unknown button event: " + name + line);
             ButtonEvents |= uint16_t(1u << bit);
         } else {
             int bit = EventIndex(ClipEventNames, name);
-            if (bit < 0)
-                throw EActionCompileError("Unknown clip event: " + name + line);
+            if (bit < 0) throw EActionCompileError("Unknown clip event: " + name + line);
             ClipEvents |= 1u << bit;
         }
         if (pair->Second) {
@@ -190,8 +174,7 @@ void TProgramNode::SetEventList(TParseContext& ctx, TEventListNode* events, int 
 
 void TProgramNode::Generate(TCompileContext& ctx) {
     if (!Events) {
-        for (TParseTreeNode* item : Items)
-            item->Generate(ctx);
+        for (TParseTreeNode* item : Items) item->Generate(ctx);
         return;
     }
     // A handler compiles into a list of its own on the button or the placed object.
@@ -204,8 +187,7 @@ void TProgramNode::Generate(TCompileContext& ctx) {
         TFlashActionScript* Outer;
         ~TRestore() { Ctx.SetCurrentActionScript(Outer); }
     } restore{ctx, outer};
-    for (TParseTreeNode* item : Items)
-        item->Generate(ctx);
+    for (TParseTreeNode* item : Items) item->Generate(ctx);
     EmitConstantPool(ctx, acConstantPool, ctx.CurrentUnit()->Pool);
     OptimizeActions(list);
     ctx.SetSkipCounts(list);
@@ -217,8 +199,7 @@ TImportNode::TImportNode(TParseContext& ctx, TCompoundName* name, bool package)
 void ImportClass(TParseContext& ctx, TCompoundName* name) {
     TIdentTable* scope = ctx.CurrentScope();
     TClassInfo* cls = scope->FindClass(name->FullName());
-    if (!cls)
-        throw EActionCompileError("Class " + ctx.Strings().GetString(name->FullName()) + " not found.");
+    if (!cls) throw EActionCompileError("Class " + ctx.Strings().GetString(name->FullName()) + " not found.");
     scope->AddAlias(name->LastPart(), cls);
 }
 
@@ -268,8 +249,7 @@ void BeginClass(TParseContext& ctx, TCompoundName* name, TCompoundName* super) {
     TIdentTable* scope = ctx.PushScope(skClass);
     scope->SetClassName(name);
     cls->ClassScope = scope;
-    if (superInfo)
-        LinkClassScope(ctx.Strings(), scope, superInfo->ClassScope);
+    if (superInfo) LinkClassScope(ctx.Strings(), scope, superInfo->ClassScope);
 }
 
 void LinkClassScope(TStringTable& strings, TIdentTable* scope, TIdentTable* superScope) {

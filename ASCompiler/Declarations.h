@@ -30,7 +30,9 @@ public:
 class TArgDeclListNode : public TParseTreeNode {
 public:
     TArgDeclListNode(TParseContext& ctx, TArgDeclNode* first) : TParseTreeNode(ctx) { Add(first); }
-    void Add(TArgDeclNode* a) { if (a) Items.push_back(a); }
+    void Add(TArgDeclNode* a) {
+        if (a) Items.push_back(a);
+    }
     std::vector<TArgDeclNode*> Items;
 };
 
@@ -62,7 +64,9 @@ public:
 class TProgramNode : public TParseTreeNode {
 public:
     TProgramNode(TParseContext& ctx, TParseTreeNode* first);
-    void Add(TParseTreeNode* item) { if (item) Items.push_back(item); }
+    void Add(TParseTreeNode* item) {
+        if (item) Items.push_back(item);
+    }
     void SetEventList(TParseContext& ctx, TEventListNode* events, int kind, const TSourcePos& pos);
     void Generate(TCompileContext& ctx) override;
 

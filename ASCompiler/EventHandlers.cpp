@@ -29,7 +29,6 @@ TSWFActionList& SelectEventTarget(TCompileContext& ctx, const TProgramNode& hand
         return *list;
     }
     TSWFClipActionRecord* record = placed->AddClipAction(handler.HandlerKind == 1 ? handler.ClipEvents : 0);
-    if (handler.HandlerKind == 2)
-        record->SetKeyCode(static_cast<uint8_t>(key));
+    if (handler.HandlerKind == 2) record->SetKeyCode(static_cast<uint8_t>(key));
     return *record;
 }

@@ -19,8 +19,7 @@ std::string LineText(const TParseTreeNode* n) { return std::to_string(n->Pos.Lin
 // Chain of lvalues naming every part of a class: pkg.sub.Class.
 TParseTreeNode* ClassChain(TCompileContext& ctx, TCompoundName* name, TIdentTable* scope) {
     TParseTreeNode* obj = ctx.NewNode<TLvalueNode>(name->Part(0), scope);
-    for (int i = 1; i < name->Count(); ++i)
-        obj = ctx.NewNode<TLvalueNode>(obj, name->Part(i));
+    for (int i = 1; i < name->Count(); ++i) obj = ctx.NewNode<TLvalueNode>(obj, name->Part(i));
     return obj;
 }
 
@@ -29,8 +28,7 @@ void ResolveClassMember(TCompileContext& ctx, TStrId name, TIdentInfo*& entry, T
                         TParseTreeNode*& object) {
     if (!entry || entry->Kind == skFrame) {
         TBaseIdentTable* from = nullptr;
-        if (scope->Kind == skClass)
-            from = scope;
+        if (scope->Kind == skClass) from = scope;
         else if (scope->Kind == skFunction) {
             AS_ASSERT("ActionCompiler", scope->Parent);
             from = scope->Parent;
@@ -52,53 +50,57 @@ void ResolveClassMember(TCompileContext& ctx, TStrId name, TIdentInfo*& entry, T
 }  // namespace
 
 void TParseTreeNode::PopIfUnused(TCompileContext& ctx) {
-    if (HasFlag(nfResultUnused))
-        EmitCommand(ctx, acPop);
+    if (HasFlag(nfResultUnused)) EmitCommand(ctx, acPop);
 }
 
 void TNumberNode::Generate(TCompileContext& ctx) {
-    if (!HasFlag(nfResultUnused))
-        EmitPushNumber(ctx, Value);
+    if (!HasFlag(nfResultUnused)) EmitPushNumber(ctx, Value);
 }
 
 void TStrNode::Generate(TCompileContext& ctx) {
-    if (HasFlag(nfResultUnused))
-        return;
+    if (HasFlag(nfResultUnused)) return;
     switch (Id) {
-        case True: EmitPushBool(ctx, true); break;
-        case False: EmitPushBool(ctx, false); break;
-        case Null: EmitPushNull(ctx); break;
-        case Undefined: EmitPushUndefined(ctx); break;
-        default: EmitPushId(ctx, Id); break;
+    case True:
+        EmitPushBool(ctx, true);
+        break;
+    case False:
+        EmitPushBool(ctx, false);
+        break;
+    case Null:
+        EmitPushNull(ctx);
+        break;
+    case Undefined:
+        EmitPushUndefined(ctx);
+        break;
+    default:
+        EmitPushId(ctx, Id);
+        break;
     }
 }
 
 void TLvalueNode::ResolveMember(TCompileContext& ctx) {
-    if (Form != lvName || Resolved)
-        return;
+    if (Form != lvName || Resolved) return;
     ResolveClassMember(ctx, WrittenName(), Entry, Scope, Object);
-    if (Object)
-        Form = lvMember;
+    if (Object) Form = lvMember;
     Resolved = true;
 }
 
 void TLvalueNode::EmitReference(TCompileContext& ctx) {
     switch (Form) {
-        case lvName:
-            if (!IsRegisterLocal())
-                EmitPushId(ctx, WrittenName());
-            break;
-        case lvEval:
-            Member->Generate(ctx);
-            break;
-        case lvMember:
-            Object->Generate(ctx);
-            EmitPushId(ctx, WrittenName());
-            break;
-        case lvIndex:
-            Object->Generate(ctx);
-            Member->Generate(ctx);
-            break;
+    case lvName:
+        if (!IsRegisterLocal()) EmitPushId(ctx, WrittenName());
+        break;
+    case lvEval:
+        Member->Generate(ctx);
+        break;
+    case lvMember:
+        Object->Generate(ctx);
+        EmitPushId(ctx, WrittenName());
+        break;
+    case lvIndex:
+        Object->Generate(ctx);
+        Member->Generate(ctx);
+        break;
     }
 }
 
@@ -106,34 +108,30 @@ void TLvalueNode::EmitReference(TCompileContext& ctx) {
 // [o]; Dup; [i]; Store(0); Swap; reg(0) leaves o i o i.
 void TLvalueNode::EmitReferenceTwice(TCompileContext& ctx) {
     switch (Form) {
-        case lvName:
-            EmitReference(ctx);
-            EmitReference(ctx);
-            break;
-        case lvEval:
-            Member->Generate(ctx);
-            EmitCommand(ctx, acPushDuplicate);
-            break;
-        case lvMember:
-        case lvIndex:
-            Object->Generate(ctx);
-            EmitCommand(ctx, acPushDuplicate);
-            if (Form == lvMember)
-                EmitPushId(ctx, WrittenName());
-            else
-                Member->Generate(ctx);
-            EmitRegisterAction(ctx, acStoreRegister, TIdentTable::TempRegister);
-            EmitCommand(ctx, acStackSwap);
-            EmitRegisterAction(ctx, acPushRegister, TIdentTable::TempRegister);
-            break;
+    case lvName:
+        EmitReference(ctx);
+        EmitReference(ctx);
+        break;
+    case lvEval:
+        Member->Generate(ctx);
+        EmitCommand(ctx, acPushDuplicate);
+        break;
+    case lvMember:
+    case lvIndex:
+        Object->Generate(ctx);
+        EmitCommand(ctx, acPushDuplicate);
+        if (Form == lvMember) EmitPushId(ctx, WrittenName());
+        else Member->Generate(ctx);
+        EmitRegisterAction(ctx, acStoreRegister, TIdentTable::TempRegister);
+        EmitCommand(ctx, acStackSwap);
+        EmitRegisterAction(ctx, acPushRegister, TIdentTable::TempRegister);
+        break;
     }
 }
 
 void TLvalueNode::EmitGet(TCompileContext& ctx) {
-    if (IsRegisterLocal())
-        EmitRegisterAction(ctx, acPushRegister, Entry->Register);
-    else
-        EmitCommand(ctx, Form == lvName || Form == lvEval ? acGetVariable : acGetMember);
+    if (IsRegisterLocal()) EmitRegisterAction(ctx, acPushRegister, Entry->Register);
+    else EmitCommand(ctx, Form == lvName || Form == lvEval ? acGetVariable : acGetMember);
 }
 
 void TLvalueNode::EmitSet(TCompileContext& ctx) {
@@ -148,35 +146,28 @@ void TLvalueNode::EmitSet(TCompileContext& ctx) {
 void TLvalueNode::Generate(TCompileContext& ctx) {
     TCompileContext::TNesting nesting(ctx, this);
     ResolveMember(ctx);
-    if (Form == lvName && HasFlag(nfResultUnused))
-        return;
+    if (Form == lvName && HasFlag(nfResultUnused)) return;
     EmitReference(ctx);
-    if (!HasFlag(nfReference))
-        EmitGet(ctx);
+    if (!HasFlag(nfReference)) EmitGet(ctx);
     // eval(x) as a statement leaves its value like a member read does: drop it
-    if (Form != lvName)
-        PopIfUnused(ctx);
+    if (Form != lvName) PopIfUnused(ctx);
 }
 
 void TAssignNode::Generate(TCompileContext& ctx) {
     TCompileContext::TNesting nesting(ctx, this);
-    static const TActionCommand compound[] = {acAdd2, acSubtract, acMultiply, acDivide, acModulo,
-                                              acBitAnd, acBitXor, acBitOr, acBitLShift, acBitRShift,
-                                              acBitURShift};
+    static const TActionCommand compound[] = {acAdd2,   acSubtract, acMultiply,  acDivide,    acModulo,    acBitAnd,
+                                              acBitXor, acBitOr,    acBitLShift, acBitRShift, acBitURShift};
     bool used = !HasFlag(nfResultUnused);
     Target->ResolveMember(ctx);
     if (Op == tkInc || Op == tkDec) {
         bool postfix = HasFlag(nfPostfix);
         Target->EmitReferenceTwice(ctx);
         Target->EmitGet(ctx);
-        if (used && postfix)
-            EmitRegisterAction(ctx, acStoreRegister, TIdentTable::TempRegister);
+        if (used && postfix) EmitRegisterAction(ctx, acStoreRegister, TIdentTable::TempRegister);
         EmitCommand(ctx, Op == tkInc ? acIncrement : acDecrement);
-        if (used && !postfix)
-            EmitRegisterAction(ctx, acStoreRegister, TIdentTable::TempRegister);
+        if (used && !postfix) EmitRegisterAction(ctx, acStoreRegister, TIdentTable::TempRegister);
         Target->EmitSet(ctx);
-        if (used)
-            EmitRegisterAction(ctx, acPushRegister, TIdentTable::TempRegister);
+        if (used) EmitRegisterAction(ctx, acPushRegister, TIdentTable::TempRegister);
         return;
     }
     if (Op != Plain) {
@@ -189,11 +180,9 @@ void TAssignNode::Generate(TCompileContext& ctx) {
         Target->EmitReference(ctx);
         Value->Generate(ctx);
     }
-    if (used)
-        EmitRegisterAction(ctx, acStoreRegister, TIdentTable::TempRegister);
+    if (used) EmitRegisterAction(ctx, acStoreRegister, TIdentTable::TempRegister);
     Target->EmitSet(ctx);
-    if (used)
-        EmitRegisterAction(ctx, acPushRegister, TIdentTable::TempRegister);
+    if (used) EmitRegisterAction(ctx, acPushRegister, TIdentTable::TempRegister);
 }
 
 void TBinOpNode::Generate(TCompileContext& ctx) {
@@ -201,8 +190,7 @@ void TBinOpNode::Generate(TCompileContext& ctx) {
     if (Op == tkAndAnd || Op == tkOrOr) {
         Left->Generate(ctx);
         EmitCommand(ctx, acPushDuplicate);
-        if (Op == tkAndAnd)
-            EmitCommand(ctx, acNot);
+        if (Op == tkAndAnd) EmitCommand(ctx, acNot);
         TSWFAction* branch = EmitCommand(ctx, acIf);
         EmitCommand(ctx, acPop);
         Right->Generate(ctx);
@@ -217,35 +205,90 @@ void TBinOpNode::Generate(TCompileContext& ctx) {
         for (TActionCommand c : cmds) EmitCommand(ctx, c);
     };
     switch (Op) {
-        case '*': emit({acMultiply}); break;
-        case '/': emit({acDivide}); break;
-        case '%': emit({acModulo}); break;
-        case '+': emit({acAdd2}); break;
-        case tkWordAdd: emit({acStringAdd}); break;
-        case '-': emit({acSubtract}); break;
-        case tkEq: emit({acEquals2}); break;
-        case tkWordEq: emit({acStringEquals}); break;
-        case tkNotEq: emit({acEquals2, acNot}); break;
-        case tkWordNe: emit({acStringEquals, acNot}); break;
-        case tkStrictEq: emit({acStrictEquals}); break;
-        case tkStrictNotEq: emit({acStrictEquals, acNot}); break;
-        case '<': emit({acLess2}); break;
-        case tkWordLt: emit({acStringLess}); break;
-        // a > b is b < a: both operands are evaluated left first, then swapped on the stack
-        case '>': emit({acStackSwap, acLess2}); break;
-        case tkWordGt: emit({acStackSwap, acStringLess}); break;
-        case tkGreaterEq: emit({acLess2, acNot}); break;
-        case tkWordGe: emit({acStringLess, acNot}); break;
-        case tkLessEq: emit({acStackSwap, acLess2, acNot}); break;
-        case tkWordLe: emit({acStackSwap, acStringLess, acNot}); break;
-        case tkShl: emit({acBitLShift}); break;
-        case tkShr: emit({acBitRShift}); break;
-        case tkUShr: emit({acBitURShift}); break;
-        case tkBitAnd: emit({acBitAnd}); break;
-        case tkBitOr: emit({acBitOr}); break;
-        case tkBitXor: emit({acBitXor}); break;
-        case tkInstanceOf: emit({acInstanceOf}); break;
-        default: AS_ASSERT("ActionCompiler", false);
+    case '*':
+        emit({acMultiply});
+        break;
+    case '/':
+        emit({acDivide});
+        break;
+    case '%':
+        emit({acModulo});
+        break;
+    case '+':
+        emit({acAdd2});
+        break;
+    case tkWordAdd:
+        emit({acStringAdd});
+        break;
+    case '-':
+        emit({acSubtract});
+        break;
+    case tkEq:
+        emit({acEquals2});
+        break;
+    case tkWordEq:
+        emit({acStringEquals});
+        break;
+    case tkNotEq:
+        emit({acEquals2, acNot});
+        break;
+    case tkWordNe:
+        emit({acStringEquals, acNot});
+        break;
+    case tkStrictEq:
+        emit({acStrictEquals});
+        break;
+    case tkStrictNotEq:
+        emit({acStrictEquals, acNot});
+        break;
+    case '<':
+        emit({acLess2});
+        break;
+    case tkWordLt:
+        emit({acStringLess});
+        break;
+    // a > b is b < a: both operands are evaluated left first, then swapped on the stack
+    case '>':
+        emit({acStackSwap, acLess2});
+        break;
+    case tkWordGt:
+        emit({acStackSwap, acStringLess});
+        break;
+    case tkGreaterEq:
+        emit({acLess2, acNot});
+        break;
+    case tkWordGe:
+        emit({acStringLess, acNot});
+        break;
+    case tkLessEq:
+        emit({acStackSwap, acLess2, acNot});
+        break;
+    case tkWordLe:
+        emit({acStackSwap, acStringLess, acNot});
+        break;
+    case tkShl:
+        emit({acBitLShift});
+        break;
+    case tkShr:
+        emit({acBitRShift});
+        break;
+    case tkUShr:
+        emit({acBitURShift});
+        break;
+    case tkBitAnd:
+        emit({acBitAnd});
+        break;
+    case tkBitOr:
+        emit({acBitOr});
+        break;
+    case tkBitXor:
+        emit({acBitXor});
+        break;
+    case tkInstanceOf:
+        emit({acInstanceOf});
+        break;
+    default:
+        AS_ASSERT("ActionCompiler", false);
     }
     PopIfUnused(ctx);
 }
@@ -253,46 +296,47 @@ void TBinOpNode::Generate(TCompileContext& ctx) {
 void TUnOpNode::Generate(TCompileContext& ctx) {
     TCompileContext::TNesting nesting(ctx, this);
     switch (Op) {
-        case '-':
-            EmitPushInt(ctx, 0);
-            Operand->Generate(ctx);
-            EmitCommand(ctx, acSubtract);
-            break;
-        case '~':
-            Operand->Generate(ctx);
-            EmitPushInt(ctx, -1);
-            EmitCommand(ctx, acBitXor);
-            break;
-        case tkNot:
-            Operand->Generate(ctx);
-            EmitCommand(ctx, acNot);
-            break;
-        case kwTypeof:
-            Operand->Generate(ctx);
-            EmitCommand(ctx, acTypeOf);
-            break;
-        case kwVoid:
-            Operand->Generate(ctx);
-            EmitCommand(ctx, acPop);
-            EmitPushUndefined(ctx);
-            break;
-        case kwDelete:
-            if (auto* lv = dynamic_cast<TLvalueNode*>(Operand)) {
-                lv->ResolveMember(ctx);
-                if (lv->IsRegisterLocal()) {
-                    // a register local cannot be deleted
-                    EmitPushBool(ctx, false);
-                    break;
-                }
-                lv->SetFlag(nfReference);
-                lv->Generate(ctx);
-                EmitCommand(ctx, lv->Object ? acDelete : acDelete2);
-            } else {
-                Operand->Generate(ctx);
-                EmitCommand(ctx, acDelete2);
+    case '-':
+        EmitPushInt(ctx, 0);
+        Operand->Generate(ctx);
+        EmitCommand(ctx, acSubtract);
+        break;
+    case '~':
+        Operand->Generate(ctx);
+        EmitPushInt(ctx, -1);
+        EmitCommand(ctx, acBitXor);
+        break;
+    case tkNot:
+        Operand->Generate(ctx);
+        EmitCommand(ctx, acNot);
+        break;
+    case kwTypeof:
+        Operand->Generate(ctx);
+        EmitCommand(ctx, acTypeOf);
+        break;
+    case kwVoid:
+        Operand->Generate(ctx);
+        EmitCommand(ctx, acPop);
+        EmitPushUndefined(ctx);
+        break;
+    case kwDelete:
+        if (auto* lv = dynamic_cast<TLvalueNode*>(Operand)) {
+            lv->ResolveMember(ctx);
+            if (lv->IsRegisterLocal()) {
+                // a register local cannot be deleted
+                EmitPushBool(ctx, false);
+                break;
             }
-            break;
-        default: AS_ASSERT("ActionCompiler", false);
+            lv->SetFlag(nfReference);
+            lv->Generate(ctx);
+            EmitCommand(ctx, lv->Object ? acDelete : acDelete2);
+        } else {
+            Operand->Generate(ctx);
+            EmitCommand(ctx, acDelete2);
+        }
+        break;
+    default:
+        AS_ASSERT("ActionCompiler", false);
     }
     PopIfUnused(ctx);
 }
@@ -301,14 +345,12 @@ void TExprListNode::Generate(TCompileContext& ctx) {
     TCompileContext::TNesting nesting(ctx, this);
     if (HasFlag(nfSequence)) {
         for (size_t i = 0; i < Items.size(); ++i) {
-            if (i + 1 < Items.size() || HasFlag(nfResultUnused))
-                Items[i]->SetFlag(nfResultUnused);
+            if (i + 1 < Items.size() || HasFlag(nfResultUnused)) Items[i]->SetFlag(nfResultUnused);
             Items[i]->Generate(ctx);
         }
         return;
     }
-    for (auto it = Items.rbegin(); it != Items.rend(); ++it)
-        (*it)->Generate(ctx);
+    for (auto it = Items.rbegin(); it != Items.rend(); ++it) (*it)->Generate(ctx);
     int n = static_cast<int>(Items.size());
     if (HasFlag(nfObjectLiteral)) {
         EmitPushInt(ctx, n / 2);
@@ -338,7 +380,8 @@ void TFuncCallNode::Generate(TCompileContext& ctx) {
         for (const char* c : conversions) conversion = conversion || full == c;
         if (!conversion) {
             if (Args->Items.size() != 1)
-                throw EActionCompileError("Invalid cast operation in line " + LineText(this) + "\nRequires 1 parameter.");
+                throw EActionCompileError("Invalid cast operation in line " + LineText(this) +
+                                          "\nRequires 1 parameter.");
             TCompoundName* name = ctx.NewNode<TCompoundName>(cls->Name, true);
             EmitPushId(ctx, TStringTable::GlobalId);
             EmitCommand(ctx, acGetVariable);
@@ -405,18 +448,18 @@ bool TFuncCallNode::GenerateBuiltIn(TCompileContext& ctx) {
     auto numberLiteral = [&](int i) { return dynamic_cast<TNumberNode*>(a[i]); };
     auto methodOf = [&](int i, const std::string& fn) {
         const std::string* s = stringLiteral(i);
-        if (!s)
-            throw EActionCompileError("Invalid parameters 3 in \"" + fn + "\" in line " + line);
+        if (!s) throw EActionCompileError("Invalid parameters 3 in \"" + fn + "\" in line " + line);
         return Lower(*s) == "get" ? 1 : 2;
     };
-    auto level = [&](TNumberNode* num) { return "_level" + std::to_string(static_cast<long long>(std::trunc(num->Value))); };
+    auto level = [&](TNumberNode* num) {
+        return "_level" + std::to_string(static_cast<long long>(std::trunc(num->Value)));
+    };
     auto propertyArg = [&](const std::string& fn) {
         auto* lv = dynamic_cast<TLvalueNode*>(a[1]);
         if (!lv || lv->WrittenName() < 0)
             throw EActionCompileError("Invalid parameters list in \"" + fn + "\" in line " + line);
         int index = PropertyIndex(ctx.Strings().GetString(lv->WrittenName()));
-        if (index < 0)
-            throw EActionCompileError("Invalid property name in \"" + fn + "\" in line " + line);
+        if (index < 0) throw EActionCompileError("Invalid property name in \"" + fn + "\" in line " + line);
         return index;
     };
 
@@ -452,7 +495,10 @@ bool TFuncCallNode::GenerateBuiltIn(TCompileContext& ctx) {
             p(1);
             p(0);
         } else if (n == 6) {
-            p(2); p(3); p(4); p(5);
+            p(2);
+            p(3);
+            p(4);
+            p(5);
             EmitPushInt(ctx, 1);
             p(1);
             p(0);
@@ -483,29 +529,24 @@ bool TFuncCallNode::GenerateBuiltIn(TCompileContext& ctx) {
                                       "\n\"getUrl\" requires 1, 2 or 3 parameters");
         int method = n == 3 ? methodOf(2, "getUrl") : 0;
         p(0);
-        if (n == 1)
-            EmitPushId(ctx, TStringTable::EmptyId);
-        else
-            p(1);
+        if (n == 1) EmitPushId(ctx, TStringTable::EmptyId);
+        else p(1);
         EmitGetURL2(ctx, false, false, method);
         EmitPushUndefined(ctx);
-    } else if (name == "loadmovie" || name == "loadmovienum" || name == "loadvariables" ||
-               name == "loadvariablesnum") {
+    } else if (name == "loadmovie" || name == "loadmovienum" || name == "loadvariables" || name == "loadvariablesnum") {
         bool vars = name.rfind("loadvariables", 0) == 0;
         bool num = name.back() == 'm';
         std::string base = vars ? "loadVariables" : "loadMovie";
         if (n != 2 && n != 3)
-            throw EActionCompileError("Invalid parameters list in \"" + base + "\" in line " + line + "\n\"" +
-                                      base + "\" requires 2 or 3 parameters");
+            throw EActionCompileError("Invalid parameters list in \"" + base + "\" in line " + line + "\n\"" + base +
+                                      "\" requires 2 or 3 parameters");
         int method = n == 3 ? methodOf(2, base) : 0;
         TNumberNode* lvl = nullptr;
         if (num && !(lvl = numberLiteral(1)))
             throw EActionCompileError("Invalid parameters 2 in \"" + base + "Num\" in line " + line);
         p(0);
-        if (num)
-            EmitPushLiteral(ctx, level(lvl));
-        else
-            p(1);
+        if (num) EmitPushLiteral(ctx, level(lvl));
+        else p(1);
         EmitGetURL2(ctx, true, vars, method);
         EmitPushUndefined(ctx);
     } else if (name == "gotoandplay" || name == "gotoandstop") {
@@ -519,10 +560,8 @@ bool TFuncCallNode::GenerateBuiltIn(TCompileContext& ctx) {
         } else {
             if (TNumberNode* frame = numberLiteral(n - 1))
                 EmitGotoFrame(ctx, static_cast<int>(std::trunc(frame->Value)) - 1);
-            else if (n == 2)
-                EmitGotoFrame(ctx, 0);
-            if (play)
-                EmitCommand(ctx, acPlay);
+            else if (n == 2) EmitGotoFrame(ctx, 0);
+            if (play) EmitCommand(ctx, acPlay);
         }
         EmitPushUndefined(ctx);
     } else if (name == "unloadmovie" || name == "unloadmovienum") {
@@ -530,8 +569,7 @@ bool TFuncCallNode::GenerateBuiltIn(TCompileContext& ctx) {
         EmitPushLiteral(ctx, "");
         if (name == "unloadmovienum") {
             TNumberNode* lvl = numberLiteral(0);
-            if (!lvl)
-                throw EActionCompileError("Invalid parameters 1 in \"unloadMovieNum\" in line " + line);
+            if (!lvl) throw EActionCompileError("Invalid parameters 1 in \"unloadMovieNum\" in line " + line);
             EmitPushLiteral(ctx, level(lvl));
         } else {
             p(0);
@@ -541,16 +579,13 @@ bool TFuncCallNode::GenerateBuiltIn(TCompileContext& ctx) {
     } else if (name == "fscommand") {
         count(2);
         const std::string* command = stringLiteral(0);
-        if (!command)
-            throw EActionCompileError("Invalid parameters 1 in \"fscommand\" in line " + line);
+        if (!command) throw EActionCompileError("Invalid parameters 1 in \"fscommand\" in line " + line);
         const std::string* argument = stringLiteral(1);
-        if (!argument)
-            throw EActionCompileError("Invalid parameters 2 in \"fscommand\" in line " + line);
+        if (!argument) throw EActionCompileError("Invalid parameters 2 in \"fscommand\" in line " + line);
         EmitFSCommand(ctx, *command, *argument);
         EmitPushUndefined(ctx);
     } else if (name == "fscommand2") {
-        if (n < 1)
-            throw EActionCompileError("Invalid parameters list in \"fscommand2\" in line " + line + "\n");
+        if (n < 1) throw EActionCompileError("Invalid parameters list in \"fscommand2\" in line " + line + "\n");
         for (int i = n - 1; i >= 0; --i) p(i);
         EmitPushInt(ctx, n);
         EmitCommand(ctx, acFSCommand2);

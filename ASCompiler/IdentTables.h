@@ -120,8 +120,8 @@ public:
     bool FoldsCase() const override { return true; }
 
     // Registers the class files below a folder; version picks the FP7/FP8/FP9 sub-folders.
-    void ScanClassPath(const std::string& folder, const std::string& prefix, int swfVersion,
-                       TStringTable& strings, const std::function<void(const std::string&)>& addIncludeDir);
+    void ScanClassPath(const std::string& folder, const std::string& prefix, int swfVersion, TStringTable& strings,
+                       const std::function<void(const std::string&)>& addIncludeDir);
 
 private:
     const TStringTable& FStrings;

@@ -11,9 +11,8 @@ namespace fs = std::filesystem;
 
 TParseContext::TParseContext()
     : FClasses(std::make_unique<TClassTable>(FStrings)),
-      FScanner(FStrings, [this](const std::string& name, std::string& fullPath) {
-          return OpenIncludeFile(name, fullPath);
-      }) {}
+      FScanner(FStrings,
+               [this](const std::string& name, std::string& fullPath) { return OpenIncludeFile(name, fullPath); }) {}
 
 TParseContext::~TParseContext() = default;
 
@@ -27,8 +26,7 @@ TIdentTable* TParseContext::PushScope(uint8_t kind) {
 }
 
 void TParseContext::PopScope() {
-    if (FScopes.empty())
-        throw ETovarelError("IdentTblVec: Invalid Pop call. Vector is empty.");
+    if (FScopes.empty()) throw ETovarelError("IdentTblVec: Invalid Pop call. Vector is empty.");
     FScopes.pop_back();
 }
 
@@ -62,8 +60,7 @@ void TParseContext::ParseSource(std::string source) {
     int line = FScanner.Line(), pos = FScanner.Column() + 1;
     // Nothing of this source may be read by a later parse.
     FScanner.ClearIncludes();
-    if (lexFailure)
-        std::rethrow_exception(lexFailure);
+    if (lexFailure) std::rethrow_exception(lexFailure);
     if (rc != 0) {
         if (!file.empty())
             throw EActionCompileError("Parse Error in file: \"" + file + "\" line: " + std::to_string(line) +
@@ -74,14 +71,11 @@ void TParseContext::ParseSource(std::string source) {
 
 void TParseContext::AddIncludePath(const std::string& folder) {
     std::error_code ec;
-    if (!fs::is_directory(folder, ec))
-        throw EActionCompileError("Include path \"" + folder + "\" not found.");
+    if (!fs::is_directory(folder, ec)) throw EActionCompileError("Include path \"" + folder + "\" not found.");
     std::string dir = folder;
-    if (dir.empty() || dir.back() != '/')
-        dir += '/';
+    if (dir.empty() || dir.back() != '/') dir += '/';
     for (const std::string& d : FIncludeDirs)
-        if (d == dir)
-            return;
+        if (d == dir) return;
     FIncludeDirs.push_back(dir);
 }
 
@@ -97,12 +91,10 @@ std::string TParseContext::OpenIncludeFile(const std::string& written, std::stri
         return text;
     };
     std::error_code ec;
-    if (!name.empty() && name[0] == '/')
-        return read(name);
+    if (!name.empty() && name[0] == '/') return read(name);
     for (const std::string& dir : FIncludeDirs) {
         fs::path p = fs::path(dir) / name;
-        if (fs::is_regular_file(p, ec))
-            return read(p);
+        if (fs::is_regular_file(p, ec)) return read(p);
     }
     throw EActionCompileError("Include file \"" + name + "\" not found.");
 }

@@ -18,8 +18,7 @@ TCompoundName::TCompoundName(TParseContext& ctx, TStrId id, bool splitDots) : TP
     while (start <= text.size()) {
         size_t dot = text.find('.', start);
         if (dot == std::string::npos) dot = text.size();
-        if (dot > start)
-            FParts.push_back(ctx.Strings().Intern(text.substr(start, dot - start)));
+        if (dot > start) FParts.push_back(ctx.Strings().Intern(text.substr(start, dot - start)));
         start = dot + 1;
     }
 }
@@ -35,8 +34,7 @@ TStrId TCompoundName::FullName() {
             FFullName = FParts[0];
         } else {
             std::string s;
-            for (size_t i = 0; i < FParts.size(); ++i)
-                s += (i ? "." : "") + FCtx.Strings().GetString(FParts[i]);
+            for (size_t i = 0; i < FParts.size(); ++i) s += (i ? "." : "") + FCtx.Strings().GetString(FParts[i]);
             FFullName = FCtx.Strings().Intern(s);
         }
     }
@@ -50,10 +48,11 @@ TStrId TCompoundName::Part(int i) const {
 
 namespace {
 
-const char* const PropertyNames[] = {
-    "_x", "_y", "_xscale", "_yscale", "_currentframe", "_totalframes", "_alpha", "_visible",
-    "_width", "_height", "_rotation", "_target", "_framesloaded", "_name", "_droptarget", "_url",
-    "_highquality", "_focusrect", "_soundbuftime", "_quality", "_xmouse", "_ymouse"};
+const char* const PropertyNames[] = {"_x",           "_y",           "_xscale",       "_yscale",       "_currentframe",
+                                     "_totalframes", "_alpha",       "_visible",      "_width",        "_height",
+                                     "_rotation",    "_target",      "_framesloaded", "_name",         "_droptarget",
+                                     "_url",         "_highquality", "_focusrect",    "_soundbuftime", "_quality",
+                                     "_xmouse",      "_ymouse"};
 
 // The lvalue chain pkg.sub of a class's package, so the class is reached as pkg.sub.Class.
 TParseTreeNode* PackageChain(TParseContext& ctx, TClassInfo* cls, TIdentTable* scope) {
@@ -72,8 +71,7 @@ int PropertyIndex(const std::string& name) {
     std::string lower = name;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (int i = 0; i < 22; ++i)
-        if (lower == PropertyNames[i])
-            return i;
+        if (lower == PropertyNames[i]) return i;
     return -1;
 }
 
@@ -82,7 +80,9 @@ TLvalueNode::TLvalueNode(TParseContext& ctx, TStrId name, TIdentTable* scope)
     Member = ctx.NewNode<TStrNode>(name);
     if (name == TStringTable::ThisId || name == TStringTable::SuperId || name == TStringTable::ArgumentsId) {
         Resolved = true;
-        TSpecialName which = name == TStringTable::ThisId ? snThis : name == TStringTable::SuperId ? snSuper : snArguments;
+        TSpecialName which = name == TStringTable::ThisId ? snThis
+            : name == TStringTable::SuperId               ? snSuper
+                                                          : snArguments;
         scope->UseSpecial(which);
         // Read from the register DefineFunction2 preloads it into: the player makes no variable of it then.
         Entry = scope->SpecialEntry[which];
@@ -92,15 +92,13 @@ TLvalueNode::TLvalueNode(TParseContext& ctx, TStrId name, TIdentTable* scope)
     Entry = scope->Lookup(name, lfExactClass);
     if (!Entry) {
         Entry = scope->Lookup(name, lfParents | lfSuperclass | lfExactClass);
-        if (Entry && Entry->Kind == skFunction && Entry->Scope != scope)
-            Entry->Register = -1;
+        if (Entry && Entry->Kind == skFunction && Entry->Scope != scope) Entry->Register = -1;
     }
     if (auto* cls = dynamic_cast<TClassInfo*>(Entry)) {
         cls->State |= csReferenced;
         if (cls->Name != name) {
             Object = PackageChain(ctx, cls, scope);
-            if (Object)
-                Form = lvMember;
+            if (Object) Form = lvMember;
         }
     }
 }
@@ -110,13 +108,11 @@ TLvalueNode::TLvalueNode(TParseContext& ctx, TParseTreeNode* object, TStrId name
     Member = ctx.NewNode<TStrNode>(name);
     // pkg.Class.member uses the class as much as an imported short name does; chains made while
     // generating (no scope open then) name classes already known.
-    if (Scope)
-        DottedClass(ctx, object, name, Scope);
+    if (Scope) DottedClass(ctx, object, name, Scope);
 }
 
 TClassInfo* DottedClass(TParseContext& ctx, TParseTreeNode* object, TStrId name, TIdentTable* scope) {
-    if (!object || !scope)
-        return nullptr;
+    if (!object || !scope) return nullptr;
     // No class name has this many parts; long member chains are not walked again at every link.
     constexpr size_t MaxParts = 32;
     std::vector<TStrId> parts{name};
@@ -131,24 +127,24 @@ TClassInfo* DottedClass(TParseContext& ctx, TParseTreeNode* object, TStrId name,
     for (auto it = parts.rbegin(); it != parts.rend(); ++it)
         dotted += (it == parts.rbegin() ? "" : ".") + ctx.Strings().GetString(*it);
     TClassInfo* cls = scope->FindClass(ctx.Strings().Intern(dotted));
-    if (cls)
-        cls->State |= csReferenced;
+    if (cls) cls->State |= csReferenced;
     return cls;
 }
 
 TLvalueNode::TLvalueNode(TParseContext& ctx, TParseTreeNode* object, TParseTreeNode* expr, bool eval)
-    : TParseTreeNode(ctx), Form(eval ? lvEval : lvIndex), Object(object), Member(expr),
-      Scope(ctx.CurrentScope()), Resolved(true) {}
+    : TParseTreeNode(ctx),
+      Form(eval ? lvEval : lvIndex),
+      Object(object),
+      Member(expr),
+      Scope(ctx.CurrentScope()),
+      Resolved(true) {}
 
 TStrId TLvalueNode::WrittenName() const {
-    if (Form == lvName || Form == lvMember)
-        return static_cast<TStrNode*>(Member)->Id;
+    if (Form == lvName || Form == lvMember) return static_cast<TStrNode*>(Member)->Id;
     return -1;
 }
 
-bool TLvalueNode::IsRegisterLocal() const {
-    return !Object && Form == lvName && Entry && Entry->Register > 0;
-}
+bool TLvalueNode::IsRegisterLocal() const { return !Object && Form == lvName && Entry && Entry->Register > 0; }
 
 TAssignNode::TAssignNode(TParseContext& ctx, TLvalueNode* target, int op, TParseTreeNode* value)
     : TParseTreeNode(ctx), Target(target), Op(op), Value(value), Scope(ctx.CurrentScope()) {
@@ -161,8 +157,7 @@ TBinOpNode::TBinOpNode(TParseContext& ctx, int op, TParseTreeNode* left, TParseT
 TExprListNode::TExprListNode(TParseContext& ctx, TParseTreeNode* first) : TParseTreeNode(ctx) { Add(first); }
 
 void TExprListNode::Add(TParseTreeNode* node) {
-    if (node)
-        Items.push_back(node);
+    if (node) Items.push_back(node);
 }
 
 TFuncCallNode::TFuncCallNode(TParseContext& ctx, TStrId name, TExprListNode* args)
@@ -176,8 +171,7 @@ TFuncCallNode::TFuncCallNode(TParseContext& ctx, TStrId name, TExprListNode* arg
     Entry = Scope->Lookup(name, lfParents | lfSuperclass | lfExactClass);
     if (auto* cls = dynamic_cast<TClassInfo*>(Entry)) {
         cls->State |= csReferenced;
-        if (cls->Name != name)
-            Object = PackageChain(ctx, cls, Scope);
+        if (cls->Name != name) Object = PackageChain(ctx, cls, Scope);
     }
 }
 
@@ -188,12 +182,10 @@ TFuncCallNode::TFuncCallNode(TParseContext& ctx, TParseTreeNode* object, TStrId 
 
 // pkg.Class(x) names a class through its dotted chain.
 void TFuncCallNode::FindDottedClass(TParseContext& ctx) {
-    if (TClassInfo* cls = DottedClass(ctx, Object, Name, Scope))
-        ClassEntry = cls;
+    if (TClassInfo* cls = DottedClass(ctx, Object, Name, Scope)) ClassEntry = cls;
 }
 
 void TFuncCallNode::MarkNewClass(TParseContext& ctx) {
     AS_ASSERT("ActionCompiler", HasFlag(nfNewCall));
-    if (Object)
-        FindDottedClass(ctx);
+    if (Object) FindDottedClass(ctx);
 }

@@ -14,19 +14,57 @@ bool IsHexDigit(int c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a
 bool IsLineBlank(int c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 const std::unordered_map<std::string, int>& Keywords() {
-    static const std::unordered_map<std::string, int> table = {
-        {"add", tkWordAdd}, {"and", tkAndAnd}, {"break", kwBreak}, {"case", kwCase}, {"catch", kwCatch},
-        {"class", kwClass}, {"continue", kwContinue}, {"default", kwDefault}, {"delete", kwDelete},
-        {"do", kwDo}, {"else", kwElse}, {"eq", tkWordEq}, {"extends", kwExtends}, {"false", kwFalse},
-        {"finally", kwFinally}, {"for", kwFor}, {"function", kwFunction}, {"gt", tkWordGt}, {"ge", tkWordGe},
-        {"if", kwIf}, {"ifFrameLoaded", kwIfFrameLoaded}, {"implements", kwImplements}, {"import", kwImport},
-        {"in", kwIn}, {"interface", kwInterface}, {"instanceof", tkInstanceOf}, {"keyPress", kwKeyPress},
-        {"lt", tkWordLt}, {"le", tkWordLe}, {"ne", tkWordNe}, {"new", kwNew}, {"not", tkNot},
-        {"null", kwNull}, {"on", kwOn}, {"onClipEvent", kwOnClipEvent}, {"or", tkOrOr},
-        {"private", kwPrivate}, {"public", kwPublic}, {"return", kwReturn}, {"static", kwStatic},
-        {"switch", kwSwitch}, {"throw", kwThrow}, {"tellTarget", kwTellTarget}, {"true", kwTrue},
-        {"try", kwTry}, {"typeof", kwTypeof}, {"undefined", kwUndefined}, {"var", kwVar}, {"void", kwVoid},
-        {"while", kwWhile}, {"with", kwWith}};
+    static const std::unordered_map<std::string, int> table = {{"add", tkWordAdd},
+                                                               {"and", tkAndAnd},
+                                                               {"break", kwBreak},
+                                                               {"case", kwCase},
+                                                               {"catch", kwCatch},
+                                                               {"class", kwClass},
+                                                               {"continue", kwContinue},
+                                                               {"default", kwDefault},
+                                                               {"delete", kwDelete},
+                                                               {"do", kwDo},
+                                                               {"else", kwElse},
+                                                               {"eq", tkWordEq},
+                                                               {"extends", kwExtends},
+                                                               {"false", kwFalse},
+                                                               {"finally", kwFinally},
+                                                               {"for", kwFor},
+                                                               {"function", kwFunction},
+                                                               {"gt", tkWordGt},
+                                                               {"ge", tkWordGe},
+                                                               {"if", kwIf},
+                                                               {"ifFrameLoaded", kwIfFrameLoaded},
+                                                               {"implements", kwImplements},
+                                                               {"import", kwImport},
+                                                               {"in", kwIn},
+                                                               {"interface", kwInterface},
+                                                               {"instanceof", tkInstanceOf},
+                                                               {"keyPress", kwKeyPress},
+                                                               {"lt", tkWordLt},
+                                                               {"le", tkWordLe},
+                                                               {"ne", tkWordNe},
+                                                               {"new", kwNew},
+                                                               {"not", tkNot},
+                                                               {"null", kwNull},
+                                                               {"on", kwOn},
+                                                               {"onClipEvent", kwOnClipEvent},
+                                                               {"or", tkOrOr},
+                                                               {"private", kwPrivate},
+                                                               {"public", kwPublic},
+                                                               {"return", kwReturn},
+                                                               {"static", kwStatic},
+                                                               {"switch", kwSwitch},
+                                                               {"throw", kwThrow},
+                                                               {"tellTarget", kwTellTarget},
+                                                               {"true", kwTrue},
+                                                               {"try", kwTry},
+                                                               {"typeof", kwTypeof},
+                                                               {"undefined", kwUndefined},
+                                                               {"var", kwVar},
+                                                               {"void", kwVoid},
+                                                               {"while", kwWhile},
+                                                               {"with", kwWith}};
     return table;
 }
 
@@ -38,13 +76,13 @@ struct TOperator {
 
 // Longest spellings first, so the first match is the longest.
 const TOperator Operators[] = {
-    {">>>=", tkAssignOp, 12}, {">>>", tkUShr, 0}, {">>=", tkAssignOp, 11}, {"<<=", tkAssignOp, 10},
-    {"===", tkStrictEq, 0},  {"!==", tkStrictNotEq, 0}, {"==", tkEq, 0},     {"!=", tkNotEq, 0},
-    {"<>", tkNotEq, 0},      {"<=", tkLessEq, 0},     {">=", tkGreaterEq, 0}, {"&&", tkAndAnd, 0},
-    {"||", tkOrOr, 0},       {"++", tkInc, 0},        {"--", tkDec, 0},       {"<<", tkShl, 0},
-    {">>", tkShr, 0},        {"+=", tkAssignOp, 2},   {"-=", tkAssignOp, 3},  {"*=", tkAssignOp, 4},
-    {"/=", tkAssignOp, 5},   {"%=", tkAssignOp, 6},   {"&=", tkAssignOp, 7},  {"^=", tkAssignOp, 8},
-    {"|=", tkAssignOp, 9},   {"&", tkBitAnd, 0},      {"^", tkBitXor, 0},     {"|", tkBitOr, 0},
+    {">>>=", tkAssignOp, 12}, {">>>", tkUShr, 0},        {">>=", tkAssignOp, 11}, {"<<=", tkAssignOp, 10},
+    {"===", tkStrictEq, 0},   {"!==", tkStrictNotEq, 0}, {"==", tkEq, 0},         {"!=", tkNotEq, 0},
+    {"<>", tkNotEq, 0},       {"<=", tkLessEq, 0},       {">=", tkGreaterEq, 0},  {"&&", tkAndAnd, 0},
+    {"||", tkOrOr, 0},        {"++", tkInc, 0},          {"--", tkDec, 0},        {"<<", tkShl, 0},
+    {">>", tkShr, 0},         {"+=", tkAssignOp, 2},     {"-=", tkAssignOp, 3},   {"*=", tkAssignOp, 4},
+    {"/=", tkAssignOp, 5},    {"%=", tkAssignOp, 6},     {"&=", tkAssignOp, 7},   {"^=", tkAssignOp, 8},
+    {"|=", tkAssignOp, 9},    {"&", tkBitAnd, 0},        {"^", tkBitXor, 0},      {"|", tkBitOr, 0},
     {"!", tkNot, 0}};
 
 }  // namespace
@@ -57,13 +95,26 @@ std::string UnescapeString(const std::string& quoted) {
         if (s[i] == '\\' && i + 1 < s.size()) {
             char c = s[++i];
             switch (c) {
-                case 'b': c = 8; break;
-                case 'f': c = 12; break;
-                case 'n': c = 10; break;
-                case 'r': c = 13; break;
-                case 't': c = 9; break;
-                case 'v': c = 11; break;
-                default: break;
+            case 'b':
+                c = 8;
+                break;
+            case 'f':
+                c = 12;
+                break;
+            case 'n':
+                c = 10;
+                break;
+            case 'r':
+                c = 13;
+                break;
+            case 't':
+                c = 9;
+                break;
+            case 'v':
+                c = 11;
+                break;
+            default:
+                break;
             }
             out += c;
         } else {
@@ -80,13 +131,11 @@ bool OctalToNumber(const std::string& text, double& value) {
     uint64_t sum = 0, weight = 1;
     for (size_t k = 0; k + 1 < text.size(); ++k) {
         int d = text[text.size() - 1 - k] - '0';
-        if (d < 0 || d > 7 || (k > 0 && sum >= (1u << 28)) || k > 10)
-            return false;
+        if (d < 0 || d > 7 || (k > 0 && sum >= (1u << 28)) || k > 10) return false;
         sum += d * weight;
         weight *= 8;
     }
-    if (sum > 0xFFFFFFFFull)
-        return false;
+    if (sum > 0xFFFFFFFFull) return false;
     value = static_cast<double>(sum);
     return true;
 }
@@ -113,13 +162,11 @@ void TScanner::Reset() {
 // The byte k places ahead, reading on into the suspended sources; -1 past the end of the main source.
 int TScanner::Peek(size_t k) const {
     size_t left = FCur.Data.size() - FCur.Pos;
-    if (k < left)
-        return static_cast<unsigned char>(FCur.Data[FCur.Pos + k]);
+    if (k < left) return static_cast<unsigned char>(FCur.Data[FCur.Pos + k]);
     k -= left;
     for (auto it = FIncludes.rbegin(); it != FIncludes.rend(); ++it) {
         left = it->Data.size() - it->Pos;
-        if (k < left)
-            return static_cast<unsigned char>(it->Data[it->Pos + k]);
+        if (k < left) return static_cast<unsigned char>(it->Data[it->Pos + k]);
         k -= left;
     }
     return -1;
@@ -136,8 +183,7 @@ void TScanner::PopFinished() {
 void TScanner::Advance(size_t n) {
     for (; n > 0; --n) {
         PopFinished();
-        if (FCur.Pos >= FCur.Data.size())
-            return;
+        if (FCur.Pos >= FCur.Data.size()) return;
         char c = FCur.Data[FCur.Pos++];
         if (c == '\n') {
             ++FCur.Line;
@@ -184,10 +230,8 @@ void TScanner::IncludeSourceFile(const std::string& name) {
     std::string fullPath;
     std::string data = FOpenInclude(name, fullPath);
     bool again = !fullPath.empty() && fullPath == FCur.FullPath;
-    for (const TSourceState& s : FIncludes)
-        again = again || (!fullPath.empty() && s.FullPath == fullPath);
-    if (again)
-        throw EActionCompileError("Include file \"" + name + "\" includes itself.");
+    for (const TSourceState& s : FIncludes) again = again || (!fullPath.empty() && s.FullPath == fullPath);
+    if (again) throw EActionCompileError("Include file \"" + name + "\" includes itself.");
     FIncludes.push_back(std::move(FCur));
     FCur = TSourceState();
     FCur.Data = std::move(data);
@@ -248,8 +292,7 @@ int TScanner::ScanNumber(TTokenValue& value) {
         while (IsHexDigit(Peek(2 + n))) ++n;
         std::string digits = take(2 + n).substr(2, 32);
         size_t first = digits.find_first_not_of('0');
-        if (first != std::string::npos && digits.size() - first > 8)
-            return tkBadNumber;
+        if (first != std::string::npos && digits.size() - first > 8) return tkBadNumber;
         value.Num = static_cast<int32_t>(static_cast<uint32_t>(std::stoul(digits, nullptr, 16)));
         return tkNumber;
     }
@@ -277,13 +320,11 @@ int TScanner::ScanNumber(TTokenValue& value) {
         errno = 0;
         char* end = nullptr;
         double v = std::strtod(text.c_str(), &end);
-        if (errno == ERANGE && (v > 1.0 || v < -1.0))
-            return tkBadNumber;
+        if (errno == ERANGE && (v > 1.0 || v < -1.0)) return tkBadNumber;
         value.Num = v;
         return tkNumber;
     }
-    if (c == '0')
-        return OctalToNumber(take(intDigits), value.Num) ? tkNumber : tkBadNumber;
+    if (c == '0') return OctalToNumber(take(intDigits), value.Num) ? tkNumber : tkBadNumber;
     Advance(1);
     return c;
 }
@@ -297,8 +338,7 @@ int TScanner::ScanWord(TTokenValue& value) {
         size_t k = n;
         while (IsLineBlank(Peek(k))) ++k;
         Advance(n);
-        if (Peek(k - n) == '(')
-            return kwEval;
+        if (Peek(k - n) == '(') return kwEval;
         value.Id = FStrings.Intern(word);
         return tkIdentifier;
     }
@@ -316,8 +356,7 @@ int TScanner::ScanWord(TTokenValue& value) {
     }
     Advance(n);
     auto it = Keywords().find(word);
-    if (it != Keywords().end())
-        return it->second;
+    if (it != Keywords().end()) return it->second;
     value.Id = FStrings.Intern(word);
     return tkIdentifier;
 }
@@ -406,10 +445,8 @@ int TScanner::LexToken(TTokenValue& value) {
             Advance(1);
             return c;
         }
-        if (IsDigit(c) || (c == '.' && IsDigit(Peek(1))))
-            return ScanNumber(value);
-        if (IsLetter(c))
-            return ScanWord(value);
+        if (IsDigit(c) || (c == '.' && IsDigit(Peek(1)))) return ScanNumber(value);
+        if (IsLetter(c)) return ScanWord(value);
         return ScanOperator(value);
     }
 }

@@ -24,8 +24,7 @@ void CheckSourceText(const std::string& text, const std::string& fileName) {
                                   std::to_string(text.size()) + " bytes, more than the " +
                                   std::to_string(kMaxSourceSize) + " a script may have.");
     size_t nul = text.find('\0');
-    if (nul == std::string::npos)
-        return;
+    if (nul == std::string::npos) return;
     int line = 1, pos = 1;
     for (size_t i = 0; i < nul; ++i) {
         if (text[i] == '\n') {

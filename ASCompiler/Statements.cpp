@@ -51,15 +51,12 @@ void DropNames(TCompileContext& ctx) {
 }
 
 void GenerateOpt(TCompileContext& ctx, TParseTreeNode* node) {
-    if (node)
-        node->Generate(ctx);
+    if (node) node->Generate(ctx);
 }
 
 }  // namespace
 
-void TStmtNode::Generate(TCompileContext& ctx) {
-    throw EActionCompileError("Unsupported statement" + InLine(this));
-}
+void TStmtNode::Generate(TCompileContext& ctx) { throw EActionCompileError("Unsupported statement" + InLine(this)); }
 
 TForInStmtNode::TForInStmtNode(TParseContext& ctx, TStrId name, TParseTreeNode* object)
     : TLoopStmtNode(ctx, nullptr, nullptr), Name(name), Object(object) {
@@ -68,8 +65,7 @@ TForInStmtNode::TForInStmtNode(TParseContext& ctx, TStrId name, TParseTreeNode* 
 }
 
 void TStmtListNode::Generate(TCompileContext& ctx) {
-    for (TParseTreeNode* s : Items)
-        s->Generate(ctx);
+    for (TParseTreeNode* s : Items) s->Generate(ctx);
 }
 
 // [c]; If T; [else]; Jump E; T: [then]; E:
@@ -77,13 +73,11 @@ void TIfStmtNode::Generate(TCompileContext& ctx) {
     TCompileContext::TNesting nesting(ctx, this);
     Cond->Generate(ctx);
     TSWFAction* toThen = EmitCommand(ctx, acIf);
-    if (Else)
-        Else->Generate(ctx);
+    if (Else) Else->Generate(ctx);
     TSWFAction* toEnd = EmitCommand(ctx, acJump);
     ctx.NewLabel();
     PlaceBranchTarget(ctx, toThen);
-    if (Then)
-        Then->Generate(ctx);
+    if (Then) Then->Generate(ctx);
     ctx.NewLabel();
     PlaceBranchTarget(ctx, toEnd);
     PopIfUnused(ctx);
@@ -91,8 +85,7 @@ void TIfStmtNode::Generate(TCompileContext& ctx) {
 
 void TBreakableNode::PlaceBreaks(TCompileContext& ctx) {
     ctx.NewLabel();
-    for (TSWFAction* jump : Breaks)
-        PlaceBranchTarget(ctx, jump);
+    for (TSWFAction* jump : Breaks) PlaceBranchTarget(ctx, jump);
     Breaks.clear();
 }
 
@@ -121,8 +114,7 @@ void TSwitchStmtNode::Generate(TCompileContext& ctx) {
     TSwitchCaseNode* byDefault = nullptr;
     for (TSwitchCaseNode* c : Cases->Items) {
         if (!c->Expr) {
-            if (!byDefault)
-                byDefault = c;
+            if (!byDefault) byDefault = c;
             continue;
         }
         EmitCommand(ctx, acPushDuplicate);
@@ -130,16 +122,14 @@ void TSwitchStmtNode::Generate(TCompileContext& ctx) {
         EmitCommand(ctx, acEquals2);
         JumpBack(ctx, acIf, c->Marker);
     }
-    if (byDefault)
-        JumpBack(ctx, acJump, byDefault->Marker);
+    if (byDefault) JumpBack(ctx, acJump, byDefault->Marker);
     PlaceBreaks(ctx);
     EmitCommand(ctx, acPop);
 }
 
 // WaitForFrame n, [body]; the skip count is set after the post-pass from the actions left.
 void TWaitForFrameNode::Generate(TCompileContext& ctx) {
-    if (!(Frame >= 0 && Frame <= 65535))
-        throw EActionCompileError("Frame number out of range" + InLine(this));
+    if (!(Frame >= 0 && Frame <= 65535)) throw EActionCompileError("Frame number out of range" + InLine(this));
     TSWFActionWaitForFrame* wait = ctx.CurrentActionScript()->WaitForFrame(static_cast<uint16_t>(Frame), 0);
     GenerateOpt(ctx, Body);
     ctx.AddFrameWait(wait, PlaceBackTarget(ctx));
@@ -172,8 +162,7 @@ void TForStmtNode::Generate(TCompileContext& ctx) {
     GenerateOpt(ctx, Step);
     ctx.NewLabel();
     PlaceBranchTarget(ctx, toTest);
-    if (Cond)
-        ExitUnless(ctx, this, Cond);
+    if (Cond) ExitUnless(ctx, this, Cond);
     GenerateOpt(ctx, Body);
     JumpBack(ctx, acJump, ContinueTarget);
     PlaceBreaks(ctx);
@@ -212,10 +201,8 @@ void TForInStmtNode::Generate(TCompileContext& ctx) {
 
 void TBreakStmtNode::Generate(TCompileContext& ctx) {
     TBreakableNode* target = ctx.CurrentLoop();
-    if (!target)
-        target = ctx.CurrentSwitch();
-    if (!target)
-        throw EActionCompileError("break outside a loop or switch" + InLine(this));
+    if (!target) target = ctx.CurrentSwitch();
+    if (!target) throw EActionCompileError("break outside a loop or switch" + InLine(this));
     target->AddBreak(EmitCommand(ctx, acJump));
 }
 
@@ -225,8 +212,7 @@ void TContinueStmtNode::Generate(TCompileContext& ctx) {
     int switches = 0;
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
         if (auto* loop = dynamic_cast<TLoopStmtNode*>(*it)) {
-            for (int i = 0; i < switches; ++i)
-                EmitCommand(ctx, acPop);
+            for (int i = 0; i < switches; ++i) EmitCommand(ctx, acPop);
             JumpBack(ctx, acJump, loop->ContinueTarget);
             return;
         }
@@ -238,16 +224,13 @@ void TContinueStmtNode::Generate(TCompileContext& ctx) {
 // Switches and for-in loops around the return keep values on the stack: with any of them the result
 // waits in the temporary register while they are dropped, innermost first.
 void TReturnStmtNode::Generate(TCompileContext& ctx) {
-    if (Value)
-        Value->Generate(ctx);
-    else
-        EmitPushUndefined(ctx);
+    if (Value) Value->Generate(ctx);
+    else EmitPushUndefined(ctx);
     const auto& stack = ctx.Statements();
     bool saved = false;
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
         const bool forIn = dynamic_cast<TForInStmtNode*>(*it) != nullptr;
-        if (!forIn && !dynamic_cast<TSwitchStmtNode*>(*it))
-            continue;
+        if (!forIn && !dynamic_cast<TSwitchStmtNode*>(*it)) continue;
         if (!saved) {
             EmitRegisterAction(ctx, acStoreRegister, TIdentTable::TempRegister);
             EmitCommand(ctx, acPop);
@@ -259,8 +242,7 @@ void TReturnStmtNode::Generate(TCompileContext& ctx) {
             EmitCommand(ctx, acPop);
         }
     }
-    if (saved)
-        EmitRegisterAction(ctx, acPushRegister, TIdentTable::TempRegister);
+    if (saved) EmitRegisterAction(ctx, acPushRegister, TIdentTable::TempRegister);
     EmitCommand(ctx, acReturn);
 }
 

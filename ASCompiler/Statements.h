@@ -15,7 +15,9 @@ public:
 class TStmtListNode : public TParseTreeNode {
 public:
     TStmtListNode(TParseContext& ctx, TParseTreeNode* first) : TParseTreeNode(ctx) { Add(first); }
-    void Add(TParseTreeNode* s) { if (s) Items.push_back(s); }
+    void Add(TParseTreeNode* s) {
+        if (s) Items.push_back(s);
+    }
     void Generate(TCompileContext& ctx) override;
     std::vector<TParseTreeNode*> Items;
 };
@@ -78,7 +80,8 @@ public:
 
 class TWaitForFrameNode : public TStmtNode {
 public:
-    TWaitForFrameNode(TParseContext& ctx, double frame, TParseTreeNode* body) : TStmtNode(ctx), Frame(frame), Body(body) {}
+    TWaitForFrameNode(TParseContext& ctx, double frame, TParseTreeNode* body)
+        : TStmtNode(ctx), Frame(frame), Body(body) {}
     void Generate(TCompileContext& ctx) override;
     double Frame;
     TParseTreeNode* Body;
@@ -86,7 +89,8 @@ public:
 
 class TLoopStmtNode : public TBreakableNode {
 public:
-    TLoopStmtNode(TParseContext& ctx, TParseTreeNode* cond, TParseTreeNode* body) : TBreakableNode(ctx), Cond(cond), Body(body) {}
+    TLoopStmtNode(TParseContext& ctx, TParseTreeNode* cond, TParseTreeNode* body)
+        : TBreakableNode(ctx), Cond(cond), Body(body) {}
     void Generate(TCompileContext& ctx) override;
     TParseTreeNode* Cond;
     TParseTreeNode* Body;
@@ -132,7 +136,8 @@ public:
 
 class TWithStmtNode : public TStmtNode {
 public:
-    TWithStmtNode(TParseContext& ctx, TParseTreeNode* object, TParseTreeNode* body) : TStmtNode(ctx), Object(object), Body(body) {}
+    TWithStmtNode(TParseContext& ctx, TParseTreeNode* object, TParseTreeNode* body)
+        : TStmtNode(ctx), Object(object), Body(body) {}
     void Generate(TCompileContext& ctx) override;
     TParseTreeNode* Object;
     TParseTreeNode* Body;
@@ -140,7 +145,8 @@ public:
 
 class TSetTargetNode : public TStmtNode {
 public:
-    TSetTargetNode(TParseContext& ctx, TParseTreeNode* target, TParseTreeNode* body) : TStmtNode(ctx), Target(target), Body(body) {}
+    TSetTargetNode(TParseContext& ctx, TParseTreeNode* target, TParseTreeNode* body)
+        : TStmtNode(ctx), Target(target), Body(body) {}
     void Generate(TCompileContext& ctx) override;
     TParseTreeNode* Target;
     TParseTreeNode* Body;
@@ -148,7 +154,8 @@ public:
 
 class TCatchNode : public TStmtNode {
 public:
-    TCatchNode(TParseContext& ctx, TStrId name, TStrId type, TParseTreeNode* body) : TStmtNode(ctx), Name(name), Type(type), Body(body) {}
+    TCatchNode(TParseContext& ctx, TStrId name, TStrId type, TParseTreeNode* body)
+        : TStmtNode(ctx), Name(name), Type(type), Body(body) {}
     TStrId Name;
     TStrId Type;
     TParseTreeNode* Body;

@@ -107,7 +107,8 @@ void TCamView::BuildMenu() {
     MnEdit = item(&root, "MnEdit", "編集(&E)", "", 0, nullptr);
     MnRotL = item(MnEdit, "MnRotL", "左回転", "Ctrl+L", 1, [this](TObject* s) { MtRotLClick(s); });
     MnRotR = item(MnEdit, "MnRotR", "右回転", "Ctrl+R", 0, [this](TObject* s) { MtRotLClick(s); });
-    MnCopyExif = item(MnEdit, "MnCopyExif", "画像情報をコメントに入力", "", 0, [this](TObject* s) { MnCopyExifClick(s); });
+    MnCopyExif =
+        item(MnEdit, "MnCopyExif", "画像情報をコメントに入力", "", 0, [this](TObject* s) { MnCopyExifClick(s); });
     MnClearAllCmt = item(MnEdit, "MnClearAllCmt", "全ての画像のコメントをクリア", "", 0,
                          [this](TObject* s) { MnClearAllCmtClick(s); });
     N5 = item(MnEdit, "N5", "リンク先の履歴を削除", "", 0, [this](TObject* s) { N5Click(s); });
@@ -140,8 +141,8 @@ void TCamView::BuildTools() {
         made->SetBounds(x, 5, 24, 24);
         return made;
     };
-    MtCrop = icon(PlaceControl<TMacIconCheck>(this, PnlTool, "MtCrop", 0, 0, 24, 24), "\u2702", 8, 0, "切り抜き",
-                  "Crop");
+    MtCrop =
+        icon(PlaceControl<TMacIconCheck>(this, PnlTool, "MtCrop", 0, 0, 24, 24), "\u2702", 8, 0, "切り抜き", "Crop");
     FIcons.push_back(MakeToolIcon("\u2702", RGB(200, 96, 40)));
     MtCrop->SetPictCheck(FIcons.back().get());
     MtCrop->OnClick = [this](TObject* s) { MtCropClick(s); };
@@ -157,10 +158,10 @@ void TCamView::BuildTools() {
     RatioCombo->OnExit = [this](TObject* s) { RatioComboExit(s); };
     RatioCombo->OnEnter = [this](TObject* s) { RatioComboExit(s); };
     RatioCombo->OnSelect = [this](TObject* s) { RatioComboCloseUp(s); };
-    MtRotL = icon(PlaceControl<TMacIcon>(this, PnlTool, "MtRotL", 0, 0, 24, 24), "\u21B6", 356, 1, "左回転",
-                  "Turn left");
-    MtRotR = icon(PlaceControl<TMacIcon>(this, PnlTool, "MtRotR", 0, 0, 24, 24), "\u21B7", 384, 0, "右回転",
-                  "Turn right");
+    MtRotL =
+        icon(PlaceControl<TMacIcon>(this, PnlTool, "MtRotL", 0, 0, 24, 24), "\u21B6", 356, 1, "左回転", "Turn left");
+    MtRotR =
+        icon(PlaceControl<TMacIcon>(this, PnlTool, "MtRotR", 0, 0, 24, 24), "\u21B7", 384, 0, "右回転", "Turn right");
     MtPrev = icon(PlaceControl<TMacIcon>(this, PnlTool, "MtPrev", 0, 0, 24, 24), "\u25C0", 424, -1, "前の画像",
                   "Previous picture");
     MtNext = icon(PlaceControl<TMacIcon>(this, PnlTool, "MtNext", 0, 0, 24, 24), "\u25B6", 452, 1, "次の画像",
@@ -418,8 +419,8 @@ void TCamView::ShowCropStatus() {
     if (p && MacPict1->Cropped) {
         const TRect32& r = p->CropRect;
         if (r.Right > r.Left && r.Bottom > r.Top) {
-            SetStatus(DFormat(GetMessageText(57), r.Left, r.Top, r.Right, r.Bottom, r.Right - r.Left,
-                              r.Bottom - r.Top));
+            SetStatus(
+                DFormat(GetMessageText(57), r.Left, r.Top, r.Right, r.Bottom, r.Right - r.Left, r.Bottom - r.Top));
             return;
         }
     }
@@ -479,8 +480,9 @@ void TCamView::BtCheckLinkClick(TObject*) {
     // Only a web address goes to the browser, and only as one argument.
     if (!IsBrowserAddress(url)) {
         ShowMessageText(this, -1,
-                        Japanese() ? "リンク先 \"" + url + "\" は http:// または https:// で始まるアドレスではありません。"
-                                   : "The link \"" + url + "\" is not an http:// or https:// address.");
+                        Japanese()
+                            ? "リンク先 \"" + url + "\" は http:// または https:// で始まるアドレスではありません。"
+                            : "The link \"" + url + "\" is not an http:// or https:// address.");
         return;
     }
     if (OpenLink) OpenLink(url);

@@ -83,8 +83,8 @@ public:
         BrowserRequest;
 
     TMainMenu* MainMenu1;
-    TMenuItem *MnFile, *MnShowInExplorer, *MnClose, *MnEdit, *MnRotL, *MnRotR, *MnCopyExif, *MnClearAllCmt,
-        *N5, *MnSelect, *MnNoSel, *MnView, *Mn1to1, *MnPrev, *MnNext, *MnHelpMenu, *MnHelp;
+    TMenuItem *MnFile, *MnShowInExplorer, *MnClose, *MnEdit, *MnRotL, *MnRotR, *MnCopyExif, *MnClearAllCmt, *N5,
+        *MnSelect, *MnNoSel, *MnView, *Mn1to1, *MnPrev, *MnNext, *MnHelpMenu, *MnHelp;
     TPanel *PnlTool, *PnlEdit, *PnlPict, *BarInfo;
     TMacPict* MacPict1;
     TMacIconCheck* MtCrop;

@@ -54,8 +54,8 @@ TMacIcon* PlaceMacIcon(TComponent* owner, TWinControl* parent, const std::string
                        const TDibBitmap* picture);
 
 // The plain button and label of the standard dialogs.
-inline TButton* PlaceButton(TComponent* owner, TWinControl* parent, const std::string& name,
-                            const std::string& caption, int l, int t, int w) {
+inline TButton* PlaceButton(TComponent* owner, TWinControl* parent, const std::string& name, const std::string& caption,
+                            int l, int t, int w) {
     auto* b = PlaceControl<TButton>(owner, parent, name, l, t, w, 23);
     b->SetCaption(caption);
     return b;

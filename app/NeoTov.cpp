@@ -88,10 +88,7 @@ TTimer* TNeoTov::StartTimer() { return FP->TimerStartProc; }
 TTimer* TNeoTov::CloseTimer() { return FP->TimerCloseProc; }
 
 TNeoTov::TNeoTov(TTovSettings& settings, TNeoBlue& skins, std::vector<std::string> commandLine)
-    : TForm(nullptr),
-      FSettings(settings),
-      FSkins(skins),
-      FP(std::make_unique<TParts>(std::move(commandLine))) {
+    : TForm(nullptr), FSettings(settings), FSkins(skins), FP(std::make_unique<TParts>(std::move(commandLine))) {
     gMainWindow = this;
     SetDialogLanguage([this](TForm* form) {
         if (form != this) ApplyFormLanguage(form);
@@ -269,12 +266,12 @@ void TNeoTov::StartUp() {
         const bool kept = std::filesystem::is_regular_file(history, ec) &&
             std::rename(history.c_str(), (history + ".damaged").c_str()) == 0;
         const bool japanese = UILanguage() == 0;
-        FP->FStartMessages.push_back((japanese
-                                      ? "フォルダの履歴 " + history + " を読み込めません (" + historyError + ")。"
-                                      : "The folder history " + history + " cannot be read (" + historyError + ").") +
-                                 (!kept ? std::string()
-                                      : japanese ? "\r元のファイルは " + history + ".damaged として残してあります。"
-                                                 : "\rThe file is kept as " + history + ".damaged."));
+        FP->FStartMessages.push_back(
+            (japanese ? "フォルダの履歴 " + history + " を読み込めません (" + historyError + ")。"
+                      : "The folder history " + history + " cannot be read (" + historyError + ").") +
+            (!kept          ? std::string()
+                 : japanese ? "\r元のファイルは " + history + ".damaged として残してあります。"
+                            : "\rThe file is kept as " + history + ".damaged."));
     }
 }
 
@@ -349,7 +346,8 @@ void TNeoTov::CreateForms() {
     FForms.FTovYN = new TTovYN(this, FSettings.Form);
     FSkins.ApplyToForm(FForms.FTovYN);
     ApplyFormLanguage(FForms.FTovYN);
-    FForms.FTovShowPict = new TTovShowPict(this, FPhotos->FolderList(), FForms.FRaw->MacRaw1.get(), &FForms.FRaw->PictureDecoderLock());
+    FForms.FTovShowPict =
+        new TTovShowPict(this, FPhotos->FolderList(), FForms.FRaw->MacRaw1.get(), &FForms.FRaw->PictureDecoderLock());
     ApplyFormLanguage(FForms.FTovShowPict);
 }
 
@@ -489,7 +487,8 @@ void TNeoTov::ApplySettings() {
     folders.Data().SearchDepth = form.SearchDepth;
     for (TPListThumbs* lists : {&FPhotos->FolderThumbs(), &FPhotos->ProjectThumbs()})
         lists->List().SetCaptionType(FSettings.Tov.ThumbCaption);
-    if (FPhotos->FolderList().SingleColumn() != form.ThumbSingleCol) FPhotos->FolderList().SetSingleColumn(form.ThumbSingleCol);
+    if (FPhotos->FolderList().SingleColumn() != form.ThumbSingleCol)
+        FPhotos->FolderList().SetSingleColumn(form.ThumbSingleCol);
     if (FPhotos->ProjectList().SingleColumn() != form.PhotoSingleCol)
         FPhotos->ProjectList().SetSingleColumn(form.PhotoSingleCol);
     // The menus were built before the settings were read.
@@ -506,9 +505,6 @@ void TNeoTov::PrepareForm(TForm& form) {
 }
 
 void TNeoTov::RunModal(TForm& form) {
-    if (Hooks.ShowModalForm)
-        Hooks.ShowModalForm(form);
-    else
-        form.ShowModal();
+    if (Hooks.ShowModalForm) Hooks.ShowModalForm(form);
+    else form.ShowModal();
 }
-

@@ -37,8 +37,8 @@ void TNeoTov::SetUpDialogs() {
     };
     FForms.FTovPref->OnCheckUpdate = [this] { FForms.FUpdateCheck->MnCheckNewVersionClick(nullptr); };
     FForms.FTovPref->OpenHelpPage = [this](const std::string& page) { ShellOpenFile(page); };
-    FForms.FUpdateCheck = std::make_unique<TUpdateCheck>(this, FSettings.Tov, ProgramUpdateContext(FSettings.Folders.SettingsFile),
-                                                  &FSkins);
+    FForms.FUpdateCheck = std::make_unique<TUpdateCheck>(this, FSettings.Tov,
+                                                         ProgramUpdateContext(FSettings.Folders.SettingsFile), &FSkins);
     FForms.FUpdateCheck->QuestionShown = [this] { return FForms.FTovYN && FForms.FTovYN->Ask(this, 104, ""); };
     FForms.FUpdateCheck->ShowQuestion = [this] {
         RunModal(*FForms.FTovYN);
@@ -58,7 +58,8 @@ void TNeoTov::ShowSettingsAgain() {
     FThemes->ShowThemeSize();
     FThemes->ShowProjectSettings();
     FPublish->SetForceResize(FSettings.Form.ForceResize);
-    if (auto* open = dynamic_cast<TMacCheck*>(FindComponent("ChOpenPrjDir"))) open->SetChecked(FSettings.Form.OpenPrjDir);
+    if (auto* open = dynamic_cast<TMacCheck*>(FindComponent("ChOpenPrjDir")))
+        open->SetChecked(FSettings.Form.OpenPrjDir);
     TFlashFrame& builder = FPublish->FlashFrame1();
     builder.TickSndFile = FSettings.Form.FTickSndFile;
     builder.SaveTmpScript = FSettings.Form.SaveTmpScript;
@@ -69,7 +70,9 @@ void TNeoTov::PrepareDialogs() {
     FForms.FTovPref->Prepare();
     FForms.FTovMidi = new TTovMidi(this);
     FForms.FTovPref->UseMusicPreview(*FForms.FTovMidi);
-    FForms.FTovPref->GetBrowserURL = [this] { return FForms.FCamView ? FForms.FCamView->GetURL() : ClipboardHttpAddress(); };
+    FForms.FTovPref->GetBrowserURL = [this] {
+        return FForms.FCamView ? FForms.FCamView->GetURL() : ClipboardHttpAddress();
+    };
 }
 
 void TNeoTov::OpenPreferences(bool onFirstTab) {
@@ -77,7 +80,8 @@ void TNeoTov::OpenPreferences(bool onFirstTab) {
     const int quality = FSettings.Tov.ImageQuality;
     const bool wasJapanese = FSettings.Tov.Language == 0;
     RunModal(*FForms.FTovPref);
-    if ((FSettings.Tov.Language == 0) != wasJapanese) ShowMessageText(this, -1, LanguageAtNextStartText(FSettings.Tov.Language));
+    if ((FSettings.Tov.Language == 0) != wasJapanese)
+        ShowMessageText(this, -1, LanguageAtNextStartText(FSettings.Tov.Language));
     FPhotos->FolderThumbs().List().EnableSubFolderImage = FSettings.Tov.FEnableSubFolderImage;
     // A new quality needs the pictures resized again.
     FPublish->SetForceResize(FSettings.Form.ForceResize || FSettings.Tov.ImageQuality != quality);
@@ -140,10 +144,8 @@ void TNeoTov::MnDebugClick(TObject*) {
             const std::string path =
                 std::filesystem::exists(made) ? made : FSettings.Folders.ThemeFolder + GetLastPathName(line);
             Hooks.ShellRequests.push_back(path);
-            if (Hooks.ShowInFileManager)
-                Hooks.ShowInFileManager(path);
-            else
-                ShowInExplorer(path);
+            if (Hooks.ShowInFileManager) Hooks.ShowInFileManager(path);
+            else ShowInExplorer(path);
         };
         host.ListInfo = [this](bool project) {
             TPListThumbs& lists = project ? FPhotos->ProjectThumbs() : FPhotos->FolderThumbs();

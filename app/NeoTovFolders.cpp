@@ -30,10 +30,8 @@ std::vector<std::string> QualifyingPaths(const std::vector<std::string>& paths) 
 
 void TNeoTov::OpenCommandLine() {
     std::vector<std::string> list = QualifyingPaths(FP->FCommandLine);
-    if (!list.empty())
-        OpenPathList(std::move(list));
-    else if (FForms.FTovMaster)
-        FForms.FTovMaster->SelectCurrentEntry();
+    if (!list.empty()) OpenPathList(std::move(list));
+    else if (FForms.FTovMaster) FForms.FTovMaster->SelectCurrentEntry();
     // The project of the last run comes back; its folder is shown when the last run's folders did
     // not come back.
     if (FSettings.Tov.FAutoSavePrj && FForms.FTovAlbum && FSettings.Tov.FLastPhotoCt > 0) {
@@ -90,10 +88,8 @@ void TNeoTov::OpenWaitingPaths() {
 
 void TNeoTov::AfterListThreads() {
     FPhotos->EnableListTools(true);
-    if (!FP->FPendingPaths.empty())
-        OpenWaitingPaths();
-    else if (FForms.FTovPreRead)
-        FForms.FTovPreRead->Hide();
+    if (!FP->FPendingPaths.empty()) OpenWaitingPaths();
+    else if (FForms.FTovPreRead) FForms.FTovPreRead->Hide();
     if (FP->FPendingPaths.empty() && !FP->FDroppedFile.empty()) {
         FPhotos->FolderThumbs().List().SelectAndShowPath(FP->FDroppedFile);
         FP->FDroppedFile.clear();

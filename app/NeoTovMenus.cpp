@@ -74,12 +74,15 @@ void TNeoTov::BuildMenus() {
     auto sep = [this](TMenuItem* parent, const std::string& name) { AddItem(parent, name, "-", "", nullptr); };
 
     TMenuItem* file = AddItem(root, "MnFile", "ファイル(&F)", "", nullptr);
-    AddItem(file, "MnNewProj", "新規プロジェクトを作成", "Ctrl+N", [this](TObject*) { FProjectCommands->MnNewProjClick(); });
+    AddItem(file, "MnNewProj", "新規プロジェクトを作成", "Ctrl+N",
+            [this](TObject*) { FProjectCommands->MnNewProjClick(); });
     AddItem(file, "MnOpenPrj", "プロジェクト一覧を開く", "Ctrl+O", [this](TObject*) {
         if (FForms.FTovAlbum) FForms.FTovAlbum->Show();
     });
-    AddItem(file, "MnSavePrj", "プロジェクトを上書き保存", "Ctrl+S", [this](TObject*) { FProjectCommands->MnSavePrjClick(); });
-    AddItem(file, "MnSavePrjAs", "名前をつけてプロジェクトを保存...", "", [this](TObject*) { FProjectCommands->MnSavePrjAsClick(); });
+    AddItem(file, "MnSavePrj", "プロジェクトを上書き保存", "Ctrl+S",
+            [this](TObject*) { FProjectCommands->MnSavePrjClick(); });
+    AddItem(file, "MnSavePrjAs", "名前をつけてプロジェクトを保存...", "",
+            [this](TObject*) { FProjectCommands->MnSavePrjAsClick(); });
     sep(file, "N2");
     sep(file, "N3");
     AddItem(file, "MnRecentPrj", "最近使用したプロジェクト", "", nullptr)->SetVisible(false);
@@ -140,7 +143,8 @@ void TNeoTov::BuildMenus() {
          [this](TObject*) { FProjectCommands->MnSavePrjPrefClick(); }},
     };
     for (const auto& d : developer) AddItem(FP->MnTester, d.name, d.caption, "", d.onClick);
-    AddItem(FP->MnTester, "MnTest", "テスト", "Ctrl+Alt+Z", [this](TObject* s) { FForms.FUpdateCheck->MnTestClick(s); });
+    AddItem(FP->MnTester, "MnTest", "テスト", "Ctrl+Alt+Z",
+            [this](TObject* s) { FForms.FUpdateCheck->MnTestClick(s); });
     // Entries of the menu without a step of their own: kept, never shown.
     for (const char* name : {"MnTest1", "MC1", "MnMenuNo", "MnShowOrg", "MnSetStdPrjPref", "MnRestorePrjtd"})
         AddItem(FP->MnTester, name, name, "", nullptr)->SetVisible(false);
@@ -157,7 +161,8 @@ void TNeoTov::BuildMenus() {
     });
     sep(help, "N8");
     AddItem(help, "MnProduct", "製品サイトを表示", "", [this](TObject*) { ShellOpenFile(GetMessageText(2)); });
-    AddItem(help, "MnCheckNewVersion", "最新版を確認", "", [this](TObject* s) { FForms.FUpdateCheck->MnCheckNewVersionClick(s); });
+    AddItem(help, "MnCheckNewVersion", "最新版を確認", "",
+            [this](TObject* s) { FForms.FUpdateCheck->MnCheckNewVersionClick(s); });
     AddItem(help, "MnMail", "お問い合わせ(メール）", "", [this](TObject*) { ShellOpenFile(GetMessageText(49)); });
     AddItem(help, "MnForum", "お問い合わせ(フォーラム)", "", nullptr)->SetVisible(false);
     sep(help, "N9");
@@ -178,9 +183,10 @@ void TNeoTov::MnShowExtraClick(TObject* Sender) {
     for (const char* name : {"MnAddAsNew", "MnAddAllAsNew"})
         if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetVisible(on);
     for (const char* name : {"MnOpenPrjPref", "MnSavePrjPref"}) SetMenuEnabled(name, on);
-    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnComSetByPrj"))) item->SetChecked(FSettings.Tov.FComSetByPrj);
+    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnComSetByPrj")))
+        item->SetChecked(FSettings.Tov.FComSetByPrj);
     if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnComSetByTheme")))
         item->SetChecked(FSettings.Tov.FComSetByTheme);
-    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnClearCache"))) item->SetChecked(FSettings.Tov.FClearCache);
+    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnClearCache")))
+        item->SetChecked(FSettings.Tov.FClearCache);
 }
-

@@ -32,8 +32,8 @@ void TNeoTov::BuildTopBar() {
                  {"LBtTheme", "2. ひな形選択 ", "2. Select theme"},
                  {"LBtPublish", "3. フラッシュ作成", "3. Create movie"}};
     for (int i = 0; i < 3; ++i) {
-        auto* b =
-            PlaceCaptioned<TMacAButton>(this, FP->TopPnl, steps[i].name, Bounds(0, 5, 160, 22), steps[i].jp, steps[i].us);
+        auto* b = PlaceCaptioned<TMacAButton>(this, FP->TopPnl, steps[i].name, Bounds(0, 5, 160, 22), steps[i].jp,
+                                              steps[i].us);
         b->Tag = i;
         b->SetCheckMode(true);
         b->SetAlignBitmap(false);
@@ -47,8 +47,8 @@ void TNeoTov::BuildTopBar() {
     }
     for (int i = 0; i < 2; ++i) {
         FP->FIcons.push_back(MakeToolIcon("\u25B6", RGB(70, 90, 140), 17));
-        FP->FGapIcons[i] =
-            PlaceMacIcon(this, FP->TopPnl, "MtSkima" + std::to_string(i), Bounds(0, 7, 17, 17), FP->FIcons.back().get());
+        FP->FGapIcons[i] = PlaceMacIcon(this, FP->TopPnl, "MtSkima" + std::to_string(i), Bounds(0, 7, 17, 17),
+                                        FP->FIcons.back().get());
         // The gaps between the steps go on to the next older folder of the tree's history.
         FP->FGapIcons[i]->OnClick = [this](TObject* s) { FPhotos->MtPicNextClick(s); };
     }

@@ -62,7 +62,8 @@ void TNeoTov::SetUpProjects() {
     TMyPList& albums = FForms.FTovAlbum->Thumbs().List();
     albums.OnDblClick = [this, &albums](TObject*) {
         PPictInfo entry = albums.GetCurrentPict();
-        if (entry && !entry->FileName.empty()) FProjectCommands->OpenProject(FProjects->AlbumFolder() + entry->FileName);
+        if (entry && !entry->FileName.empty())
+            FProjectCommands->OpenProject(FProjects->AlbumFolder() + entry->FileName);
     };
     // Each save of the project list tells the project list window; a new album names the movie.
     auto status = FProjects->OnMasterUpdated;

@@ -39,4 +39,3 @@ void TNeoTov::SetUpRawBuilder() {
         bmp = FForms.FCamView->MacPict1->LoadPictureFor(fileName, &pinfo, pinfo.EditText2, w, h);
     };
 }
-

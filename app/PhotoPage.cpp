@@ -41,10 +41,8 @@ namespace {
 TPanel* Bar(TComponent* owner, TWinControl* parent, const std::string& name, TAlign align, int size) {
     auto* p = PlaceControl<TPanel>(owner, parent, name);
     p->SetAlign(align);
-    if (align == alTop || align == alBottom)
-        p->SetHeight(size);
-    else
-        p->SetWidth(size);
+    if (align == alTop || align == alBottom) p->SetHeight(size);
+    else p->SetWidth(size);
     p->SetBevelOuter(bvNone);
     p->SetColor(RGB(222, 228, 238));
     return p;
@@ -127,9 +125,8 @@ void TPhotoPage::BuildFolderList() {
     // The page's buttons take the size of their skin.
     BtAdd = PlaceCaptioned<TMacButton>(&FWindow, tools, "BtAdd", Bounds(x + 4, 6, 60, 22), "追加", "Add");
     BtAdd->OnClick = [this](TObject* s) { BtAddClick(s); };
-    BtAddAll =
-        PlaceCaptioned<TMacButton>(&FWindow, tools, "BtAddAll", Bounds(BtAdd->Left() + BtAdd->Width() + 4, 6, 72, 22),
-                                   "全て追加", "Add all");
+    BtAddAll = PlaceCaptioned<TMacButton>(&FWindow, tools, "BtAddAll",
+                                          Bounds(BtAdd->Left() + BtAdd->Width() + 4, 6, 72, 22), "全て追加", "Add all");
     BtAddAll->OnClick = [this](TObject* s) { BtAddAllClick(s); };
     MtSingleColumn = PlaceControl<TMacIconCheck>(&FWindow, tools, "MtSingleColumn", Bounds(x + 148, 5, 24, 24));
     MtSingleColumn->SetPictIcon(Icon("\u2261", RGB(64, 96, 160), 24));
@@ -151,8 +148,8 @@ void TPhotoPage::BuildFolderList() {
     SubMacThumb->SetColor(clWhite);
     SubMacThumb->SetHeight(64);
     // The hint's picture goes up a folder.
-    MtNoThumb = PlaceMacIcon(&FWindow, SubMacThumb, "MtNoThumb", Bounds(4, 4, 24, 24),
-                             Icon("\u2191", RGB(120, 140, 170), 24));
+    MtNoThumb =
+        PlaceMacIcon(&FWindow, SubMacThumb, "MtNoThumb", Bounds(4, 4, 24, 24), Icon("\u2191", RGB(120, 140, 170), 24));
     MtNoThumb->OnClick = [this](TObject* s) { MtUpperClick(s); };
 }
 
@@ -183,8 +180,8 @@ void TPhotoPage::BuildProjectList() {
     MtRotR->OnClick = [this](TObject* s) { MtRotLClick(s); };
     BtEdit = PlaceCaptioned<TMacButton>(&FWindow, prjTools, "BtEdit", Bounds(x + 4, 6, 60, 22), "編集", "Edit");
     BtEdit->OnClick = [this](TObject* s) { BtEditClick(s); };
-    BtDel = PlaceCaptioned<TMacButton>(&FWindow, prjTools, "BtDel", Bounds(BtEdit->Left() + BtEdit->Width() + 4, 6, 60, 22),
-                                       "削除", "Delete");
+    BtDel = PlaceCaptioned<TMacButton>(&FWindow, prjTools, "BtDel",
+                                       Bounds(BtEdit->Left() + BtEdit->Width() + 4, 6, 60, 22), "削除", "Delete");
     BtDel->OnClick = [this](TObject* s) { BtDelClick(s); };
 
     FProjectThumbs = std::make_unique<TPListThumbs>(&FWindow, "PhotoLS", FSettings.Folders.DataFolder, "_@@photoLS",
@@ -208,8 +205,8 @@ void TPhotoPage::BuildProjectList() {
     LbNoPhoto->SetAutoSize(false);
     LbNoPhoto->SetWordWrap(true);
     LbNoPhoto->SetTransparent(true);
-    MtNoPhoto = PlaceMacIcon(&FWindow, SubPhotoLS, "MtNoPhoto", Bounds(8, 4, 24, 24),
-                             Icon("\u2193", RGB(120, 140, 170), 24));
+    MtNoPhoto =
+        PlaceMacIcon(&FWindow, SubPhotoLS, "MtNoPhoto", Bounds(8, 4, 24, 24), Icon("\u2193", RGB(120, 140, 170), 24));
     LBSortMenu = PlaceControl<TLabel>(&FWindow, prjTools, "LBSortMenu", 0, 0, 0, 0);
     LBSortMenu->SetVisible(false);
     LBSortMenu->SetCaption(
@@ -279,8 +276,7 @@ void TPhotoPage::AddPathsToProject(const std::vector<std::string>& paths) {
 void TPhotoPage::ResortProject() {
     if (FPhotoLS->SortKey() != 0)
         FPhotoLS->SetSort(FPhotoLS->SortKey(), FPhotoLS->SortAscend(), FPhotoLS->SortGrouped());
-    else
-        ApplySort(*FPhotoLS, 0, !MnAscend || MnAscend->Checked());
+    else ApplySort(*FPhotoLS, 0, !MnAscend || MnAscend->Checked());
 }
 
 void TPhotoPage::BtDelClick(TObject*) {
@@ -293,7 +289,6 @@ void TPhotoPage::MtRotLClick(TObject* Sender) {
 }
 
 void TPhotoPage::WireLists() {
-
     TMyPList& folders = FFolderThumbs->List();
     FFolderThumbs->OnListSorted = [this] { MacThumbSorted(); };
     TListWorkers& folderWorkers = folders.Workers();
@@ -338,10 +333,8 @@ void TPhotoPage::WireLists() {
 
 void TPhotoPage::ListMasterUpdated(TListSetWindow* window, TMyPictList& list, int code, const std::string& path,
                                    TPickedKeyData& key) {
-    if (window)
-        window->MasterUpdated(nullptr, code, path, key);
-    else if (list.MasterList)
-        list.MasterList->UpdateMasterEntry(code, path, key);
+    if (window) window->MasterUpdated(nullptr, code, path, key);
+    else if (list.MasterList) list.MasterList->UpdateMasterEntry(code, path, key);
 }
 
 void TPhotoPage::MacThumbSorted() {
@@ -479,10 +472,8 @@ void TPhotoPage::BtEditClick(TObject*) {
     TMyPList& list = FProjectThumbs->List();
     const int current = list.CurrentIndex();
     // Pictures just added leave the list without a current entry: the first picture opens.
-    if (current >= 0 && current < static_cast<int>(list.Doc().Table.Picts.size()))
-        list.SelectPict(current);
-    else
-        list.SelectFirstPictFrom(0);
+    if (current >= 0 && current < static_cast<int>(list.Doc().Table.Picts.size())) list.SelectPict(current);
+    else list.SelectFirstPictFrom(0);
 }
 
 void TPhotoPage::PhotoLSPictSelect(TObject*, int, const std::string& FileName, const std::string& DirName,

@@ -220,8 +220,7 @@ private:
     TLabel *LbNoPhoto = nullptr, *LBCurPrj = nullptr, *LBSortMenu = nullptr;
     TMacButton *BtAdd = nullptr, *BtAddAll = nullptr, *BtDel = nullptr, *BtEdit = nullptr;
     TMacIcon *MtRotL = nullptr, *MtRotR = nullptr, *MtSortPop = nullptr, *MtSortPhoto = nullptr,
-             *MtCalendarOn = nullptr, *MtUpper = nullptr, *MtOpen = nullptr, *MtPicPrev = nullptr,
-             *MtPicNext = nullptr, *MtRefreshThumb = nullptr, *MtNoThumb = nullptr,
-             *MtNoPhoto = nullptr;
+             *MtCalendarOn = nullptr, *MtUpper = nullptr, *MtOpen = nullptr, *MtPicPrev = nullptr, *MtPicNext = nullptr,
+             *MtRefreshThumb = nullptr, *MtNoThumb = nullptr, *MtNoPhoto = nullptr;
     TPanel *PnlPrjTools = nullptr, *PnlPrjBottom = nullptr;
 };

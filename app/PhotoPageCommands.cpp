@@ -75,7 +75,8 @@ void TPhotoPage::AddCommands() {
                      [this](TObject* s) { MnSelAllClick(s); });
     FHost.AddCommand("MnEdit", "MnAddAsNew", "MnAdd", "現在のプロジェクトに写真を追加", "Ctrl+V",
                      [this](TObject* s) { BtAddClick(s); });
-    FHost.AddCommand("MnEdit", "N6", "MnCut", "プロジェクトから写真を取除く", "Ctrl+X", [this](TObject* s) { BtDelClick(s); });
+    FHost.AddCommand("MnEdit", "N6", "MnCut", "プロジェクトから写真を取除く", "Ctrl+X",
+                     [this](TObject* s) { BtDelClick(s); });
     FHost.AddCommand("MnEdit", "N6", "MnClearNonExists", "プロジェクトから存在しない写真を除く", "",
                      [this](TObject* s) { MnClearNonExistsClick(s); });
     FHost.AddCommand("MnEdit", "N6", "MnSelPrjAll", "プロジェクトの写真を全て選択", "Ctrl+Shift+A",
@@ -94,7 +95,7 @@ void TPhotoPage::BuildListMenus() {
     TMenuItem* thumb = &PopMacThumb->Items();
     MnShowPict = FHost.AddItem(thumb, "MnShowPict", "画像を表示", "", [this](TObject* s) { MnShowPictClick(s); });
     FHost.AddItem(thumb, "MnPopShowThumbFile", "画像をファイルマネージャに表示", "",
-                    [this](TObject* s) { MnPopShowThumbFileClick(s); });
+                  [this](TObject* s) { MnPopShowThumbFileClick(s); });
     FHost.AddItem(thumb, "N12", "-", "", nullptr);
     FHost.AddItem(thumb, "MnPopAdd", "追加", "", [this](TObject* s) { BtAddClick(s); });
     FHost.AddItem(thumb, "MnPopSelAll", "一覧の写真を全て選択", "", [this](TObject* s) { MnSelAllClick(s); });
@@ -107,11 +108,11 @@ void TPhotoPage::BuildListMenus() {
     TMenuItem* photo = &PopPhotoLS->Items();
     FHost.AddItem(photo, "MnPopEdit", "編集", "", [this](TObject* s) { BtEditClick(s); });
     FHost.AddItem(photo, "MnPopShowPhoto", "画像をファイルマネージャに表示", "",
-                    [this](TObject* s) { MnPopShowPhotoClick(s); });
+                  [this](TObject* s) { MnPopShowPhotoClick(s); });
     FHost.AddItem(photo, "N13", "-", "", nullptr);
     FHost.AddItem(photo, "MnPopDel", "削除", "", [this](TObject* s) { BtDelClick(s); });
     FHost.AddItem(photo, "MnPopSelPrjAll", "プロジェクトの写真を全て選択", "",
-                    [this](TObject* s) { MnSelPrjAllClick(s); });
+                  [this](TObject* s) { MnSelPrjAllClick(s); });
 
     // A right click on a group's band opens the list's jump menu, elsewhere the list's pop-up.
     const struct {
@@ -242,9 +243,9 @@ void TPhotoPage::BuildSizeSliders() {
         int top;
         const char* hintJp;
         const char* hintUs;
-    } sliders[] = {{&LMacThumbSize, "LMacThumbSize", PnlPrjTools, 6, "一覧の表示サイズ", "Size of the folder's pictures"},
-                   {&LPhotoLSSize, "LPhotoLSSize", PnlPrjBottom, 3, "プロジェクトの表示サイズ",
-                    "Size of the project's pictures"}};
+    } sliders[] = {
+        {&LMacThumbSize, "LMacThumbSize", PnlPrjTools, 6, "一覧の表示サイズ", "Size of the folder's pictures"},
+        {&LPhotoLSSize, "LPhotoLSSize", PnlPrjBottom, 3, "プロジェクトの表示サイズ", "Size of the project's pictures"}};
     for (const auto& sl : sliders) {
         *sl.field = PlaceSizeSlider(&FWindow, sl.bar, sl.name, Bounds(sl.bar->Width() - 176, sl.top, 168, 22),
                                     sl.hintJp, sl.hintUs);

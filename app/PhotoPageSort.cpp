@@ -93,7 +93,7 @@ void TPhotoPage::BuildSortPopup() {
     TMenuItem* root = &PopSort->Items();
     FHost.AddItem(root, "MnPopMarkFirst", UILanguage() == 0 ? "マークを先頭に集める" : "Marked first", "", nullptr);
     MnAscend = FHost.AddItem(root, "MnAscend", UILanguage() == 0 ? "昇順" : "Ascending", "",
-                               [this](TObject* s) { MnAscendClick(s); });
+                             [this](TObject* s) { MnAscendClick(s); });
     MnAscend->SetAutoCheck(true);
     MnAscend->SetChecked(true);
     FHost.AddItem(root, "N11", "-", "", nullptr);
@@ -103,7 +103,7 @@ void TPhotoPage::BuildSortPopup() {
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (i == 8 || i == 13 || i == 14 || i == 15) continue;
         last = FHost.AddItem(root, i == 0 ? "MnPopSortItem" : "", pieces[i], "",
-                               [this](TObject* s) { MnPopSortItemClick(s); });
+                             [this](TObject* s) { MnPopSortItemClick(s); });
         last->Tag = static_cast<std::intptr_t>(i + 1);
         if (i > 0) {
             last->SetRadioItem(true);

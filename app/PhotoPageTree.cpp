@@ -134,17 +134,16 @@ void TPhotoPage::BuildShellPopup() {
     PopShell->SetName("PopShell");
     TMenuItem* shell = &PopShell->Items();
     FHost.AddItem(shell, "MnShellPath", "このフォルダをファイルマネージャで表示", "",
-                    [this](TObject* s) { MnShellPathClick(s); });
+                  [this](TObject* s) { MnShellPathClick(s); });
     FHost.AddItem(shell, "MnRefreshTree", "フォルダ一覧を最新の状態にする", "",
-                    [this](TObject* s) { MnRefreshTreeClick(s); });
+                  [this](TObject* s) { MnRefreshTreeClick(s); });
     MnShowLine = FHost.AddItem(shell, "MnShowLine", "罫線を表示", "", [this](TObject* s) { MnShowLineClick(s); });
     // The entry turns the lines on and off.
     MnShowLine->SetAutoCheck(true);
-    FHost.AddItem(shell, "MnExpandAll", "フォルダ配下をすべて展開", "",
-                    [this](TObject* s) { MnExpandAllClick(s); });
-    FHost.AddItem(shell, "MnCollapseAll", "フォルダ配下をすべて閉じる", "", [this](TObject* s) {
-            MnExpandAllClick(s);
-        })->Tag = 1;
+    FHost.AddItem(shell, "MnExpandAll", "フォルダ配下をすべて展開", "", [this](TObject* s) { MnExpandAllClick(s); });
+    FHost
+        .AddItem(shell, "MnCollapseAll", "フォルダ配下をすべて閉じる", "", [this](TObject* s) { MnExpandAllClick(s); })
+        ->Tag = 1;
     FHost.AddItem(shell, "N10", "-", "", nullptr);
     FHost.AddItem(shell, "MnDelFolder", "このフォルダを削除", "", [this](TObject* s) { MnDelFolderClick(s); });
 }

@@ -53,10 +53,8 @@ void TProjectCommands::MnSavePrjAsClick() {
     FSaveAs->Edit1->SetText(IsUnnamedProject(name) ? std::string() : name);
     RunSaveAs(*FSaveAs);
     if (!FSaveAs->OK()) return;
-    if (!FProjects.SaveProjectAs(FSaveAs->ProjectName()))
-        ShowMessageText(this, -1, FProjects.LastError());
-    else if (ReportSaved)
-        ReportSaved(ProjectSavedText(FProjects.ListName()));
+    if (!FProjects.SaveProjectAs(FSaveAs->ProjectName())) ShowMessageText(this, -1, FProjects.LastError());
+    else if (ReportSaved) ReportSaved(ProjectSavedText(FProjects.ListName()));
     Output();
     if (ShowProjectList) ShowProjectList();
 }

@@ -34,12 +34,12 @@ public:
     TSaveDialog* SaveUserPrefDlg;
 
     // The window's side of each step.
-    std::function<void()> ShowOutput;                   // EdSWFFile and EdOutFolder from the project record
-    std::function<void(int)> SetPage;                   // the main window's page
-    std::function<void()> ShowProjectList;              // the project list form, when it exists
-    std::function<void()> ProjectOpened;                // relayout, theme preview, the first picture's folder
-    std::function<void()> PreviewProjectTheme;          // after a .pref import
-    std::function<void(const std::string&)> SetStatus;  // status panel 0
+    std::function<void()> ShowOutput;                     // EdSWFFile and EdOutFolder from the project record
+    std::function<void(int)> SetPage;                     // the main window's page
+    std::function<void()> ShowProjectList;                // the project list form, when it exists
+    std::function<void()> ProjectOpened;                  // relayout, theme preview, the first picture's folder
+    std::function<void()> PreviewProjectTheme;            // after a .pref import
+    std::function<void(const std::string&)> SetStatus;    // status panel 0
     std::function<void(const std::string&)> ReportSaved;  // a named project was written: the text says so
     // A project that could not be opened: the text names its file (a message box when unset).
     std::function<void(const std::string&)> ReportOpenFailed;

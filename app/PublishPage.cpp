@@ -172,7 +172,9 @@ void TPublishPage::SetUpBuilder() {
     f.OnProcessMessages = [] { QApplication::processEvents(); };
     f.OnResizeImage = [this](TFlashFrame* sender, int ct, int total, const TDibBitmap* photo, const TDibBitmap* thumb,
                              bool& stop) { FlashFrame1ResizeImage(sender, ct, total, photo, thumb, stop); };
-    f.OnFlashSaveImage = [this](TFlashFrame* sender, int ct, int total) { FlashFrame1FlashSaveImage(sender, ct, total); };
+    f.OnFlashSaveImage = [this](TFlashFrame* sender, int ct, int total) {
+        FlashFrame1FlashSaveImage(sender, ct, total);
+    };
     WWWFlash->AddServedFolder(FSettings.Folders.ProgramFolder);
     ChForceResize->SetChecked(FSettings.Form.ForceResize);
     ChOpenPrjDir->SetChecked(FSettings.Form.OpenPrjDir);

@@ -65,10 +65,8 @@ void TThemePage::FillThemeList(bool force) {
         } else {
             const std::string stored = IncludeTrailingPathDelimiter(data.GetDir(0));
             if (stored != themes) {
-                if (fs::is_directory(themes, ec))
-                    rebuild = true;
-                else if (fs::is_directory(stored, ec))
-                    themes = stored;
+                if (fs::is_directory(themes, ec)) rebuild = true;
+                else if (fs::is_directory(stored, ec)) themes = stored;
             }
         }
     }
@@ -125,10 +123,8 @@ void TThemePage::ShowBlankPage() {
 
 void TThemePage::PreviewThemeMovie(const std::string& path) {
     const std::string movie = WithExtension(path, ".swf");
-    if (IsFile(movie))
-        NavigateThemeBrowser(movie);
-    else if (IsFile(path))
-        NavigateThemeBrowser(path);
+    if (IsFile(movie)) NavigateThemeBrowser(movie);
+    else if (IsFile(path)) NavigateThemeBrowser(path);
 }
 
 void TThemePage::PreviewProjectTheme() {
@@ -190,9 +186,10 @@ void TThemePage::EnsureThemeBrowser() {
     // The preview starts again in sight, under the theme's snapshot.
     const QPixmap poster(QString::fromStdString(WithExtension(FThemeAddress, ".jpg")));
     if (!poster.isNull() && FPreviewCover->width() > 0 && FPreviewCover->height() > 0) {
-        FPreviewCover->setPixmap(poster.width() > FPreviewCover->width() || poster.height() > FPreviewCover->height()
-                                     ? poster.scaled(FPreviewCover->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                                     : poster);
+        FPreviewCover->setPixmap(
+            poster.width() > FPreviewCover->width() || poster.height() > FPreviewCover->height()
+                ? poster.scaled(FPreviewCover->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                : poster);
         FPreviewCover->show();
         FPreviewCover->raise();
     }

@@ -101,12 +101,14 @@ TThemePage::TThemePage(IPageHost& host, TTovForms& forms, TPanel& page, TPListTh
 TThemePage::~TThemePage() = default;
 
 void TThemePage::AddCommands() {
-    FHost.AddCommand("MnFile", "N3", "MnMakeTemplate", "ユーザひな形を登録", "", [this](TObject* s) { MnMakeTemplateClick(s); });
+    FHost.AddCommand("MnFile", "N3", "MnMakeTemplate", "ユーザひな形を登録", "",
+                     [this](TObject* s) { MnMakeTemplateClick(s); });
     FHost.AddCommand("MnFile", "N3", "MnDeleteTemplate", "ユーザひな形を削除", "",
                      [this](TObject* s) { MnDeleteTemplateClick(s); });
     FHost.AddCommand("MnAdvanced", "MnComSetByPrj", "MnUserThemeDir", "ユーザひな型の保存場所を指定する", "",
                      [this](TObject* s) { MnUserThemeDirClick(s); });
-    FHost.AddCommand("MnTester", "PhotoLSVert", "Viewer1", "ブランク頁を表示", "", [this](TObject*) { ShowBlankPage(); });
+    FHost.AddCommand("MnTester", "PhotoLSVert", "Viewer1", "ブランク頁を表示", "",
+                     [this](TObject*) { ShowBlankPage(); });
     FHost.AddCommand("MnTester", "MnOpenPrjPref", "BtSaveSWFAsTheme", "テーマとしてSWFを保存", "",
                      [this](TObject* s) { BtSaveSWFAsThemeClick(s); });
 }
@@ -382,10 +384,8 @@ void TThemePage::ThemeTabTabSelect(TObject*, int tab) {
     }
     for (int i = 0; i < 4; ++i) FThemePanels[i]->SetVisible(i == tab);
     if (tab == 2) {
-        if (DLSWFStyleById->ItemIndex() == 6)
-            RdThumbStyleClick(RdThumbStyle);
-        else
-            SlideEffectClick(SlideEffect);
+        if (DLSWFStyleById->ItemIndex() == 6) RdThumbStyleClick(RdThumbStyle);
+        else SlideEffectClick(SlideEffect);
     } else {
         PreviewProjectTheme();
     }
@@ -501,7 +501,7 @@ void TThemePage::BtMusicPrefClick(TObject*) {
 bool TThemePage::ValidateSizes() {
     TIniProject& project = FSettings.Project;
     return ValidatePhotoSize(*PhotoSize, project) && ValidateThumbSize(*ThumbSize, project) &&
-           ValidateColRow(*ColRow, project);
+        ValidateColRow(*ColRow, project);
 }
 
 void TThemePage::DLSlideIntervalChange(TObject*) {

@@ -19,8 +19,8 @@
 
 void TThemePage::BuildThemeSizeSlider() {
     PnlThemeSize = PlaceSizeStrip(&FWindow, ThemeTopSub, "PnlThemeSize");
-    LThemeSize = PlaceSizeSlider(&FWindow, PnlThemeSize, "LThemeSize", Bounds(0, 3, 168, 22),
-                                 "ひな形の表示サイズ", "Size of the themes' pictures");
+    LThemeSize = PlaceSizeSlider(&FWindow, PnlThemeSize, "LThemeSize", Bounds(0, 3, 168, 22), "ひな形の表示サイズ",
+                                 "Size of the themes' pictures");
     LThemeSize->OnChange = [this](TObject* s) { LThemeSizeChange(s); };
     ThemeTopSub->OnResize = [this](TObject* s) { ThemeTopSubResize(s); };
     ThemeTopSubResize(ThemeTopSub);

@@ -72,7 +72,8 @@ TListSetWindow::TListSetWindow(IPageHost& host, TPhotoPage& photos, const std::s
         const char* caption;
         int tag;
         const char* keys;
-    } sizes[] = {{"MnLarge", "大", 100, "Ctrl+1"}, {"MnMiddle", "中", 50, "Ctrl+2"}, {"MnSmall", "小", smallTag, "Ctrl+3"}};
+    } sizes[] = {
+        {"MnLarge", "大", 100, "Ctrl+1"}, {"MnMiddle", "中", 50, "Ctrl+2"}, {"MnSmall", "小", smallTag, "Ctrl+3"}};
     for (const auto& s : sizes) {
         TMenuItem* i = item(display, s.name, s.caption, [this](TObject* sender) { MnLargeClick(sender); });
         i->Tag = s.tag;
@@ -90,8 +91,8 @@ TListSetWindow::TListSetWindow(IPageHost& host, TPhotoPage& photos, const std::s
     StatusBar1->SetHeight(20);
     StatusBar1->Panels().push_back({"", 50});
 
-    FList = std::make_unique<TPListThumbs>(this, listName, host.Settings().Folders.DataFolder, album,
-                                           host.Skins(), UILanguage());
+    FList = std::make_unique<TPListThumbs>(this, listName, host.Settings().Folders.DataFolder, album, host.Skins(),
+                                           UILanguage());
     TMyPList& list = FList->List();
     list.SetThumbSize(160, 160);
     // An entry's picture shows the cover of its list set, read from the set's file (on any thread).
@@ -192,10 +193,8 @@ void TListSetWindow::MnCutClick(TObject*) {
         if (list.Data().IsMaster()) list.Data().SaveMasterList();
     }
     SetStatus("");
-    if (ShownList().PictureCount() == 0)
-        SelectCurrentEntry();
-    else if (FRemembered < 0)
-        SelectCurrentEntry();
+    if (ShownList().PictureCount() == 0) SelectCurrentEntry();
+    else if (FRemembered < 0) SelectCurrentEntry();
 }
 
 TTovMaster::TTovMaster(IPageHost& host, TPhotoPage& photos)
@@ -264,8 +263,7 @@ void TTovAlbum::MamaThumbPictSelect(TObject*, int id, const std::string& FileNam
 
 void TTovAlbum::KeepCurrentEntry(int index) {
     TMyPictList& data = FList->List().Data();
-    if (index < 0 || index >= static_cast<int>(data.Doc.Table.Picts.size()) || data.Doc.Header.ViewPos == index)
-        return;
+    if (index < 0 || index >= static_cast<int>(data.Doc.Table.Picts.size()) || data.Doc.Header.ViewPos == index) return;
     data.Doc.Header.ViewPos = index;
     data.SaveMasterList();
 }

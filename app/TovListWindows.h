@@ -30,8 +30,8 @@ public:
     // name: the form's name; listName: its list control's; album: the album whose list sets it
     // shows; smallTag: the Tag of "小".
     // host: the main window, the form's owner; photos: the page whose lists show the entries.
-    TListSetWindow(IPageHost& host, TPhotoPage& photos, const std::string& name, const std::string& listName, const std::string& album,
-                   int smallTag, int startTag);
+    TListSetWindow(IPageHost& host, TPhotoPage& photos, const std::string& name, const std::string& listName,
+                   const std::string& album, int smallTag, int startTag);
     ~TListSetWindow() override;
     IThumbList& List();
     TPListThumbs& Thumbs() { return *FList; }

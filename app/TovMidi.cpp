@@ -18,10 +18,8 @@ TTovMidi::~TTovMidi() {
 }
 
 void TTovMidi::Toggle(const std::string& FileName) {
-    if (!FPlaying || FileName != FPlayer->FileName())
-        Play(FileName);
-    else
-        Stop();
+    if (!FPlaying || FileName != FPlayer->FileName()) Play(FileName);
+    else Stop();
 }
 
 bool TTovMidi::Play(const std::string& FileName) {

@@ -142,8 +142,8 @@ void TTovPref::BuildFlashPanel() {
         Check(p, "ChUseSlider", left, top + 6 * kRow, width, "スクロールスライダーを表示", "Show the scroll slider");
     ChUseNumMenu = Check(p, "ChUseNumMenu", right, top, width,
                          "サムネイル下に番号メニューを表示:", "Number menu below the thumbnails:");
-    ChUseInfoBtn = Check(p, "ChUseInfoBtn", right, top + kRow, width, "画像情報(コメント)を表示",
-                         "Show picture info (comment)");
+    ChUseInfoBtn =
+        Check(p, "ChUseInfoBtn", right, top + kRow, width, "画像情報(コメント)を表示", "Show picture info (comment)");
     ChImgCtrlOn = Check(p, "ChImgCtrlOn", right, top + 2 * kRow, width,
                         "画像コントローラを表示 :", "Show the picture controller:");
     ChBigCtrlOn = Check(p, "ChBigCtrlOn", right, top + 3 * kRow, width,
@@ -562,10 +562,8 @@ void TTovPref::BtSecFileClick(TObject*) {
 
 void TTovPref::LbHelpClick(TObject*) {
     const std::string page = FSettings.Folders.HelpFolder + DFormat("jump/gopref%d.html", TabIndex());
-    if (OpenHelpPage)
-        OpenHelpPage(page);
-    else
-        ShellOpen(page);
+    if (OpenHelpPage) OpenHelpPage(page);
+    else ShellOpen(page);
 }
 
 void TTovPref::LBgColorMouseUp(TObject*) {

@@ -65,9 +65,7 @@ TTovRawDecoders::TTovRawDecoders(const std::string& dataFolder, std::shared_ptr<
     // A component that finds no module says so in the not-found flag, read after each call.
 }
 
-void TTovRawDecoders::ThumbRawChangeSusiePreview(TMacRawDLL&, bool preview) {
-    SPIs1->GraphicPreview = preview;
-}
+void TTovRawDecoders::ThumbRawChangeSusiePreview(TMacRawDLL&, bool preview) { SPIs1->GraphicPreview = preview; }
 
 void TTovRawDecoders::SetCacheFolderFor(TMacRawDLL& component, const std::string& folder) {
     const std::string cache = !folder.empty() ? folder : CacheFolderOf ? CacheFolderOf() : std::string();

@@ -131,10 +131,17 @@ void TTovSetFont::UpdateSample() {
         FFilling = false;
     }
     switch (FontStyle->ItemIndex()) {
-        case 1: FSample.Style = TFontStyles{fsBold}; break;
-        case 2: FSample.Style = TFontStyles{fsItalic}; break;
-        case 3: FSample.Style = TFontStyles{fsBold, fsItalic}; break;
-        default: FSample.Style = TFontStyles{};
+    case 1:
+        FSample.Style = TFontStyles{fsBold};
+        break;
+    case 2:
+        FSample.Style = TFontStyles{fsItalic};
+        break;
+    case 3:
+        FSample.Style = TFontStyles{fsBold, fsItalic};
+        break;
+    default:
+        FSample.Style = TFontStyles{};
     }
     ShowSample();
 }

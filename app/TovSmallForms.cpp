@@ -39,7 +39,7 @@ void TDragForm::DragMove(TPoint p, bool fromFolderList, const TRect& target) {
     const TRect r = BoundsRect();
     // Touching edges count as overlapping.
     const bool over = fromFolderList && r.Left <= target.Right && target.Left <= r.Right && r.Top <= target.Bottom &&
-                      target.Top <= r.Bottom;
+        target.Top <= r.Bottom;
     SetAlphaBlendValue(over ? 200 : 120);
     ImgPlus->SetVisible(over);
     Show();

@@ -89,10 +89,8 @@ void TTovUpdate::Check(std::function<void(bool newer)> done) {
 }
 
 void TTovUpdate::WhenChecked(std::function<void(bool newer)> done) {
-    if (FChecking)
-        FDone = std::move(done);
-    else if (done)
-        done(FNewer);
+    if (FChecking) FDone = std::move(done);
+    else if (done) done(FNewer);
 }
 
 void TTovUpdate::Finish(const std::string& body, bool fetched) {
@@ -109,9 +107,15 @@ void TTovUpdate::Finish(const std::string& body, bool fetched) {
     LB1->moveCursor(QTextCursor::Start);
     FNewer = verdict == TUpdateVerdict::Newer;
     switch (verdict) {
-    case TUpdateVerdict::NoInformation: ShowPrompt(GetMessageText(90)); break;
-    case TUpdateVerdict::Latest: ShowPrompt(GetMessageText(53)); break;
-    case TUpdateVerdict::Newer: ShowPrompt(FInfo.Prompt); break;
+    case TUpdateVerdict::NoInformation:
+        ShowPrompt(GetMessageText(90));
+        break;
+    case TUpdateVerdict::Latest:
+        ShowPrompt(GetMessageText(53));
+        break;
+    case TUpdateVerdict::Newer:
+        ShowPrompt(FInfo.Prompt);
+        break;
     }
     if (auto done = std::exchange(FDone, nullptr)) done(FNewer);
 }
@@ -169,10 +173,8 @@ void TUpdateCheck::CheckUpdateAtStart() {
                 if (newer && FDialog) ShowDialog(*FDialog);
             };
             // A dialog made now is checking already.
-            if (made)
-                dialog.WhenChecked(showWhenNewer);
-            else
-                dialog.CheckAgain(showWhenNewer);
+            if (made) dialog.WhenChecked(showWhenNewer);
+            else dialog.CheckAgain(showWhenNewer);
         }
         StoreUpdateCheckDate();
     } catch (...) {

@@ -17,8 +17,8 @@ class TIniTov;
 
 // What the update check needs from the program.
 struct TUpdateContext {
-    std::string Server;  // the update server's address; "" means none (message 90, no request)
-    TVersion Own;        // the program's version
+    std::string Server;                  // the update server's address; "" means none (message 90, no request)
+    TVersion Own;                        // the program's version
     TRegistryStore* Registry = nullptr;  // keeps the date of the last successful check
     std::function<TDateTime()> Clock = [] { return Now(); };
     int TimeoutMs = kUpdateTimeoutMs;

@@ -26,11 +26,21 @@ std::string Script(int statements) {
     std::string s = "var a = 0;\nvar b = 1;\n";
     for (int i = 1; i < statements; ++i) {
         switch (i % 5) {
-            case 0: s += "if (a > " + std::to_string(i) + ") { a = a - 1; } else { b = b + a; }\n"; break;
-            case 1: s += "a = a + " + std::to_string(i) + ";\n"; break;
-            case 2: s += "while (b > 100) { b = b / 2; }\n"; break;
-            case 3: s += i % 50 == 3 ? "function f" + std::to_string(i) + "() { return a; }\n" : "b = a * 2;\n"; break;
-            default: s += i % 10 == 4 ? "ifFrameLoaded (2) { a = 0; }\n" : "1;\n"; break;
+        case 0:
+            s += "if (a > " + std::to_string(i) + ") { a = a - 1; } else { b = b + a; }\n";
+            break;
+        case 1:
+            s += "a = a + " + std::to_string(i) + ";\n";
+            break;
+        case 2:
+            s += "while (b > 100) { b = b / 2; }\n";
+            break;
+        case 3:
+            s += i % 50 == 3 ? "function f" + std::to_string(i) + "() { return a; }\n" : "b = a * 2;\n";
+            break;
+        default:
+            s += i % 10 == 4 ? "ifFrameLoaded (2) { a = 0; }\n" : "1;\n";
+            break;
         }
     }
     return s;

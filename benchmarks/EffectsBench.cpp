@@ -63,13 +63,15 @@ void PlainRotation(const TBmpScan& s, TBmpScan& d) {
             double sx = cx + (C * cs - B * sn - 1) / 2, sy = cy + (C * sn + B * cs - 1) / 2;
             int64_t E = Round(sx), F = Round(sy);
             if (E < 0 || E >= kW || F < 0 || F >= kH) continue;
-            int E1 = static_cast<int>(std::min<int64_t>(E + 1, kW - 1)), F1 = static_cast<int>(std::min<int64_t>(F + 1, kH - 1));
+            int E1 = static_cast<int>(std::min<int64_t>(E + 1, kW - 1)),
+                F1 = static_cast<int>(std::min<int64_t>(F + 1, kH - 1));
             double fx = sx - E, fy = sy - F;
             for (int c = 0; c < 3; ++c) {
                 double p00 = s.Pixel24(int(E), int(F))[c], p10 = s.Pixel24(E1, int(F))[c];
                 double p01 = s.Pixel24(int(E), F1)[c], p11 = s.Pixel24(E1, F1)[c];
                 double top = p00 + fx * (p10 - p00), bottom = p01 + fx * (p11 - p01);
-                d.Pixel24(x, y)[c] = static_cast<uint8_t>(std::clamp<int64_t>(Round(top + fy * (bottom - top)), 0, 255));
+                d.Pixel24(x, y)[c] =
+                    static_cast<uint8_t>(std::clamp<int64_t>(Round(top + fy * (bottom - top)), 0, 255));
             }
         }
 }
@@ -131,15 +133,18 @@ void Run(benchmark::State& state, Ours&& ours, Plain&& plain) {
         benchmark::DoNotOptimize(d.Rows[0][0]);
     }
     state.SetLabel(mode == Threaded ? "row bands" : mode == OneThread ? "one thread" : "plain loop");
-    state.counters["Mpx/s"] = benchmark::Counter(double(kW) * kH * state.iterations() / 1e6, benchmark::Counter::kIsRate);
+    state.counters["Mpx/s"] =
+        benchmark::Counter(double(kW) * kH * state.iterations() / 1e6, benchmark::Counter::kIsRate);
 }
 
 void Gaussian(benchmark::State& st) {
-    Run(st, [](const TBmpScan& s, TBmpScan& d) { GaussianBlurScanTo(s, d, nullptr, kSigma); },
+    Run(
+        st, [](const TBmpScan& s, TBmpScan& d) { GaussianBlurScanTo(s, d, nullptr, kSigma); },
         [](const TBmpScan& s, TBmpScan& d) { d = PlainGaussian(s, kSigma); });
 }
 void Unsharp(benchmark::State& st) {
-    Run(st,
+    Run(
+        st,
         [](const TBmpScan& s, TBmpScan& d) {
             TUnSharpBuf buffer;  // blurred again every time
             UnsharpScanTo(s, d, buffer, kRadius, kAmount, nullptr);
@@ -147,22 +152,27 @@ void Unsharp(benchmark::State& st) {
         [](const TBmpScan& s, TBmpScan& d) { d = PlainUnsharp(s, kRadius, kAmount); });
 }
 void Rotation(benchmark::State& st) {
-    Run(st, [](const TBmpScan& s, TBmpScan& d) { RotateScanBilinear(s, d, kW / 2, kH / 2, kAngle); }, PlainRotation);
+    Run(
+        st, [](const TBmpScan& s, TBmpScan& d) { RotateScanBilinear(s, d, kW / 2, kH / 2, kAngle); }, PlainRotation);
 }
 void Contrast(benchmark::State& st) {
-    Run(st, [](const TBmpScan& s, TBmpScan& d) { ContrastScanTo(s, d, 90); }, PlainContrast);
+    Run(
+        st, [](const TBmpScan& s, TBmpScan& d) { ContrastScanTo(s, d, 90); }, PlainContrast);
 }
 void Grey(benchmark::State& st) { Run(st, GrayScaleScanTo, PlainGrey); }
 void Saturation(benchmark::State& st) {
-    Run(st, [](const TBmpScan& s, TBmpScan& d) { SaturationScanTo(s, d, 70); }, PlainSaturation);
+    Run(
+        st, [](const TBmpScan& s, TBmpScan& d) { SaturationScanTo(s, d, 70); }, PlainSaturation);
 }
 void Brightness(benchmark::State& st) {
-    Run(st, [](const TBmpScan& s, TBmpScan& d) { BrightnessScanTo(s, d, 13); }, PlainBrightness);
+    Run(
+        st, [](const TBmpScan& s, TBmpScan& d) { BrightnessScanTo(s, d, 13); }, PlainBrightness);
 }
 
 // In place and in scan order: one pass, serial by nature.
 void SplitBlur(benchmark::State& st) {
-    Run(st,
+    Run(
+        st,
         [](const TBmpScan& s, TBmpScan& d) {
             CopyScanBitmap(s, d);
             SplitBlurPass(d, 3);
@@ -173,7 +183,8 @@ void SplitBlur(benchmark::State& st) {
         });
 }
 
-#define EFFECT_BENCH(fn) BENCHMARK(fn)->Arg(Threaded)->Arg(OneThread)->Arg(PlainLoop)->Unit(benchmark::kMillisecond)->UseRealTime()
+#define EFFECT_BENCH(fn) \
+    BENCHMARK(fn)->Arg(Threaded)->Arg(OneThread)->Arg(PlainLoop)->Unit(benchmark::kMillisecond)->UseRealTime()
 EFFECT_BENCH(Gaussian);
 EFFECT_BENCH(Unsharp)->Iterations(2);
 EFFECT_BENCH(Rotation);

@@ -88,20 +88,23 @@ int main(int argc, char** argv) {
 
     std::vector<double> sorted = gaps;
     std::sort(sorted.begin(), sorted.end());
-    const auto at = [&](double q) { return sorted.empty() ? 0.0 : sorted[static_cast<size_t>(q * (sorted.size() - 1))]; };
+    const auto at = [&](double q) {
+        return sorted.empty() ? 0.0 : sorted[static_cast<size_t>(q * (sorted.size() - 1))];
+    };
     const long over50 = std::count_if(gaps.begin(), gaps.end(), [](double g) { return g > 50; });
-    std::printf("pre-read of %d records (%d changed): %.2f s; %zu timer events, gap between events: longest %.1f ms, "
-                "99th percentile %.1f ms, median %.1f ms, %ld over 50 ms; longest pre-read step on the window's "
-                "thread %.1f ms; load %.2f\n",
-                static_cast<int>(list->Doc().Table.Picts.size()), changed, total, gaps.size(),
-                sorted.empty() ? 0.0 : sorted.back(), at(0.99), at(0.5), over50, longestStep, [] {
-                    double l = 0;
-                    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-                        if (std::fscanf(f, "%lf", &l) != 1) l = 0;
-                        std::fclose(f);
-                    }
-                    return l;
-                }());
+    std::printf(
+        "pre-read of %d records (%d changed): %.2f s; %zu timer events, gap between events: longest %.1f ms, "
+        "99th percentile %.1f ms, median %.1f ms, %ld over 50 ms; longest pre-read step on the window's "
+        "thread %.1f ms; load %.2f\n",
+        static_cast<int>(list->Doc().Table.Picts.size()), changed, total, gaps.size(),
+        sorted.empty() ? 0.0 : sorted.back(), at(0.99), at(0.5), over50, longestStep, [] {
+            double l = 0;
+            if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+                if (std::fscanf(f, "%lf", &l) != 1) l = 0;
+                std::fclose(f);
+            }
+            return l;
+        }());
     std::error_code ec;
     fs::remove_all(work, ec);
     return 0;

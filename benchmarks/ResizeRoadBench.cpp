@@ -77,13 +77,18 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < files.size(); ++i) {
         std::string base = dir + "/im/" + std::to_string(i);
         std::string cmd = "convert '" + files[i] + "' \\( +clone -resize 640x480 -quality 90 -write '" + base +
-                          "_p.jpg' +delete \\) -resize '120x85^' -gravity center -extent 120x85 -quality 90 '" +
-                          base + "_t.jpg'";
-        if (Sh(cmd) != 0) { std::fprintf(stderr, "convert failed\n"); return 1; }
+            "_p.jpg' +delete \\) -resize '120x85^' -gravity center -extent 120x85 -quality 90 '" + base + "_t.jpg'";
+        if (Sh(cmd) != 0) {
+            std::fprintf(stderr, "convert failed\n");
+            return 1;
+        }
     }
     auto t2 = TClock::now();
     for (const std::string& f : files)
-        if (Sh("djpeg -outfile /dev/null '" + f + "'") != 0) { std::fprintf(stderr, "djpeg failed\n"); return 1; }
+        if (Sh("djpeg -outfile /dev/null '" + f + "'") != 0) {
+            std::fprintf(stderr, "djpeg failed\n");
+            return 1;
+        }
     auto t3 = TClock::now();
 
     double ours = Seconds(t0, t1), im = Seconds(t1, t2), dj = Seconds(t2, t3);

@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
         QTest::qWait(500);
         clock.restart();
         for (const auto& p : list.Doc().Table.Picts)
-            if (list.GetPictPath(p.get()) == theme) w.Themes().ThemeLSPictSelect(list.Data().GetDir(p->DirIndex), p->FileName);
+            if (list.GetPictPath(p.get()) == theme)
+                w.Themes().ThemeLSPictSelect(list.Data().GetDir(p->DirIndex), p->FileName);
         WaitFor([&] { return std::find(started.begin(), started.end(), movie) != started.end(); }, 60000);
         times.push_back(clock.elapsed());
         std::printf("click %d (%s) to first frame: %lld ms\n", i + 1, fs::path(theme).filename().c_str(), times.back());

@@ -36,8 +36,8 @@ double CpuSeconds(int who) {
 // vipsthumbnail on all cores, 50 files a call; the seconds.
 double Vips(const std::string& pics, const std::string& out, int count) {
     fs::create_directories(out);
-    const std::string cmd = "cd '" + pics + "' && ls | xargs -P " + std::to_string(std::thread::hardware_concurrency()) +
-                            " -n 50 vipsthumbnail -s 160x120 -o '" + out + "/%s.jpg'";
+    const std::string cmd = "cd '" + pics + "' && ls | xargs -P " +
+        std::to_string(std::thread::hardware_concurrency()) + " -n 50 vipsthumbnail -s 160x120 -o '" + out + "/%s.jpg'";
     const double c0 = CpuSeconds(RUSAGE_CHILDREN);
     auto v0 = TClock::now();
     const int rc = std::system(cmd.c_str());
@@ -142,8 +142,8 @@ int main(int argc, char** argv) {
     const std::string work = mkdtemp(tmpl);
     const std::string pics = benchcam::MakeFolder(work, "pics", count, w, h, false);
     const int screen = CellsPerScreen();
-    std::printf("pictures: %d of %dx%d (%.1f MB each), thumbnails 160x120, %d per screen, %u cores, load %.2f\n",
-                count, w, h, static_cast<double>(fs::file_size(work + "/pics0.jpg")) / 1e6, screen,
+    std::printf("pictures: %d of %dx%d (%.1f MB each), thumbnails 160x120, %d per screen, %u cores, load %.2f\n", count,
+                w, h, static_cast<double>(fs::file_size(work + "/pics0.jpg")) / 1e6, screen,
                 std::thread::hardware_concurrency(), [] {
                     double l = 0;
                     if (FILE* f = std::fopen("/proc/loadavg", "r")) {

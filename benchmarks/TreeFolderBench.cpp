@@ -102,8 +102,9 @@ int main(int argc, char** argv) {
         const TVisit b = Visit(list, home);
         first.push_back(a.Open + a.Thumbs);
         later.push_back(b.Open + b.Thumbs);
-        std::printf("run %d: first visit %.3f s (list %.3f s, folder pictures %.3f s), later visit %.3f s, %zu entries\n",
-                    r + 1, a.Open + a.Thumbs, a.Open, a.Thumbs, b.Open + b.Thumbs, b.Entries);
+        std::printf(
+            "run %d: first visit %.3f s (list %.3f s, folder pictures %.3f s), later visit %.3f s, %zu entries\n",
+            r + 1, a.Open + a.Thumbs, a.Open, a.Thumbs, b.Open + b.Thumbs, b.Entries);
         const auto t0 = TClock::now();
         auto doc = BuildFromFolder(home, KnownPictExtensions(), 15);
         deep.push_back(Since(t0));

@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         const double made = clock.elapsed() / 1000.0;
         while (started < 0 && clock.elapsed() < 120000) QTest::qWait(10);
         const bool roundOk = w.Publish().PublishForm() && !w.Publish().PublishForm()->Failed &&
-                             fs::is_regular_file(work + "window/" + name) && started >= 0;
+            fs::is_regular_file(work + "window/" + name) && started >= 0;
         for (const auto& b : boxes.Shown) std::fprintf(stderr, "message: %s\n", b.Text.c_str());
         boxes.Shown.clear();
         std::printf("round %d: movie written %.2fs, first frame %.2fs%s\n", round, made, started,

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
         w.Publish().BtFlashClick(nullptr);
         const double windowSeconds = clock.elapsed() / 1000.0;
         const bool windowOk = w.Publish().PublishForm() && !w.Publish().PublishForm()->Failed &&
-                              fs::is_regular_file(work + "window/" + name);
+            fs::is_regular_file(work + "window/" + name);
         for (const auto& b : boxes.Shown) std::fprintf(stderr, "message: %s\n", b.Text.c_str());
         boxes.Shown.clear();
         // The made movie would play beside the tool's run: the browser view goes blank first.
@@ -94,9 +94,9 @@ int main(int argc, char** argv) {
         const std::string toolOut = work + "tool" + std::to_string(round) + "/";
         QProcess process;
         clock.restart();
-        process.start(QString::fromStdString(tool), {"build", "--pictures", QString::fromStdString(pictures), "--out",
-                                                     QString::fromStdString(toolOut), "--pref",
-                                                     QString::fromStdString(pref)});
+        process.start(QString::fromStdString(tool),
+                      {"build", "--pictures", QString::fromStdString(pictures), "--out",
+                       QString::fromStdString(toolOut), "--pref", QString::fromStdString(pref)});
         process.waitForFinished(-1);
         const double toolSeconds = clock.elapsed() / 1000.0;
         const bool toolOk = process.exitCode() == 0 && fs::is_regular_file(toolOut + "Flash.swf");

@@ -16,14 +16,22 @@ std::string BuildErrorMessage(int code, const std::string& text) {
         return words + text + (reason.empty() ? "" : " (" + reason + ")");
     };
     switch (code) {
-        case feNone: return "";
-        case feStopped: return "stopped";
-        case feNoPictures: return "no pictures to make a gallery of";
-        case feFileMissing: return "picture file missing: " + text;
-        case fePictureUnreadable: return withReason("picture cannot be read: ");
-        case feFolder: return "folder cannot be made: " + text;
-        case feWriteFailed: return withReason("file cannot be written: ");
-        case feScriptFailed: return "script does not compile: " + text;
+    case feNone:
+        return "";
+    case feStopped:
+        return "stopped";
+    case feNoPictures:
+        return "no pictures to make a gallery of";
+    case feFileMissing:
+        return "picture file missing: " + text;
+    case fePictureUnreadable:
+        return withReason("picture cannot be read: ");
+    case feFolder:
+        return "folder cannot be made: " + text;
+    case feWriteFailed:
+        return withReason("file cannot be written: ");
+    case feScriptFailed:
+        return "script does not compile: " + text;
     }
     return "error: " + text;
 }

@@ -39,8 +39,8 @@ using TOnFlashResizeImg = std::function<void(TFlashFrame* sender, int ct, int to
 using TOnFlashGetOutName =
     std::function<void(TFlashFrame* sender, TPictInfo& pinfo, int id, std::string& OutDir, std::string& OutName)>;
 // Loads a picture for the resize pass.
-using TOnFlashLoadImage = std::function<void(TFlashFrame* sender, const std::string& fileName, TPictInfo& pinfo,
-                                             int id, std::unique_ptr<TDibBitmap>& bmp)>;
+using TOnFlashLoadImage = std::function<void(TFlashFrame* sender, const std::string& fileName, TPictInfo& pinfo, int id,
+                                             std::unique_ptr<TDibBitmap>& bmp)>;
 // Before each picture is embedded or copied.
 using TOnFlashSaveImage = std::function<void(TFlashFrame* sender, int ct, int total)>;
 

@@ -15,8 +15,15 @@ enum class TSWFStyle : int {
 
 // Bit numbers of the controller-bar set (16 bits).
 enum TVCtrlBit : int {
-    SVBT_MUSIC = 0, SVBT_PREV = 1, SVBT_NEXT = 2, SVBT_PLAY = 3, SVBT_RETURN = 4,
-    SVBT_POPID = 5, SVBT_INFO = 6, SVBT_OPEN = 7, SVBT_LINK = 8,
+    SVBT_MUSIC = 0,
+    SVBT_PREV = 1,
+    SVBT_NEXT = 2,
+    SVBT_PLAY = 3,
+    SVBT_RETURN = 4,
+    SVBT_POPID = 5,
+    SVBT_INFO = 6,
+    SVBT_OPEN = 7,
+    SVBT_LINK = 8,
 };
 // Bit numbers of the photo-control set.
 enum TImgCtrlBit : int { SIM_VCTRL = 0, SIM_BIGCTRL = 1 };
@@ -30,11 +37,17 @@ using TSetImgCTRL = uint8_t;
 using TSWFNumHeader = uint8_t;
 
 template <class S>
-constexpr bool InSet(S set, int bit) { return (set >> bit) & 1; }
+constexpr bool InSet(S set, int bit) {
+    return (set >> bit) & 1;
+}
 template <class S>
-constexpr void Include(S& set, int bit) { set = static_cast<S>(set | (1u << bit)); }
+constexpr void Include(S& set, int bit) {
+    set = static_cast<S>(set | (1u << bit));
+}
 template <class S>
-constexpr void Exclude(S& set, int bit) { set = static_cast<S>(set & ~(1u << bit)); }
+constexpr void Exclude(S& set, int bit) {
+    set = static_cast<S>(set & ~(1u << bit));
+}
 
 // Colours are 0x00BBGGRR like the settings' colour values (red in the lowest byte).
 constexpr uint32_t RGBColor(uint8_t r, uint8_t g, uint8_t b) { return r | (g << 8) | (uint32_t(b) << 16); }
@@ -126,15 +139,15 @@ struct TOptionRange {
     int Min, Max;
     constexpr int Clamp(int v) const { return v < Min ? Min : v > Max ? Max : v; }
 };
-inline constexpr TOptionRange ColRowRange{1, 50};          // ROWNUM, COLNUM
-inline constexpr TOptionRange PhotoSizeRange{64, 3000};    // PhotoWd, PhotoHt
-inline constexpr TOptionRange ThumbSizeRange{20, 320};     // ThumbWd, ThumbHt
-inline constexpr TOptionRange FrameRateRange{10, 60};      // FrameRate
-inline constexpr TOptionRange QualityRange{10, 100};       // ImageQuality, ThemeQuality
-inline constexpr TOptionRange FadeSpeedRange{10, 40};      // FadeSpeed
-inline constexpr TOptionRange SlideIntervalRange{0, 9};    // SlideIntervalTime, the item of 1 to 10 seconds
-inline constexpr TOptionRange SlideEffectRange{0, 7};      // SlideEffect
-inline constexpr TOptionRange ThumbStyleRange{0, 5};       // ThumbStyle
+inline constexpr TOptionRange ColRowRange{1, 50};        // ROWNUM, COLNUM
+inline constexpr TOptionRange PhotoSizeRange{64, 3000};  // PhotoWd, PhotoHt
+inline constexpr TOptionRange ThumbSizeRange{20, 320};   // ThumbWd, ThumbHt
+inline constexpr TOptionRange FrameRateRange{10, 60};    // FrameRate
+inline constexpr TOptionRange QualityRange{10, 100};     // ImageQuality, ThemeQuality
+inline constexpr TOptionRange FadeSpeedRange{10, 40};    // FadeSpeed
+inline constexpr TOptionRange SlideIntervalRange{0, 9};  // SlideIntervalTime, the item of 1 to 10 seconds
+inline constexpr TOptionRange SlideEffectRange{0, 7};    // SlideEffect
+inline constexpr TOptionRange ThumbStyleRange{0, 5};     // ThumbStyle
 // Longest movie title kept, in characters.
 inline constexpr size_t MaxTitleLength = 256;
 

@@ -49,7 +49,8 @@ namespace {
 TFlashButton* TintedButton(TFlashMovie& m, TFlashVisualObject* face, TFlashShape* hit, const TStateTints& tints) {
     TFlashButton* b = m.AddButton(false, true);
     const uint8_t states[3] = {TSWFButtonRecord::StateUp, TSWFButtonRecord::StateOver, TSWFButtonRecord::StateDown};
-    for (int i = 0; i < 3; ++i) TintButtonRecord(b->AddRecord(face, states[i], 1), tints[i][0], tints[i][1], tints[i][2], 0);
+    for (int i = 0; i < 3; ++i)
+        TintButtonRecord(b->AddRecord(face, states[i], 1), tints[i][0], tints[i][1], tints[i][2], 0);
     hit->SetSolidColor(Black);
     b->AddRecord(hit, TSWFButtonRecord::StateHitTest, 1);
     return b;
@@ -103,71 +104,76 @@ void TGalleryStage::BuildCtrlGlyph(TFlashSprite* s, int glyph, int W, int H) {
         return shape;
     };
     switch (glyph) {
-        case 0:
-            at(fill(M.AddRectangle(7, 2, 8, 4)), 2, 9, 7);
-            at(fill(M.AddPolygon({{6, 2}, {3, 2}, {3, 0}, {0, 3}, {3, 6}, {3, 4}, {6, 4}})), 3, 9, 7);
-            break;
-        case 1:
-            at(fill(M.AddRectangle(0, 2, 1, 4)), 2, 9, 7);
-            at(fill(M.AddPolygon({{2, 2}, {5, 2}, {5, 0}, {8, 3}, {5, 6}, {5, 4}, {2, 4}})), 3, 9, 7);
-            break;
-        case 2: at(fill(M.AddPolygon({{0, 0}, {5, 3}, {0, 6}})), 2, 6, 7); break;
-        case 3:
-            at(fill(M.AddRectangle(0, 0, 2, 6)), 2, 6, 7);
-            at(fill(M.AddRectangle(3, 0, 5, 6)), 3, 6, 7);
-            break;
-        case 4: {
-            int d = 2;
-            for (int x : {2, 6, 10}) s->PlaceObject(fill(M.AddRectangle(x, 6, x + 2, 8)), d++);
-            s->PlaceObject(hair(M.AddLine(2, 12, 13, 12)), d);
-            break;
+    case 0:
+        at(fill(M.AddRectangle(7, 2, 8, 4)), 2, 9, 7);
+        at(fill(M.AddPolygon({{6, 2}, {3, 2}, {3, 0}, {0, 3}, {3, 6}, {3, 4}, {6, 4}})), 3, 9, 7);
+        break;
+    case 1:
+        at(fill(M.AddRectangle(0, 2, 1, 4)), 2, 9, 7);
+        at(fill(M.AddPolygon({{2, 2}, {5, 2}, {5, 0}, {8, 3}, {5, 6}, {5, 4}, {2, 4}})), 3, 9, 7);
+        break;
+    case 2:
+        at(fill(M.AddPolygon({{0, 0}, {5, 3}, {0, 6}})), 2, 6, 7);
+        break;
+    case 3:
+        at(fill(M.AddRectangle(0, 0, 2, 6)), 2, 6, 7);
+        at(fill(M.AddRectangle(3, 0, 5, 6)), 3, 6, 7);
+        break;
+    case 4: {
+        int d = 2;
+        for (int x : {2, 6, 10}) s->PlaceObject(fill(M.AddRectangle(x, 6, x + 2, 8)), d++);
+        s->PlaceObject(hair(M.AddLine(2, 12, 13, 12)), d);
+        break;
+    }
+    case 5:
+        s->PlaceObject(hair(M.AddPolyline({{12, 3}, {12, 10}, {3, 10}})), 2);
+        s->PlaceObject(fill(M.AddPolygon({{6, 7}, {3, 10}, {6, 13}})), 3);
+        break;
+    case 6: {
+        TFlashSprite* x = M.AddSprite();
+        uint16_t depth = 1;
+        for (TFlashShape* l : {M.AddLine(2, 2, 10, 10), M.AddLine(2, 10, 10, 2)}) {
+            l->SetLineStyle(2, White);
+            x->PlaceObject(l, depth++);
         }
-        case 5:
-            s->PlaceObject(hair(M.AddPolyline({{12, 3}, {12, 10}, {3, 10}})), 2);
-            s->PlaceObject(fill(M.AddPolygon({{6, 7}, {3, 10}, {6, 13}})), 3);
-            break;
-        case 6: {
-            TFlashSprite* x = M.AddSprite();
-            uint16_t depth = 1;
-            for (TFlashShape* l : {M.AddLine(2, 2, 10, 10), M.AddLine(2, 10, 10, 2)}) {
-                l->SetLineStyle(2, White);
-                x->PlaceObject(l, depth++);
-            }
-            s->PlaceObject(x, 2)->SetTranslate(2, 2);
-            break;
+        s->PlaceObject(x, 2)->SetTranslate(2, 2);
+        break;
+    }
+    case 7: {
+        int d = 2;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                s->PlaceObject(fill(M.AddRectangle(2 + 4 * i, 2 + 4 * j, 4 + 4 * i, 4 + 4 * j)), d++);
+        break;
+    }
+    case 8:
+        at(fill(M.AddRectangle(0, 0, 5, 6)), 2, 6, 7);
+        break;
+    case 9: {
+        TFlashFont* font = F.MovieFont;
+        if (!font) break;
+        font->SetSize(12);
+        s->PlaceObject(StaticTextAt("i", White, font, 0, 0), 4)->SetTranslate((W - 4) / 2 + 1, 0);
+        break;
+    }
+    case 10:
+        at(hair(M.AddRectangle(0, 0, 11, 10)), 2, 12, 9);
+        at(fill(M.AddRectangle(1, 3, 10, 9)), 3, 12, 9);
+        break;
+    case 11:
+    case 20:
+    case 21: {
+        const char* name = glyph == 11 ? "PNG_LINK0" : glyph == 20 ? "PNG_SPEAKER100" : "PNG_SPEAKER0";
+        int w = 0, h = 0;
+        if (TFlashImage* img = AddPngResourceImage(M, name, w, h)) {
+            TFlashShape* pic = M.AddRectangle(0, 0, w, h);
+            pic->SetImageFill(img, 1);
+            at(pic, 2, w, h);
         }
-        case 7: {
-            int d = 2;
-            for (int i = 0; i < 3; ++i)
-                for (int j = 0; j < 3; ++j)
-                    s->PlaceObject(fill(M.AddRectangle(2 + 4 * i, 2 + 4 * j, 4 + 4 * i, 4 + 4 * j)), d++);
-            break;
-        }
-        case 8: at(fill(M.AddRectangle(0, 0, 5, 6)), 2, 6, 7); break;
-        case 9: {
-            TFlashFont* font = F.MovieFont;
-            if (!font) break;
-            font->SetSize(12);
-            s->PlaceObject(StaticTextAt("i", White, font, 0, 0), 4)->SetTranslate((W - 4) / 2 + 1, 0);
-            break;
-        }
-        case 10:
-            at(hair(M.AddRectangle(0, 0, 11, 10)), 2, 12, 9);
-            at(fill(M.AddRectangle(1, 3, 10, 9)), 3, 12, 9);
-            break;
-        case 11:
-        case 20:
-        case 21: {
-            const char* name = glyph == 11 ? "PNG_LINK0" : glyph == 20 ? "PNG_SPEAKER100" : "PNG_SPEAKER0";
-            int w = 0, h = 0;
-            if (TFlashImage* img = AddPngResourceImage(M, name, w, h)) {
-                TFlashShape* pic = M.AddRectangle(0, 0, w, h);
-                pic->SetImageFill(img, 1);
-                at(pic, 2, w, h);
-            }
-            break;
-        }
-        default: break;  // 12 to 19 draw nothing
+        break;
+    }
+    default:
+        break;  // 12 to 19 draw nothing
     }
 }
 

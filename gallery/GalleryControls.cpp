@@ -111,22 +111,40 @@ TFlashSprite* TGalleryStage::BuildCtrlBar(int width, uint16_t set, int height) {
     if (InSet(set, SVBT_MUSIC) && !F.MusicLS.empty()) {
         button(15, 20, "VSOUNDON");
         button(15, 21, "VSOUNDOFF");
-        TFlashSprite* vol = MakeSlider(28, 3, 5, 4, ColorToSWFRGBA(h.ColorSliderBase, 160), MakeSWFRGBA(255, 204, 51, 255),
-                                       ColorToSWFRGBA(h.ColorSliderKnob, 160));
+        TFlashSprite* vol = MakeSlider(28, 3, 5, 4, ColorToSWFRGBA(h.ColorSliderBase, 160),
+                                       MakeSWFRGBA(255, 204, 51, 255), ColorToSWFRGBA(h.ColorSliderKnob, 160));
         PlaceCtrl(s, vol, depth++, 27, 9, 1, 0.5, "SOUNDVOL");
         x = 67;
     }
-    if (InSet(set, SVBT_PREV)) { button(15, 0, "VPREV"); x += 20; }
-    if (InSet(set, SVBT_NEXT)) { button(15, 1, "VNEXT"); x += 20; }
+    if (InSet(set, SVBT_PREV)) {
+        button(15, 0, "VPREV");
+        x += 20;
+    }
+    if (InSet(set, SVBT_NEXT)) {
+        button(15, 1, "VNEXT");
+        x += 20;
+    }
     if (InSet(set, SVBT_PLAY)) {
         button(20, 2, "VPLAY");
         button(20, 3, "VPAUSE");
         x += 30;
     }
-    if (InSet(set, SVBT_INFO)) { button(15, 9, "VINFO"); x += 20; }
-    if (InSet(set, SVBT_OPEN)) { button(15, 10, "VOPEN"); x += 20; }
-    if (InSet(set, SVBT_LINK)) { button(15, 11, "VLINK"); x += 20; }
-    if (InSet(set, SVBT_RETURN) && back) { button(15, 5, "VRETURN"); x += 20; }
+    if (InSet(set, SVBT_INFO)) {
+        button(15, 9, "VINFO");
+        x += 20;
+    }
+    if (InSet(set, SVBT_OPEN)) {
+        button(15, 10, "VOPEN");
+        x += 20;
+    }
+    if (InSet(set, SVBT_LINK)) {
+        button(15, 11, "VLINK");
+        x += 20;
+    }
+    if (InSet(set, SVBT_RETURN) && back) {
+        button(15, 5, "VRETURN");
+        x += 20;
+    }
     if (InSet(set, SVBT_POPID)) button(15, 4, "VPOPLS");
     return s;
 }
@@ -164,7 +182,8 @@ TNumberMenu TGalleryStage::MakeNumberMenu(int n, bool slim, int a) {
     menu.ItemHt = slim ? 2 : areaH;
     menu.VisibleWd = a - 26;
     TFlashSprite* s = M.AddSprite();
-    TFlashPlaceObject* bg = s->PlaceObject(Rect(0, 0, a, menu.ItemHt, ColorToSWFRGBA(h.ColorNumMenu, h.AlphaNumMenu)), 3);
+    TFlashPlaceObject* bg =
+        s->PlaceObject(Rect(0, 0, a, menu.ItemHt, ColorToSWFRGBA(h.ColorNumMenu, h.AlphaNumMenu)), 3);
     SetDropShadow(bg);
     TFlashPlaceObject* clip = s->PlaceObject(Rect(0, 0, a - 26, menu.ItemHt, MakeSWFRGBA(0, 0, 0, 64)), 4);
     clip->SetPosition(14, 0);
@@ -205,8 +224,9 @@ TFlashSprite* TGalleryStage::MakeThumbMenuBar(int a, int& height) {
     PlaceCtrl(s, MakeArrowButton(White, true), d, a - 15, 7, 1, 0, "NEXT");
     PlaceCtrl(s, MakeChevronButton(White, true), d + 1, a - 3, 7, 1, 0, "DOWN");
     if (e > 40 && h.ThumbSliderOn) {
-        TFlashSprite* slider = MakeSlider(e, 3, 8, 5, ColorToSWFRGBA(h.ColorSliderBase, 160),
-                                          ColorToSWFRGBA(h.ColorSliderBar, 255), ColorToSWFRGBA(h.ColorSliderKnob, 160));
+        TFlashSprite* slider =
+            MakeSlider(e, 3, 8, 5, ColorToSWFRGBA(h.ColorSliderBase, 160), ColorToSWFRGBA(h.ColorSliderBar, 255),
+                       ColorToSWFRGBA(h.ColorSliderKnob, 160));
         PlaceCtrl(s, slider, d + 2, sx, 6, 1, 0, "THUMBPOSH");
     }
     return s;

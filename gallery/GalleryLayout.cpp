@@ -50,55 +50,61 @@ TGalleryLayout ComputeGalleryLayout(const TLayoutInput& in) {
 
     int titleT = 0, titleP = 0;
     auto titleOnT = [&] {
-        if (L.TitleHt > 0) { T.Bottom += L.TitleHt; titleT = L.TitleHt; }
+        if (L.TitleHt > 0) {
+            T.Bottom += L.TitleHt;
+            titleT = L.TitleHt;
+        }
     };
     auto titleOnP = [&] {
-        if (L.TitleHt > 0) { P.Bottom += L.TitleHt; titleP = L.TitleHt; }
+        if (L.TitleHt > 0) {
+            P.Bottom += L.TitleHt;
+            titleP = L.TitleHt;
+        }
     };
     switch (in.Style) {
-        case TSWFStyle::CSTHUMB_TOP:
-            titleOnT();
-            OffsetRectInPlace(T, L.OX, L.OY);
-            MoveTo(P, T.Left, T.Bottom + gap);
-            CenterRectsOnAxis(T, P, true);
-            break;
-        case TSWFStyle::CSTHUMB_BOTTOM:
-            titleOnP();
-            OffsetRectInPlace(P, L.OX, L.OY);
-            MoveTo(T, P.Left, P.Bottom + gap);
-            CenterRectsOnAxis(T, P, true);
-            break;
-        case TSWFStyle::CSTHUMB_LEFT:
-            titleOnT();
-            OffsetRectInPlace(T, L.OX, L.OY);
-            MoveTo(P, T.Right + gap, T.Top);
-            CenterRectsOnAxis(T, P, false);
-            break;
-        case TSWFStyle::CSTHUMB_RIGHT:
-            titleOnP();
-            OffsetRectInPlace(P, L.OX, L.OY);
-            MoveTo(T, P.Right + gap, P.Top);
-            CenterRectsOnAxis(T, P, false);
-            break;
-        case TSWFStyle::CSTHUMB_BACK:
-            titleOnT();
-            OffsetRectInPlace(T, L.OX, L.OY);
-            OffsetRectInPlace(P, L.OX, L.OY);
-            CenterRectsOnAxis(T, P, false);
-            CenterRectsOnAxis(T, P, true);
-            break;
-        case TSWFStyle::CSTHUMB_NONE:
-            titleOnP();
-            OffsetRectInPlace(P, L.OX, L.OY);
-            T = P;
-            CenterRectsOnAxis(T, P, false);
-            break;
-        case TSWFStyle::CSTHUMB_ONLY:
-            titleOnT();
-            OffsetRectInPlace(T, L.OX, L.OY);
-            P = T;
-            CenterRectsOnAxis(T, P, false);
-            break;
+    case TSWFStyle::CSTHUMB_TOP:
+        titleOnT();
+        OffsetRectInPlace(T, L.OX, L.OY);
+        MoveTo(P, T.Left, T.Bottom + gap);
+        CenterRectsOnAxis(T, P, true);
+        break;
+    case TSWFStyle::CSTHUMB_BOTTOM:
+        titleOnP();
+        OffsetRectInPlace(P, L.OX, L.OY);
+        MoveTo(T, P.Left, P.Bottom + gap);
+        CenterRectsOnAxis(T, P, true);
+        break;
+    case TSWFStyle::CSTHUMB_LEFT:
+        titleOnT();
+        OffsetRectInPlace(T, L.OX, L.OY);
+        MoveTo(P, T.Right + gap, T.Top);
+        CenterRectsOnAxis(T, P, false);
+        break;
+    case TSWFStyle::CSTHUMB_RIGHT:
+        titleOnP();
+        OffsetRectInPlace(P, L.OX, L.OY);
+        MoveTo(T, P.Right + gap, P.Top);
+        CenterRectsOnAxis(T, P, false);
+        break;
+    case TSWFStyle::CSTHUMB_BACK:
+        titleOnT();
+        OffsetRectInPlace(T, L.OX, L.OY);
+        OffsetRectInPlace(P, L.OX, L.OY);
+        CenterRectsOnAxis(T, P, false);
+        CenterRectsOnAxis(T, P, true);
+        break;
+    case TSWFStyle::CSTHUMB_NONE:
+        titleOnP();
+        OffsetRectInPlace(P, L.OX, L.OY);
+        T = P;
+        CenterRectsOnAxis(T, P, false);
+        break;
+    case TSWFStyle::CSTHUMB_ONLY:
+        titleOnT();
+        OffsetRectInPlace(T, L.OX, L.OY);
+        P = T;
+        CenterRectsOnAxis(T, P, false);
+        break;
     }
     TRect U = UnionRects(T, P);
     if (titleT > 0) {

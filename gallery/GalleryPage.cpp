@@ -56,12 +56,23 @@ std::string HtmlEscape(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -84,8 +95,8 @@ std::string PercentEncode(const std::string& text) {
     return out;
 }
 
-std::vector<std::string> FillPageTemplate(const std::vector<std::string>& lines, const std::string& baseName,
-                                          int width, int height) {
+std::vector<std::string> FillPageTemplate(const std::vector<std::string>& lines, const std::string& baseName, int width,
+                                          int height) {
     const std::string titleName = HtmlEscape(baseName), urlName = PercentEncode(baseName);
     const std::pair<const char*, std::string> sizes[] = {{"800A", std::to_string(width)},
                                                          {"600A", std::to_string(height)},
@@ -140,7 +151,8 @@ std::string Base64(std::string_view bytes) {
     out.reserve((bytes.size() + 2) / 3 * 4);
     size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
-        const uint32_t v = uint32_t(uint8_t(bytes[i])) << 16 | uint32_t(uint8_t(bytes[i + 1])) << 8 | uint8_t(bytes[i + 2]);
+        const uint32_t v =
+            uint32_t(uint8_t(bytes[i])) << 16 | uint32_t(uint8_t(bytes[i + 1])) << 8 | uint8_t(bytes[i + 2]);
         for (int s = 18; s >= 0; s -= 6) out += d[(v >> s) & 63];
     }
     if (i < bytes.size()) {
@@ -184,7 +196,7 @@ std::string PageWasmScript(const std::string& name, std::string_view bytes) {
 
 std::string PageMovieScript(const std::string& name, std::string_view bytes) {
     return "TovarelPage.movie(" + JsStringLiteral(name) + "," + (bytes.empty() ? "null" : "\"" + Base64(bytes) + "\"") +
-           ");\n";
+        ");\n";
 }
 
 bool MovieLoadsFiles(const TFlashHeader& header, size_t musicCount) {
@@ -230,8 +242,9 @@ bool CopyPlayerFiles(const std::string& sourceFolder, const std::string& targetF
         if (!IsWasm(path)) return !SameFileContent(path, fs::path(targetFolder) / name);
         std::string bytes;
         const fs::path script = fs::path(targetFolder) / (name + ".js");
-        if (ok && !(ForceFolder(targetFolder) && ReadWholeFile(path, bytes) &&
-                    SaveIfChanged(script, PageWasmScript(name, bytes)))) {
+        if (ok &&
+            !(ForceFolder(targetFolder) && ReadWholeFile(path, bytes) &&
+              SaveIfChanged(script, PageWasmScript(name, bytes)))) {
             ok = false;
             wasmFailed = script.string();
         }

@@ -14,8 +14,8 @@ std::string HtmlEscape(const std::string& text);
 std::string PercentEncode(const std::string& text);
 // "tovarel123" becomes the base name (HTML-escaped on a title line, else percent-encoded),
 // "800A"/"600A" the size and "800F"/"600F" the size + 10; letters compared without regard to case.
-std::vector<std::string> FillPageTemplate(const std::vector<std::string>& lines, const std::string& baseName,
-                                          int width, int height);
+std::vector<std::string> FillPageTemplate(const std::vector<std::string>& lines, const std::string& baseName, int width,
+                                          int height);
 
 // The folder the page loads its Flash emulator from, beside the page.
 constexpr const char* PagePlayerFolderName = "player";

@@ -33,7 +33,8 @@ void TGalleryStage::AddDebugRect(const TLayoutRect& r, uint32_t rgba) {
 
 void TGalleryStage::AddPreloader() {
     const int W = F.Layout.Width, H = F.Layout.Height;
-    const uint32_t text = ColorToSWFRGBA(F.FlashHeader.ColorText, 255), bar = ColorToSWFRGBA(F.FlashHeader.ColorText, 128);
+    const uint32_t text = ColorToSWFRGBA(F.FlashHeader.ColorText, 255),
+                   bar = ColorToSWFRGBA(F.FlashHeader.ColorText, 128);
     if (F.TextFont) F.TextFont->SetSize(10);
     TFlashPlaceObject* p = Place(MakeLoadingBar(140, "Loading", F.TextFont, text, bar, 5));
     p->SetTranslate((W - 140) / 2, (H - 5) / 2);
@@ -46,7 +47,8 @@ void TGalleryStage::AddThumbnailBand() {
     const int X0 = F.FrThumb.Left + L.PadX, Y0 = F.FrThumb.Top + L.PadY;
     const uint32_t bandColor = h.UseStageColorInThumb ? h.ColorStage : h.ColorThumb;
     TFlashSprite* band = M.AddSprite();
-    TFlashPlaceObject* bp = band->PlaceObject(SpriteWith(Rect(0, 0, L.BandW, L.BandH, ColorToSWFRGBA(bandColor, 0)), 0, 0), 3);
+    TFlashPlaceObject* bp =
+        band->PlaceObject(SpriteWith(Rect(0, 0, L.BandW, L.BandH, ColorToSWFRGBA(bandColor, 0)), 0, 0), 3);
     bp->SetPosition(-h.ThumbWd / 2, -h.ThumbHt / 2);
     bp->SetName("thumbband");
 
@@ -76,7 +78,8 @@ void TGalleryStage::AddThumbnailBand() {
     if (F.MaskMainArea)
         AddDebugRect({F.FrThumb.Left, F.FrThumb.Top, F.FrThumb.Right, F.FrThumb.Bottom}, MakeSWFRGBA(0, 0, 255, 80));
 
-    TFlashSprite* cell = MakePictureCell(h.ThumbWd, h.ThumbHt, ColorToSWFRGBA(h.ColorFrame, 255), true, h.FramedThumb, false);
+    TFlashSprite* cell =
+        MakePictureCell(h.ThumbWd, h.ThumbHt, ColorToSWFRGBA(h.ColorFrame, 255), true, h.FramedThumb, false);
     TFlashPlaceObject* loader = cell->PlaceObject(MakeProgressBar(80, MakeSWFRGBA(128, 128, 128, 160), 5), 4);
     loader->SetTranslate(20 - h.ThumbWd / 2, 50 - h.ThumbHt / 2);
     loader->SetName("loader");
@@ -107,7 +110,8 @@ TFlashSprite* TGalleryStage::MakePictureCell(int w, int h, uint32_t frameRgba, b
     img->SetPosition(d, e);
     img->SetName("img");
     if (!framed) SetDropShadow(img);
-    if (blend) s->PlaceObject(SpriteWith(Rect(0, 0, w, h, MakeSWFRGBA(60, 60, 60, 255)), d, e), 5)->SetName("BlendLayer");
+    if (blend)
+        s->PlaceObject(SpriteWith(Rect(0, 0, w, h, MakeSWFRGBA(60, 60, 60, 255)), d, e), 5)->SetName("BlendLayer");
     return s;
 }
 
@@ -231,11 +235,21 @@ void TGalleryStage::MakeCommonMask() {
 TFlashSprite* TGalleryStage::MakeShapeMask(int n) {
     TFlashShape* s = nullptr;
     switch (n) {
-        case 0: s = M.AddRectangle(-50, -50, 50, 50); break;
-        case 1: s = M.AddRoundRect(-50, -50, 50, 50, 15); break;
-        case 2: s = M.AddCircle(0, 0, 50); break;
-        case 3: s = M.AddDiamond(-50, -50, 50, 50); break;
-        default: s = M.AddStar(0, 0, 50, 20, 5, false); break;
+    case 0:
+        s = M.AddRectangle(-50, -50, 50, 50);
+        break;
+    case 1:
+        s = M.AddRoundRect(-50, -50, 50, 50, 15);
+        break;
+    case 2:
+        s = M.AddCircle(0, 0, 50);
+        break;
+    case 3:
+        s = M.AddDiamond(-50, -50, 50, 50);
+        break;
+    default:
+        s = M.AddStar(0, 0, 50, 20, 5, false);
+        break;
     }
     s->SetSolidColor(MakeSWFRGBA(255, 0, 0, 128));
     return SpriteWith(s, 0, 0);

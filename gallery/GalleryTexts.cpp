@@ -57,7 +57,8 @@ TFlashSprite* TGalleryStage::MakeNumberItem(int k, TFlashShape* area, TFlashShap
     TFlashSprite* item = M.AddSprite();
     item->PlaceObject(area, 1);
     if (F.MovieFont)
-        item->PlaceObject(StaticTextAt(std::to_string(k), ColorToSWFRGBA(F.FlashHeader.ColorNumText, 255), F.MovieFont, 0, 0), 2);
+        item->PlaceObject(
+            StaticTextAt(std::to_string(k), ColorToSWFRGBA(F.FlashHeader.ColorNumText, 255), F.MovieFont, 0, 0), 2);
     item->FrameActions().Stop();
     item->ShowFrame();
     item->PlaceObject(underline, 3);
@@ -68,10 +69,11 @@ TFlashSprite* TGalleryStage::MakeNumberItem(int k, TFlashShape* area, TFlashShap
 
 const std::vector<std::string>& MovieHintTexts() {
     static const std::vector<std::string> hints = {
-        "Volume", "Next image", "Previous image", "Thumbnail", "No link", "Link", "Original image", "Stop",
-        "Slideshow", "Description", "Effect", "Previous page", "Next page", "Scroll", "音量", "次の画像", "前の画像",
-        "一覧に戻る", "サムネイル", "リンク無", "リンク", "原画表示", "スライド停止", "スライドショー", "画像情報",
-        "効果切替", "前ページへ", "次ページへ", "スクロール"};
+        "Volume",         "Next image", "Previous image", "Thumbnail",   "No link",      "Link",
+        "Original image", "Stop",       "Slideshow",      "Description", "Effect",       "Previous page",
+        "Next page",      "Scroll",     "音量",           "次の画像",    "前の画像",     "一覧に戻る",
+        "サムネイル",     "リンク無",   "リンク",         "原画表示",    "スライド停止", "スライドショー",
+        "画像情報",       "効果切替",   "前ページへ",     "次ページへ",  "スクロール"};
     return hints;
 }
 

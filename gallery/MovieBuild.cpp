@@ -73,8 +73,9 @@ bool TFlashFrame::MakeFlash() {
         if (static_cast<size_t>(FlashHeader.COLNUM) * FlashHeader.ROWNUM >= OrgNameLS.size()) NumMenuFlags = 0;
         LayoutMovie();
         movie = std::make_unique<TFlashMovie>(0, 0, Layout.Width, Layout.Height, FSWFPS, true);
-        movie->SetCompileContextFactory(
-            [](TFlashMovie* m) -> std::unique_ptr<TBaseCompileContext> { return std::make_unique<TCompileContext>(m); });
+        movie->SetCompileContextFactory([](TFlashMovie* m) -> std::unique_ptr<TBaseCompileContext> {
+            return std::make_unique<TCompileContext>(m);
+        });
         movie->SetCompressed(true);
         movie->SetVersion(8);
         if (ProtectOn) movie->SetPassword(ProtectPasswd);
@@ -180,7 +181,8 @@ bool TFlashFrame::CopyPictures() {
     // A folder that links out of the movie's folder would have others' files overwritten.
     for (auto [on, sub] : {std::pair<bool, const char*>{thumbs, "thumb/"}, {photos, "photo/"}}) {
         const std::string dir = out + sub;
-        if (on && (!ForceFolder(dir) || (!out.empty() && !LiesInsideFolder(dir, out)))) return Fail(feFolder, dir), false;
+        if (on && (!ForceFolder(dir) || (!out.empty() && !LiesInsideFolder(dir, out))))
+            return Fail(feFolder, dir), false;
     }
     for (size_t i = 0; i < ImgNameLS.size(); ++i) {
         if (OnFlashSaveImage) OnFlashSaveImage(this, static_cast<int>(i + 1), FlashHeader.ImgNum);

@@ -69,10 +69,9 @@ TFlashImage* AddAlphaScanImage(TFlashMovie& movie, const TAlphaScan& scan, int& 
     const TDibBitmap* colour = scan.Color.Bitmap;
     if (!colour) return nullptr;
     const TDibBitmap* mask = scan.Alpha.Bitmap && scan.Alpha.Bitmap->BitCount() == 8 &&
-                                     scan.Alpha.Bitmap->Width() == colour->Width() &&
-                                     scan.Alpha.Bitmap->Height() == colour->Height()
-                                 ? scan.Alpha.Bitmap
-                                 : nullptr;
+            scan.Alpha.Bitmap->Width() == colour->Width() && scan.Alpha.Bitmap->Height() == colour->Height()
+        ? scan.Alpha.Bitmap
+        : nullptr;
     TArgbPicture pic;
     pic.Width = colour->Width();
     pic.Height = colour->Height();

@@ -20,13 +20,27 @@ namespace {
 // The compiler knows no numeric escapes: other control characters stand in the literal as they are.
 void EscapeControl(std::string& out, char c) {
     switch (c) {
-        case '\b': out += "\\b"; return;
-        case '\f': out += "\\f"; return;
-        case '\n': out += "\\n"; return;
-        case '\r': out += "\\r"; return;
-        case '\t': out += "\\t"; return;
-        case '\v': out += "\\v"; return;
-        default: out += c; return;
+    case '\b':
+        out += "\\b";
+        return;
+    case '\f':
+        out += "\\f";
+        return;
+    case '\n':
+        out += "\\n";
+        return;
+    case '\r':
+        out += "\\r";
+        return;
+    case '\t':
+        out += "\\t";
+        return;
+    case '\v':
+        out += "\\v";
+        return;
+    default:
+        out += c;
+        return;
     }
 }
 
@@ -112,8 +126,8 @@ std::string ScriptText(std::string_view raw) {
 
 void TFlashFrame::AddPictureArrays(std::vector<std::string>& s) {
     const TFlashHeader& h = FlashHeader;
-    auto block = [&](const char* comment, const char* decl, const char* name,
-                     const std::vector<std::string>& list, bool plain) {
+    auto block = [&](const char* comment, const char* decl, const char* name, const std::vector<std::string>& list,
+                     bool plain) {
         s.push_back("");
         s.push_back(comment);
         s.push_back(decl);
@@ -127,8 +141,8 @@ void TFlashFrame::AddPictureArrays(std::vector<std::string>& s) {
     std::map<std::string, std::string> originals;
     if (InSet(h.VCTRLSet, SVBT_OPEN)) {
         std::error_code ec;
-        for (auto it = fs::directory_iterator(h.ImageFolder() + "original", ec);
-             !ec && it != fs::directory_iterator(); it.increment(ec))
+        for (auto it = fs::directory_iterator(h.ImageFolder() + "original", ec); !ec && it != fs::directory_iterator();
+             it.increment(ec))
             if (it->is_regular_file(ec)) {
                 std::string n = it->path().filename().string();
                 originals.emplace(FileStem(n), n);

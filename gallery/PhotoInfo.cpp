@@ -7,11 +7,20 @@ std::string EscapeInfoField(std::string_view raw) {
     out.reserve(raw.size());
     for (char c : raw) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case PhotoInfoSep: out += "\\x17"; break;
-            default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case PhotoInfoSep:
+            out += "\\x17";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -37,10 +46,16 @@ std::string UnescapeInfoField(std::string_view f) {
             continue;
         }
         char n = f[i + 1];
-        if (n == '\\') { out += '\\'; ++i; }
-        else if (n == 'n') { out += '\n'; ++i; }
-        else if (n == 'r') { out += '\r'; ++i; }
-        else if (n == 'x' && i + 3 < f.size() && HexValue(f[i + 2]) >= 0 && HexValue(f[i + 3]) >= 0) {
+        if (n == '\\') {
+            out += '\\';
+            ++i;
+        } else if (n == 'n') {
+            out += '\n';
+            ++i;
+        } else if (n == 'r') {
+            out += '\r';
+            ++i;
+        } else if (n == 'x' && i + 3 < f.size() && HexValue(f[i + 2]) >= 0 && HexValue(f[i + 3]) >= 0) {
             out += static_cast<char>(HexValue(f[i + 2]) * 16 + HexValue(f[i + 3]));
             i += 3;
         } else {

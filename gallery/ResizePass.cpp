@@ -215,13 +215,13 @@ void MakePictureFiles(TFlashFrame& f, TResizeJob& job) {
         try {
             auto out = SizeBitmapCropOrFit(bmp.get(), w, hh, crop);
             if (out && SaveBitmapJpeg(file, out.get(), rh.Quality)) return out;
-        } catch (...) {
-        }
+        } catch (...) {}
         if (job.WriteFailed.empty()) job.WriteFailed = file;
         return nullptr;
     };
     if (job.NeedPhoto) job.Photo = make(h.PhotoWd, h.PhotoHt, rh.OverFitPhoto, job.PhotoPath);
-    if (job.NeedThumb && job.WriteFailed.empty()) job.Thumb = make(h.ThumbWd, h.ThumbHt, rh.OverFitThumb, job.ThumbPath);
+    if (job.NeedThumb && job.WriteFailed.empty())
+        job.Thumb = make(h.ThumbWd, h.ThumbHt, rh.OverFitThumb, job.ThumbPath);
 }
 
 // One picture's outcome, in list order: its error, or its information line and the event.

@@ -28,7 +28,8 @@ std::string Hex(uint64_t v) {
 }  // namespace
 
 std::string MakeSizeStamp(int width, int height, bool crop, int quality) {
-    return std::to_string(width) + "x" + std::to_string(height) + (crop ? "c" : "f") + "q" + std::to_string(quality) + ";";
+    return std::to_string(width) + "x" + std::to_string(height) + (crop ? "c" : "f") + "q" + std::to_string(quality) +
+        ";";
 }
 
 std::string SourceStamp(const std::string& path, const TPictInfo& rec) {
@@ -37,10 +38,10 @@ std::string SourceStamp(const std::string& path, const TPictInfo& rec) {
     auto time = fs::last_write_time(path, ec).time_since_epoch().count();
     std::string edits;
     const TRect32& c = rec.CropRect;
-    for (long long v : {(long long)c.Left, (long long)c.Top, (long long)c.Right, (long long)c.Bottom,
-                        (long long)rec.RotAngle, (long long)rec.Rotation, (long long)rec.Exif.Orientation,
-                        (long long)rec.EditFlags, (long long)rec.EditValue, (long long)rec.EditWidth,
-                        (long long)rec.EditHeight, (long long)rec.Edited, (long long)rec.Extra1})
+    for (long long v :
+         {(long long)c.Left, (long long)c.Top, (long long)c.Right, (long long)c.Bottom, (long long)rec.RotAngle,
+          (long long)rec.Rotation, (long long)rec.Exif.Orientation, (long long)rec.EditFlags, (long long)rec.EditValue,
+          (long long)rec.EditWidth, (long long)rec.EditHeight, (long long)rec.Edited, (long long)rec.Extra1})
         edits += std::to_string(v) + ",";
     edits += rec.ToneText + '\x01' + rec.EditText + '\x01' + rec.EditText2;
     return std::to_string(size) + "@" + std::to_string(time) + ";" + Hex(Fnv1a(edits));

@@ -14,7 +14,10 @@ class TResizeStamps {
 public:
     explicit TResizeStamps(std::string file);
     const std::string& Get(const std::string& path) const;
-    void Set(const std::string& path, const std::string& stamp) { FStamps[path] = stamp; FChanged = true; }
+    void Set(const std::string& path, const std::string& stamp) {
+        FStamps[path] = stamp;
+        FChanged = true;
+    }
     void Clear();
     bool Save();
 

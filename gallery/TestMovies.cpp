@@ -90,9 +90,9 @@ public:
     }
 
     void AddTestSlider(const TFlashHeader& h, int x, int y, const std::string& name) {
-        TFlashSprite* slider = Stage.MakeSlider(500, 5, 8, 5, ColorToSWFRGBA(h.ColorSliderBase, 160),
-                                                ColorToSWFRGBA(h.ColorSliderBar, 255),
-                                                ColorToSWFRGBA(h.ColorSliderKnob, 160));
+        TFlashSprite* slider =
+            Stage.MakeSlider(500, 5, 8, 5, ColorToSWFRGBA(h.ColorSliderBase, 160),
+                             ColorToSWFRGBA(h.ColorSliderBar, 255), ColorToSWFRGBA(h.ColorSliderKnob, 160));
         Place(slider, x, y, name);
     }
 

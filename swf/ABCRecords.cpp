@@ -47,14 +47,19 @@ void TSWFmnMultinameL::Read(TBitsEngine& BE) { NSSet = U30(BE); }
 std::unique_ptr<TSWFBasedMultiNameObject> CreateMultiName(uint8_t kind) {
     switch (kind) {
     case 0x07:
-    case 0x0D: return std::make_unique<TSWFmnQName>(kind);
+    case 0x0D:
+        return std::make_unique<TSWFmnQName>(kind);
     case 0x0F:
-    case 0x10: return std::make_unique<TSWFmnRTQName>(kind);
+    case 0x10:
+        return std::make_unique<TSWFmnRTQName>(kind);
     case 0x11:
-    case 0x12: return std::make_unique<TSWFBasedMultiNameObject>(kind);
+    case 0x12:
+        return std::make_unique<TSWFBasedMultiNameObject>(kind);
     case 0x09:
-    case 0x0E: return std::make_unique<TSWFmnMultiname>(kind);
-    default: return std::make_unique<TSWFmnMultinameL>(kind);
+    case 0x0E:
+        return std::make_unique<TSWFmnMultiname>(kind);
+    default:
+        return std::make_unique<TSWFmnMultinameL>(kind);
     }
 }
 

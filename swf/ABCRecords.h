@@ -48,7 +48,9 @@ public:
     uint32_t Name = 0, NSSet = 0;
     void Write(TBitsEngine& BE) const override;
     void Read(TBitsEngine& BE) override;
-    std::unique_ptr<TSWFBasedMultiNameObject> Clone() const override { return std::make_unique<TSWFmnMultiname>(*this); }
+    std::unique_ptr<TSWFBasedMultiNameObject> Clone() const override {
+        return std::make_unique<TSWFmnMultiname>(*this);
+    }
 };
 
 class TSWFmnMultinameL : public TSWFBasedMultiNameObject {  // any other kind (0x1B, 0x1C)
@@ -57,7 +59,9 @@ public:
     uint32_t NSSet = 0;
     void Write(TBitsEngine& BE) const override;
     void Read(TBitsEngine& BE) override;
-    std::unique_ptr<TSWFBasedMultiNameObject> Clone() const override { return std::make_unique<TSWFmnMultinameL>(*this); }
+    std::unique_ptr<TSWFBasedMultiNameObject> Clone() const override {
+        return std::make_unique<TSWFmnMultinameL>(*this);
+    }
 };
 
 std::unique_ptr<TSWFBasedMultiNameObject> CreateMultiName(uint8_t kind);
@@ -86,8 +90,14 @@ struct TSWFAS3MethodOptions {
 };
 
 struct TSWFAS3Method {
-    enum : uint8_t { NeedArguments = 0x01, NeedActivation = 0x02, NeedRest = 0x04, HasOptional = 0x08,
-                     SetDxns = 0x20, HasParamNames = 0x80 };
+    enum : uint8_t {
+        NeedArguments = 0x01,
+        NeedActivation = 0x02,
+        NeedRest = 0x04,
+        HasOptional = 0x08,
+        SetDxns = 0x20,
+        HasParamNames = 0x80
+    };
     std::vector<uint32_t> ParamTypes;
     uint32_t ReturnType = 0, Name = 0;
     uint8_t Flags = 0;

@@ -54,10 +54,8 @@ void TSWFOffsetMarker::ResolveField(TBitsEngine& Body, int64_t FieldPos, int64_t
         Origin = FieldOrigin;
         PatchPending = true;
     }
-    if (FieldWidth == 4)
-        Body.WriteDWord(static_cast<uint32_t>(value));
-    else
-        Body.WriteWord(static_cast<uint16_t>(value));
+    if (FieldWidth == 4) Body.WriteDWord(static_cast<uint32_t>(value));
+    else Body.WriteWord(static_cast<uint16_t>(value));
 }
 
 void TSWFTryOffsetMarker::WriteActionBody(TBitsEngine& BE) {
@@ -73,8 +71,8 @@ void TSWFBranchAction::WriteToStream(TBitsEngine& BE) {
     TSWFAction::WriteToStream(BE);
 }
 
-void TSWFBranchAction::WriteField(TBitsEngine& Body, bool Explicit, int32_t Value, TSWFOffsetMarker* M,
-                                  int64_t Origin, bool isSigned) {
+void TSWFBranchAction::WriteField(TBitsEngine& Body, bool Explicit, int32_t Value, TSWFOffsetMarker* M, int64_t Origin,
+                                  bool isSigned) {
     Body.FlushLastByte();
     int64_t field = StartPosition + 3 + Body.Position();
     if (Explicit || !M || !M->Enabled) {
@@ -214,10 +212,8 @@ void TSWFActionTry::ReadData(TBitsEngine& BE) {
     CatchSize = BE.ReadWord();
     FinallySize = BE.ReadWord();
     SizesSet = true;
-    if (CatchInRegisterFlag)
-        CatchRegister = BE.ReadByte();
-    else
-        CatchName = BE.ReadString();
+    if (CatchInRegisterFlag) CatchRegister = BE.ReadByte();
+    else CatchName = BE.ReadString();
 }
 
 void TSWFActionTry::LinkMarkers() {
@@ -250,8 +246,6 @@ void TSWFActionTry::WriteActionBody(TBitsEngine& BE) {
         WriteField(BE, !CatchBlockFlag, 0, FMarkers[1].Get(), 0);
         WriteField(BE, !FinallyBlockFlag, 0, FMarkers[2].Get(), 0);
     }
-    if (CatchInRegisterFlag)
-        BE.WriteByte(CatchRegister);
-    else
-        BE.WriteString(CatchName);
+    if (CatchInRegisterFlag) BE.WriteByte(CatchRegister);
+    else BE.WriteString(CatchName);
 }

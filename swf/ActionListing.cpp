@@ -21,19 +21,29 @@ std::string PushValueText(const TPushValueInfo& V) {
         return 0;
     };
     switch (V.ValueType) {
-        case 0: return Quote(std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "") + " (string)";
-        case 1: return Number(std::holds_alternative<float>(v) ? std::get<float>(v) : 0) + " (float)";
-        case 2: return "null";
-        case 3: return "undefined";
-        case 4: return "register " + std::to_string(asInt());
-        case 5: {
-            bool b = std::holds_alternative<bool>(v) ? std::get<bool>(v) : asInt() != 0;
-            return std::string(b ? "true" : "false") + " (boolean)";
-        }
-        case 6: return Number(std::holds_alternative<double>(v) ? std::get<double>(v) : 0) + " (double)";
-        case 7: return std::to_string(asInt()) + " (integer)";
-        case 8: case 9: return "constant " + std::to_string(asInt());
-        default: return "type " + std::to_string(V.ValueType);
+    case 0:
+        return Quote(std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "") + " (string)";
+    case 1:
+        return Number(std::holds_alternative<float>(v) ? std::get<float>(v) : 0) + " (float)";
+    case 2:
+        return "null";
+    case 3:
+        return "undefined";
+    case 4:
+        return "register " + std::to_string(asInt());
+    case 5: {
+        bool b = std::holds_alternative<bool>(v) ? std::get<bool>(v) : asInt() != 0;
+        return std::string(b ? "true" : "false") + " (boolean)";
+    }
+    case 6:
+        return Number(std::holds_alternative<double>(v) ? std::get<double>(v) : 0) + " (double)";
+    case 7:
+        return std::to_string(asInt()) + " (integer)";
+    case 8:
+    case 9:
+        return "constant " + std::to_string(asInt());
+    default:
+        return "type " + std::to_string(V.ValueType);
     }
 }
 
@@ -88,8 +98,7 @@ std::vector<std::string> ListActions(const TSWFActionList& List) {
         } else if (auto* j = dynamic_cast<const TSWFActionJump*>(a)) {
             line += " " + target(j->PeekBranchMarker(), j->OffsetSet, j->BranchOffset);
         } else if (auto* p = dynamic_cast<const TSWFActionPush*>(a)) {
-            for (size_t k = 0; k < p->ValueCount(); ++k)
-                line += (k ? ", " : " ") + PushValueText(p->ValueInfo(k));
+            for (size_t k = 0; k < p->ValueCount(); ++k) line += (k ? ", " : " ") + PushValueText(p->ValueInfo(k));
         } else if (auto* u = dynamic_cast<const TSWFActionGetUrl*>(a)) {
             line += " " + Quote(u->URL) + " " + Quote(u->Target);
         } else if (auto* c = dynamic_cast<const TSWFActionConstantPool*>(a)) {
@@ -101,10 +110,11 @@ std::vector<std::string> ListActions(const TSWFActionList& List) {
         } else if (auto* f2 = dynamic_cast<const TSWFActionDefineFunction2*>(a)) {
             line += " " + f2->FunctionName + "(";
             for (size_t k = 0; k < f2->Parameters.size(); ++k)
-                line += (k ? ", " : "") + (f2->Parameters[k].Register ? "r" + std::to_string(f2->Parameters[k].Register) + ":" : "") +
-                        f2->Parameters[k].Name;
+                line += (k ? ", " : "") +
+                    (f2->Parameters[k].Register ? "r" + std::to_string(f2->Parameters[k].Register) + ":" : "") +
+                    f2->Parameters[k].Name;
             line += ") registers " + std::to_string(f2->RegisterCount) + " end " +
-                    target(f2->PeekEndMarker(), f2->CodeSizeSet, f2->CodeSize);
+                target(f2->PeekEndMarker(), f2->CodeSizeSet, f2->CodeSize);
         } else if (auto* w = dynamic_cast<const TSWFActionWith*>(a)) {
             line += " end " + target(w->PeekEndMarker(), w->SizeSet, w->Size);
         } else if (auto* t = dynamic_cast<const TSWFActionTry*>(a)) {

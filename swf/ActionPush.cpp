@@ -91,23 +91,41 @@ void TSWFActionPush::ReadData(TBitsEngine& BE) {
         TPushValueInfo info;
         info.ValueType = type;
         switch (type) {
-            case 0: info.Value = BE.ReadString(); break;
-            case 1: info.Value = BE.ReadSingle(); break;
-            case 2: AddValue(std::string("FlashVar_null")); continue;
-            case 3: AddValue(std::string("FlashVar_undefined")); continue;
-            case 4: case 8: info.Value = static_cast<int64_t>(BE.ReadByte()); break;
-            case 5: info.Value = BE.ReadByte() != 0; break;
-            case 6: {
-                uint64_t hi = BE.ReadDWord(), lo = BE.ReadDWord();
-                uint64_t bits = (hi << 32) | lo;
-                double d;
-                std::memcpy(&d, &bits, 8);
-                info.Value = d;
-                break;
-            }
-            case 7: info.Value = static_cast<int64_t>(static_cast<int32_t>(BE.ReadDWord())); break;
-            case 9: info.Value = static_cast<int64_t>(BE.ReadWord()); break;
-            default: break;  // unknown type: the type byte alone
+        case 0:
+            info.Value = BE.ReadString();
+            break;
+        case 1:
+            info.Value = BE.ReadSingle();
+            break;
+        case 2:
+            AddValue(std::string("FlashVar_null"));
+            continue;
+        case 3:
+            AddValue(std::string("FlashVar_undefined"));
+            continue;
+        case 4:
+        case 8:
+            info.Value = static_cast<int64_t>(BE.ReadByte());
+            break;
+        case 5:
+            info.Value = BE.ReadByte() != 0;
+            break;
+        case 6: {
+            uint64_t hi = BE.ReadDWord(), lo = BE.ReadDWord();
+            uint64_t bits = (hi << 32) | lo;
+            double d;
+            std::memcpy(&d, &bits, 8);
+            info.Value = d;
+            break;
+        }
+        case 7:
+            info.Value = static_cast<int64_t>(static_cast<int32_t>(BE.ReadDWord()));
+            break;
+        case 9:
+            info.Value = static_cast<int64_t>(BE.ReadWord());
+            break;
+        default:
+            break;  // unknown type: the type byte alone
         }
         Values.push_back(std::move(info));
     }
@@ -118,20 +136,33 @@ void TSWFActionPush::WriteActionBody(TBitsEngine& BE) {
         if (!v.IsValid) continue;
         BE.WriteByte(v.ValueType);
         switch (v.ValueType) {
-            case 0: BE.WriteString(PushText(v.Value)); break;
-            case 1: BE.WriteSingle(static_cast<float>(PushNumber(v.Value))); break;
-            case 4: case 5: case 8: BE.WriteByte(static_cast<uint8_t>(PushInteger(v.Value))); break;
-            case 6: {
-                double d = PushNumber(v.Value);
-                uint64_t bits;
-                std::memcpy(&bits, &d, 8);
-                BE.WriteDWord(static_cast<uint32_t>(bits >> 32));
-                BE.WriteDWord(static_cast<uint32_t>(bits));
-                break;
-            }
-            case 7: BE.WriteDWord(static_cast<uint32_t>(PushInteger(v.Value))); break;
-            case 9: BE.WriteWord(static_cast<uint16_t>(PushInteger(v.Value))); break;
-            default: break;
+        case 0:
+            BE.WriteString(PushText(v.Value));
+            break;
+        case 1:
+            BE.WriteSingle(static_cast<float>(PushNumber(v.Value)));
+            break;
+        case 4:
+        case 5:
+        case 8:
+            BE.WriteByte(static_cast<uint8_t>(PushInteger(v.Value)));
+            break;
+        case 6: {
+            double d = PushNumber(v.Value);
+            uint64_t bits;
+            std::memcpy(&bits, &d, 8);
+            BE.WriteDWord(static_cast<uint32_t>(bits >> 32));
+            BE.WriteDWord(static_cast<uint32_t>(bits));
+            break;
+        }
+        case 7:
+            BE.WriteDWord(static_cast<uint32_t>(PushInteger(v.Value)));
+            break;
+        case 9:
+            BE.WriteWord(static_cast<uint16_t>(PushInteger(v.Value)));
+            break;
+        default:
+            break;
         }
     }
 }

@@ -9,30 +9,51 @@
 
 std::unique_ptr<TSWFAction> CreateActionByCode(uint8_t Code) {
     switch (Code) {
-#define SWF_CASE(N) \
-    case TSWFAction##N::kCode: return std::make_unique<TSWFAction##N>();
+#define SWF_CASE(N)            \
+    case TSWFAction##N::kCode: \
+        return std::make_unique<TSWFAction##N>();
         SWF_SIMPLE_ACTIONS(SWF_CASE)
 #undef SWF_CASE
-        case 0x81: return std::make_unique<TSWFActionGotoFrame>();
-        case 0x83: return std::make_unique<TSWFActionGetUrl>();
-        case 0x87: return std::make_unique<TSWFActionStoreRegister>();
-        case 0x88: return std::make_unique<TSWFActionConstantPool>();
-        case 0x8A: return std::make_unique<TSWFActionWaitForFrame>();
-        case 0x8B: return std::make_unique<TSWFActionSetTarget>();
-        case 0x8C: return std::make_unique<TSWFActionGoToLabel>();
-        case 0x8D: return std::make_unique<TSWFActionWaitForFrame2>();
-        case 0x8E: return std::make_unique<TSWFActionDefineFunction2>();
-        case 0x8F: return std::make_unique<TSWFActionTry>();
-        case 0x94: return std::make_unique<TSWFActionWith>();
-        case 0x96: return std::make_unique<TSWFActionPush>();
-        case 0x99: return std::make_unique<TSWFActionJump>();
-        case 0x9A: return std::make_unique<TSWFActionGetURL2>();
-        case 0x9B: return std::make_unique<TSWFActionDefineFunction>();
-        case 0x9D: return std::make_unique<TSWFActionIf>();
-        case 0x9F: return std::make_unique<TSWFActionGotoFrame2>();
-        case 0xFE: return std::make_unique<TSWFActionByteCode>();
-        case 0xFF: return std::make_unique<TSWFOffsetMarker>();
-        default: return nullptr;
+    case 0x81:
+        return std::make_unique<TSWFActionGotoFrame>();
+    case 0x83:
+        return std::make_unique<TSWFActionGetUrl>();
+    case 0x87:
+        return std::make_unique<TSWFActionStoreRegister>();
+    case 0x88:
+        return std::make_unique<TSWFActionConstantPool>();
+    case 0x8A:
+        return std::make_unique<TSWFActionWaitForFrame>();
+    case 0x8B:
+        return std::make_unique<TSWFActionSetTarget>();
+    case 0x8C:
+        return std::make_unique<TSWFActionGoToLabel>();
+    case 0x8D:
+        return std::make_unique<TSWFActionWaitForFrame2>();
+    case 0x8E:
+        return std::make_unique<TSWFActionDefineFunction2>();
+    case 0x8F:
+        return std::make_unique<TSWFActionTry>();
+    case 0x94:
+        return std::make_unique<TSWFActionWith>();
+    case 0x96:
+        return std::make_unique<TSWFActionPush>();
+    case 0x99:
+        return std::make_unique<TSWFActionJump>();
+    case 0x9A:
+        return std::make_unique<TSWFActionGetURL2>();
+    case 0x9B:
+        return std::make_unique<TSWFActionDefineFunction>();
+    case 0x9D:
+        return std::make_unique<TSWFActionIf>();
+    case 0x9F:
+        return std::make_unique<TSWFActionGotoFrame2>();
+    case 0xFE:
+        return std::make_unique<TSWFActionByteCode>();
+    case 0xFF:
+        return std::make_unique<TSWFOffsetMarker>();
+    default:
+        return nullptr;
     }
 }
 
@@ -70,8 +91,8 @@ void CopyActionList(const TSWFActionList& Source, TSWFActionList& Dest) {
     size_t base = Dest.Count();
     for (size_t i = 0; i < Source.Count(); ++i) {
         TSWFAction* s = Source[i];
-        std::unique_ptr<TSWFAction> a =
-            dynamic_cast<TSWFTryOffsetMarker*>(s) ? std::make_unique<TSWFTryOffsetMarker>() : CreateActionByCode(s->ActionCode);
+        std::unique_ptr<TSWFAction> a = dynamic_cast<TSWFTryOffsetMarker*>(s) ? std::make_unique<TSWFTryOffsetMarker>()
+                                                                              : CreateActionByCode(s->ActionCode);
         if (!a) a = std::make_unique<TSWFActionByteCode>();  // cannot happen for list members
         a->Assign(*s);
         if (auto* m = dynamic_cast<TSWFOffsetMarker*>(a.get())) m->isPlaced = true;
@@ -141,7 +162,8 @@ void InsertLabelMarkers(TSWFActionList& L) {
         } else if (auto* f = dynamic_cast<TSWFActionDefineFunction*>(a)) {
             jobs.push_back({f->CodeSize, "label " + std::to_string(++counter), false, [f] { return f->EndMarker(); }});
         } else if (auto* f2 = dynamic_cast<TSWFActionDefineFunction2*>(a)) {
-            jobs.push_back({f2->CodeSize, "label " + std::to_string(++counter), false, [f2] { return f2->EndMarker(); }});
+            jobs.push_back(
+                {f2->CodeSize, "label " + std::to_string(++counter), false, [f2] { return f2->EndMarker(); }});
         } else if (auto* t = dynamic_cast<TSWFActionTry*>(a)) {
             std::string n = std::to_string(++counter);
             int64_t catchEnd = t->TrySize + t->CatchSize;
@@ -188,7 +210,7 @@ static std::string ActionPlace(uint8_t Code, int64_t At) {
     char code[8];
     std::snprintf(code, sizeof code, "0x%02X", Code);
     return "Action " + std::string(code) + " (" + ActionName(Code) + ") at byte " + std::to_string(At) +
-           " of the tag body";
+        " of the tag body";
 }
 
 void ReadActionList(TBitsEngine& BE, TSWFActionList& Dest, int64_t Count) {

@@ -120,8 +120,8 @@ void TSWFActionGetURL2::ReadData(TBitsEngine& BE) {
 }
 
 void TSWFActionGetURL2::WriteActionBody(TBitsEngine& BE) {
-    BE.WriteByte(static_cast<uint8_t>((LoadVariablesFlag ? 0x80 : 0) | (LoadTargetFlag ? 0x40 : 0) |
-                                      (SendVarsMethod & 0x03)));
+    BE.WriteByte(
+        static_cast<uint8_t>((LoadVariablesFlag ? 0x80 : 0) | (LoadTargetFlag ? 0x40 : 0) | (SendVarsMethod & 0x03)));
 }
 
 void TSWFActionGotoFrame2::Assign(const TSWFAction& Source) {

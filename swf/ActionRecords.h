@@ -152,12 +152,12 @@ public:
     bool isBeforeBranch = true;
     bool Enabled = true;
     std::string Label;
-    int FieldWidth = 2;         // 2: UI16 field, 4: UI32 field
-    int64_t PatchPosition = 0;  // field to patch (forward marker)
-    int64_t Origin = 0;         // position the value counts from (forward marker)
+    int FieldWidth = 2;            // 2: UI16 field, 4: UI32 field
+    int64_t PatchPosition = 0;     // field to patch (forward marker)
+    int64_t Origin = 0;            // position the value counts from (forward marker)
     int64_t WrittenPosition = -1;  // where the marker itself was written
     bool PatchPending = false;
-    bool SignedField = false;   // a branch offset (SI16) rather than a size (UI16)
+    bool SignedField = false;       // a branch offset (SI16) rather than a size (UI16)
     TSWFAction* Creator = nullptr;  // the action that owns it until it is placed
 
     void Assign(const TSWFAction& Source) override;
@@ -299,14 +299,17 @@ public:
     std::string FunctionName;
     std::vector<TSWFFunctionParam> Parameters;
     uint8_t RegisterCount = 0;
-    bool PreloadParentFlag = false, PreloadRootFlag = false, SuppressSuperFlag = false,
-         PreloadSuperFlag = false, SuppressArgumentsFlag = false, PreloadArgumentsFlag = false,
-         SuppressThisFlag = false, PreloadThisFlag = false, PreloadGlobalFlag = false;
+    bool PreloadParentFlag = false, PreloadRootFlag = false, SuppressSuperFlag = false, PreloadSuperFlag = false,
+         SuppressArgumentsFlag = false, PreloadArgumentsFlag = false, SuppressThisFlag = false, PreloadThisFlag = false,
+         PreloadGlobalFlag = false;
     uint16_t CodeSize = 0;
     bool CodeSizeSet = false;
 
     void AddParam(const std::string& Name, uint8_t Register) { Parameters.push_back({Name, Register}); }
-    void SetCodeSize(uint16_t V) { CodeSize = V; CodeSizeSet = true; }
+    void SetCodeSize(uint16_t V) {
+        CodeSize = V;
+        CodeSizeSet = true;
+    }
     TSWFOffsetMarker* EndMarker() { return FEnd.GetOrCreate(this); }
     TSWFOffsetMarker* PeekEndMarker() const { return FEnd.Get(); }
     void SetEndMarker(TSWFOffsetMarker* M) { FEnd.Set(M); }
@@ -329,9 +332,18 @@ public:
     uint16_t TrySize = 0, CatchSize = 0, FinallySize = 0;
     bool SizesSet = false;
 
-    void SetTrySize(uint16_t V) { TrySize = V; SizesSet = true; }
-    void SetCatchSize(uint16_t V) { CatchSize = V; SizesSet = true; }
-    void SetFinallySize(uint16_t V) { FinallySize = V; SizesSet = true; }
+    void SetTrySize(uint16_t V) {
+        TrySize = V;
+        SizesSet = true;
+    }
+    void SetCatchSize(uint16_t V) {
+        CatchSize = V;
+        SizesSet = true;
+    }
+    void SetFinallySize(uint16_t V) {
+        FinallySize = V;
+        SizesSet = true;
+    }
     TSWFTryOffsetMarker* TryEndMarker();
     TSWFTryOffsetMarker* CatchEndMarker();
     TSWFTryOffsetMarker* FinallyEndMarker();
@@ -354,7 +366,10 @@ public:
     TSWFActionWith() { ActionCode = 0x94; }
     uint16_t Size = 0;
     bool SizeSet = false;
-    void SetSize(uint16_t V) { Size = V; SizeSet = true; }
+    void SetSize(uint16_t V) {
+        Size = V;
+        SizeSet = true;
+    }
     TSWFOffsetMarker* EndMarker() { return FEnd.GetOrCreate(this); }
     TSWFOffsetMarker* PeekEndMarker() const { return FEnd.Get(); }
     void SetEndMarker(TSWFOffsetMarker* M) { FEnd.Set(M); }
@@ -372,7 +387,8 @@ private:
 struct TPushInvalid {
     bool operator==(const TPushInvalid&) const = default;
 };
-using TPushValue = std::variant<std::monostate, std::nullptr_t, int64_t, uint64_t, float, double, bool, std::string, TPushInvalid>;
+using TPushValue =
+    std::variant<std::monostate, std::nullptr_t, int64_t, uint64_t, float, double, bool, std::string, TPushInvalid>;
 
 struct TPushValueInfo {
     TPushValue Value;
@@ -388,7 +404,9 @@ public:
 
     // Adds a value typed from its kind; answers its index.
     size_t AddValue(const TPushValue& V);
-    void SetValueType(size_t Index, uint8_t Type) { if (Type != kKeepType) Values[Index].ValueType = Type; }
+    void SetValueType(size_t Index, uint8_t Type) {
+        if (Type != kKeepType) Values[Index].ValueType = Type;
+    }
     size_t ValueCount() const { return Values.size(); }
     const TPushValue& Value(size_t Index) const { return Values[Index].Value; }
     const TPushValueInfo& ValueInfo(size_t Index) const { return Values[Index]; }
@@ -403,7 +421,10 @@ public:
     TSWFActionJump() { ActionCode = 0x99; }
     int16_t BranchOffset = 0;
     bool OffsetSet = false;
-    void SetBranchOffset(int16_t V) { BranchOffset = V; OffsetSet = true; }
+    void SetBranchOffset(int16_t V) {
+        BranchOffset = V;
+        OffsetSet = true;
+    }
     TSWFOffsetMarker* BranchMarker() { return FMarker.GetOrCreate(this); }
     TSWFOffsetMarker* PeekBranchMarker() const { return FMarker.Get(); }
     // Points the branch at a marker that stands elsewhere (backward branches).
@@ -440,7 +461,10 @@ public:
     std::vector<std::string> Params;
     uint16_t CodeSize = 0;
     bool CodeSizeSet = false;
-    void SetCodeSize(uint16_t V) { CodeSize = V; CodeSizeSet = true; }
+    void SetCodeSize(uint16_t V) {
+        CodeSize = V;
+        CodeSizeSet = true;
+    }
     TSWFOffsetMarker* EndMarker() { return FEnd.GetOrCreate(this); }
     TSWFOffsetMarker* PeekEndMarker() const { return FEnd.Get(); }
     void SetEndMarker(TSWFOffsetMarker* M) { FEnd.Set(M); }
@@ -506,7 +530,9 @@ public:
         return p;
     }
     template <class T>
-    T* Add() { return Add(std::make_unique<T>()); }
+    T* Add() {
+        return Add(std::make_unique<T>());
+    }
     TSWFAction* Insert(size_t I, std::unique_ptr<TSWFAction> A);
     std::unique_ptr<TSWFAction> Extract(size_t I);
     // Whole-list moves, for passes that rebuild a list in one go instead of one record at a time.
@@ -562,6 +588,7 @@ void ReadActionList(TBitsEngine& BE, TSWFActionList& Dest, int64_t Count);
 int64_t FindActionBlockEnd(TBitsEngine& BE);
 
 // Every action class without body fields, by name.
+// clang-format off
 #define SWF_SIMPLE_ACTIONS(X)                                                                                  \
     X(NextFrame) X(PreviousFrame) X(Play) X(Stop) X(ToggleQuality) X(StopSounds) X(Add) X(Subtract)            \
     X(Multiply) X(Divide) X(Equals) X(Less) X(And) X(Or) X(Not) X(StringEquals) X(StringLength)                \
@@ -574,4 +601,4 @@ int64_t FindActionBlockEnd(TBitsEngine& BE);
     X(StackSwap) X(GetMember) X(SetMember) X(Increment) X(Decrement) X(CallMethod) X(NewMethod) X(BitAnd)      \
     X(BitOr) X(BitXor) X(BitLShift) X(BitRShift) X(BitURShift) X(InstanceOf) X(Enumerate2) X(StrictEquals)     \
     X(Greater) X(StringGreater) X(Throw) X(CastOp) X(ImplementsOp) X(Extends)
-
+// clang-format on

@@ -76,9 +76,17 @@ static void SetQuadValue(TBMPColor& q, uint32_t v) {
 TBMPReader::TBMPReader() = default;
 
 TBMPReader::TBMPReader(const TBMPReader& s)
-    : Header(s.Header), TransparentIndex(s.TransparentIndex), RedBits(s.RedBits), GreenBits(s.GreenBits),
-      BlueBits(s.BlueBits), RedShift(s.RedShift), GreenShift(s.GreenShift), BlueShift(s.BlueShift),
-      FStride(s.FStride), FPadding(s.FPadding), FImageSize(s.FImageSize) {
+    : Header(s.Header),
+      TransparentIndex(s.TransparentIndex),
+      RedBits(s.RedBits),
+      GreenBits(s.GreenBits),
+      BlueBits(s.BlueBits),
+      RedShift(s.RedShift),
+      GreenShift(s.GreenShift),
+      BlueShift(s.BlueShift),
+      FStride(s.FStride),
+      FPadding(s.FPadding),
+      FImageSize(s.FImageSize) {
     std::copy(std::begin(s.Colors), std::end(s.Colors), Colors);
     if (s.FBits) FOwn.assign(s.FBits, s.FBits + s.FImageSize);
     FBits = FOwn.data();
@@ -125,8 +133,8 @@ void TBMPReader::SetSize(uint8_t* memory, int width, int blueBits, int greenBits
         Header.Compression = 0;
     }
     int absH = height < 0 ? -height : height;
-    if (width <= 0 || width > 65535 || absH > 65535 || !(bitCount == 1 || bitCount == 4 || bitCount == 8 ||
-                                                          bitCount == 16 || bitCount == 24 || bitCount == 32))
+    if (width <= 0 || width > 65535 || absH > 65535 ||
+        !(bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 || bitCount == 32))
         throw EBmpError("Unsupported bitmap size or depth");
     uint64_t stride = (uint64_t(width) * bitCount + 31) / 32 * 4;
     if (stride * uint64_t(absH) > MaxImageBytes) throw EBmpError("Bitmap too large");
@@ -146,16 +154,13 @@ void TBMPReader::SetSize(uint8_t* memory, int width, int blueBits, int greenBits
     }
     FRows.resize(size_t(absH));
     // Row 0 is the bottom row, also for top-down pictures (negative height).
-    for (int i = 0; i < absH; ++i)
-        FRows[size_t(i)] = FBits + size_t(height < 0 ? absH - 1 - i : i) * FStride;
+    for (int i = 0; i < absH; ++i) FRows[size_t(i)] = FBits + size_t(height < 0 ? absH - 1 - i : i) * FStride;
 }
 
 void TBMPReader::SetBitmapInfo(const TBitmapInfoHeader& h, const TBMPColor* colors) {
     Header = h;
-    if (colors)
-        std::copy(colors, colors + 256, Colors);
-    else
-        std::fill(std::begin(Colors), std::end(Colors), TBMPColor());
+    if (colors) std::copy(colors, colors + 256, Colors);
+    else std::fill(std::begin(Colors), std::end(Colors), TBMPColor());
     int blue = 0, green = 0, red = 0;
     uint32_t rm = QuadValue(Colors[0]), gm = QuadValue(Colors[1]), bm = QuadValue(Colors[2]);
     if (Header.Compression == 1 || Header.Compression == 2) Header.Compression = (rm || gm || bm) ? 3 : 0;
@@ -207,7 +212,9 @@ void TBMPReader::LoadFromFile(const std::string& fileName) {
     LoadFromBytes(data.data(), data.size());
 }
 
-static uint32_t LE32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+static uint32_t LE32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
 static uint16_t LE16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
 void TBMPReader::LoadFromBytes(const uint8_t* d, size_t n) {
@@ -369,7 +376,8 @@ int TBMPReader::CountColors() {
                     row[x] = remap[row[x]];
                 } else {
                     uint8_t v = remap[pixel(y, x)];
-                    row[x >> 1] = (x & 1) ? uint8_t((row[x >> 1] & 0xF0) | v) : uint8_t((row[x >> 1] & 0x0F) | (v << 4));
+                    row[x >> 1] =
+                        (x & 1) ? uint8_t((row[x >> 1] & 0xF0) | v) : uint8_t((row[x >> 1] & 0x0F) | (v << 4));
                 }
             }
         }

@@ -12,9 +12,7 @@ uint32_t BitsFor(uint32_t Value) {
     return n;
 }
 
-static uint32_t Magnitude(int64_t V) {
-    return static_cast<uint32_t>(std::min<int64_t>(V < 0 ? -V : V, 0xFFFFFFFFll));
-}
+static uint32_t Magnitude(int64_t V) { return static_cast<uint32_t>(std::min<int64_t>(V < 0 ? -V : V, 0xFFFFFFFFll)); }
 
 uint32_t SignedBitsFor(int64_t Value, uint32_t Extra) {
     if (Value == 0) return 0;
@@ -46,11 +44,10 @@ TSWFRGBRec MakeSWFRGB(uint8_t R, uint8_t G, uint8_t B) { return {R, G, B}; }
 uint32_t ResolveSystemColor(uint32_t Color) {
     if (!(Color & 0x80000000u)) return Color & 0xFFFFFF;
     // Default values of the system colour indices, as RGB hex.
-    static const uint32_t table[31] = {
-        0xC8C8C8, 0x000000, 0x0054E3, 0x7A96DF, 0xFFFFFF, 0xFFFFFF, 0x000000, 0x000000,
-        0x000000, 0xFFFFFF, 0xD4D0C8, 0xD4D0C8, 0x808080, 0x316AC5, 0xFFFFFF, 0xECE9D8,
-        0xACA899, 0xACA899, 0x000000, 0xD8E4F8, 0xFFFFFF, 0x716F64, 0xF1EFE2, 0x000000,
-        0xFFFFE1, 0x000000, 0x000080, 0x3D95FF, 0x9DB9EB, 0x316AC5, 0xECE9D8};
+    static const uint32_t table[31] = {0xC8C8C8, 0x000000, 0x0054E3, 0x7A96DF, 0xFFFFFF, 0xFFFFFF, 0x000000, 0x000000,
+                                       0x000000, 0xFFFFFF, 0xD4D0C8, 0xD4D0C8, 0x808080, 0x316AC5, 0xFFFFFF, 0xECE9D8,
+                                       0xACA899, 0xACA899, 0x000000, 0xD8E4F8, 0xFFFFFF, 0x716F64, 0xF1EFE2, 0x000000,
+                                       0xFFFFE1, 0x000000, 0x000080, 0x3D95FF, 0x9DB9EB, 0x316AC5, 0xECE9D8};
     uint32_t idx = Color & 0xFF;
     uint32_t rgb = idx < 31 ? table[idx] : 0;
     return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
@@ -62,9 +59,7 @@ uint32_t MakeSWFRGBA(uint8_t R, uint8_t G, uint8_t B, uint8_t A) {
     return R | (G << 8) | (B << 16) | (static_cast<uint32_t>(A) << 24);
 }
 
-uint32_t ColorToSWFRGBA(uint32_t Color, uint8_t Alpha) {
-    return ReplaceSWFAlpha(ResolveSystemColor(Color), Alpha);
-}
+uint32_t ColorToSWFRGBA(uint32_t Color, uint8_t Alpha) { return ReplaceSWFAlpha(ResolveSystemColor(Color), Alpha); }
 
 uint32_t ReplaceSWFAlpha(uint32_t Color, uint8_t Alpha) {
     return (Color & 0xFFFFFF) | (static_cast<uint32_t>(Alpha) << 24);
@@ -107,10 +102,8 @@ void TBitsEngine::FlushLastByte(bool Pad) {
 }
 
 void TBitsEngine::WriteByte(uint8_t B) {
-    if (FLastBitCount > 0)
-        WriteBits(B, 8);
-    else
-        BitsStream->Write(&B, 1);
+    if (FLastBitCount > 0) WriteBits(B, 8);
+    else BitsStream->Write(&B, 1);
 }
 
 void TBitsEngine::WriteWord(uint16_t W) {

@@ -3,8 +3,14 @@
 // ---------------------------------------------------------------- records
 
 TSWFButtonRecord::TSWFButtonRecord(const TSWFButtonRecord& s)
-    : CharacterId(s.CharacterId), Depth(s.Depth), States(s.States), HasColorTransform(s.HasColorTransform),
-      HasFilterList(s.HasFilterList), HasBlendMode(s.HasBlendMode), BlendMode(s.BlendMode), InButton2(s.InButton2) {
+    : CharacterId(s.CharacterId),
+      Depth(s.Depth),
+      States(s.States),
+      HasColorTransform(s.HasColorTransform),
+      HasFilterList(s.HasFilterList),
+      HasBlendMode(s.HasBlendMode),
+      BlendMode(s.BlendMode),
+      InButton2(s.InButton2) {
     if (s.FMatrix) FMatrix = std::make_unique<TSWFMatrix>(*s.FMatrix);
     if (s.FCxform) {
         FCxform = std::make_unique<TSWFColorTransform>();

@@ -58,7 +58,8 @@ public:
         const TPointF p2{p1.X + ax, p1.Y + ay};
         auto at = [&](double t) {
             const double u = 1 - t;
-            return TPointF{u * u * p0.X + 2 * u * t * p1.X + t * t * p2.X, u * u * p0.Y + 2 * u * t * p1.Y + t * t * p2.Y};
+            return TPointF{u * u * p0.X + 2 * u * t * p1.X + t * t * p2.X,
+                           u * u * p0.Y + 2 * u * t * p1.Y + t * t * p2.Y};
         };
         // Arc length at each sample of the parameter.
         double lengths[kCurveSamples + 1] = {0};

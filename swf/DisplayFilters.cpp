@@ -63,8 +63,8 @@ void TSWFDropShadowFilter::Write(TBitsEngine& BE) {
     BE.WriteFixed(Angle);
     BE.WriteFixed(Distance);
     BE.WriteWord(FloatToWordFixed(Strength));
-    BE.WriteByte(static_cast<uint8_t>((InnerShadow ? 0x80 : 0) | (Knockout ? 0x40 : 0) |
-                                      (CompositeSource ? 0x20 : 0) | (Passes & 0x1F)));
+    BE.WriteByte(static_cast<uint8_t>((InnerShadow ? 0x80 : 0) | (Knockout ? 0x40 : 0) | (CompositeSource ? 0x20 : 0) |
+                                      (Passes & 0x1F)));
 }
 
 void TSWFGlowFilter::Assign(const TSWFFilter& Source) {
@@ -95,8 +95,8 @@ void TSWFGlowFilter::Write(TBitsEngine& BE) {
     BE.WriteFixed(BlurX);
     BE.WriteFixed(BlurY);
     BE.WriteWord(FloatToWordFixed(Strength));
-    BE.WriteByte(static_cast<uint8_t>((InnerGlow ? 0x80 : 0) | (Knockout ? 0x40 : 0) |
-                                      (CompositeSource ? 0x20 : 0) | (Passes & 0x1F)));
+    BE.WriteByte(static_cast<uint8_t>((InnerGlow ? 0x80 : 0) | (Knockout ? 0x40 : 0) | (CompositeSource ? 0x20 : 0) |
+                                      (Passes & 0x1F)));
 }
 
 void TSWFBevelFilter::Assign(const TSWFFilter& Source) {
@@ -114,8 +114,8 @@ void TSWFBevelFilter::Assign(const TSWFFilter& Source) {
 }
 
 static uint8_t BevelFlags(bool Inner, bool Knock, bool Composite, bool OnTop, uint8_t Passes) {
-    return static_cast<uint8_t>((Inner ? 0x80 : 0) | (Knock ? 0x40 : 0) | (Composite ? 0x20 : 0) |
-                                (OnTop ? 0x10 : 0) | (Passes & 0x0F));
+    return static_cast<uint8_t>((Inner ? 0x80 : 0) | (Knock ? 0x40 : 0) | (Composite ? 0x20 : 0) | (OnTop ? 0x10 : 0) |
+                                (Passes & 0x0F));
 }
 
 void TSWFBevelFilter::Read(TBitsEngine& BE) {
@@ -259,15 +259,32 @@ void TSWFColorMatrixFilter::Write(TBitsEngine& BE) {
 TSWFFilter* TSWFFilterList::AddFilter(uint8_t ID) {
     std::unique_ptr<TSWFFilter> f;
     switch (ID) {
-        case 0: f = std::make_unique<TSWFDropShadowFilter>(); break;
-        case 1: f = std::make_unique<TSWFBlurFilter>(); break;
-        case 2: f = std::make_unique<TSWFGlowFilter>(); break;
-        case 3: f = std::make_unique<TSWFBevelFilter>(); break;
-        case 4: f = std::make_unique<TSWFGradientGlowFilter>(); break;
-        case 5: f = std::make_unique<TSWFConvolutionFilter>(); break;
-        case 6: f = std::make_unique<TSWFColorMatrixFilter>(); break;
-        case 7: f = std::make_unique<TSWFGradientBevelFilter>(); break;
-        default: return nullptr;
+    case 0:
+        f = std::make_unique<TSWFDropShadowFilter>();
+        break;
+    case 1:
+        f = std::make_unique<TSWFBlurFilter>();
+        break;
+    case 2:
+        f = std::make_unique<TSWFGlowFilter>();
+        break;
+    case 3:
+        f = std::make_unique<TSWFBevelFilter>();
+        break;
+    case 4:
+        f = std::make_unique<TSWFGradientGlowFilter>();
+        break;
+    case 5:
+        f = std::make_unique<TSWFConvolutionFilter>();
+        break;
+    case 6:
+        f = std::make_unique<TSWFColorMatrixFilter>();
+        break;
+    case 7:
+        f = std::make_unique<TSWFGradientBevelFilter>();
+        break;
+    default:
+        return nullptr;
     }
     FItems.push_back(std::move(f));
     return FItems.back().get();

@@ -28,10 +28,8 @@ void TSWFRemoveObject2::Assign(const TBasedSWFObject& Source) {
 
 void TSWFClipActionRecord::SetKeyCode(uint8_t Key) {
     KeyCode = Key;
-    if (Key)
-        EventFlags |= ClipEventBit(ceKeyPress);
-    else
-        EventFlags &= ~ClipEventBit(ceKeyPress);
+    if (Key) EventFlags |= ClipEventBit(ceKeyPress);
+    else EventFlags &= ~ClipEventBit(ceKeyPress);
 }
 
 TSWFClipActionRecord* TSWFClipActions::AddActions(uint32_t Events, uint8_t KeyCode) {
@@ -99,10 +97,8 @@ void TSWFClipActions::Write(TBitsEngine& BE, int Version) {
         BE.WriteDWord(static_cast<uint32_t>(end - sizePos - 4));
         s.SetPosition(end);
     }
-    if (wide)
-        BE.WriteDWord(0);
-    else
-        BE.WriteWord(0);
+    if (wide) BE.WriteDWord(0);
+    else BE.WriteWord(0);
 }
 
 void TSWFClipActions::Read(TBitsEngine& BE, int Version, bool ParseActions) {

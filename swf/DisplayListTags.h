@@ -31,8 +31,24 @@ public:
 
 // Clip event numbers of the event sets.
 enum TSWFClipEvent {
-    ceKeyUp, ceKeyDown, ceMouseUp, ceMouseDown, ceMouseMove, ceUnload, ceEnterFrame, ceLoad, ceDragOver,
-    ceRollOut, ceRollOver, ceReleaseOutside, ceRelease, cePress, ceInitialize, ceData, ceConstruct, ceKeyPress,
+    ceKeyUp,
+    ceKeyDown,
+    ceMouseUp,
+    ceMouseDown,
+    ceMouseMove,
+    ceUnload,
+    ceEnterFrame,
+    ceLoad,
+    ceDragOver,
+    ceRollOut,
+    ceRollOver,
+    ceReleaseOutside,
+    ceRelease,
+    cePress,
+    ceInitialize,
+    ceData,
+    ceConstruct,
+    ceKeyPress,
     ceDragOut
 };
 constexpr uint32_t ClipEventBit(int Event) { return Event >= 0 && Event < 32 ? 1u << Event : 0; }
@@ -77,7 +93,10 @@ public:
 
 class TSWFDropShadowFilter : public TSWFBlurFilter {
 public:
-    TSWFDropShadowFilter() { FilterID = 0; Color.SetRGBA(0xFF000000); }
+    TSWFDropShadowFilter() {
+        FilterID = 0;
+        Color.SetRGBA(0xFF000000);
+    }
     TSWFRGBA Color{true};
     double Angle = 0, Distance = 0, Strength = 0;  // angle in radians
     bool InnerShadow = false, Knockout = false, CompositeSource = true;
@@ -88,7 +107,10 @@ public:
 
 class TSWFGlowFilter : public TSWFBlurFilter {
 public:
-    TSWFGlowFilter() { FilterID = 2; Color.SetRGBA(0); }
+    TSWFGlowFilter() {
+        FilterID = 2;
+        Color.SetRGBA(0);
+    }
     TSWFRGBA Color{true};
     double Strength = 0;
     bool InnerGlow = false, Knockout = false, CompositeSource = true;
@@ -99,7 +121,11 @@ public:
 
 class TSWFBevelFilter : public TSWFBlurFilter {
 public:
-    TSWFBevelFilter() { FilterID = 3; ShadowColor.SetRGBA(0); HighlightColor.SetRGBA(0); }
+    TSWFBevelFilter() {
+        FilterID = 3;
+        ShadowColor.SetRGBA(0);
+        HighlightColor.SetRGBA(0);
+    }
     TSWFRGBA ShadowColor{true}, HighlightColor{true};
     double Angle = 0, Distance = 0, Strength = 0;
     bool InnerShadow = false, Knockout = false, OnTop = false, CompositeSource = true;
@@ -181,9 +207,7 @@ public:
     TSWFColorTransform ColorTransform;  // without alpha
     TSWFMatrix Matrix;
     bool HasColorTransform = false;
-    bool WritesColorTransform() const {
-        return HasColorTransform || ColorTransform.HasAdd || ColorTransform.HasMult;
-    }
+    bool WritesColorTransform() const { return HasColorTransform || ColorTransform.HasAdd || ColorTransform.HasMult; }
     void Assign(const TBasedSWFObject& Source) override;
     void ReadFromStream(TBitsEngine& BE) override;
     void WriteTagBody(TBitsEngine& BE) override;
@@ -192,17 +216,29 @@ public:
 class TSWFPlaceObject2 : public TSWFBasedPlaceObject {
 public:
     TSWFPlaceObject2() { TagID = 26; }
-    bool HasCharacter = false, HasClipDepth = false, HasColorTransform = false, HasMatrix = false,
-         HasName = false, HasRatio = false, Move = false;
+    bool HasCharacter = false, HasClipDepth = false, HasColorTransform = false, HasMatrix = false, HasName = false,
+         HasRatio = false, Move = false;
     uint16_t ClipDepth = 0, Ratio = 0;
     std::string Name;
     uint8_t ClipActionVersion = 3;
     bool ParseActions = true;
 
-    void SetCharacterId(uint16_t ID) override { CharacterId = ID; HasCharacter = true; }
-    void SetClipDepth(uint16_t V) { ClipDepth = V; HasClipDepth = true; }
-    void SetRatio(uint16_t V) { Ratio = V; HasRatio = true; }
-    void SetName(const std::string& V) { Name = V; if (!V.empty()) HasName = true; }
+    void SetCharacterId(uint16_t ID) override {
+        CharacterId = ID;
+        HasCharacter = true;
+    }
+    void SetClipDepth(uint16_t V) {
+        ClipDepth = V;
+        HasClipDepth = true;
+    }
+    void SetRatio(uint16_t V) {
+        Ratio = V;
+        HasRatio = true;
+    }
+    void SetName(const std::string& V) {
+        Name = V;
+        if (!V.empty()) HasName = true;
+    }
     // Created on first request; every request sets the matching flag.
     TSWFMatrix& Matrix();
     TSWFColorTransform& ColorTransform();
@@ -234,7 +270,10 @@ private:
 
 class TSWFPlaceObject3 : public TSWFPlaceObject2 {
 public:
-    TSWFPlaceObject3() { TagID = 70; ClipActionVersion = 8; }
+    TSWFPlaceObject3() {
+        TagID = 70;
+        ClipActionVersion = 8;
+    }
     uint8_t BlendMode = 0;
     bool HasBlendMode = false;
     bool CacheAsBitmap = false;
@@ -244,8 +283,14 @@ public:
     std::string ClassName;
     bool Suppress = false;  // written without the parts of this tag
 
-    void SetBlendMode(uint8_t V) { BlendMode = V; HasBlendMode = true; }
-    void SetClassName(const std::string& V) { ClassName = V; if (!V.empty()) HasClassName = true; }
+    void SetBlendMode(uint8_t V) {
+        BlendMode = V;
+        HasBlendMode = true;
+    }
+    void SetClassName(const std::string& V) {
+        ClassName = V;
+        if (!V.empty()) HasClassName = true;
+    }
     TSWFFilterList& FilterList();
     TSWFFilterList* PeekFilterList() const { return FFilters.get(); }
     int MinVersion() const override { return (HasImage || HasClassName) ? 9 : 8; }

@@ -54,8 +54,7 @@ TSWFButtonCondAction* TFlashButton::FindCondAction(int condition, bool create) {
 }
 
 TFlashActionScript& TFlashButton::ReleaseActions() {
-    if (TSWFButtonCondAction* c = FindCondAction(3, true))
-        FScript->SetActionList(c);
+    if (TSWFButtonCondAction* c = FindCondAction(3, true)) FScript->SetActionList(c);
     else if (auto* b = dynamic_cast<TSWFDefineButton*>(FTag.get()))
         FScript->SetActionList(&b->Actions);  // a plain button's actions run on release
     return *FScript;

@@ -61,8 +61,8 @@ TBMPReader& TFlashImage::BMP() {
 void TFlashImage::LoadFromFile(const std::string& fileName) {
     FileName = fileName;
     size_t dot = fileName.rfind('.'), slash = fileName.rfind('/');
-    std::string ext = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? ""
-                                                                                              : fileName.substr(dot + 1);
+    std::string ext =
+        dot == std::string::npos || (slash != std::string::npos && dot < slash) ? "" : fileName.substr(dot + 1);
     for (auto& c : ext) c = char(std::toupper(static_cast<unsigned char>(c)));
     JPEG = false;
     HasAlpha = false;
@@ -150,7 +150,8 @@ void TFlashImage::LoadFromView(const TBitmapView& b) {
     }
     r.SetSize(nullptr, b.Width, blue, green, red, bits, b.Height);
     size_t n = std::min<size_t>(b.Stride, size_t(r.Stride()));
-    for (int y = 0; y < b.Height; ++y) std::copy(b.Bits + b.Stride * y, b.Bits + b.Stride * y + n, r.Row(b.Height - 1 - y));
+    for (int y = 0; y < b.Height; ++y)
+        std::copy(b.Bits + b.Stride * y, b.Bits + b.Stride * y + n, r.Row(b.Height - 1 - y));
     for (size_t i = 0; i * 4 + 3 < b.Palette.size() && i < 256; ++i)
         r.Colors[i] = TBMPColor{b.Palette[4 * i], b.Palette[4 * i + 1], b.Palette[4 * i + 2], b.Palette[4 * i + 3]};
     r.TransparentIndex = -1;
@@ -161,8 +162,8 @@ void TFlashImage::LoadFromView(const TBitmapView& b) {
     AnalyzeFormat();
 }
 
-void TFlashImage::LoadDataFromStream(TStream& source, bool jpeg, int width, int height, uint8_t format,
-                                     int colorCount, bool alpha) {
+void TFlashImage::LoadDataFromStream(TStream& source, bool jpeg, int width, int height, uint8_t format, int colorCount,
+                                     bool alpha) {
     FData.Clear();
     source.SetPosition(0);
     FData.CopyFrom(source, source.Size());
@@ -249,12 +250,9 @@ void TFlashImage::EncodeLossless() {
         for (int y = h - 1; y >= 0; --y) {
             const uint8_t* row = r.Row(y);
             for (int x = 0; x < w; ++x) {
-                if (bits == 8)
-                    raw.push_back(row[x]);
-                else if (bits == 4)
-                    raw.push_back((x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4));
-                else
-                    raw.push_back((row[x >> 3] >> (7 - (x & 7))) & 1);
+                if (bits == 8) raw.push_back(row[x]);
+                else if (bits == 4) raw.push_back((x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4));
+                else raw.push_back((row[x >> 3] >> (7 - (x & 7))) & 1);
             }
             raw.insert(raw.end(), size_t(pad), 0);
         }
@@ -312,16 +310,16 @@ void TFlashImage::WriteToStream(TBitsEngine& BE) {
     }
     if (FData.Size() == 0) EncodeLossless();
     std::unique_ptr<TSWFDefineBitsLossless> tag;
-    if (HasAlpha)
-        tag = std::make_unique<TSWFDefineBitsLossless2>();
-    else
-        tag = std::make_unique<TSWFDefineBitsLossless>();
+    if (HasAlpha) tag = std::make_unique<TSWFDefineBitsLossless2>();
+    else tag = std::make_unique<TSWFDefineBitsLossless>();
     tag->CharacterId = GetCharacterId();
     tag->BitmapFormat = Format == 1 ? 5 : Format;
     tag->BitmapWidth = uint16_t(Width);
     tag->BitmapHeight = uint16_t(Height);
     if (Format == 3) tag->BitmapColorTableSize = uint8_t(ColorCount - 1);
-    tag->OnDataWrite = [this](TSWFDataObject*, TBitsEngine& be) { be.WriteBytes(FData.Memory(), size_t(FData.Size())); };
+    tag->OnDataWrite = [this](TSWFDataObject*, TBitsEngine& be) {
+        be.WriteBytes(FData.Memory(), size_t(FData.Size()));
+    };
     tag->WriteToStream(BE);
 }
 

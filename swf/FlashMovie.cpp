@@ -220,15 +220,27 @@ void TFlashMovie::MoveResource(int ToFrame, int StartFrame, int EndFrame) {
     int s = (k < static_cast<int>(FObjects.size()) && !FObjects.empty() && IsTag(FObjects[k].get(), 1)) ? 1 : 0;
     int first = (a == t) ? k + s + 1 : FindFrameIndex(a) + 1;
     int lastIdx = FindFrameIndex(b + 1);
-    if (lastIdx < static_cast<int>(FObjects.size()) && !FObjects.empty() && IsTag(FObjects[lastIdx].get(), 1)) --lastIdx;
+    if (lastIdx < static_cast<int>(FObjects.size()) && !FObjects.empty() && IsTag(FObjects[lastIdx].get(), 1))
+        --lastIdx;
     if (first >= lastIdx) return;
     auto isResource = [](const TBasedSWFObject* o) {
         if (o->LibraryLevel() == 0) {
             auto* t = static_cast<const TSWFObject*>(o);
             auto* raw = dynamic_cast<const TSWFByteCodeTag*>(t);
             switch (raw ? raw->TagIDFrom : t->TagID) {
-                case 6: case 8: case 21: case 35: case 20: case 36: case 10: case 48: case 75: case 14: return true;
-                default: return false;
+            case 6:
+            case 8:
+            case 21:
+            case 35:
+            case 20:
+            case 36:
+            case 10:
+            case 48:
+            case 75:
+            case 14:
+                return true;
+            default:
+                return false;
             }
         }
         return static_cast<const TFlashObject*>(o)->IsMediaResource();
@@ -258,8 +270,7 @@ void TFlashMovie::MoveDefinitionBefore(TFlashObject* Obj, const TBasedSWFObject*
     }
     TSWFObjectList taken;
     TSWFObjectList rest;
-    for (size_t i = 0; i < FObjects.size(); ++i)
-        (moving[i] ? taken : rest).push_back(std::move(FObjects[i]));
+    for (size_t i = 0; i < FObjects.size(); ++i) (moving[i] ? taken : rest).push_back(std::move(FObjects[i]));
     rest.insert(rest.begin() + a, std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
     FObjects = std::move(rest);
 }

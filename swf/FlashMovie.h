@@ -106,10 +106,10 @@ public:
     TFlashText* AddTextW(const std::string& Text, uint32_t Color, TFlashFont* Font, const TRect& R);
     TFlashText* AddTextWAt(const std::string& Text, uint32_t Color, TFlashFont* Font, int32_t X, int32_t Y,
                            uint8_t Align);
-    TFlashText* AddDynamicText(const std::string& VarName, const std::string& Text, uint32_t Color,
-                               TFlashFont* Font, const TRect& R);
-    TFlashText* AddDynamicTextW(const std::string& VarName, const std::string& Text, uint32_t Color,
-                                TFlashFont* Font, const TRect& R);
+    TFlashText* AddDynamicText(const std::string& VarName, const std::string& Text, uint32_t Color, TFlashFont* Font,
+                               const TRect& R);
+    TFlashText* AddDynamicTextW(const std::string& VarName, const std::string& Text, uint32_t Color, TFlashFont* Font,
+                                const TRect& R);
     TSWFExportAssets* ExportAssets(const std::string& Name, uint16_t CharacterId);
     // The main timeline's stream sound, created (looping) on first request.
     TFlashSound& StreamSound();

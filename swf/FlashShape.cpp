@@ -52,8 +52,8 @@ TSWFStraightEdgeRecord* TFlashEdges::AddLine(int64_t dx, int64_t dy) {
     TSWFStraightEdgeRecord* result = nullptr;
     auto* last = FRecords->empty() ? nullptr : FRecords->back().get();
     auto* lastEdge = last && last->ShapeRecType == TSWFShapeRecord::StraightEdgeRec
-                         ? static_cast<TSWFStraightEdgeRecord*>(last)
-                         : nullptr;
+        ? static_cast<TSWFStraightEdgeRecord*>(last)
+        : nullptr;
     bool merged = false;
     if (MergeLines && lastEdge) {
         int64_t x0 = lastEdge->X, y0 = lastEdge->Y;
@@ -105,8 +105,7 @@ void TFlashEdges::AddCurve(int64_t cx, int64_t cy, int64_t ax, int64_t ay) {
     } else if (cx == 0 && ax == 0) {
         AddLine(0, cy + ay);
     } else {
-        FRecords->push_back(
-            std::make_unique<TSWFCurvedEdgeRecord>(int32_t(cx), int32_t(cy), int32_t(ax), int32_t(ay)));
+        FRecords->push_back(std::make_unique<TSWFCurvedEdgeRecord>(int32_t(cx), int32_t(cy), int32_t(ax), int32_t(ay)));
         PenX += int32_t(cx + ax);
         PenY += int32_t(cy + ay);
     }
@@ -265,26 +264,20 @@ TSWFStyleChangeRecord* TFlashShape::StyleTarget() {
 
 void TFlashShape::SetFillStyle0(uint16_t i) {
     FFill0 = i;
-    if (auto* s = StyleTarget())
-        s->SetFill0Id(i);
-    else
-        FFill0 = 0;
+    if (auto* s = StyleTarget()) s->SetFill0Id(i);
+    else FFill0 = 0;
 }
 
 void TFlashShape::SetFillStyle1(uint16_t i) {
     FFill1 = i;
-    if (auto* s = StyleTarget())
-        s->SetFill1Id(i);
-    else
-        FFill1 = 0;
+    if (auto* s = StyleTarget()) s->SetFill1Id(i);
+    else FFill1 = 0;
 }
 
 void TFlashShape::SetLineStyleIndex(uint16_t i) {
     FLine = i;
-    if (auto* s = StyleTarget())
-        s->SetLineId(i);
-    else
-        FLine = 0;
+    if (auto* s = StyleTarget()) s->SetLineId(i);
+    else FLine = 0;
 }
 
 void TFlashShape::AddFillStyle(std::unique_ptr<TSWFFillStyle> fill) {
@@ -365,7 +358,8 @@ TSWFGradientFill* TFlashShape::SetRadialGradient(const std::vector<uint32_t>& co
     SetGradientColors(*g, colors, 8, HasAlpha);
     double w = FBounds.XMax() - FBounds.XMin(), h = FBounds.YMax() - FBounds.YMin();
     g->Matrix.SetScale(w / 32768, h / 32768);
-    g->Matrix.SetTranslate(FBounds.XMin() + int32_t(Round(w / 100 * cx)), FBounds.YMin() + int32_t(Round(h / 100 * cy)));
+    g->Matrix.SetTranslate(FBounds.XMin() + int32_t(Round(w / 100 * cx)),
+                           FBounds.YMin() + int32_t(Round(h / 100 * cy)));
     TSWFGradientFill* p = g.get();
     AddFillStyle(std::move(g));
     return p;

@@ -27,8 +27,12 @@ void TFlashSound::LoadFromFile(const std::string& fileName) {
     FReader = std::make_unique<TWaveReader>(fileName);
     TWaveReader& r = *FReader;
     switch (r.FormatCode) {
-    case 1: Format = 0; break;
-    case 2: Format = 1; break;
+    case 1:
+        Format = 0;
+        break;
+    case 2:
+        Format = 1;
+        break;
     case 0x55:
     case 0x150:
         Format = 2;
@@ -37,7 +41,8 @@ void TFlashSound::LoadFromFile(const std::string& fileName) {
         FrameCount = r.FrameCount;
         BitRate = r.BitRate;
         break;
-    default: break;
+    default:
+        break;
     }
     SampleRate = r.SampleRate;
     // Rate codes only for the rates they stand for; other PCM and ADPCM rates are resampled.
@@ -169,10 +174,8 @@ void TFlashSound::WriteStreamBlock(TBitsEngine& BE) {
     if (r.Position >= DataSize && !Loop) return;
     TSWFSoundStreamBlock block;
     block.OnDataWrite = [&](TSWFDataObject*, TBitsEngine& be) {
-        if (Format == 0)
-            r.WritePCMBlock(be, BytesPerBlock, Loop, FADPCMBits);
-        else
-            r.WriteMSADPCMBlock(be, SamplesPerMovieFrame, Loop, FADPCMBits ? FADPCMBits : 4);
+        if (Format == 0) r.WritePCMBlock(be, BytesPerBlock, Loop, FADPCMBits);
+        else r.WriteMSADPCMBlock(be, SamplesPerMovieFrame, Loop, FADPCMBits ? FADPCMBits : 4);
     };
     block.WriteToStream(BE);
     if (Format == 1) r.Position = std::min(DataSize, r.Position + BytesPerBlock);

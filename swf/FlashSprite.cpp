@@ -17,8 +17,7 @@ void TFlashSprite::SetCharacterId(uint16_t ID) {
 void TFlashSprite::InsertTag(std::unique_ptr<TBasedSWFObject> Obj) {
     auto& list = FTag.ControlTags;
     int last = static_cast<int>(list.size()) - 1;
-    if (FOwner && FOwner->InsertMode != 0 && FInsertPosition != -1 &&
-        (FInsertPosition < last || FTag.FrameCount > 0)) {
+    if (FOwner && FOwner->InsertMode != 0 && FInsertPosition != -1 && (FInsertPosition < last || FTag.FrameCount > 0)) {
         int p = std::clamp(FInsertPosition, 0, static_cast<int>(list.size()));
         list.insert(list.begin() + p, std::move(Obj));
         ++FInsertPosition;
@@ -97,8 +96,8 @@ void TFlashSprite::WriteToStream(TBitsEngine& BE) {
     }
     inner.FlushLastByte();
     auto& list = FTag.ControlTags;
-    bool endsWithEnd = !list.empty() && list.back()->LibraryLevel() == 0 &&
-                       static_cast<TSWFObject*>(list.back().get())->TagID == 0;
+    bool endsWithEnd =
+        !list.empty() && list.back()->LibraryLevel() == 0 && static_cast<TSWFObject*>(list.back().get())->TagID == 0;
     if (!endsWithEnd) inner.WriteWord(0);
     BE.FlushLastByte();
     WriteRawTag(*BE.BitsStream, 39, body, 0);

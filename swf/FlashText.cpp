@@ -70,13 +70,31 @@ void TFlashFont::SetCharset(uint8_t cs) {
     FCharSet = cs;
     switch (cs) {
     case 0:
-    case 2: FLanguage = 0; FEncoding = 0; break;
-    case 1: FLanguage = 0; FEncoding = 2; break;
-    case 128: FLanguage = 2; FEncoding = 1; break;
-    case 129: FLanguage = 3; break;
-    case 134: FLanguage = 4; break;
-    case 136: FLanguage = 5; break;
-    default: FLanguage = 64; FEncoding = 2; break;
+    case 2:
+        FLanguage = 0;
+        FEncoding = 0;
+        break;
+    case 1:
+        FLanguage = 0;
+        FEncoding = 2;
+        break;
+    case 128:
+        FLanguage = 2;
+        FEncoding = 1;
+        break;
+    case 129:
+        FLanguage = 3;
+        break;
+    case 134:
+        FLanguage = 4;
+        break;
+    case 136:
+        FLanguage = 5;
+        break;
+    default:
+        FLanguage = 64;
+        FEncoding = 2;
+        break;
     }
     FSystem.reset();
 }
@@ -122,10 +140,18 @@ void TFlashFont::LoadCharGlyph(TFlashChar& c) {
     TFlashEdges& pen = c.Pen();
     for (const TOutlineStep& s : g.Steps) {
         switch (s.Kind) {
-        case TOutlineStep::Move: pen.MoveTo(s.X, s.Y); break;
-        case TOutlineStep::Line: pen.LineTo(s.X, s.Y); break;
-        case TOutlineStep::Curve: pen.CurveTo(s.CX, s.CY, s.X, s.Y); break;
-        case TOutlineStep::Close: pen.CloseShape(); break;
+        case TOutlineStep::Move:
+            pen.MoveTo(s.X, s.Y);
+            break;
+        case TOutlineStep::Line:
+            pen.LineTo(s.X, s.Y);
+            break;
+        case TOutlineStep::Curve:
+            pen.CurveTo(s.CX, s.CY, s.X, s.Y);
+            break;
+        case TOutlineStep::Close:
+            pen.CloseShape();
+            break;
         }
     }
     pen.MirrorEdges(false, true);
@@ -177,8 +203,7 @@ void TFlashFont::WriteToStream(TBitsEngine& BE) {
     tag.FontFlagsBold = Bold;
     tag.LanguageCode = FLanguage;
     tag.FontName = Name;
-    if ((tag.FontFlagsHasLayout || !FChars.empty()) && Ascent == 0 && Descent == 0 && Leading == 0)
-        ReadFontMetrics();
+    if ((tag.FontFlagsHasLayout || !FChars.empty()) && Ascent == 0 && Descent == 0 && Leading == 0) ReadFontMetrics();
     if (tag.FontFlagsHasLayout) {
         tag.FontAscent = Ascent;
         tag.FontDescent = Descent;
@@ -321,10 +346,8 @@ void TFlashText::Assign(const TBasedSWFObject& Source) {
 }
 
 void TFlashText::WriteToStream(TBitsEngine& BE) {
-    if (FDynamic)
-        WriteDynamic(BE);
-    else
-        WriteStatic(BE);
+    if (FDynamic) WriteDynamic(BE);
+    else WriteStatic(BE);
 }
 
 void TFlashText::WriteStatic(TBitsEngine& BE) {
@@ -332,10 +355,8 @@ void TFlashText::WriteStatic(TBitsEngine& BE) {
     const bool widePath = !FTextW.empty();
     const std::string& text = widePath ? FTextW : FTextA;
     std::unique_ptr<TSWFDefineText> tag;
-    if (FColor.A() == 255)
-        tag = std::make_unique<TSWFDefineText>();
-    else
-        tag = std::make_unique<TSWFDefineText2>();
+    if (FColor.A() == 255) tag = std::make_unique<TSWFDefineText>();
+    else tag = std::make_unique<TSWFDefineText2>();
     FFont->LoadGlyphs();
     tag->CharacterId = GetCharacterId();
     if (PointAnchored) {
@@ -389,10 +410,8 @@ void TFlashText::WriteDynamic(TBitsEngine& BE) {
     TSWFDefineEditText tag;
     tag.SWFVersion = Owner() ? Owner()->Version() : 6;
     tag.CharacterId = GetCharacterId();
-    if (PointAnchored)
-        tag.Bounds.SetRect(AnchorX, AnchorX, AnchorY, AnchorY);
-    else
-        tag.Bounds.Assign(Bounds);
+    if (PointAnchored) tag.Bounds.SetRect(AnchorX, AnchorX, AnchorY, AnchorY);
+    else tag.Bounds.Assign(Bounds);
     tag.AutoSize = AutoSize;
     tag.Border = Border;
     tag.HTML = FHTML;

@@ -123,8 +123,8 @@ public:
         HasMaxLength = true;
     }
     std::string VariableName;
-    bool AutoSize = false, Border = false, Multiline = false, NoSelect = false, Password = false,
-         ReadOnly = false, WordWrap = false, UseOutlines = false;
+    bool AutoSize = false, Border = false, Multiline = false, NoSelect = false, Password = false, ReadOnly = false,
+         WordWrap = false, UseOutlines = false;
     bool HTML() const { return FHTML; }
     void SetHTML(bool on);
     void SetUseOutlines(bool on);

@@ -133,10 +133,8 @@ void TSWFDefineFontInfo::WriteTagBody(TBitsEngine& BE) {
     BE.WriteBit(FontFlagsBold);
     BE.WriteBit(FontFlagsWideCodes);
     for (uint16_t c : CodeTable)
-        if (FontFlagsWideCodes)
-            BE.WriteWord(c);
-        else
-            BE.WriteByte(uint8_t(c));
+        if (FontFlagsWideCodes) BE.WriteWord(c);
+        else BE.WriteByte(uint8_t(c));
 }
 
 void TSWFDefineFontInfo::ReadFromStream(TBitsEngine& BE) {
@@ -251,19 +249,15 @@ void TSWFDefineFont2::WriteTagBody(TBitsEngine& BE) {
     BE.WriteString(FontName, false, SWFVersion >= 6);
     BE.WriteWord(uint16_t(n));
     auto put = [&](uint32_t v) {
-        if (FontFlagsWideOffsets)
-            BE.WriteDWord(v);
-        else
-            BE.WriteWord(uint16_t(v));
+        if (FontFlagsWideOffsets) BE.WriteDWord(v);
+        else BE.WriteWord(uint16_t(v));
     };
     for (uint32_t a : at) put(table + a);
     put(table + uint32_t(glyphs.Size()));
     BE.WriteBytes(glyphs.Memory(), size_t(glyphs.Size()));
     for (uint16_t c : CodeTable)
-        if (FontFlagsWideCodes)
-            BE.WriteWord(c);
-        else
-            BE.WriteByte(uint8_t(c));
+        if (FontFlagsWideCodes) BE.WriteWord(c);
+        else BE.WriteByte(uint8_t(c));
     if (!layout) return;
     BE.WriteWord(uint16_t(FontAscent));
     BE.WriteWord(uint16_t(FontDescent));

@@ -154,13 +154,25 @@ public:
     bool StyleFlagsHasFont = false, StyleFlagsHasColor = false, StyleFlagsHasYOffset = false,
          StyleFlagsHasXOffset = false;
     uint16_t FontId() const { return FFontId; }
-    void SetFontId(uint16_t v) { FFontId = v; StyleFlagsHasFont = true; }
+    void SetFontId(uint16_t v) {
+        FFontId = v;
+        StyleFlagsHasFont = true;
+    }
     uint16_t TextHeight() const { return FTextHeight; }
-    void SetTextHeight(uint16_t v) { FTextHeight = v; StyleFlagsHasFont = true; }
+    void SetTextHeight(uint16_t v) {
+        FTextHeight = v;
+        StyleFlagsHasFont = true;
+    }
     int16_t XOffset() const { return FX; }
     int16_t YOffset() const { return FY; }
-    void SetXOffset(int16_t v) { FX = v; StyleFlagsHasXOffset = true; }
-    void SetYOffset(int16_t v) { FY = v; StyleFlagsHasYOffset = true; }
+    void SetXOffset(int16_t v) {
+        FX = v;
+        StyleFlagsHasXOffset = true;
+    }
+    void SetYOffset(int16_t v) {
+        FY = v;
+        StyleFlagsHasYOffset = true;
+    }
     TSWFRGBA& TextColor() {
         StyleFlagsHasColor = true;
         return FColor;
@@ -206,9 +218,9 @@ public:
     uint16_t CharacterId = 0;
     TSWFRect Bounds;
     uint8_t SWFVersion = 0;
-    bool HasText = false, WordWrap = false, Multiline = false, Password = false, ReadOnly = false,
-         HasTextColor = false, HasMaxLength = false, HasFont = false, HasFontClass = false, AutoSize = false,
-         HasLayout = false, NoSelect = false, Border = false, HTML = false, UseOutlines = false;
+    bool HasText = false, WordWrap = false, Multiline = false, Password = false, ReadOnly = false, HasTextColor = false,
+         HasMaxLength = false, HasFont = false, HasFontClass = false, AutoSize = false, HasLayout = false,
+         NoSelect = false, Border = false, HTML = false, UseOutlines = false;
     uint16_t FontId = 0, FontHeight = 0;
     std::string FontClass;
     TSWFRGBA& TextColor() {

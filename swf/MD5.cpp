@@ -14,9 +14,9 @@ constexpr uint32_t kT[64] = {
     0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
     0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
-constexpr int kS[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 5, 9,  14, 20, 5, 9,
-                        14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
-                        4, 11, 16, 23, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
+constexpr int kS[64] = {7,  12, 17, 22, 7,  12, 17, 22, 7,  12, 17, 22, 7,  12, 17, 22, 5,  9,  14, 20, 5,  9,
+                        14, 20, 5,  9,  14, 20, 5,  9,  14, 20, 4,  11, 16, 23, 4,  11, 16, 23, 4,  11, 16, 23,
+                        4,  11, 16, 23, 6,  10, 15, 21, 6,  10, 15, 21, 6,  10, 15, 21, 6,  10, 15, 21};
 inline uint32_t Rol(uint32_t x, int c) { return (x << c) | (x >> (32 - c)); }
 const char kAlphabet[] = "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 }  // namespace
@@ -27,22 +27,34 @@ void TMD5Context::Transform(const uint8_t Block[64]) {
     uint32_t m[16];
     for (int i = 0; i < 16; ++i)
         m[i] = Block[i * 4] | (Block[i * 4 + 1] << 8) | (Block[i * 4 + 2] << 16) |
-               (static_cast<uint32_t>(Block[i * 4 + 3]) << 24);
+            (static_cast<uint32_t>(Block[i * 4 + 3]) << 24);
     uint32_t a = FState[0], b = FState[1], c = FState[2], d = FState[3];
     for (int i = 0; i < 64; ++i) {
         uint32_t f;
         int g;
-        if (i < 16) { f = (b & c) | (~b & d); g = i; }
-        else if (i < 32) { f = (d & b) | (~d & c); g = (5 * i + 1) % 16; }
-        else if (i < 48) { f = b ^ c ^ d; g = (3 * i + 5) % 16; }
-        else { f = c ^ (b | ~d); g = (7 * i) % 16; }
+        if (i < 16) {
+            f = (b & c) | (~b & d);
+            g = i;
+        } else if (i < 32) {
+            f = (d & b) | (~d & c);
+            g = (5 * i + 1) % 16;
+        } else if (i < 48) {
+            f = b ^ c ^ d;
+            g = (3 * i + 5) % 16;
+        } else {
+            f = c ^ (b | ~d);
+            g = (7 * i) % 16;
+        }
         uint32_t t = d;
         d = c;
         c = b;
         b = b + Rol(a + f + kT[i] + m[g], kS[i]);
         a = t;
     }
-    FState[0] += a; FState[1] += b; FState[2] += c; FState[3] += d;
+    FState[0] += a;
+    FState[1] += b;
+    FState[2] += c;
+    FState[3] += d;
 }
 
 void TMD5Context::Update(const void* Data, size_t Count) {
@@ -52,8 +64,13 @@ void TMD5Context::Update(const void* Data, size_t Count) {
     while (Count > 0) {
         size_t n = std::min<size_t>(64 - have, Count);
         std::memcpy(FBuffer + have, p, n);
-        have += n; p += n; Count -= n;
-        if (have == 64) { Transform(FBuffer); have = 0; }
+        have += n;
+        p += n;
+        Count -= n;
+        if (have == 64) {
+            Transform(FBuffer);
+            have = 0;
+        }
     }
 }
 
@@ -105,15 +122,20 @@ std::string MD5Crypt(const std::string& Password, const std::string& Salt, const
     ctx.Final(fin);
     for (int i = 0; i < 1000; ++i) {
         TMD5Context c;
-        if (i & 1) c.Update(Password); else c.Update(fin, 16);
+        if (i & 1) c.Update(Password);
+        else c.Update(fin, 16);
         if (i % 3) c.Update(salt);
         if (i % 7) c.Update(Password);
-        if (i & 1) c.Update(fin, 16); else c.Update(Password);
+        if (i & 1) c.Update(fin, 16);
+        else c.Update(Password);
         c.Final(fin);
     }
     std::string out = magic + salt + "$";
     auto to64 = [&](uint32_t v, int n) {
-        while (n-- > 0) { out += kAlphabet[v & 0x3f]; v >>= 6; }
+        while (n-- > 0) {
+            out += kAlphabet[v & 0x3f];
+            v >>= 6;
+        }
     };
     to64((fin[0] << 16) | (fin[6] << 8) | fin[12], 4);
     to64((fin[1] << 16) | (fin[7] << 8) | fin[13], 4);

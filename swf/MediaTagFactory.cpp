@@ -12,54 +12,92 @@
 std::unique_ptr<TSWFObject> CreateMediaTagByCode(uint16_t Code) {
     switch (Code) {
     // shapes
-    case 2: return std::make_unique<TSWFDefineShape>();
-    case 22: return std::make_unique<TSWFDefineShape2>();
-    case 32: return std::make_unique<TSWFDefineShape3>();
-    case 83: return std::make_unique<TSWFDefineShape4>();
+    case 2:
+        return std::make_unique<TSWFDefineShape>();
+    case 22:
+        return std::make_unique<TSWFDefineShape2>();
+    case 32:
+        return std::make_unique<TSWFDefineShape3>();
+    case 83:
+        return std::make_unique<TSWFDefineShape4>();
     // bitmaps
-    case 6: return std::make_unique<TSWFDefineBits>();
-    case 8: return std::make_unique<TSWFJPEGTables>();
-    case 21: return std::make_unique<TSWFDefineBitsJPEG2>();
-    case 35: return std::make_unique<TSWFDefineBitsJPEG3>();
-    case 20: return std::make_unique<TSWFDefineBitsLossless>();
-    case 36: return std::make_unique<TSWFDefineBitsLossless2>();
+    case 6:
+        return std::make_unique<TSWFDefineBits>();
+    case 8:
+        return std::make_unique<TSWFJPEGTables>();
+    case 21:
+        return std::make_unique<TSWFDefineBitsJPEG2>();
+    case 35:
+        return std::make_unique<TSWFDefineBitsJPEG3>();
+    case 20:
+        return std::make_unique<TSWFDefineBitsLossless>();
+    case 36:
+        return std::make_unique<TSWFDefineBitsLossless2>();
     // sounds
-    case 14: return std::make_unique<TSWFDefineSound>();
-    case 15: return std::make_unique<TSWFStartSound>();
-    case 89: return std::make_unique<TSWFStartSound2>();
-    case 18: return std::make_unique<TSWFSoundStreamHead>();
-    case 45: return std::make_unique<TSWFSoundStreamHead2>();
-    case 19: return std::make_unique<TSWFSoundStreamBlock>();
+    case 14:
+        return std::make_unique<TSWFDefineSound>();
+    case 15:
+        return std::make_unique<TSWFStartSound>();
+    case 89:
+        return std::make_unique<TSWFStartSound2>();
+    case 18:
+        return std::make_unique<TSWFSoundStreamHead>();
+    case 45:
+        return std::make_unique<TSWFSoundStreamHead2>();
+    case 19:
+        return std::make_unique<TSWFSoundStreamBlock>();
     // fonts and texts
-    case 10: return std::make_unique<TSWFDefineFont>();
-    case 13: return std::make_unique<TSWFDefineFontInfo>();
-    case 62: return std::make_unique<TSWFDefineFontInfo2>();
-    case 48: return std::make_unique<TSWFDefineFont2>();
-    case 75: return std::make_unique<TSWFDefineFont3>();
-    case 73: return std::make_unique<TSWFDefineFontAlignZones>();
-    case 88: return std::make_unique<TSWFDefineFontName>();
-    case 11: return std::make_unique<TSWFDefineText>();
-    case 33: return std::make_unique<TSWFDefineText2>();
-    case 37: return std::make_unique<TSWFDefineEditText>();
-    case 74: return std::make_unique<TSWFCSMTextSettings>();
+    case 10:
+        return std::make_unique<TSWFDefineFont>();
+    case 13:
+        return std::make_unique<TSWFDefineFontInfo>();
+    case 62:
+        return std::make_unique<TSWFDefineFontInfo2>();
+    case 48:
+        return std::make_unique<TSWFDefineFont2>();
+    case 75:
+        return std::make_unique<TSWFDefineFont3>();
+    case 73:
+        return std::make_unique<TSWFDefineFontAlignZones>();
+    case 88:
+        return std::make_unique<TSWFDefineFontName>();
+    case 11:
+        return std::make_unique<TSWFDefineText>();
+    case 33:
+        return std::make_unique<TSWFDefineText2>();
+    case 37:
+        return std::make_unique<TSWFDefineEditText>();
+    case 74:
+        return std::make_unique<TSWFCSMTextSettings>();
     // morph shapes and video
-    case 46: return std::make_unique<TSWFDefineMorphShape>();
-    case 84: return std::make_unique<TSWFDefineMorphShape2>();
-    case 60: return std::make_unique<TSWFDefineVideoStream>();
-    case 61: return std::make_unique<TSWFVideoFrame>();
-    case 82: return std::make_unique<TSWFDoABC>();
+    case 46:
+        return std::make_unique<TSWFDefineMorphShape>();
+    case 84:
+        return std::make_unique<TSWFDefineMorphShape2>();
+    case 60:
+        return std::make_unique<TSWFDefineVideoStream>();
+    case 61:
+        return std::make_unique<TSWFVideoFrame>();
+    case 82:
+        return std::make_unique<TSWFDoABC>();
     // buttons
-    case 7: return std::make_unique<TSWFDefineButton>();
-    case 34: return std::make_unique<TSWFDefineButton2>();
-    case 23: return std::make_unique<TSWFDefineButtonCxform>();
-    case 17: return std::make_unique<TSWFDefineButtonSound>();
-    default: return nullptr;
+    case 7:
+        return std::make_unique<TSWFDefineButton>();
+    case 34:
+        return std::make_unique<TSWFDefineButton2>();
+    case 23:
+        return std::make_unique<TSWFDefineButtonCxform>();
+    case 17:
+        return std::make_unique<TSWFDefineButtonSound>();
+    default:
+        return nullptr;
     }
 }
 
 static void FillReferences(const TSWFFillStyleList& fills, std::vector<uint16_t>& used) {
     for (auto& f : fills)
-        if (auto* i = dynamic_cast<const TSWFImageFill*>(f.get()); i && i->ImageID != 0xFFFF) used.push_back(i->ImageID);
+        if (auto* i = dynamic_cast<const TSWFImageFill*>(f.get()); i && i->ImageID != 0xFFFF)
+            used.push_back(i->ImageID);
 }
 
 void MediaTagReferences(TSWFObject& Tag, std::vector<uint16_t>& Used) {

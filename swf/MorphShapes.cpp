@@ -3,15 +3,24 @@
 std::unique_ptr<TSWFMorphFillStyle> CreateMorphFillStyle(uint8_t type) {
     std::unique_ptr<TSWFMorphFillStyle> f;
     switch (type) {
-    case 0x00: f = std::make_unique<TSWFMorphColorFill>(); break;
+    case 0x00:
+        f = std::make_unique<TSWFMorphColorFill>();
+        break;
     case 0x10:
-    case 0x12: f = std::make_unique<TSWFMorphGradientFill>(); break;
-    case 0x13: f = std::make_unique<TSWFMorphFocalGradientFill>(); break;
+    case 0x12:
+        f = std::make_unique<TSWFMorphGradientFill>();
+        break;
+    case 0x13:
+        f = std::make_unique<TSWFMorphFocalGradientFill>();
+        break;
     case 0x40:
     case 0x41:
     case 0x42:
-    case 0x43: f = std::make_unique<TSWFMorphImageFill>(); break;
-    default: return nullptr;
+    case 0x43:
+        f = std::make_unique<TSWFMorphImageFill>();
+        break;
+    default:
+        return nullptr;
     }
     f->SWFFillType = type;
     return f;
@@ -96,9 +105,16 @@ void TSWFMorphLineStyle::ReadFromStream(TBitsEngine& BE) {
 }
 
 TSWFMorphLineStyle2::TSWFMorphLineStyle2(const TSWFMorphLineStyle2& s)
-    : TSWFMorphLineStyle(s), StartCapStyle(s.StartCapStyle), JoinStyle(s.JoinStyle), EndCapStyle(s.EndCapStyle),
-      HasFillFlag(s.HasFillFlag), NoHScaleFlag(s.NoHScaleFlag), NoVScaleFlag(s.NoVScaleFlag),
-      PixelHintingFlag(s.PixelHintingFlag), NoClose(s.NoClose), MiterLimitFactor(s.MiterLimitFactor) {
+    : TSWFMorphLineStyle(s),
+      StartCapStyle(s.StartCapStyle),
+      JoinStyle(s.JoinStyle),
+      EndCapStyle(s.EndCapStyle),
+      HasFillFlag(s.HasFillFlag),
+      NoHScaleFlag(s.NoHScaleFlag),
+      NoVScaleFlag(s.NoVScaleFlag),
+      PixelHintingFlag(s.PixelHintingFlag),
+      NoClose(s.NoClose),
+      MiterLimitFactor(s.MiterLimitFactor) {
     if (s.FillStyle) FillStyle = s.FillStyle->Clone();
 }
 
@@ -219,10 +235,8 @@ void TSWFDefineMorphShape::ReadFromStream(TBitsEngine& BE) {
     MorphLineStyles.clear();
     for (size_t i = 0; i < n; ++i) {
         std::unique_ptr<TSWFMorphLineStyle> l;
-        if (TagID == 84)
-            l = std::make_unique<TSWFMorphLineStyle2>();
-        else
-            l = std::make_unique<TSWFMorphLineStyle>();
+        if (TagID == 84) l = std::make_unique<TSWFMorphLineStyle2>();
+        else l = std::make_unique<TSWFMorphLineStyle>();
         l->ReadFromStream(BE);
         MorphLineStyles.push_back(std::move(l));
     }
@@ -264,10 +278,8 @@ void TSWFDefineMorphShape2::WriteEdgeBounds(TBitsEngine& BE) {
     UsesNonScalingStrokes = UsesScalingStrokes = false;
     for (auto& l : MorphLineStyles) {
         auto* l2 = dynamic_cast<TSWFMorphLineStyle2*>(l.get());
-        if (l2 && (l2->NoHScaleFlag || l2->NoVScaleFlag))
-            UsesNonScalingStrokes = true;
-        else
-            UsesScalingStrokes = true;
+        if (l2 && (l2->NoHScaleFlag || l2->NoVScaleFlag)) UsesNonScalingStrokes = true;
+        else UsesScalingStrokes = true;
     }
     BE.WriteBits(0, 6);
     BE.WriteBit(UsesNonScalingStrokes);

@@ -37,7 +37,9 @@ public:
     std::vector<TSWFMorphGradientRecord> Records;  // at most 8
     void WriteToStream(TBitsEngine& BE) override;
     void ReadFromStream(TBitsEngine& BE) override;
-    std::unique_ptr<TSWFMorphFillStyle> Clone() const override { return std::make_unique<TSWFMorphGradientFill>(*this); }
+    std::unique_ptr<TSWFMorphFillStyle> Clone() const override {
+        return std::make_unique<TSWFMorphGradientFill>(*this);
+    }
 };
 
 class TSWFMorphFocalGradientFill : public TSWFMorphGradientFill {
@@ -76,8 +78,7 @@ public:
     TSWFMorphLineStyle2() = default;
     TSWFMorphLineStyle2(const TSWFMorphLineStyle2& s);
     uint8_t StartCapStyle = 0, JoinStyle = 0, EndCapStyle = 0;
-    bool HasFillFlag = false, NoHScaleFlag = false, NoVScaleFlag = false, PixelHintingFlag = false,
-         NoClose = false;
+    bool HasFillFlag = false, NoHScaleFlag = false, NoVScaleFlag = false, PixelHintingFlag = false, NoClose = false;
     double MiterLimitFactor = 0;
     std::unique_ptr<TSWFMorphFillStyle> FillStyle;
     void WriteToStream(TBitsEngine& BE) override;

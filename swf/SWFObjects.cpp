@@ -63,10 +63,8 @@ void TSWFRGBA::SetRGB(uint32_t Color) {
 }
 
 void TSWFRGBA::Assign(const TSWFRGB& Source) {
-    if (auto* s = dynamic_cast<const TSWFRGBA*>(&Source))
-        SetRGBA(s->RGBA());
-    else
-        SetRGB(Source.RGB());
+    if (auto* s = dynamic_cast<const TSWFRGBA*>(&Source)) SetRGBA(s->RGBA());
+    else SetRGB(Source.RGB());
 }
 
 void TSWFRGBA::SetRGBA(uint32_t Color) {

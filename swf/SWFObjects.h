@@ -44,10 +44,22 @@ public:
     int32_t XMax() const { return R.XMax; }
     int32_t YMin() const { return R.YMin; }
     int32_t YMax() const { return R.YMax; }
-    void SetXMin(int32_t V) { R.XMin = V; NormX(); }
-    void SetXMax(int32_t V) { R.XMax = V; NormX(); }
-    void SetYMin(int32_t V) { R.YMin = V; NormY(); }
-    void SetYMax(int32_t V) { R.YMax = V; NormY(); }
+    void SetXMin(int32_t V) {
+        R.XMin = V;
+        NormX();
+    }
+    void SetXMax(int32_t V) {
+        R.XMax = V;
+        NormX();
+    }
+    void SetYMin(int32_t V) {
+        R.YMin = V;
+        NormY();
+    }
+    void SetYMax(int32_t V) {
+        R.YMax = V;
+        NormY();
+    }
     void SetRect(int32_t XMin, int32_t XMax, int32_t YMin, int32_t YMax);
     void SetRect(const TRect& S) { SetRect(S.Left, S.Right, S.Top, S.Bottom); }
     TRect GetRect() const { return {R.XMin, R.YMin, R.XMax, R.YMax}; }
@@ -56,8 +68,12 @@ public:
     void Assign(const TSWFRect& S) { R = S.R; }
 
 private:
-    void NormX() { if (R.XMax < R.XMin) std::swap(R.XMin, R.XMax); }
-    void NormY() { if (R.YMax < R.YMin) std::swap(R.YMin, R.YMax); }
+    void NormX() {
+        if (R.XMax < R.XMin) std::swap(R.XMin, R.XMax);
+    }
+    void NormY() {
+        if (R.YMax < R.YMin) std::swap(R.YMin, R.YMax);
+    }
     TSWFRectRec R;
 };
 
@@ -76,9 +92,15 @@ class TSWFRGBA : public TSWFRGB {
 public:
     explicit TSWFRGBA(bool HasAlpha = false) : FHasAlpha(HasAlpha) {}
     uint8_t A() const { return FA; }
-    void SetA(uint8_t V) { FA = V; if (V != 255) FHasAlpha = true; }
+    void SetA(uint8_t V) {
+        FA = V;
+        if (V != 255) FHasAlpha = true;
+    }
     bool HasAlpha() const { return FHasAlpha; }
-    void SetHasAlpha(bool V) { FHasAlpha = V; if (!V) FA = 255; }
+    void SetHasAlpha(bool V) {
+        FHasAlpha = V;
+        if (!V) FA = 255;
+    }
     void SetRGB(uint32_t Color) override;
     void Assign(const TSWFRGB& Source) override;
     void SetRGBA(uint32_t Color);
@@ -102,11 +124,17 @@ public:
     void SetRedAddTerm(int32_t V) { SetAdd(0, V); }
     void SetGreenAddTerm(int32_t V) { SetAdd(1, V); }
     void SetBlueAddTerm(int32_t V) { SetAdd(2, V); }
-    void SetAlphaAddTerm(int32_t V) { SetAdd(3, V); HasAlpha = true; }
+    void SetAlphaAddTerm(int32_t V) {
+        SetAdd(3, V);
+        HasAlpha = true;
+    }
     void SetRedMultTerm(int32_t V) { SetMult(0, V); }
     void SetGreenMultTerm(int32_t V) { SetMult(1, V); }
     void SetBlueMultTerm(int32_t V) { SetMult(2, V); }
-    void SetAlphaMultTerm(int32_t V) { SetMult(3, V); HasAlpha = true; }
+    void SetAlphaMultTerm(int32_t V) {
+        SetMult(3, V);
+        HasAlpha = true;
+    }
     bool HasAdd = false, HasMult = false, HasAlpha = false;
 
     TSWFColorTransformRec Rec() const;
@@ -127,10 +155,19 @@ public:
     int32_t TranslateX = 0, TranslateY = 0;
 
     void SetScale(double SX, double SY);
-    void SetScaleX(double V) { ScaleX = FloatToFixed(V); HasScale = true; }
-    void SetScaleY(double V) { ScaleY = FloatToFixed(V); HasScale = true; }
+    void SetScaleX(double V) {
+        ScaleX = FloatToFixed(V);
+        HasScale = true;
+    }
+    void SetScaleY(double V) {
+        ScaleY = FloatToFixed(V);
+        HasScale = true;
+    }
     void SetSkew(double First, double Second);
-    void SetTranslate(int32_t X, int32_t Y) { TranslateX = X; TranslateY = Y; }
+    void SetTranslate(int32_t X, int32_t Y) {
+        TranslateX = X;
+        TranslateY = Y;
+    }
     void SetRotate(double Degrees);
     double GetScaleX() const { return FixedToFloat(ScaleX); }
     double GetScaleY() const { return FixedToFloat(ScaleY); }

@@ -49,8 +49,7 @@ std::vector<uint8_t> Inflate(const std::vector<uint8_t>& In, size_t Expected) {
 
 void TSWFReader::LoadFromStream(TStream& Source) {
     Tags.clear();
-    if (Source.Remaining() > static_cast<int64_t>(kMaxMovieSize))
-        throw ESWFError("The file is too large for a movie");
+    if (Source.Remaining() > static_cast<int64_t>(kMaxMovieSize)) throw ESWFError("The file is too large for a movie");
     std::vector<uint8_t> all(static_cast<size_t>(Source.Remaining()));
     Source.ReadBuffer(all.data(), all.size());
     if (all.size() < 8) throw ESWFError("Not an SWF movie: the file is too short");
@@ -95,8 +94,8 @@ void TSWFReader::LoadFromFile(const std::string& FileName) {
 }
 
 int DefinedCharacter(TSWFObject& Tag) {
-    static const std::set<uint16_t> defining = {2,  6,  7,  10, 11, 14, 20, 21, 22, 32, 33, 34, 35, 36,
-                                                37, 39, 46, 48, 60, 75, 83, 84, 87};
+    static const std::set<uint16_t> defining = {2,  6,  7,  10, 11, 14, 20, 21, 22, 32, 33, 34,
+                                                35, 36, 37, 39, 46, 48, 60, 75, 83, 84, 87};
     uint16_t code = Tag.TagID == TSWFByteCodeTag::kOwnCode ? static_cast<TSWFByteCodeTag&>(Tag).TagIDFrom : Tag.TagID;
     if (!defining.count(code)) return -1;
     if (auto* s = dynamic_cast<TSWFDefineSprite*>(&Tag)) return s->SpriteID;

@@ -39,9 +39,7 @@ void TMemoryStream::Write(const void* Buffer, size_t Count) {
     FPos = static_cast<int64_t>(end);
 }
 
-void TMemoryStream::SetPosition(int64_t Pos) {
-    FPos = std::max<int64_t>(0, Pos);
-}
+void TMemoryStream::SetPosition(int64_t Pos) { FPos = std::max<int64_t>(0, Pos); }
 
 void TMemoryStream::SetSize(int64_t NewSize) {
     FData.resize(static_cast<size_t>(std::max<int64_t>(0, NewSize)));
@@ -60,8 +58,7 @@ TFileStream::~TFileStream() {
 size_t TFileStream::Read(void* Buffer, size_t Count) { return std::fread(Buffer, 1, Count, FFile); }
 
 void TFileStream::Write(const void* Buffer, size_t Count) {
-    if (Count && std::fwrite(Buffer, 1, Count, FFile) != Count)
-        throw ESWFError("Cannot write file \"" + FName + "\"");
+    if (Count && std::fwrite(Buffer, 1, Count, FFile) != Count) throw ESWFError("Cannot write file \"" + FName + "\"");
 }
 
 int64_t TFileStream::Position() const { return std::ftell(FFile); }

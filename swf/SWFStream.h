@@ -39,7 +39,10 @@ public:
     void SetPosition(int64_t Pos) override;
     int64_t Size() const override { return static_cast<int64_t>(FData.size()); }
     void SetSize(int64_t NewSize);
-    void Clear() { FData.clear(); FPos = 0; }
+    void Clear() {
+        FData.clear();
+        FPos = 0;
+    }
     const std::vector<uint8_t>& Bytes() const { return FData; }
     std::vector<uint8_t>& Bytes() { return FData; }
     const uint8_t* Memory() const { return FData.data(); }

@@ -16,17 +16,13 @@ uint32_t UnsignedBitCount(uint32_t c) { return BitsFor(c); }
 static uint64_t Mag(int64_t v) { return uint64_t(v < 0 ? -v : v); }
 
 static void WriteColor(TBitsEngine& BE, const TSWFRGBA& c, bool alpha) {
-    if (alpha)
-        BE.WriteRGBA(c.RGBA());
-    else
-        BE.WriteRGB(c.RGB());
+    if (alpha) BE.WriteRGBA(c.RGBA());
+    else BE.WriteRGB(c.RGB());
 }
 
 static void ReadColor(TBitsEngine& BE, TSWFRGBA& c, bool alpha) {
-    if (alpha)
-        c.SetRGBA(BE.ReadRGBA());
-    else
-        c.SetRGB(BE.ReadRGB());
+    if (alpha) c.SetRGBA(BE.ReadRGBA());
+    else c.SetRGB(BE.ReadRGB());
 }
 
 // ---------------------------------------------------------------- fills
@@ -34,15 +30,24 @@ static void ReadColor(TBitsEngine& BE, TSWFRGBA& c, bool alpha) {
 std::unique_ptr<TSWFFillStyle> CreateFillStyle(uint8_t type) {
     std::unique_ptr<TSWFFillStyle> f;
     switch (type) {
-    case 0x00: f = std::make_unique<TSWFColorFill>(); break;
+    case 0x00:
+        f = std::make_unique<TSWFColorFill>();
+        break;
     case 0x10:
-    case 0x12: f = std::make_unique<TSWFGradientFill>(); break;
-    case 0x13: f = std::make_unique<TSWFFocalGradientFill>(); break;
+    case 0x12:
+        f = std::make_unique<TSWFGradientFill>();
+        break;
+    case 0x13:
+        f = std::make_unique<TSWFFocalGradientFill>();
+        break;
     case 0x40:
     case 0x41:
     case 0x42:
-    case 0x43: f = std::make_unique<TSWFImageFill>(); break;
-    default: return nullptr;
+    case 0x43:
+        f = std::make_unique<TSWFImageFill>();
+        break;
+    default:
+        return nullptr;
     }
     f->SWFFillType = type;
     return f;
@@ -139,9 +144,16 @@ void TSWFLineStyle::ReadFromStream(TBitsEngine& BE) {
 }
 
 TSWFLineStyle2::TSWFLineStyle2(const TSWFLineStyle2& s)
-    : TSWFLineStyle(s), StartCapStyle(s.StartCapStyle), JoinStyle(s.JoinStyle), EndCapStyle(s.EndCapStyle),
-      HasFillFlag(s.HasFillFlag), NoHScaleFlag(s.NoHScaleFlag), NoVScaleFlag(s.NoVScaleFlag),
-      PixelHintingFlag(s.PixelHintingFlag), NoClose(s.NoClose), MiterLimitFactor(s.MiterLimitFactor) {
+    : TSWFLineStyle(s),
+      StartCapStyle(s.StartCapStyle),
+      JoinStyle(s.JoinStyle),
+      EndCapStyle(s.EndCapStyle),
+      HasFillFlag(s.HasFillFlag),
+      NoHScaleFlag(s.NoHScaleFlag),
+      NoVScaleFlag(s.NoVScaleFlag),
+      PixelHintingFlag(s.PixelHintingFlag),
+      NoClose(s.NoClose),
+      MiterLimitFactor(s.MiterLimitFactor) {
     if (s.FFill) FFill = s.FFill->Clone();
 }
 
@@ -229,9 +241,17 @@ void TSWFCurvedEdgeRecord::WriteToStream(TBitsEngine& BE) {
 }
 
 TSWFStyleChangeRecord::TSWFStyleChangeRecord(const TSWFStyleChangeRecord& s)
-    : TSWFStraightEdgeRecord(s), FillBits(s.FillBits), LineBits(s.LineBits), Fill0Id(s.Fill0Id),
-      Fill1Id(s.Fill1Id), LineId(s.LineId), StateFillStyle0(s.StateFillStyle0), StateFillStyle1(s.StateFillStyle1),
-      StateLineStyle(s.StateLineStyle), StateMoveTo(s.StateMoveTo), StateNewStyles(s.StateNewStyles),
+    : TSWFStraightEdgeRecord(s),
+      FillBits(s.FillBits),
+      LineBits(s.LineBits),
+      Fill0Id(s.Fill0Id),
+      Fill1Id(s.Fill1Id),
+      LineId(s.LineId),
+      StateFillStyle0(s.StateFillStyle0),
+      StateFillStyle1(s.StateFillStyle1),
+      StateLineStyle(s.StateLineStyle),
+      StateMoveTo(s.StateMoveTo),
+      StateNewStyles(s.StateNewStyles),
       HasAlpha(s.HasAlpha) {
     if (s.FNewFills) {
         auto& f = NewFillStyles();
@@ -389,18 +409,16 @@ void ReadLineStyles(TBitsEngine& BE, TSWFLineStyleList& lines, bool hasAlpha, bo
     if (n == 255) n = BE.ReadWord();
     for (size_t i = 0; i < n; ++i) {
         std::unique_ptr<TSWFLineStyle> l;
-        if (second)
-            l = std::make_unique<TSWFLineStyle2>();
-        else
-            l = std::make_unique<TSWFLineStyle>();
+        if (second) l = std::make_unique<TSWFLineStyle2>();
+        else l = std::make_unique<TSWFLineStyle>();
         if (!second) l->Color.SetHasAlpha(hasAlpha);
         l->ReadFromStream(BE);
         lines.push_back(std::move(l));
     }
 }
 
-void ReadShapeRecords(TBitsEngine& BE, TSWFShapeRecordList& target, uint32_t fillBits, uint32_t lineBits,
-                      bool hasAlpha, uint16_t ownerCode) {
+void ReadShapeRecords(TBitsEngine& BE, TSWFShapeRecordList& target, uint32_t fillBits, uint32_t lineBits, bool hasAlpha,
+                      uint16_t ownerCode) {
     for (;;) {
         if (BE.GetBits(1)) {
             if (BE.GetBits(1)) {
@@ -521,10 +539,8 @@ void TSWFDefineShape4::WriteAddData(TBitsEngine& BE) {
     UsesNonScalingStrokes = UsesScalingStrokes = false;
     for (auto& l : LineStyles()) {
         auto* l2 = dynamic_cast<TSWFLineStyle2*>(l.get());
-        if (l2 && (l2->NoHScaleFlag || l2->NoVScaleFlag))
-            UsesNonScalingStrokes = true;
-        else
-            UsesScalingStrokes = true;
+        if (l2 && (l2->NoHScaleFlag || l2->NoVScaleFlag)) UsesNonScalingStrokes = true;
+        else UsesScalingStrokes = true;
     }
     BE.WriteBits(0, 6);
     BE.WriteBit(UsesNonScalingStrokes);

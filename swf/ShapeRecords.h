@@ -96,8 +96,7 @@ public:
     TSWFLineStyle2() { Color.SetHasAlpha(true); }
     TSWFLineStyle2(const TSWFLineStyle2& s);
     uint8_t StartCapStyle = 0, JoinStyle = 0, EndCapStyle = 0;
-    bool HasFillFlag = false, NoHScaleFlag = false, NoVScaleFlag = false, PixelHintingFlag = false,
-         NoClose = false;
+    bool HasFillFlag = false, NoHScaleFlag = false, NoVScaleFlag = false, PixelHintingFlag = false, NoClose = false;
     double MiterLimitFactor = 0;
     // A negative type answers the current fill; a fill type makes (or keeps) a fill of that class.
     TSWFFillStyle* Fill(int type);
@@ -182,8 +181,8 @@ public:
 
 void CopyShapeRecords(const TSWFShapeRecordList& source, TSWFShapeRecordList& target);
 // Reads records up to and including the end record; owner code 83 reads second-kind line styles.
-void ReadShapeRecords(TBitsEngine& BE, TSWFShapeRecordList& target, uint32_t fillBits, uint32_t lineBits,
-                      bool hasAlpha, uint16_t ownerCode);
+void ReadShapeRecords(TBitsEngine& BE, TSWFShapeRecordList& target, uint32_t fillBits, uint32_t lineBits, bool hasAlpha,
+                      uint16_t ownerCode);
 
 // Style arrays: count byte, or FF and a UI16 from 255 on.
 void WriteStyleCount(TBitsEngine& BE, size_t count);

@@ -5,16 +5,16 @@
 #include "swf/BitsEngine.h"
 #include "swf/SoundFileReaders.h"
 
-void EncodeSWFADPCM16(TBitsEngine& be, const std::vector<int16_t>& samples, bool flush, bool writeCodeSize,
-                      bool stereo, int bits) {
+void EncodeSWFADPCM16(TBitsEngine& be, const std::vector<int16_t>& samples, bool flush, bool writeCodeSize, bool stereo,
+                      int bits) {
     TSWFADPCMEncoder enc([&be](uint32_t v, int n) { be.WriteBits(v, uint32_t(n)); }, bits, stereo);
     if (writeCodeSize) enc.WriteCodeSize();
     enc.Encode(samples.data(), samples.size() / (stereo ? 2 : 1));
     if (flush) be.FlushLastByte();
 }
 
-void EncodeSWFADPCM(TBitsEngine& be, const uint8_t* src, size_t byteCount, bool flush, bool writeCodeSize,
-                    bool stereo, bool is16Bit, int bits) {
+void EncodeSWFADPCM(TBitsEngine& be, const uint8_t* src, size_t byteCount, bool flush, bool writeCodeSize, bool stereo,
+                    bool is16Bit, int bits) {
     EncodeSWFADPCM16(be, BytesToPCM16(src, byteCount, is16Bit), flush, writeCodeSize, stereo, bits);
 }
 

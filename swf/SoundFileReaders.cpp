@@ -60,7 +60,7 @@ bool TID3v2::ReadFromFile(const TSoundBytes& f) {
     Exists = true;
     Version = f.U8(3);
     uint32_t sz = (uint32_t(f.U8(6) & 0x7F) << 21) | (uint32_t(f.U8(7) & 0x7F) << 14) |
-                  (uint32_t(f.U8(8) & 0x7F) << 7) | uint32_t(f.U8(9) & 0x7F);
+        (uint32_t(f.U8(8) & 0x7F) << 7) | uint32_t(f.U8(9) & 0x7F);
     Size = int(sz) + 10;
     if (size_t(Size) > f.Size()) {
         Size = 0;
@@ -87,18 +87,16 @@ bool TID3v2::ReadFromFile(const TSoundBytes& f) {
 
 // ---------------------------------------------------------------- MPEG audio
 
-static const int kBitRates[2][3][16] = {
-    {// MPEG 1: layer I, II, III
-     {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0},
-     {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},
-     {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0}},
-    {// MPEG 2 and 2.5
-     {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0},
-     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
-     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}}};
+static const int kBitRates[2][3][16] = {{// MPEG 1: layer I, II, III
+                                         {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0},
+                                         {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},
+                                         {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0}},
+                                        {// MPEG 2 and 2.5
+                                         {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0},
+                                         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
+                                         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}}};
 
-static const int kSampleRates[4][3] = {
-    {11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
+static const int kSampleRates[4][3] = {{11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
 
 bool TMPEGaudio::IsFrameHeader(const uint8_t* h) {
     if (h[0] != 0xFF || h[1] <= 0xDF) return false;
@@ -228,12 +226,9 @@ bool TMPEGaudio::ReadFromFile(const TSoundBytes& f) {
     ID3v1.ReadFromFile(f);
     ID3v2.ReadFromFile(f);
     FileLength = int32_t(std::min<size_t>(f.Size(), INT32_MAX));
-    if (!SearchWindow(f, size_t(ID3v2.Size)))
-        SearchWindow(f, size_t(FileLength - ID3v2.Size) / 2);
-    if (Frame.Found)
-        ReadFrames(f);
-    else
-        ResetData();
+    if (!SearchWindow(f, size_t(ID3v2.Size))) SearchWindow(f, size_t(FileLength - ID3v2.Size) / 2);
+    if (Frame.Found) ReadFrames(f);
+    else ResetData();
     return true;
 }
 
@@ -265,12 +260,12 @@ int TMPEGaudio::BitRate() const {
 // ---------------------------------------------------------------- SWF ADPCM
 
 static const int kStepTable[89] = {
-    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
-    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
-    130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
-    544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
-    2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
-    9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+    7,    8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,   28,
+    31,   34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,  118,
+    130,  143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,  494,
+    544,  598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878, 2066,
+    2272, 2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845, 8630,
+    9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 
 static const int kIndex2[2] = {-1, 2};
 static const int kIndex3[4] = {-1, -1, 2, 4};
@@ -361,11 +356,16 @@ std::vector<int16_t> ResamplePCM16(const std::vector<int16_t>& in, int channels,
 int SWFRateCode(uint32_t rate) {
     switch (rate) {
     case 5512:
-    case 5513: return 0;
-    case 11025: return 1;
-    case 22050: return 2;
-    case 44100: return 3;
-    default: return -1;
+    case 5513:
+        return 0;
+    case 11025:
+        return 1;
+    case 22050:
+        return 2;
+    case 44100:
+        return 3;
+    default:
+        return -1;
     }
 }
 

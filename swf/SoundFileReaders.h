@@ -202,10 +202,10 @@ private:
 
 // Encodes PCM bytes (8-bit unsigned or 16-bit little-endian) as SWF ADPCM; every ADPCM
 // sound and stream block begins with its code size.
-void EncodeSWFADPCM(TBitsEngine& be, const uint8_t* src, size_t byteCount, bool flush, bool writeCodeSize,
-                    bool stereo, bool is16Bit, int bits);
-void EncodeSWFADPCM16(TBitsEngine& be, const std::vector<int16_t>& samples, bool flush, bool writeCodeSize,
-                      bool stereo, int bits);
+void EncodeSWFADPCM(TBitsEngine& be, const uint8_t* src, size_t byteCount, bool flush, bool writeCodeSize, bool stereo,
+                    bool is16Bit, int bits);
+void EncodeSWFADPCM16(TBitsEngine& be, const std::vector<int16_t>& samples, bool flush, bool writeCodeSize, bool stereo,
+                      int bits);
 
 // Linear resampling of interleaved 16-bit samples.
 std::vector<int16_t> BytesToPCM16(const uint8_t* src, size_t n, bool is16Bit);

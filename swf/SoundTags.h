@@ -38,9 +38,18 @@ public:
     uint32_t InPoint() const { return FInPoint; }
     uint32_t OutPoint() const { return FOutPoint; }
     uint16_t LoopCount() const { return FLoopCount; }
-    void SetInPoint(uint32_t v) { FInPoint = v; FHasInPoint = v != 0; }
-    void SetOutPoint(uint32_t v) { FOutPoint = v; FHasOutPoint = v != 0; }
-    void SetLoopCount(uint16_t v) { FLoopCount = v; FHasLoops = v != 0; }
+    void SetInPoint(uint32_t v) {
+        FInPoint = v;
+        FHasInPoint = v != 0;
+    }
+    void SetOutPoint(uint32_t v) {
+        FOutPoint = v;
+        FHasOutPoint = v != 0;
+    }
+    void SetLoopCount(uint16_t v) {
+        FLoopCount = v;
+        FHasLoops = v != 0;
+    }
     std::vector<TSWFSoundEnvelope> Envelopes;
     void Assign(const TBasedSWFObject& Source) override;
     void WriteTagBody(TBitsEngine& BE) override;
@@ -82,9 +91,7 @@ public:
 class TSWFSoundStreamHead2 : public TSWFSoundStreamHead {
 public:
     TSWFSoundStreamHead2() { TagID = 45; }
-    int MinVersion() const override {
-        return StreamSoundCompression == 2 ? 4 : StreamSoundCompression == 6 ? 6 : 3;
-    }
+    int MinVersion() const override { return StreamSoundCompression == 2 ? 4 : StreamSoundCompression == 6 ? 6 : 3; }
 };
 
 class TSWFSoundStreamBlock : public TSWFDataObject {

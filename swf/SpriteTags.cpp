@@ -13,9 +13,8 @@ void TSWFDefineSprite::Assign(const TBasedSWFObject& Source) {
     for (auto& o : s.ControlTags) {
         auto* tag = dynamic_cast<const TSWFObject*>(o.get());
         if (!tag) continue;  // movie objects are not copied through the tag factory
-        auto copy = CreateTagByCode(tag->TagID == TSWFByteCodeTag::kOwnCode
-                                        ? static_cast<const TSWFByteCodeTag*>(tag)->TagIDFrom
-                                        : tag->TagID);
+        auto copy = CreateTagByCode(
+            tag->TagID == TSWFByteCodeTag::kOwnCode ? static_cast<const TSWFByteCodeTag*>(tag)->TagIDFrom : tag->TagID);
         copy->Assign(*tag);
         ControlTags.push_back(std::move(copy));
     }

@@ -9,8 +9,8 @@ public:
     TSWFDefineSprite() { TagID = 39; }
     uint16_t SpriteID = 0;
     uint16_t FrameCount = 0;
-    TSWFObjectList ControlTags;  // tags, and movie objects when filled by the movie layer
-    bool ParseActions = false;   // reading only
+    TSWFObjectList ControlTags;     // tags, and movie objects when filled by the movie layer
+    bool ParseActions = false;      // reading only
     uint8_t ClipActionVersion = 5;  // reading only
     int ReadDepth = 0;              // nesting level while reading
     int64_t ReadBaseOffset = 0;     // file offset of the body while reading

@@ -28,24 +28,42 @@ struct TFaceAlias {
 
 // Face names of the settings and themes, and the installed family each stands for.
 const TFaceAlias kFaceAliases[] = {
-    {"ＭＳ ゴシック", "IPAGothic"},      {"MS Gothic", "IPAGothic"},
-    {"ＭＳ Ｐゴシック", "IPAPGothic"},   {"MS PGothic", "IPAPGothic"},
-    {"MS UI Gothic", "IPAPGothic"},      {"メイリオ", "IPAPGothic"},
-    {"Meiryo", "IPAPGothic"},            {"Meiryo UI", "IPAPGothic"},
-    {"ＭＳ 明朝", "IPAMincho"},          {"MS Mincho", "IPAMincho"},
-    {"ＭＳ Ｐ明朝", "IPAPMincho"},       {"MS PMincho", "IPAPMincho"},
-    {"HG丸ｺﾞｼｯｸM-PRO", "IPAPGothic"},   {"HGP創英角ﾎﾟｯﾌﾟ体", "IPAPGothic"},
-    {"HG正楷書体-PRO", "IPAPMincho"},    {"HGS行書体", "IPAPMincho"},
-    {"Century Gothic", "DejaVu Sans"},   {"Arial", "DejaVu Sans"},
-    {"Arial Black", "DejaVu Sans"},      {"Verdana", "DejaVu Sans"},
-    {"Tahoma", "DejaVu Sans"},           {"Trebuchet MS", "DejaVu Sans"},
-    {"Segoe UI", "DejaVu Sans"},         {"Lucida Sans Unicode", "DejaVu Sans"},
-    {"Comic Sans MS", "DejaVu Sans"},    {"Impact", "DejaVu Sans Condensed"},
-    {"Times New Roman", "DejaVu Serif"}, {"Century", "DejaVu Serif"},
-    {"Georgia", "DejaVu Serif"},         {"Book Antiqua", "DejaVu Serif"},
-    {"Garamond", "DejaVu Serif"},        {"Rage Italic LET", "DejaVu Serif"},
-    {"Rage Italic", "DejaVu Serif"},     {"Monotype Corsiva", "DejaVu Serif"},
-    {"Courier New", "DejaVu Sans Mono"}, {"Lucida Console", "DejaVu Sans Mono"},
+    {"ＭＳ ゴシック", "IPAGothic"},
+    {"MS Gothic", "IPAGothic"},
+    {"ＭＳ Ｐゴシック", "IPAPGothic"},
+    {"MS PGothic", "IPAPGothic"},
+    {"MS UI Gothic", "IPAPGothic"},
+    {"メイリオ", "IPAPGothic"},
+    {"Meiryo", "IPAPGothic"},
+    {"Meiryo UI", "IPAPGothic"},
+    {"ＭＳ 明朝", "IPAMincho"},
+    {"MS Mincho", "IPAMincho"},
+    {"ＭＳ Ｐ明朝", "IPAPMincho"},
+    {"MS PMincho", "IPAPMincho"},
+    {"HG丸ｺﾞｼｯｸM-PRO", "IPAPGothic"},
+    {"HGP創英角ﾎﾟｯﾌﾟ体", "IPAPGothic"},
+    {"HG正楷書体-PRO", "IPAPMincho"},
+    {"HGS行書体", "IPAPMincho"},
+    {"Century Gothic", "DejaVu Sans"},
+    {"Arial", "DejaVu Sans"},
+    {"Arial Black", "DejaVu Sans"},
+    {"Verdana", "DejaVu Sans"},
+    {"Tahoma", "DejaVu Sans"},
+    {"Trebuchet MS", "DejaVu Sans"},
+    {"Segoe UI", "DejaVu Sans"},
+    {"Lucida Sans Unicode", "DejaVu Sans"},
+    {"Comic Sans MS", "DejaVu Sans"},
+    {"Impact", "DejaVu Sans Condensed"},
+    {"Times New Roman", "DejaVu Serif"},
+    {"Century", "DejaVu Serif"},
+    {"Georgia", "DejaVu Serif"},
+    {"Book Antiqua", "DejaVu Serif"},
+    {"Garamond", "DejaVu Serif"},
+    {"Rage Italic LET", "DejaVu Serif"},
+    {"Rage Italic", "DejaVu Serif"},
+    {"Monotype Corsiva", "DejaVu Serif"},
+    {"Courier New", "DejaVu Sans Mono"},
+    {"Lucida Console", "DejaVu Sans Mono"},
 };
 
 // Japanese characters and full-width forms in a name ask for a Japanese face.
@@ -71,8 +89,7 @@ std::string MapFaceName(const std::string& faceName) {
     return faceName;
 }
 
-TFontDescription MakeFontDescription(const std::string& name, bool bold, bool italic, bool smallText,
-                                     uint8_t charSet) {
+TFontDescription MakeFontDescription(const std::string& name, bool bold, bool italic, bool smallText, uint8_t charSet) {
     TFontDescription d;
     d.FaceName = name;
     d.Height = -1024;
@@ -139,7 +156,8 @@ struct TSystemFont::TImpl {
         if (!Fallback && Library) {
             std::string path;
             int index = 0;
-            if (MatchInstalledFace("IPAPGothic", Bold ? 700 : 400, false, "ja", path, index)) Fallback = Open(path, index);
+            if (MatchInstalledFace("IPAPGothic", Bold ? 700 : 400, false, "ja", path, index))
+                Fallback = Open(path, index);
         }
         if (Fallback && FT_Get_Char_Index(Fallback, code)) return Fallback;
         return Face;

@@ -24,8 +24,7 @@ struct TFontDescription {
     int FaceIndex = 0;
 };
 
-TFontDescription MakeFontDescription(const std::string& name, bool bold, bool italic, bool smallText,
-                                     uint8_t charSet);
+TFontDescription MakeFontDescription(const std::string& name, bool bold, bool italic, bool smallText, uint8_t charSet);
 
 struct TFontMetrics {
     int Ascent = 0, Descent = 0, Leading = 0;

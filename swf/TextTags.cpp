@@ -11,10 +11,8 @@ void TSWFTextRecord::WriteToStream(TBitsEngine& BE, uint32_t glyphBits, uint32_t
     BE.WriteBit(StyleFlagsHasXOffset);
     if (StyleFlagsHasFont) BE.WriteWord(FFontId);
     if (StyleFlagsHasColor) {
-        if (HasAlpha)
-            BE.WriteRGBA(FColor.RGBA());
-        else
-            BE.WriteRGB(FColor.RGB());
+        if (HasAlpha) BE.WriteRGBA(FColor.RGBA());
+        else BE.WriteRGB(FColor.RGB());
     }
     if (StyleFlagsHasXOffset) BE.WriteWord(uint16_t(FX));
     if (StyleFlagsHasYOffset) BE.WriteWord(uint16_t(FY));
@@ -36,10 +34,8 @@ bool TSWFTextRecord::ReadFromStream(TBitsEngine& BE, uint32_t glyphBits, uint32_
     StyleFlagsHasXOffset = f & 0x01;
     if (StyleFlagsHasFont) FFontId = BE.ReadWord();
     if (StyleFlagsHasColor) {
-        if (HasAlpha)
-            FColor.SetRGBA(BE.ReadRGBA());
-        else
-            FColor.SetRGB(BE.ReadRGB());
+        if (HasAlpha) FColor.SetRGBA(BE.ReadRGBA());
+        else FColor.SetRGB(BE.ReadRGB());
     }
     if (StyleFlagsHasXOffset) FX = int16_t(BE.ReadWord());
     if (StyleFlagsHasYOffset) FY = int16_t(BE.ReadWord());

@@ -19,10 +19,8 @@ struct TClassSources {
         std::istringstream in(src);
         std::string line;
         while (std::getline(in, line)) {
-            if (line.rfind("// file: ", 0) == 0)
-                Files.emplace_back(line.substr(9), "");
-            else
-                (Files.empty() ? Frame : Files.back().second) += line + "\n";
+            if (line.rfind("// file: ", 0) == 0) Files.emplace_back(line.substr(9), "");
+            else (Files.empty() ? Frame : Files.back().second) += line + "\n";
         }
     }
 };
@@ -32,7 +30,7 @@ class TClassFolder {
 public:
     explicit TClassFolder(const std::vector<std::pair<std::string, std::string>>& files) {
         Path = std::filesystem::temp_directory_path() /
-               ("asc-classes-" + std::to_string(::getpid()) + "-" + std::to_string(Counter++));
+            ("asc-classes-" + std::to_string(::getpid()) + "-" + std::to_string(Counter++));
         std::filesystem::create_directories(Path);
         for (const auto& [name, text] : files) {
             std::filesystem::create_directories((Path / name).parent_path());
@@ -49,8 +47,7 @@ public:
 inline std::string ListMovieScripts(TFlashMovie& movie, TFlashActionScript& frame) {
     std::string out;
     for (TFlashSprite* sprite : movie.SpriteList())
-        if (sprite->HasInitActions())
-            out += "init:\n" + ListCompiled(sprite->InitActions().Actions());
+        if (sprite->HasInitActions()) out += "init:\n" + ListCompiled(sprite->InitActions().Actions());
     return out + "frame:\n" + ListCompiled(frame.Actions());
 }
 

@@ -15,8 +15,7 @@ void Compile(TCompileContext& ctx, TFlashActionScript& script, const std::string
 std::vector<std::string> SetUpOrder(TFlashMovie& movie) {
     std::vector<std::string> names;
     for (TFlashSprite* sprite : movie.SpriteList()) {
-        if (!sprite->HasInitActions())
-            continue;
+        if (!sprite->HasInitActions()) continue;
         std::string listing = ListCompiled(sprite->InitActions().Actions());
         // The constructor is stored under the class's name: "Push register 1, constant N 'Name'".
         size_t at = listing.find("Push register 1, constant ");
@@ -74,7 +73,8 @@ TEST_F(ClassMovie, ImportsMakeShortNames) {
 }
 
 TEST_F(ClassMovie, AClassFileThatFailedIsReadAgainByTheNextCompile) {
-    TClassFolder folder(std::vector<std::pair<std::string, std::string>>{{"A.as", "class A { function f() { x = ; } }"}});
+    TClassFolder folder(
+        std::vector<std::pair<std::string, std::string>>{{"A.as", "class A { function f() { x = ; } }"}});
     TCompileContext ctx(&movie);
     ctx.AddClassPath(folder.Dir());
     TFlashActionScript script(&movie);
@@ -94,7 +94,8 @@ TEST_F(ClassMovie, AClassFileThatFailedIsReadAgainByTheNextCompile) {
 }
 
 TEST_F(ClassMovie, ClipHandlersCompileTheClassesTheyUse) {
-    TClassFolder folder(std::vector<std::pair<std::string, std::string>>{{"Ball.as", "class Ball { function roll() { return 1; } }"}});
+    TClassFolder folder(
+        std::vector<std::pair<std::string, std::string>>{{"Ball.as", "class Ball { function roll() { return 1; } }"}});
     TCompileContext ctx(&movie);
     ctx.AddClassPath(folder.Dir());
     TFlashPlaceObject* placed = movie.PlaceObject(movie.AddSprite(), 1);

@@ -49,7 +49,8 @@ TEST(CompileDriver, FailedCompileLeavesTheListUnchanged) {
     EXPECT_EQ(script.Actions().Count(), 1u);
     // A good compile appends its own pool and code behind what was there.
     Compile(ctx, script, "x = 1;");
-    EXPECT_EQ(ListCompiled(script.Actions()), "Push 'before' (string)\nConstantPool 'x'\nPush constant 0 'x', 1 (integer)\nSetVariable\n");
+    EXPECT_EQ(ListCompiled(script.Actions()),
+              "Push 'before' (string)\nConstantPool 'x'\nPush constant 0 'x', 1 (integer)\nSetVariable\n");
 }
 
 TEST(CompileDriver, ErrorTexts) {
@@ -79,17 +80,20 @@ TEST(CompileDriver, SourcesThatAreNoScripts) {
         {"#include \"nul.as\"\n", "The source holds a NUL byte in file: \"" + dir.Dir() + "/nul.as\" line: 2 pos: 7."},
         {"#include \"" + dir.Dir() + "/folder.as\"\n", "\"" + dir.Dir() + "/folder.as\" is a folder, not a file"},
         {"#include \"/dev/null\"\n", "\"/dev/null\" is not a regular file"},
-        {std::string(kMaxSourceSize + 1, ' '), "The script has 8388609 bytes, more than the 8388608 a script may have."},
+        {std::string(kMaxSourceSize + 1, ' '),
+         "The script has 8388609 bytes, more than the 8388608 a script may have."},
     };
     for (const auto& c : cases) EXPECT_EQ(CompileListing(c.source, &ctx), "error: " + c.error) << c.error;
-    EXPECT_NE(CompileListing(std::string(kMaxSourceSize - 7, ' ') + "a = 1;\n", &ctx).find("SetVariable"), std::string::npos);
+    EXPECT_NE(CompileListing(std::string(kMaxSourceSize - 7, ' ') + "a = 1;\n", &ctx).find("SetVariable"),
+              std::string::npos);
 }
 
 TEST(CompileDriver, EndOfInputEndsTheLastStatement) {
     EXPECT_EQ(CompileListing("x = 5"), "ConstantPool 'x'\nPush constant 0 'x', 5 (integer)\nSetVariable\n");
     EXPECT_EQ(CompileListing("x = 010"), "ConstantPool 'x'\nPush constant 0 'x', 10 (integer)\nSetVariable\n");
     EXPECT_EQ(CompileListing("x = 1;\n// c"), "ConstantPool 'x'\nPush constant 0 'x', 1 (integer)\nSetVariable\n");
-    EXPECT_EQ(CompileListing("x = {}"), "ConstantPool 'x'\nPush constant 0 'x', 0 (integer)\nInitObject\nSetVariable\n");
+    EXPECT_EQ(CompileListing("x = {}"),
+              "ConstantPool 'x'\nPush constant 0 'x', 0 (integer)\nInitObject\nSetVariable\n");
     EXPECT_EQ(CompileListing("if (a) {}"), CompileListing("if (a) {}\n"));
 }
 
@@ -101,9 +105,11 @@ TEST(CompileDriver, IncludesFromIncludePaths) {
     ctx.AddIncludePath(dir.Dir() + "/sub");
     ctx.AddIncludePath(dir.Dir());
     EXPECT_EQ(CompileListing("x = 1;\n#include \"b.as\"\ny = 3;\n", &ctx),
-              "ConstantPool 'x', 'z', 'y'\nPush constant 0 'x', 1 (integer)\nSetVariable\nPush constant 1 'z', 2 (integer)\nSetVariable\n"
+              "ConstantPool 'x', 'z', 'y'\nPush constant 0 'x', 1 (integer)\nSetVariable\nPush constant 1 'z', 2 "
+              "(integer)\nSetVariable\n"
               "Push constant 2 'y', 3 (integer)\nSetVariable\n");
-    EXPECT_EQ(CompileListing("x = 1;\n#include 'bad.as'\n", &ctx), "error: Parse Error in file: \"bad.as\" line: 2 pos: 6");
+    EXPECT_EQ(CompileListing("x = 1;\n#include 'bad.as'\n", &ctx),
+              "error: Parse Error in file: \"bad.as\" line: 2 pos: 6");
     EXPECT_EQ(CompileListing("x = 1;\n#include \"b.as\"\ny = ;\n", &ctx), "error: Parse Error in line: 3 pos: 6");
     // Nothing of a failed compile is read by the next one.
     EXPECT_EQ(CompileListing("k = 1;", &ctx), "ConstantPool 'k'\nPush constant 0 'k', 1 (integer)\nSetVariable\n");
@@ -131,19 +137,23 @@ TEST(CompileDriver, ClassNamesMatchPlainCallsOnlyByExactCase) {
     ctx.AddClassPath(dir.Dir());
     // error() and color() are the script's own functions, not casts to Error and Color.
     EXPECT_EQ(CompileListing("error(\"x\"); v = color(1);", &ctx),
-              "ConstantPool 'x', 'error', 'v', 'color'\nPush constant 0 'x', 1 (integer), constant 1 'error'\nCallFunction\nPop\n"
+              "ConstantPool 'x', 'error', 'v', 'color'\nPush constant 0 'x', 1 (integer), constant 1 "
+              "'error'\nCallFunction\nPop\n"
               "Push constant 2 'v', 1 (integer), 1 (integer), constant 3 'color'\nCallFunction\nSetVariable\n");
     // Conversion functions stay calls; other classes are casts.
     EXPECT_EQ(CompileListing("b = Boolean(0); e = Error(\"m\", 2);", &ctx),
-              "ConstantPool 'b', 'Boolean', 'e', 'm', 'Error'\nPush constant 0 'b', 0 (integer), 1 (integer), constant 1 'Boolean'\nCallFunction\n"
-              "SetVariable\nPush constant 2 'e', 2 (integer), constant 3 'm', 2 (integer), constant 4 'Error'\nCallFunction\nSetVariable\n");
+              "ConstantPool 'b', 'Boolean', 'e', 'm', 'Error'\nPush constant 0 'b', 0 (integer), 1 (integer), constant "
+              "1 'Boolean'\nCallFunction\n"
+              "SetVariable\nPush constant 2 'e', 2 (integer), constant 3 'm', 2 (integer), constant 4 "
+              "'Error'\nCallFunction\nSetVariable\n");
     EXPECT_EQ(CompileListing("m = MovieClip(x);", &ctx),
               "ConstantPool 'm', '_global', 'MovieClip', 'x'\nPush constant 0 'm', constant 1 '_global'\nGetVariable\n"
               "Push constant 2 'MovieClip'\nGetMember\nPush constant 3 'x'\nGetVariable\nCastOp\nSetVariable\n");
     EXPECT_EQ(CompileListing("p = flash.geom.Point(a, b);", &ctx),
               "error: Invalid cast operation in line 1\nRequires 1 parameter.");
     EXPECT_EQ(CompileListing("p = new flash.geom.Point(1, 2);", &ctx),
-              "ConstantPool 'p', 'flash', 'geom', 'Point'\nPush constant 0 'p', 2 (integer), 1 (integer), 2 (integer), constant 1 'flash'\nGetVariable\n"
+              "ConstantPool 'p', 'flash', 'geom', 'Point'\nPush constant 0 'p', 2 (integer), 1 (integer), 2 (integer), "
+              "constant 1 'flash'\nGetVariable\n"
               "Push constant 2 'geom'\nGetMember\nPush constant 3 'Point'\nNewMethod\nSetVariable\n");
 }
 

@@ -25,15 +25,13 @@ inline std::string ListCompiled(TSWFActionList& compiled) {
     std::string out;
     std::vector<std::string> lines = ListActions(list);
     for (size_t i = 0; i < list.Count(); ++i) {
-        if (auto* cp = dynamic_cast<TSWFActionConstantPool*>(list[i]))
-            pool = cp->ConstantPool;
+        if (auto* cp = dynamic_cast<TSWFActionConstantPool*>(list[i])) pool = cp->ConstantPool;
         std::string line = lines.at(i);
         for (size_t p = line.find("constant "); p != std::string::npos; p = line.find("constant ", p + 1)) {
             size_t end = line.find_first_not_of("0123456789", p + 9);
             if (end == std::string::npos) end = line.size();
             size_t index = std::stoul(line.substr(p + 9, end - p - 9));
-            if (index < pool.size())
-                line.insert(end, " '" + pool[index] + "'");
+            if (index < pool.size()) line.insert(end, " '" + pool[index] + "'");
         }
         out += line + "\n";
     }

@@ -10,8 +10,7 @@
 namespace {
 
 std::string Trimmed(std::string s) {
-    while (!s.empty() && s.back() == '\n')
-        s.pop_back();
+    while (!s.empty() && s.back() == '\n') s.pop_back();
     return s;
 }
 
@@ -37,15 +36,15 @@ std::vector<TGoldenCase> ReadTable(const std::string& path) {
             cases.back().Listing += line + "\n";
         }
     }
-    for (auto& c : cases)
-        c.Listing = Trimmed(c.Listing);
+    for (auto& c : cases) c.Listing = Trimmed(c.Listing);
     return cases;
 }
 
 void WriteTable(const std::string& path, const std::vector<TGoldenCase>& cases) {
     std::ofstream out(path);
     for (size_t i = 0; i < cases.size(); ++i)
-        out << (i ? "\n" : "") << "== " << cases[i].Name << "\n" << cases[i].Source << "--\n"
+        out << (i ? "\n" : "") << "== " << cases[i].Name << "\n"
+            << cases[i].Source << "--\n"
             << cases[i].Listing << (cases[i].Listing.empty() ? "" : "\n");
 }
 
@@ -60,18 +59,15 @@ TEST_P(GoldenTable, MatchesListings) {
         // The buttons table compiles on() handlers into a button, the others frame scripts.
         const bool button = std::string(GetParam()) == "buttons";
         std::string got = Trimmed(button ? CompileButtonListing(c.Source) : CompileGolden(c.Source));
-        if (update)
-            c.Listing = got;
-        else
-            EXPECT_EQ(got, c.Listing) << GetParam() << ": " << c.Name << "\n" << c.Source;
+        if (update) c.Listing = got;
+        else EXPECT_EQ(got, c.Listing) << GetParam() << ": " << c.Name << "\n" << c.Source;
     }
-    if (update)
-        WriteTable(path, cases);
+    if (update) WriteTable(path, cases);
 }
 
 INSTANTIATE_TEST_SUITE_P(Compiler, GoldenTable,
                          ::testing::Values("expressions", "properties", "paths", "operators", "calls", "builtins",
-                                           "pool", "statements", "functions", "assignments", "declarations",
-                                           "handlers", "buttons", "classes", "interfaces"));
+                                           "pool", "statements", "functions", "assignments", "declarations", "handlers",
+                                           "buttons", "classes", "interfaces"));
 
 }  // namespace

@@ -33,7 +33,9 @@ protected:
         }
         return "";
     }
-    std::vector<std::unique_ptr<TSWFClipActionRecord>>& Records() { return Placed->PlaceObjectTag().ClipActions().Records; }
+    std::vector<std::unique_ptr<TSWFClipActionRecord>>& Records() {
+        return Placed->PlaceObjectTag().ClipActions().Records;
+    }
     TFlashMovie Movie{0, 0, 550, 400, 12, true};
     TFlashPlaceObject* Placed = nullptr;
 };
@@ -43,8 +45,7 @@ TEST_F(ClipScript, EachHandlerGetsARecordWithThePoolSoFar) {
     ASSERT_EQ(Records().size(), 2u);
     EXPECT_EQ(Records()[0]->EventFlags, ClipEventBit(ceLoad));
     EXPECT_EQ(Records()[1]->EventFlags, ClipEventBit(ceEnterFrame) | ClipEventBit(ceMouseDown));
-    EXPECT_EQ(ListCompiled(*Records()[0]),
-              "ConstantPool 'a'\nPush constant 0 'a', 1 (integer)\nSetVariable\n");
+    EXPECT_EQ(ListCompiled(*Records()[0]), "ConstantPool 'a'\nPush constant 0 'a', 1 (integer)\nSetVariable\n");
     std::string second = ListCompiled(*Records()[1]);
     EXPECT_EQ(second.rfind("ConstantPool 'a', '_x'\n", 0), 0u) << second;
 }
@@ -68,7 +69,8 @@ protected:
         UseActionCompiler();
         Movie.SetVersion(8);
         Button = Movie.AddButton();
-        Button->AddRecord(Movie.AddRectangle(0, 0, 10, 10), TSWFButtonRecord::StateUp | TSWFButtonRecord::StateHitTest, 1);
+        Button->AddRecord(Movie.AddRectangle(0, 0, 10, 10), TSWFButtonRecord::StateUp | TSWFButtonRecord::StateHitTest,
+                          1);
     }
     std::string Compile(const std::string& src) {
         TMemoryStream source(std::vector<uint8_t>(src.begin(), src.end()));
@@ -88,7 +90,9 @@ protected:
 
 // The handlers survive the trip through a written movie: conditions, key and actions as compiled.
 TEST_F(ButtonScript, HandlersReadBackFromTheWrittenMovie) {
-    ASSERT_EQ(Compile("on (release, rollOver) { getURL(\"a.html\", \"_blank\"); }\non (keyPress \"<Enter>\") { stop(); }"), "");
+    ASSERT_EQ(
+        Compile("on (release, rollOver) { getURL(\"a.html\", \"_blank\"); }\non (keyPress \"<Enter>\") { stop(); }"),
+        "");
     Movie.PlaceObject(Button, 1);
     Movie.ShowFrame();
     Movie.MakeStream();
@@ -99,8 +103,7 @@ TEST_F(ButtonScript, HandlersReadBackFromTheWrittenMovie) {
     std::remove(path.c_str());
     TSWFDefineButton2* read = nullptr;
     for (auto& tag : reader.Tags)
-        if (auto* b = dynamic_cast<TSWFDefineButton2*>(tag.get()))
-            read = b;
+        if (auto* b = dynamic_cast<TSWFDefineButton2*>(tag.get())) read = b;
     ASSERT_NE(read, nullptr);
     ASSERT_EQ(read->CondActions.size(), 2u);
     EXPECT_EQ(read->CondActions[0]->Conditions, (1u << 3) | 1u);
@@ -146,11 +149,11 @@ TEST_F(ButtonScript, APlainButtonHasNoConditionLists) {
 }
 
 TEST(KeyCodes, BothCodeSetsAsGiven) {
-    const std::pair<const char*, int> cases[] = {{"<Left>", 1},   {"Key.LEFT", 37}, {"<Enter>", 13}, {"Key.ENTER", 13},
-                                                 {"a", 97},       {"A", 65},        {"Key.left", 0}, {"<PageDown>", 17},
-                                                 {"Key.TAB", 9},  {"", 0},          {"Key.DELETEKEY", 46}};
-    for (const auto& [name, code] : cases)
-        EXPECT_EQ(KeyCode(name), code) << name;
+    const std::pair<const char*, int> cases[] = {
+        {"<Left>", 1},  {"Key.LEFT", 37}, {"<Enter>", 13},      {"Key.ENTER", 13},
+        {"a", 97},      {"A", 65},        {"Key.left", 0},      {"<PageDown>", 17},
+        {"Key.TAB", 9}, {"", 0},          {"Key.DELETEKEY", 46}};
+    for (const auto& [name, code] : cases) EXPECT_EQ(KeyCode(name), code) << name;
 }
 
 }  // namespace

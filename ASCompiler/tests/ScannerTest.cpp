@@ -13,8 +13,7 @@ std::string Dump(const std::string& src, const std::map<std::string, std::string
     TStringTable strings;
     TScanner scanner(strings, [&](const std::string& name, std::string& full) {
         auto it = files.find(name);
-        if (it == files.end())
-            throw EActionCompileError("Include file \"" + name + "\" not found.");
+        if (it == files.end()) throw EActionCompileError("Include file \"" + name + "\" not found.");
         full = "/inc/" + name;
         return it->second;
     });
@@ -52,7 +51,8 @@ const TScanCase ScanCases[] = {
     {"x<>y; x!=y;", "303(x) 316 303(y) ; 303(x) 316 303(y) ;"},
     {"x and y or not z", "303(x) 309 303(y) 308 307 303(z) ;"},
     {"a===b!==c", "303(a) 317 303(b) 318 303(c) ;"},
-    {"a add b eq c ne d gt e ge f lt g le h", "303(a) 325 303(b) 326 303(c) 329 303(d) 330 303(e) 331 303(f) 332 303(g) 333 303(h) ;"},
+    {"a add b eq c ne d gt e ge f lt g le h",
+     "303(a) 325 303(b) 326 303(c) 329 303(d) 330 303(e) 331 303(f) 332 303(g) 333 303(h) ;"},
     {"eval (x)", "267 ( 303(x) ) ;"},
     {"eval\n(x)", "267 ( 303(x) ) ;"},
     {"eval.x", "303(eval) . 303(x) ;"},
@@ -101,9 +101,7 @@ const TScanCase ScanCases[] = {
 
 class ScanTable : public ::testing::TestWithParam<TScanCase> {};
 
-TEST_P(ScanTable, GivesTokens) {
-    EXPECT_EQ(Dump(GetParam().Source), GetParam().Tokens) << GetParam().Source;
-}
+TEST_P(ScanTable, GivesTokens) { EXPECT_EQ(Dump(GetParam().Source), GetParam().Tokens) << GetParam().Source; }
 
 INSTANTIATE_TEST_SUITE_P(Scanner, ScanTable, ::testing::ValuesIn(ScanCases));
 
@@ -128,13 +126,15 @@ TEST(Scanner, IncludeContinuesWithTheNextLine) {
 TEST(Scanner, IncludeLineNumbersResume) {
     TStringTable strings;
     std::map<std::string, std::string> files = {{"b.as", "z=2;\nw"}};
-    TScanner s(strings, [&](const std::string& name, std::string& full) { full = name; return files.at(name); });
+    TScanner s(strings, [&](const std::string& name, std::string& full) {
+        full = name;
+        return files.at(name);
+    });
     s.SetInput("x=1;\n#include \"b.as\"\ny;\n");
     TTokenValue v{};
     std::vector<std::pair<std::string, int>> where;
     for (int t; (t = s.Lex(v)) != 0;)
-        if (t == tkIdentifier)
-            where.emplace_back(s.FileName() + ":" + strings.GetString(v.Id), s.Line());
+        if (t == tkIdentifier) where.emplace_back(s.FileName() + ":" + strings.GetString(v.Id), s.Line());
     std::vector<std::pair<std::string, int>> expected = {{":x", 1}, {"b.as:z", 1}, {"b.as:w", 2}, {":y", 3}};
     EXPECT_EQ(where, expected);
 }

@@ -23,30 +23,41 @@ public:
         }
         if (auto* s = dynamic_cast<TStrNode*>(n)) {
             switch (s->Id) {
-                case TStrNode::True: return "true";
-                case TStrNode::False: return "false";
-                case TStrNode::Null: return "null";
-                case TStrNode::Undefined: return "undefined";
-                default: return "'" + Str(s->Id) + "'";
+            case TStrNode::True:
+                return "true";
+            case TStrNode::False:
+                return "false";
+            case TStrNode::Null:
+                return "null";
+            case TStrNode::Undefined:
+                return "undefined";
+            default:
+                return "'" + Str(s->Id) + "'";
             }
         }
         if (auto* lv = dynamic_cast<TLvalueNode*>(n)) {
             switch (lv->Form) {
-                case TLvalueNode::lvName: return Str(lv->WrittenName());
-                case TLvalueNode::lvMember: return (*this)(lv->Object) + "." + Str(lv->WrittenName());
-                case TLvalueNode::lvIndex: return (*this)(lv->Object) + "[" + (*this)(lv->Member) + "]";
-                case TLvalueNode::lvEval: return "eval(" + (*this)(lv->Member) + ")";
+            case TLvalueNode::lvName:
+                return Str(lv->WrittenName());
+            case TLvalueNode::lvMember:
+                return (*this)(lv->Object) + "." + Str(lv->WrittenName());
+            case TLvalueNode::lvIndex:
+                return (*this)(lv->Object) + "[" + (*this)(lv->Member) + "]";
+            case TLvalueNode::lvEval:
+                return "eval(" + (*this)(lv->Member) + ")";
             }
         }
         if (auto* a = dynamic_cast<TAssignNode*>(n)) {
             static const char* ops[] = {"", "=", "+=", "-=", "*=", "/=", "%=", "&=", "^=", "|=", "<<=", ">>=", ">>>="};
             if (a->Op == tkInc || a->Op == tkDec)
                 return std::string("(") + (a->HasFlag(nfPostfix) ? "post" : "") + (a->Op == tkInc ? "++ " : "-- ") +
-                       (*this)(a->Target) + ")";
+                    (*this)(a->Target) + ")";
             return std::string("(") + ops[a->Op] + " " + (*this)(a->Target) + " " + (*this)(a->Value) + ")";
         }
-        if (auto* b = dynamic_cast<TBinOpNode*>(n)) return "(" + Op(b->Op) + " " + (*this)(b->Left) + " " + (*this)(b->Right) + ")";
-        if (auto* u = dynamic_cast<TUnOpNode*>(n)) return "(" + (u->Op == '-' ? std::string("neg") : Op(u->Op)) + " " + (*this)(u->Operand) + ")";
+        if (auto* b = dynamic_cast<TBinOpNode*>(n))
+            return "(" + Op(b->Op) + " " + (*this)(b->Left) + " " + (*this)(b->Right) + ")";
+        if (auto* u = dynamic_cast<TUnOpNode*>(n))
+            return "(" + (u->Op == '-' ? std::string("neg") : Op(u->Op)) + " " + (*this)(u->Operand) + ")";
         if (auto* e = dynamic_cast<TExprListNode*>(n)) {
             if (e->HasFlag(nfSequence))
                 return e->Items.size() == 1 ? (*this)(e->Items[0]) : "(," + Items(e->Items) + ")";
@@ -68,15 +79,18 @@ public:
         }
         if (auto* f = dynamic_cast<TFuncDefNode*>(n)) {
             std::string s = "(function " + Str(f->Name) + " (";
-            for (size_t k = 0; k < f->Params->Items.size(); ++k) s += (k ? " " : "") + Str(f->Params->Items[k]->Entry->Name);
+            for (size_t k = 0; k < f->Params->Items.size(); ++k)
+                s += (k ? " " : "") + Str(f->Params->Items[k]->Entry->Name);
             return s + ") " + (*this)(f->Body) + ")";
         }
         if (auto* fi = dynamic_cast<TForInStmtNode*>(n))
             return "(forin " + Str(fi->Var->Name) + " " + (*this)(fi->Object) + " " + (*this)(fi->Body) + ")";
         if (auto* fo = dynamic_cast<TForStmtNode*>(n))
-            return "(for " + (*this)(fo->Init) + " " + (*this)(fo->Cond) + " " + (*this)(fo->Step) + " " + (*this)(fo->Body) + ")";
+            return "(for " + (*this)(fo->Init) + " " + (*this)(fo->Cond) + " " + (*this)(fo->Step) + " " +
+                (*this)(fo->Body) + ")";
         if (auto* lo = dynamic_cast<TLoopStmtNode*>(n))
-            return std::string(lo->HasFlag(nfBodyFirst) ? "(do " : "(while ") + (*this)(lo->Cond) + " " + (*this)(lo->Body) + ")";
+            return std::string(lo->HasFlag(nfBodyFirst) ? "(do " : "(while ") + (*this)(lo->Cond) + " " +
+                (*this)(lo->Body) + ")";
         if (auto* r = dynamic_cast<TReturnStmtNode*>(n)) return "(return " + (*this)(r->Value) + ")";
         return std::string("<") + typeid(*n).name() + ">";
     }
@@ -90,33 +104,60 @@ private:
     }
     static std::string Op(int op) {
         switch (op) {
-            case tkNot: return "!";
-            case tkOrOr: return "||";
-            case tkAndAnd: return "&&";
-            case tkBitOr: return "|";
-            case tkBitAnd: return "&";
-            case tkBitXor: return "^";
-            case tkEq: return "==";
-            case tkLessEq: return "<=";
-            case tkGreaterEq: return ">=";
-            case tkNotEq: return "!=";
-            case tkStrictEq: return "===";
-            case tkStrictNotEq: return "!==";
-            case tkInstanceOf: return "instanceof";
-            case tkShl: return "<<";
-            case tkShr: return ">>";
-            case tkUShr: return ">>>";
-            case tkWordAdd: return "add";
-            case tkWordEq: return "eq";
-            case tkWordNe: return "ne";
-            case tkWordGt: return "gt";
-            case tkWordGe: return "ge";
-            case tkWordLt: return "lt";
-            case tkWordLe: return "le";
-            case kwDelete: return "delete";
-            case kwTypeof: return "typeof";
-            case kwVoid: return "void";
-            default: return std::string(1, static_cast<char>(op));
+        case tkNot:
+            return "!";
+        case tkOrOr:
+            return "||";
+        case tkAndAnd:
+            return "&&";
+        case tkBitOr:
+            return "|";
+        case tkBitAnd:
+            return "&";
+        case tkBitXor:
+            return "^";
+        case tkEq:
+            return "==";
+        case tkLessEq:
+            return "<=";
+        case tkGreaterEq:
+            return ">=";
+        case tkNotEq:
+            return "!=";
+        case tkStrictEq:
+            return "===";
+        case tkStrictNotEq:
+            return "!==";
+        case tkInstanceOf:
+            return "instanceof";
+        case tkShl:
+            return "<<";
+        case tkShr:
+            return ">>";
+        case tkUShr:
+            return ">>>";
+        case tkWordAdd:
+            return "add";
+        case tkWordEq:
+            return "eq";
+        case tkWordNe:
+            return "ne";
+        case tkWordGt:
+            return "gt";
+        case tkWordGe:
+            return "ge";
+        case tkWordLt:
+            return "lt";
+        case tkWordLe:
+            return "le";
+        case kwDelete:
+            return "delete";
+        case kwTypeof:
+            return "typeof";
+        case kwVoid:
+            return "void";
+        default:
+            return std::string(1, static_cast<char>(op));
         }
     }
     TParseContext& FCtx;

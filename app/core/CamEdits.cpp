@@ -61,16 +61,16 @@ bool ParseCropRatio(const std::string& text, const std::string& freeText, TCropR
 
 int OrientCodeForTag(int tag) {
     switch (tag) {
-        case 0:
-            return 8;
-        case 1:
-            return 6;
-        case 2:
-            return 2;
-        case 3:
-            return 4;
-        case kNoTurnTag:
-            return 1;
+    case 0:
+        return 8;
+    case 1:
+        return 6;
+    case 2:
+        return 2;
+    case 3:
+        return 4;
+    case kNoTurnTag:
+        return 1;
     }
     return 0;
 }

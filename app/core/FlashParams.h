@@ -11,14 +11,14 @@ class TFlashFrame;
 
 // What the copy reads off the main window's controls.
 struct TMovieFormValues {
-    bool Japanese = false;     // the program's language
-    int FadePosition = 30;     // the fade slider, 0..30
-    std::string Title;         // the title edit
-    TFontSpec TitleFont;       // the title edit's font
-    bool TitleOn = true;       // "タイトルを表示"
-    bool MaskArea = false;     // the mask check box of the theme page
-    std::string CacheFolder;   // the project list's cache folder
-    int ImgNum = 0;            // pictures of the project list
+    bool Japanese = false;    // the program's language
+    int FadePosition = 30;    // the fade slider, 0..30
+    std::string Title;        // the title edit
+    TFontSpec TitleFont;      // the title edit's font
+    bool TitleOn = true;      // "タイトルを表示"
+    bool MaskArea = false;    // the mask check box of the theme page
+    std::string CacheFolder;  // the project list's cache folder
+    int ImgNum = 0;           // pictures of the project list
 };
 
 // The values the controls show for the records: the fade slider, the title edit with its font and

@@ -13,7 +13,6 @@ const char* const kFlash = "Flash";
 const char* const kComPref = "ComPref";
 const char* const kTheme = "Theme";
 
-
 using K = TKeyText;
 using R = TKeyRead;
 using W = TKeyWrite;

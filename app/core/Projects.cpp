@@ -38,14 +38,15 @@ TTovProjects::TTovProjects(TTovSettings& settings, std::string albumFolder)
       FAlbumFolder(IncludeTrailingPathDelimiter(std::move(albumFolder))) {}
 
 TTovProjects::TTovProjects(TTovSettings& settings, TMyPictList& list)
-    : Doc(list.Doc), FSettings(settings), FList(&list), FAlbumFolder(IncludeTrailingPathDelimiter(list.GetAlbumFolder())) {
+    : Doc(list.Doc),
+      FSettings(settings),
+      FList(&list),
+      FAlbumFolder(IncludeTrailingPathDelimiter(list.GetAlbumFolder())) {
     // The handler the list had (the project list form's) still updates the master list first.
     FListHandlerBefore = list.OnMasterUpdated;
     list.OnMasterUpdated = [this](TMyPictList& l, int code, const std::string& path, TPickedKeyData& key) {
-        if (FListHandlerBefore)
-            FListHandlerBefore(l, code, path, key);
-        else if (l.MasterList)
-            l.MasterList->UpdateMasterEntry(code, path, key);
+        if (FListHandlerBefore) FListHandlerBefore(l, code, path, key);
+        else if (l.MasterList) l.MasterList->UpdateMasterEntry(code, path, key);
         MasterUpdated(static_cast<TAlbumEvent>(code), path);
     };
 }

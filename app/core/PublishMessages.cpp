@@ -6,20 +6,21 @@
 
 std::string PublishErrorMessage(int code, const std::string& text) {
     switch (code) {
-        case feNone:
-        case feStopped:
-            return "";
-        case feFileMissing:
-            return MessageTextWith(85, text);
-        case fePictureUnreadable:
-            return MessageTextWith(86, text);
+    case feNone:
+    case feStopped:
+        return "";
+    case feFileMissing:
+        return MessageTextWith(85, text);
+    case fePictureUnreadable:
+        return MessageTextWith(86, text);
     }
     return DFormat(GetMessageText(87), code, text);
 }
 
 std::string PublishNotesMessage(const std::vector<std::string>& notes) {
     if (notes.empty()) return "";
-    std::string text = UILanguage() == 0 ? "次の曲はムービーに入れられませんでした。" : "The movie was made without this music:";
+    std::string text =
+        UILanguage() == 0 ? "次の曲はムービーに入れられませんでした。" : "The movie was made without this music:";
     for (const std::string& n : notes) text += "\r" + n;
     return text;
 }

@@ -85,7 +85,7 @@ uint8_t ByteOf(int32_t v) { return static_cast<uint8_t>(v); }
 std::string SettingsReadMessage(const std::string& file, const std::string& reason, bool japanese) {
     if (japanese) return "設定ファイル " + file + " を読み込めません (" + reason + ")。\r標準の設定で始めます。";
     return "The settings file " + file + " cannot be read (" + reason +
-           ").\rThe program starts with the default settings.";
+        ").\rThe program starts with the default settings.";
 }
 
 // The three records a field may live in.
@@ -100,14 +100,33 @@ struct TConstRecords {
     const TIniProject& Project;
 };
 
-template <class T> T& FieldOf(TRecords r, T TIniTov::*m) { return r.Tov.*m; }
-template <class T> T& FieldOf(TRecords r, T TTovFormSettings::*m) { return r.Form.*m; }
-template <class T> T& FieldOf(TRecords r, T TIniProject::*m) { return r.Project.*m; }
-template <class T> const T& FieldOf(TConstRecords r, T TIniTov::*m) { return r.Tov.*m; }
-template <class T> const T& FieldOf(TConstRecords r, T TTovFormSettings::*m) { return r.Form.*m; }
-template <class T> const T& FieldOf(TConstRecords r, T TIniProject::*m) { return r.Project.*m; }
+template <class T>
+T& FieldOf(TRecords r, T TIniTov::*m) {
+    return r.Tov.*m;
+}
+template <class T>
+T& FieldOf(TRecords r, T TTovFormSettings::*m) {
+    return r.Form.*m;
+}
+template <class T>
+T& FieldOf(TRecords r, T TIniProject::*m) {
+    return r.Project.*m;
+}
+template <class T>
+const T& FieldOf(TConstRecords r, T TIniTov::*m) {
+    return r.Tov.*m;
+}
+template <class T>
+const T& FieldOf(TConstRecords r, T TTovFormSettings::*m) {
+    return r.Form.*m;
+}
+template <class T>
+const T& FieldOf(TConstRecords r, T TIniProject::*m) {
+    return r.Project.*m;
+}
 
-template <class T> int32_t RangedNumber(int32_t v, const TKeyRange& range, T def) {
+template <class T>
+int32_t RangedNumber(int32_t v, const TKeyRange& range, T def) {
     if (v < range.Min || v > range.Max) v = range.OrDefault ? int32_t(def) : std::clamp(v, range.Min, range.Max);
     using L = std::numeric_limits<T>;
     return static_cast<int32_t>(std::clamp<int64_t>(v, L::min(), L::max()));
@@ -119,16 +138,21 @@ void ReadValue(const TMacIni& ini, const TSettingKey& k, bool& field, bool def) 
 
 void ReadValue(const TMacIni& ini, const TSettingKey& k, std::string& field, const std::string& def) {
     switch (k.Text) {
-        case TKeyText::Title: field = ClampTitle(ini.ReadString(k.Section, k.Key, def)); break;
-        case TKeyText::NonEmpty:
-            field = ini.ReadString(k.Section, k.Key, "");
-            if (field.empty()) field = def;
-            break;
-        default: field = ini.ReadString(k.Section, k.Key, def); break;
+    case TKeyText::Title:
+        field = ClampTitle(ini.ReadString(k.Section, k.Key, def));
+        break;
+    case TKeyText::NonEmpty:
+        field = ini.ReadString(k.Section, k.Key, "");
+        if (field.empty()) field = def;
+        break;
+    default:
+        field = ini.ReadString(k.Section, k.Key, def);
+        break;
     }
 }
 
-template <class T> void ReadValue(const TMacIni& ini, const TSettingKey& k, T& field, T def) {
+template <class T>
+void ReadValue(const TMacIni& ini, const TSettingKey& k, T& field, T def) {
     if constexpr (std::is_same_v<T, TColor>) {
         if (k.Text == TKeyText::Colour) {
             field = HexToColor(ini.ReadString(k.Section, k.Key, ColorToHex(def)));
@@ -140,7 +164,8 @@ template <class T> void ReadValue(const TMacIni& ini, const TSettingKey& k, T& f
 
 void WriteValue(TMacIni& ini, const TSettingKey& k, bool v) { ini.WriteBool(k.Section, k.Key, v); }
 void WriteValue(TMacIni& ini, const TSettingKey& k, const std::string& v) { ini.WriteString(k.Section, k.Key, v); }
-template <class T> void WriteValue(TMacIni& ini, const TSettingKey& k, T v) {
+template <class T>
+void WriteValue(TMacIni& ini, const TSettingKey& k, T v) {
     if constexpr (std::is_same_v<T, TColor>) {
         if (k.Text == TKeyText::Colour) {
             ini.WriteString(k.Section, k.Key, ColorToHex(v));
@@ -155,11 +180,16 @@ enum class TReadAction { Read, Keep, Default };
 TReadAction ActionOf(TKeyRead read, TPrefMode mode, bool named, bool effects) {
     const bool project = mode == pmProject;
     switch (read) {
-        case TKeyRead::Always: return TReadAction::Read;
-        case TKeyRead::NamedProject: return project && named ? TReadAction::Read : TReadAction::Keep;
-        case TKeyRead::ProjectElseDefault: return project ? TReadAction::Read : TReadAction::Default;
-        case TKeyRead::ThemeElseDefault: return project ? TReadAction::Default : TReadAction::Read;
-        case TKeyRead::Effects: return effects ? TReadAction::Read : TReadAction::Keep;
+    case TKeyRead::Always:
+        return TReadAction::Read;
+    case TKeyRead::NamedProject:
+        return project && named ? TReadAction::Read : TReadAction::Keep;
+    case TKeyRead::ProjectElseDefault:
+        return project ? TReadAction::Read : TReadAction::Default;
+    case TKeyRead::ThemeElseDefault:
+        return project ? TReadAction::Default : TReadAction::Read;
+    case TKeyRead::Effects:
+        return effects ? TReadAction::Read : TReadAction::Keep;
     }
     return TReadAction::Keep;
 }
@@ -183,7 +213,8 @@ TRect WindowBoundsOnScreen(const TRect& stored, const TRect& screen) {
 }
 
 TTovSettings::TTovSettings(TTovFolders folders, TMessageTable& messages)
-    : Folders(std::move(folders)), UserLanguageJapanese(UserPrimaryLanguage() == kJapanesePrimaryLanguage),
+    : Folders(std::move(folders)),
+      UserLanguageJapanese(UserPrimaryLanguage() == kJapanesePrimaryLanguage),
       FMessages(messages) {
     Form.UserThemeDir = Folders.UserThemeFolder;
     Form.SavedUserPrefFile = Form.OpenUserPrefFile = Folders.DesktopFolder + "user.pref";
@@ -219,10 +250,8 @@ void TTovSettings::ReadKeys(const TMacIni& ini, std::span<const TSettingKey> key
                 if constexpr (!std::is_same_v<decltype(m), TSpecialKey>) {
                     auto& field = FieldOf(live, m);
                     const auto& def = FieldOf(defaults, m);
-                    if (action == TReadAction::Default)
-                        field = def;
-                    else
-                        ReadValue(ini, k, field, def);
+                    if (action == TReadAction::Default) field = def;
+                    else ReadValue(ini, k, field, def);
                 }
             },
             k.Field);
@@ -235,10 +264,8 @@ void TTovSettings::WriteKeys(TMacIni& ini, std::span<const TSettingKey> keys, co
         if (!WrittenIn(k.Write, walk.Mode)) continue;
         std::visit(
             [&](auto m) {
-                if constexpr (std::is_same_v<decltype(m), TSpecialKey>)
-                    WriteSpecial(ini, k, m, walk);
-                else
-                    WriteValue(ini, k, FieldOf(live, m));
+                if constexpr (std::is_same_v<decltype(m), TSpecialKey>) WriteSpecial(ini, k, m, walk);
+                else WriteValue(ini, k, FieldOf(live, m));
             },
             k.Field);
     }
@@ -246,43 +273,54 @@ void TTovSettings::WriteKeys(TMacIni& ini, std::span<const TSettingKey> keys, co
 
 void TTovSettings::ReadSpecial(const TMacIni& ini, const TSettingKey& k, TSpecialKey which, const TKeyWalk& walk) {
     switch (which) {
-        case S::FlashPlugInOK:
-        case S::Language:
-        case S::FirstSession:
-        case S::Version: break;  // read first, before the ignore switch (ReadSettings)
-        case S::ThumbCaption:
-            // Three caption bits: file name, date, picture size.
-            Tov.ThumbCaption = ByteOf(ini.ReadInteger(k.Section, k.Key, TIniTov{}.ThumbCaption) & 7);
-            Form.FolderListCaption = Tov.ThumbCaption;
-            break;
-        case S::Geometry:
-            if (!walk.KeepBounds) {
-                TRect r;
-                ini.ReadRect(k.Section, k.Key, r);
-                Form.Bounds = WindowBoundsOnScreen(r, ScreenArea);
-            }
-            break;
-        case S::ProtectPasswd:
-            // Themes are shared with other people and never carry a password; the user's own stays.
-            if (walk.Mode == pmProject) Tov.ProtectPasswd = StoredProtectPassword(ini.ReadString(k.Section, k.Key, ""));
-            break;
+    case S::FlashPlugInOK:
+    case S::Language:
+    case S::FirstSession:
+    case S::Version:
+        break;  // read first, before the ignore switch (ReadSettings)
+    case S::ThumbCaption:
+        // Three caption bits: file name, date, picture size.
+        Tov.ThumbCaption = ByteOf(ini.ReadInteger(k.Section, k.Key, TIniTov{}.ThumbCaption) & 7);
+        Form.FolderListCaption = Tov.ThumbCaption;
+        break;
+    case S::Geometry:
+        if (!walk.KeepBounds) {
+            TRect r;
+            ini.ReadRect(k.Section, k.Key, r);
+            Form.Bounds = WindowBoundsOnScreen(r, ScreenArea);
+        }
+        break;
+    case S::ProtectPasswd:
+        // Themes are shared with other people and never carry a password; the user's own stays.
+        if (walk.Mode == pmProject) Tov.ProtectPasswd = StoredProtectPassword(ini.ReadString(k.Section, k.Key, ""));
+        break;
     }
 }
 
 void TTovSettings::WriteSpecial(TMacIni& ini, const TSettingKey& k, TSpecialKey which, const TKeyWalk& walk) {
     switch (which) {
-        case S::FlashPlugInOK: ini.WriteBool(k.Section, k.Key, true); break;
-        case S::Language: ini.WriteInteger(k.Section, k.Key, Tov.Language); break;
-        case S::FirstSession: ini.WriteBool(k.Section, k.Key, false); break;
-        case S::Version: ini.WriteInteger(k.Section, k.Key, 1); break;
-        // The folder list's caption type is the value that stays.
-        case S::ThumbCaption: ini.WriteInteger(k.Section, k.Key, Form.FolderListCaption); break;
-        case S::Geometry:
-            if (!Form.CoversWorkArea) ini.WriteRect(k.Section, k.Key, Form.Bounds);
-            break;
-        case S::ProtectPasswd:
-            if (walk.Mode == pmProject) ini.WriteString(k.Section, k.Key, StoredProtectPassword(Tov.ProtectPasswd));
-            break;
+    case S::FlashPlugInOK:
+        ini.WriteBool(k.Section, k.Key, true);
+        break;
+    case S::Language:
+        ini.WriteInteger(k.Section, k.Key, Tov.Language);
+        break;
+    case S::FirstSession:
+        ini.WriteBool(k.Section, k.Key, false);
+        break;
+    case S::Version:
+        ini.WriteInteger(k.Section, k.Key, 1);
+        break;
+    // The folder list's caption type is the value that stays.
+    case S::ThumbCaption:
+        ini.WriteInteger(k.Section, k.Key, Form.FolderListCaption);
+        break;
+    case S::Geometry:
+        if (!Form.CoversWorkArea) ini.WriteRect(k.Section, k.Key, Form.Bounds);
+        break;
+    case S::ProtectPasswd:
+        if (walk.Mode == pmProject) ini.WriteString(k.Section, k.Key, StoredProtectPassword(Tov.ProtectPasswd));
+        break;
     }
 }
 

@@ -7,8 +7,7 @@
 
 namespace {
 // The labels are the Japanese ones in both languages.
-bool ValidateSizeBox(ISizeBox& box, const char* label, const TOptionRange& range, uint16_t& first,
-                     uint16_t& second) {
+bool ValidateSizeBox(ISizeBox& box, const char* label, const TOptionRange& range, uint16_t& first, uint16_t& second) {
     const std::string text = box.Text();
     int32_t a, b;
     if (ParseSizeText(text, range.Min, range.Max, a, b)) {
@@ -16,8 +15,7 @@ bool ValidateSizeBox(ISizeBox& box, const char* label, const TOptionRange& range
         second = static_cast<uint16_t>(b);
         return true;
     }
-    ShowMessageText(nullptr, -1,
-                    DFormat(GetMessageText(30), label, text, range.Min, range.Min, range.Max, range.Max));
+    ShowMessageText(nullptr, -1, DFormat(GetMessageText(30), label, text, range.Min, range.Min, range.Max, range.Max));
     box.SetText(DFormat("%dx%d", first, second));
     box.SetFocus();
     return false;

@@ -8,8 +8,7 @@ const char* const kProgramName = "tovarel";
 }
 
 TTovFolders TTovFolders::Below(const std::string& programFolder, const std::string& configHome,
-                               const std::string& dataHome, const std::string& documents,
-                               const std::string& desktop) {
+                               const std::string& dataHome, const std::string& documents, const std::string& desktop) {
     TTovFolders f;
     f.ProgramFolder = IncludeTrailingPathDelimiter(programFolder);
     f.HelpFolder = f.ProgramFolder + "helpflash/";

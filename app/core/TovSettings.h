@@ -85,15 +85,18 @@ struct TKeyRange {
     bool OrDefault = false;
 };
 // The range of an option (Min and Max) as a range that read numbers are clamped into.
-template <class R> constexpr TKeyRange Clamped(const R& range) { return {range.Min, range.Max, false}; }
+template <class R>
+constexpr TKeyRange Clamped(const R& range) {
+    return {range.Min, range.Max, false};
+}
 
 // When a .pref key is read; the settings file reads every key Always.
 enum class TKeyRead : uint8_t {
     Always,
-    NamedProject,       // in project mode from a named file; otherwise the field is kept
-    ProjectElseDefault, // in project mode; theme mode gives the field its default
-    ThemeElseDefault,   // in theme mode; project mode gives the field its default
-    Effects,            // when the effects apply (project mode, or FComSetByTheme); otherwise kept
+    NamedProject,        // in project mode from a named file; otherwise the field is kept
+    ProjectElseDefault,  // in project mode; theme mode gives the field its default
+    ThemeElseDefault,    // in theme mode; project mode gives the field its default
+    Effects,             // when the effects apply (project mode, or FComSetByTheme); otherwise kept
 };
 // The modes a .pref key is written in.
 enum class TKeyWrite : uint8_t { Both, Project, Theme };

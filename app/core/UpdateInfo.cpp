@@ -87,7 +87,7 @@ bool IsBrowserAddress(const std::string& url) {
 bool IsPingAllowed(const std::string& pingUrl, const std::string& serverUrl) {
     TUrlParts ping, server;
     return IsAcceptedUpdateAddress(pingUrl) && SplitUrl(pingUrl, ping) && SplitUrl(serverUrl, server) &&
-           ping.Host == server.Host;
+        ping.Host == server.Host;
 }
 
 std::string UpdateInfoURL(const std::string& serverUrl, bool english) {

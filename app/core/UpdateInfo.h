@@ -16,11 +16,11 @@ inline constexpr int kUpdateTimeoutMs = 15000;
 inline constexpr int kUpdateIntervalDays = 7;
 
 struct TUpdateInfo {
-    TVersion Version;          // zero when the file had fewer than 7 lines
-    std::string DownloadURL;   // line 2
-    std::string PingURL;       // line 3
-    std::string Prompt;        // line 5, "|" turned into line breaks
-    std::string Line6;         // line 6, the same
+    TVersion Version;                // zero when the file had fewer than 7 lines
+    std::string DownloadURL;         // line 2
+    std::string PingURL;             // line 3
+    std::string Prompt;              // line 5, "|" turned into line breaks
+    std::string Line6;               // line 6, the same
     std::vector<std::string> Notes;  // lines 7 and on, up to a line "EOF"
 };
 

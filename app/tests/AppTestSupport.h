@@ -207,10 +207,8 @@ struct TRunning {
     void SetText(const char* name, const std::string& text) {
         auto* edit = Find<QLineEdit>(name);
         edit->selectAll();
-        if (text.empty())
-            QTest::keyClick(edit, Qt::Key_Delete);
-        else
-            QTest::keyClicks(edit, QString::fromStdString(text));
+        if (text.empty()) QTest::keyClick(edit, Qt::Key_Delete);
+        else QTest::keyClicks(edit, QString::fromStdString(text));
     }
     std::string Text(const char* name) { return Find<QLineEdit>(name)->text().toStdString(); }
     QImage Shot() {

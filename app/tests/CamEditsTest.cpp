@@ -33,7 +33,9 @@ TEST(CamEdits, SplitsTheCommentAtTheLastLinkSeparatorAndItsLines) {
 TEST(CamEdits, JoinsLinkAndLinesAndReadsThemBack) {
     EXPECT_EQ(JoinPictComment("http://a/", {"one", "two", "three"}), "http://a/\x17one\x05two\x05three");
     EXPECT_EQ(JoinPictComment("", {}), "\x17");
-    EXPECT_EQ(JoinCommentLines({"a", "", "b"}), "a\x05\x05" "b");
+    EXPECT_EQ(JoinCommentLines({"a", "", "b"}),
+              "a\x05\x05"
+              "b");
     const TLinkAndComment back = SplitPictComment(JoinPictComment("https://b/", {"x", "y"}));
     EXPECT_EQ(back.Link, "https://b/");
     EXPECT_EQ(back.Lines, (std::vector<std::string>{"x", "y"}));
@@ -45,14 +47,26 @@ TEST(CamEdits, ReplacingTheLinkOrTheCommentKeepsTheOtherPart) {
         bool isLink;
         std::string result;
     } cases[] = {
-        {"old\x17" "c1\x05" "c2", "new", true, "new\x17" "c1\x05" "c2"},
-        {"old\x17" "c1", "n1\x05n2", false, "old\x17n1\x05n2"},
+        {"old\x17"
+         "c1\x05"
+         "c2",
+         "new", true,
+         "new\x17"
+         "c1\x05"
+         "c2"},
+        {"old\x17"
+         "c1",
+         "n1\x05n2", false, "old\x17n1\x05n2"},
         {"", "http://x/", true, "http://x/\x17"},
         {"", "text", false, "\x17text"},
         // without a separator the whole text was the link
-        {"http://only/", "c", false, "http://only/\x17" "c"},
+        {"http://only/", "c", false,
+         "http://only/\x17"
+         "c"},
         {"http://only/", "http://new/", true, "http://new/\x17"},
-        {"a\x17" "b", "", false, "a\x17"},
+        {"a\x17"
+         "b",
+         "", false, "a\x17"},
     };
     for (const auto& c : cases) EXPECT_EQ(ReplaceCommentPart(c.comment, c.text, c.isLink), c.result) << c.comment;
 }
@@ -64,11 +78,11 @@ TEST(CamEdits, CropRatioTexts) {
         bool ok;
         uint16_t w, h;
     } cases[] = {
-        {"0", true, 1, 0},         {"特定しない", true, 1, 0}, {"3:2", true, 3, 2},   {"16:9", true, 16, 9},
-        {"5:4", true, 5, 4},       {"100:1", true, 100, 1},   {"1:100", true, 1, 100}, {"a:b:4:3", false, 1, 0},
-        {"3:0", false, 1, 0},      {"0:3", false, 1, 0},      {"1:101", false, 1, 0},  {"101:1", false, 1, 0},
-        {"abc", false, 1, 0},      {"", false, 1, 0},         {"3:", false, 1, 0},     {"-3:2", false, 1, 0},
-        {"3.5:2", false, 1, 0},    {"70000:700", false, 1, 0}, {"Free", false, 1, 0},
+        {"0", true, 1, 0},      {"特定しない", true, 1, 0}, {"3:2", true, 3, 2},     {"16:9", true, 16, 9},
+        {"5:4", true, 5, 4},    {"100:1", true, 100, 1},    {"1:100", true, 1, 100}, {"a:b:4:3", false, 1, 0},
+        {"3:0", false, 1, 0},   {"0:3", false, 1, 0},       {"1:101", false, 1, 0},  {"101:1", false, 1, 0},
+        {"abc", false, 1, 0},   {"", false, 1, 0},          {"3:", false, 1, 0},     {"-3:2", false, 1, 0},
+        {"3.5:2", false, 1, 0}, {"70000:700", false, 1, 0}, {"Free", false, 1, 0},
     };
     for (const auto& c : cases) {
         TCropRatio r{7, 7};

@@ -21,8 +21,9 @@ inline std::string QuarterPictures(const std::string& name, int count) {
         QImage image(800, 600, QImage::Format_RGB32);
         for (int y = 0; y < 600; ++y)
             for (int x = 0; x < 800; ++x)
-                image.setPixelColor(x, y, y < 300 ? (x < 400 ? QColor(220, 0, 0) : QColor(0, 200, 0))
-                                                  : (x < 400 ? QColor(0, 0, 220) : QColor(230, 230, 0)));
+                image.setPixelColor(x, y,
+                                    y < 300 ? (x < 400 ? QColor(220, 0, 0) : QColor(0, 200, 0))
+                                            : (x < 400 ? QColor(0, 0, 220) : QColor(230, 230, 0)));
         image.save(QString::fromStdString(file.string()), "JPG", 95);
     }
     return folder.string();

@@ -34,13 +34,13 @@ TEST_F(DataFolderGuardTest, InsideOnlyStrictlyBelowTheRealRoot) {
     const Case cases[] = {
         {"data/_@@photoLS/_cache", true},
         {"data/_@@photoLS/_cache/", true},
-        {"data/none/yet", true},       // a folder not made yet still lies below
-        {"data", false},               // the root itself
+        {"data/none/yet", true},  // a folder not made yet still lies below
+        {"data", false},          // the root itself
         {"data/", false},
         {"data/..", false},
         {"data/../user/photos", false},
-        {"data/link/photos", false},   // a link out of the data folder is judged where it leads
-        {"datafolder", false},         // a name that only starts like the root
+        {"data/link/photos", false},  // a link out of the data folder is judged where it leads
+        {"datafolder", false},        // a name that only starts like the root
         {"user/photos", false},
     };
     for (const Case& c : cases) EXPECT_EQ(LiesInsideFolder(P(c.path), P("data")), c.inside) << c.path;

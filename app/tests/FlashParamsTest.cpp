@@ -189,8 +189,17 @@ TEST(FlashParams, GiveMusicListTakesTheCheckedFilesWhenMusicIsOn) {
 
 TEST(MusicChecks, TextOfTheCheckedIndices) {
     TMusicList music(12);
-    MusicChecksFromText(music, "11\x17" "0\x17" "x\x17" "-1\x17" "12\x17" "3");
-    EXPECT_EQ(MusicChecksToText(music), "0\x17" "3\x17" "11");
+    MusicChecksFromText(music,
+                        "11\x17"
+                        "0\x17"
+                        "x\x17"
+                        "-1\x17"
+                        "12\x17"
+                        "3");
+    EXPECT_EQ(MusicChecksToText(music),
+              "0\x17"
+              "3\x17"
+              "11");
     MusicChecksFromText(music, "");
     EXPECT_EQ(MusicChecksToText(music), "");
 }

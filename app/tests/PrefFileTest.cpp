@@ -52,11 +52,11 @@ TEST_F(SettingsFixture, PrefKeysAreWrittenInTheirOrder) {
     s.ReadSettings(false);
     ASSERT_TRUE(s.WritePrefFile(Path("p.jpe"), pmProject));
     ASSERT_TRUE(s.WritePrefFile(Path("t.jpg"), pmTheme));
-    const std::vector<std::string> tail = {
-        "FlashTitleOn", "TitleFontAttr", "ColorStage", "ColorShadow", "ColorNumMenu", "SWFStyleById",
-        "ROWNUM",       "COLNUM",        "PhotoWd",    "PhotoHt",     "ThumbWd",      "ThumbHt",
-        "FadeSpeed",    "OverFitPhoto",  "ThumbStyle", "SlideEffect", "SlideIntervalTime",
-        "AutoPlay",     "MusicON",       "ShowAll"};
+    const std::vector<std::string> tail = {"FlashTitleOn",      "TitleFontAttr", "ColorStage", "ColorShadow",
+                                           "ColorNumMenu",      "SWFStyleById",  "ROWNUM",     "COLNUM",
+                                           "PhotoWd",           "PhotoHt",       "ThumbWd",    "ThumbHt",
+                                           "FadeSpeed",         "OverFitPhoto",  "ThumbStyle", "SlideEffect",
+                                           "SlideIntervalTime", "AutoPlay",      "MusicON",    "ShowAll"};
     std::vector<std::string> project = {"SWFFile", "SWFDir", "PrjThemeFile", "FlashTitle"};
     project.insert(project.end(), tail.begin(), tail.end());
     std::vector<std::string> theme = {"FlashTitle"};
@@ -72,10 +72,10 @@ TEST_F(SettingsFixture, PrefKeysAreWrittenInTheirOrder) {
     EXPECT_EQ(KeysOf(t, "theme"), std::vector<std::string>{"description"});
     EXPECT_TRUE(KeysOf(p, "theme").empty());
     const std::vector<std::string> comPref = {
-        "FrameThumb", "ThumbBrightOn", "ThumbZoomOn",   "UseNumMenu",    "ThinLine", "ThumbOnTop",
-        "LinkToOriginal", "UseVCTRLBot", "ImageSavedInSWF", "SoundSavedInSWF", "UseInfoBtn", "VInfoOn",
-        "ThumbSeqBtn", "ThumbSliderOn", "FileNameOnCmt", "ImgCtrlOn", "BigCtrlOn", "FrameRate",
-        "Music", "Credit", "CreditURL", "CreditOn", "ProtectOn", "ProtectPasswd"};
+        "FrameThumb",     "ThumbBrightOn", "ThumbZoomOn",     "UseNumMenu",      "ThinLine",   "ThumbOnTop",
+        "LinkToOriginal", "UseVCTRLBot",   "ImageSavedInSWF", "SoundSavedInSWF", "UseInfoBtn", "VInfoOn",
+        "ThumbSeqBtn",    "ThumbSliderOn", "FileNameOnCmt",   "ImgCtrlOn",       "BigCtrlOn",  "FrameRate",
+        "Music",          "Credit",        "CreditURL",       "CreditOn",        "ProtectOn",  "ProtectPasswd"};
     EXPECT_EQ(KeysOf(p, "compref"), lower(comPref));
     // Section order: Flash first.
     ASSERT_FALSE(t.Sections().empty());

@@ -44,7 +44,6 @@ TEST(ProjectNames, OutputFollowsName) {
 class ProjectsTest : public SettingsFixture {
 protected:
     std::string Album() const { return folders.DataFolder + "_@@photoLS/"; }
-
 };
 
 TEST_F(ProjectsTest, SaveAsAndReopenAfterRestart) {

@@ -31,7 +31,8 @@ TEST(PublishMessages, EachResultCodeGetsItsMessageAndAStopNone) {
 
 TEST(PublishMessages, TheJapaneseTextCarriesTheCodeToo) {
     TLanguage japanese(0);
-    EXPECT_EQ(PublishErrorMessage(feScriptFailed, "構文エラー"), "エラー発生のため処理を中断しました Code=15 構文エラー");
+    EXPECT_EQ(PublishErrorMessage(feScriptFailed, "構文エラー"),
+              "エラー発生のため処理を中断しました Code=15 構文エラー");
     EXPECT_EQ(PublishErrorMessage(feStopped, "whatever"), "");
 }
 

@@ -6,7 +6,9 @@
 
 namespace {
 
-std::string GoldenPath(const std::string& name) { return std::string(TOVAREL_SOURCE_DIR) + "/app/tests/golden/" + name; }
+std::string GoldenPath(const std::string& name) {
+    return std::string(TOVAREL_SOURCE_DIR) + "/app/tests/golden/" + name;
+}
 
 void ExpectGolden(const std::string& name, const std::string& written) {
     const std::string path = GoldenPath(name);

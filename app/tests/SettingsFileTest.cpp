@@ -73,10 +73,8 @@ public:
 
 private:
     static void Set(const char* name, const char* value) {
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
     }
     static constexpr const char* kNames[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
     std::vector<std::optional<std::string>> FSaved;
@@ -121,11 +119,9 @@ TEST_F(SettingsFixture, AStoredLanguageWinsOverTheLocale) {
         const char* stored;
         uint8_t language;
     } rows[] = {
-        {"ja_JP.UTF-8", "1", 1},
-        {"en_US.UTF-8", "0", 0},
-        {"ja_JP.UTF-8", "0", 0},
-        {"ja_JP.UTF-8", "300", 1},  // out of a byte's range: English
-        {"ja_JP.UTF-8", "x", 0},    // no number: the numeric prefix 0
+        {"ja_JP.UTF-8", "1", 1}, {"en_US.UTF-8", "0", 0},
+        {"ja_JP.UTF-8", "0", 0}, {"ja_JP.UTF-8", "300", 1},  // out of a byte's range: English
+        {"ja_JP.UTF-8", "x", 0},                             // no number: the numeric prefix 0
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(r.lang) + " with Language=" + r.stored);
@@ -313,7 +309,10 @@ TEST_F(SettingsFixture, WindowCoveringTheWorkAreaKeepsTheStoredGeometry) {
 
 TEST_F(SettingsFixture, MusicChecksComeFromTheSettings) {
     WriteText(folders.MusicListFile, "/m/0.mp3\r\n/m/1.mp3\r\n/m/2.mp3\r\n/m/3.mp3\r\n/m/4.mp3\r\n");
-    WriteText(folders.SettingsFile, "[ComPref]\r\nMusic=0\x17" "2\x17" "9\r\n");
+    WriteText(folders.SettingsFile,
+              "[ComPref]\r\nMusic=0\x17"
+              "2\x17"
+              "9\r\n");
     TTovSettings s = MakeSettings();
     s.ReadSettings(false);
     ASSERT_EQ(s.Music.size(), 5u);
@@ -322,7 +321,10 @@ TEST_F(SettingsFixture, MusicChecksComeFromTheSettings) {
 
     s.Music[4].Checked = true;
     ASSERT_TRUE(s.WriteSettings());
-    EXPECT_EQ(TMacIni(folders.SettingsFile).ReadString("ComPref", "Music", ""), "0\x17" "2\x17" "4");
+    EXPECT_EQ(TMacIni(folders.SettingsFile).ReadString("ComPref", "Music", ""),
+              "0\x17"
+              "2\x17"
+              "4");
     EXPECT_EQ(ReadText(folders.MusicListFile), "/m/0.mp3\r\n/m/1.mp3\r\n/m/2.mp3\r\n/m/3.mp3\r\n/m/4.mp3\r\n");
 }
 
@@ -447,7 +449,7 @@ TEST_F(SettingsFixture, StoredWindowBoundsAreBroughtOntoTheScreen) {
         {{-2147483647 - 1, 10, 800, 610}, {0, 10, 1920, 610}},
         {{1800, 900, 2600, 1500}, {1120, 480, 1920, 1080}},
         {{-500, -300, 300, 300}, {0, 0, 800, 600}},
-        {{100, 500, 900, 500}, {50, 20, 770, 660}},   // no height
+        {{100, 500, 900, 500}, {50, 20, 770, 660}},  // no height
         {{100, 600, 900, 500}, {50, 20, 770, 660}},
     };
     for (const Case& c : cases) {
@@ -458,8 +460,8 @@ TEST_F(SettingsFixture, StoredWindowBoundsAreBroughtOntoTheScreen) {
         TTovSettings s = MakeSettings();
         s.ScreenArea = screen;
         s.ReadSettings(false);
-        EXPECT_EQ(s.Form.Bounds, c.bounds) << c.stored.Left << " " << c.stored.Top << " " << c.stored.Right << " "
-                                           << c.stored.Bottom;
+        EXPECT_EQ(s.Form.Bounds, c.bounds)
+            << c.stored.Left << " " << c.stored.Top << " " << c.stored.Right << " " << c.stored.Bottom;
     }
     // Without a screen the bounds stay within a generous desktop; the default window always fits.
     {

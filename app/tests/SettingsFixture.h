@@ -17,8 +17,8 @@ class SettingsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         FRoot = std::filesystem::temp_directory_path() /
-                ("tovsettings_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("tovsettings_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(FRoot);
         std::filesystem::create_directories(FRoot);
         folders = TTovFolders::Below(Path("prog"), Path("config"), Path("data"), Path("docs"), Path("desk"));
@@ -140,9 +140,18 @@ inline void ChangeProject(TIniProject& p) {
 }
 
 // The field a table row keeps its value in, in the settings' records.
-template <class T> T& FieldIn(TTovSettings& s, T TIniTov::*m) { return s.Tov.*m; }
-template <class T> T& FieldIn(TTovSettings& s, T TTovFormSettings::*m) { return s.Form.*m; }
-template <class T> T& FieldIn(TTovSettings& s, T TIniProject::*m) { return s.Project.*m; }
+template <class T>
+T& FieldIn(TTovSettings& s, T TIniTov::*m) {
+    return s.Tov.*m;
+}
+template <class T>
+T& FieldIn(TTovSettings& s, T TTovFormSettings::*m) {
+    return s.Form.*m;
+}
+template <class T>
+T& FieldIn(TTovSettings& s, T TIniProject::*m) {
+    return s.Project.*m;
+}
 
 // Gives the row's field another value that its reading keeps; false for the rows left to code.
 inline bool ChangeField(TTovSettings& s, const TSettingKey& key) {

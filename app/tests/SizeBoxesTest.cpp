@@ -48,20 +48,11 @@ TEST(SizeBoxes, TextsAcceptedAndRefused) {
         bool ok;
         uint16_t a, b;
     } cases[] = {
-        {&kColRow, "5X6", true, 5, 6},
-        {&kColRow, "1x50", true, 1, 50},
-        {&kColRow, "0x4", false, 0, 0},
-        {&kColRow, "51x1", false, 0, 0},
-        {&kPhoto, "3001x480", false, 0, 0},
-        {&kPhoto, "64x3000", true, 64, 3000},
-        {&kPhoto, "63x100", false, 0, 0},
-        {&kPhoto, "800 x 600", false, 0, 0},
-        {&kPhoto, "1x2x300", false, 0, 0},
-        {&kPhoto, "800", false, 0, 0},
-        {&kPhoto, "", false, 0, 0},
-        {&kThumb, "20X320", true, 20, 320},
-        {&kThumb, "321x20", false, 0, 0},
-        {&kThumb, "abcx90", false, 0, 0},
+        {&kColRow, "5X6", true, 5, 6},    {&kColRow, "1x50", true, 1, 50},     {&kColRow, "0x4", false, 0, 0},
+        {&kColRow, "51x1", false, 0, 0},  {&kPhoto, "3001x480", false, 0, 0},  {&kPhoto, "64x3000", true, 64, 3000},
+        {&kPhoto, "63x100", false, 0, 0}, {&kPhoto, "800 x 600", false, 0, 0}, {&kPhoto, "1x2x300", false, 0, 0},
+        {&kPhoto, "800", false, 0, 0},    {&kPhoto, "", false, 0, 0},          {&kThumb, "20X320", true, 20, 320},
+        {&kThumb, "321x20", false, 0, 0}, {&kThumb, "abcx90", false, 0, 0},
     };
     for (const Case& c : cases) {
         TRecordingMessageBoxes boxes;
@@ -86,9 +77,9 @@ TEST(SizeBoxes, TextsAcceptedAndRefused) {
         EXPECT_EQ(box.text, DFormat("%dx%d", a0, b0)) << c.text;
         EXPECT_EQ(box.focused, 1) << c.text;
         ASSERT_EQ(boxes.Shown.size(), 1u) << c.text;
-        EXPECT_EQ(boxes.Shown[0].Text, DFormat("%sの値 (%s) が間違っています。 値x値の形式で (%dx%d)-(%dx%d)の範囲で入力してください。",
-                                               c.box->label, c.text, c.box->min, c.box->min, c.box->max,
-                                               c.box->max));
+        EXPECT_EQ(boxes.Shown[0].Text,
+                  DFormat("%sの値 (%s) が間違っています。 値x値の形式で (%dx%d)-(%dx%d)の範囲で入力してください。",
+                          c.box->label, c.text, c.box->min, c.box->min, c.box->max, c.box->max));
     }
     Messages().SetLanguage(2);
 }

@@ -20,7 +20,8 @@ namespace {
 std::unique_ptr<TDibBitmap> MoviePicture(bool plain) {
     auto b = std::make_unique<TDibBitmap>(640, 480, 24);
     for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) b->SetPixelColor(x, y, plain ? 0xFFFFFF : RGBToColor(x % 256, y % 256, (x + y) % 256));
+        for (int x = 0; x < 640; ++x)
+            b->SetPixelColor(x, y, plain ? 0xFFFFFF : RGBToColor(x % 256, y % 256, (x + y) % 256));
     return b;
 }
 
@@ -148,7 +149,8 @@ TEST_F(ThemeMakerFixture, CancelGivesTheThemeUpWithoutAFailureAndLeavesNoFiles) 
         EXPECT_TRUE(maker.Cancelled());
         EXPECT_TRUE(added.empty());
         EXPECT_EQ(std::count(status.begin(), status.end(), int(msgThemeFailed)), 0);
-        for (const char* ext : {".swf", ".pref", ".jpg", ".html"}) EXPECT_FALSE(fs::exists(themes + "Lake" + ext)) << ext;
+        for (const char* ext : {".swf", ".pref", ".jpg", ".html"})
+            EXPECT_FALSE(fs::exists(themes + "Lake" + ext)) << ext;
         EXPECT_TRUE(maker.CanClose());
         EXPECT_FALSE(maker.Working());
     }
@@ -253,7 +255,8 @@ TEST_F(ThemeMakerFixture, ASnapshotThatCannotBeSavedKeepsTheThemeAndListsIt) {
         EXPECT_EQ(added, std::vector<std::string>{themes + "Lake.jpg"});
         EXPECT_EQ(status.back(), msgThemeAdded);
         EXPECT_FALSE(maker.Working());
-        for (const char* ext : {".swf", ".pref", ".html"}) EXPECT_TRUE(fs::is_regular_file(themes + "Lake" + ext)) << ext;
+        for (const char* ext : {".swf", ".pref", ".html"})
+            EXPECT_TRUE(fs::is_regular_file(themes + "Lake" + ext)) << ext;
         fs::remove_all(themes + "Lake.jpg");
     }
 }

@@ -44,7 +44,8 @@ TEST(UpdateInfo, AShortFileIsNeverNewer) {
 }
 
 TEST(UpdateInfo, ALineOneThatIsNoFourPartVersionIsNoInformation) {
-    for (const char* line : {"1.0.0", "1.0.0.0.0", "1..0.0", "1.0.0.x", "", "<html>", "1.0.0.99999999999", "-1.0.0.0"}) {
+    for (const char* line :
+         {"1.0.0", "1.0.0.0.0", "1..0.0", "1.0.0.x", "", "<html>", "1.0.0.99999999999", "-1.0.0.0"}) {
         TUpdateInfo info;
         const std::string body = std::string("0\n") + line + "\nd\np\n4\n5\n6\n";
         EXPECT_FALSE(ParseUpdateInfo(body, info)) << line;
@@ -97,7 +98,8 @@ TEST(UpdateInfo, LineThreeOnlyFromTheServersHostOverHttps) {
 
 TEST(UpdateInfo, TheFilesAddress) {
     EXPECT_EQ(UpdateInfoURL("https://maker.example", true), "https://maker.example/softstores/vertvl_English.txt");
-    EXPECT_EQ(UpdateInfoURL("https://maker.example/u/", false), "https://maker.example/u/softstores/vertvl_Japanese.txt");
+    EXPECT_EQ(UpdateInfoURL("https://maker.example/u/", false),
+              "https://maker.example/u/softstores/vertvl_Japanese.txt");
     EXPECT_EQ(UpdateInfoURL("", true), "");
     EXPECT_EQ(UpdateInfoURL("http://maker.example/", true), "");
 }

@@ -194,10 +194,10 @@ std::string MovieBody(const std::string& path) {
     const std::string file = ReadFileText(path);
     if (file.size() < 8 || file[0] != 'C') return file;
     uLongf size = static_cast<unsigned char>(file[4]) | static_cast<unsigned char>(file[5]) << 8 |
-                  static_cast<unsigned char>(file[6]) << 16 | static_cast<uLongf>(static_cast<unsigned char>(file[7])) << 24;
+        static_cast<unsigned char>(file[6]) << 16 | static_cast<uLongf>(static_cast<unsigned char>(file[7])) << 24;
     std::string body(size, '\0');
-    EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(body.data()), &size,
-                         reinterpret_cast<const Bytef*>(file.data() + 8), file.size() - 8),
+    EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(body.data()), &size, reinterpret_cast<const Bytef*>(file.data() + 8),
+                         file.size() - 8),
               Z_OK);
     body.resize(size);
     return body;

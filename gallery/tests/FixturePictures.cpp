@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc != 3) {
-        std::fprintf(stderr,
-                     "usage: gallery_fixture_pictures DIR COUNT | DIR --oriented [p]N... | DIR --commented NAME TEXT\n");
+        std::fprintf(
+            stderr, "usage: gallery_fixture_pictures DIR COUNT | DIR --oriented [p]N... | DIR --commented NAME TEXT\n");
         return 2;
     }
     for (int i = 0; i < std::atoi(argv[2]); ++i)

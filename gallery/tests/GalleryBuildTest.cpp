@@ -26,7 +26,9 @@ void ExpectDefinitionsBeforeUse(const std::string& movie) {
     EXPECT_EQ(std::system((swfdump + " --check '" + movie + "' >/dev/null").c_str()), 0) << movie;
 }
 
-bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+bool Has(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
 
 struct TGallery {
     TGalleryTemp Tmp;
@@ -120,10 +122,10 @@ TEST(GalleryBuild, PictureOnlyStyleCopiesThumbnailsItsMenusShow) {
         uint8_t Controls;
         bool Thumbs;
     } cases[] = {
-        {13, 1 << SIM_VCTRL, true},   // the page menu and the bar's POPID
-        {3, 1 << SIM_VCTRL, true},    // one page: POPID alone
-        {13, 1 << SIM_BIGCTRL, true}, // no bar: the page menu
-        {3, 1 << SIM_BIGCTRL, false}, // no menu at all
+        {13, 1 << SIM_VCTRL, true},    // the page menu and the bar's POPID
+        {3, 1 << SIM_VCTRL, true},     // one page: POPID alone
+        {13, 1 << SIM_BIGCTRL, true},  // no bar: the page menu
+        {3, 1 << SIM_BIGCTRL, false},  // no menu at all
     };
     for (const auto& c : cases) {
         TGallery g("none" + std::to_string(c.Pictures) + "-" + std::to_string(c.Controls), c.Pictures);
@@ -211,8 +213,9 @@ TEST(GalleryBuild, MendedFailures) {
         TGallery g("name", 2);
         g.F.SWFFileName = g.Out + "a800a&#b.swf";
         ASSERT_TRUE(g.Build()) << g.F.ErrorText;
-        EXPECT_EQ(ReadFileText(g.Out + "a800a&#b.html"),
-                  "<TITLE>a800a&amp;#b.swf</TITLE>\r\n<EMBED src=\"a800a%26%23b.swf\" width=\"664\" height=\"920\">\r\n");
+        EXPECT_EQ(
+            ReadFileText(g.Out + "a800a&#b.html"),
+            "<TITLE>a800a&amp;#b.swf</TITLE>\r\n<EMBED src=\"a800a%26%23b.swf\" width=\"664\" height=\"920\">\r\n");
     }
     {  // a comment with a quote, a typed \n and a CR compiles and keeps what was typed
         TGallery g("comment", 2);
@@ -290,8 +293,9 @@ TEST(GalleryBuild, MendedFailures) {
         fs::remove(g.Cache + "thumb/1.jpg");
         EXPECT_TRUE(g.F.MakeFlash()) << g.F.ErrorCode << " " << g.F.ErrorText;
         const std::vector<std::string> exports = ReadMovie(g.F.SWFFileName).Exports;
-        EXPECT_EQ(std::count_if(exports.begin(), exports.end(), [](const std::string& e) { return e.rfind("Lnk", 0) == 0; }),
-                  0);
+        EXPECT_EQ(
+            std::count_if(exports.begin(), exports.end(), [](const std::string& e) { return e.rfind("Lnk", 0) == 0; }),
+            0);
     }
     {  // a picture that cannot be copied beside the movie: code 14 with its path
         TGallery g("copy", 1);
@@ -306,8 +310,8 @@ TEST(GalleryBuild, MendedFailures) {
 namespace {
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace
@@ -324,7 +328,8 @@ TEST(GalleryBuild, PreloaderWaitsOnEveryFrameForTheWholeMovie) {
 TEST(GalleryBuild, MusicEmbeddedOrCopiedBesideTheMovie) {
     TGallery g("music", 2);
     const std::string wav = g.Tmp.Path + "a.wav", mp3 = g.Tmp.Path + "b.mp3", junk = g.Tmp.Path + "c.wav";
-    WriteBytes(wav, soundfix::PcmWave16(22050, 2205, [](uint32_t i) { return static_cast<int>(i * 37 % 2000) - 1000; }));
+    WriteBytes(wav,
+               soundfix::PcmWave16(22050, 2205, [](uint32_t i) { return static_cast<int>(i * 37 % 2000) - 1000; }));
     WriteBytes(mp3, soundfix::Mp3(soundfix::TMp3Spec{}));
     std::ofstream(junk) << "not a sound";
     const std::vector<std::string> music{wav, mp3, junk};
@@ -337,7 +342,7 @@ TEST(GalleryBuild, MusicEmbeddedOrCopiedBesideTheMovie) {
     TMovieFacts m = ReadMovie(g.F.SWFFileName);
     EXPECT_TRUE(Has(m.Exports, "SWFMusic0"));
     EXPECT_TRUE(Has(m.Exports, "SWFMusic1"));
-    EXPECT_FALSE(Has(m.Exports, "SWFMusic2"));  // not a sound: left out
+    EXPECT_FALSE(Has(m.Exports, "SWFMusic2"));            // not a sound: left out
     EXPECT_EQ(m.SoundFormats, (std::vector<int>{1, 2}));  // PCM goes in as ADPCM, MP3 as it is
     ExpectDefinitionsBeforeUse(g.F.SWFFileName);
     const std::string script = ReadFileText(g.Cache + "tmpscript.as");
@@ -390,8 +395,9 @@ TEST(GalleryBuild, MusicTheMovieCannotCarryIsNoted) {
     const std::vector<std::string> music{high, good, junk};
     g.F.SetMusicList(&music);
     ASSERT_TRUE(g.Build()) << g.F.ErrorCode << " " << g.F.ErrorText;
-    EXPECT_EQ(g.F.BuildNotes, (std::vector<std::string>{high + ": 48000 Hz MP3 cannot be embedded",
-                                                        junk + ": not a PCM, ADPCM or MP3 sound"}));
+    EXPECT_EQ(g.F.BuildNotes,
+              (std::vector<std::string>{high + ": 48000 Hz MP3 cannot be embedded",
+                                        junk + ": not a PCM, ADPCM or MP3 sound"}));
     TMovieFacts m = ReadMovie(g.F.SWFFileName);
     EXPECT_FALSE(Has(m.Exports, "SWFMusic0"));
     EXPECT_TRUE(Has(m.Exports, "SWFMusic1"));

@@ -89,7 +89,8 @@ public:
         const size_t slash = path.find('/');
         const std::string head = path.substr(0, slash);
         for (const TPlaced& p : Placed(spriteId))
-            if (p.Name == head) return slash == std::string::npos ? std::optional(p) : Find(path.substr(slash + 1), p.Id);
+            if (p.Name == head)
+                return slash == std::string::npos ? std::optional(p) : Find(path.substr(slash + 1), p.Id);
         return std::nullopt;
     }
     std::optional<TPlaced> AtDepth(uint16_t spriteId, uint16_t depth) const {
@@ -109,7 +110,8 @@ public:
                 if (fontId) *fontId = r.FontId();
             }
             for (auto& g : r.GlyphEntries)
-                if (font && g.GlyphIndex < font->CodeTable.size()) s += static_cast<char16_t>(font->CodeTable[g.GlyphIndex]);
+                if (font && g.GlyphIndex < font->CodeTable.size())
+                    s += static_cast<char16_t>(font->CodeTable[g.GlyphIndex]);
         }
         return s;
     }
@@ -134,9 +136,16 @@ public:
 void WriteClickWave(const std::string& path) {
     const uint32_t rate = 22050, frames = 400;
     std::vector<uint8_t> b;
-    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-    auto put16 = [&](uint16_t v) { b.push_back(v & 255); b.push_back(v >> 8); };
-    auto text = [&](const char* s) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(s[i])); };
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto put16 = [&](uint16_t v) {
+        b.push_back(v & 255);
+        b.push_back(v >> 8);
+    };
+    auto text = [&](const char* s) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(s[i]));
+    };
     text("RIFF");
     put32(36 + frames * 2);
     text("WAVE");
@@ -150,8 +159,10 @@ void WriteClickWave(const std::string& path) {
     put16(16);
     text("data");
     put32(frames * 2);
-    for (uint32_t i = 0; i < frames; ++i) put16(static_cast<uint16_t>((i % 20 < 10 ? 8000 : -8000) * (frames - i) / frames));
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    for (uint32_t i = 0; i < frames; ++i)
+        put16(static_cast<uint16_t>((i % 20 < 10 ? 8000 : -8000) * (frames - i) / frames));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
 // A built gallery movie with every control: music, credit, page bar with the sequence button.
@@ -274,8 +285,9 @@ TEST(GalleryControlsMovie, ControllerBarButtonsInOrderWithTintsAndClick) {
         const char* Name;
         int X;
         uint16_t Depth;
-    } buttons[] = {{"VSOUNDON", 2, 2}, {"VSOUNDOFF", 2, 3}, {"VPREV", 67, 5}, {"VNEXT", 87, 6}, {"VPLAY", 107, 7},
-                   {"VPAUSE", 107, 8}, {"VINFO", 137, 9}, {"VOPEN", 157, 10}, {"VLINK", 177, 11}, {"VPOPLS", 197, 12}};
+    } buttons[] = {{"VSOUNDON", 2, 2}, {"VSOUNDOFF", 2, 3}, {"VPREV", 67, 5},  {"VNEXT", 87, 6},
+                   {"VPLAY", 107, 7},  {"VPAUSE", 107, 8},  {"VINFO", 137, 9}, {"VOPEN", 157, 10},
+                   {"VLINK", 177, 11}, {"VPOPLS", 197, 12}};
     for (auto& c : buttons) {
         auto p = m.Find(c.Name, bar->Id);
         ASSERT_TRUE(p) << c.Name;
@@ -310,9 +322,9 @@ TEST(GalleryControlsMovie, EveryButtonOfTheMovieHasItsTintsAndTheClick) {
         const char* Path;
         const TTints& Tints;
     } cases[] = {
-        {"BIGPREV", SpriteTints},       {"BIGNEXT", SpriteTints},        {"mnTop/UP", TextTints},
-        {"mnTop/PREV", TextTints},      {"mnTop/NEXT", TextTints},       {"mnTop/DOWN", TextTints},
-        {"mnTop/THUMBSEQ", SpriteTints}, {"mnBase/PREV", TextTints},     {"mnBase/NEXT", TextTints},
+        {"BIGPREV", SpriteTints},        {"BIGNEXT", SpriteTints},      {"mnTop/UP", TextTints},
+        {"mnTop/PREV", TextTints},       {"mnTop/NEXT", TextTints},     {"mnTop/DOWN", TextTints},
+        {"mnTop/THUMBSEQ", SpriteTints}, {"mnBase/PREV", TextTints},    {"mnBase/NEXT", TextTints},
         {"VCTRL/POPID/PREV", TextTints}, {"MemoImg/EXIT", SpriteTints}, {"CREDIT", TextTints},
     };
     for (auto& c : cases) {
@@ -605,7 +617,9 @@ TEST(GalleryControlsMovie, CreditColourFollowsTheStageAndNoSoundWithoutTick) {
     struct {
         uint32_t Stage;
         uint32_t Text;
-    } cases[] = {{RGBColor(240, 240, 240), 0xFFFFFFFF}, {RGBColor(241, 10, 10), 0xFF000000}, {RGBColor(255, 255, 255), 0xFF000000}};
+    } cases[] = {{RGBColor(240, 240, 240), 0xFFFFFFFF},
+                 {RGBColor(241, 10, 10), 0xFF000000},
+                 {RGBColor(255, 255, 255), 0xFF000000}};
     for (auto& c : cases) {
         TControlsMovie g("credit", 2, false);
         g.F.FlashHeader.ColorStage = c.Stage;

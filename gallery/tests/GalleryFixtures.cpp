@@ -66,14 +66,34 @@ std::vector<uint8_t> OrientedJpeg(int w, int h, int orientation, bool camera, co
         for (int x = 0; x < sw; ++x) {
             int ux = x, uy = y;
             switch (orientation) {
-                case 2: ux = w - 1 - x; break;
-                case 3: ux = w - 1 - x; uy = h - 1 - y; break;
-                case 4: uy = h - 1 - y; break;
-                case 5: ux = y; uy = x; break;
-                case 6: ux = w - 1 - y; uy = x; break;
-                case 7: ux = w - 1 - y; uy = h - 1 - x; break;
-                case 8: ux = y; uy = h - 1 - x; break;
-                default: break;
+            case 2:
+                ux = w - 1 - x;
+                break;
+            case 3:
+                ux = w - 1 - x;
+                uy = h - 1 - y;
+                break;
+            case 4:
+                uy = h - 1 - y;
+                break;
+            case 5:
+                ux = y;
+                uy = x;
+                break;
+            case 6:
+                ux = w - 1 - y;
+                uy = x;
+                break;
+            case 7:
+                ux = w - 1 - y;
+                uy = h - 1 - x;
+                break;
+            case 8:
+                ux = y;
+                uy = h - 1 - x;
+                break;
+            default:
+                break;
             }
             const uint8_t* c = QuarterColors[(uy >= h / 2) * 2 + (ux >= w / 2)];
             row[x * 3] = c[2];

@@ -39,7 +39,8 @@ struct TMovieLook {
         for (auto& t : Reader.Tags)
             if (auto* d = dynamic_cast<TSWFDefineText*>(t.get()))
                 for (auto& r : d->TextRecords)
-                    if (r.StyleFlagsHasFont && r.FontId() == fontId) out.push_back({r.TextHeight(), r.TextColor().RGB()});
+                    if (r.StyleFlagsHasFont && r.FontId() == fontId)
+                        out.push_back({r.TextHeight(), r.TextColor().RGB()});
         return out;
     }
     TSWFReader Reader;
@@ -82,7 +83,7 @@ TEST(GalleryTool, PicturesReadWithTheirExifAndTheMainWindowsDefaults) {
     EXPECT_EQ(plain.Fonts[2]->FontName, "ＭＳ Ｐゴシック");
     ASSERT_FALSE(plain.TextsOf(plain.Fonts[2]->FontId).empty());
     for (auto [height, colour] : plain.TextsOf(plain.Fonts[2]->FontId)) {
-        EXPECT_EQ(height, 27 * 20);  // 20 x 26 / 19
+        EXPECT_EQ(height, 27 * 20);    // 20 x 26 / 19
         EXPECT_EQ(colour, 0x000000u);  // the standard white title made readable on the white stage
     }
 

@@ -95,8 +95,8 @@ TEST(GalleryLayout, TitleReservedAtTheSizeItIsDrawn) {
     const struct {
         TSWFStyle Style;
         bool OnPhoto;
-    } cases[] = {{TSWFStyle::CSTHUMB_TOP, false},   {TSWFStyle::CSTHUMB_BOTTOM, true}, {TSWFStyle::CSTHUMB_LEFT, false},
-                 {TSWFStyle::CSTHUMB_RIGHT, true},  {TSWFStyle::CSTHUMB_BACK, false},  {TSWFStyle::CSTHUMB_NONE, true},
+    } cases[] = {{TSWFStyle::CSTHUMB_TOP, false},  {TSWFStyle::CSTHUMB_BOTTOM, true}, {TSWFStyle::CSTHUMB_LEFT, false},
+                 {TSWFStyle::CSTHUMB_RIGHT, true}, {TSWFStyle::CSTHUMB_BACK, false},  {TSWFStyle::CSTHUMB_NONE, true},
                  {TSWFStyle::CSTHUMB_ONLY, false}};
     for (bool slanted : {false, true}) {
         for (const auto& c : cases) {
@@ -123,8 +123,8 @@ TEST(GalleryLayout, TitleReservedAtTheSizeItIsDrawn) {
 
 namespace {
 
-const TSWFStyle AllStyles[] = {TSWFStyle::CSTHUMB_TOP,  TSWFStyle::CSTHUMB_BOTTOM, TSWFStyle::CSTHUMB_LEFT,
-                               TSWFStyle::CSTHUMB_RIGHT, TSWFStyle::CSTHUMB_BACK,  TSWFStyle::CSTHUMB_NONE,
+const TSWFStyle AllStyles[] = {TSWFStyle::CSTHUMB_TOP,   TSWFStyle::CSTHUMB_BOTTOM, TSWFStyle::CSTHUMB_LEFT,
+                               TSWFStyle::CSTHUMB_RIGHT, TSWFStyle::CSTHUMB_BACK,   TSWFStyle::CSTHUMB_NONE,
                                TSWFStyle::CSTHUMB_ONLY};
 
 }  // namespace
@@ -219,7 +219,7 @@ TEST(GalleryLayout, SmallestAndLargestSizesStayInsideTheMovie) {
             EXPECT_LE(L.TitleX + L.TitleWd, L.Width);
             EXPECT_LE(L.TitleWd, L.TitleRoom);
             const bool onThumbs = style == TSWFStyle::CSTHUMB_TOP || style == TSWFStyle::CSTHUMB_LEFT ||
-                                  style == TSWFStyle::CSTHUMB_BACK || style == TSWFStyle::CSTHUMB_ONLY;
+                style == TSWFStyle::CSTHUMB_BACK || style == TSWFStyle::CSTHUMB_ONLY;
             EXPECT_LE(L.TitleY + L.TitleHt, onThumbs ? f.FrThumb.Top : f.FrImg.Top);
         }
     }
@@ -243,8 +243,8 @@ TEST(GalleryControls, ControllerBarWidths) {
         bool Music, Back;
         int Width;
     } cases[] = {
-        {0, false, false, 3},      {noLink, false, false, 133}, {all, false, false, 153},
-        {all, true, false, 218},   {all, true, true, 238},      {1 << SVBT_MUSIC, false, false, 3},
+        {0, false, false, 3},    {noLink, false, false, 133}, {all, false, false, 153},
+        {all, true, false, 218}, {all, true, true, 238},      {1 << SVBT_MUSIC, false, false, 3},
     };
     for (auto& c : cases) EXPECT_EQ(CtrlBarWidth(c.Set, c.Music, c.Back), c.Width) << c.Set;
 }

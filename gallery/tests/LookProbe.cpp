@@ -162,8 +162,8 @@ int Descender(const TShot& s, int x0, int y0, int x1, int y1) {
                 bottom = y;
                 if (x <= split) startBottom = y;
             }
-    std::printf("text x %d-%d, baseline row %d, lowest ink row %d, field rows %d-%d\n", xl, xr, startBottom, bottom,
-                y0, y1 - 1);
+    std::printf("text x %d-%d, baseline row %d, lowest ink row %d, field rows %d-%d\n", xl, xr, startBottom, bottom, y0,
+                y1 - 1);
     // The memo font's short descenders reach a row below the baseline; a cut one reaches none.
     if (bottom < startBottom + 1) {
         std::printf("the descender is cut\n");

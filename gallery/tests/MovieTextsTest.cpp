@@ -89,8 +89,9 @@ TEST(MovieTexts, InfoFieldsDecodeAsTheScriptLiteralReads) {
     const struct {
         const char* Field;
         const char* Shown;
-    } cases[] = {{"l1\\nl2", "l1\nl2"},   {"a\\\\b", "a\\b"},     {"c\\rd", "c\rd"}, {"\\x41\\x0a", "A\n"},
-                 {"lone\\q", "lone\\q"}, {"end\\", "end\\"},     {"京都\\n写真", "京都\n写真"}};
+    } cases[] = {{"l1\\nl2", "l1\nl2"},        {"a\\\\b", "a\\b"},     {"c\\rd", "c\rd"},
+                 {"\\x41\\x0a", "A\n"},        {"lone\\q", "lone\\q"}, {"end\\", "end\\"},
+                 {"京都\\n写真", "京都\n写真"}};
     for (const auto& c : cases) EXPECT_EQ(DisplayTextFromInfo(c.Field), c.Shown) << c.Field;
 }
 

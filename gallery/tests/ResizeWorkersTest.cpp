@@ -112,8 +112,7 @@ TEST(GalleryResize, OwnLoaderRunsOnTheWorkersSeveralAtOnce) {
         ++calls;
         if (std::this_thread::get_id() == caller) ++onCaller;
         const int now = ++inFlight;
-        for (int m = most; now > m && !most.compare_exchange_weak(m, now);) {
-        }
+        for (int m = most; now > m && !most.compare_exchange_weak(m, now);) {}
         // Held until a second load runs beside it (or long enough to say it never does).
         WaitUntil([&] { return most >= 2; });
         --inFlight;

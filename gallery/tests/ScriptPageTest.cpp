@@ -46,12 +46,21 @@ TEST(PhotoInfo, LinkAndCommentFromTheRecordText) {
 TEST(PhotoInfo, FieldEscapesKeepTypedTextApartFromLineBreaks) {
     const std::string raw = "typed \\n, real\nbreak, cr\r, sep\x17 end";
     const std::string line = MakePhotoInfoLine("a.jpg", "1.jpg", "F2.8\n1/60", "", raw);
-    EXPECT_EQ(line, "a.jpg\x17" "1.jpg\x17" "F2.8\\n1/60\x17\x17" "typed \\\\n, real\\nbreak, cr\\r, sep\\x17 end\x17");
+    EXPECT_EQ(line,
+              "a.jpg\x17"
+              "1.jpg\x17"
+              "F2.8\\n1/60\x17\x17"
+              "typed \\\\n, real\\nbreak, cr\\r, sep\\x17 end\x17");
     std::vector<std::string> f;
     ASSERT_TRUE(SplitPhotoInfoLine(line, f));
     EXPECT_EQ(f.size(), 6u);  // the line ends with the separator
     EXPECT_EQ(UnescapeInfoField(f[4]), raw);
-    EXPECT_FALSE(SplitPhotoInfoLine("a\x17" "b\x17" "c\x17" "d", f));
+    EXPECT_FALSE(
+        SplitPhotoInfoLine("a\x17"
+                           "b\x17"
+                           "c\x17"
+                           "d",
+                           f));
 }
 
 TEST(MovieScript, LiteralEscaping) {
@@ -68,7 +77,8 @@ TEST(MovieScript, ThumbStyleScaleModeAndEmptyArrays) {
     struct {
         int Style, Cols, Rows;
         const char* Line;
-    } styles[] = {{5, 3, 4, "var FThumbStyle:Number = 3;"}, {5, 4, 3, "var FThumbStyle:Number = 4;"},
+    } styles[] = {{5, 3, 4, "var FThumbStyle:Number = 3;"},
+                  {5, 4, 3, "var FThumbStyle:Number = 4;"},
                   {2, 4, 3, "var FThumbStyle:Number = 2;"}};
     for (auto& c : styles) {
         TFlashFrame f;
@@ -183,8 +193,14 @@ TEST(GalleryPage, ThePlayerBesideThePageIsCopiedWhereMissingOrOfAnotherVersion) 
 
 TEST(GalleryPage, Base64AndScriptStrings) {
     const std::pair<std::string, std::string> base64[] = {
-        {"", ""},          {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {std::string("\xff\xfe\x00", 3), "//4A"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {std::string("\xff\xfe\x00", 3), "//4A"},
     };
     for (const auto& [bytes, text] : base64) EXPECT_EQ(Base64(bytes), text) << text;
     const std::pair<std::string, std::string> literals[] = {

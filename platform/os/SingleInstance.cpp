@@ -117,8 +117,7 @@ bool TellRunning(const std::string& socketName, const std::vector<std::string>& 
 }  // namespace
 
 std::unique_ptr<TSingleInstance> CheckSingleInstance(const std::string& name, const std::string& settingsFolder,
-                                                     const std::vector<std::string>& paths,
-                                                     const std::string& folder) {
+                                                     const std::vector<std::string>& paths, const std::string& folder) {
     const std::string key = SingleInstanceKey(settingsFolder);
     std::string dir = folder.empty() ? SingleInstanceFolder(key) : folder;
     std::unique_ptr<TSingleInstance> guard(new TSingleInstance);

@@ -5,8 +5,8 @@
 void TQtBeeper::Beep() { QApplication::beep(); }
 
 TServiceSlot<IBeeper>& BeepService() {
-  static TServiceSlot<IBeeper> slot([] { return std::make_unique<TQtBeeper>(); });
-  return slot;
+    static TServiceSlot<IBeeper> slot([] { return std::make_unique<TQtBeeper>(); });
+    return slot;
 }
 
 void MessageBeep(unsigned) { BeepService().Get().Beep(); }

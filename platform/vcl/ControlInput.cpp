@@ -280,8 +280,7 @@ bool TWinControl::DispatchKey(QKeyEvent* e, bool press, bool& callBase) {
         QWidget* focus = QApplication::focusWidget();
         if (focus && focus->window() != f->Widget()->window()) focus = nullptr;
         TWinControl* first = nullptr;
-        for (QWidget* w = focus; w && !first; w = w->parentWidget())
-            first = dynamic_cast<TWinControl*>(w);
+        for (QWidget* w = focus; w && !first; w = w->parentWidget()) first = dynamic_cast<TWinControl*>(w);
         if ((first == this || (!first && f == this)) && f->IsShortCut(key, shift)) return consume();
     }
     KeyDown(key, shift);
@@ -308,8 +307,8 @@ bool TWinControl::DispatchKey(QKeyEvent* e, bool press, bool& callBase) {
     }
     // Enter and Escape go to the form's default and cancel controls, Alt and a letter or digit to
     // the control whose caption has it as accelerator.
-    const bool accelerator = shift.Contains(ssAlt) && !shift.Contains(ssCtrl) &&
-        ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'));
+    const bool accelerator =
+        shift.Contains(ssAlt) && !shift.Contains(ssCtrl) && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'));
     if (((key == VK_RETURN || key == VK_ESCAPE) && !WantsKey(key)) || accelerator) {
         if (TForm* f = GetParentForm(this))
             if (f->DialogKeyBroadcast(key, shift)) return consume();

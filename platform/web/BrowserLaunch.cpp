@@ -66,16 +66,16 @@ std::string BrowserOpenProblem(TBrowserOpen result, const std::string& address) 
                          : "Tovarel runs as the administrator (root), so it cannot open the page in a browser:\r"
                            "web browsers do not run as root. While Tovarel runs, open this address in a browser\r"
                            "as your own user.\r\r") +
-               address;
+            address;
     case TBrowserOpen::NoBrowser:
         return (japanese ? "ページを開くウェブブラウザが見つかりません。\r"
                            "ブラウザをインストールしてから、Tovarelを動かしたまま次のアドレスを開いてください。\r\r"
                          : "No web browser was found to open the page.\r"
                            "Install one, then open this address while Tovarel runs.\r\r") +
-               address;
+            address;
     case TBrowserOpen::NotStarted:
         return (japanese ? "ウェブブラウザを起動できませんでした。\r\r" : "The web browser could not be started.\r\r") +
-               address;
+            address;
     }
     return {};
 }

@@ -75,9 +75,8 @@ QByteArray JsString(const QString& text) {
 QByteArray PlayerPage(const QUrl& movie, const QString& emulatorBase, const QString& parameters, const QUrl& poster) {
     // "FWS", version 8, 17 bytes, an empty stage, 12 frames a second, one frame shown, the end.
     const QByteArray emptyMovie = "[70,87,83,8,17,0,0,0,0,0,12,1,0,64,0,0,0]";
-    const QByteArray first = movie.isEmpty()
-        ? QByteArray("null")
-        : "[" + JsString(movie.toString()) + "," + JsString(parameters) + "," +
+    const QByteArray first = movie.isEmpty() ? QByteArray("null")
+                                             : "[" + JsString(movie.toString()) + "," + JsString(parameters) + "," +
             // Relative addresses of the movie (its photo/ and thumb/ folders) are the movie's folder's.
             JsString(movie.adjusted(QUrl::RemoveFilename).toString()) + "," + JsString(poster.toString()) + "]";
     return "<!doctype html><html><head><meta charset=\"utf-8\"><style>html,body{margin:0;height:100%;background:#fff}"
@@ -96,15 +95,25 @@ QByteArray PlayerPage(const QUrl& movie, const QString& emulatorBase, const QStr
         "if(cur&&cur!==shown)cur.remove();"
         "if(!shown&&picture){poster.src=picture;poster.style.display='block';}"
         "const p=make();cur=p;"
-        "p.addEventListener('loadeddata',()=>{console.log('" + kReadyMark.toUtf8() + "');"
+        "p.addEventListener('loadeddata',()=>{console.log('" +
+        kReadyMark.toUtf8() +
+        "');"
         "requestAnimationFrame(()=>requestAnimationFrame(()=>{if(cur!==p)return;"
         "if(shown&&shown!==p)shown.remove();shown=p;p.classList.add('shown');poster.style.display='none';"
-        "console.log('" + kStartedPrefix.toUtf8() + "'+url);}));});"
+        "console.log('" +
+        kStartedPrefix.toUtf8() +
+        "'+url);}));});"
         "p.ruffle().load({url:url,parameters:parameters,base:base,allowScriptAccess:true});};"
-        "const first=" + first + ";"
+        "const first=" +
+        first +
+        ";"
         "if(first){tovarelPlay(...first);}else{const w=make();w.className='warm';"
-        "w.addEventListener('loadeddata',()=>{w.remove();console.log('" + kReadyMark.toUtf8() + "');});"
-        "w.ruffle().load({data:new Uint8Array(" + emptyMovie + ")});}"
+        "w.addEventListener('loadeddata',()=>{w.remove();console.log('" +
+        kReadyMark.toUtf8() +
+        "');});"
+        "w.ruffle().load({data:new Uint8Array(" +
+        emptyMovie +
+        ")});}"
         "})();</script></body></html>";
 }
 

@@ -5,7 +5,8 @@
 
 std::vector<TTagVector> ABCTagVectors() {
     std::vector<TTagVector> v;
-    v.push_back({"DoABCRawBytes", [] {
+    v.push_back({"DoABCRawBytes",
+                 [] {
                      auto t = std::make_unique<TSWFDoABC>();
                      t->LazyInitialize = true;
                      t->Name = "a";
@@ -13,7 +14,8 @@ std::vector<TTagVector> ABCTagVectors() {
                      return std::unique_ptr<TSWFObject>(std::move(t));
                  },
                  Hex("8D 14 01 00 00 00 61 00 10 00 2E 00 01 02 03")});
-    v.push_back({"DoABCParsedParts", [] {
+    v.push_back({"DoABCParsedParts",
+                 [] {
                      auto t = std::make_unique<TSWFDoABC>();
                      auto& p = t->ConstantPool;
                      p.Integers = {-1};
@@ -58,11 +60,11 @@ std::vector<TTagVector> ABCTagVectors() {
                  Concat({Hex("BF 14 58 00 00 00 00 00 00 00 00 10 00 2E 00"),
                          // pool: integers, uintegers, doubles, strings, namespaces, sets, multinames
                          Hex("02 FF FF FF FF 0F 00 00 03 00 01 41 02 16 01 02 01 01 02 07 01 02"),
-                         Hex("01 01 00 00 02 88 01 01 03 02"),          // methods
-                         Hex("01 02 01 01 02"),                         // metadata
-                         Hex("01 01 00 08 01 00 00 01 01 16 00 00 01 03"),  // instances
-                         Hex("00 01 01 41 01 00 01 00"),                // classes
-                         Hex("01 00 00"),                               // scripts
+                         Hex("01 01 00 00 02 88 01 01 03 02"),                           // methods
+                         Hex("01 02 01 01 02"),                                          // metadata
+                         Hex("01 01 00 08 01 00 00 01 01 16 00 00 01 03"),               // instances
+                         Hex("00 01 01 41 01 00 01 00"),                                 // classes
+                         Hex("01 00 00"),                                                // scripts
                          Hex("01 00 01 01 00 01 03 D0 30 47 01 00 01 02 00 00 00")})});  // method bodies
     return v;
 }

@@ -24,39 +24,33 @@ std::vector<TTagVector> ActionTagVectors() {
     return {
         {"DoActionEmpty", Script([](TFlashActionScript&) {}), Hex("01 03 00")},
         {"Call", Script([](TFlashActionScript& s) { s.Call(); }), Hex("04 03 9E 00 00 00")},
-        {"JumpToMarkerRightAfter",
-         Script([](TFlashActionScript& s) { s.SetMarker(s.Jump()->BranchMarker()); }),
+        {"JumpToMarkerRightAfter", Script([](TFlashActionScript& s) { s.SetMarker(s.Jump()->BranchMarker()); }),
          Hex("06 03 99 02 00 00 00 00")},
-        {"JumpBackToMarkerJustBefore",
-         Script([](TFlashActionScript& s) {
+        {"JumpBackToMarkerJustBefore", Script([](TFlashActionScript& s) {
              TSWFOffsetMarker* m = s.SetMarker();
              s.Jump()->SetBranchMarker(m);
          }),
          Hex("06 03 99 02 00 FB FF 00")},
-        {"LoopBackOverStop",
-         Script([](TFlashActionScript& s) {
+        {"LoopBackOverStop", Script([](TFlashActionScript& s) {
              TSWFOffsetMarker* m = s.SetMarker();
              s.Stop();
              s.Jump()->SetBranchMarker(m);
          }),
          Hex("07 03 07 99 02 00 FA FF 00")},
-        {"IfSkippingStop",
-         Script([](TFlashActionScript& s) {
+        {"IfSkippingStop", Script([](TFlashActionScript& s) {
              TSWFActionIf* i = s.If();
              s.Stop();
              s.SetMarker(i->BranchMarker());
          }),
          Hex("07 03 9D 02 00 01 00 07 00")},
-        {"PushStringAndInteger",
-         Script([](TFlashActionScript& s) {
+        {"PushStringAndInteger", Script([](TFlashActionScript& s) {
              s.PushValue(std::string("abc"));
              s.PushValue(int64_t(7));
          }),
          Hex("0E 03 96 0A 00 00 'abc' 00 07 07 00 00 00 00")},
         {"PushDouble", Script([](TFlashActionScript& s) { s.PushValue(1.0); }),
          Hex("0D 03 96 09 00 06 00 00 F0 3F 00 00 00 00 00")},
-        {"PushEveryType",
-         Script([](TFlashActionScript& s) {
+        {"PushEveryType", Script([](TFlashActionScript& s) {
              s.PushValue(std::string("a"));
              s.PushValue(1.5f);
              s.PushValue(nullptr);
@@ -70,8 +64,7 @@ std::vector<TTagVector> ActionTagVectors() {
          }),
          Hex("25 03 96 21 00 00 61 00 01 00 00 C0 3F 02 03 04 01 05 01 06 00 00 E0 3F 00 00 00 00 07 FF FF FF FF "
              "08 03 09 00 01 00")},
-        {"PushFlashVarTexts",
-         Script([](TFlashActionScript& s) {
+        {"PushFlashVarTexts", Script([](TFlashActionScript& s) {
              s.PushValue(std::string("FlashVar_null"));
              s.PushValue(std::string("FlashVar_undefined"));
          }),
@@ -87,21 +80,18 @@ std::vector<TTagVector> ActionTagVectors() {
          Hex("14 03 83 10 00 'http://a' 00 '_blank' 00 00")},
         {"FSCommand", Script([](TFlashActionScript& s) { s.FSCommand("quit", ""); }),
          Hex("14 03 83 10 00 'FSCommand:quit' 00 00 00")},
-        {"DefineFunctionCodeSize",
-         Script([](TFlashActionScript& s) {
+        {"DefineFunctionCodeSize", Script([](TFlashActionScript& s) {
              TSWFActionDefineFunction* f = s.DefineFunction("f", {});
              s.Return();
              s.SetMarker(f->EndMarker());
          }),
          Hex("0B 03 9B 06 00 'f' 00 00 00 01 00 3E 00")},
-        {"DefineFunctionParams",
-         Script([](TFlashActionScript& s) {
+        {"DefineFunctionParams", Script([](TFlashActionScript& s) {
              TSWFActionDefineFunction* f = s.DefineFunction("f", {"x", "y"});
              s.SetMarker(f->EndMarker());
          }),
          Hex("0E 03 9B 0A 00 'f' 00 02 00 'x' 00 'y' 00 00 00 00")},
-        {"DefineFunction2Flags",
-         Script([](TFlashActionScript& s) {
+        {"DefineFunction2Flags", Script([](TFlashActionScript& s) {
              TSWFActionDefineFunction2* f = s.DefineFunction2("g", {}, 2);
              f->AddParam("a", 1);
              f->PreloadParentFlag = f->PreloadThisFlag = f->PreloadGlobalFlag = true;
@@ -109,16 +99,14 @@ std::vector<TTagVector> ActionTagVectors() {
              s.SetMarker(f->EndMarker());
          }),
          Hex("11 03 8E 0C 00 'g' 00 01 00 02 81 01 01 'a' 00 01 00 3E 00")},
-        {"DefineFunction2SuppressFlags",
-         Script([](TFlashActionScript& s) {
+        {"DefineFunction2SuppressFlags", Script([](TFlashActionScript& s) {
              TSWFActionDefineFunction2* f = s.DefineFunction2("", {}, 0);
              f->PreloadRootFlag = f->SuppressSuperFlag = f->PreloadSuperFlag = f->SuppressArgumentsFlag = true;
              f->PreloadArgumentsFlag = f->SuppressThisFlag = true;
              s.SetMarker(f->EndMarker());
          }),
          Hex("0C 03 8E 08 00 00 00 00 00 7E 00 00 00 00")},
-        {"TryEmptyBlocks",
-         Script([](TFlashActionScript& s) {
+        {"TryEmptyBlocks", Script([](TFlashActionScript& s) {
              TSWFActionTry* t = s.Try();
              t->CatchBlockFlag = t->FinallyBlockFlag = true;
              t->CatchName = "e";
@@ -127,8 +115,7 @@ std::vector<TTagVector> ActionTagVectors() {
              s.SetMarker(t->FinallyEndMarker());
          }),
          Hex("0D 03 8F 09 00 03 00 00 00 00 00 00 'e' 00 00")},
-        {"TryOneActionEachBlock",
-         Script([](TFlashActionScript& s) {
+        {"TryOneActionEachBlock", Script([](TFlashActionScript& s) {
              TSWFActionTry* t = s.Try();
              t->CatchBlockFlag = t->FinallyBlockFlag = true;
              t->CatchName = "e";
@@ -140,8 +127,7 @@ std::vector<TTagVector> ActionTagVectors() {
              s.SetMarker(t->FinallyEndMarker());
          }),
          Hex("10 03 8F 09 00 03 01 00 01 00 01 00 'e' 00 17 17 17 00")},
-        {"TryFinallyOnlyInRegister",
-         Script([](TFlashActionScript& s) {
+        {"TryFinallyOnlyInRegister", Script([](TFlashActionScript& s) {
              TSWFActionTry* t = s.Try();
              t->FinallyBlockFlag = t->CatchInRegisterFlag = true;
              t->CatchRegister = 2;
@@ -152,17 +138,17 @@ std::vector<TTagVector> ActionTagVectors() {
              s.SetMarker(t->FinallyEndMarker());
          }),
          Hex("0F 03 8F 08 00 06 02 00 00 00 01 00 02 17 17 17 00")},
-        {"WithBlock",
-         Script([](TFlashActionScript& s) {
+        {"WithBlock", Script([](TFlashActionScript& s) {
              TSWFActionWith* w = s.With();
              s.Stop();
              s.SetMarker(w->EndMarker());
          }),
          Hex("07 03 94 02 00 01 00 07 00")},
-        {"ConstantPool", Script([](TFlashActionScript& s) { s.ConstantPool({"a", "bc"}); }),
+        {"ConstantPool", Script([](TFlashActionScript& s) {
+             s.ConstantPool({"a", "bc"});
+         }),
          Hex("0B 03 88 07 00 02 00 'a' 00 'bc' 00 00")},
-        {"BodyActions",
-         Script([](TFlashActionScript& s) {
+        {"BodyActions", Script([](TFlashActionScript& s) {
              s.StoreRegister(1);
              s.WaitForFrame(5, 2);
              s.GotoFrame(3);
@@ -171,14 +157,12 @@ std::vector<TTagVector> ActionTagVectors() {
              s.Actions().Add<TSWFActionWaitForFrame2>();
          }),
          Hex("1D 03 87 01 00 01 8A 03 00 05 00 02 81 02 00 03 00 8B 02 00 't' 00 8C 02 00 'l' 00 8D 00 00 00")},
-        {"RawByteCode",
-         Script([](TFlashActionScript& s) {
+        {"RawByteCode", Script([](TFlashActionScript& s) {
              const uint8_t b[] = {0x07, 0x06};
              s.Actions().Add<TSWFActionByteCode>()->SetBytes(b, 2);
          }),
          Hex("03 03 07 06 00")},
-        {"UnknownCodesKeptRaw",
-         Script([](TFlashActionScript& s) {
+        {"UnknownCodesKeptRaw", Script([](TFlashActionScript& s) {
              const uint8_t b[] = {0x7F, 0xC0, 0x01, 0x00, 0xAA};
              s.Actions().Add<TSWFActionByteCode>()->SetBytes(b, 5);
          }),
@@ -326,7 +310,8 @@ TEST(Actions, ReadingALongListIsLinear) {
     ReadActionList(be, read, ms.Size());
     ASSERT_EQ(read.Count(), size_t(3 * pairs));
     EXPECT_EQ(read[2]->ActionCode, 0xFF);
-    EXPECT_EQ(read.Count() - 1, size_t(read.IndexOf(dynamic_cast<TSWFActionJump*>(read[read.Count() - 3])->PeekBranchMarker())));
+    EXPECT_EQ(read.Count() - 1,
+              size_t(read.IndexOf(dynamic_cast<TSWFActionJump*>(read[read.Count() - 3])->PeekBranchMarker())));
 }
 
 TEST(Actions, ReaderMarksAMisplacedOffset) {
@@ -455,9 +440,7 @@ TEST(Actions, FieldsThatDoNotFitRaise) {
         TSWFActionList list;
         TFlashActionScript s(nullptr, &list);
         c.fill(s);
-        if (c.raises)
-            EXPECT_THROW(WrittenList(list), ESWFError) << c.name;
-        else
-            EXPECT_NO_THROW(WrittenList(list)) << c.name;
+        if (c.raises) EXPECT_THROW(WrittenList(list), ESWFError) << c.name;
+        else EXPECT_NO_THROW(WrittenList(list)) << c.name;
     }
 }

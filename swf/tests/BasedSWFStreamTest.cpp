@@ -38,13 +38,17 @@ TBytes Inflate(const TBytes& In) {
 // Bytes that do not compress, so the compressor fills its output buffers.
 TBytes NoisyBytes(size_t N, uint32_t Seed) {
     TBytes b(N);
-    for (auto& v : b) { Seed = Seed * 1103515245 + 12345; v = static_cast<uint8_t>(Seed >> 16); }
+    for (auto& v : b) {
+        Seed = Seed * 1103515245 + 12345;
+        v = static_cast<uint8_t>(Seed >> 16);
+    }
     return b;
 }
 
 struct TTempDir {
-    fs::path P = fs::temp_directory_path() / ("swfstream-" + std::to_string(::getpid()) + "-" +
-                                              testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path P = fs::temp_directory_path() /
+        ("swfstream-" + std::to_string(::getpid()) + "-" +
+         testing::UnitTest::GetInstance()->current_test_info()->name());
     TTempDir() { fs::create_directories(P); }
     ~TTempDir() { fs::remove_all(P); }
 };
@@ -80,8 +84,8 @@ TEST(BasedSWFStream, PlainFileLayout) {
     m.SetBody(Hex("40 00 00 00"));
     TMemoryStream out;
     m.SaveToStream(out);
-    TBytes expect = Concat({Hex("'FWS' 05 19 00 00 00"), Hex("80 00 03 45 80 00 01 90 00"), Hex("00 0C 02 00"),
-                            Hex("40 00 00 00")});
+    TBytes expect = Concat(
+        {Hex("'FWS' 05 19 00 00 00"), Hex("80 00 03 45 80 00 01 90 00"), Hex("00 0C 02 00"), Hex("40 00 00 00")});
     EXPECT_EQ(ToHex(out.Bytes()), ToHex(expect));
     EXPECT_EQ(m.FileLength(), out.Bytes().size());
     EXPECT_EQ(m.Signature(), "FWS");
@@ -112,7 +116,10 @@ TEST(BasedSWFStream, ProgressAfterEachFullOutputBuffer) {
     m.SetBody(NoisyBytes(400000, 1));
     m.SetCompressed(true);
     std::vector<int> seen;
-    m.OnProgress = [&](TBasedSWFStream*, int p, int stage) { EXPECT_EQ(stage, 2); seen.push_back(p); };
+    m.OnProgress = [&](TBasedSWFStream*, int p, int stage) {
+        EXPECT_EQ(stage, 2);
+        seen.push_back(p);
+    };
     TMemoryStream out;
     m.SaveToStream(out);
     ASSERT_GE(seen.size(), 5u);

@@ -102,8 +102,8 @@ TEST(BMPReader, CountColorsCompactsPalettes) {
 TEST(BMPReader, StrideAndPadding) {
     struct {
         int w, bits, stride, padding;
-    } cases[] = {{1, 1, 4, 3}, {5, 1, 4, 3}, {33, 1, 8, 3}, {3, 4, 4, 2}, {5, 8, 8, 3}, {5, 16, 12, 2},
-                 {5, 24, 16, 1}, {5, 32, 20, 0}};
+    } cases[] = {{1, 1, 4, 3}, {5, 1, 4, 3},   {33, 1, 8, 3},  {3, 4, 4, 2},
+                 {5, 8, 8, 3}, {5, 16, 12, 2}, {5, 24, 16, 1}, {5, 32, 20, 0}};
     for (auto& c : cases) {
         TBMPReader r;
         r.SetSize(nullptr, c.w, 0, 0, 0, c.bits, 2);
@@ -224,8 +224,7 @@ TEST(BMPReader, EveryFixtureCutAtAnyLengthReadsOrFailsCleanly) {
             try {
                 r.LoadFromBytes(bytes.data(), n);
                 r.CountColors();
-            } catch (const EBmpError&) {
-            }
+            } catch (const EBmpError&) {}
         }
     }
 }

@@ -25,8 +25,12 @@ TSWFColorTransformRec AlphaMultOnly() {
 TSWFColorTransformRec AddAndMult() {
     TSWFColorTransformRec c;
     c.HasAdd = c.HasMult = true;
-    c.RedMult = 256; c.GreenMult = 128; c.BlueMult = 0;
-    c.RedAdd = -255; c.GreenAdd = 1; c.BlueAdd = 0;
+    c.RedMult = 256;
+    c.GreenMult = 128;
+    c.BlueMult = 0;
+    c.RedAdd = -255;
+    c.GreenAdd = 1;
+    c.BlueAdd = 0;
     return c;
 }
 
@@ -36,8 +40,7 @@ const std::vector<TRecordVector>& RecordVectors() {
         {"RectSmall", TSWFRectRec{0, 11000, 0, 8000}, Hex("78 00 05 5F 00 00 0F A0 00")},
         {"RectZero", TSWFRectRec{}, Hex("00")},
         {"RectStage", TSWFRectRec{0, 26800, 0, 12800}, Hex("80 00 03 45 80 00 01 90 00")},
-        {"RectNegative", TSWFRectRec{-1, 1, -2, 2},
-         BitBytes("00011 111 001 110 010")},
+        {"RectNegative", TSWFRectRec{-1, 1, -2, 2}, BitBytes("00011 111 001 110 010")},
         {"MatrixIdentity", TSWFMatrixRec{}, Hex("00")},
         {"MatrixTranslate", TSWFMatrixRec{false, false, 0, 0, 0, 0, 20, -20}, Hex("0C A5 80")},
         {"MatrixScale", TSWFMatrixRec{true, false, 65536, 32768, 0, 0, 0, 0},
@@ -59,24 +62,28 @@ class RecordVectorTest : public testing::TestWithParam<TRecordVector> {};
 TEST_P(RecordVectorTest, WritesExactBytes) {
     TMemoryStream ms;
     TBitsEngine be(&ms);
-    std::visit([&](auto& r) {
-        using T = std::decay_t<decltype(r)>;
-        if constexpr (std::is_same_v<T, TSWFRectRec>) be.WriteRect(r);
-        else if constexpr (std::is_same_v<T, TSWFMatrixRec>) be.WriteMatrix(r);
-        else be.WriteColorTransform(r);
-    }, GetParam().Rec);
+    std::visit(
+        [&](auto& r) {
+            using T = std::decay_t<decltype(r)>;
+            if constexpr (std::is_same_v<T, TSWFRectRec>) be.WriteRect(r);
+            else if constexpr (std::is_same_v<T, TSWFMatrixRec>) be.WriteMatrix(r);
+            else be.WriteColorTransform(r);
+        },
+        GetParam().Rec);
     EXPECT_EQ(ToHex(ms.Bytes()), ToHex(GetParam().Bytes));
 }
 
 TEST_P(RecordVectorTest, ReadsBackTheRecord) {
     TMemoryStream ms(GetParam().Bytes);
     TBitsEngine be(&ms);
-    std::visit([&](auto& r) {
-        using T = std::decay_t<decltype(r)>;
-        if constexpr (std::is_same_v<T, TSWFRectRec>) EXPECT_EQ(be.ReadRect(), r);
-        else if constexpr (std::is_same_v<T, TSWFMatrixRec>) EXPECT_EQ(be.ReadMatrix(), r);
-        else EXPECT_EQ(be.ReadColorTransform(r.HasAlpha), r);
-    }, GetParam().Rec);
+    std::visit(
+        [&](auto& r) {
+            using T = std::decay_t<decltype(r)>;
+            if constexpr (std::is_same_v<T, TSWFRectRec>) EXPECT_EQ(be.ReadRect(), r);
+            else if constexpr (std::is_same_v<T, TSWFMatrixRec>) EXPECT_EQ(be.ReadMatrix(), r);
+            else EXPECT_EQ(be.ReadColorTransform(r.HasAlpha), r);
+        },
+        GetParam().Rec);
     EXPECT_EQ(ms.Remaining(), 0);
 }
 
@@ -144,7 +151,10 @@ TEST(BitsEngine, BitCounts) {
 }
 
 TEST(BitsEngine, EncodedU32RoundTrip) {
-    struct Case { uint32_t V; TBytes B; };
+    struct Case {
+        uint32_t V;
+        TBytes B;
+    };
     for (const Case& c : {Case{0, Hex("00")}, Case{127, Hex("7F")}, Case{128, Hex("80 01")},
                           Case{16384, Hex("80 80 01")}, Case{0xFFFFFFFF, Hex("FF FF FF FF 0F")}}) {
         EXPECT_EQ(WriteWith([&](TBitsEngine& be) { be.WriteEncodedU32(c.V); }), c.B) << c.V;

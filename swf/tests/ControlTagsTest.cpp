@@ -26,7 +26,10 @@ std::vector<TTagVector> ControlTagVectors() {
         {"BackgroundRGB", Build<TSWFSetBackgroundColor>([](auto& t) { t.Color.SetRGB(0x030201); }),
          Hex("43 02 01 02 03")},
         {"FrameLabel", Build<TSWFFrameLabel>([](auto& t) { t.Name = "abcde"; }), Hex("C6 0A 'abcde' 00")},
-        {"FrameLabelAnchor", Build<TSWFFrameLabel>([](auto& t) { t.Name = "abcde"; t.isAnchor = true; }),
+        {"FrameLabelAnchor", Build<TSWFFrameLabel>([](auto& t) {
+             t.Name = "abcde";
+             t.isAnchor = true;
+         }),
          Hex("C7 0A 'abcde' 00 01")},
         {"ProtectEmpty", Build<TSWFProtect>(nothing), Hex("00 06")},
         {"ProtectHash", Build<TSWFProtect>([](auto& t) { t.Hash = "$1$ab$dslkcXxVH.x8LwW1W/oAB/"; }),
@@ -35,14 +38,27 @@ std::vector<TTagVector> ControlTagVectors() {
          Hex("0A 10 00 00 '$1$ab$x' 00")},
         {"ExportAssets", Build<TSWFExportAssets>([](auto& t) { t.SetAsset("SWFTICK_1", 5); }),
          Hex("0E 0E 01 00 05 00 'SWFTICK_1' 00")},
-        {"ImportAssets", Build<TSWFImportAssets>([](auto& t) { t.URL = "a.swf"; t.SetAsset("x", 1); }),
+        {"ImportAssets", Build<TSWFImportAssets>([](auto& t) {
+             t.URL = "a.swf";
+             t.SetAsset("x", 1);
+         }),
          Hex("4C 0E 'a.swf' 00 01 00 01 00 'x' 00")},
-        {"ImportAssets2", Build<TSWFImportAssets2>([](auto& t) { t.URL = "a.swf"; t.SetAsset("x", 1); }),
+        {"ImportAssets2", Build<TSWFImportAssets2>([](auto& t) {
+             t.URL = "a.swf";
+             t.SetAsset("x", 1);
+         }),
          Hex("CE 11 'a.swf' 00 01 00 01 00 01 00 'x' 00")},
         {"SymbolClass", Build<TSWFSymbolClass>([](auto& t) { t.SetAsset("A", 1); }), Hex("06 13 01 00 01 00 'A' 00")},
-        {"ScriptLimits", Build<TSWFScriptLimits>([](auto& t) { t.MaxRecursionDepth = 1000; t.ScriptTimeoutSeconds = 60; }),
+        {"ScriptLimits", Build<TSWFScriptLimits>([](auto& t) {
+             t.MaxRecursionDepth = 1000;
+             t.ScriptTimeoutSeconds = 60;
+         }),
          Hex("44 10 E8 03 3C 00")},
-        {"SetTabIndex", Build<TSWFSetTabIndex>([](auto& t) { t.Depth = 3; t.TabIndex = 7; }), Hex("84 10 03 00 07 00")},
+        {"SetTabIndex", Build<TSWFSetTabIndex>([](auto& t) {
+             t.Depth = 3;
+             t.TabIndex = 7;
+         }),
+         Hex("84 10 03 00 07 00")},
         {"FileAttributesNetwork", Build<TSWFFileAttributes>([](auto& t) { t.UseNetwork = true; }),
          Hex("44 11 01 00 00 00")},
         {"FileAttributesMetadata", Build<TSWFFileAttributes>([](auto& t) { t.HasMetadata = true; }),
@@ -52,37 +68,42 @@ std::vector<TTagVector> ControlTagVectors() {
          Concat({Hex("7E 13"), TBytes(61, 'x'), Hex("00")})},
         {"MetadataBody63Long", Build<TSWFMetadata>([](auto& t) { t.Metadata = std::string(62, 'x'); }),
          Concat({Hex("7F 13 3F 00 00 00"), TBytes(62, 'x'), Hex("00")})},
-        {"ProductInfo",
-         Build<TSWFProductInfo>([](auto& t) { t.ProductId = 3; t.Edition = 6; t.MajorVersion = 8; t.BuildLow = 1234; }),
+        {"ProductInfo", Build<TSWFProductInfo>([](auto& t) {
+             t.ProductId = 3;
+             t.Edition = 6;
+             t.MajorVersion = 8;
+             t.BuildLow = 1234;
+         }),
          Hex("5A 0A 03 00 00 00 06 00 00 00 08 00 D2 04 00 00 00 00 00 00 00 00 00 00 00 00 00 00")},
-        {"ScalingGrid", Build<TSWFDefineScalingGrid>([](auto& t) { t.CharacterId = 2; t.Splitter.SetRect(0, 20, 0, 20); }),
+        {"ScalingGrid", Build<TSWFDefineScalingGrid>([](auto& t) {
+             t.CharacterId = 2;
+             t.Splitter.SetRect(0, 20, 0, 20);
+         }),
          Concat({Hex("86 13 02 00"), BitBytes("00110 000000 010100 000000 010100")})},
         {"SpriteEmpty", Build<TSWFDefineSprite>([](auto& t) { t.SpriteID = 1; }), Hex("C6 09 01 00 00 00 00 00")},
-        {"SpriteOneFrame",
-         Build<TSWFDefineSprite>([](auto& t) {
+        {"SpriteOneFrame", Build<TSWFDefineSprite>([](auto& t) {
              t.SpriteID = 1;
              t.FrameCount = 1;
              t.ControlTags.push_back(std::make_unique<TSWFShowFrame>());
          }),
          Hex("C8 09 01 00 01 00 40 00 00 00")},
-        {"SpriteEndingInEnd",
-         Build<TSWFDefineSprite>([](auto& t) {
+        {"SpriteEndingInEnd", Build<TSWFDefineSprite>([](auto& t) {
              t.SpriteID = 2;
              t.ControlTags.push_back(std::make_unique<TSWFEnd>());
          }),
          Hex("C6 09 02 00 00 00 00 00")},
-        {"RawUnknownCode3",
-         Build<TSWFByteCodeTag>([](auto& t) {
+        {"RawUnknownCode3", Build<TSWFByteCodeTag>([](auto& t) {
              t.TagIDFrom = 3;
              for (uint8_t i = 0; i < 10; ++i) t.AppendData(&i, 1);
          }),
          Hex("CA 00 00 01 02 03 04 05 06 07 08 09")},
-        {"BinaryDataEmpty", Build<TSWFDefineBinaryData>([](auto& t) { t.CharacterID = 1; }), Hex("C6 15 01 00 00 00 00 00")},
-        {"SceneLabels",
-         Build<TSWFDefineSceneAndFrameLabelData>([](auto& t) { t.Scenes.push_back({0, "abc"}); }),
+        {"BinaryDataEmpty", Build<TSWFDefineBinaryData>([](auto& t) { t.CharacterID = 1; }),
+         Hex("C6 15 01 00 00 00 00 00")},
+        {"SceneLabels", Build<TSWFDefineSceneAndFrameLabelData>([](auto& t) {
+             t.Scenes.push_back({0, "abc"});
+         }),
          Hex("87 15 01 00 'abc' 00 00")},
-        {"SceneLabelsWithLabel",
-         Build<TSWFDefineSceneAndFrameLabelData>([](auto& t) {
+        {"SceneLabelsWithLabel", Build<TSWFDefineSceneAndFrameLabelData>([](auto& t) {
              t.Scenes.push_back({0, "s"});
              t.FrameLabels.push_back({200, "f"});
          }),

@@ -24,7 +24,7 @@ std::string Summary(const TSWFShapeRecordList& records) {
             if (s->StateMoveTo) out += "@" + std::to_string(s->X) + "," + std::to_string(s->Y);
         } else if (auto* c = dynamic_cast<const TSWFCurvedEdgeRecord*>(r.get())) {
             out += "C" + std::to_string(c->ControlX) + "," + std::to_string(c->ControlY) + "," +
-                   std::to_string(c->AnchorX) + "," + std::to_string(c->AnchorY);
+                std::to_string(c->AnchorX) + "," + std::to_string(c->AnchorY);
         } else if (auto* e = dynamic_cast<const TSWFStraightEdgeRecord*>(r.get())) {
             out += "E" + std::to_string(e->X) + "," + std::to_string(e->Y);
         } else {
@@ -67,7 +67,9 @@ TEST(DashedOutline, StraightEdges) {
              Line(l, 2000, 0);
              l.push_back(std::make_unique<TSWFEndShapeRecord>());
          },
-         {10}, {1, 0}, false,
+         {10},
+         {1, 0},
+         false,
          "Sl1@0,0 E200,0 Sl1@400,0 E200,0 Sl1@800,0 E200,0 Sl1@1200,0 E200,0 Sl1@1600,0 E200,0 Sl1@2000,0 End"},
         {"drawn gaps switch the line style and run on round a corner",
          [](TSWFShapeRecordList& l) {
@@ -75,7 +77,9 @@ TEST(DashedOutline, StraightEdges) {
              Line(l, 1000, 0);
              Line(l, 0, 300);
          },
-         {10, 5}, {1, 2}, false,
+         {10, 5},
+         {1, 2},
+         false,
          "Sl1@0,0 E200,0 Sl2 E100,0 Sl1 E200,0 Sl2 E100,0 Sl1 E200,0 Sl2 E100,0 Sl1 E100,0 E0,100 Sl2 E0,100 Sl1 "
          "E0,100"},
         {"a closed filled figure is filled whole first, then outlined without fill",
@@ -89,7 +93,9 @@ TEST(DashedOutline, StraightEdges) {
              Line(l, 0, -400);
              l.push_back(std::make_unique<TSWFEndShapeRecord>());
          },
-         {10}, {1, 0}, true,
+         {10},
+         {1, 0},
+         true,
          "Sf1l0 E400,0 E0,400 E-400,0 E0,-400 Sf0l1@0,0 E200,0 Sl1@400,0 E0,200 Sl1@400,400 E-200,0 Sl1@0,400 "
          "E0,-200 Sl1@0,0 End"},
         {"a pattern of zero lengths draws solid",
@@ -97,9 +103,19 @@ TEST(DashedOutline, StraightEdges) {
              Style(l)->SetLineId(1);
              Line(l, 500, 0);
          },
-         {0, 0}, {1, 0}, false, "Sl1 E500,0"},
-        {"a zero gap joins two dashes", [](TSWFShapeRecordList& l) { Style(l)->SetLineId(1); Line(l, 600, 0); },
-         {10, 0, 5}, {1, 0}, false, "Sl1@0,0 E200,0 E100,0 Sl1@600,0"},
+         {0, 0},
+         {1, 0},
+         false,
+         "Sl1 E500,0"},
+        {"a zero gap joins two dashes",
+         [](TSWFShapeRecordList& l) {
+             Style(l)->SetLineId(1);
+             Line(l, 600, 0);
+         },
+         {10, 0, 5},
+         {1, 0},
+         false,
+         "Sl1@0,0 E200,0 E100,0 Sl1@600,0"},
     };
     for (const auto& c : cases) {
         TSWFShapeRecordList source, out;

@@ -32,28 +32,43 @@ void AddStop(TSWFActionList& L) { L.Add<TSWFActionStop>(); }
 std::vector<TTagVector> DisplayListTagVectors() {
     const uint32_t enterFrame = ClipEventBit(ceEnterFrame);
     return {
-        {"RemoveObject", Make<TSWFRemoveObject>([](auto& t) { t.CharacterID = 3; t.Depth = 1; }), Hex("44 01 03 00 01 00")},
+        {"RemoveObject", Make<TSWFRemoveObject>([](auto& t) {
+             t.CharacterID = 3;
+             t.Depth = 1;
+         }),
+         Hex("44 01 03 00 01 00")},
         {"RemoveObject2", Make<TSWFRemoveObject2>([](auto& t) { t.Depth = 1; }), Hex("02 07 01 00")},
-        {"PlaceObject", Make<TSWFPlaceObject>([](auto& t) { t.CharacterId = 1; t.Depth = 1; t.Matrix.SetTranslate(20, -20); }),
+        {"PlaceObject", Make<TSWFPlaceObject>([](auto& t) {
+             t.CharacterId = 1;
+             t.Depth = 1;
+             t.Matrix.SetTranslate(20, -20);
+         }),
          Hex("07 01 01 00 01 00 0C A5 80")},
-        {"PlaceObjectCxform",
-         Make<TSWFPlaceObject>([](auto& t) { t.CharacterId = 1; t.Depth = 1; t.ColorTransform.SetRedAddTerm(10); }),
+        {"PlaceObjectCxform", Make<TSWFPlaceObject>([](auto& t) {
+             t.CharacterId = 1;
+             t.Depth = 1;
+             t.ColorTransform.SetRedAddTerm(10);
+         }),
          Concat({Hex("08 01 01 00 01 00 00"), BitBytes("1 0 0101 01010 00000 00000")})},
-        {"PlaceObject2CharacterOnly", Make<TSWFPlaceObject2>([](auto& t) { t.SetCharacterId(3); t.Depth = 1; }),
+        {"PlaceObject2CharacterOnly", Make<TSWFPlaceObject2>([](auto& t) {
+             t.SetCharacterId(3);
+             t.Depth = 1;
+         }),
          Hex("85 06 02 01 00 03 00")},
-        {"PlaceObject2Move",
-         Make<TSWFPlaceObject2>([](auto& t) { t.Depth = 1; t.Move = true; t.Matrix().SetTranslate(20, -20); }),
+        {"PlaceObject2Move", Make<TSWFPlaceObject2>([](auto& t) {
+             t.Depth = 1;
+             t.Move = true;
+             t.Matrix().SetTranslate(20, -20);
+         }),
          Hex("86 06 05 01 00 0C A5 80")},
-        {"PlaceObject2NameCxform",
-         Make<TSWFPlaceObject2>([](auto& t) {
+        {"PlaceObject2NameCxform", Make<TSWFPlaceObject2>([](auto& t) {
              t.SetCharacterId(1);
              t.Depth = 2;
              t.SetName("n");
              t.ColorTransform().SetAlphaMultTerm(128);
          }),
          Hex("8D 06 2A 02 00 01 00 64 00 00 00 20 00 'n' 00")},
-        {"PlaceObject2RatioClipDepth",
-         Make<TSWFPlaceObject2>([](auto& t) {
+        {"PlaceObject2RatioClipDepth", Make<TSWFPlaceObject2>([](auto& t) {
              t.SetCharacterId(1);
              t.Depth = 1;
              t.SetRatio(5);
@@ -80,8 +95,7 @@ std::vector<TTagVector> DisplayListTagVectors() {
                       l.Add<TSWFActionByteCode>()->SetBytes(push, sizeof push);
                   }),
          Hex("98 06 82 01 00 01 00 00 00 02 00 02 00 07 00 00 00 96 03 00 00 61 00 00 00 00")},
-        {"PlaceObject3DropShadow",
-         Make<TSWFPlaceObject3>([](auto& t) {
+        {"PlaceObject3DropShadow", Make<TSWFPlaceObject3>([](auto& t) {
              t.SetCharacterId(1);
              t.Depth = 1;
              auto* f = static_cast<TSWFDropShadowFilter*>(t.FilterList().AddFilter(0));
@@ -91,15 +105,13 @@ std::vector<TTagVector> DisplayListTagVectors() {
              f->Strength = 1;
          }),
          Hex("9F 11 02 01 01 00 01 00 01 00 00 00 00 FF 00 00 05 00 00 00 05 00 0F C9 00 00 00 00 05 00 00 01 21")},
-        {"PlaceObject3EmptyFilterList",
-         Make<TSWFPlaceObject3>([](auto& t) {
+        {"PlaceObject3EmptyFilterList", Make<TSWFPlaceObject3>([](auto& t) {
              t.SetCharacterId(1);
              t.Depth = 1;
              t.FilterList();
          }),
          Hex("86 11 02 00 01 00 01 00")},
-        {"PlaceObject3BlendCacheClass",
-         Make<TSWFPlaceObject3>([](auto& t) {
+        {"PlaceObject3BlendCacheClass", Make<TSWFPlaceObject3>([](auto& t) {
              t.SetCharacterId(1);
              t.Depth = 1;
              t.SetBlendMode(3);
@@ -132,10 +144,13 @@ const TBytes Z16(16, 0);
 
 std::vector<TFilterVector> FilterVectors() {
     return {
-        {"Blur", Filter<TSWFBlurFilter>([](auto& f) { f.BlurX = 2; f.BlurY = 3; f.Passes = 3; }),
+        {"Blur", Filter<TSWFBlurFilter>([](auto& f) {
+             f.BlurX = 2;
+             f.BlurY = 3;
+             f.Passes = 3;
+         }),
          Hex("01 00 00 02 00 00 00 03 00 18")},
-        {"Glow",
-         Filter<TSWFGlowFilter>([](auto& f) {
+        {"Glow", Filter<TSWFGlowFilter>([](auto& f) {
              f.Color.SetRGBA(0x80FF0000);
              f.BlurX = f.BlurY = 1;
              f.Strength = 2;
@@ -143,8 +158,7 @@ std::vector<TFilterVector> FilterVectors() {
              f.Passes = 2;
          }),
          Hex("02 00 00 FF 80 00 00 01 00 00 00 01 00 00 02 A2")},
-        {"Bevel",
-         Filter<TSWFBevelFilter>([](auto& f) {
+        {"Bevel", Filter<TSWFBevelFilter>([](auto& f) {
              f.ShadowColor.SetRGBA(0xFF000000);
              f.HighlightColor.SetRGBA(0xFFFFFFFF);
              f.BlurX = f.BlurY = 4;
@@ -157,8 +171,7 @@ std::vector<TFilterVector> FilterVectors() {
          Concat({Hex("04 02 00 00 00 FF 00 00 00 FF 00 FF"), Z16, Hex("00 00 21")})},
         {"GradientBevelThreeColours", Filter<TSWFGradientBevelFilter>([](auto& f) { f.SetNumColors(3); }),
          Concat({Hex("07 03 00 00 00 FF 00 00 00 FF 00 00 00 FF 00 FF FF"), Z16, Hex("00 00 21")})},
-        {"Convolution",
-         Filter<TSWFConvolutionFilter>([](auto& f) {
+        {"Convolution", Filter<TSWFConvolutionFilter>([](auto& f) {
              f.MatrixX = f.MatrixY = 1;
              f.Divisor = 1;
              f.Matrix = {2};

@@ -84,7 +84,8 @@ TEST(FlashShape, CircleStarAndRoundRectFigures) {
     TFlashShape* rr = m.AddRoundRect(0, 0, 100, 40, 20);
     int verticals = 0;
     for (auto& r : rr->Records())
-        if (auto* e = dynamic_cast<TSWFStraightEdgeRecord*>(r.get()); e && r->ShapeRecType == 2 && e->X == 0) ++verticals;
+        if (auto* e = dynamic_cast<TSWFStraightEdgeRecord*>(r.get()); e && r->ShapeRecType == 2 && e->X == 0)
+            ++verticals;
     EXPECT_EQ(verticals, 0);
 }
 
@@ -141,7 +142,7 @@ TEST(FlashImage, BitField565PureGreenStaysPureGreen) {
     EXPECT_EQ(t->Body[2], 4);
     auto px = Inflate(t->Body.data() + 7, t->Body.size() - 7);
     ASSERT_EQ(px.size(), 2u * 4 * 2);  // two rows of 3 pixels and one padding pixel
-    EXPECT_EQ(px[0], 0x03);  // 0RRRRRGGGGGBBBBB: green 31, nothing else
+    EXPECT_EQ(px[0], 0x03);            // 0RRRRRGGGGGBBBBB: green 31, nothing else
     EXPECT_EQ(px[1], 0xE0);
     EXPECT_EQ(px[6], 0);
     EXPECT_EQ(px[7], 0);
@@ -176,8 +177,7 @@ TEST(FlashImage, JpegKeepsItsBytesAndUnknownFormatsAreRefused) {
     EXPECT_EQ(img->GetHeight(), 2);
     auto tags = MovieTags(m);
     ASSERT_EQ(tags[0].Code, 21);
-    EXPECT_EQ(ToHex(TBytes(tags[0].Body.begin() + 2, tags[0].Body.end())),
-              ToHex(Concat({Hex("FF D9 FF D8"), jpg})));
+    EXPECT_EQ(ToHex(TBytes(tags[0].Body.begin() + 2, tags[0].Body.end())), ToHex(Concat({Hex("FF D9 FF D8"), jpg})));
     for (const char* name : {"a.png", "b.jpe", "c.jfif"}) {
         TFlashImage i(nullptr);
         try {
@@ -288,7 +288,7 @@ TEST(FlashFont, DeviceFontForDynamicTextOnlyHasNoGlyphs) {
     auto tags = MovieTags(m);
     ASSERT_EQ(tags[0].Code, 48);
     EXPECT_EQ(tags[0].Body[2] & 0x10, 0x10);  // ANSI
-    EXPECT_EQ(tags[0].Body[2] & 0x80, 0);  // no layout without codes
+    EXPECT_EQ(tags[0].Body[2] & 0x80, 0);     // no layout without codes
     size_t nameLen = tags[0].Body[4];
     EXPECT_EQ(tags[0].Body[5 + nameLen], 0);  // no glyphs
 }
@@ -420,8 +420,8 @@ TEST(ButtonTags, ConditionBitsInSwfOrder) {
         int bit;
         uint8_t key;
         const char* bytes;
-    } cases[] = {{3, 0, "08 00"}, {8, 0, "00 01"}, {4, 0, "20 00"}, {5, 0, "10 00"}, {-1, 13, "00 1A"},
-                 {0, 0, "01 00"}, {7, 0, "80 00"}, {6, 0, "40 00"}};
+    } cases[] = {{3, 0, "08 00"},   {8, 0, "00 01"}, {4, 0, "20 00"}, {5, 0, "10 00"},
+                 {-1, 13, "00 1A"}, {0, 0, "01 00"}, {7, 0, "80 00"}, {6, 0, "40 00"}};
     for (auto& c : cases) {
         TSWFDefineButton2 b;
         auto ca = std::make_unique<TSWFButtonCondAction>();
@@ -489,7 +489,10 @@ TEST(FlashSound, WaveFormatsAsWritten) {
     } cases[] = {
         {"8-bit 22 kHz mono to ADPCM", soundfix::Wave(soundfix::PcmFmt(1, 22050, 8), std::vector<uint8_t>(1000, 0x80)),
          4, 0x1A, (2 + 22 + 999 * 4 + 7) / 8},
-        {"16-bit 11 kHz stereo raw", soundfix::PcmWave16(11025, 10, [](uint32_t i) { return int(i); }, 2), 0, 0x07, 40},
+        {"16-bit 11 kHz stereo raw",
+         soundfix::PcmWave16(
+             11025, 10, [](uint32_t i) { return int(i); }, 2),
+         0, 0x07, 40},
         {"16-bit 44 kHz mono 2-bit", soundfix::PcmWave16(44100, 100, [](uint32_t) { return 5; }), 2, 0x1E,
          (2 + 22 + 99 * 2 + 7) / 8},
     };
@@ -514,7 +517,8 @@ TEST(WaveReader, PcmBlocksNearTheEndFillWithZerosOrLoop) {
         TBitsEngine be(&ms);
         r.WritePCMBlock(be, 6, loop, 0);
         r.WritePCMBlock(be, 6, loop, 0);
-        EXPECT_EQ(ToHex(ms.Bytes()), loop ? "01 00 02 00 03 00 04 00 01 00 02 00" : "01 00 02 00 03 00 04 00 00 00 00 00")
+        EXPECT_EQ(ToHex(ms.Bytes()),
+                  loop ? "01 00 02 00 03 00 04 00 01 00 02 00" : "01 00 02 00 03 00 04 00 00 00 00 00")
             << loop;
     }
 }

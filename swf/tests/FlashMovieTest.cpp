@@ -134,7 +134,9 @@ TEST(FlashMovie, ProgressOfTheTagStream) {
     auto m = Movie();
     m->ShowFrame(4);
     std::vector<int> seen;
-    m->OnProgress = [&](TBasedSWFStream*, int p, int stage) { if (stage == 1) seen.push_back(p); };
+    m->OnProgress = [&](TBasedSWFStream*, int p, int stage) {
+        if (stage == 1) seen.push_back(p);
+    };
     m->MakeStream();
     EXPECT_EQ(seen, (std::vector<int>{25, 50, 75, 100}));
 }
@@ -199,12 +201,12 @@ TEST(FlashMovie, MoveResourceBringsDefinitionsToTheTargetFrame) {
         t->TagIDFrom = code;
         return t;
     };
-    m->ShowFrame();                                   // 0
-    TFlashSprite* x = m->AddSprite();                 // 1
-    TSWFObject* bits = m->AddFlashObject(raw(6));     // 2
-    m->ShowFrame();                                   // 3
-    TSWFObject* sound = m->AddFlashObject(raw(14));   // 4
-    m->ShowFrame();                                   // 5
+    m->ShowFrame();                                  // 0
+    TFlashSprite* x = m->AddSprite();                // 1
+    TSWFObject* bits = m->AddFlashObject(raw(6));    // 2
+    m->ShowFrame();                                  // 3
+    TSWFObject* sound = m->AddFlashObject(raw(14));  // 4
+    m->ShowFrame();                                  // 5
     m->MoveResource(0, 1, 2);
     auto& l = m->ObjectList();
     EXPECT_EQ(l[1].get(), bits);

@@ -5,7 +5,8 @@
 
 std::vector<TTagVector> MediaTagVectors() {
     std::vector<TTagVector> all;
-    for (auto group : {ShapeTagVectors, SoundTagVectors, BitmapTagVectors, FontTagVectors, MorphVideoTagVectors, ABCTagVectors})
+    for (auto group :
+         {ShapeTagVectors, SoundTagVectors, BitmapTagVectors, FontTagVectors, MorphVideoTagVectors, ABCTagVectors})
         for (auto& v : group()) all.push_back(std::move(v));
     return all;
 }

@@ -8,13 +8,15 @@
 
 std::vector<TTagVector> MorphVideoTagVectors() {
     std::vector<TTagVector> v;
-    v.push_back({"MorphNoEdges", [] {
+    v.push_back({"MorphNoEdges",
+                 [] {
                      auto m = std::make_unique<TSWFDefineMorphShape>();
                      m->CharacterId = 1;
                      return std::unique_ptr<TSWFObject>(std::move(m));
                  },
                  Hex("8E 0B 01 00 00 00 04 00 00 00 00 00 00 00 00 00")});
-    v.push_back({"MorphGradient3", [] {
+    v.push_back({"MorphGradient3",
+                 [] {
                      auto m = std::make_unique<TSWFDefineMorphShape>();
                      m->CharacterId = 2;
                      auto g = std::make_unique<TSWFMorphGradientFill>();
@@ -31,13 +33,15 @@ std::vector<TTagVector> MorphVideoTagVectors() {
                  Hex("B0 0B 02 00 00 00 26 00 00 00 01 10 00 00 03 "
                      "00 FF 00 00 FF 00 00 00 FF FF 64 FF 00 00 FF 64 00 00 FF FF C8 FF 00 00 FF C8 00 00 FF FF "
                      "00 10 00 00 00")});
-    v.push_back({"Morph2NoLines", [] {
+    v.push_back({"Morph2NoLines",
+                 [] {
                      auto m = std::make_unique<TSWFDefineMorphShape2>();
                      m->CharacterId = 3;
                      return std::unique_ptr<TSWFObject>(std::move(m));
                  },
                  Hex("11 15 03 00 00 00 00 00 00 04 00 00 00 00 00 00 00 00 00")});
-    v.push_back({"MorphEdgesBothHalves", [] {
+    v.push_back({"MorphEdgesBothHalves",
+                 [] {
                      auto m = std::make_unique<TSWFDefineMorphShape>();
                      m->CharacterId = 4;
                      m->StartEdges.push_back(std::make_unique<TSWFStraightEdgeRecord>(0, 5));
@@ -45,7 +49,8 @@ std::vector<TTagVector> MorphVideoTagVectors() {
                      return std::unique_ptr<TSWFObject>(std::move(m));
                  },
                  Hex("92 0B 04 00 00 00 06 00 00 00 00 00 00 C9 50 00 00 C8 70 00")});
-    v.push_back({"VideoStream", [] {
+    v.push_back({"VideoStream",
+                 [] {
                      auto s = std::make_unique<TSWFDefineVideoStream>();
                      s->CharacterId = 1;
                      s->NumFrames = 10;
@@ -57,7 +62,8 @@ std::vector<TTagVector> MorphVideoTagVectors() {
                      return std::unique_ptr<TSWFObject>(std::move(s));
                  },
                  Hex("3F 0F 0A 00 00 00 01 00 0A 00 40 01 F0 00 05 02")});
-    v.push_back({"VideoFrame", [] {
+    v.push_back({"VideoFrame",
+                 [] {
                      auto f = std::make_unique<TSWFVideoFrame>();
                      f->StreamId = 1;
                      f->FrameNum = 2;

@@ -26,7 +26,7 @@ TEST(TagHeader, RawWriterForcesOnly20_36_60) {
         WriteRawTag(out, code, body, 0);
         return out.Bytes();
     };
-    EXPECT_EQ(raw(19, 4).size(), 2u + 4);   // SoundStreamBlock short through the raw writer
+    EXPECT_EQ(raw(19, 4).size(), 2u + 4);  // SoundStreamBlock short through the raw writer
     EXPECT_EQ(raw(20, 4).size(), 6u + 4);
     EXPECT_EQ(raw(39, 62).size(), 2u + 62);  // sprite of 62 body bytes: short
     EXPECT_EQ(raw(39, 63).size(), 6u + 63);

@@ -35,8 +35,9 @@ TRun SwfDump(const std::string& Args, const std::string& Prefix = "") {
 }
 
 struct TTempDir {
-    fs::path P = fs::temp_directory_path() / ("swfreader-" + std::to_string(::getpid()) + "-" +
-                                              testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path P = fs::temp_directory_path() /
+        ("swfreader-" + std::to_string(::getpid()) + "-" +
+         testing::UnitTest::GetInstance()->current_test_info()->name());
     TTempDir() { fs::create_directories(P); }
     ~TTempDir() { fs::remove_all(P); }
 };
@@ -72,7 +73,8 @@ TBytes RichMovie(bool Compressed) {
 }
 
 void WriteFile(const fs::path& P, const TBytes& B) {
-    std::ofstream(P, std::ios::binary).write(reinterpret_cast<const char*>(B.data()), static_cast<std::streamsize>(B.size()));
+    std::ofstream(P, std::ios::binary)
+        .write(reinterpret_cast<const char*>(B.data()), static_cast<std::streamsize>(B.size()));
 }
 
 TEST(SWFReader, ReadsHeaderAndTags) {
@@ -82,7 +84,10 @@ TEST(SWFReader, ReadsHeaderAndTags) {
     r.LoadFromStream(ms);
     EXPECT_EQ(r.Signature, "CWS");
     EXPECT_EQ(r.Version, 8);
-    EXPECT_EQ(r.FileLength, [&] { TMemoryStream p(RichMovie(false)); return static_cast<uint32_t>(p.Size()); }());
+    EXPECT_EQ(r.FileLength, [&] {
+        TMemoryStream p(RichMovie(false));
+        return static_cast<uint32_t>(p.Size());
+    }());
     EXPECT_EQ(r.FrameRect.XMax, 6400);
     EXPECT_EQ(r.FrameRate, 0x1800);
     EXPECT_EQ(r.FrameCount, 2);
@@ -113,12 +118,14 @@ TEST(SWFReader, ErrorsNameTheTagItsOffsetAndTheAction) {
         std::string message;
     } cases[] = {
         {Hex("05 03 96 05 00 00 'a' 00 00"),
-         "Tag 0x0C (DoAction) at offset 13: Action 0x96 (Push) at byte 0 of the tag body runs past the end of the data"},
+         "Tag 0x0C (DoAction) at offset 13: Action 0x96 (Push) at byte 0 of the tag body runs past the end of the "
+         "data"},
         {Hex("09 03 07 96 03 00 06 00 00 00 00 00 00"),
          "Tag 0x0C (DoAction) at offset 13: Action 0x96 (Push) at byte 1 of the tag body: Unexpected end of data"},
         // Inside a sprite, the inner tag is named with its place in the file.
         {Hex("CB 09 01 00 01 00 05 03 96 05 00 00 'a' 00 00 00 00"),
-         "Tag 0x0C (DoAction) at offset 19: Action 0x96 (Push) at byte 0 of the tag body runs past the end of the data"},
+         "Tag 0x0C (DoAction) at offset 19: Action 0x96 (Push) at byte 0 of the tag body runs past the end of the "
+         "data"},
         {Hex("0A 03 07 00"), "Tag 0x0C (DoAction) at offset 13 runs past the end of the data"},
         {Hex("3F 03 07"), "Tag 0x0C (DoAction) at offset 13: its length runs past the end of the data"},
     };
@@ -234,8 +241,21 @@ TEST(SwfDump, TruncatedMoviesFailCleanly) {
     TTempDir d;
     for (bool compressed : {false, true}) {
         TBytes whole = RichMovie(compressed);
-        std::vector<size_t> cuts = {0, 1, 3, 7, 8, 9, 12, 20, 21, 40, whole.size() / 3, whole.size() / 2,
-                                    whole.size() - 3, whole.size() - 2, whole.size() - 1};
+        std::vector<size_t> cuts = {0,
+                                    1,
+                                    3,
+                                    7,
+                                    8,
+                                    9,
+                                    12,
+                                    20,
+                                    21,
+                                    40,
+                                    whole.size() / 3,
+                                    whole.size() / 2,
+                                    whole.size() - 3,
+                                    whole.size() - 2,
+                                    whole.size() - 1};
         for (size_t n : cuts) {
             fs::path f = d.P / ("cut" + std::to_string(n) + ".swf");
             WriteFile(f, TBytes(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(std::min(n, whole.size()))));

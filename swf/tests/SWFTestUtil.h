@@ -35,7 +35,11 @@ inline TBytes BitBytes(const std::string& S) {
     for (char c : S) {
         if (c != '0' && c != '1') continue;
         cur = static_cast<uint8_t>((cur << 1) | (c == '1'));
-        if (++n == 8) { out.push_back(cur); n = 0; cur = 0; }
+        if (++n == 8) {
+            out.push_back(cur);
+            n = 0;
+            cur = 0;
+        }
     }
     if (n) out.push_back(static_cast<uint8_t>(cur << (8 - n)));
     return out;

@@ -8,7 +8,11 @@ TBytes WithHeader(uint16_t code, const TBytes& body, bool forceLong = false) {
     TBytes h;
     if (body.size() >= 63 || forceLong) {
         uint16_t w = uint16_t((code << 6) | 0x3F);
-        h = {uint8_t(w), uint8_t(w >> 8), uint8_t(body.size()), uint8_t(body.size() >> 8), uint8_t(body.size() >> 16),
+        h = {uint8_t(w),
+             uint8_t(w >> 8),
+             uint8_t(body.size()),
+             uint8_t(body.size() >> 8),
+             uint8_t(body.size() >> 16),
              uint8_t(body.size() >> 24)};
     } else {
         uint16_t w = uint16_t((code << 6) | body.size());
@@ -46,19 +50,23 @@ const char* kBoxEdges =
 
 std::vector<TTagVector> ShapeTagVectors() {
     std::vector<TTagVector> v;
-    v.push_back({"EmptyShape2", [] {
+    v.push_back({"EmptyShape2",
+                 [] {
                      auto s = std::make_unique<TSWFDefineShape2>();
                      s->ShapeId = 1;
                      return std::unique_ptr<TSWFObject>(std::move(s));
                  },
                  Hex("87 05 01 00 00 00 00 00 00")});
-    v.push_back({"OpaqueBoxShape2", [] { return std::unique_ptr<TSWFObject>(RedBox<TSWFDefineShape2>(0xFF0000FF)); },
-                 WithHeader(22, Concat({Hex("01 00"), BitBytes(kBoxBounds), Hex("01 00 FF 00 00 00 10"),
-                                        BitBytes(kBoxEdges)}))});
-    v.push_back({"HalfAlphaBoxShape3", [] { return std::unique_ptr<TSWFObject>(RedBox<TSWFDefineShape3>(0x800000FF)); },
-                 WithHeader(32, Concat({Hex("01 00"), BitBytes(kBoxBounds), Hex("01 00 FF 00 00 80 00 10"),
-                                        BitBytes(kBoxEdges)}))});
-    v.push_back({"GradientAndLineShape3", [] {
+    v.push_back(
+        {"OpaqueBoxShape2", [] { return std::unique_ptr<TSWFObject>(RedBox<TSWFDefineShape2>(0xFF0000FF)); },
+         WithHeader(22,
+                    Concat({Hex("01 00"), BitBytes(kBoxBounds), Hex("01 00 FF 00 00 00 10"), BitBytes(kBoxEdges)}))});
+    v.push_back(
+        {"HalfAlphaBoxShape3", [] { return std::unique_ptr<TSWFObject>(RedBox<TSWFDefineShape3>(0x800000FF)); },
+         WithHeader(
+             32, Concat({Hex("01 00"), BitBytes(kBoxBounds), Hex("01 00 FF 00 00 80 00 10"), BitBytes(kBoxEdges)}))});
+    v.push_back({"GradientAndLineShape3",
+                 [] {
                      auto s = std::make_unique<TSWFDefineShape3>();
                      s->ShapeId = 2;
                      auto g = std::make_unique<TSWFGradientFill>();
@@ -78,9 +86,13 @@ std::vector<TTagVector> ShapeTagVectors() {
                      s->Records().push_back(std::make_unique<TSWFCurvedEdgeRecord>(1, 0, 0, 1));
                      return std::unique_ptr<TSWFObject>(std::move(s));
                  },
-                 WithHeader(32, Concat({Hex("02 00 00 01 12 00 02 00 33 22 11 FF FF 66 55 44 80 01 14 00 FF 00 00 FF 11"),
-                                        BitBytes("001000 1" "10 0000 01 00 00 01" "000000")}))});
-    v.push_back({"Shape4ScalingFlags", [] {
+                 WithHeader(32,
+                            Concat({Hex("02 00 00 01 12 00 02 00 33 22 11 FF FF 66 55 44 80 01 14 00 FF 00 00 FF 11"),
+                                    BitBytes("001000 1"
+                                             "10 0000 01 00 00 01"
+                                             "000000")}))});
+    v.push_back({"Shape4ScalingFlags",
+                 [] {
                      auto s = std::make_unique<TSWFDefineShape4>();
                      s->ShapeId = 3;
                      auto a = std::make_unique<TSWFLineStyle2>();
@@ -111,13 +123,15 @@ TEST(ShapeRecords, EdgeAndStyleRecordBits) {
         {"zero curve", [] { return std::make_unique<TSWFCurvedEdgeRecord>(0, 0, 0, 0); }, ""},
         {"curve (1,0,0,0)", [] { return std::make_unique<TSWFCurvedEdgeRecord>(1, 0, 0, 0); }, "10 0000 01 00 00 00"},
         {"style change without flags", [] { return std::make_unique<TSWFStyleChangeRecord>(); }, "000001 00000"},
-        {"move only", [] {
+        {"move only",
+         [] {
              auto r = std::make_unique<TSWFStyleChangeRecord>();
              r->SetMoveTo(-3, 2);
              r->SetLineId(0);
              r->StateLineStyle = false;
              return r;
-         }, "000001 00011 101 010"},
+         },
+         "000001 00011 101 010"},
     };
     for (auto& c : cases) {
         auto r = c.make();
@@ -146,7 +160,10 @@ TEST(ShapeRecords, ShapeTagPreparesItsRecords) {
     s.Records().push_back(std::make_unique<TSWFStraightEdgeRecord>(0, 5));
     TBytes body = Written(s);
     EXPECT_EQ(ToHex(TBytes(body.begin() + 2, body.end())),
-              ToHex(Concat({Hex("00 00 00 00 00 00"), BitBytes("000001 00000" "11 0010 0 1 0101" "000000")})));
+              ToHex(Concat({Hex("00 00 00 00 00 00"),
+                            BitBytes("000001 00000"
+                                     "11 0010 0 1 0101"
+                                     "000000")})));
     auto* first = dynamic_cast<TSWFStyleChangeRecord*>(s.Records()[0].get());
     EXPECT_FALSE(first->StateFillStyle1);
 }

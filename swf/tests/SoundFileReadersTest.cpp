@@ -132,7 +132,8 @@ TEST(WaveReader, Mp3FileDataRegionLeavesTagsOut) {
 }
 
 TEST(WaveReader, PcmFormatAndSampleCount) {
-    auto bytes = PcmWave16(22050, 1000, [](uint32_t i) { return int(i); }, 2);
+    auto bytes = PcmWave16(
+        22050, 1000, [](uint32_t i) { return int(i); }, 2);
     TWaveReader r(WriteTemp("pcm.wav", bytes));
     EXPECT_EQ(r.FormatCode, 1);
     EXPECT_EQ(r.Channels, 2);
@@ -151,11 +152,14 @@ TEST(WaveReader, MalformedFormatBlocksGiveNoData) {
         std::vector<uint8_t> file;
     } cases[] = {
         {"block align 0", Wave(MsAdpcmFmt(1, 22050, 0, 1012), std::vector<uint8_t>(2048, 0))},
-        {"coefficients past chunk", Wave([] {
-             auto f = MsAdpcmFmt(1, 22050, 512, 1012);
-             f[20] = 200;  // claims 200 pairs
-             return f;
-         }(), std::vector<uint8_t>(1024, 0))},
+        {"coefficients past chunk",
+         Wave(
+             [] {
+                 auto f = MsAdpcmFmt(1, 22050, 512, 1012);
+                 f[20] = 200;  // claims 200 pairs
+                 return f;
+             }(),
+             std::vector<uint8_t>(1024, 0))},
         {"no coefficients", Wave(MsAdpcmFmt(1, 22050, 512, 1012, 0), std::vector<uint8_t>(1024, 0))},
         {"zero channels", Wave(PcmFmt(0, 22050, 16), std::vector<uint8_t>(100, 0))},
         {"zero bits", Wave(PcmFmt(1, 22050, 0), std::vector<uint8_t>(100, 0))},
@@ -192,7 +196,7 @@ TEST(WaveReader, MsAdpcmSampleCountAndBlockDecode) {
     EXPECT_EQ(r.SampleCount, 500u * 512 / 256 - 2);
     auto pcm = r.DecodePCM16();
     ASSERT_EQ(pcm.size(), 1000u);
-    EXPECT_EQ(pcm[0], 50);   // second sample first
+    EXPECT_EQ(pcm[0], 50);  // second sample first
     EXPECT_EQ(pcm[1], 100);
     EXPECT_EQ(pcm[2], 100);  // coefficient 256: the last sample again
 }
@@ -237,8 +241,28 @@ TEST(SoundReaders, EveryFixtureCutAtAnyLengthReadsWithoutCrash) {
         {"cut.wav", Wave(MsAdpcmFmt(2, 22050, 64, 52), std::vector<uint8_t>(200, 0x91))},
     };
     for (auto& [name, bytes] : fixtures) {
-        std::vector<size_t> cuts = {0, 1, 3, 4, 8, 11, 12, 16, 20, 24, 35, 36, 37, 43, 44, 45, 50, 60, 63,
-                                    bytes.size() / 2, bytes.size() - 1, bytes.size()};
+        std::vector<size_t> cuts = {0,
+                                    1,
+                                    3,
+                                    4,
+                                    8,
+                                    11,
+                                    12,
+                                    16,
+                                    20,
+                                    24,
+                                    35,
+                                    36,
+                                    37,
+                                    43,
+                                    44,
+                                    45,
+                                    50,
+                                    60,
+                                    63,
+                                    bytes.size() / 2,
+                                    bytes.size() - 1,
+                                    bytes.size()};
         for (size_t n : cuts) {
             if (n > bytes.size()) continue;
             std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + long(n));

@@ -84,10 +84,10 @@ struct TMp3Spec {
     uint8_t B2 = 0x90;  // 128 kbit/s, 44.1 kHz, no padding
     uint8_t B3 = 0x00;  // stereo
     int Frames = 20;
-    size_t Id3v2 = 0;     // size of an ID3v2 tag in front (0: none)
-    bool Id3v1 = false;   // ID3v1 tag at the end
+    size_t Id3v2 = 0;    // size of an ID3v2 tag in front (0: none)
+    bool Id3v1 = false;  // ID3v1 tag at the end
     bool InfoFrame = false;
-    size_t Junk = 0;      // zero bytes between the ID3v2 tag and the first frame
+    size_t Junk = 0;  // zero bytes between the ID3v2 tag and the first frame
 };
 
 inline int Mp3FrameSize(uint8_t b1, uint8_t b2) {
@@ -177,12 +177,12 @@ struct TBitReader {
 inline std::vector<int16_t> DecodeSwfAdpcm(const std::vector<uint8_t>& bytes, size_t frames, int channels,
                                            size_t bitOffset = 0) {
     static const int steps[89] = {
-        7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
-        31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
-        130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
-        544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
-        2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
-        9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+        7,    8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,   28,
+        31,   34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,  118,
+        130,  143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,  494,
+        544,  598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878, 2066,
+        2272, 2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845, 8630,
+        9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
     static const int t2[] = {-1, 2}, t3[] = {-1, -1, 2, 4}, t4[] = {-1, -1, -1, -1, 2, 4, 6, 8},
                      t5[] = {-1, -1, -1, -1, -1, -1, -1, -1, 1, 2, 4, 6, 8, 10, 13, 16};
     static const int* tables[] = {t2, t3, t4, t5};

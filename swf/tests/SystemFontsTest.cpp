@@ -8,7 +8,7 @@ TEST(SystemFonts, FixedToIntRoundsHalfToEven) {
     struct {
         int32_t fixed;
         int want;
-    } cases[] = {{0x00018000, 2}, {0x00028000, 2}, {0x00020000, 2}, {int32_t(0xFFFF8000), 0},
+    } cases[] = {{0x00018000, 2},           {0x00028000, 2}, {0x00020000, 2}, {int32_t(0xFFFF8000), 0},
                  {int32_t(0xFFFE8000), -2}, {0x00014000, 1}, {0x0001C000, 2}};
     for (auto& c : cases) EXPECT_EQ(FixedToInt(c.fixed), c.want) << std::hex << c.fixed;
 }
@@ -17,9 +17,9 @@ TEST(SystemFonts, StoredFaceNamesReachInstalledFaces) {
     struct {
         const char* name;
         const char* family;
-    } cases[] = {{"ＭＳ ゴシック", "IPAGothic"}, {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"ＭＳ 明朝", "IPAMincho"},
-                 {"Century Gothic", "DejaVu Sans"}, {"Rage Italic LET", "DejaVu Serif"},
-                 {"Noto Sans CJK JP", "Noto Sans CJK JP"}};
+    } cases[] = {{"ＭＳ ゴシック", "IPAGothic"},      {"ＭＳ Ｐゴシック", "IPAPGothic"},
+                 {"ＭＳ 明朝", "IPAMincho"},          {"Century Gothic", "DejaVu Sans"},
+                 {"Rage Italic LET", "DejaVu Serif"}, {"Noto Sans CJK JP", "Noto Sans CJK JP"}};
     for (auto& c : cases) {
         TFontDescription d = MakeFontDescription(c.name, false, false, false, 0);
         EXPECT_EQ(TSystemFont(d).FamilyName(), c.family) << c.name << " -> " << d.FilePath;

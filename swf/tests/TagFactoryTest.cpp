@@ -80,8 +80,12 @@ TEST(TagFactory, DeeplyNestedSpritesAreRefused) {
     TBytes inner;
     for (int i = 0; i < 40; ++i) {
         TBytes body = Concat({Hex("01 00 00 00"), inner});
-        TBytes head = {static_cast<uint8_t>((39 << 6) | 0x3F), static_cast<uint8_t>(((39 << 6) | 0x3F) >> 8),
-                       static_cast<uint8_t>(body.size()), static_cast<uint8_t>(body.size() >> 8), 0, 0};
+        TBytes head = {static_cast<uint8_t>((39 << 6) | 0x3F),
+                       static_cast<uint8_t>(((39 << 6) | 0x3F) >> 8),
+                       static_cast<uint8_t>(body.size()),
+                       static_cast<uint8_t>(body.size() >> 8),
+                       0,
+                       0};
         inner = Concat({head, body});
     }
     TMemoryStream ms(inner);

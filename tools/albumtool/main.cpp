@@ -27,7 +27,7 @@ int Fail(const std::string& m) {
 }
 
 bool IsFile(const std::string& p) {
-    struct stat st{};
+    struct stat st {};
     return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -44,9 +44,10 @@ std::string Show(const std::string& s) {
     return o;
 }
 
-const char* kTextNames[19] = {"shot date", "file date", "file size", "pixel size", "orientation", "exposure",
-                              "F-number", "bias", "program", "metering", "focal length", "ISO", "flash",
-                              "maker", "model", "file name", "access count", "(unused)", "exposure fraction"};
+const char* kTextNames[19] = {
+    "shot date",    "file date", "file size",        "pixel size", "orientation", "exposure", "F-number", "bias",
+    "program",      "metering",  "focal length",     "ISO",        "flash",       "maker",    "model",    "file name",
+    "access count", "(unused)",  "exposure fraction"};
 
 int Exif(const std::string& path) {
     if (!IsFile(path)) return Fail("cannot open " + path);
@@ -62,7 +63,8 @@ int Exif(const std::string& path) {
     for (int i = 0; i < 19; ++i) std::printf("%2d %-17s %s\n", i, kTextNames[i], t.Texts[i].c_str());
     std::printf("thumbnail: %zu bytes at %d\n", p->Thumb.size(), p->Exif.ThumbOffset);
     std::printf("summary: %s\n", PictInfoSummary(*p, t, 99).c_str());
-    if (p->Exif.Kind != pkJpegExif) return Fail(path + ": no usable EXIF block (no EXIF segment, a damaged one, or no JPEG thumbnail)");
+    if (p->Exif.Kind != pkJpegExif)
+        return Fail(path + ": no usable EXIF block (no EXIF segment, a damaged one, or no JPEG thumbnail)");
     return 0;
 }
 
@@ -79,7 +81,8 @@ void Print(const TPicLS& d) {
         std::printf("  %zu %s (%d)\n", i, d.Table.Dirs[i].Path.c_str(), d.Table.Dirs[i].Count);
     std::printf("groups:\n");
     for (const auto& g : d.Groups) {
-        const TPictInfo* first = g.First >= 0 && size_t(g.First) < d.Table.Picts.size() ? d.Table.Picts[g.First].get() : nullptr;
+        const TPictInfo* first =
+            g.First >= 0 && size_t(g.First) < d.Table.Picts.size() ? d.Table.Picts[g.First].get() : nullptr;
         std::printf("  %d-%d [%d] %s\n", g.First, g.Last, g.Count, GroupCaption(g, first, h.SortGrouped != 0).c_str());
     }
     std::printf("pictures:\n");
@@ -121,7 +124,7 @@ int Scan(int argc, char** argv) {
             return Usage();
         }
     }
-    struct stat st{};
+    struct stat st {};
     if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return Fail("not a folder: " + dir);
     auto d = BuildFromFolder(dir, KnownPictExtensions(), 15);
     ReadAllExifOf(d->Table.Picts, d->Table.Dirs, nullptr, true, false);
@@ -146,8 +149,11 @@ int Roundtrip(const std::string& in, const std::string& out) {
         cover.resize(std::fread(cover.data(), 1, cover.size(), f));
         std::fclose(f);
     }
-    if (!WriteListFile(d, out, [&](TPicLS&) { return cover; }, &err)) return Fail(err);
-    std::printf("%s: %zu pictures, %zu folded, written to %s\n", in.c_str(), d.Table.Picts.size(), d.Folded.size(), out.c_str());
+    if (!WriteListFile(
+            d, out, [&](TPicLS&) { return cover; }, &err))
+        return Fail(err);
+    std::printf("%s: %zu pictures, %zu folded, written to %s\n", in.c_str(), d.Table.Picts.size(), d.Folded.size(),
+                out.c_str());
     return 0;
 }
 }  // namespace

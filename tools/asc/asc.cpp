@@ -24,8 +24,9 @@
 namespace {
 
 int Usage() {
-    std::cerr << "usage: asc [-I DIR]... [--classpath DIR]... [--version N] [-o OUT.swf] [--clip NAME=FILE.as]...\n"
-                 "           [--button NAME=FILE.as]... [--symbol NAME]... [--sound NAME=FILE.mp3]... [--disasm] FILE.as\n";
+    std::cerr
+        << "usage: asc [-I DIR]... [--classpath DIR]... [--version N] [-o OUT.swf] [--clip NAME=FILE.as]...\n"
+           "           [--button NAME=FILE.as]... [--symbol NAME]... [--sound NAME=FILE.mp3]... [--disasm] FILE.as\n";
     return 2;
 }
 
@@ -69,8 +70,7 @@ int main(int argc, char** argv) {
             } else if (a == "--symbol") {
                 if (!*v) return Usage();
                 symbols.push_back(v);
-            }
-            else if (a == "--classpath") classPaths.push_back(v);
+            } else if (a == "--classpath") classPaths.push_back(v);
             else if (a == "-o") output = v;
             else {
                 try {
@@ -138,8 +138,10 @@ int main(int argc, char** argv) {
                     TFlashShape* face = movie.AddRectangle(x, 10, x + 100, 50);
                     face->SetSolidColor(0xFF3060C0);
                     TFlashButton* button = movie.AddButton();
-                    button->AddRecord(face, TSWFButtonRecord::StateUp | TSWFButtonRecord::StateOver |
-                                                TSWFButtonRecord::StateDown | TSWFButtonRecord::StateHitTest, 1);
+                    button->AddRecord(face,
+                                      TSWFButtonRecord::StateUp | TSWFButtonRecord::StateOver |
+                                          TSWFButtonRecord::StateDown | TSWFButtonRecord::StateHitTest,
+                                      1);
                     movie.CompileContext().CompileButtonScript(source, *button);
                     movie.PlaceObject(button, depth++)->SetName(name);
                 }
@@ -190,8 +192,7 @@ int main(int argc, char** argv) {
             reader.LoadFromFile(output);
             for (auto& tag : reader.Tags)
                 if (auto* actions = dynamic_cast<TSWFDoAction*>(tag.get()))
-                    for (const std::string& line : ListActions(actions->Actions()))
-                        std::cout << line << "\n";
+                    for (const std::string& line : ListActions(actions->Actions())) std::cout << line << "\n";
         }
     } catch (const std::exception& e) {
         std::cerr << "asc: " << e.what() << "\n";

@@ -55,10 +55,8 @@ TIfdSlots WriteIfd(TTiff& t, const std::vector<TEntry>& entries) {
         } else {
             t.U32(1);
             if (e.Type == kLong) slots.Values.push_back(t.B.size());
-            if (e.Type == kShort)
-                t.U16(static_cast<uint16_t>(e.Value)), t.U16(0);
-            else
-                t.U32(e.Value);
+            if (e.Type == kShort) t.U16(static_cast<uint16_t>(e.Value)), t.U16(0);
+            else t.U32(e.Value);
         }
     }
     slots.Next = t.B.size();
@@ -78,21 +76,24 @@ std::vector<uint8_t> StampExif(const std::vector<uint8_t>& jpeg, const TExifStam
     TTiff t;
     t.B = {'I', 'I', 42, 0};
     t.U32(8);
-    const TIfdSlots ifd0 = WriteIfd(t, {{0x010F, kAscii, stamp.Make, 0},
-                                        {0x0110, kAscii, stamp.Model, 0},
-                                        {0x0112, kShort, "", 1},
-                                        {0x0132, kAscii, stamp.Date, 0},
-                                        {0x8769, kLong, "", 0}});
+    const TIfdSlots ifd0 = WriteIfd(t,
+                                    {{0x010F, kAscii, stamp.Make, 0},
+                                     {0x0110, kAscii, stamp.Model, 0},
+                                     {0x0112, kShort, "", 1},
+                                     {0x0132, kAscii, stamp.Date, 0},
+                                     {0x8769, kLong, "", 0}});
     t.Put32(ifd0.Values[0], static_cast<uint32_t>(t.B.size()));
-    WriteIfd(t, {{0x9003, kAscii, stamp.Date, 0},
-                 {0x9004, kAscii, stamp.Date, 0},
-                 {0xA002, kLong, "", static_cast<uint32_t>(stamp.Width)},
-                 {0xA003, kLong, "", static_cast<uint32_t>(stamp.Height)}});
+    WriteIfd(t,
+             {{0x9003, kAscii, stamp.Date, 0},
+              {0x9004, kAscii, stamp.Date, 0},
+              {0xA002, kLong, "", static_cast<uint32_t>(stamp.Width)},
+              {0xA003, kLong, "", static_cast<uint32_t>(stamp.Height)}});
     if (!stamp.Thumbnail.empty()) {
         t.Put32(ifd0.Next, static_cast<uint32_t>(t.B.size()));
-        const TIfdSlots ifd1 = WriteIfd(t, {{0x0103, kShort, "", 6},
-                                            {0x0201, kLong, "", 0},
-                                            {0x0202, kLong, "", static_cast<uint32_t>(stamp.Thumbnail.size())}});
+        const TIfdSlots ifd1 = WriteIfd(t,
+                                        {{0x0103, kShort, "", 6},
+                                         {0x0201, kLong, "", 0},
+                                         {0x0202, kLong, "", static_cast<uint32_t>(stamp.Thumbnail.size())}});
         t.Put32(ifd1.Values[0], static_cast<uint32_t>(t.B.size()));
         t.B.insert(t.B.end(), stamp.Thumbnail.begin(), stamp.Thumbnail.end());
     }

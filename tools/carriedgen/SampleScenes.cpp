@@ -121,10 +121,8 @@ TRgb LakeAtDusk(double u, double v, double aspect, uint32_t seed) {
     const double ripple = (Fbm(u * 30 * aspect, v * 260 / (0.2 + depth), seed + 31, 4) - 0.5) * 0.05;
     const double mv = water - (v - water) + ripple;
     TRgb c;
-    if (mv < far)
-        c = SkyAt(sky, u + ripple * 0.3, std::max(mv, 0.0), aspect, seed);
-    else
-        c = TRgb{60, 52, 78};
+    if (mv < far) c = SkyAt(sky, u + ripple * 0.3, std::max(mv, 0.0), aspect, seed);
+    else c = TRgb{60, 52, 78};
     return Mix(Scale(c, 0.8), TRgb{20, 30, 55}, depth * 0.6);
 }
 
@@ -212,7 +210,8 @@ TRgb ForestPath(double u, double v, double aspect, uint32_t seed) {
     }
     // Canopy: leaves thinning towards the light.
     const double leaves = Fbm(u * 18 * aspect, v * 18, seed + 3);
-    const double cover = Smooth(std::clamp((0.45 - v) * 3.5, 0.0, 1.0)) * Smooth(std::clamp((leaves - 0.35) * 4, 0.0, 1.0));
+    const double cover =
+        Smooth(std::clamp((0.45 - v) * 3.5, 0.0, 1.0)) * Smooth(std::clamp((leaves - 0.35) * 4, 0.0, 1.0));
     return Mix(c, Mix(TRgb{25, 55, 25}, TRgb{110, 150, 60}, leaves * glow * 1.5), cover * (1 - glow * 0.6));
 }
 

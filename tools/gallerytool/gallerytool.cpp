@@ -75,9 +75,9 @@ std::unique_ptr<TPIOTBL> FolderList(const std::string& folder) {
 // A file argument that names a folder, a device or nothing.
 int FileRefused(const std::string& path, const char* what) {
     const std::string reason = NotAFileReason(path);
-    std::fprintf(stderr, "gallerytool: %s: %s\n", path.c_str(),
-                 reason.empty() ? ("no such " + std::string(what)).c_str()
-                                : (reason + " given as the " + what).c_str());
+    std::fprintf(
+        stderr, "gallerytool: %s: %s\n", path.c_str(),
+        reason.empty() ? ("no such " + std::string(what)).c_str() : (reason + " given as the " + what).c_str());
     return 1;
 }
 
@@ -86,8 +86,8 @@ void PrintBuildError(const TFlashFrame& f, const std::string& pictures) {
     std::string message = BuildErrorMessage(f.ErrorCode, f.ErrorText);
     std::error_code ec;
     if (f.ErrorCode == feNoPictures && !pictures.empty())
-        message += fs::is_directory(pictures, ec) ? ": folder " + pictures + " holds no pictures"
-                                                  : ": no folder " + pictures;
+        message +=
+            fs::is_directory(pictures, ec) ? ": folder " + pictures + " holds no pictures" : ": no folder " + pictures;
     std::fprintf(stderr, "gallerytool: error %d: %s\n", f.ErrorCode, message.c_str());
 }
 
@@ -105,15 +105,15 @@ int main(int argc, char** argv) {
             into = argv[++i];
             return true;
         };
-        if (a == "--pictures"   ? !value(pictures)
-            : a == "--album"    ? !value(album)
-            : a == "--out"      ? !value(out)
-            : a == "--pref"     ? !value(pref)
-            : a == "--cache"    ? !value(cache)
-            : a == "--music"    ? !value(music.emplace_back())
-            : a == "--embed"    ? (embed = true, false)
-            : a == "--template" ? (templ = true, false)
-                                : true)
+        if (a == "--pictures"       ? !value(pictures)
+                : a == "--album"    ? !value(album)
+                : a == "--out"      ? !value(out)
+                : a == "--pref"     ? !value(pref)
+                : a == "--cache"    ? !value(cache)
+                : a == "--music"    ? !value(music.emplace_back())
+                : a == "--embed"    ? (embed = true, false)
+                : a == "--template" ? (templ = true, false)
+                                    : true)
             return Usage();
     }
     if (out.empty() || pictures.empty() == album.empty()) return Usage();

@@ -28,9 +28,11 @@ TEST(IconGen, CommittedPicturesAreRemadeExactlyInTheirSizes) {
     const fs::path committed = fs::path(TOVAREL_SOURCE_DIR) / "resources/icons";
     // name -> width, height: the about box's 48 x 48 mark; three bands of 43 rows past a binding
     // of 12 columns; the sliders' end icons; the question window's picture.
-    const std::map<std::string, std::pair<int, int>> sizes = {
-        {"TovIcon", {48, 48}}, {"AlbumFlash", {128, 140}}, {"IconSmaller", {12, 12}}, {"IconLarger", {16, 16}},
-        {"IconQuestion", {32, 32}}};
+    const std::map<std::string, std::pair<int, int>> sizes = {{"TovIcon", {48, 48}},
+                                                              {"AlbumFlash", {128, 140}},
+                                                              {"IconSmaller", {12, 12}},
+                                                              {"IconLarger", {16, 16}},
+                                                              {"IconQuestion", {32, 32}}};
     int pictures = 0;
     for (const auto& entry : fs::directory_iterator(out)) {
         const std::string name = entry.path().stem().string();

@@ -11,8 +11,9 @@ struct TRgb {
 
 void Put(TDibBitmap& b, int x, int y, TRgb c) {
     if (x < 0 || y < 0 || x >= b.Width() || y >= b.Height()) return;
-    b.SetPixelColor(x, y, uint32_t(std::clamp(c.R, 0, 255)) | uint32_t(std::clamp(c.G, 0, 255)) << 8 |
-                              uint32_t(std::clamp(c.B, 0, 255)) << 16);
+    b.SetPixelColor(x, y,
+                    uint32_t(std::clamp(c.R, 0, 255)) | uint32_t(std::clamp(c.G, 0, 255)) << 8 |
+                        uint32_t(std::clamp(c.B, 0, 255)) << 16);
 }
 
 void Fill(TDibBitmap& b, int l, int t, int r, int btm, TRgb c) {
@@ -69,7 +70,7 @@ std::unique_ptr<TDibBitmap> DrawTovIcon() {
         for (int x = 0; x < s; ++x) {
             if (!InsideRound(x, y, 0, 0, s, s, 8)) continue;
             const bool edge = !InsideRound(x - 1, y, 0, 0, s, s, 8) || !InsideRound(x + 1, y, 0, 0, s, s, 8) ||
-                              !InsideRound(x, y - 1, 0, 0, s, s, 8) || !InsideRound(x, y + 1, 0, 0, s, s, 8);
+                !InsideRound(x, y - 1, 0, 0, s, s, 8) || !InsideRound(x, y + 1, 0, 0, s, s, 8);
             Put(*b, x, y, edge ? rim : stage);
         }
     // The film's holes above and below the frame.

@@ -53,15 +53,17 @@ int RawCommand(const std::vector<std::string>& args) {
     if (raw.PictureDate(dt)) {
         TDateTimeParts p = DecodeDateTime(dt);
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.Year, p.Month, p.Day, p.Hour, p.Minute, p.Second);
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.Year, p.Month, p.Day, p.Hour, p.Minute,
+                      p.Second);
         date = buf;
     }
     std::printf("%s: %dx%d, %s %s, date %s, orientation %d", file.c_str(), info.Exif.PixelWidth, info.Exif.PixelHeight,
                 info.Exif.Maker.c_str(), info.Exif.Model.c_str(), date.c_str(), info.Exif.Orientation);
     if (info.Exif.Detail)
-        std::printf(", ISO %d, %d/%d s, f/%.1f", info.Exif.Detail->Iso, info.Exif.Detail->ExposureNum,
-                    info.Exif.Detail->ExposureDen,
-                    info.Exif.Detail->FNumberDen ? double(info.Exif.Detail->FNumberNum) / info.Exif.Detail->FNumberDen : 0.0);
+        std::printf(
+            ", ISO %d, %d/%d s, f/%.1f", info.Exif.Detail->Iso, info.Exif.Detail->ExposureNum,
+            info.Exif.Detail->ExposureDen,
+            info.Exif.Detail->FNumberDen ? double(info.Exif.Detail->FNumberNum) / info.Exif.Detail->FNumberDen : 0.0);
     if (bmp) std::printf(", %s %dx%d", mode == "--thumb" ? "thumbnail" : "picture", bmp->Width(), bmp->Height());
     std::printf("\n");
     if (bmp && !out.empty() && !SaveBitmapByExt(bmp.get(), out, 90, false, clNone)) {

@@ -30,22 +30,10 @@ std::unique_ptr<TDibBitmap> FromRows(const char* const rows[16], const std::map<
 // Two letters T, a light one behind a dark one.
 std::unique_ptr<TDibBitmap> TrueTypeIcon() {
     static const char* const rows[16] = {
-        "................",
-        "................",
-        ".lllllll........",
-        ".l..l..l........",
-        "....l...........",
-        "....l.ddddddddd.",
-        "....l.d...d...d.",
-        "...lll....d.....",
-        "..........d.....",
-        "..........d.....",
-        "..........d.....",
-        "..........d.....",
-        "..........d.....",
-        ".........ddd....",
-        "................",
-        "................",
+        "................", "................", ".lllllll........", ".l..l..l........",
+        "....l...........", "....l.ddddddddd.", "....l.d...d...d.", "...lll....d.....",
+        "..........d.....", "..........d.....", "..........d.....", "..........d.....",
+        "..........d.....", ".........ddd....", "................", "................",
     };
     return FromRows(rows, {{'l', {132, 150, 182}}, {'d', {26, 66, 148}}});
 }
@@ -53,28 +41,17 @@ std::unique_ptr<TDibBitmap> TrueTypeIcon() {
 // A printer with a sheet going in and one coming out.
 std::unique_ptr<TDibBitmap> DeviceTypeIcon() {
     static const char* const rows[16] = {
-        "................",
-        "................",
-        "....ppppppp.....",
-        "....p.....p.....",
-        "....p.sss.p.....",
-        "....p.....p.....",
-        "..bbbbbbbbbbb...",
-        ".bmmmmmmmmmmmb..",
-        ".bmmmmmmmmmgmb..",
-        ".bmmmmmmmmmmmb..",
-        ".bbbbbbbbbbbbb..",
-        ".bb.ppppppp.bb..",
-        "....p.....p.....",
-        "....ppppppp.....",
-        "................",
-        "................",
+        "................", "................", "....ppppppp.....", "....p.....p.....",
+        "....p.sss.p.....", "....p.....p.....", "..bbbbbbbbbbb...", ".bmmmmmmmmmmmb..",
+        ".bmmmmmmmmmgmb..", ".bmmmmmmmmmmmb..", ".bbbbbbbbbbbbb..", ".bb.ppppppp.bb..",
+        "....p.....p.....", "....ppppppp.....", "................", "................",
     };
-    return FromRows(rows, {{'p', {120, 124, 132}},
-                           {'s', {160, 164, 172}},
-                           {'b', {52, 64, 88}},
-                           {'m', {150, 160, 180}},
-                           {'g', {40, 170, 60}}});
+    return FromRows(rows,
+                    {{'p', {120, 124, 132}},
+                     {'s', {160, 164, 172}},
+                     {'b', {52, 64, 88}},
+                     {'m', {150, 160, 180}},
+                     {'g', {40, 170, 60}}});
 }
 
 }  // namespace

@@ -57,8 +57,8 @@ void Panel(TDibBitmap& b, int x0, int y0, int w, int h, double radius, const TLo
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             if (!inside(x, y)) continue;
-            const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) ||
-                              (!openBottom && !inside(x, y + 1));
+            const bool edge =
+                !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || (!openBottom && !inside(x, y + 1));
             TRgb c = Mix(look.Top, look.Bottom, h > 1 ? double(y) / (h - 1) : 0.0);
             if (y == 1) c = look.Shine;
             if (edge) c = look.Border;
@@ -116,8 +116,8 @@ std::unique_ptr<TDibBitmap> CheckMark() {
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x) {
             const double px = x + 0.5, py = y + 0.5;
-            const double d = std::min(SegmentDistance(px, py, 6.0, 10.0, 9.0, 13.5),
-                                      SegmentDistance(px, py, 9.0, 13.5, 14.5, 6.0));
+            const double d =
+                std::min(SegmentDistance(px, py, 6.0, 10.0, 9.0, 13.5), SegmentDistance(px, py, 9.0, 13.5, 14.5, 6.0));
             if (d <= 1.1) Put(*b, x, y, DarkBlue);
         }
     return b;
@@ -162,11 +162,12 @@ std::unique_ptr<TDibBitmap> Groove(int length, int thickness, bool vertical) {
     for (int along = 0; along < length; ++along)
         for (int across = 0; across < thickness; ++across) {
             const bool cap = along < 2 || along >= length - 2;
-            const bool outerCorner = cap && (across == 0 || across == thickness - 1) &&
-                                     (along == 0 || along == length - 1);
+            const bool outerCorner =
+                cap && (across == 0 || across == thickness - 1) && (along == 0 || along == length - 1);
             if (outerCorner) continue;
             const TRgb c = rows[std::min(across, 4)];
-            if (vertical) Put(*b, across, along, c); else Put(*b, along, across, c);
+            if (vertical) Put(*b, across, along, c);
+            else Put(*b, along, across, c);
         }
     return b;
 }

@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     for (auto& icon : DrawFontTypeIcons()) pictures.push_back(std::move(icon));
     for (const auto& picture : pictures) {
         const std::string file = dir + "/" + picture.Name + picture.Ext;
-        if (!(picture.Ext == ".gif" ? SaveGif(*picture.Bitmap, file) : SaveBitmapPng(picture.Bitmap.get(), file, 0, false))) {
+        if (!(picture.Ext == ".gif" ? SaveGif(*picture.Bitmap, file)
+                                    : SaveBitmapPng(picture.Bitmap.get(), file, 0, false))) {
             std::fprintf(stderr, "skingen: cannot write %s\n", file.c_str());
             return 1;
         }

@@ -95,13 +95,15 @@ std::string AssetList(const std::vector<TSWFAssetEntry>& Assets) {
 std::string TagFields(TSWFObject& Tag) {
     if (auto* i = dynamic_cast<TSWFImportAssets*>(&Tag)) return ", from " + Quoted(i->URL) + ":" + AssetList(i->Assets);
     if (auto* e = dynamic_cast<TSWFExportAssets*>(&Tag)) return ":" + AssetList(e->Assets);
-    if (auto* l = dynamic_cast<TSWFFrameLabel*>(&Tag)) return ", label " + Quoted(l->Name) + (l->isAnchor ? " (anchor)" : "");
+    if (auto* l = dynamic_cast<TSWFFrameLabel*>(&Tag))
+        return ", label " + Quoted(l->Name) + (l->isAnchor ? " (anchor)" : "");
     if (auto* p3 = dynamic_cast<TSWFPlaceObject2*>(&Tag)) {
         std::string s = ", depth " + std::to_string(p3->Depth);
         if (p3->HasCharacter) s += ", character " + std::to_string(p3->CharacterId);
         if (p3->Move) s += ", move";
         if (p3->HasName) s += ", name " + Quoted(p3->Name);
-        if (auto* p = dynamic_cast<TSWFPlaceObject3*>(&Tag); p && p->HasClassName) s += ", class " + Quoted(p->ClassName);
+        if (auto* p = dynamic_cast<TSWFPlaceObject3*>(&Tag); p && p->HasClassName)
+            s += ", class " + Quoted(p->ClassName);
         return s;
     }
     if (auto* p = dynamic_cast<TSWFPlaceObject*>(&Tag))
@@ -139,7 +141,8 @@ std::string TagFields(TSWFObject& Tag) {
 void PrintTags(TSWFObjectList& Tags, int Indent) {
     for (auto& o : Tags) {
         auto* tag = static_cast<TSWFObject*>(o.get());
-        uint16_t code = tag->TagID == TSWFByteCodeTag::kOwnCode ? static_cast<TSWFByteCodeTag*>(tag)->TagIDFrom : tag->TagID;
+        uint16_t code =
+            tag->TagID == TSWFByteCodeTag::kOwnCode ? static_cast<TSWFByteCodeTag*>(tag)->TagIDFrom : tag->TagID;
         std::printf("%*s[%u] %s, %u bytes", Indent, "", code, TagName(code).c_str(), tag->BodySize);
         int id = DefinedCharacter(*tag);
         if (id >= 0) std::printf(", id %d", id);
@@ -152,7 +155,9 @@ void PrintTags(TSWFObjectList& Tags, int Indent) {
             if (auto* p = dynamic_cast<TSWFPlaceObject2*>(tag); p && p->PeekClipActions())
                 for (auto& r : p->PeekClipActions()->Records) {
                     std::printf("%*sevents 0x%X%s\n", Indent + 4, "", r->EventFlags,
-                                (r->EventFlags & ClipEventBit(ceKeyPress)) ? (" key " + std::to_string(r->KeyCode)).c_str() : "");
+                                (r->EventFlags & ClipEventBit(ceKeyPress))
+                                    ? (" key " + std::to_string(r->KeyCode)).c_str()
+                                    : "");
                     PrintActions(*r, Indent + 6);
                 }
         }
@@ -165,12 +170,9 @@ int main(int argc, char** argv) {
     std::string file;
     bool check = false;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--actions"))
-            gActions = true;
-        else if (!std::strcmp(argv[i], "--check"))
-            check = true;
-        else if (file.empty())
-            file = argv[i];
+        if (!std::strcmp(argv[i], "--actions")) gActions = true;
+        else if (!std::strcmp(argv[i], "--check")) check = true;
+        else if (file.empty()) file = argv[i];
         else {
             std::fprintf(stderr, "usage: swfdump FILE.swf [--actions] [--check]\n");
             return 2;
@@ -188,16 +190,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-    std::printf("%s version %u, %dx%d px, %.2f fps, %u frames, %u bytes\n", r.Signature.c_str(), r.Version,
-                (r.FrameRect.XMax - r.FrameRect.XMin) / 20, (r.FrameRect.YMax - r.FrameRect.YMin) / 20,
-                WordFixedToFloat(r.FrameRate), r.FrameCount, r.FileLength);
-    PrintTags(r.Tags, 2);
-    if (check) {
-        auto problems = CheckDefinitionOrder(r.Tags);
-        for (auto& p : problems) std::printf("error: %s\n", p.c_str());
-        if (!problems.empty()) return 1;
-        std::printf("definition order: ok\n");
-    }
+        std::printf("%s version %u, %dx%d px, %.2f fps, %u frames, %u bytes\n", r.Signature.c_str(), r.Version,
+                    (r.FrameRect.XMax - r.FrameRect.XMin) / 20, (r.FrameRect.YMax - r.FrameRect.YMin) / 20,
+                    WordFixedToFloat(r.FrameRate), r.FrameCount, r.FileLength);
+        PrintTags(r.Tags, 2);
+        if (check) {
+            auto problems = CheckDefinitionOrder(r.Tags);
+            for (auto& p : problems) std::printf("error: %s\n", p.c_str());
+            if (!problems.empty()) return 1;
+            std::printf("definition order: ok\n");
+        }
     } catch (const std::exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "swfdump: %s: %s\n", file.c_str(), e.what());

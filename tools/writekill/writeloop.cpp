@@ -63,7 +63,8 @@ bool WriteAlbum(const std::string& path, long gen) {
 
 long CheckAlbum(const std::string& path) {
     TPicLS doc;
-    if (!ReadListFile(doc, path) || doc.Table.Dirs.empty() || doc.Table.Picts.size() != size_t(kAlbumPictures)) return -1;
+    if (!ReadListFile(doc, path) || doc.Table.Dirs.empty() || doc.Table.Picts.size() != size_t(kAlbumPictures))
+        return -1;
     const long gen = GenOf(doc.Table.Dirs[0].Path, "pictures/");
     for (size_t i = 0; i < doc.Table.Picts.size(); ++i)
         if (doc.Table.Picts[i]->FileName != "p" + std::to_string(i + 1) + "_" + std::to_string(gen) + ".jpg") return -1;
@@ -106,8 +107,8 @@ int Check(const std::string& kind, const std::string& dir) {
         const long album = CheckAlbum(AlbumPath(dir));
         TTovSettings settings(FoldersBelow(dir), Messages());
         settings.ReadPrefFile(AlbumPath(dir), pmProject);
-        const long pref = Agreed({GenOf(settings.Project.SWFFile, "movie.swf"),
-                                  GenOf(settings.Project.FlashTitle, "title")});
+        const long pref =
+            Agreed({GenOf(settings.Project.SWFFile, "movie.swf"), GenOf(settings.Project.FlashTitle, "title")});
         std::printf("%s %s\n", album < 0 ? "torn" : std::to_string(album).c_str(),
                     pref < 0 ? "torn" : std::to_string(pref).c_str());
         return album < 0 || pref < 0;

@@ -28,8 +28,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     bool ok = Write(dir + "/photo.jpg", std::string(jpeg.begin(), jpeg.end())) &&
-              Write(dir + "/tone.mp3", std::string(mp3.begin(), mp3.end())) &&
-              Write(dir + "/vars.txt", "title=Summer%20trip&count=3") &&
-              Write(dir + "/lang.txt", "Gengo=2&done=1");
+        Write(dir + "/tone.mp3", std::string(mp3.begin(), mp3.end())) &&
+        Write(dir + "/vars.txt", "title=Summer%20trip&count=3") && Write(dir + "/lang.txt", "Gengo=2&done=1");
     return ok ? 0 : 1;
 }

@@ -49,7 +49,8 @@ void RemoveIfLeftOver(int dir, const std::string& entry) {
     int fd = openat(dir, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
     struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) unlinkat(dir, entry.c_str(), 0);
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+        unlinkat(dir, entry.c_str(), 0);
     close(fd);
 }
 
@@ -195,7 +196,8 @@ bool WriteAtomic(const std::string& path, const std::function<bool(int fd)>& fil
 }  // namespace
 
 bool SaveFileAtomic(const std::string& path, const void* data, size_t size, std::string* error) {
-    return WriteAtomic(path, [&](int fd) { return WriteAll(fd, static_cast<const char*>(data), size); }, true, error);
+    return WriteAtomic(
+        path, [&](int fd) { return WriteAll(fd, static_cast<const char*>(data), size); }, true, error);
 }
 
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error) {

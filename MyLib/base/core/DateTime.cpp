@@ -23,8 +23,7 @@ int DaysInMonth(int year, int month) {
 }
 
 bool TryEncodeDate(int year, int month, int day, TDateTime& dt) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
-        return false;
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return false;
     int64_t days = day;
     for (int m = 1; m < month; ++m) days += DaysInMonth(year, m);
     int64_t y = year - 1;
@@ -34,15 +33,13 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& dt) {
 }
 
 bool TryEncodeTime(int hour, int minute, int second, int msec, TDateTime& dt) {
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 ||
-        msec > 999)
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 || msec > 999)
         return false;
     dt = static_cast<double>((hour * 3600000LL + minute * 60000LL + second * 1000LL + msec)) / kMSecsPerDay;
     return true;
 }
 
-bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec,
-                       TDateTime& dt) {
+bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec, TDateTime& dt) {
     TDateTime d, t;
     if (!TryEncodeDate(year, month, day, d) || !TryEncodeTime(hour, minute, second, msec, t)) return false;
     dt = d < 0 ? d - t : d + t;
@@ -118,13 +115,9 @@ int DayOfWeek(TDateTime dt) {
     return static_cast<int>(((day % 7) + 7) % 7) + 1;
 }
 
-TDateTime UnixToDateTime(int64_t seconds) {
-    return static_cast<double>(seconds) / 86400.0 + kUnixDateDelta;
-}
+TDateTime UnixToDateTime(int64_t seconds) { return static_cast<double>(seconds) / 86400.0 + kUnixDateDelta; }
 
-int64_t DateTimeToUnix(TDateTime dt) {
-    return Round((dt - kUnixDateDelta) * 86400.0);
-}
+int64_t DateTimeToUnix(TDateTime dt) { return Round((dt - kUnixDateDelta) * 86400.0); }
 
 TDateTime UnixToLocalDateTime(int64_t seconds) {
     std::time_t t = static_cast<std::time_t>(seconds);

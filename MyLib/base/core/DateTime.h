@@ -17,8 +17,7 @@ int DaysInMonth(int year, int month);
 // Encoders raise EConvertError on fields out of range; the Try forms answer false instead.
 bool TryEncodeDate(int year, int month, int day, TDateTime& dt);
 bool TryEncodeTime(int hour, int minute, int second, int msec, TDateTime& dt);
-bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec,
-                       TDateTime& dt);
+bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec, TDateTime& dt);
 TDateTime EncodeDate(int year, int month, int day);
 TDateTime EncodeTime(int hour, int minute, int second, int msec);
 TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec);

@@ -36,7 +36,7 @@ uint32_t DateTimeToFileDate(TDateTime dt) {
     TDateTimeParts p = DecodeDateTime(dt);
     if (p.Year < 1980 || p.Year > 2107) return 0;
     return (uint32_t(p.Year - 1980) << 25) | (uint32_t(p.Month) << 21) | (uint32_t(p.Day) << 16) |
-           (uint32_t(p.Hour) << 11) | (uint32_t(p.Minute) << 5) | (uint32_t(p.Second) >> 1);
+        (uint32_t(p.Hour) << 11) | (uint32_t(p.Minute) << 5) | (uint32_t(p.Second) >> 1);
 }
 
 uint32_t DateRecToDosDate(const TDateRec& rec) { return DateTimeToFileDate(DateRecToDateTime(rec)); }

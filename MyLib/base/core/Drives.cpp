@@ -36,7 +36,8 @@ std::string UnescapeHex(const std::string& s) {
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] == 'x') {
             std::string hex = s.substr(i + 2, 2);
-            if (std::all_of(hex.begin(), hex.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
+            if (std::all_of(hex.begin(), hex.end(),
+                            [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
                 out += static_cast<char>(HexToInt(hex));
                 i += 3;
                 continue;
@@ -49,10 +50,12 @@ std::string UnescapeHex(const std::string& s) {
 
 const std::set<std::string>& PseudoFsTypes() {
     static const std::set<std::string> types = {
-        "proc",      "sysfs",     "cgroup",     "cgroup2",  "devpts",     "mqueue",   "debugfs",
-        "tracefs",   "securityfs", "pstore",    "bpf",      "autofs",     "configfs", "fusectl",
-        "hugetlbfs", "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs",     "devtmpfs",
-        "squashfs",  "ramfs_ns",  "selinuxfs",  "fuse.portal", "fuse.gvfsd-fuse", "nfsd", "tmpfs_ns"};
+        "proc",        "sysfs",    "cgroup",     "cgroup2",     "devpts",
+        "mqueue",      "debugfs",  "tracefs",    "securityfs",  "pstore",
+        "bpf",         "autofs",   "configfs",   "fusectl",     "hugetlbfs",
+        "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs",        "devtmpfs",
+        "squashfs",    "ramfs_ns", "selinuxfs",  "fuse.portal", "fuse.gvfsd-fuse",
+        "nfsd",        "tmpfs_ns"};
     return types;
 }
 
@@ -70,14 +73,12 @@ bool IsSystemMountPoint(const std::string& mountPoint) {
 }
 
 // A block device node (or a fixture's stand-in), not a network source.
-bool IsDevicePath(const std::string& source) {
-    return source.size() > 1 && source[0] == '/' && source[1] != '/';
-}
+bool IsDevicePath(const std::string& source) { return source.size() > 1 && source[0] == '/' && source[1] != '/'; }
 
 bool IsUnder(const std::string& path, const std::string& mount) {
     if (mount == "/") return !path.empty() && path[0] == '/';
-    return path == mount || (path.size() > mount.size() && path.compare(0, mount.size(), mount) == 0 &&
-                             path[mount.size()] == '/');
+    return path == mount ||
+        (path.size() > mount.size() && path.compare(0, mount.size(), mount) == 0 && path[mount.size()] == '/');
 }
 
 }  // namespace
@@ -106,8 +107,8 @@ std::vector<TMountEntry> ParseMountInfo(std::string_view text) {
 
 bool IsRemoteFsType(const std::string& t) {
     return StartsWithText("nfs", t) || t == "cifs" || t == "smb3" || t == "smbfs" || t == "fuse.sshfs" ||
-           t == "sshfs" || t == "davfs" || t == "fuse.davfs2" || t == "9p" || t == "afs" || t == "ceph" ||
-           t == "glusterfs" || t == "fuse.glusterfs";
+        t == "sshfs" || t == "davfs" || t == "fuse.davfs2" || t == "9p" || t == "afs" || t == "ceph" ||
+        t == "glusterfs" || t == "fuse.glusterfs";
 }
 
 uint32_t SerialFromUuid(const std::string& uuid) {
@@ -214,7 +215,7 @@ bool TDriveTable::ReadDriveEntry(const std::string& root, TDriveData& entry) con
 bool TDriveTable::DriveReady(const std::string& root) const {
     const TMountEntry* m = MountAt(root);
     if (!m) return false;
-    struct statvfs st{};
+    struct statvfs st {};
     return ::statvfs(m->MountPoint.c_str(), &st) == 0;
 }
 

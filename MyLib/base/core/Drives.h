@@ -28,7 +28,7 @@ void CopyDriveData(const TDriveData& source, TDriveData& target);
 struct TMountEntry {
     std::string MountPoint;  // unescaped, no trailing "/" except the root itself
     std::string FsType;
-    std::string Source;      // e.g. /dev/sda1, //server/share
+    std::string Source;  // e.g. /dev/sda1, //server/share
 };
 
 // The lines of a mountinfo file, pseudo file systems and whatever is mounted below /proc, /sys,

@@ -168,8 +168,8 @@ bool RecycleFile(const std::string& path, const void*) {
         }
         TDateTimeParts t = DecodeDateTime(Now());
         std::string text = "[Trash Info]\nPath=" + UrlEncodePath(abs) +
-                           DFormat("\nDeletionDate=%.4d-%.2d-%.2dT%.2d:%.2d:%.2d\n", t.Year, t.Month, t.Day, t.Hour,
-                                   t.Minute, t.Second);
+            DFormat("\nDeletionDate=%.4d-%.2d-%.2dT%.2d:%.2d:%.2d\n", t.Year, t.Month, t.Day, t.Hour, t.Minute,
+                    t.Second);
         bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
         close(fd);
         std::string target = trash + "files/" + name;

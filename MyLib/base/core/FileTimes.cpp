@@ -15,8 +15,8 @@ bool StatTimes(int dirfd, const char* path, int flags, TFileTimes& t, int64_t* s
     if (statx(dirfd, path, flags, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return false;
     t.Modified = UnixTimeToLocalDateTime(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
     t.Accessed = UnixTimeToLocalDateTime(sx.stx_atime.tv_sec, sx.stx_atime.tv_nsec);
-    t.Created = (sx.stx_mask & STATX_BTIME) ? UnixTimeToLocalDateTime(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec)
-                                            : t.Modified;
+    t.Created =
+        (sx.stx_mask & STATX_BTIME) ? UnixTimeToLocalDateTime(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec) : t.Modified;
     if (size) *size = static_cast<int64_t>(sx.stx_size);
     return true;
 }

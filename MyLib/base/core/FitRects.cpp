@@ -155,8 +155,7 @@ void ReshapeRectToAspect(TRect& r, int32_t a, int32_t b) {
     if (a <= 0 || b <= 0 || r.Width() <= 0 || r.Height() <= 0) return;
     long double ratio = static_cast<long double>(a) / b;
     long double f = std::sqrt(static_cast<long double>(r.Width()) * r.Height() / ratio);
-    r = {r.Left, r.Top, static_cast<int32_t>(r.Left + Round(ratio * f)),
-         static_cast<int32_t>(r.Top + Round(f))};
+    r = {r.Left, r.Top, static_cast<int32_t>(r.Left + Round(ratio * f)), static_cast<int32_t>(r.Top + Round(f))};
 }
 
 void CenterRectsOnAxis(TRect& r1, TRect& r2, bool horizontal) {

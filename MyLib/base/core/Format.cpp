@@ -221,8 +221,7 @@ std::string DFormatArgs(std::string_view fmt, const std::vector<TFormatArg>& arg
                 // negative values read as their unsigned bit pattern of the argument's width
                 uint64_t u = a.Wide() ? static_cast<uint64_t>(v) : static_cast<uint32_t>(v);
                 char buf[32];
-                std::snprintf(buf, sizeof buf, type == 'X' ? "%llX" : "%llu",
-                              static_cast<unsigned long long>(u));
+                std::snprintf(buf, sizeof buf, type == 'X' ? "%llX" : "%llu", static_cast<unsigned long long>(u));
                 piece = ZeroPadDigits(buf, prec, false);
             }
             break;

@@ -19,8 +19,8 @@ public:
     enum class TKind { Int, Float, Text };
 
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
-    TFormatArg(T v) : FKind(TKind::Int), FInt(static_cast<int64_t>(v)), FWide(sizeof(T) > 4) {
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>) TFormatArg(T v)
+        : FKind(TKind::Int), FInt(static_cast<int64_t>(v)), FWide(sizeof(T) > 4) {
         if constexpr (std::is_unsigned_v<T> && sizeof(T) >= 8) FUnsigned64 = true;
     }
     TFormatArg(bool) = delete;
@@ -34,7 +34,7 @@ public:
 
     TKind Kind() const { return FKind; }
     int64_t Int() const { return FInt; }
-    bool Wide() const { return FWide; }          // 64-bit source type
+    bool Wide() const { return FWide; }  // 64-bit source type
     bool Unsigned64() const { return FUnsigned64; }
     double Float() const { return FFloat; }
     const std::string& Text() const { return FText; }

@@ -8,13 +8,10 @@ TPoint Point(int32_t x, int32_t y) { return {x, y}; }
 TSize RectSize(const TRect& r) { return {r.Right - r.Left, r.Bottom - r.Top}; }
 TRect RectFromSize(int32_t x, int32_t y, int32_t w, int32_t h) { return {x, y, x + w, y + h}; }
 TRect MakeBoundsRect(int32_t x, int32_t y, int32_t w, int32_t h) { return RectFromSize(x, y, w, h); }
-TRect RectAroundPoint(const TPoint& p, int32_t dx, int32_t dy) {
-    return {p.X - dx, p.Y - dy, p.X + dx, p.Y + dy};
-}
+TRect RectAroundPoint(const TPoint& p, int32_t dx, int32_t dy) { return {p.X - dx, p.Y - dy, p.X + dx, p.Y + dy}; }
 
 TRect UnionRects(const TRect& a, const TRect& b) {
-    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-            std::max(a.Bottom, b.Bottom)};
+    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
 }
 
 TRect NormalizedRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -28,9 +25,7 @@ bool RectInsideRect(const TRect& a, const TRect& b) {
 }
 bool RectWithinRect(const TRect& a, const TRect& b) { return RectInsideRect(a, b); }
 bool RectsEqual(const TRect& a, const TRect& b) { return a == b; }
-bool SameRectSize(const TRect& a, const TRect& b) {
-    return a.Width() == b.Width() && a.Height() == b.Height();
-}
+bool SameRectSize(const TRect& a, const TRect& b) { return a.Width() == b.Width() && a.Height() == b.Height(); }
 bool RectSizesEqual(const TRect& a, const TRect& b) { return SameRectSize(a, b); }
 bool PointsEqual(const TPoint& p, const TPoint& q) { return p == q; }
 bool PointInRectInclusive(int32_t x, int32_t y, const TRect& r) {
@@ -45,9 +40,7 @@ TRect DeflatedRect(const TRect& r, int32_t dx, int32_t dy) {
 TRect InsetRect4(const TRect& r, int32_t l, int32_t t, int32_t rr, int32_t b) {
     return {r.Left + l, r.Top + t, r.Right - rr, r.Bottom - b};
 }
-TRect InsetRectByMargins(const TRect& r, const TRect& m) {
-    return InsetRect4(r, m.Left, m.Top, m.Right, m.Bottom);
-}
+TRect InsetRectByMargins(const TRect& r, const TRect& m) { return InsetRect4(r, m.Left, m.Top, m.Right, m.Bottom); }
 TRect ShiftedRect(const TRect& r, int32_t dx, int32_t dy) {
     return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
 }

@@ -14,7 +14,7 @@ struct TScan {
     uint64_t magnitude = 0;  // digits read so far
     bool negative = false;
     bool hex = false;
-    bool complete = false;   // the whole text was read and held at least one digit
+    bool complete = false;  // the whole text was read and held at least one digit
     bool overflow = false;
 };
 
@@ -32,9 +32,9 @@ TScan ScanLiteral(std::string_view s, int bits) {
         i += 2;
     }
     const uint64_t hexLimit = bits == 64 ? std::numeric_limits<uint64_t>::max() : 0xFFFFFFFFull;
-    const uint64_t decLimit = (bits == 64 ? uint64_t(std::numeric_limits<int64_t>::max())
-                                          : uint64_t(std::numeric_limits<int32_t>::max())) +
-                              (r.negative ? 1 : 0);
+    const uint64_t decLimit =
+        (bits == 64 ? uint64_t(std::numeric_limits<int64_t>::max()) : uint64_t(std::numeric_limits<int32_t>::max())) +
+        (r.negative ? 1 : 0);
     size_t digits = 0;
     for (; i < s.size(); ++i) {
         int d = r.hex ? HexDigit(s[i]) : (s[i] >= '0' && s[i] <= '9' ? s[i] - '0' : -1);

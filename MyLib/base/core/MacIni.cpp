@@ -23,8 +23,7 @@ TMacIni::TMacIni(std::string fileName) : FFileName(std::move(fileName)) {
 TMacIni::~TMacIni() {
     try {
         if (FModified && !FFileName.empty()) Save();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 TMacIni::TIniSection* TMacIni::FindSection(const std::string& name) {
@@ -162,7 +161,7 @@ bool TMacIni::WriteBool(const std::string& section, const std::string& key, bool
 
 bool TMacIni::WriteRect(const std::string& section, const std::string& name, const TRect& rect) {
     return WriteInteger(section, name + "X0", rect.Left) && WriteInteger(section, name + "Y0", rect.Top) &&
-           WriteInteger(section, name + "X1", rect.Right) && WriteInteger(section, name + "X2", rect.Bottom);
+        WriteInteger(section, name + "X1", rect.Right) && WriteInteger(section, name + "X2", rect.Bottom);
 }
 
 bool TMacIni::Save() {

@@ -9,9 +9,7 @@ inline int64_t Round(double v) {
 }
 
 // The same for a value computed in extended precision (no double rounding through double).
-inline int64_t Round(long double v) {
-    return static_cast<int64_t>(std::nearbyintl(v));
-}
+inline int64_t Round(long double v) { return static_cast<int64_t>(std::nearbyintl(v)); }
 
 // An integer is already whole.
 template <std::integral T>

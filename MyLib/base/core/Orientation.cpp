@@ -42,14 +42,18 @@ std::string OrientMatrixToText(const TOrientMatrix& m) {
 }
 
 void MultiplyOrientMatrix(TOrientMatrix& m, const TOrientMatrix& t) {
-    TOrientMatrix r{m.m11 * t.m11 + m.m12 * t.m21, m.m11 * t.m12 + m.m12 * t.m22,
-                    m.m21 * t.m11 + m.m22 * t.m21, m.m21 * t.m12 + m.m22 * t.m22};
+    TOrientMatrix r{m.m11 * t.m11 + m.m12 * t.m21, m.m11 * t.m12 + m.m12 * t.m22, m.m21 * t.m11 + m.m22 * t.m21,
+                    m.m21 * t.m12 + m.m22 * t.m22};
     m = r;
 }
 
 void ApplyOrientCode(TOrientMatrix& m, int code) {
     switch (code) {
-    case 2: case 3: case 4: case 6: case 8:
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+    case 8:
         MultiplyOrientMatrix(m, kMatrices[code - 1]);
         break;
     case 5:
@@ -74,11 +78,20 @@ int ComposeOrientation(int a, int b) {
 
 int ExifToOrientCode(int exif) {
     switch (exif) {
-    case 1: case 2: case 3: case 4: return exif;
-    case 5: return 7;
-    case 6: return 8;
-    case 7: return 5;
-    case 8: return 6;
-    default: return 1;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        return exif;
+    case 5:
+        return 7;
+    case 6:
+        return 8;
+    case 7:
+        return 5;
+    case 8:
+        return 6;
+    default:
+        return 1;
     }
 }

@@ -99,9 +99,12 @@ int GetPathAttrKind(const std::string& path) { return GetPathKind(path); }
 
 std::string PathFolder(const std::string& path) {
     switch (GetPathKind(path)) {
-    case 1: return WithoutDelimiter(FolderWithDelimiter(path));
-    case 2: return path;
-    default: return "";
+    case 1:
+        return WithoutDelimiter(FolderWithDelimiter(path));
+    case 2:
+        return path;
+    default:
+        return "";
     }
 }
 

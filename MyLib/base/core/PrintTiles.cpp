@@ -54,6 +54,6 @@ TPrintTilesDrawing PrintTilesDrawing(int32_t W, int32_t H, int32_t tileW, int32_
     }
     if (!t.Caption.empty())
         d.Text = t.Caption + "\r\n" + DFormat("%4d x %4d(mm)", t.WidthMM, t.HeightMM) + "\r\n" +
-                 DFormat("%4d x %4d(dot)", t.WidthDots, t.HeightDots);
+            DFormat("%4d x %4d(dot)", t.WidthDots, t.HeightDots);
     return d;
 }

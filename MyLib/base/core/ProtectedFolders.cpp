@@ -7,9 +7,7 @@
 #include <unistd.h>
 
 namespace {
-bool Below(const std::string& folder, const std::string& tree) {
-    return folder.compare(0, tree.size(), tree) == 0;
-}
+bool Below(const std::string& folder, const std::string& tree) { return folder.compare(0, tree.size(), tree) == 0; }
 }  // namespace
 
 TProtectedFolders::TProtectedFolders()

@@ -85,13 +85,18 @@ TReadFileStatus ReadRegularFile(const std::string& path, std::size_t maxSize, st
 std::string ReadFileStatusText(TReadFileStatus status, const std::string& path, std::size_t maxSize) {
     const std::string quoted = "\"" + path + "\"";
     switch (status) {
-        case TReadFileStatus::Ok: return {};
-        case TReadFileStatus::CannotOpen: return "Cannot open file " + quoted;
-        case TReadFileStatus::Folder: return quoted + " is a folder, not a file";
-        case TReadFileStatus::NotRegular: return quoted + " is not a regular file";
-        case TReadFileStatus::TooLarge:
-            return "File " + quoted + " is larger than " + std::to_string(maxSize) + " bytes";
-        case TReadFileStatus::ReadFailed: return "Cannot read file " + quoted;
+    case TReadFileStatus::Ok:
+        return {};
+    case TReadFileStatus::CannotOpen:
+        return "Cannot open file " + quoted;
+    case TReadFileStatus::Folder:
+        return quoted + " is a folder, not a file";
+    case TReadFileStatus::NotRegular:
+        return quoted + " is not a regular file";
+    case TReadFileStatus::TooLarge:
+        return "File " + quoted + " is larger than " + std::to_string(maxSize) + " bytes";
+    case TReadFileStatus::ReadFailed:
+        return "Cannot read file " + quoted;
     }
     return {};
 }

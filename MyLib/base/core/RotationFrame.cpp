@@ -14,8 +14,7 @@ void SetRotationAngle(TRotationFrame& frame, double degrees) {
 
 TPoint RotatePoint(const TPoint& p, const TRotationFrame& f) {
     long double x = p.X, y = p.Y;
-    return {static_cast<int32_t>(Round(x * f.Cos - y * f.Sin)),
-            static_cast<int32_t>(Round(x * f.Sin + y * f.Cos))};
+    return {static_cast<int32_t>(Round(x * f.Cos - y * f.Sin)), static_cast<int32_t>(Round(x * f.Sin + y * f.Cos))};
 }
 
 void RotationFrameInit(const TRect& r, TRotationFrame& frame) {

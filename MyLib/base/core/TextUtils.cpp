@@ -67,8 +67,8 @@ std::string JoinStrings(const std::vector<std::string>& list, std::string_view s
     return JoinList(list, sep.empty() ? std::string_view(&s, 1) : sep);
 }
 
-void SplitAtTwoDelimiterSets(std::string_view text, std::string_view set1, std::string_view set2,
-                             std::string& name, std::string& head) {
+void SplitAtTwoDelimiterSets(std::string_view text, std::string_view set1, std::string_view set2, std::string& name,
+                             std::string& head) {
     std::string tail;
     name.clear();
     if (!SplitAtLastDelimiter(text, set1, head, tail)) return;
@@ -228,11 +228,10 @@ std::string RatioText(double a, double b) {
 }
 
 namespace {
-const int kSmallPrimes[64] = {2,   3,   5,   7,   11,  13,  17,  19,  23,  29,  31,  37,  41,
-                              43,  47,  53,  59,  61,  67,  71,  73,  79,  83,  89,  97,  101,
-                              103, 107, 109, 113, 127, 131, 137, 139, 149, 151, 157, 163, 167,
-                              173, 179, 181, 191, 193, 197, 199, 211, 223, 227, 229, 233, 239,
-                              241, 251, 257, 263, 269, 271, 277, 281, 283, 293, 307, 311};
+const int kSmallPrimes[64] = {2,   3,   5,   7,   11,  13,  17,  19,  23,  29,  31,  37,  41,  43,  47,  53,
+                              59,  61,  67,  71,  73,  79,  83,  89,  97,  101, 103, 107, 109, 113, 127, 131,
+                              137, 139, 149, 151, 157, 163, 167, 173, 179, 181, 191, 193, 197, 199, 211, 223,
+                              227, 229, 233, 239, 241, 251, 257, 263, 269, 271, 277, 281, 283, 293, 307, 311};
 
 // Cancels the common factors among the first 64 primes; cofactors stay.
 void ReduceFraction(int64_t& num, int64_t& den) {

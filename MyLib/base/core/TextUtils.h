@@ -23,8 +23,8 @@ void SplitToStrings(std::string_view text, std::vector<std::string>& strings, st
 std::string JoinList(const std::vector<std::string>& list, std::string_view sep);
 // An empty separator means the list separator.
 std::string JoinStrings(const std::vector<std::string>& list, std::string_view sep);
-void SplitAtTwoDelimiterSets(std::string_view text, std::string_view set1, std::string_view set2,
-                             std::string& name, std::string& head);
+void SplitAtTwoDelimiterSets(std::string_view text, std::string_view set1, std::string_view set2, std::string& name,
+                             std::string& head);
 // 0-based position of sub (case-sensitive) or -1; before and rest (starting with sub).
 int SplitAtSubstring(std::string_view text, std::string_view sub, std::string& before, std::string& rest);
 int FindSubstring(std::string_view text, std::string_view sub);

@@ -5,8 +5,21 @@
 #include <vector>
 
 enum TNetIcon {
-  niDesktop = 0, niDocuments, niComputer, niPlaces, niEntireNetwork, niProvider, niDomain, niServer,
-  niRemovable, niFixed, niCdRom, niNetDrive, niFolder, niFloppy, niIconCount
+    niDesktop = 0,
+    niDocuments,
+    niComputer,
+    niPlaces,
+    niEntireNetwork,
+    niProvider,
+    niDomain,
+    niServer,
+    niRemovable,
+    niFixed,
+    niCdRom,
+    niNetDrive,
+    niFolder,
+    niFloppy,
+    niIconCount
 };
 
 // The strip as carried: niIconCount icons left to right on white.

@@ -5,8 +5,8 @@
 #include <vector>
 
 struct TNetPlace {
-  std::string Name;
-  std::string Target;
+    std::string Name;
+    std::string Target;
 };
 
 // The lines "URI [name]" of a bookmarks file whose URI is a network address (not file:); a line

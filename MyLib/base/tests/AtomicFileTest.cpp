@@ -66,16 +66,11 @@ TEST(AtomicFile, OnlyLeftOversOfThatFileAreRemoved) {
         enum { File, Folder, Link } Kind;
         bool Removed;
     } cases[] = {
-        {"list.jpe.tmp-Ab3xYz", Case::File, true},
-        {"list.jpe.tmp-000000", Case::File, true},
-        {"list.jpe.tmp-Ab3xY", Case::File, false},
-        {"list.jpe.tmp-Ab3xYz7", Case::File, false},
-        {"list.jpe.tmp-Ab3_Yz", Case::File, false},
-        {"list.jpe.tmpAb3xYz", Case::File, false},
-        {"xlist.jpe.tmp-Ab3xYz", Case::File, false},
-        {"other.jpe.tmp-Ab3xYz", Case::File, false},
-        {"list.jpe.tmp-Dir123", Case::Folder, false},
-        {"list.jpe.tmp-Lnk123", Case::Link, false},
+        {"list.jpe.tmp-Ab3xYz", Case::File, true},    {"list.jpe.tmp-000000", Case::File, true},
+        {"list.jpe.tmp-Ab3xY", Case::File, false},    {"list.jpe.tmp-Ab3xYz7", Case::File, false},
+        {"list.jpe.tmp-Ab3_Yz", Case::File, false},   {"list.jpe.tmpAb3xYz", Case::File, false},
+        {"xlist.jpe.tmp-Ab3xYz", Case::File, false},  {"other.jpe.tmp-Ab3xYz", Case::File, false},
+        {"list.jpe.tmp-Dir123", Case::Folder, false}, {"list.jpe.tmp-Lnk123", Case::Link, false},
     };
     for (const Case& c : cases) {
         if (c.Kind == Case::File) dir.Write(c.Name, "left");
@@ -128,20 +123,13 @@ TEST(AtomicFile, AFolderSweepRemovesOnlyOurLeftOvers) {
         enum { File, Folder, Link } Kind;
         bool Removed;
     } cases[] = {
-        {"Flash.swf.tmp-Ab3xYz", Case::File, true},
-        {"12.jpg.tmp-000000", Case::File, true},
-        {".Flash.swf.Ab3xYz", Case::File, true},
-        {".Trip.swf.q1W2e3", Case::File, true},
-        {"12.jpg.tmp48213", Case::File, true},
-        {"cover.png.tmp7", Case::File, true},
-        {"Flash.swf", Case::File, false},
-        {"12.jpg", Case::File, false},
-        {".Flash.swf.Ab3xY", Case::File, false},
-        {".notes.txt.Ab3xYz", Case::File, false},
-        {"notes.txt.tmp48213", Case::File, false},
-        {"12.jpg.tmp", Case::File, false},
-        {"12.jpg.tmp4x", Case::File, false},
-        {"Flash.swf.tmp-Dir123", Case::Folder, false},
+        {"Flash.swf.tmp-Ab3xYz", Case::File, true}, {"12.jpg.tmp-000000", Case::File, true},
+        {".Flash.swf.Ab3xYz", Case::File, true},    {".Trip.swf.q1W2e3", Case::File, true},
+        {"12.jpg.tmp48213", Case::File, true},      {"cover.png.tmp7", Case::File, true},
+        {"Flash.swf", Case::File, false},           {"12.jpg", Case::File, false},
+        {".Flash.swf.Ab3xY", Case::File, false},    {".notes.txt.Ab3xYz", Case::File, false},
+        {"notes.txt.tmp48213", Case::File, false},  {"12.jpg.tmp", Case::File, false},
+        {"12.jpg.tmp4x", Case::File, false},        {"Flash.swf.tmp-Dir123", Case::Folder, false},
         {".Flash.swf.Lnk123", Case::Link, false},
     };
     for (const Case& c : cases) {

@@ -79,8 +79,8 @@ TEST(Drives, TypesLabelsAndSerials) {
     struct {
         const char* root;
         int32_t type;
-    } types[] = {{"/", DRIVE_FIXED},     {"/media/u/CAM/", DRIVE_REMOVABLE}, {"/mnt/s", DRIVE_REMOTE},
-                 {"/media/cd", DRIVE_CDROM}, {"/tmp/", DRIVE_RAMDISK},   {"/mnt/stick", DRIVE_REMOVABLE},
+    } types[] = {{"/", DRIVE_FIXED},           {"/media/u/CAM/", DRIVE_REMOVABLE}, {"/mnt/s", DRIVE_REMOTE},
+                 {"/media/cd", DRIVE_CDROM},   {"/tmp/", DRIVE_RAMDISK},           {"/mnt/stick", DRIVE_REMOVABLE},
                  {"/proc", DRIVE_NO_ROOT_DIR}, {"/data/My Photos", DRIVE_FIXED}};
     for (auto& c : types) EXPECT_EQ(t.DriveTypeOf(c.root), c.type) << c.root;
     std::string label;
@@ -126,8 +126,8 @@ TEST(Drives, ADriveIsReadyWhenItsFileSystemAnswers) {
     fs::create_directories(dir / "stick/photos");
     const std::string stick = dir / "stick", gone = dir / "gone";
     // a stick whose mount point answers, a disk taken out while its mount stayed listed
-    std::vector<TMountEntry> mounts = {{"/", "ext4", "/dev/sda1"}, {stick, "vfat", "/dev/sdc1"},
-                                       {gone, "vfat", "/dev/sdd1"}};
+    std::vector<TMountEntry> mounts = {
+        {"/", "ext4", "/dev/sda1"}, {stick, "vfat", "/dev/sdc1"}, {gone, "vfat", "/dev/sdd1"}};
     TDriveTable t(mounts, "/nonexistent", "/nonexistent");
     struct {
         std::string path;

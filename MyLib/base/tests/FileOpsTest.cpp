@@ -82,8 +82,8 @@ TEST(FileOps, SearchesEnterOnlyLinksToFoldersInsideTheSearchedOne) {
     Strings list;
     FindFilesByExt(list, t.root, {".jpg"}, 4);
     // "side" is a second way to sub/deep; "back" leads back up to the folder; the others lead out
-    EXPECT_EQ(Sorted(list), (Strings{t.P("B.JPG"), t.P("a.jpg"), t.P("side/e.jpg"), t.P("sub/d.jpg"),
-                                     t.P("sub/deep/e.jpg")}));
+    EXPECT_EQ(Sorted(list),
+              (Strings{t.P("B.JPG"), t.P("a.jpg"), t.P("side/e.jpg"), t.P("sub/d.jpg"), t.P("sub/deep/e.jpg")}));
     list.clear();
     FindFilesByMask(list, t.root, "*.jpg", 4);
     EXPECT_EQ(list.size(), 5u);
@@ -137,10 +137,18 @@ TEST(FileOps, DeletingNeverFollowsLinksOutOfTheFolder) {
         fs::create_directory_symlink(t.dir / "outside", t.P("sub/link"));
         fs::create_directory_symlink(t.dir / "outside", t.P("link.jpg"));
         switch (how) {
-        case 0: DeleteFolderTree(t.root, 20); break;
-        case 1: DeleteFileOrFolder(t.root); break;
-        case 2: EmptyFolder(t.root); break;
-        case 3: DeleteFilesByExt(t.root, 20, ".jpg"); break;
+        case 0:
+            DeleteFolderTree(t.root, 20);
+            break;
+        case 1:
+            DeleteFileOrFolder(t.root);
+            break;
+        case 2:
+            EmptyFolder(t.root);
+            break;
+        case 3:
+            DeleteFilesByExt(t.root, 20, ".jpg");
+            break;
         }
         EXPECT_EQ(TTestFolder::Read(outside), "precious") << how;
         EXPECT_EQ(TTestFolder::Read(t.dir / "outside/inner/keep2.jpg"), "precious") << how;
@@ -239,7 +247,7 @@ TEST(FileOps, ExtensionFilter) {
     struct {
         const char* path;
         bool accepted;
-    } cases[] = {{"/a/b.jpg", true}, {"/a/B.JPG", true}, {"/a/b.jpeg", false}, {"/a/jpg", false},
+    } cases[] = {{"/a/b.jpg", true},  {"/a/B.JPG", true},     {"/a/b.jpeg", false}, {"/a/jpg", false},
                  {"/a.jpg/b", false}, {"/a/b.tar.jpg", true}, {"", false}};
     TFileFilter filter = ExtensionFilter(".jpg");
     for (const auto& c : cases) EXPECT_EQ(filter(c.path), c.accepted) << c.path;
@@ -279,8 +287,8 @@ TEST(FileTimes, DosDatesAndBlocks) {
 TEST(TextBundle, Unpacking) {
     TTestFolder dir;
     const std::string end = std::string("\x19") + "_EOF";
-    Strings lines{"a\\b.as", "x", "y", end, "", "top.as", "", "z", end, "../evil.as", "bad", end,
-                  "/abs.as",  "bad", end, "open.as", "never closed"};
+    Strings lines{"a\\b.as",    "x",   "y", end,       "",    "top.as", "",        "z",           end,
+                  "../evil.as", "bad", end, "/abs.as", "bad", end,      "open.as", "never closed"};
     EXPECT_EQ(UnpackTextBundle(lines, dir / "root"), 2);
     EXPECT_EQ(TTestFolder::Read(dir / "root/a/b.as"), "x\r\ny\r\n");
     EXPECT_EQ(TTestFolder::Read(dir / "root/top.as"), "\r\nz\r\n");

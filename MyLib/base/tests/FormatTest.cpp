@@ -21,7 +21,7 @@ TEST(DFormat, Conversions) {
         {DFormat("%.0f", 0.5), "1"},
         {DFormat("%.1f", 2.25), "2.3"},
         {DFormat("%.1f", -2.25), "-2.3"},
-        {DFormat("%.1f", 0.15), "0.1"},   // 0.15 is stored below the tie
+        {DFormat("%.1f", 0.15), "0.1"},    // 0.15 is stored below the tie
         {DFormat("%.2f", 2.675), "2.67"},  // likewise
         {DFormat("%.2f", 0.125), "0.13"},
         {DFormat("%.1f", -0.04), "0.0"},

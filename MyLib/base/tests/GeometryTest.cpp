@@ -44,13 +44,12 @@ TEST(Geometry, IntersectTouchingAndDisjointAxes) {
 }
 
 TEST(Geometry, MapPointRoundsHalvesToEven) {
-    EXPECT_EQ(MapPoint(Point(5, 5), Rect(0, 0, 10, 10), Rect(0, 0, 3, 3)), Point(2, 2));     // 1.5
+    EXPECT_EQ(MapPoint(Point(5, 5), Rect(0, 0, 10, 10), Rect(0, 0, 3, 3)), Point(2, 2));    // 1.5
     EXPECT_EQ(MapPoint(Point(25, 25), Rect(0, 0, 30, 30), Rect(0, 0, 3, 3)), Point(2, 2));  // 2.5
     EXPECT_EQ(MapPoint(Point(7, 7), Rect(5, 5, 5, 10), Rect(0, 0, 3, 3)), Point(0, 0));
     EXPECT_EQ(MapPoint(Point(2000000000, 0), Rect(0, 0, 2000000000, 1), Rect(0, 0, 2000000000, 1)),
               Point(2000000000, 0));  // the product needs 64 bits
-    EXPECT_EQ(MapRect(Rect(0, 0, 10, 10), Rect(0, 0, 10, 10), Rect(100, 100, 120, 120)),
-              Rect(100, 100, 120, 120));
+    EXPECT_EQ(MapRect(Rect(0, 0, 10, 10), Rect(0, 0, 10, 10), Rect(100, 100, 120, 120)), Rect(100, 100, 120, 120));
 }
 
 TEST(AspectFit, FitVariants) {
@@ -60,9 +59,9 @@ TEST(AspectFit, FitVariants) {
         {FitSize(0, 0, 100, 50), Rect(0, 0, 50, 50)},
         {FitSize(4, 3, 0, 0), Rect(0, 0, 1, 1)},
         {FitSize(4000, 3000, 160, 160), Rect(0, 0, 160, 120)},
-        {FitSize(10, 10, 20, 30), Rect(0, 0, 20, 20)},          // grows
-        {FitBoxCentered(1, 10, 8, 10), Rect(4, 0, 5, 10)},      // 3.5 -> 4
-        {FitBoxCentered(1, 10, 6, 10), Rect(2, 0, 3, 10)},      // 2.5 -> 2
+        {FitSize(10, 10, 20, 30), Rect(0, 0, 20, 20)},      // grows
+        {FitBoxCentered(1, 10, 8, 10), Rect(4, 0, 5, 10)},  // 3.5 -> 4
+        {FitBoxCentered(1, 10, 6, 10), Rect(2, 0, 3, 10)},  // 2.5 -> 2
         {FitBoxCentered(3, 1, 8, 2), Rect(1, 0, 7, 2)},
         {FitBoxInRect(1, 10, Rect(0, 0, 8, 10)), Rect(3, 0, 4, 10)},  // 7 div 2
         {FitBoxInRectRounded(1, 10, Rect(10, 0, 18, 10)), Rect(14, 0, 15, 10)},
@@ -154,10 +153,10 @@ TEST(DigitSizes, SizeSearch) {
     MeasureDigitSizes(t, [](int size) { return TSize{size / 2 + 1, size + 2}; });
     EXPECT_EQ(t.Height(1), 3);
     EXPECT_EQ(t.Width(120), 61);
-    EXPECT_EQ(FontSizeForHeight(t, 10), 7);    // height(7) = 9 <= 10 <= height(8)
-    EXPECT_EQ(FontSizeForHeight(t, 2), 120);   // below size 1
-    EXPECT_EQ(FontSizeForHeight(t, 500), 120); // above size 120
-    EXPECT_EQ(FontSizeForWidth(t, 5), 7);      // width(7) = 4, width(8) = 5
+    EXPECT_EQ(FontSizeForHeight(t, 10), 7);     // height(7) = 9 <= 10 <= height(8)
+    EXPECT_EQ(FontSizeForHeight(t, 2), 120);    // below size 1
+    EXPECT_EQ(FontSizeForHeight(t, 500), 120);  // above size 120
+    EXPECT_EQ(FontSizeForWidth(t, 5), 7);       // width(7) = 4, width(8) = 5
     EXPECT_EQ(FontSizeForBox(t, 5, 50), 7);
     EXPECT_EQ(FontSizeForBox(t, 500, 20), 17);
 }

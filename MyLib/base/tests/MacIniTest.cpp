@@ -201,8 +201,13 @@ TEST(MacIni, FilesAnOlderReadingWroteReadTheSame) {
         "[s]\r\nk=v\r\nk=w=x\r\n",
     };
     const std::pair<const char*, const char*> keys[] = {
-        {"ComPref", "CreditURL"}, {"ComPref", "CreditOn"}, {"System", "StdTitle"}, {"System", "Language"},
-        {"ComPref", "FrameRate"}, {"System", "A"},         {"s", "k"},
+        {"ComPref", "CreditURL"},
+        {"ComPref", "CreditOn"},
+        {"System", "StdTitle"},
+        {"System", "Language"},
+        {"ComPref", "FrameRate"},
+        {"System", "A"},
+        {"s", "k"},
     };
     TTestFolder dir;
     for (const std::string& text : files) {
@@ -284,7 +289,7 @@ TEST(MacIni, FailedSaveKeepsTheOldFile) {
         std::string stray;
         for (auto& e : std::filesystem::directory_iterator(dir.Path())) stray += e.path().filename().string() + " ";
         EXPECT_EQ(stray, "settings.ini ");  // no temporary file left behind
-    }  // the destructor tries again, now without the limit, and does not throw
+    }                                       // the destructor tries again, now without the limit, and does not throw
     EXPECT_NE(TTestFolder::Read(f), old);
     TMacIni reread(f);
     EXPECT_EQ(reread.ReadString("s", "key199", ""), "a new and longer value");

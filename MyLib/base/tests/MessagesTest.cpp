@@ -33,9 +33,12 @@ TEST_F(MessagesTest, TextsInBothLanguages) {
         const char* want;
     } cases[] = {
         {1, 39, "Delete \r\"%s\"\r ?"},
-        {1, 45, "Add images using \"Add\" or \"Add All\" button.\r\rProjects used before are listed by \"File->Open project list\"."},
+        {1, 45,
+         "Add images using \"Add\" or \"Add All\" button.\r\rProjects used before are listed by \"File->Open project "
+         "list\"."},
         {0, 45,
-         "追加ボタンでサムネイル一覧から画像をここに追加してください\r\r以前に使ったプロジェクトは、\"ファイル->プロジェクト一覧を開く\"で表示できます."},
+         "追加ボタンでサムネイル一覧から画像をここに追加してください\r\r以前に使ったプロジェクトは、\"ファイル->"
+         "プロジェクト一覧を開く\"で表示できます."},
         {1, 24, "Quit Tovarel now ?"},
         {1, 107, "%s"},
         {1, -1, "%s"},

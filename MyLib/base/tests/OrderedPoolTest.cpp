@@ -13,15 +13,17 @@ TEST(OrderedPool, ResultsAreTakenInOrderWhateverTheyTake) {
     const size_t n = 64;
     std::vector<int> out(n, -1);
     std::atomic<int> running{0}, most{0};
-    TOrderedPool pool(n, [&](size_t i) {
-        const int r = ++running;
-        for (int m = most; r > m && !most.compare_exchange_weak(m, r);) {
-        }
-        // later items finish first
-        std::this_thread::sleep_for(std::chrono::microseconds(200 * ((n - i) % 7)));
-        out[i] = static_cast<int>(i * i);
-        --running;
-    }, 4);
+    TOrderedPool pool(
+        n,
+        [&](size_t i) {
+            const int r = ++running;
+            for (int m = most; r > m && !most.compare_exchange_weak(m, r);) {}
+            // later items finish first
+            std::this_thread::sleep_for(std::chrono::microseconds(200 * ((n - i) % 7)));
+            out[i] = static_cast<int>(i * i);
+            --running;
+        },
+        4);
     for (size_t i = 0; i < n; ++i) {
         ASSERT_TRUE(pool.Wait(i));
         EXPECT_EQ(out[i], static_cast<int>(i * i));
@@ -32,10 +34,12 @@ TEST(OrderedPool, ResultsAreTakenInOrderWhateverTheyTake) {
 
 TEST(OrderedPool, ThreadsRunNoFurtherAheadThanAllowed) {
     std::atomic<size_t> highest{0};
-    TOrderedPool pool(50, [&](size_t i) {
-        for (size_t h = highest; i > h && !highest.compare_exchange_weak(h, i);) {
-        }
-    }, 4, 3);
+    TOrderedPool pool(
+        50,
+        [&](size_t i) {
+            for (size_t h = highest; i > h && !highest.compare_exchange_weak(h, i);) {}
+        },
+        4, 3);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_LE(highest.load(), 2u);  // nothing taken yet: items 0, 1, 2
     ASSERT_TRUE(pool.Wait(10));
@@ -47,10 +51,13 @@ TEST(OrderedPool, ThreadsRunNoFurtherAheadThanAllowed) {
 
 TEST(OrderedPool, StoppingSkipsWhatHasNotStarted) {
     std::atomic<int> ran{0};
-    TOrderedPool pool(100, [&](size_t) {
-        ++ran;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }, 2, 4);
+    TOrderedPool pool(
+        100,
+        [&](size_t) {
+            ++ran;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        },
+        2, 4);
     ASSERT_TRUE(pool.Wait(0));
     pool.Stop();
     EXPECT_FALSE(pool.Wait(99));
@@ -59,10 +66,13 @@ TEST(OrderedPool, StoppingSkipsWhatHasNotStarted) {
 
 TEST(OrderedPool, AnItemThatThrowsIsDoneAndTheOthersGoOn) {
     std::vector<int> out(8, 0);
-    TOrderedPool pool(8, [&](size_t i) {
-        if (i == 3) throw std::runtime_error("bad picture");
-        out[i] = 1;
-    }, 3);
+    TOrderedPool pool(
+        8,
+        [&](size_t i) {
+            if (i == 3) throw std::runtime_error("bad picture");
+            out[i] = 1;
+        },
+        3);
     for (size_t i = 0; i < 8; ++i) EXPECT_TRUE(pool.Wait(i));
     EXPECT_EQ(out, (std::vector<int>{1, 1, 1, 0, 1, 1, 1, 1}));
 }
@@ -77,7 +87,8 @@ namespace {
 // Waits up to a few seconds for the condition; true when it came.
 template <typename Cond>
 bool SoonTrue(Cond cond) {
-    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4); std::chrono::steady_clock::now() < end;) {
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+         std::chrono::steady_clock::now() < end;) {
         if (cond()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -101,18 +112,20 @@ TEST(OrderedPool, AdmissionKeepsWhatRunsWithinItsBudget) {
                                  return true;
                              },
                              [&](size_t i) { inUse -= cost[i]; }};
-    TOrderedPool pool(cost.size(), [&](size_t i) {
-        const int r = ++running;
-        const int c = runningCost += cost[i];
-        if (r > 1 && c > budget) overBudget = true;
-        for (int m = most; r > m && !most.compare_exchange_weak(m, r);) {
-        }
-        // the first item is held until a second runs beside it
-        if (i == 0) SoonTrue([&] { return most >= 2; });
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        runningCost -= cost[i];
-        --running;
-    }, 4, TOrderedPool::kAnyAhead, admission);
+    TOrderedPool pool(
+        cost.size(),
+        [&](size_t i) {
+            const int r = ++running;
+            const int c = runningCost += cost[i];
+            if (r > 1 && c > budget) overBudget = true;
+            for (int m = most; r > m && !most.compare_exchange_weak(m, r);) {}
+            // the first item is held until a second runs beside it
+            if (i == 0) SoonTrue([&] { return most >= 2; });
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            runningCost -= cost[i];
+            --running;
+        },
+        4, TOrderedPool::kAnyAhead, admission);
     for (size_t i = 0; i < cost.size(); ++i) ASSERT_TRUE(pool.Wait(i));
     EXPECT_FALSE(overBudget);
     EXPECT_GE(most.load(), 2);
@@ -129,10 +142,13 @@ TEST(OrderedPool, StopEndsAWaitForAdmission) {
     // Nothing enters beside a running item.
     int inside = 0;
     TPoolAdmission one{[&](size_t) { return inside == 0 && ++inside; }, [&](size_t) { --inside; }};
-    TOrderedPool pool(5, [&](size_t) {
-        ++ran;
-        SoonTrue([&] { return release.load(); });
-    }, 3, TOrderedPool::kAnyAhead, one);
+    TOrderedPool pool(
+        5,
+        [&](size_t) {
+            ++ran;
+            SoonTrue([&] { return release.load(); });
+        },
+        3, TOrderedPool::kAnyAhead, one);
     ASSERT_TRUE(SoonTrue([&] { return ran == 1; }));
     pool.Stop();
     release = true;
@@ -143,10 +159,12 @@ TEST(OrderedPool, StopEndsAWaitForAdmission) {
 
 TEST(OrderedPool, NoneAheadRunsOnlyWhatTheOwnerWaitsForOrLetsThrough) {
     std::atomic<int> highest{-1};
-    TOrderedPool pool(20, [&](size_t i) {
-        for (int h = highest; int(i) > h && !highest.compare_exchange_weak(h, int(i));) {
-        }
-    }, 3, 0);
+    TOrderedPool pool(
+        20,
+        [&](size_t i) {
+            for (int h = highest; int(i) > h && !highest.compare_exchange_weak(h, int(i));) {}
+        },
+        3, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(highest.load(), -1);  // nothing waited for yet
     ASSERT_TRUE(pool.Wait(2));
@@ -160,9 +178,12 @@ TEST(OrderedPool, NoneAheadRunsOnlyWhatTheOwnerWaitsForOrLetsThrough) {
 
 TEST(OrderedPool, AWaitLetsTheOwnerWorkAndEndsWhenTheOwnerGivesUp) {
     std::atomic<bool> release{false};
-    TOrderedPool pool(2, [&](size_t i) {
-        if (i == 0) SoonTrue([&] { return release.load(); });
-    }, 2);
+    TOrderedPool pool(
+        2,
+        [&](size_t i) {
+            if (i == 0) SoonTrue([&] { return release.load(); });
+        },
+        2);
     int idles = 0;
     // the owner gives up on its fifth turn while item 0 still runs
     EXPECT_FALSE(pool.Wait(0, std::chrono::milliseconds(1), [&] { return ++idles < 5; }));

@@ -75,8 +75,10 @@ TEST(PathGuard, FolderLiesBelowByDeviceAndInode) {
     struct {
         std::string path;
         bool below;
-    } cases[] = {{root + "/a", true},      {root + "/a/b", true},  {root + "/side", true},  {root + "/up", false},
-                 {root + "/a/back", false}, {root + "/out", false}, {root + "/disk", false}, {root, false},
+    } cases[] = {{root + "/a", true},        {root + "/a/b", true},
+                 {root + "/side", true},     {root + "/up", false},
+                 {root + "/a/back", false},  {root + "/out", false},
+                 {root + "/disk", false},    {root, false},
                  {root + "/missing", false}, {"", false}};
     for (const auto& c : cases) EXPECT_EQ(FolderLiesBelow(c.path, id), c.below) << c.path;
 }

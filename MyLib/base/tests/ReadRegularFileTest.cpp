@@ -58,8 +58,7 @@ TEST(ReadRegularFile, MessagesNameTheFile) {
     } catch (const ETovarelError& e) {
         EXPECT_EQ("\"" + folder + "\" is a folder, not a file", std::string(e.what()));
     }
-    EXPECT_EQ("\"/dev/null\" is not a regular file",
-              ReadFileStatusText(TReadFileStatus::NotRegular, "/dev/null", 10));
+    EXPECT_EQ("\"/dev/null\" is not a regular file", ReadFileStatusText(TReadFileStatus::NotRegular, "/dev/null", 10));
     EXPECT_EQ("File \"a\" is larger than 10 bytes", ReadFileStatusText(TReadFileStatus::TooLarge, "a", 10));
     auto bytes = ReadRegularFileOrThrow<ETovarelError, std::vector<std::uint8_t>>(dir.Write("b", "ab"), 10);
     EXPECT_EQ((std::vector<std::uint8_t>{'a', 'b'}), bytes);

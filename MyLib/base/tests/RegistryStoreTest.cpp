@@ -22,8 +22,7 @@ TEST(RegistryStore, GeometryAndDates) {
     EXPECT_EQ(r, (TRect{1, 2, 3, 4}));
     // the bytes as stored: four little-endian integers
     TMacIni ini(reg.FileName());
-    EXPECT_EQ(ini.ReadString("SOFTWARE\\Zandozan Soft\\TOVAREL", "GeoTovPref", ""),
-              "01000000020000000300000004000000");
+    EXPECT_EQ(ini.ReadString("SOFTWARE\\Zandozan Soft\\TOVAREL", "GeoTovPref", ""), "01000000020000000300000004000000");
 }
 
 TEST(RegistryStore, SizesOfStoredValues) {

@@ -11,7 +11,10 @@ TEST(TextUtils, Splitting) {
     Strings l{"old"};
     SplitToStrings("", l, ";");
     EXPECT_TRUE(l.empty());
-    SplitToStrings("a\x17" "b", l, "");
+    SplitToStrings(
+        "a\x17"
+        "b",
+        l, "");
     EXPECT_EQ(l, (Strings{"a", "b"}));
     SplitPrependToList(l, "x|y", "|");
     EXPECT_EQ(l, (Strings{"x", "y", "a", "b"}));
@@ -37,8 +40,8 @@ TEST(TextUtils, TwoSetsAndSubstrings) {
         const char* text;
         const char* name;
         const char* head;
-    } cases[] = {{"[Flash]", "Flash", ""}, {"x[a[b]c]d", "b]c", "x[a"}, {"[]", "", ""}, {"[abc", "", ""},
-                 {"abc", "", "abc"}};
+    } cases[] = {
+        {"[Flash]", "Flash", ""}, {"x[a[b]c]d", "b]c", "x[a"}, {"[]", "", ""}, {"[abc", "", ""}, {"abc", "", "abc"}};
     for (auto& c : cases) {
         std::string name, head;
         SplitAtTwoDelimiterSets(c.text, "[", "]", name, head);
@@ -57,7 +60,9 @@ TEST(TextUtils, TwoSetsAndSubstrings) {
 }
 
 TEST(TextUtils, JoiningAndCharacters) {
-    EXPECT_EQ(JoinStrings({"a", "b"}, ""), "a\x17" "b");
+    EXPECT_EQ(JoinStrings({"a", "b"}, ""),
+              "a\x17"
+              "b");
     EXPECT_EQ(JoinList({"a", "b", "c"}, ", "), "a, b, c");
     EXPECT_EQ(JoinList({}, ","), "");
     EXPECT_EQ(ReplaceCharsWith("a|b|c", "|", "\r"), "a\rb\rc");
@@ -106,10 +111,10 @@ TEST(TextUtils, NumberTexts) {
     struct {
         int64_t num, den;
         const char* want;
-    } rationals[] = {{1, 250, "1/250"}, {10, 4, "2.5"}, {0, 5, "0"},       {5, 0, "N/A"},
-                     {3, 10, "3/10"},   {2, 3, "666/1000"}, {7, 120, "7/120"}, {4, 6, "666/1000"},
-                     {10, 10, "1.0"},   {6, 4, "1.5"},     {10, 30, "1/3"}, {3, 1200, "1/400"},
-                     {7, 60, "7/60"},   {14, 21, "666/1000"}, {33333, 1000000, "33/1000"}};
+    } rationals[] = {
+        {1, 250, "1/250"},  {10, 4, "2.5"},     {0, 5, "0"},        {5, 0, "N/A"},        {3, 10, "3/10"},
+        {2, 3, "666/1000"}, {7, 120, "7/120"},  {4, 6, "666/1000"}, {10, 10, "1.0"},      {6, 4, "1.5"},
+        {10, 30, "1/3"},    {3, 1200, "1/400"}, {7, 60, "7/60"},    {14, 21, "666/1000"}, {33333, 1000000, "33/1000"}};
     for (auto& r : rationals) EXPECT_EQ(RationalText(r.num, r.den), r.want) << r.num << "/" << r.den;
     EXPECT_EQ(RatioText(1, 3), "0.3");
     EXPECT_EQ(RatioText(1, 0), "N/A");
@@ -137,8 +142,7 @@ TEST(TextUtils, RecentListAndReplacing) {
     EXPECT_EQ(l.front(), "/");
     AddToRecentList(l, "", 5);
     EXPECT_EQ(l.size(), 3u);
-    auto out = ReplaceKeysInLines({"Title=%TITLE%", "x %title% %Title%", ""},
-                                  {{"%title%", "My <b>"}, {"<b>", "B"}});
+    auto out = ReplaceKeysInLines({"Title=%TITLE%", "x %title% %Title%", ""}, {{"%title%", "My <b>"}, {"<b>", "B"}});
     ASSERT_TRUE(out);
     EXPECT_EQ(*out, (Strings{"Title=My B", "x My B My B", ""}));
     EXPECT_FALSE(ReplaceKeysInLines({}, {{"a", "b"}}));

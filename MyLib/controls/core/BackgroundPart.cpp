@@ -20,8 +20,7 @@ void CopyBackgroundPart(const TDibBitmap* background, TPoint at, TDibBitmap& tar
             uint8_t* d = row + 3 * x;
             if (usable && bx >= 0 && by >= 0 && bx < background->Width() && by < background->Height())
                 std::memcpy(d, background->ScanLine(by) + 3 * bx, 3);
-            else
-                std::memcpy(d, px, 3);
+            else std::memcpy(d, px, 3);
         }
     }
 }

@@ -13,18 +13,12 @@ int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 void PureHue(int h, int& r, int& g, int& b) {
     h %= HueSteps;
     if (h < 0) h += HueSteps;
-    if (h < 128)
-        r = 255, g = 2 * h, b = 0;
-    else if (h < 256)
-        r = 510 - 2 * h, g = 255, b = 0;
-    else if (h < 384)
-        r = 0, g = 255, b = 2 * h - 512;
-    else if (h < 512)
-        r = 0, g = 1022 - 2 * h, b = 255;
-    else if (h < 640)
-        r = 2 * h - 1024, g = 0, b = 255;
-    else
-        r = 255, g = 0, b = 1534 - 2 * h;
+    if (h < 128) r = 255, g = 2 * h, b = 0;
+    else if (h < 256) r = 510 - 2 * h, g = 255, b = 0;
+    else if (h < 384) r = 0, g = 255, b = 2 * h - 512;
+    else if (h < 512) r = 0, g = 1022 - 2 * h, b = 255;
+    else if (h < 640) r = 2 * h - 1024, g = 0, b = 255;
+    else r = 255, g = 0, b = 1534 - 2 * h;
 }
 
 int Shade(int v, int s, int c) { return (v * (65025 - 255 * s + s * c) + 32640) / 65025; }
@@ -46,20 +40,13 @@ THsb RgbToHsb(TColor color) {
     const int rs = r * 255 / v, gs = g * 255 / v, bs = b * 255 / v;
     const int o = std::min({rs, gs, bs});
     const int R = rs - o, G = gs - o, B = bs - o;
-    if (R > 0 && G > 0)
-        out.H = G < R ? G * 128 / R : 256 - R * 128 / G;
-    else if (G > 0 && B > 0)
-        out.H = B < G ? B * 128 / G + 256 : 512 - G * 128 / B;
-    else if (B > 0 && R > 0)
-        out.H = R < B ? R * 128 / B + 512 : 768 - B * 128 / R;
-    else if (R > 0)
-        out.H = 0;
-    else if (G > 0)
-        out.H = 256;
-    else if (B > 0)
-        out.H = 512;
-    else
-        out.H = 0;
+    if (R > 0 && G > 0) out.H = G < R ? G * 128 / R : 256 - R * 128 / G;
+    else if (G > 0 && B > 0) out.H = B < G ? B * 128 / G + 256 : 512 - G * 128 / B;
+    else if (B > 0 && R > 0) out.H = R < B ? R * 128 / B + 512 : 768 - B * 128 / R;
+    else if (R > 0) out.H = 0;
+    else if (G > 0) out.H = 256;
+    else if (B > 0) out.H = 512;
+    else out.H = 0;
     return out;
 }
 
@@ -71,19 +58,20 @@ int ClampChannel(int value) { return Clamp(value, 0, 255); }
 
 std::string ChannelText(int value, TColStrKind kind) {
     switch (kind) {
-    case csHex: return DFormat("%.2x", value);
-    case csSharpHex: return DFormat("#%.2x", value);
-    default: return DFormat("%d", value);
+    case csHex:
+        return DFormat("%.2x", value);
+    case csSharpHex:
+        return DFormat("#%.2x", value);
+    default:
+        return DFormat("%d", value);
     }
 }
 
 std::optional<int> ReadBoxNumber(const std::string& text, TColStrKind kind) {
     std::string t = text;
     if (kind != csDecimal && !t.empty()) {
-        if (t[0] == '#')
-            t[0] = '$';
-        else if (std::isxdigit(static_cast<unsigned char>(t[0])))
-            t.insert(t.begin(), '$');
+        if (t[0] == '#') t[0] = '$';
+        else if (std::isxdigit(static_cast<unsigned char>(t[0]))) t.insert(t.begin(), '$');
     }
     int value = 0;
     if (!TryStrToInt(t, value)) return std::nullopt;
@@ -102,10 +90,17 @@ THsb FieldHsb(TColorSwitch mode, int x, int y, int width, int height, const THsb
     const int yb = height - 1 - y;
     THsb v = fixed;
     switch (mode) {
-    case csHue: v.S = x * 256 / width, v.B = yb * 256 / height; break;
-    case csSaturation: v.H = x * HueSteps / width, v.B = yb * 256 / height; break;
-    case csBrightness: v.H = x * HueSteps / width, v.S = yb * 256 / height; break;
-    default: break;
+    case csHue:
+        v.S = x * 256 / width, v.B = yb * 256 / height;
+        break;
+    case csSaturation:
+        v.H = x * HueSteps / width, v.B = yb * 256 / height;
+        break;
+    case csBrightness:
+        v.H = x * HueSteps / width, v.S = yb * 256 / height;
+        break;
+    default:
+        break;
     }
     return v;
 }
@@ -115,10 +110,17 @@ TColor FieldColor(TColorSwitch mode, int x, int y, int width, int height, TColor
     const int a = x * 256 / width, b = yb * 256 / height;
     int r = GetRValue(fixed), g = GetGValue(fixed), bl = GetBValue(fixed);
     switch (mode) {
-    case csBlue: g = a, r = b; break;
-    case csGreen: r = a, bl = b; break;
-    case csRed: bl = a, g = b; break;
-    default: return HsbToRgb(FieldHsb(mode, x, y, width, height, RgbToHsb(fixed)));
+    case csBlue:
+        g = a, r = b;
+        break;
+    case csGreen:
+        r = a, bl = b;
+        break;
+    case csRed:
+        bl = a, g = b;
+        break;
+    default:
+        return HsbToRgb(FieldHsb(mode, x, y, width, height, RgbToHsb(fixed)));
     }
     return RGBToColor(r, g, bl);
 }
@@ -129,12 +131,24 @@ void FieldPoint(TColorSwitch mode, TColor color, int width, int height, int& x, 
     int across = 0, up = 0;  // both 0..255, or a hue 0..767 across
     bool hueAcross = false;
     switch (mode) {
-    case csHue: across = v.S, up = v.B; break;
-    case csSaturation: across = v.H, up = v.B, hueAcross = true; break;
-    case csBrightness: across = v.H, up = v.S, hueAcross = true; break;
-    case csBlue: across = g, up = r; break;
-    case csGreen: across = r, up = b; break;
-    case csRed: across = b, up = g; break;
+    case csHue:
+        across = v.S, up = v.B;
+        break;
+    case csSaturation:
+        across = v.H, up = v.B, hueAcross = true;
+        break;
+    case csBrightness:
+        across = v.H, up = v.S, hueAcross = true;
+        break;
+    case csBlue:
+        across = g, up = r;
+        break;
+    case csGreen:
+        across = r, up = b;
+        break;
+    case csRed:
+        across = b, up = g;
+        break;
     }
     x = hueAcross ? across * width / HueSteps : across * width / 256;
     y = height - 1 - up * height / 256;
@@ -143,12 +157,18 @@ void FieldPoint(TColorSwitch mode, TColor color, int width, int height, int& x, 
 int ModeComponent(TColorSwitch mode, TColor color) {
     const THsb v = RgbToHsb(color);
     switch (mode) {
-    case csHue: return v.H;
-    case csSaturation: return v.S;
-    case csBrightness: return v.B;
-    case csBlue: return GetBValue(color);
-    case csGreen: return GetGValue(color);
-    default: return GetRValue(color);
+    case csHue:
+        return v.H;
+    case csSaturation:
+        return v.S;
+    case csBrightness:
+        return v.B;
+    case csBlue:
+        return GetBValue(color);
+    case csGreen:
+        return GetGValue(color);
+    default:
+        return GetRValue(color);
     }
 }
 
@@ -165,12 +185,18 @@ TColor BarRowColor(TColorSwitch mode, int row, int height, TColor current) {
     const int value = BarRowValue(mode, row, height);
     const THsb v = RgbToHsb(current);
     switch (mode) {
-    case csHue: return HsbToRgb({value, 255, 255});
-    case csSaturation: return HsbToRgb({v.H, value, v.B});
-    case csBrightness: return HsbToRgb({v.H, v.S, value});
-    case csBlue: return (current & 0x00FFFF) | value << 16;
-    case csGreen: return (current & 0xFF00FF) | value << 8;
-    default: return (current & 0xFFFF00) | value;
+    case csHue:
+        return HsbToRgb({value, 255, 255});
+    case csSaturation:
+        return HsbToRgb({v.H, value, v.B});
+    case csBrightness:
+        return HsbToRgb({v.H, v.S, value});
+    case csBlue:
+        return (current & 0x00FFFF) | value << 16;
+    case csGreen:
+        return (current & 0xFF00FF) | value << 8;
+    default:
+        return (current & 0xFFFF00) | value;
     }
 }
 

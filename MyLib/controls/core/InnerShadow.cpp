@@ -9,7 +9,8 @@
 TInnerShadowPaint::TInnerShadowPaint() { AttachScanOwned(FMask, LoadResourceBitmap("INNERSHADOW32", ".png")); }
 
 TOutShadowGIF::TOutShadowGIF() {
-    if (auto picture = LoadResourceBitmap("QVSHADOW64", ".gif")) AttachScanOwned(FScan, GraphicToBitmap24(picture.get()));
+    if (auto picture = LoadResourceBitmap("QVSHADOW64", ".gif"))
+        AttachScanOwned(FScan, GraphicToBitmap24(picture.get()));
 }
 
 void TInnerShadowPaint::PaintWithColor(TBmpScan& target, TColor back, const TRect& rect, TColor shadow) const {
@@ -22,7 +23,8 @@ void TInnerShadowPaint::PaintWithColor(TBmpScan& target, TColor back, const TRec
         for (int x = 0; x < N; ++x) {
             const int m = FMask.Pixel24(x, y)[0];
             uint8_t* p = work.ScanLine(y) + 3 * x;
-            for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(m == 255 ? b[c] : (b[c] * m + s[c] * (255 - m)) / 255);
+            for (int c = 0; c < 3; ++c)
+                p[c] = static_cast<uint8_t>(m == 255 ? b[c] : (b[c] * m + s[c] * (255 - m)) / 255);
         }
     uint8_t px[3] = {static_cast<uint8_t>(b[0]), static_cast<uint8_t>(b[1]), static_cast<uint8_t>(b[2])};
     const TRect area{std::max(0, rect.Left), std::max(0, rect.Top), std::min(target.Bitmap->Width(), rect.Right),
@@ -32,10 +34,10 @@ void TInnerShadowPaint::PaintWithColor(TBmpScan& target, TColor back, const TRec
     const int l = rect.Left, t = rect.Top, r = rect.Right, btm = rect.Bottom;
     if (rect.Width() < 2 * E || rect.Height() < 2 * E) return;
     auto part = [&](TRect from, TRect to) { StretchBitmapRectNearest(&work, target.Bitmap, from, to); };
-    part({0, 16, E, 20}, {l, t + E, l + E, btm - E});              // left edge
-    part({N - E, 16, N, 20}, {r - E, t + E, r, btm - E});          // right edge
-    part({16, 0, 20, E}, {l + E, t, r - E, t + E});                // top edge
-    part({16, N - E, 20, N}, {l + E, btm - E, r - E, btm});        // bottom edge
+    part({0, 16, E, 20}, {l, t + E, l + E, btm - E});        // left edge
+    part({N - E, 16, N, 20}, {r - E, t + E, r, btm - E});    // right edge
+    part({16, 0, 20, E}, {l + E, t, r - E, t + E});          // top edge
+    part({16, N - E, 20, N}, {l + E, btm - E, r - E, btm});  // bottom edge
     part({0, 0, E, E}, {l, t, l + E, t + E});
     part({N - E, 0, N, E}, {r - E, t, r, t + E});
     part({0, N - E, E, N}, {l, btm - E, l + E, btm});

@@ -11,7 +11,9 @@ public:
     void SetShadowColor(TColor color) { FShadowColor = color; }
     TColor ShadowColor() const { return FShadowColor; }
     // rect of target filled with back, its edges and corners shaded toward the stored colour.
-    void Paint(TBmpScan& target, TColor back, const TRect& rect) const { PaintWithColor(target, back, rect, FShadowColor); }
+    void Paint(TBmpScan& target, TColor back, const TRect& rect) const {
+        PaintWithColor(target, back, rect, FShadowColor);
+    }
     void PaintWithColor(TBmpScan& target, TColor back, const TRect& rect, TColor shadow) const;
     const TBmpScan& Mask() const { return FMask; }
 

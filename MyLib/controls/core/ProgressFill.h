@@ -6,9 +6,9 @@ struct TProgressFill {
     int TextRight = 0;  // right edge of the shown text box (0 without text)
     bool TextShown = false;
     int BarStart = 0;
-    int BarWidth = 0;   // B
-    int LastColumn = 0; // E: columns BarStart .. BarStart + E are filled when E > 0
-    int Shift = 0;      // S: pattern phase
+    int BarWidth = 0;    // B
+    int LastColumn = 0;  // E: columns BarStart .. BarStart + E are filled when E > 0
+    int Shift = 0;       // S: pattern phase
 };
 
 // textLength is the length of the text to show (0 for none); each character takes 7 pixels.

@@ -61,14 +61,30 @@ TRect TMyScrollBase::SkinRectOf(int which) const {
     const int e = FArrowBind ? 62 : 78;
     TRect r;
     switch (which) {
-    case TrackStart: r = {0, 0, s, Band}; break;
-    case TrackMiddle: r = {s, 0, e, Band}; break;
-    case TrackEnd: r = {e, 0, SkinLength, Band}; break;
-    case ThumbLeft: r = {0, 16, CapWidth, 32}; break;
-    case ThumbMiddle: r = {CapWidth, 16, SkinLength - CapWidth, 32}; break;
-    case ThumbRight: r = {SkinLength - CapWidth, 16, SkinLength, 32}; break;
-    case PressedFirst: r = FArrowBind ? TRect{62, 32, 83, 48} : TRect{0, 32, 22, 48}; break;
-    default: r = FArrowBind ? TRect{83, 32, 100, 48} : TRect{78, 32, 100, 48}; break;
+    case TrackStart:
+        r = {0, 0, s, Band};
+        break;
+    case TrackMiddle:
+        r = {s, 0, e, Band};
+        break;
+    case TrackEnd:
+        r = {e, 0, SkinLength, Band};
+        break;
+    case ThumbLeft:
+        r = {0, 16, CapWidth, 32};
+        break;
+    case ThumbMiddle:
+        r = {CapWidth, 16, SkinLength - CapWidth, 32};
+        break;
+    case ThumbRight:
+        r = {SkinLength - CapWidth, 16, SkinLength, 32};
+        break;
+    case PressedFirst:
+        r = FArrowBind ? TRect{62, 32, 83, 48} : TRect{0, 32, 22, 48};
+        break;
+    default:
+        r = FArrowBind ? TRect{83, 32, 100, 48} : TRect{78, 32, 100, 48};
+        break;
     }
     if (!FEnabledLook) r.Top += InactiveShift, r.Bottom += InactiveShift;
     return r;
@@ -102,12 +118,9 @@ void TMyScrollBase::PlaceThumb(int position) {
     if (FScrollable <= 0) {
         FThumb = 0;
     } else {
-        if (position == FMin)
-            fraction = 0;
-        else if (position < FGreatest)
-            fraction = static_cast<double>(position) / FScrollable;
-        else
-            fraction = 1;
+        if (position == FMin) fraction = 0;
+        else if (position < FGreatest) fraction = static_cast<double>(position) / FScrollable;
+        else fraction = 1;
         FThumb = std::max<int>(10, static_cast<int>(Round(static_cast<double>(FPageStep) / FRange * FTrack)));
     }
     FThumbStart = static_cast<int>(Round((FTrack - FThumb + 2) * fraction)) + FFirstArrow - CapWidth - 1;

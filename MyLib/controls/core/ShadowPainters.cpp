@@ -38,7 +38,8 @@ TMacRectShadow::TMacRectShadow(int depth, int lighten) : FDepth(std::min(depth, 
     auto lit = [lighten](int v) { return static_cast<uint8_t>(std::clamp(v + lighten, 0, 255)); };
     for (auto& p : FPieces) MakeMask(p, MaskSize);
     for (int row = 0; row < MaskSize; ++row)
-        for (int col = 0; col < d; ++col) FPieces[RightEdge].Scan.Rows[row][col] = lit(::RectShadowTable::RightEdge[col]);
+        for (int col = 0; col < d; ++col)
+            FPieces[RightEdge].Scan.Rows[row][col] = lit(::RectShadowTable::RightEdge[col]);
     for (int row = 0; row < d; ++row)
         for (int col = 0; col <= MaskSize - d; ++col)
             FPieces[BottomEdge].Scan.Rows[row][col] = lit(::RectShadowTable::BottomEdge[row]);
@@ -84,8 +85,9 @@ void TMacRectShadow::DrawPieces(const TRect& rect, const TRect* clip, int streng
             uint8_t* row = FTarget->Rows[static_cast<size_t>(y)];
             for (int x = part.Left; x < part.Right; ++x) {
                 const int mx = x - piece.Rect.Left, my = y - piece.Rect.Top;
-                const int m = index == RightEdge ? piece.At(0, mx) : index == BottomEdge ? piece.At(my, 0)
-                                                                                         : piece.At(my, mx);
+                const int m = index == RightEdge ? piece.At(0, mx)
+                    : index == BottomEdge        ? piece.At(my, 0)
+                                                 : piece.At(my, mx);
                 if (m == 255) continue;
                 uint8_t* p = row + 3 * x;
                 for (int c = 0; c < 3; ++c) p[c] = ScaleChannel(m, p[c], divisor);

@@ -82,9 +82,9 @@ public:
     TShadowToolkit(const TShadowToolkit&) = delete;
     TShadowToolkit& operator=(const TShadowToolkit&) = delete;
 
-    static TMacFrameShadow* Frame();        // depth 32
-    static TMacRectShadow* Rect7();         // depth 7, lightening 50
-    static TMacRectShadow* Rect11();        // depth 11, lightening 0 (thumbnails)
+    static TMacFrameShadow* Frame();          // depth 32
+    static TMacRectShadow* Rect7();           // depth 7, lightening 50
+    static TMacRectShadow* Rect11();          // depth 11, lightening 0 (thumbnails)
     static TInnerShadowPaint* InnerShadow();  // the panels' 12-pixel inner shadow
     static TOutShadowGIF* OutShadow();
 

@@ -64,12 +64,11 @@ bool TSkinSlots::ReloadFromFiles(const std::string& folder, int colorNo) {
         TMake Make;
         bool Coloured;  // the file name starts with the colour word
     };
-    static const TPiece kPieces[] = {
-        {"button", ButtonStrip, mkButton, false}, {"check", CheckStrip, mkCheck, false},
-        {"radio", RadioStrip, mkRadio, false},    {"knob", Knob, mkKnobPair, false},
-        {"miniknob", MiniKnob, mkKnobPair, false}, {"tab", TabStrip, mkTab, false},
-        {"progress", Progress, mkCopy, true},     {"scroll", ScrollBar, mkCopy, true},
-        {"scroll2", BindScrollBar, mkCopy, true}};
+    static const TPiece kPieces[] = {{"button", ButtonStrip, mkButton, false},  {"check", CheckStrip, mkCheck, false},
+                                     {"radio", RadioStrip, mkRadio, false},     {"knob", Knob, mkKnobPair, false},
+                                     {"miniknob", MiniKnob, mkKnobPair, false}, {"tab", TabStrip, mkTab, false},
+                                     {"progress", Progress, mkCopy, true},      {"scroll", ScrollBar, mkCopy, true},
+                                     {"scroll2", BindScrollBar, mkCopy, true}};
     for (const TPiece& piece : kPieces) {
         const std::string path = folder + (piece.Coloured ? colour + "_" : std::string()) + piece.Name + ".png";
         try {
@@ -77,12 +76,24 @@ bool TSkinSlots::ReloadFromFiles(const std::string& folder, int colorNo) {
             if (!source) continue;
             std::unique_ptr<TDibBitmap> made;
             switch (piece.Make) {
-                case mkButton: made = BuildButtonStrip(source.get(), colorNo, 5); break;
-                case mkCheck: made = BuildCheckStrip(source.get(), Png("PNG_CHECKER").get(), colorNo, 5); break;
-                case mkRadio: made = BuildCheckStrip(source.get(), Png("PNG_POTCH").get(), colorNo, 5); break;
-                case mkKnobPair: made = BuildKnobPair(source.get(), colorNo, 5); break;
-                case mkTab: made = BuildTabStrip(source.get(), colorNo, 5); break;
-                case mkCopy: made = std::move(source); break;
+            case mkButton:
+                made = BuildButtonStrip(source.get(), colorNo, 5);
+                break;
+            case mkCheck:
+                made = BuildCheckStrip(source.get(), Png("PNG_CHECKER").get(), colorNo, 5);
+                break;
+            case mkRadio:
+                made = BuildCheckStrip(source.get(), Png("PNG_POTCH").get(), colorNo, 5);
+                break;
+            case mkKnobPair:
+                made = BuildKnobPair(source.get(), colorNo, 5);
+                break;
+            case mkTab:
+                made = BuildTabStrip(source.get(), colorNo, 5);
+                break;
+            case mkCopy:
+                made = std::move(source);
+                break;
             }
             if (made) SetSlot(piece.Slot, std::move(made));
         } catch (const std::exception&) {
@@ -94,8 +105,7 @@ bool TSkinSlots::ReloadFromFiles(const std::string& folder, int colorNo) {
         try {
             if (std::unique_ptr<TDibBitmap> tabs = load(folder + "wintab.png"))
                 AttachScanOwned(FTabScan, BuildButtonStrip(tabs.get(), colorNo, 5));
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     SetSlot(KnobBase, Png("PNG_KNOBBASE"));
     SetSlot(VKnobBase, Png("PNG_KNOBBASEV"));

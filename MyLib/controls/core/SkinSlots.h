@@ -13,8 +13,21 @@
 class TSkinSlots {
 public:
     enum TSlot {
-        ButtonStrip, CheckStrip, RadioStrip, Knob, MiniKnob, TabStrip, Progress, ScrollBar, BindScrollBar,
-        VScrollBar, ProgressBase, VideoKnob, KnobBase, VKnobBase, SlotCount
+        ButtonStrip,
+        CheckStrip,
+        RadioStrip,
+        Knob,
+        MiniKnob,
+        TabStrip,
+        Progress,
+        ScrollBar,
+        BindScrollBar,
+        VScrollBar,
+        ProgressBase,
+        VideoKnob,
+        KnobBase,
+        VKnobBase,
+        SlotCount
     };
 
     TSkinSlots();

@@ -98,15 +98,34 @@ void ApplyCellEffect(const TBmpScan& source, const TBmpScan* overlay, TBmpScan& 
             }
         }
     switch (kind) {
-        case 1: LightenRect(dest, r, 100); break;
-        case 2: LightenRect(dest, r, -40); break;
-        case 3: LightenRect(dest, r, 40); break;
-        case 4: LightenRect(dest, r, -140); break;
-        case 5: LightenRect(dest, r, -190); break;
-        case 7: GreyRect(dest, r); LightenRect(dest, r, 180); break;
-        case 8: GreyRect(dest, r); LightenRect(dest, r, 210); break;
-        case 9: LightenRect(dest, r, 160); break;
-        default: break;
+    case 1:
+        LightenRect(dest, r, 100);
+        break;
+    case 2:
+        LightenRect(dest, r, -40);
+        break;
+    case 3:
+        LightenRect(dest, r, 40);
+        break;
+    case 4:
+        LightenRect(dest, r, -140);
+        break;
+    case 5:
+        LightenRect(dest, r, -190);
+        break;
+    case 7:
+        GreyRect(dest, r);
+        LightenRect(dest, r, 180);
+        break;
+    case 8:
+        GreyRect(dest, r);
+        LightenRect(dest, r, 210);
+        break;
+    case 9:
+        LightenRect(dest, r, 160);
+        break;
+    default:
+        break;
     }
     if (kind == 0) return;
     for (int y = r.Top; y < r.Bottom; ++y)
@@ -181,7 +200,8 @@ std::unique_ptr<TDibBitmap> BuildTabStrip(const TDibBitmap* source, int accentRo
     auto strip = std::make_unique<TDibBitmap>(4 * w + 2, buttons->Height(), 24);
     CopyCell(*buttons, *strip, 0);
     auto accent = CutSkinRow(*s, accentRow, baseRow);
-    for (int y = 0; y < strip->Height(); ++y) std::memcpy(strip->ScanLine(y) + 3 * 4 * w, accent->ScanLine(y) + 3 * w, 6);
+    for (int y = 0; y < strip->Height(); ++y)
+        std::memcpy(strip->ScanLine(y) + 3 * 4 * w, accent->ScanLine(y) + 3 * w, 6);
     return strip;
 }
 
@@ -220,7 +240,8 @@ void ComposeIconState(const TBmpScan& icon, const TBmpScan* mask, TBmpScan& targ
     if (!Overlap(TRect{at.X, at.Y, at.X + w, at.Y + h}, AreaOf(target), r)) return;
     TDibBitmap copy(w, h, 24);
     TBmpScan look = ScanOf(&copy);
-    for (int y = 0; y < h; ++y) std::memcpy(copy.ScanLine(y), icon.Rows[static_cast<size_t>(y)], 3 * static_cast<size_t>(w));
+    for (int y = 0; y < h; ++y)
+        std::memcpy(copy.ScanLine(y), icon.Rows[static_cast<size_t>(y)], 3 * static_cast<size_t>(w));
     if (kind == 2 || kind == 4 || kind == 5 || kind == 7 || kind == 8) {
         TDibBitmap plain(w, h, 24);
         for (int y = 0; y < h; ++y) std::memcpy(plain.ScanLine(y), copy.ScanLine(y), 3 * static_cast<size_t>(w));
@@ -240,11 +261,11 @@ void ComposeIconState(const TBmpScan& icon, const TBmpScan* mask, TBmpScan& targ
                 std::memcpy(d, p, 3);
                 if (kind == 1)
                     for (int c = 0; c < 3; ++c) d[c] = boost(d[c]);
-                else if (kind == 6)
-                    d[2] = boost(d[2]);
+                else if (kind == 6) d[2] = boost(d[2]);
             } else if (m >= 0) {
                 for (int c = 0; c < 3; ++c)
-                    d[c] = static_cast<uint8_t>(std::min<int64_t>(Round(d[c] * m / 255.0 + m * (255 - m) / 255.0), 254));
+                    d[c] =
+                        static_cast<uint8_t>(std::min<int64_t>(Round(d[c] * m / 255.0 + m * (255 - m) / 255.0), 254));
             }
         }
 }

@@ -35,7 +35,7 @@ int TSliderGeometry::ValueToPixel(int value) const {
     const int span = FMax - FMin;
     if (span <= 0) return FStartMargin;
     return FStartMargin +
-           static_cast<int>(static_cast<int64_t>(FTrackLength - FStartMargin - FEndMargin) * (value - FMin) / span);
+        static_cast<int>(static_cast<int64_t>(FTrackLength - FStartMargin - FEndMargin) * (value - FMin) / span);
 }
 
 int TSliderGeometry::PixelToValue(int pixel) const {
@@ -124,7 +124,7 @@ void TSliderRanges::ReadSelectStr(const std::string& text, int& min, int& max) {
         const auto comma = piece.find(',');
         int a = 0, b = 0;
         const bool valid = comma != std::string::npos && ReadHex(piece.substr(0, comma), a) &&
-                           ReadHex(piece.substr(comma + 1), b) && a < b;
+            ReadHex(piece.substr(comma + 1), b) && a < b;
         if (first) {
             first = false;
             if (valid) min = a, max = b;

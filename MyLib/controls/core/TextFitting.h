@@ -15,10 +15,10 @@ public:
 };
 
 struct TFittedLine {
-    std::u32string Line;          // the characters of the line (trailing spaces dropped)
-    std::u32string Rest;          // the text after the consumed part
-    std::vector<int> Advances;    // pixels at the resolution, one per character of Line
-    int Offset = 0;               // with flags 4 or 8
+    std::u32string Line;        // the characters of the line (trailing spaces dropped)
+    std::u32string Rest;        // the text after the consumed part
+    std::vector<int> Advances;  // pixels at the resolution, one per character of Line
+    int Offset = 0;             // with flags 4 or 8
 };
 
 // Flags: 16 kerning, 1 spread the spare width over the break opportunities of a cut line,

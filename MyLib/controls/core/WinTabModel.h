@@ -26,8 +26,8 @@ public:
     // The size of a text on the strip's font (line breaks honoured).
     using TMeasure = std::function<TSize(const std::string& text)>;
     // Draws a tab text centred in r on the strip, with a white shadow at (1, 1) when asked.
-    using TDrawText = std::function<void(TDibBitmap& strip, const TRect& r, const std::string& text, TColor colour,
-                                         bool shadow)>;
+    using TDrawText =
+        std::function<void(TDibBitmap& strip, const TRect& r, const std::string& text, TColor colour, bool shadow)>;
 
     void SetCaption(const std::string& text, const TMeasure& measure);
     void SetSkin(TBmpScan* scan);

@@ -199,10 +199,10 @@ void TColorPickerForm::PaintBar() {
     const int h = GradPaintBox->Height(), w = GradPaintBox->Width();
     const int marker = BarMarkerRow(FMode, h, FColor);
     for (int row = 0; row < h; ++row) {
-        const TColor colour = FMode == csHue          ? HsbToRgb({BarRowValue(csHue, row, h), 255, 255})
-                              : FMode == csSaturation ? HsbToRgb({FHsb.H, BarRowValue(FMode, row, h), FHsb.B})
-                              : FMode == csBrightness ? HsbToRgb({FHsb.H, FHsb.S, BarRowValue(FMode, row, h)})
-                                                      : BarRowColor(FMode, row, h, FColor);
+        const TColor colour = FMode == csHue ? HsbToRgb({BarRowValue(csHue, row, h), 255, 255})
+            : FMode == csSaturation          ? HsbToRgb({FHsb.H, BarRowValue(FMode, row, h), FHsb.B})
+            : FMode == csBrightness          ? HsbToRgb({FHsb.H, FHsb.S, BarRowValue(FMode, row, h)})
+                                             : BarRowColor(FMode, row, h, FColor);
         c.Brush().SetColor(row == marker ? (MarkerIsBlack(colour) ? clBlack : clWhite) : colour);
         c.FillRect({0, row, w, row + 1});
     }
@@ -223,10 +223,8 @@ void TColorPickerForm::PaintCells() {
 
 void TColorPickerForm::FieldMouse(int x, int y) {
     x = std::clamp(x, 0, FieldSize - 1), y = std::clamp(y, 0, FieldSize - 1);
-    if (FMode <= csBrightness)
-        SetHsb(FieldHsb(FMode, x, y, FieldSize, FieldSize, FHsb), FromField);
-    else
-        SetColor(FieldColor(FMode, x, y, FieldSize, FieldSize, FColor), FromField);
+    if (FMode <= csBrightness) SetHsb(FieldHsb(FMode, x, y, FieldSize, FieldSize, FHsb), FromField);
+    else SetColor(FieldColor(FMode, x, y, FieldSize, FieldSize, FColor), FromField);
 }
 
 void TColorPickerForm::BarMouse(int y) {
@@ -234,17 +232,27 @@ void TColorPickerForm::BarMouse(int y) {
     THsb hsb = FHsb;
     int r = GetRValue(FColor), g = GetGValue(FColor), b = GetBValue(FColor);
     switch (FMode) {
-    case csHue: hsb.H = v; break;
-    case csSaturation: hsb.S = std::min(v, 255); break;
-    case csBrightness: hsb.B = std::min(v, 255); break;
-    case csRed: r = std::min(v, 255); break;
-    case csGreen: g = std::min(v, 255); break;
-    case csBlue: b = std::min(v, 255); break;
+    case csHue:
+        hsb.H = v;
+        break;
+    case csSaturation:
+        hsb.S = std::min(v, 255);
+        break;
+    case csBrightness:
+        hsb.B = std::min(v, 255);
+        break;
+    case csRed:
+        r = std::min(v, 255);
+        break;
+    case csGreen:
+        g = std::min(v, 255);
+        break;
+    case csBlue:
+        b = std::min(v, 255);
+        break;
     }
-    if (FMode <= csBrightness)
-        SetHsb(hsb, FromBar);
-    else
-        SetColor(RGBToColor(r, g, b), FromBar);
+    if (FMode <= csBrightness) SetHsb(hsb, FromBar);
+    else SetColor(RGBToColor(r, g, b), FromBar);
 }
 
 void TColorPickerForm::CellMouse(TMouseButton button, int x, int y) {

@@ -21,7 +21,8 @@ public:
     // A rule for the class T (and its descendants).
     template <class T, class F>
     void AddClass(int rank, F action) {
-        Add(rank, [](TComponent* c) { return dynamic_cast<T*>(c) != nullptr; },
+        Add(
+            rank, [](TComponent* c) { return dynamic_cast<T*>(c) != nullptr; },
             [action](TComponent* c, TArgs... args) { action(dynamic_cast<T*>(c), args...); });
     }
     // Runs the first rule whose test passes; false when none does.

@@ -17,11 +17,11 @@ std::unique_ptr<TFontTable>& TableSlot() {
 const struct {
     const char* Name;
     bool Japanese;
-} kStoredFaces[] = {{"ＭＳ ゴシック", true},    {"ＭＳ Ｐゴシック", true},  {"ＭＳ 明朝", true},
-                    {"ＭＳ Ｐ明朝", true},      {"MS UI Gothic", true},     {"メイリオ", true},
-                    {"MS Gothic", true},        {"MS PGothic", true},       {"Meiryo", true},
-                    {"Century Gothic", false},  {"Century", false},         {"Arial", false},
-                    {"Tahoma", false},          {"Verdana", false},         {"MS Sans Serif", false},
+} kStoredFaces[] = {{"ＭＳ ゴシック", true},    {"ＭＳ Ｐゴシック", true}, {"ＭＳ 明朝", true},
+                    {"ＭＳ Ｐ明朝", true},      {"MS UI Gothic", true},    {"メイリオ", true},
+                    {"MS Gothic", true},        {"MS PGothic", true},      {"Meiryo", true},
+                    {"Century Gothic", false},  {"Century", false},        {"Arial", false},
+                    {"Tahoma", false},          {"Verdana", false},        {"MS Sans Serif", false},
                     {"Times New Roman", false}, {"Courier New", false}};
 
 // "C059 [UKWN]": a family offered by two foundries carries the foundry's tag, which no setting knows.
@@ -43,10 +43,8 @@ TFontTable SystemFontTable() {
         uint32_t code = QFontDatabase::isSmoothlyScalable(family) ? FontCode::TrueType : FontCode::Raster;
         if (QFontDatabase::isFixedPitch(family)) code |= FontCode::FixedPitch;
         const auto systems = QFontDatabase::writingSystems(family);
-        if (systems.contains(QFontDatabase::Japanese))
-            code |= FontCode::Charset(FontCode::JapaneseCharset);
-        else if (systems.contains(QFontDatabase::Symbol))
-            code |= FontCode::Charset(FontCode::SymbolCharset);
+        if (systems.contains(QFontDatabase::Japanese)) code |= FontCode::Charset(FontCode::JapaneseCharset);
+        else if (systems.contains(QFontDatabase::Symbol)) code |= FontCode::Charset(FontCode::SymbolCharset);
         families.push_back({name.toStdString(), code});
     }
     for (const auto& stored : kStoredFaces) {

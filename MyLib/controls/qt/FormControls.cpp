@@ -79,23 +79,33 @@ TDispatchChain<bool>& ActiveLookRules() {
 TDispatchChain<TMainRsc&>& SkinRules() {
     static TDispatchChain<TMainRsc&> chain = [] {
         TDispatchChain<TMainRsc&> c;
-        c.Add(1, [](TComponent* x) {
-            auto* m = dynamic_cast<TMacCustom*>(x);
-            return m && m->RetainBuiltInPict();
-        }, [](TComponent*, TMainRsc&) {});
+        c.Add(
+            1,
+            [](TComponent* x) {
+                auto* m = dynamic_cast<TMacCustom*>(x);
+                return m && m->RetainBuiltInPict();
+            },
+            [](TComponent*, TMainRsc&) {});
         c.AddClass<TMacProgress>(2, [](TMacProgress* p, TMainRsc& s) {
             p->SetProgressBackground(s.ProgressBase ? *s.ProgressBase : nullptr);
             p->SetPatternBitmap(s.Progress ? *s.Progress : nullptr);
         });
         c.AddClass<TMacCheck>(3, [](TMacCheck* b, TMainRsc& s) { b->ApplySkinGraphic(s.CheckStrip); });
         c.AddClass<TMacButton>(4, [](TMacButton* b, TMainRsc& s) { b->ApplySkinGraphic(s.ButtonStrip); });
-        c.Add(5, [](TComponent* x) { auto* s = dynamic_cast<TMacSlider*>(x); return s && !s->RetainBuiltInPict(); },
-              [](TComponent* x, TMainRsc& r) {
-                  auto* s = dynamic_cast<TMacSlider*>(x);
-                  const char first = s->Name().empty() ? 0 : s->Name()[0];
-                  s->SetSkin(first == 'L' ? r.Knob : first == 'V' ? r.VideoKnob : r.MiniKnob,
-                            s->Vertical() ? r.VKnobBase : r.KnobBase);
-              });
+        c.Add(
+            5,
+            [](TComponent* x) {
+                auto* s = dynamic_cast<TMacSlider*>(x);
+                return s && !s->RetainBuiltInPict();
+            },
+            [](TComponent* x, TMainRsc& r) {
+                auto* s = dynamic_cast<TMacSlider*>(x);
+                const char first = s->Name().empty() ? 0 : s->Name()[0];
+                s->SetSkin(first == 'L'       ? r.Knob
+                               : first == 'V' ? r.VideoKnob
+                                              : r.MiniKnob,
+                           s->Vertical() ? r.VKnobBase : r.KnobBase);
+            });
         c.AddClass<TMyVScrollBar>(6, [](TMyVScrollBar* b, TMainRsc& r) {
             b->SetSkinSlot(r.VScrollBar);  // the slot, so a rebuilt skin is followed
             b->SetArrowBind(r.ArrowBind != 0);

@@ -82,24 +82,20 @@ void TGradSpin::EditKeyPress(char32_t& key) {
         MessageBeep(0);
         key = 0;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 void TGradSpin::EditKeyDown(std::uint16_t& key) {
-    if (key == VK_RETURN)
-        CommitText();
-    else if (key == VK_UP)
-        SetValue(Value() + 1), key = 0;
-    else if (key == VK_DOWN)
-        SetValue(Value() - 1), key = 0;
+    if (key == VK_RETURN) CommitText();
+    else if (key == VK_UP) SetValue(Value() + 1), key = 0;
+    else if (key == VK_DOWN) SetValue(Value() - 1), key = 0;
 }
 
 void TGradSpin::EnterFallback() {
-    if (!OnChange && FEdit->OnEnter)
-        FEdit->OnEnter(this);
-    else if (!OnChange && OnEnter)
-        OnEnter(this);
+    if (!OnChange && FEdit->OnEnter) FEdit->OnEnter(this);
+    else if (!OnChange && OnEnter) OnEnter(this);
 }
 
 void TGradSpin::Step() {
@@ -123,10 +119,8 @@ void TGradSpin::MouseDown(TMouseButton button, TShiftState shift, int x, int y) 
                 break;
             }
         Invalidate();
-        if (FPressed == BtUp || FPressed == BtDown)
-            Step();
-        else if (FPressed == BtSlider && !FPopup)
-            OpenSlider(x);
+        if (FPressed == BtUp || FPressed == BtDown) Step();
+        else if (FPressed == BtSlider && !FPopup) OpenSlider(x);
     }
     TNeoPanel::MouseDown(button, shift, x, y);
 }
@@ -178,10 +172,8 @@ void TGradSpin::MouseLeave() {
 void TGradSpin::DrawButton(TCanvas& canvas, int button) {
     const TRect& r = FPlaced[static_cast<size_t>(button)];
     int state = 0;
-    if (FPressed != BtNone)
-        state = FPressed == button ? 2 : 0;
-    else if (FLast.X >= 0 && Inside(r, FLast))
-        state = 1;
+    if (FPressed != BtNone) state = FPressed == button ? 2 : 0;
+    else if (FLast.X >= 0 && Inside(r, FLast)) state = 1;
     TColor from = 0xEFEFEF, to = 0x999999, mark = clBlack;
     if (state == 1) from = FRollStart, to = FRollEnd, mark = RGBToColor(135, 50, 100);
     if (state == 2) from = 0xDDDDDD, to = 0x666666, mark = 0xEEEEEE;

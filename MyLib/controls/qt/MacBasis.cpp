@@ -119,7 +119,8 @@ void TMacBasis::SetBounds(int left, int top, int width, int height) {
                 if (width > 0 && height > 0) {
                     CreateScan(FBase, width, height, 24);
                     made = true;
-                    if (auto* quick = dynamic_cast<TQuickPanel*>(this)) ShareBasisScanWithChildren(quick, &FBase, TPoint{0, 0});
+                    if (auto* quick = dynamic_cast<TQuickPanel*>(this))
+                        ShareBasisScanWithChildren(quick, &FBase, TPoint{0, 0});
                     if (!Deref(FBackground)) FillScan(FBase, Color());
                 }
             } catch (...) {
@@ -228,7 +229,8 @@ void TMacBasis::DrawBackground(int alpha) {
     for (int y = 0; y < base.Height(); ++y) {
         uint8_t* d = base.ScanLine(y);
         const uint8_t* s = under.ScanLine(y);
-        for (int i = 0; i < 3 * base.Width(); ++i) d[i] = static_cast<uint8_t>((alpha * s[i] + (256 - alpha) * d[i]) >> 8);
+        for (int i = 0; i < 3 * base.Width(); ++i)
+            d[i] = static_cast<uint8_t>((alpha * s[i] + (256 - alpha) * d[i]) >> 8);
     }
 }
 
@@ -237,8 +239,7 @@ int TMacBasis::EffectiveState(int state) const { return FActive && Enabled() ? s
 void TMacBasis::ComposeIcon(const TBmpScan* icon, const TBmpScan* mask, int state) {
     try {
         ComposeIconState(*icon, mask, FBase, static_cast<uint8_t>(FixIconModeOn ? FixIconModeOn : state), TPoint{0, 0});
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void TMacBasis::Compose(int state) {

@@ -509,8 +509,8 @@ void TMacProgress::PaintToCanvas(TCanvas& canvas, int dx, int dy) {
         text = std::to_string(FPosition);
         if (OnProgress) OnProgress(this, FPosition, text);
     }
-    FLastFill = PlanProgressFill(Width(), static_cast<int>(Utf8ToUtf32(text).size()), FPosition, FPMin, FPMax, FStepMode,
-                                 FBusyPhase);
+    FLastFill = PlanProgressFill(Width(), static_cast<int>(Utf8ToUtf32(text).size()), FPosition, FPMin, FPMax,
+                                 FStepMode, FBusyPhase);
     TDibBitmap& work = *FWork.Bitmap;
     if (FBackgroundGraphic && FBackgroundGraphic->BitCount() == 24)
         StretchBitmapRectNearest(FBackgroundGraphic, &work,

@@ -26,9 +26,7 @@ void TMacPrime::SetLanguage(uint8_t value) {
     LanguageChanged();
 }
 
-void TMacPrime::SetCaptionText(int index, const std::string& text) {
-    (index == 1 ? FCaption_JP : FCaption_US) = text;
-}
+void TMacPrime::SetCaptionText(int index, const std::string& text) { (index == 1 ? FCaption_JP : FCaption_US) = text; }
 
 void TMacPrime::SetColor(TColor c) {
     if (c == Color()) return;
@@ -198,27 +196,29 @@ void TMWinTab::Rebuild() {
         const TPoint at{FBackgroundOffset.X + Left(), FBackgroundOffset.Y + Top()};
         const int m = FWhiteMargin;
         switch (FAtWhere) {
-            case LTAB_TOP: CopyBackgroundPart(background, at, s, TRect{0, 0, s.Width(), m}, clWhite); break;
-            case LTAB_BOT:
-                CopyBackgroundPart(background, TPoint{at.X, at.Y + s.Height() - m}, s,
-                                   TRect{0, s.Height() - m, s.Width(), s.Height()}, clWhite);
-                break;
-            case LTAB_LEFT:
-            case LTAB_RIGHT: {
-                // The band along the outer side, turned into the strip's frame.
-                TDibBitmap band(m, length, 24);
-                const int x = FAtWhere == LTAB_LEFT ? at.X : at.X + Width() - m;
-                CopyBackgroundPart(background, TPoint{x, at.Y}, band, TRect{0, 0, m, length}, clWhite);
-                auto turned = FAtWhere == LTAB_LEFT ? RotateBitmapRight(&band) : RotateBitmapLeft(&band);
-                if (turned) {
-                    const int dx = FAtWhere == LTAB_LEFT ? s.Width() - turned->Width() : 0;
-                    for (int y = 0; y < std::min(turned->Height(), s.Height()); ++y)
-                        for (int i = 0; i < turned->Width(); ++i)
-                            if (dx + i >= 0 && dx + i < s.Width())
-                                std::memcpy(s.ScanLine(y) + 3 * (dx + i), turned->ScanLine(y) + 3 * i, 3);
-                }
-                break;
+        case LTAB_TOP:
+            CopyBackgroundPart(background, at, s, TRect{0, 0, s.Width(), m}, clWhite);
+            break;
+        case LTAB_BOT:
+            CopyBackgroundPart(background, TPoint{at.X, at.Y + s.Height() - m}, s,
+                               TRect{0, s.Height() - m, s.Width(), s.Height()}, clWhite);
+            break;
+        case LTAB_LEFT:
+        case LTAB_RIGHT: {
+            // The band along the outer side, turned into the strip's frame.
+            TDibBitmap band(m, length, 24);
+            const int x = FAtWhere == LTAB_LEFT ? at.X : at.X + Width() - m;
+            CopyBackgroundPart(background, TPoint{x, at.Y}, band, TRect{0, 0, m, length}, clWhite);
+            auto turned = FAtWhere == LTAB_LEFT ? RotateBitmapRight(&band) : RotateBitmapLeft(&band);
+            if (turned) {
+                const int dx = FAtWhere == LTAB_LEFT ? s.Width() - turned->Width() : 0;
+                for (int y = 0; y < std::min(turned->Height(), s.Height()); ++y)
+                    for (int i = 0; i < turned->Width(); ++i)
+                        if (dx + i >= 0 && dx + i < s.Width())
+                            std::memcpy(s.ScanLine(y) + 3 * (dx + i), turned->ScanLine(y) + 3 * i, 3);
             }
+            break;
+        }
         }
     }
     FModel.SetFontColor(true, Font().Color());

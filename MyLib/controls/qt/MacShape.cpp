@@ -36,21 +36,27 @@ void TMacShape::Paint() {
     c.Brush().Assign(FBrush);
     const TRect r = FigureRect();
     switch (FShape) {
-        case stRectangle:
-        case stSquare: c.Rectangle(r); break;
-        case stRoundRect:
-        case stRoundSquare: {
-            const int corner = std::min(r.Width(), r.Height()) / 4;
-            c.RoundRect(r.Left, r.Top, r.Right, r.Bottom, corner, corner);
-            break;
-        }
-        case stEllipse:
-        case stCircle: c.Ellipse(r); break;
-        case stPanel: DrawEtchedFrame(c, r); break;
-        case stFrame3D:
-            c.Brush().SetStyle(bsSolid);
-            c.Brush().SetColor(clBtnShadow);
-            c.FrameRect(r);
-            break;
+    case stRectangle:
+    case stSquare:
+        c.Rectangle(r);
+        break;
+    case stRoundRect:
+    case stRoundSquare: {
+        const int corner = std::min(r.Width(), r.Height()) / 4;
+        c.RoundRect(r.Left, r.Top, r.Right, r.Bottom, corner, corner);
+        break;
+    }
+    case stEllipse:
+    case stCircle:
+        c.Ellipse(r);
+        break;
+    case stPanel:
+        DrawEtchedFrame(c, r);
+        break;
+    case stFrame3D:
+        c.Brush().SetStyle(bsSolid);
+        c.Brush().SetColor(clBtnShadow);
+        c.FrameRect(r);
+        break;
     }
 }

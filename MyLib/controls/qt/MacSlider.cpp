@@ -118,10 +118,8 @@ void TMacSlider::SetActiveLook(bool active) {
 }
 
 void TMacSlider::SetBounds(int left, int top, int width, int height) {
-    if (FVertical)
-        width = std::max(width, 10), height = std::max(height, 60);
-    else
-        width = std::max(width, 60), height = std::max(height, 10);
+    if (FVertical) width = std::max(width, 10), height = std::max(height, 60);
+    else width = std::max(width, 60), height = std::max(height, 10);
     TCustomControl::SetBounds(left, top, width, height);
 }
 
@@ -190,10 +188,8 @@ void TMacSlider::BuildTrackImage() {
     if (base) {
         c.Painter();  // the slices write the pixels directly
         FTrack->Dormant();
-        if (FVertical)
-            DrawBitmapNineSlice(base, FTrack.get(), baseRect, 0, FKnobEdge, 0, FKnobEdge);
-        else
-            DrawBitmapThreeSliceH(base, FTrack.get(), baseRect, FKnobEdge, FKnobEdge);
+        if (FVertical) DrawBitmapNineSlice(base, FTrack.get(), baseRect, 0, FKnobEdge, 0, FKnobEdge);
+        else DrawBitmapThreeSliceH(base, FTrack.get(), baseRect, FKnobEdge, FKnobEdge);
     } else {
         TRect groove = baseRect;
         Frame3D(c, groove, clBtnShadow, 0xF0FBFF, 2);

@@ -34,7 +34,8 @@ void TMyPanel::SetUseMyOwnScan(bool v) {
 void TMyPanel::RebuildOwnBackground() {
     try {
         if (!ResizeScan(FOwnScan, Width(), Height(), 24)) return;
-        if (UseMyOwnShadow) FillRectWithFrameShadow(&FOwnScan, TRect{0, 0, Width(), Height()}, ColorToRGB(Color()), clBlack);
+        if (UseMyOwnShadow)
+            FillRectWithFrameShadow(&FOwnScan, TRect{0, 0, Width(), Height()}, ColorToRGB(Color()), clBlack);
         if (OnReallocBgScan) OnReallocBgScan(this, FOwnScan);
     } catch (...) {
         FreeScan(FOwnScan);

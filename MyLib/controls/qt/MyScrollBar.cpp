@@ -19,10 +19,8 @@ TMyScrollBar::TMyScrollBar(TComponent* owner, bool horizontal) : TCustomControl(
     SetTabStop(true);
     SetDoubleBuffered(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    if (horizontal)
-        TControl::SetBounds(0, 0, 300, Thickness);
-    else
-        TControl::SetBounds(0, 0, Thickness, 300);
+    if (horizontal) TControl::SetBounds(0, 0, 300, Thickness);
+    else TControl::SetBounds(0, 0, Thickness, 300);
     Relayout();
 }
 
@@ -106,10 +104,8 @@ void TMyScrollBar::SetActiveLook(bool active) {
 void TMyScrollBar::EnabledChanged() { SetActiveLook(FActiveLook); }
 
 void TMyScrollBar::SetBounds(int left, int top, int width, int height) {
-    if (Horizontal())
-        width = std::max(width, MinLength), height = Thickness;
-    else
-        width = Thickness, height = std::max(height, MinLength);
+    if (Horizontal()) width = std::max(width, MinLength), height = Thickness;
+    else width = Thickness, height = std::max(height, MinLength);
     TCustomControl::SetBounds(left, top, width, height);
 }
 
@@ -161,12 +157,21 @@ void TMyScrollBar::KeyDown(std::uint16_t& key, TShiftState shift) {
     }
     switch (key) {
     case VK_LEFT:
-    case VK_UP: SetPosition(FPosition - LineStep()); break;
+    case VK_UP:
+        SetPosition(FPosition - LineStep());
+        break;
     case VK_RIGHT:
-    case VK_DOWN: SetPosition(FPosition + LineStep()); break;
-    case VK_PRIOR: SetPosition(FPosition - PageStep()); break;
-    case VK_NEXT: SetPosition(FPosition + PageStep()); break;
-    default: break;
+    case VK_DOWN:
+        SetPosition(FPosition + LineStep());
+        break;
+    case VK_PRIOR:
+        SetPosition(FPosition - PageStep());
+        break;
+    case VK_NEXT:
+        SetPosition(FPosition + PageStep());
+        break;
+    default:
+        break;
     }
 }
 
@@ -179,7 +184,9 @@ void TMyScrollBar::PressAt(int along) {
         FBase.SetPressedPart(part);
         SetPosition(FPosition - LineStep());
         break;
-    case TMyScrollBase::PartPageBack: SetPosition(FPosition - PageStep()); break;
+    case TMyScrollBase::PartPageBack:
+        SetPosition(FPosition - PageStep());
+        break;
     case TMyScrollBase::PartPageForward:
         // With the arrows together, the held first arrow does not page the bar it
         // sits on.
@@ -193,7 +200,8 @@ void TMyScrollBar::PressAt(int along) {
         FDragging = true;
         FGrab = along - FBase.ThumbStart();
         break;
-    default: break;
+    default:
+        break;
     }
     Repaint();
 }

@@ -97,8 +97,10 @@ void TNeoGradPanel::Paint() {
         c.Rectangle(r);
         break;
     case gdNoDraw:
-    case gdNoEraseBg: break;
-    default: GradientFillRect(c, FStart, FEnd, FDirection, r);
+    case gdNoEraseBg:
+        break;
+    default:
+        GradientFillRect(c, FStart, FEnd, FDirection, r);
     }
     if (FCtl3D) DrawEtchedFrame(c, r);
     if (OwnerDraw) OwnerDraw(this, c, r);
@@ -119,8 +121,7 @@ public:
 
 protected:
     void Paint() override {
-        GradientFillRect(Canvas(), 0x707070, 0xC8C8C8, FBottom ? gdVertical : gdHorizontal,
-                         {0, 0, Width(), Height()});
+        GradientFillRect(Canvas(), 0x707070, 0xC8C8C8, FBottom ? gdVertical : gdHorizontal, {0, 0, Width(), Height()});
     }
 
 private:
@@ -215,8 +216,6 @@ void TNeoSplitter::Paint() {
     const bool wide = Width() > Height();
     const TDibBitmap* grip = Grip(wide);
     if (!grip) return;
-    if (wide)
-        Canvas().Draw((Width() - grip->Width()) / 2, 0, grip);
-    else
-        Canvas().Draw(0, (Height() - grip->Height()) / 2, grip);
+    if (wide) Canvas().Draw((Width() - grip->Width()) / 2, 0, grip);
+    else Canvas().Draw(0, (Height() - grip->Height()) / 2, grip);
 }

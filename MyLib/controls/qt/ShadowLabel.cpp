@@ -95,7 +95,8 @@ void DrawFittedText(const std::string& text, TCanvas& canvas, const TFont& font,
     const int h = canvas.TextHeight("I");
     for (int i = 0; i <= maxIndex; ++i) lineCounts[i] = 0;
     const TQtTextMetrics metrics(font);
-    const auto lines = FitTextLines(Utf8ToUtf32(text), metrics, PixelsPerInch, r.Width(), r.Height(), h, shadowX, shadowY);
+    const auto lines =
+        FitTextLines(Utf8ToUtf32(text), metrics, PixelsPerInch, r.Width(), r.Height(), h, shadowX, shadowY);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (static_cast<int>(i) <= maxIndex) lineCounts[i] = static_cast<int>(lines[i].size());
         if (!draw) continue;

@@ -131,8 +131,7 @@ void DrawAlphaFrameOrStretch(const TAlphaScan& a, TBmpScan& dest, const TRect& s
         } else if (Has24(a.Color)) {
             StretchScanRectNearest(a.Color, dest, sourceRect, destRect);
         }
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 namespace {

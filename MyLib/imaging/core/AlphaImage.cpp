@@ -15,7 +15,9 @@
 
 namespace {
 
-int32_t I32(const uint8_t* p) { return static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24)); }
+int32_t I32(const uint8_t* p) {
+    return static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24));
+}
 
 bool SectionInside(const TJpaSection& s, int64_t fileSize) {
     if (s.Size < 0) return false;
@@ -65,7 +67,8 @@ bool ParseJpaHeader(const uint8_t* d, size_t size, int64_t fileSize, TJpaHeader&
         if (!SectionInside(*s, fileSize)) return false;
     TRect& w = h.Window;
     if (w.Left < w.Right && w.Top < w.Bottom) {
-        TRect clipped{std::max(w.Left, 0), std::max(w.Top, 0), std::min(w.Right, h.Width), std::min(w.Bottom, h.Height)};
+        TRect clipped{std::max(w.Left, 0), std::max(w.Top, 0), std::min(w.Right, h.Width),
+                      std::min(w.Bottom, h.Height)};
         if (clipped.Left >= clipped.Right || clipped.Top >= clipped.Bottom) return false;
         w = clipped;
     }

@@ -21,7 +21,9 @@ std::unique_ptr<TDibBitmap> DecodeAutodeskPic(const uint8_t* data, size_t size) 
         uint8_t* d = b->ScanLine(y);
         for (int x = 0; x < w; ++x, d += 3) {
             const uint8_t* c = pal + 3 * px[static_cast<size_t>(y) * w + x];
-            d[0] = six(c[2]); d[1] = six(c[1]); d[2] = six(c[0]);
+            d[0] = six(c[2]);
+            d[1] = six(c[1]);
+            d[2] = six(c[0]);
         }
     }
     return b;

@@ -40,7 +40,11 @@ bool ReplaceBitmapColor(TDibBitmap* bitmap, TColor from, TColor to) {
     for (int y = 0; y < bitmap->Height(); ++y) {
         uint8_t* p = s.Rows[static_cast<size_t>(y)];
         for (int x = 0; x < bitmap->Width(); ++x, p += 3)
-            if (p[0] == fb && p[1] == fg && p[2] == fr) { p[0] = tb; p[1] = tg; p[2] = tr; }
+            if (p[0] == fb && p[1] == fg && p[2] == fr) {
+                p[0] = tb;
+                p[1] = tg;
+                p[2] = tr;
+            }
     }
     DetachScan(s);
     return true;
@@ -48,8 +52,7 @@ bool ReplaceBitmapColor(TDibBitmap* bitmap, TColor from, TColor to) {
 
 void ReplaceScanColor(const TBmpScan& source, TBmpScan& target, TColor from, TColor to) {
     if (!source.Bitmap || !target.Bitmap) return;
-    if (source.Bitmap->Width() != target.Bitmap->Width() || source.Bitmap->Height() != target.Bitmap->Height())
-        return;
+    if (source.Bitmap->Width() != target.Bitmap->Width() || source.Bitmap->Height() != target.Bitmap->Height()) return;
     uint8_t fb = GetBValue(from), fg = GetGValue(from), fr = GetRValue(from);
     uint8_t tb = GetBValue(to), tg = GetGValue(to), tr = GetRValue(to);
     int w = source.Bitmap->Width();
@@ -57,7 +60,11 @@ void ReplaceScanColor(const TBmpScan& source, TBmpScan& target, TColor from, TCo
         const uint8_t* s = source.Rows[y];
         uint8_t* d = target.Rows[y];
         for (int x = 0; x < w; ++x, s += 3, d += 3)
-            if (s[0] == fb && s[1] == fg && s[2] == fr) { d[0] = tb; d[1] = tg; d[2] = tr; }
+            if (s[0] == fb && s[1] == fg && s[2] == fr) {
+                d[0] = tb;
+                d[1] = tg;
+                d[2] = tr;
+            }
     }
 }
 
@@ -68,7 +75,11 @@ void ReplaceBrightPixels(TBmpScan& scan, uint8_t threshold, TColor color) {
     for (uint8_t* row : scan.Rows) {
         uint8_t* p = row;
         for (int x = 0; x < w; ++x, p += 3)
-            if (p[0] > threshold || p[1] > threshold || p[2] > threshold) { p[0] = b; p[1] = g; p[2] = r; }
+            if (p[0] > threshold || p[1] > threshold || p[2] > threshold) {
+                p[0] = b;
+                p[1] = g;
+                p[2] = r;
+            }
     }
 }
 

@@ -47,8 +47,13 @@ private:
     friend void FreeScan(TBmpScan&);
     friend void FreeScanBitmap(TBmpScan&);
     void CopyView(const TBmpScan& o) {
-        Bitmap = o.Bitmap; X = o.X; Y = o.Y; Width = o.Width; Height = o.Height;
-        Bounds = o.Bounds; Rows = o.Rows;
+        Bitmap = o.Bitmap;
+        X = o.X;
+        Y = o.Y;
+        Width = o.Width;
+        Height = o.Height;
+        Bounds = o.Bounds;
+        Rows = o.Rows;
     }
     std::unique_ptr<TDibBitmap> Owned;
 };

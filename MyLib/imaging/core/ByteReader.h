@@ -39,7 +39,10 @@ public:
     void Need(size_t n) const {
         if (n > FSize - FPos) Fail();
     }
-    void Skip(size_t n) { Need(n); FPos += n; }
+    void Skip(size_t n) {
+        Need(n);
+        FPos += n;
+    }
     const uint8_t* Take(size_t n) {
         Need(n);
         const uint8_t* p = FData + FPos;
@@ -47,8 +50,14 @@ public:
         return p;
     }
     uint8_t U8() { return *Take(1); }
-    uint16_t U16LE() { const uint8_t* p = Take(2); return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-    uint16_t U16BE() { const uint8_t* p = Take(2); return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+    uint16_t U16LE() {
+        const uint8_t* p = Take(2);
+        return static_cast<uint16_t>(p[0] | (p[1] << 8));
+    }
+    uint16_t U16BE() {
+        const uint8_t* p = Take(2);
+        return static_cast<uint16_t>((p[0] << 8) | p[1]);
+    }
     uint32_t U32LE() {
         const uint8_t* p = Take(4);
         return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);

@@ -55,12 +55,22 @@ const TFixedPalette& FixedPalette210() {
                       bv[5] = {0, 64, 128, 192, 255};
         for (int r = 0; r < 6; ++r)
             for (int g = 0; g < 7; ++g)
-                for (int b = 0; b < 5; ++b) p.Entries[static_cast<size_t>(r * 35 + g * 5 + b)] = TRGBQuad{bv[b], gv[g], rv[r], 0};
+                for (int b = 0; b < 5; ++b)
+                    p.Entries[static_cast<size_t>(r * 35 + g * 5 + b)] = TRGBQuad{bv[b], gv[g], rv[r], 0};
         const int rEnd[6] = {25, 76, 127, 178, 230, 255}, gEnd[7] = {21, 63, 106, 149, 192, 233, 255},
                   bEnd[5] = {31, 95, 159, 223, 255};
-        for (int v = 0, l = 0; v < 256; ++v) { while (v > rEnd[l]) ++l; p.RedLevel[static_cast<size_t>(v)] = static_cast<uint8_t>(l); }
-        for (int v = 0, l = 0; v < 256; ++v) { while (v > gEnd[l]) ++l; p.GreenLevel[static_cast<size_t>(v)] = static_cast<uint8_t>(l); }
-        for (int v = 0, l = 0; v < 256; ++v) { while (v > bEnd[l]) ++l; p.BlueLevel[static_cast<size_t>(v)] = static_cast<uint8_t>(l); }
+        for (int v = 0, l = 0; v < 256; ++v) {
+            while (v > rEnd[l]) ++l;
+            p.RedLevel[static_cast<size_t>(v)] = static_cast<uint8_t>(l);
+        }
+        for (int v = 0, l = 0; v < 256; ++v) {
+            while (v > gEnd[l]) ++l;
+            p.GreenLevel[static_cast<size_t>(v)] = static_cast<uint8_t>(l);
+        }
+        for (int v = 0, l = 0; v < 256; ++v) {
+            while (v > bEnd[l]) ++l;
+            p.BlueLevel[static_cast<size_t>(v)] = static_cast<uint8_t>(l);
+        }
         return p;
     }();
     return pal;

@@ -7,7 +7,8 @@
 #include "base/core/IntParse.h"
 #include "base/core/Numbers.h"
 
-const char* const DefaultFontFace = "\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF";
+const char* const DefaultFontFace =
+    "\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF";
 
 void ColorToRGBBytes(TColor c, uint8_t& r, uint8_t& g, uint8_t& b) {
     r = GetRValue(c);
@@ -51,8 +52,8 @@ int CompareColorChannels(TColor a, TColor b) {
 
 TColor EnsureDistinctColor(TColor reference, TColor candidate) {
     bool close = std::abs(GetRValue(reference) - GetRValue(candidate)) <= 5 &&
-                 std::abs(GetGValue(reference) - GetGValue(candidate)) <= 5 &&
-                 std::abs(GetBValue(reference) - GetBValue(candidate)) <= 5;
+        std::abs(GetGValue(reference) - GetGValue(candidate)) <= 5 &&
+        std::abs(GetBValue(reference) - GetBValue(candidate)) <= 5;
     if (!close) return candidate;
     return reference == clWhite ? clSilver : InvertColor(reference);
 }
@@ -62,7 +63,6 @@ std::string ColorToHex(TColor c) {
     std::snprintf(buf, sizeof buf, "%.2X%.2X%.2X", GetRValue(c), GetGValue(c), GetBValue(c));
     return buf;
 }
-
 
 TColor HexToColor(const std::string& text) {
     if (text.size() <= 5) return clBlack;
@@ -76,10 +76,14 @@ int FontStyleToCode(TFontStyles s) {
 
 TFontStyles CodeToFontStyle(int code) {
     switch (code) {
-        case 1: return {fsBold};
-        case 2: return {fsItalic};
-        case 3: return {fsBold, fsItalic};
-        default: return {};
+    case 1:
+        return {fsBold};
+    case 2:
+        return {fsItalic};
+    case 3:
+        return {fsBold, fsItalic};
+    default:
+        return {};
     }
 }
 

@@ -10,21 +10,27 @@
 namespace {
 
 // The 16 colours of the standard 4-bit palette; index 15 is white.
-const uint8_t kVga16[16][3] = {
-    {0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0}, {0, 0, 128},   {128, 0, 128},
-    {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0},
-    {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};  // r, g, b
+const uint8_t kVga16[16][3] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+                               {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+                               {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                               {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};  // r, g, b
 
 inline int MaskShift(uint32_t m) {
     int s = 0;
-    while (m && !(m & 1)) { m >>= 1; ++s; }
+    while (m && !(m & 1)) {
+        m >>= 1;
+        ++s;
+    }
     return s;
 }
 inline int MaskBits(uint32_t m) {
     int s = MaskShift(m);
     m >>= s;
     int n = 0;
-    while (m & 1) { m >>= 1; ++n; }
+    while (m & 1) {
+        m >>= 1;
+        ++n;
+    }
     return n;
 }
 // Expands a masked channel to 8 bits (5 bits v -> v*255/31 by bit replication).
@@ -54,9 +60,7 @@ bool TDibBitmap::IsValidBitCount(int bits) {
 
 TDibBitmap::TDibBitmap(int width, int height, int bitCount) { Allocate(width, height, bitCount, true); }
 
-TDibBitmap::TDibBitmap(int width, int height, int bitCount, TNoFill) {
-    Allocate(width, height, bitCount, false);
-}
+TDibBitmap::TDibBitmap(int width, int height, int bitCount, TNoFill) { Allocate(width, height, bitCount, false); }
 
 void TDibBitmap::Allocate(int width, int height, int bitCount, bool fill) {
     if (!IsValidBitCount(bitCount)) bitCount = DefaultBitCount;
@@ -85,27 +89,27 @@ void TDibBitmap::SetDefaultPalette() {
     FPalette.clear();
     FMasks[0] = FMasks[1] = FMasks[2] = 0;
     switch (FBitCount) {
-        case 1:
-            FPalette = {TRGBQuad{0, 0, 0, 0}, TRGBQuad{255, 255, 255, 0}};
-            break;
-        case 4:
-            for (auto& c : kVga16) FPalette.push_back(TRGBQuad{c[2], c[1], c[0], 0});
-            break;
-        case 8:
-            // Grey ramp: masks read as grey, and index 255 (all bits set) is white.
-            for (int i = 0; i < 256; ++i) {
-                uint8_t v = static_cast<uint8_t>(i);
-                FPalette.push_back(TRGBQuad{v, v, v, 0});
-            }
-            break;
-        case 16:
-            SetMasks(0x7C00, 0x03E0, 0x001F);
-            break;
-        case 32:
-            SetMasks(0xFF0000, 0x00FF00, 0x0000FF);
-            break;
-        default:
-            break;
+    case 1:
+        FPalette = {TRGBQuad{0, 0, 0, 0}, TRGBQuad{255, 255, 255, 0}};
+        break;
+    case 4:
+        for (auto& c : kVga16) FPalette.push_back(TRGBQuad{c[2], c[1], c[0], 0});
+        break;
+    case 8:
+        // Grey ramp: masks read as grey, and index 255 (all bits set) is white.
+        for (int i = 0; i < 256; ++i) {
+            uint8_t v = static_cast<uint8_t>(i);
+            FPalette.push_back(TRGBQuad{v, v, v, 0});
+        }
+        break;
+    case 16:
+        SetMasks(0x7C00, 0x03E0, 0x001F);
+        break;
+    case 32:
+        SetMasks(0xFF0000, 0x00FF00, 0x0000FF);
+        break;
+    default:
+        break;
     }
 }
 
@@ -138,19 +142,23 @@ uint32_t TDibBitmap::PixelColor(int x, int y) const {
         return q.Red | (q.Green << 8) | (q.Blue << 16);
     };
     switch (FBitCount) {
-        case 1: return fromPal((row[x >> 3] >> (7 - (x & 7))) & 1);
-        case 4: return fromPal((row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15);
-        case 8: return fromPal(row[x]);
-        case 16: {
-            uint32_t p = row[2 * x] | (row[2 * x + 1] << 8);
-            return Channel(p, FMasks[0]) | (Channel(p, FMasks[1]) << 8) | (Channel(p, FMasks[2]) << 16);
-        }
-        case 24: return row[3 * x + 2] | (row[3 * x + 1] << 8) | (row[3 * x] << 16);
-        default: {
-            const uint8_t* p4 = row + 4 * x;
-            uint32_t p = p4[0] | (p4[1] << 8) | (p4[2] << 16) | (static_cast<uint32_t>(p4[3]) << 24);
-            return Channel(p, FMasks[0]) | (Channel(p, FMasks[1]) << 8) | (Channel(p, FMasks[2]) << 16);
-        }
+    case 1:
+        return fromPal((row[x >> 3] >> (7 - (x & 7))) & 1);
+    case 4:
+        return fromPal((row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15);
+    case 8:
+        return fromPal(row[x]);
+    case 16: {
+        uint32_t p = row[2 * x] | (row[2 * x + 1] << 8);
+        return Channel(p, FMasks[0]) | (Channel(p, FMasks[1]) << 8) | (Channel(p, FMasks[2]) << 16);
+    }
+    case 24:
+        return row[3 * x + 2] | (row[3 * x + 1] << 8) | (row[3 * x] << 16);
+    default: {
+        const uint8_t* p4 = row + 4 * x;
+        uint32_t p = p4[0] | (p4[1] << 8) | (p4[2] << 16) | (static_cast<uint32_t>(p4[3]) << 24);
+        return Channel(p, FMasks[0]) | (Channel(p, FMasks[1]) << 8) | (Channel(p, FMasks[2]) << 16);
+    }
     }
 }
 
@@ -160,7 +168,11 @@ uint8_t TDibBitmap::NearestIndex(uint32_t color) const {
     for (size_t i = 0; i < FPalette.size(); ++i) {
         int dr = FPalette[i].Red - r, dg = FPalette[i].Green - g, db = FPalette[i].Blue - b;
         int d = dr * dr + dg * dg + db * db;
-        if (d < bestD) { bestD = d; best = static_cast<int>(i); if (!d) break; }
+        if (d < bestD) {
+            bestD = d;
+            best = static_cast<int>(i);
+            if (!d) break;
+        }
     }
     return static_cast<uint8_t>(best);
 }
@@ -169,31 +181,40 @@ void TDibBitmap::SetPixelColor(int x, int y, uint32_t color) {
     uint8_t* row = ScanLine(y);
     uint8_t r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
     switch (FBitCount) {
-        case 1: {
-            uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
-            if (NearestIndex(color)) row[x >> 3] |= bit; else row[x >> 3] &= ~bit;
-            break;
-        }
-        case 4: {
-            uint8_t idx = NearestIndex(color);
-            uint8_t& d = row[x >> 1];
-            d = (x & 1) ? static_cast<uint8_t>((d & 0xF0) | idx) : static_cast<uint8_t>((d & 0x0F) | (idx << 4));
-            break;
-        }
-        case 8: row[x] = NearestIndex(color); break;
-        case 16: {
-            uint32_t p = Pack(r, FMasks[0]) | Pack(g, FMasks[1]) | Pack(b, FMasks[2]);
-            row[2 * x] = p & 0xFF;
-            row[2 * x + 1] = (p >> 8) & 0xFF;
-            break;
-        }
-        case 24: row[3 * x] = b; row[3 * x + 1] = g; row[3 * x + 2] = r; break;
-        default: {
-            uint32_t p = Pack(r, FMasks[0]) | Pack(g, FMasks[1]) | Pack(b, FMasks[2]);
-            uint8_t* p4 = row + 4 * x;
-            p4[0] = p & 0xFF; p4[1] = (p >> 8) & 0xFF; p4[2] = (p >> 16) & 0xFF;
-            break;
-        }
+    case 1: {
+        uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+        if (NearestIndex(color)) row[x >> 3] |= bit;
+        else row[x >> 3] &= ~bit;
+        break;
+    }
+    case 4: {
+        uint8_t idx = NearestIndex(color);
+        uint8_t& d = row[x >> 1];
+        d = (x & 1) ? static_cast<uint8_t>((d & 0xF0) | idx) : static_cast<uint8_t>((d & 0x0F) | (idx << 4));
+        break;
+    }
+    case 8:
+        row[x] = NearestIndex(color);
+        break;
+    case 16: {
+        uint32_t p = Pack(r, FMasks[0]) | Pack(g, FMasks[1]) | Pack(b, FMasks[2]);
+        row[2 * x] = p & 0xFF;
+        row[2 * x + 1] = (p >> 8) & 0xFF;
+        break;
+    }
+    case 24:
+        row[3 * x] = b;
+        row[3 * x + 1] = g;
+        row[3 * x + 2] = r;
+        break;
+    default: {
+        uint32_t p = Pack(r, FMasks[0]) | Pack(g, FMasks[1]) | Pack(b, FMasks[2]);
+        uint8_t* p4 = row + 4 * x;
+        p4[0] = p & 0xFF;
+        p4[1] = (p >> 8) & 0xFF;
+        p4[2] = (p >> 16) & 0xFF;
+        break;
+    }
     }
 }
 
@@ -216,7 +237,9 @@ void TDibBitmap::RowTo24(int y, uint8_t* out) const {
         std::copy_n(FPalette.begin(), std::min<size_t>(256, FPalette.size()), pal);
         for (int x = 0; x < FWidth; ++x) {
             const TRGBQuad& q = pal[row[x]];
-            out[3 * x] = q.Blue; out[3 * x + 1] = q.Green; out[3 * x + 2] = q.Red;
+            out[3 * x] = q.Blue;
+            out[3 * x + 1] = q.Green;
+            out[3 * x + 2] = q.Red;
         }
         return;
     }
@@ -249,7 +272,9 @@ void TDibBitmap::SetBitCount(int bitCount) {
     uint32_t tc = FTransColor;
     bool htc = FHasTransColor;
     *this = std::move(fresh);
-    FTransparent = t; FTransColor = tc; FHasTransColor = htc;
+    FTransparent = t;
+    FTransColor = tc;
+    FHasTransColor = htc;
 }
 
 std::unique_ptr<TDibBitmap> TDibBitmap::Clone() const {

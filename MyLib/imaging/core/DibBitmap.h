@@ -37,9 +37,7 @@ public:
     ~TDibBitmap() override = default;
 
     static bool IsValidBitCount(int bits);
-    static size_t StrideFor(int width, int bitCount) {
-        return ((static_cast<size_t>(width) * bitCount + 31) / 32) * 4;
-    }
+    static size_t StrideFor(int width, int bitCount) { return ((static_cast<size_t>(width) * bitCount + 31) / 32) * 4; }
 
     int Width() const override { return FWidth; }
     int Height() const override { return FHeight; }
@@ -60,7 +58,11 @@ public:
     uint32_t RedMask() const { return FMasks[0]; }
     uint32_t GreenMask() const { return FMasks[1]; }
     uint32_t BlueMask() const { return FMasks[2]; }
-    void SetMasks(uint32_t r, uint32_t g, uint32_t b) { FMasks[0] = r; FMasks[1] = g; FMasks[2] = b; }
+    void SetMasks(uint32_t r, uint32_t g, uint32_t b) {
+        FMasks[0] = r;
+        FMasks[1] = g;
+        FMasks[2] = b;
+    }
 
     // New size with the same depth and palette; the overlapping top-left part is kept, the rest white.
     void SetSize(int width, int height);
@@ -78,7 +80,10 @@ public:
 
     // Colour of the bottom-left pixel, the key colour of a transparent bitmap unless one was set.
     uint32_t TransparentColor() const;
-    void SetTransparentColor(uint32_t color) { FTransColor = color; FHasTransColor = true; }
+    void SetTransparentColor(uint32_t color) {
+        FTransColor = color;
+        FHasTransColor = true;
+    }
 
     void Draw(TDibBitmap& target, int x, int y) const override;
     // Draws 1:1, skipping pixels of the key colour when keyed.

@@ -107,11 +107,15 @@ std::unique_ptr<TDibBitmap> DecodeGif(const uint8_t* data, size_t size, TGifInfo
                         int idx = line[static_cast<size_t>(x)];
                         uint8_t* p = row + 4 * tx;
                         if (idx == pendingTransparent || !cmap || idx >= cmap->ColorCount) {
-                            p[0] = p[1] = p[2] = 255; p[3] = 0;
+                            p[0] = p[1] = p[2] = 255;
+                            p[3] = 0;
                             continue;
                         }
                         const GifColorType& c = cmap->Colors[idx];
-                        p[0] = c.Blue; p[1] = c.Green; p[2] = c.Red; p[3] = 255;
+                        p[0] = c.Blue;
+                        p[1] = c.Green;
+                        p[2] = c.Red;
+                        p[3] = 255;
                     }
                 }
             } else {
@@ -119,7 +123,10 @@ std::unique_ptr<TDibBitmap> DecodeGif(const uint8_t* data, size_t size, TGifInfo
                 int dummy = 0;
                 if (DGifGetCode(gif, &dummy, &code) == GIF_ERROR) break;
                 while (code) {
-                    if (DGifGetCodeNext(gif, &code) == GIF_ERROR) { code = nullptr; rec = TERMINATE_RECORD_TYPE; }
+                    if (DGifGetCodeNext(gif, &code) == GIF_ERROR) {
+                        code = nullptr;
+                        rec = TERMINATE_RECORD_TYPE;
+                    }
                 }
             }
         } else if (rec == EXTENSION_RECORD_TYPE) {
@@ -136,7 +143,11 @@ std::unique_ptr<TDibBitmap> DecodeGif(const uint8_t* data, size_t size, TGifInfo
             }
             while (block) {
                 if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) {
-                    if (out) { block = nullptr; rec = TERMINATE_RECORD_TYPE; break; }
+                    if (out) {
+                        block = nullptr;
+                        rec = TERMINATE_RECORD_TYPE;
+                        break;
+                    }
                     Fail(gif->Error);
                 }
             }

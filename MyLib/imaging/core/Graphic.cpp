@@ -203,9 +203,7 @@ void TGraphic::StretchDraw(TDibBitmap& target, const TRect& r) const {
     }
 }
 
-void TGraphic::SaveToMemory(std::vector<uint8_t>&) const {
-    throw EImageError("This picture kind cannot be saved");
-}
+void TGraphic::SaveToMemory(std::vector<uint8_t>&) const { throw EImageError("This picture kind cannot be saved"); }
 
 void TGraphic::LoadFromFile(const std::string& fileName) {
     std::vector<uint8_t> data = ReadWholeFile(fileName);

@@ -16,7 +16,9 @@ struct TKind {
     std::unique_ptr<TGraphic> (*Make)();
 };
 template <class T>
-std::unique_ptr<TGraphic> Make() { return std::make_unique<T>(); }
+std::unique_ptr<TGraphic> Make() {
+    return std::make_unique<T>();
+}
 
 // Metafiles (.wmf, .emf), Paint Shop Pro (.psp) and Photo CD (.pcd) have no reader here.
 const TKind kKinds[] = {

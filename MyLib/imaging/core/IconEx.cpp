@@ -40,9 +40,7 @@ void TIconEx::LoadFromMemory(const uint8_t* data, size_t size) {
     FImageSizes.clear();
 }
 
-void TIconEx::SaveToMemory(std::vector<uint8_t>& out) const {
-    out = FImage;
-}
+void TIconEx::SaveToMemory(std::vector<uint8_t>& out) const { out = FImage; }
 
 std::vector<TIconEx::TEntry> TIconEx::ReadDirectory() const {
     if (FImage.empty()) throw EIconExError("TIconEx is Empty");
@@ -144,7 +142,9 @@ void TIconEx::BuildIcon(bool readDirectory) const {
                 src.RowTo24(y, row.data());
                 uint8_t* d = colour->ScanLine(y);
                 for (int x = 0; x < w; ++x) {
-                    d[4 * x] = row[3 * x]; d[4 * x + 1] = row[3 * x + 1]; d[4 * x + 2] = row[3 * x + 2];
+                    d[4 * x] = row[3 * x];
+                    d[4 * x + 1] = row[3 * x + 1];
+                    d[4 * x + 2] = row[3 * x + 2];
                     d[4 * x + 3] = bits == 32 ? src.ScanLine(y)[4 * x + 3] : 255;
                     if (bits == 32 && d[4 * x + 3]) alpha = true;
                 }
@@ -194,7 +194,8 @@ void TIconEx::Draw(TDibBitmap& target, int x, int y) const {
             if (tx < 0 || tx >= target.Width()) continue;
             const uint8_t* p = s + 4 * xx;
             uint32_t under = target.PixelColor(tx, ty);
-            uint8_t ub = static_cast<uint8_t>(under >> 16), ug = static_cast<uint8_t>(under >> 8), ur = static_cast<uint8_t>(under);
+            uint8_t ub = static_cast<uint8_t>(under >> 16), ug = static_cast<uint8_t>(under >> 8),
+                    ur = static_cast<uint8_t>(under);
             uint8_t ob, og, orr;
             if (FAlpha) {
                 unsigned a = p[3];

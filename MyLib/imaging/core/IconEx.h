@@ -55,7 +55,10 @@ private:
         uint32_t Size, Offset;
     };
     std::vector<TEntry> ReadDirectory() const;
-    void Invalidate() { FBuilt.reset(); FMask.clear(); }
+    void Invalidate() {
+        FBuilt.reset();
+        FMask.clear();
+    }
 
     std::vector<uint8_t> FImage;
     int FWantW = SystemIconSize;

@@ -162,8 +162,14 @@ namespace {
 int Denom(TJPEGScale s) { return s == jsHalf ? 2 : s == jsQuarter ? 4 : s == jsEighth ? 8 : 1; }
 }  // namespace
 
-int TJPEGImage::Width() const { int d = Denom(FScale); return (FWidth + d - 1) / d; }
-int TJPEGImage::Height() const { int d = Denom(FScale); return (FHeight + d - 1) / d; }
+int TJPEGImage::Width() const {
+    int d = Denom(FScale);
+    return (FWidth + d - 1) / d;
+}
+int TJPEGImage::Height() const {
+    int d = Denom(FScale);
+    return (FHeight + d - 1) / d;
+}
 
 void TJPEGImage::SetScale(TJPEGScale s) {
     if (s == FScale) return;

@@ -218,8 +218,12 @@ std::unique_ptr<TRawStream> TMacRawDLL::RunModule(const std::string& fileName, T
                     FPictureDate = UnixToLocalDateTime(DateTimeToUnix(utc));
                     FHasDate = true;
                     const TDateTimeParts d = DecodeDateTime(FPictureDate);
-                    FParams.Year = d.Year; FParams.Month = d.Month; FParams.Day = d.Day;
-                    FParams.Hour = d.Hour; FParams.Minute = d.Minute; FParams.Second = d.Second;
+                    FParams.Year = d.Year;
+                    FParams.Month = d.Month;
+                    FParams.Day = d.Day;
+                    FParams.Hour = d.Hour;
+                    FParams.Minute = d.Minute;
+                    FParams.Second = d.Second;
                 }
             }
             if (kind == CROUT_INFOJPEG) SaveEmbeddedJpeg(fileName);
@@ -230,13 +234,13 @@ std::unique_ptr<TRawStream> TMacRawDLL::RunModule(const std::string& fileName, T
             if (EnableAutoSave) {
                 try {
                     const std::string folder = GetPathKind(AutoSaveFolder) == 2
-                                                   ? IncludeTrailingPathDelimiter(AutoSaveFolder)
-                                                   : fileName.substr(0, fileName.find_last_of('/') + 1);
+                        ? IncludeTrailingPathDelimiter(AutoSaveFolder)
+                        : fileName.substr(0, fileName.find_last_of('/') + 1);
                     std::string base = fileName.substr(fileName.find_last_of('/') + 1);
                     base = base.substr(0, base.find_last_of('.')) + ext;
-                    if (folder + base != fileName) WriteWholeFile(folder + base, FStream->Data.data(), FStream->Data.size());
-                } catch (...) {
-                }
+                    if (folder + base != fileName)
+                        WriteWholeFile(folder + base, FStream->Data.data(), FStream->Data.size());
+                } catch (...) {}
             }
         }
     } catch (...) {
@@ -274,8 +278,11 @@ std::unique_ptr<TDibBitmap> TMacRawDLL::EmbeddedJpegToBitmap(const std::string& 
                 const int w = g->Width(), h = g->Height();
                 if (w >= 1 && w <= 1023 && h >= 1 && info && info->Exif.PixelWidth > 0 && info->Exif.PixelHeight > 0) {
                     // Cut the preview's letterbox bands to the RAW picture's proportions.
-                    const int a = std::max(
-                        0, (h - static_cast<int>(std::floor(static_cast<double>(info->Exif.PixelHeight) / info->Exif.PixelWidth * w))) / 2);
+                    const int a = std::max(0,
+                                           (h -
+                                            static_cast<int>(std::floor(static_cast<double>(info->Exif.PixelHeight) /
+                                                                        info->Exif.PixelWidth * w))) /
+                                               2);
                     if (h - 2 * a - 1 > 0) {
                         result = NewBitmapOfDepth(w, h - 2 * a - 1, 24);
                         if (result) g->Draw(*result, 0, -a);
@@ -309,10 +316,18 @@ void TMacRawDLL::FillPictInfo(const std::string& fileName, TPictInfo& info) cons
     if (info.Exif.Model == "DYNAX SWEET DIGITAL") info.Exif.Model = "ALPHA SWEET DIGITAL";
     // Module codes are the decoder's flip plus one.
     switch (FParams.Orientation) {
-    case 4: info.Exif.Orientation = 3; break;
-    case 6: info.Exif.Orientation = 8; break;
-    case 7: info.Exif.Orientation = 6; break;
-    default: info.Exif.Orientation = 1; break;
+    case 4:
+        info.Exif.Orientation = 3;
+        break;
+    case 6:
+        info.Exif.Orientation = 8;
+        break;
+    case 7:
+        info.Exif.Orientation = 6;
+        break;
+    default:
+        info.Exif.Orientation = 1;
+        break;
     }
     if (!info.Exif.Detail) info.Exif.Detail = std::make_unique<ExifData>();
     ExifData& e = *info.Exif.Detail;
@@ -335,7 +350,8 @@ void TMacRawDLL::FillPictInfo(const std::string& fileName, TPictInfo& info) cons
     e.Flags &= static_cast<uint16_t>(~0x800u);
 }
 
-std::unique_ptr<TDibBitmap> TMacRawDLL::DecodeWithKind(const std::string& fileName, TPictInfo* info, TRawOutFormat kind) {
+std::unique_ptr<TDibBitmap> TMacRawDLL::DecodeWithKind(const std::string& fileName, TPictInfo* info,
+                                                       TRawOutFormat kind) {
     if (FStream) {
         FLastStatus = 254;
         return nullptr;
@@ -432,15 +448,13 @@ void TMacRawDLL::CbLoadStream(void*, void* stream, const char* fileName) {
     try {
         AsStream(stream)->Data = ReadWholeFile(fileName);
         AsStream(stream)->Position = 0;
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void TMacRawDLL::CbSaveStream(void*, void* stream, const char* fileName) {
     try {
         WriteWholeFile(fileName, AsStream(stream)->Data.data(), AsStream(stream)->Data.size());
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void TMacRawDLL::CbWrite(void* data, void* stream, const void* buffer, int32_t* written, int32_t count) {
@@ -455,8 +469,7 @@ void TMacRawDLL::CbWrite(void* data, void* stream, const void* buffer, int32_t* 
         s->Position += static_cast<size_t>(count);
         *written = count;
         if (s == self->FStream.get()) self->FOutputEnd = s->Position;
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void TMacRawDLL::CbRead(void*, void* stream, void* buffer, int32_t* read, int32_t count) {
@@ -471,7 +484,9 @@ void TMacRawDLL::CbRead(void*, void* stream, void* buffer, int32_t* read, int32_
 
 void TMacRawDLL::CbSeek(void*, void* stream, int64_t offset, int64_t* result, int32_t origin) {
     TRawStream* s = AsStream(stream);
-    int64_t base = origin == 1 ? static_cast<int64_t>(s->Position) : origin == 2 ? static_cast<int64_t>(s->Data.size()) : 0;
+    int64_t base = origin == 1 ? static_cast<int64_t>(s->Position)
+        : origin == 2          ? static_cast<int64_t>(s->Data.size())
+                               : 0;
     s->Position = static_cast<size_t>(std::max<int64_t>(0, base + offset));
     *result = static_cast<int64_t>(s->Position);
 }

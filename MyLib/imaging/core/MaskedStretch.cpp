@@ -39,8 +39,7 @@ void StretchScanMaskedRect(const TBmpScan& source, TBmpScan& dest, const TBmpSca
         } else {
             upper = limitRow(RoundI(i * sy) + sourceRect.Top);
         }
-        const uint8_t* mrow =
-            useMask && upper < mask.Bounds.Bottom ? mask.Rows[static_cast<size_t>(upper)] : nullptr;
+        const uint8_t* mrow = useMask && upper < mask.Bounds.Bottom ? mask.Rows[static_cast<size_t>(upper)] : nullptr;
         for (int a = 0; a < dw; ++a) {
             const int dx = destRect.Left + a;
             if (dx < 0 || dx >= dest.Bounds.Right) continue;
@@ -57,7 +56,7 @@ void StretchScanMaskedRect(const TBmpScan& source, TBmpScan& dest, const TBmpSca
                 const uint8_t* p11 = source.Pixel24(ix1, lower);
                 for (int c = 0; c < 3; ++c) {
                     const double r = p00[c] + (p10[c] - p00[c]) * fx + (p00[c] + p11[c] - p10[c] - p01[c]) * fx * fy +
-                                     (p01[c] - p00[c]) * fy;
+                        (p01[c] - p00[c]) * fy;
                     v[c] = static_cast<uint8_t>(std::clamp(RoundI(r), 0, 255));
                 }
                 col = ix;

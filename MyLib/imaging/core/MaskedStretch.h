@@ -24,21 +24,21 @@ bool RectHasInk(const TBmpScan& scan, const TRect& rect);
 // The tile plan of a w x h picture drawn into a Wd x Hd rectangle.
 struct TMySepDIB {
     int DestWidth = 0, DestHeight = 0;
-    int FactorX = 1, FactorY = 1;      // subsampling left to the final system stretch
+    int FactorX = 1, FactorY = 1;  // subsampling left to the final system stretch
     int WorkWidth = 0, WorkHeight = 0;
     long double ScaleX = 0, ScaleY = 0;
     int Columns = 0, Rows = 0;
-    int TileWidth = 0, TileHeight = 0;          // source tile
+    int TileWidth = 0, TileHeight = 0;  // source tile
     int DestTileWidth = 0, DestTileHeight = 0;
-    int BufferWidth = 0, BufferHeight = 0;      // largest stretched tile
+    int BufferWidth = 0, BufferHeight = 0;  // largest stretched tile
 };
 
 TMySepDIB PlanSmoothTiles(int w, int h, int destWidth, int destHeight, bool noSubsample);
 
 struct TSmoothTile {
-    TRect Source;   // part of the picture
-    TRect Dest;     // where it goes on the target
-    TRect Scaled;   // the used part of the tile bitmap, from (0, 0)
+    TRect Source;  // part of the picture
+    TRect Dest;    // where it goes on the target
+    TRect Scaled;  // the used part of the tile bitmap, from (0, 0)
 };
 
 // The tiles of the plan, the last row and column taking the rest of the picture.

@@ -46,25 +46,34 @@ void TMedianCut::Cut(size_t start, size_t end, int depth) {
     uint32_t lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
     for (size_t i = start; i < end; ++i) {
         const TCell& c = FCells[i];
-        sr += uint64_t(c.R) * c.Count; sg += uint64_t(c.G) * c.Count; sb += uint64_t(c.B) * c.Count;
-        pr += c.R; pg += c.G; pb += c.B;
+        sr += uint64_t(c.R) * c.Count;
+        sg += uint64_t(c.G) * c.Count;
+        sb += uint64_t(c.B) * c.Count;
+        pr += c.R;
+        pg += c.G;
+        pb += c.B;
         total += c.Count;
         const uint32_t v[3] = {c.R, c.G, c.B};
-        for (int k = 0; k < 3; ++k) { lo[k] = std::min(lo[k], v[k]); hi[k] = std::max(hi[k], v[k]); }
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], v[k]);
+            hi[k] = std::max(hi[k], v[k]);
+        }
     }
     uint32_t mean[3];
     if (total) {
-        mean[0] = static_cast<uint32_t>(sr / total); mean[1] = static_cast<uint32_t>(sg / total);
+        mean[0] = static_cast<uint32_t>(sr / total);
+        mean[1] = static_cast<uint32_t>(sg / total);
         mean[2] = static_cast<uint32_t>(sb / total);
     } else {
         uint64_t n = end - start;
-        mean[0] = static_cast<uint32_t>(pr / n); mean[1] = static_cast<uint32_t>(pg / n);
+        mean[0] = static_cast<uint32_t>(pr / n);
+        mean[1] = static_cast<uint32_t>(pg / n);
         mean[2] = static_cast<uint32_t>(pb / n);
     }
     if (depth >= FMaxDepth || total == 0) {
         uint16_t idx = static_cast<uint16_t>(FPalette.size());
-        FPalette.push_back(TRGBQuad{static_cast<uint8_t>(mean[2]), static_cast<uint8_t>(mean[1]),
-                                    static_cast<uint8_t>(mean[0]), 0});
+        FPalette.push_back(
+            TRGBQuad{static_cast<uint8_t>(mean[2]), static_cast<uint8_t>(mean[1]), static_cast<uint8_t>(mean[0]), 0});
         for (size_t i = start; i < end; ++i) FCells[i].PalIndex = idx;
         return;
     }

@@ -9,18 +9,28 @@
 namespace {
 
 // Stored pixel of result pixel (x', y'): sx = ax*x' + bx*y' + cx, sy = ay*x' + by*y' + cy.
-struct TMap { int ax, bx, cx, ay, by, cy; };
+struct TMap {
+    int ax, bx, cx, ay, by, cy;
+};
 
 TMap MapFor(int value, int W, int H) {
     switch (value) {
-        case 2: return {-1, 0, W - 1, 0, 1, 0};
-        case 3: return {-1, 0, W - 1, 0, -1, H - 1};
-        case 4: return {1, 0, 0, 0, -1, H - 1};
-        case 5: return {0, 1, 0, 1, 0, 0};                   // transpose: (y', x')
-        case 6: return {0, 1, 0, -1, 0, H - 1};              // (y', H-1-x')
-        case 7: return {0, -1, W - 1, -1, 0, H - 1};         // transverse: (W-1-y', H-1-x')
-        case 8: return {0, -1, W - 1, 1, 0, 0};              // (W-1-y', x')
-        default: return {1, 0, 0, 0, 1, 0};
+    case 2:
+        return {-1, 0, W - 1, 0, 1, 0};
+    case 3:
+        return {-1, 0, W - 1, 0, -1, H - 1};
+    case 4:
+        return {1, 0, 0, 0, -1, H - 1};
+    case 5:
+        return {0, 1, 0, 1, 0, 0};  // transpose: (y', x')
+    case 6:
+        return {0, 1, 0, -1, 0, H - 1};  // (y', H-1-x')
+    case 7:
+        return {0, -1, W - 1, -1, 0, H - 1};  // transverse: (W-1-y', H-1-x')
+    case 8:
+        return {0, -1, W - 1, 1, 0, 0};  // (W-1-y', x')
+    default:
+        return {1, 0, 0, 0, 1, 0};
     }
 }
 
@@ -81,11 +91,21 @@ std::unique_ptr<TDibBitmap> OrientBitmapExif(const TDibBitmap* bitmap, int value
     }
     TMap m = MapFor(value, W, H);
     switch (bitmap->BitCount()) {
-        case 8: MoveBytes<1>(*bitmap, *out, m); break;
-        case 16: MoveBytes<2>(*bitmap, *out, m); break;
-        case 24: MoveBytes<3>(*bitmap, *out, m); break;
-        case 32: MoveBytes<4>(*bitmap, *out, m); break;
-        default: MoveIndices(*bitmap, *out, m); break;
+    case 8:
+        MoveBytes<1>(*bitmap, *out, m);
+        break;
+    case 16:
+        MoveBytes<2>(*bitmap, *out, m);
+        break;
+    case 24:
+        MoveBytes<3>(*bitmap, *out, m);
+        break;
+    case 32:
+        MoveBytes<4>(*bitmap, *out, m);
+        break;
+    default:
+        MoveIndices(*bitmap, *out, m);
+        break;
     }
     return out;
 }

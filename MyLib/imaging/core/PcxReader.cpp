@@ -36,9 +36,17 @@ std::unique_ptr<TDibBitmap> DecodePcx(const uint8_t* data, size_t size) {
         for (size_t i = 0; i < lineBytes; ++i) {
             if (!runCount) {
                 uint8_t c = r.U8();
-                if ((c & 0xC0) == 0xC0) { runCount = c & 0x3F; run = r.U8(); }
-                else { runCount = 1; run = c; }
-                if (!runCount) { --i; continue; }
+                if ((c & 0xC0) == 0xC0) {
+                    runCount = c & 0x3F;
+                    run = r.U8();
+                } else {
+                    runCount = 1;
+                    run = c;
+                }
+                if (!runCount) {
+                    --i;
+                    continue;
+                }
             }
             line[i] = run;
             --runCount;
@@ -58,8 +66,13 @@ std::unique_ptr<TDibBitmap> DecodePcx(const uint8_t* data, size_t size) {
                 for (int p = 0; p < 4; ++p)
                     idx |= ((line[static_cast<size_t>(p * bpl + (x >> 3))] >> (7 - (x & 7))) & 1) << p;
             } else idx = line[static_cast<size_t>(x)];
-            if (mono) { d[0] = d[1] = d[2] = idx ? 255 : 0; continue; }
-            d[0] = pal[idx][2]; d[1] = pal[idx][1]; d[2] = pal[idx][0];
+            if (mono) {
+                d[0] = d[1] = d[2] = idx ? 255 : 0;
+                continue;
+            }
+            d[0] = pal[idx][2];
+            d[1] = pal[idx][1];
+            d[2] = pal[idx][0];
         }
     }
     return b;

@@ -113,7 +113,11 @@ std::unique_ptr<TDibBitmap> LoadIconFileBitmap(const std::string& fileName) noex
         auto b = std::make_unique<TDibBitmap>(icon.TotalWidth(), icon.MaxHeight(), 24, TDibBitmap::NoFill);
         for (int y = 0; y < b->Height(); ++y) {
             uint8_t* p = b->ScanLine(y);
-            for (int x = 0; x < b->Width(); ++x, p += 3) { p[0] = 128; p[1] = 128; p[2] = 0; }
+            for (int x = 0; x < b->Width(); ++x, p += 3) {
+                p[0] = 128;
+                p[1] = 128;
+                p[2] = 0;
+            }
         }
         int x = 0;
         for (const TIconImageSize& s : icon.ImageSizes()) {
@@ -183,9 +187,9 @@ std::unique_ptr<TDibBitmap> LoadPictureFitted(const std::string& fileName, int& 
                 result.reset();
             }
         }
-        std::unique_ptr<TDibBitmap> b = ext == ".gif"   ? LoadGifFileBitmap(fileName)
-                                        : ext == ".ico" ? LoadIconFileBitmap(fileName)
-                                                        : LoadPictureViaPicture(fileName);
+        std::unique_ptr<TDibBitmap> b = ext == ".gif" ? LoadGifFileBitmap(fileName)
+            : ext == ".ico"                           ? LoadIconFileBitmap(fileName)
+                                                      : LoadPictureViaPicture(fileName);
         if (!b && ext == ".bmp" && FileExists(fileName)) {
             std::vector<uint8_t> data = ReadWholeFile(fileName);
             b = DecodeBmp(data.data(), data.size());  // errors of the plain reader are passed on
@@ -207,7 +211,8 @@ std::unique_ptr<TDibBitmap> LoadPictureFitted(const std::string& fileName, int& 
     return result;
 }
 
-std::unique_ptr<TDibBitmap> LoadPictureFittedOriented(const std::string& fileName, const TPictInfo* info, int& W, int& H) {
+std::unique_ptr<TDibBitmap> LoadPictureFittedOriented(const std::string& fileName, const TPictInfo* info, int& W,
+                                                      int& H) {
     // A picture that turns on its side is fitted into the box on its side, so the upright result fits the box.
     const bool sideways = info && OrientCodeOfInfo(info) > 4;
     if (sideways && W != 0) std::swap(W, H);

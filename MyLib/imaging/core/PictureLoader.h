@@ -34,7 +34,8 @@ std::unique_ptr<TDibBitmap> LoadHtmlThumbnail(const std::string& fileName) noexc
 // picture's full size, or 0, 0 when nothing loads.
 std::unique_ptr<TDibBitmap> LoadPictureFitted(const std::string& fileName, int& W, int& H);
 // Upright by the record and fitted into W x H as shown; W, H return the upright full size.
-std::unique_ptr<TDibBitmap> LoadPictureFittedOriented(const std::string& fileName, const TPictInfo* info, int& W, int& H);
+std::unique_ptr<TDibBitmap> LoadPictureFittedOriented(const std::string& fileName, const TPictInfo* info, int& W,
+                                                      int& H);
 std::unique_ptr<TDibBitmap> LoadPictureByInfo(const std::string& fileName, TPictInfo* info);
 // Width and height a JPEG, PNG, GIF or BMP file declares in its first bytes, without decoding;
 // false for other files and unreadable headers.

@@ -6,7 +6,6 @@
 
 #include "imaging/core/Resample.h"
 
-
 namespace {
 
 struct TKey {
@@ -35,7 +34,12 @@ struct TAreaGuard {
     TBmpScan& S;
     int32_t X, Y, W, H;
     explicit TAreaGuard(TBmpScan& s) : S(s), X(s.X), Y(s.Y), W(s.Width), H(s.Height) {}
-    ~TAreaGuard() { S.X = X; S.Y = Y; S.Width = W; S.Height = H; }
+    ~TAreaGuard() {
+        S.X = X;
+        S.Y = Y;
+        S.Width = W;
+        S.Height = H;
+    }
 };
 
 // The placed-routine frame: destination rectangle at (x, y) of rectA's size clipped to d, the
@@ -117,7 +121,8 @@ bool KeyedPrologue(TDibBitmap* a, TDibBitmap* b, TDibBitmap* d, int x, int y, TR
 }
 }  // namespace
 
-int CopyBitmapRectKeyed(TDibBitmap* a, TDibBitmap* b, TDibBitmap* d, int x, int y, TRect rectB, TRect rectA, TColor key) {
+int CopyBitmapRectKeyed(TDibBitmap* a, TDibBitmap* b, TDibBitmap* d, int x, int y, TRect rectB, TRect rectA,
+                        TColor key) {
     TRect dest;
     if (!KeyedPrologue(a, b, d, x, y, rectB, rectA, dest)) return 0;
     const TKey k(key);
@@ -206,7 +211,8 @@ void BlendPlaced(TBmpScan& a, TBmpScan& b, TBmpScan& d, int level, const TKey* k
 }
 }  // namespace
 
-void BlendScansAt(TBmpScan& a, TBmpScan& b, TBmpScan& d, int level, int x, int y, const TRect& rectB, const TRect& rectA) {
+void BlendScansAt(TBmpScan& a, TBmpScan& b, TBmpScan& d, int level, int x, int y, const TRect& rectB,
+                  const TRect& rectA) {
     BlendPlaced(a, b, d, level, nullptr, x, y, rectB, rectA);
 }
 
@@ -332,9 +338,12 @@ void BlendScansByMask(TBmpScan& a, const TBmpScan& b, TBmpScan& m, TBmpScan& d, 
             const int mv = invertMask ? 255 - pm[i] : pm[i];
             if (skipFull && mv == 255) continue;
             const int bx = b.X + i;
-            const uint8_t* pb = (by >= 0 && by < b.Bounds.Bottom && bx >= 0 && bx < b.Bounds.Right) ? b.Pixel24(bx, by) : white;
+            const uint8_t* pb =
+                (by >= 0 && by < b.Bounds.Bottom && bx >= 0 && bx < b.Bounds.Right) ? b.Pixel24(bx, by) : white;
             for (int c = 0; c < 3; ++c)
-                pd[c] = mv == 255 ? pa[c] : mv == 0 ? pb[c] : static_cast<uint8_t>((mv * pa[c] + (255 - mv) * pb[c]) >> 8);
+                pd[c] = mv == 255 ? pa[c]
+                    : mv == 0     ? pb[c]
+                                  : static_cast<uint8_t>((mv * pa[c] + (255 - mv) * pb[c]) >> 8);
         }
     }
 }

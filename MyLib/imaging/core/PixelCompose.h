@@ -13,7 +13,8 @@
 void CopyScanRectKeyed(const TBmpScan& source, TBmpScan& dest, const TRect& sourceRect, TColor key, TPoint destPoint);
 bool ClipComposeRects(const TDibBitmap& a, const TDibBitmap& b, const TDibBitmap& d, int x, int y, TRect& rectB,
                       TRect& rectA, TRect& destRect);
-int CopyBitmapRectKeyed(TDibBitmap* a, TDibBitmap* b, TDibBitmap* d, int x, int y, TRect rectB, TRect rectA, TColor key);
+int CopyBitmapRectKeyed(TDibBitmap* a, TDibBitmap* b, TDibBitmap* d, int x, int y, TRect rectB, TRect rectA,
+                        TColor key);
 void BlendBitmapRectKeyed(TDibBitmap* a, TDibBitmap* b, TDibBitmap* d, int x, int y, TRect rectB, TRect rectA,
                           int level, TColor key);
 void DrawBitmapKeyedOnScan(const TDibBitmap* overlay, TBmpScan& scan, TColor key, int x, int y);
@@ -22,7 +23,8 @@ void FillKeyHolesFromScan(TBmpScan& a, TBmpScan& b, TBmpScan& d, TColor key, int
                           const TRect& rectA);
 
 // Level blends.
-void BlendScansAt(TBmpScan& a, TBmpScan& b, TBmpScan& d, int level, int x, int y, const TRect& rectB, const TRect& rectA);
+void BlendScansAt(TBmpScan& a, TBmpScan& b, TBmpScan& d, int level, int x, int y, const TRect& rectB,
+                  const TRect& rectA);
 void ComposeScansKeyed(TBmpScan& a, TBmpScan& b, TBmpScan& d, int level, TColor key, int x, int y, const TRect& rectB,
                        const TRect& rectA);
 void ComposeScansLumaMask(TBmpScan& a, TBmpScan& b, TBmpScan& d, int level, TColor threshold, TColor key, int x, int y,

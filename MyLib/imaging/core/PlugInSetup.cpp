@@ -48,9 +48,15 @@ void TNeoSetupPlugIn::SetDirType(TDirType value) {
 
 void TNeoSetupPlugIn::SetupPlugInDir() {
     switch (FDirType) {
-    case nspUseAbsolute: FPlugInDir = IncludeTrailingPathDelimiter(FAbsolutePlugInDir); break;
-    case nspLocalWork: FPlugInDir = GetLocalAppDataFolder(ProgramFilePath()) + "plugin/"; break;
-    case nspAppl: FPlugInDir = GetParentFolder(ProgramFilePath()) + "plugin/"; break;
+    case nspUseAbsolute:
+        FPlugInDir = IncludeTrailingPathDelimiter(FAbsolutePlugInDir);
+        break;
+    case nspLocalWork:
+        FPlugInDir = GetLocalAppDataFolder(ProgramFilePath()) + "plugin/";
+        break;
+    case nspAppl:
+        FPlugInDir = GetParentFolder(ProgramFilePath()) + "plugin/";
+        break;
     }
     if (FPlugInDir.empty() || !ForceFolder(FPlugInDir)) return;
     WriteResourceFileIfAbsent("IFJPEG_SPI", FPlugInDir + PlugInFileName);

@@ -2,7 +2,6 @@
 // TNeoSetupPlugIn: decides the per-user plug-in folder and writes the carried files into it.
 #include <string>
 
-
 // Adds the carried plug-in files and the RAW module ("IFJPEG_SPI", "IFMINI_JPG", "MINI_JPG",
 // "RAWDLL_RSC") to the table; the module only when the build carries one.
 void RegisterPlugInResources();

@@ -10,9 +10,7 @@
 
 namespace {
 
-uint32_t Be32(const uint8_t* p) {
-    return (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-}
+uint32_t Be32(const uint8_t* p) { return (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; }
 
 // Bytes of pixel data the header declares (filter bytes left out) and bytes of the IDAT chunks.
 void PngDataSizes(const uint8_t* data, size_t size, uint64_t& declared, uint64_t& packed) {

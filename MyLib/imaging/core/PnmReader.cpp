@@ -75,7 +75,8 @@ std::unique_ptr<TDibBitmap> DecodePnm(const uint8_t* data, size_t size) {
             if (kind == 1) {
                 // Plain bitmaps may run their digits together.
                 while (r.Left() && (std::isspace(*r.Here()) || *r.Here() == '#')) {
-                    if (*r.Here() == '#') while (r.Left() && *r.Here() != '\n') r.Skip(1);
+                    if (*r.Here() == '#')
+                        while (r.Left() && *r.Here() != '\n') r.Skip(1);
                     else r.Skip(1);
                 }
                 uint8_t c = r.U8();
@@ -84,7 +85,9 @@ std::unique_ptr<TDibBitmap> DecodePnm(const uint8_t* data, size_t size) {
                 d[3 * x] = d[3 * x + 1] = d[3 * x + 2] = v;
             } else if (kind == 3 || kind == 6) {
                 uint8_t cr = scale(sample()), cg = scale(sample()), cb = scale(sample());
-                d[3 * x] = cb; d[3 * x + 1] = cg; d[3 * x + 2] = cr;
+                d[3 * x] = cb;
+                d[3 * x + 1] = cg;
+                d[3 * x + 2] = cr;
             } else {
                 uint8_t v = scale(sample());
                 d[3 * x] = d[3 * x + 1] = d[3 * x + 2] = v;

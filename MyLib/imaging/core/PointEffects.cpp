@@ -93,9 +93,9 @@ void ContrastScanTo(const TBmpScan& src, TBmpScan& dst, int amount) {
         return;
     }
     ApplyByteTables(src, dst, SameTables([amount](int c) {
-        int64_t d = int64_t(std::abs(127 - c)) * amount / 255;
-        return Clamp255(c > 127 ? c + d : c - d);
-    }));
+                        int64_t d = int64_t(std::abs(127 - c)) * amount / 255;
+                        return Clamp255(c > 127 ? c + d : c - d);
+                    }));
 }
 
 void ContrastScan(TBmpScan& scan, int amount) { ContrastScanTo(scan, scan, amount); }
@@ -158,9 +158,10 @@ void PosterizeScanTo(const TBmpScan& src, TBmpScan& dst, int step) {
         CopyScanBitmap(src, dst);
         return;
     }
-    ApplyByteTables(src, dst, SameTables([step](int c) {
-        return static_cast<uint8_t>(std::min<int64_t>(255, step * Round(static_cast<double>(c) / step)));
-    }));
+    ApplyByteTables(
+        src, dst, SameTables([step](int c) {
+            return static_cast<uint8_t>(std::min<int64_t>(255, step * Round(static_cast<double>(c) / step)));
+        }));
 }
 
 void ApplyChannelTables(const TBmpScan& src, TBmpScan& dst, const TChannelTables& tables) {

@@ -74,7 +74,9 @@ std::unique_ptr<TDibBitmap> DecodePsd(const uint8_t* data, size_t size) {
                 uint8_t v = (row[x >> 3] >> (7 - (x & 7))) & 1 ? 0 : 255;  // 1 is black
                 d[0] = d[1] = d[2] = v;
             } else if (mode == 3) {
-                d[2] = row[o]; d[1] = row[plane + o]; d[0] = row[2 * plane + o];
+                d[2] = row[o];
+                d[1] = row[plane + o];
+                d[0] = row[2 * plane + o];
             } else if (mode == 4) {
                 // Stored inverted: 255 means no ink.
                 unsigned k = row[3 * plane + o];
@@ -83,7 +85,9 @@ std::unique_ptr<TDibBitmap> DecodePsd(const uint8_t* data, size_t size) {
                 d[0] = static_cast<uint8_t>(row[2 * plane + o] * k / 255);
             } else if (mode == 2) {
                 uint8_t i = row[o];
-                d[2] = colourData[i]; d[1] = colourData[256 + i]; d[0] = colourData[512 + i];
+                d[2] = colourData[i];
+                d[1] = colourData[256 + i];
+                d[0] = colourData[512 + i];
             } else {
                 d[0] = d[1] = d[2] = row[o];
             }

@@ -48,18 +48,31 @@ void TRegion::Add(const TRegion& other, uint8_t mode) {
     std::vector<TRect> r;
     try {
         switch (mode) {
-            case 0: r = And(FRects, other.FRects); break;
-            case 1: r = other.FRects; break;
-            case 2: r = Minus(FRects, other.FRects); break;
-            case 3: r = FRects; {
+        case 0:
+            r = And(FRects, other.FRects);
+            break;
+        case 1:
+            r = other.FRects;
+            break;
+        case 2:
+            r = Minus(FRects, other.FRects);
+            break;
+        case 3:
+            r = FRects;
+            {
                 std::vector<TRect> extra = Minus(other.FRects, FRects);
                 r.insert(r.end(), extra.begin(), extra.end());
-            } break;
-            case 4: r = Minus(FRects, other.FRects); {
+            }
+            break;
+        case 4:
+            r = Minus(FRects, other.FRects);
+            {
                 std::vector<TRect> extra = Minus(other.FRects, FRects);
                 r.insert(r.end(), extra.begin(), extra.end());
-            } break;
-            default: throw ERgnError("TRegion.Add: Add Failed");
+            }
+            break;
+        default:
+            throw ERgnError("TRegion.Add: Add Failed");
         }
     } catch (const std::bad_alloc&) {
         throw ERgnError("TRegion.Add: Cannot Create Region");

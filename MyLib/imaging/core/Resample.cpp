@@ -38,7 +38,8 @@ inline uint8_t ToByte(double v) {
 
 std::unique_ptr<TDibBitmap> CopyView(const TView24& v) {
     auto out = std::make_unique<TDibBitmap>(v.W, v.H, 24, TDibBitmap::NoFill);
-    for (int y = 0; y < v.H; ++y) std::memcpy(out->ScanLine(y), v.Rows[static_cast<size_t>(y)], static_cast<size_t>(v.W) * 3);
+    for (int y = 0; y < v.H; ++y)
+        std::memcpy(out->ScanLine(y), v.Rows[static_cast<size_t>(y)], static_cast<size_t>(v.W) * 3);
     return out;
 }
 
@@ -187,7 +188,7 @@ std::unique_ptr<TDibBitmap> Resample(const TView24& v, int W, int H) {
 
 bool Inside(const TBmpScan& s, int x, int y, int w, int h) {
     return s.Bitmap && x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= s.Bitmap->Width() &&
-           y + h <= s.Bitmap->Height() && static_cast<size_t>(s.Bitmap->Height()) == s.Rows.size();
+        y + h <= s.Bitmap->Height() && static_cast<size_t>(s.Bitmap->Height()) == s.Rows.size();
 }
 
 // 1:1 copy of the source area onto the destination area, clipped to both bitmaps.
@@ -200,8 +201,8 @@ void CopyArea(const TBmpScan& src, TBmpScan& dst, int sx, int sy, int w, int h, 
         if (ys < 0 || ys >= sh || yd < 0 || yd >= dh) continue;
         int x0 = std::max({0, -sx, -dx}), x1 = std::min({w, sw - sx, dw - dx});
         if (x0 < x1)
-            std::memmove(dst.Rows[static_cast<size_t>(yd)] + 3 * (dx + x0), src.Rows[static_cast<size_t>(ys)] + 3 * (sx + x0),
-                         static_cast<size_t>(x1 - x0) * 3);
+            std::memmove(dst.Rows[static_cast<size_t>(yd)] + 3 * (dx + x0),
+                         src.Rows[static_cast<size_t>(ys)] + 3 * (sx + x0), static_cast<size_t>(x1 - x0) * 3);
     }
 }
 
@@ -265,7 +266,7 @@ std::unique_ptr<TDibBitmap> FitBitmapToBox(const TDibBitmap* source, int W, int 
     try {
         if (!source || source->Empty()) return nullptr;
         TSize s = shrinkOnly ? ShrunkSize(source->Width(), source->Height(), W, H)
-                                : FittedSize(source->Width(), source->Height(), W, H);
+                             : FittedSize(source->Width(), source->Height(), W, H);
         if (s.cx <= 0 || s.cy <= 0) return nullptr;
         return ResampleBitmap24(source, s.cx, s.cy);
     } catch (...) {
@@ -306,7 +307,8 @@ void ResizeScanAreaBilinear(const TBmpScan& src, TBmpScan& dst) {
                 uint32_t w11 = (fx * fy) >> 15, w01 = fy - w11;
                 int a = c0[static_cast<size_t>(x)], bb = c1[static_cast<size_t>(x)];
                 for (int ch = 0; ch < 3; ++ch)
-                    d[ch] = static_cast<uint8_t>((w00 * up[a + ch] + w10 * up[bb + ch] + w01 * lo[a + ch] + w11 * lo[bb + ch]) >> 15);
+                    d[ch] = static_cast<uint8_t>(
+                        (w00 * up[a + ch] + w10 * up[bb + ch] + w01 * lo[a + ch] + w11 * lo[bb + ch]) >> 15);
             }
         }
     });
@@ -320,7 +322,8 @@ void StretchScanRectNearest(const TBmpScan& src, TBmpScan& dst, const TRect& sr,
         return;
     }
     int vl = std::max(0, src.Bounds.Left), vt = std::max(0, src.Bounds.Top);
-    int vr = std::min({src.Bounds.Right, src.Bitmap->Width()}), vb = std::min({src.Bounds.Bottom, static_cast<int>(src.Rows.size())});
+    int vr = std::min({src.Bounds.Right, src.Bitmap->Width()}),
+        vb = std::min({src.Bounds.Bottom, static_cast<int>(src.Rows.size())});
     int dmaxX = dst.Bitmap->Width(), dmaxY = static_cast<int>(dst.Rows.size());
     double rx = static_cast<double>(sw) / dw, ry = static_cast<double>(sh) / dh;
     std::vector<int> cols(static_cast<size_t>(dw));
@@ -343,10 +346,17 @@ void StretchScanRectBilinear(TBmpScan& src, TBmpScan& dst, const TRect& sr, cons
     CopyScanArea(src, savedS);
     CopyScanArea(dst, savedD);
     // The rectangles are set unclipped; any that leaves its bitmap takes the clipped nearest road.
-    bool ok = Inside(src, sr.Left, sr.Top, sr.Width(), sr.Height()) && Inside(dst, dr.Left, dr.Top, dr.Width(), dr.Height());
+    bool ok =
+        Inside(src, sr.Left, sr.Top, sr.Width(), sr.Height()) && Inside(dst, dr.Left, dr.Top, dr.Width(), dr.Height());
     if (ok) {
-        src.X = sr.Left; src.Y = sr.Top; src.Width = sr.Width(); src.Height = sr.Height();
-        dst.X = dr.Left; dst.Y = dr.Top; dst.Width = dr.Width(); dst.Height = dr.Height();
+        src.X = sr.Left;
+        src.Y = sr.Top;
+        src.Width = sr.Width();
+        src.Height = sr.Height();
+        dst.X = dr.Left;
+        dst.Y = dr.Top;
+        dst.Width = dr.Width();
+        dst.Height = dr.Height();
         ResizeScanAreaBilinear(src, dst);
     }
     CopyScanArea(savedS, src);
@@ -380,8 +390,7 @@ bool Is24(const TBmpScan& s) {
 // The destination pixels a rectangle scaler writes: inside the bitmap, the rectangle and the clip.
 bool ScaleArea(const TBmpScan& dst, const TRect& dr, const TRect& clip, TRect& area) {
     TRect a;
-    return IntersectRects(dst.Bounds, dr, a) && IntersectRects(clip, a, area) && area.Width() > 0 &&
-           area.Height() > 0;
+    return IntersectRects(dst.Bounds, dr, a) && IntersectRects(clip, a, area) && area.Width() > 0 && area.Height() > 0;
 }
 
 // The kernel from sr of the whole source into the part `area` of dr.
@@ -406,8 +415,8 @@ void ScaleRectInto(const TBmpScan& src, TBmpScan& dst, const TRect& sr, const TR
 
 // The part of sr that lands in `area` of dr, copied 1:1.
 void CopyRectPart(const TBmpScan& src, TBmpScan& dst, const TRect& sr, const TRect& dr, const TRect& area) {
-    CopyArea(src, dst, sr.Left + area.Left - dr.Left, sr.Top + area.Top - dr.Top, area.Width(), area.Height(), area.Left,
-             area.Top);
+    CopyArea(src, dst, sr.Left + area.Left - dr.Left, sr.Top + area.Top - dr.Top, area.Width(), area.Height(),
+             area.Left, area.Top);
 }
 
 }  // namespace

@@ -96,8 +96,8 @@ void AddSourceRowPlain(const uint8_t* row, const double* weight, const TSpans& c
 
 // The pixel's three sums in one vector of four. Four pixels go together, term by term, so that
 // their four chains of additions overlap; each chain keeps its own order.
-[[gnu::target("avx2")]] void AddSourceRowAvx2(const uint8_t* row, const double* weight, const TSpans& cols,
-                                              int last, int n, double* acc) {
+[[gnu::target("avx2")]] void AddSourceRowAvx2(const uint8_t* row, const double* weight, const TSpans& cols, int last,
+                                              int n, double* acc) {
     const int* start = cols.Start.data();
     const int* count = cols.Count.data();
     const int* first = cols.First.data();
@@ -147,10 +147,11 @@ void StoreRowPlain(const double* acc, int n, double D, uint8_t* d) {
 [[gnu::target("avx2")]] void StoreRowAvx2(const double* acc, int n, double D, uint8_t* d) {
     const __m256d divisor = _mm256_set1_pd(D), lo = _mm256_setzero_pd(), hi = _mm256_set1_pd(255);
     for (int j = 0; j < n; ++j, acc += 4, d += 3) {
-        __m256d v = _mm256_round_pd(_mm256_div_pd(_mm256_loadu_pd(acc), divisor), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+        __m256d v = _mm256_round_pd(_mm256_div_pd(_mm256_loadu_pd(acc), divisor),
+                                    _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
         v = _mm256_min_pd(_mm256_max_pd(v, lo), hi);
-        const uint32_t bytes = static_cast<uint32_t>(_mm_cvtsi128_si32(
-            _mm_shuffle_epi8(_mm256_cvtpd_epi32(v), _mm_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1))));
+        const uint32_t bytes = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi8(
+            _mm256_cvtpd_epi32(v), _mm_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1))));
         d[0] = static_cast<uint8_t>(bytes);
         d[1] = static_cast<uint8_t>(bytes >> 8);
         d[2] = static_cast<uint8_t>(bytes >> 16);
@@ -200,7 +201,8 @@ void AreaAverageInto(const TView24& v, const TScaleJob& job) {
                     ScaleWeights(cols.Weight.data(), cols.Weight.size(), wy, scaled.data());
                     weight = scaled.data();
                 }
-                kernels.AddSourceRow(v.Rows[static_cast<size_t>(rows.First[ri] + k)], weight, cols, last, n, acc.data());
+                kernels.AddSourceRow(v.Rows[static_cast<size_t>(rows.First[ri] + k)], weight, cols, last, n,
+                                     acc.data());
             }
             kernels.StoreRow(acc.data(), n, D, job.Row(job.R0 + i));
         }

@@ -6,7 +6,9 @@
 
 namespace {
 
-TRect Normalised(int l, int t, int r, int b) { return TRect{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)}; }
+TRect Normalised(int l, int t, int r, int b) {
+    return TRect{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
+}
 
 TRect Moved(const TRect& r, int dx, int dy) { return TRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy}; }
 
@@ -42,7 +44,10 @@ void MoveRubberBand(TRubberBand& band, int x, int y, int offX, int offY) {
         band.AddedUsed[0] = band.RemovedUsed[0] = true;
     } else {
         const int sx = w < 0 ? -1 : 1, sy = h < 0 ? -1 : 1;
-        w *= sx; h *= sy; w2 *= sx; h2 *= sy;
+        w *= sx;
+        h *= sy;
+        w2 *= sx;
+        h2 *= sy;
         auto strip = [&](int l, int t, int r, int b) {
             return Moved(Normalised(l * sx, t * sy, r * sx, b * sy), band.AnchorX, band.AnchorY);
         };
@@ -102,17 +107,20 @@ bool ClipRectToAspect(const TRect& rect, TRect& rect2, double ratio) {
     return rect2.Left < rect2.Right && rect2.Top < rect2.Bottom;
 }
 
-std::vector<TRubberBandOp> PlanDragRubberBand(const TBmpScan& scan, TRubberBand& band, int x, int y, int offX, int offY) {
+std::vector<TRubberBandOp> PlanDragRubberBand(const TBmpScan& scan, TRubberBand& band, int x, int y, int offX,
+                                              int offY) {
     MoveRubberBand(band, x, y, offX, offY);
     std::vector<TRubberBandOp> ops;
     TRect s, r;
     const bool hasS = ClipNonEmpty(Moved(band.Rect, -offX, -offY), scan.Bounds, s);
     for (int i = 0; i < 2; ++i)
         if (band.RemovedUsed[i] && ClipNonEmpty(Moved(band.Removed[i], -offX, -offY), scan.Bounds, r))
-            ops.push_back({TRubberBandOp::Restore, Moved(r, scan.X, scan.Y), TPoint{r.Left + band.CanvasX, r.Top + band.CanvasY}});
+            ops.push_back({TRubberBandOp::Restore, Moved(r, scan.X, scan.Y),
+                           TPoint{r.Left + band.CanvasX, r.Top + band.CanvasY}});
     for (int i = 0; i < 2; ++i)
         if (band.AddedUsed[i] && ClipNonEmpty(Moved(band.Added[i], -offX, -offY), scan.Bounds, r))
-            ops.push_back({TRubberBandOp::Tint, Moved(r, scan.X, scan.Y), TPoint{r.Left + band.CanvasX, r.Top + band.CanvasY}});
+            ops.push_back(
+                {TRubberBandOp::Tint, Moved(r, scan.X, scan.Y), TPoint{r.Left + band.CanvasX, r.Top + band.CanvasY}});
     if (hasS) ops.push_back({TRubberBandOp::Outline, Moved(s, band.CanvasX, band.CanvasY), TPoint{}});
     return ops;
 }
@@ -142,7 +150,8 @@ std::vector<TRubberBandOp> PlanPaintRubberBand(const TBmpScan& scan, TRubberBand
         restore(b);
     }
     if (hasS) {
-        ops.push_back({TRubberBandOp::Tint, Moved(s, scan.X, scan.Y), TPoint{s.Left + band.CanvasX, s.Top + band.CanvasY}});
+        ops.push_back(
+            {TRubberBandOp::Tint, Moved(s, scan.X, scan.Y), TPoint{s.Left + band.CanvasX, s.Top + band.CanvasY}});
         ops.push_back({TRubberBandOp::Outline, Moved(s, band.CanvasX, band.CanvasY), TPoint{}});
     }
     return ops;

@@ -40,7 +40,8 @@ struct TRubberBandOp {
 
 // Moves the band and answers what a drag repaints: lost strips restored, gained strips tinted,
 // then the outline of the selection.
-std::vector<TRubberBandOp> PlanDragRubberBand(const TBmpScan& scan, TRubberBand& band, int x, int y, int offX, int offY);
+std::vector<TRubberBandOp> PlanDragRubberBand(const TBmpScan& scan, TRubberBand& band, int x, int y, int offX,
+                                              int offY);
 // Moves the band and answers a repaint: Full restores everything around the selection.
 std::vector<TRubberBandOp> PlanPaintRubberBand(const TBmpScan& scan, TRubberBand& band, bool full, int x, int y,
                                                int offX, int offY);

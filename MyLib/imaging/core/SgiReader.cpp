@@ -68,7 +68,9 @@ std::unique_ptr<TDibBitmap> DecodeSgi(const uint8_t* data, size_t size) {
             uint8_t red = planes[o + x];
             uint8_t green = z >= 3 ? planes[plane + o + x] : red;
             uint8_t blue = z >= 3 ? planes[2 * plane + o + x] : red;
-            d[0] = blue; d[1] = green; d[2] = red;
+            d[0] = blue;
+            d[1] = green;
+            d[2] = red;
         }
     }
     return b;

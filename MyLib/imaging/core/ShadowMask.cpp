@@ -44,7 +44,8 @@ void MakeShadowMask(TBmpScan& scan, int distance, int count, TColor keyColor, in
         }
     TRect from = RectFromSize(kMargin, kMargin, scan.Width, scan.Height);
     if (from.Width() == W && from.Height() == H) {
-        for (int y = 0; y < H; ++y) std::copy_n(b.Pixel24(kMargin, kMargin + y), 3 * static_cast<size_t>(W), scan.Rows[static_cast<size_t>(y)]);
+        for (int y = 0; y < H; ++y)
+            std::copy_n(b.Pixel24(kMargin, kMargin + y), 3 * static_cast<size_t>(W), scan.Rows[static_cast<size_t>(y)]);
     } else {
         std::unique_ptr<TDibBitmap> part = CopyBitmapRectToNew(b.Bitmap, from);
         if (part) part->StretchDraw(*scan.Bitmap, scan.Bounds);

@@ -100,7 +100,8 @@ void DrawSkinCornerKeyed(TDibBitmap* skin, TDibBitmap* work, TDibBitmap* target,
         TBmpScan s, t;
         AttachScanGraphic(s, skin);
         AttachScanGraphic(t, target);
-        CopyBlock(s, skinRect.Left, skinRect.Top, t, targetRect.Left, targetRect.Top, skinRect.Width(), skinRect.Height());
+        CopyBlock(s, skinRect.Left, skinRect.Top, t, targetRect.Left, targetRect.Top, skinRect.Width(),
+                  skinRect.Height());
     }
 }
 
@@ -164,7 +165,8 @@ void DoorTransitionFrame(const TBmpScan& a, const TBmpScan& b, TBmpScan& dest, i
     CopyBand(middle, dest, rect, horizontal, e, e, n - 2 * e);
 }
 
-void DrawTransitionFrame(const TBmpScan& a, const TBmpScan& b, TBmpScan& dest, int kind, int progress, const TRect& rect) {
+void DrawTransitionFrame(const TBmpScan& a, const TBmpScan& b, TBmpScan& dest, int kind, int progress,
+                         const TRect& rect) {
     if (kind >= 3 && kind <= 6) SlideTransitionFrame(a, b, dest, kind, progress, rect);
     else if (kind >= 7 && kind <= 10) DoorTransitionFrame(a, b, dest, kind, progress, rect);
 }

@@ -8,7 +8,8 @@
 // The nine rectangles of a W x H area with the margins, row by row from the top-left.
 void NineSliceRects(TRect out[9], int w, int h, int left, int top, int right, int bottom);
 // margins holds Left, Top, Right, Bottom. Corners 1:1, edges and centre stretched nearest.
-void DrawScanNineSlice(const TBmpScan& skin, TBmpScan& dest, const TRect& destRect, bool fillCenter, const TRect& margins);
+void DrawScanNineSlice(const TBmpScan& skin, TBmpScan& dest, const TRect& destRect, bool fillCenter,
+                       const TRect& margins);
 void DrawScanNineSliceFull(const TBmpScan& skin, TBmpScan& dest, const TRect& destRect, const TRect& margins);
 void DrawBitmapNineSlice(TDibBitmap* skin, TDibBitmap* dest, const TRect& destRect, int left, int top, int right,
                          int bottom);
@@ -27,7 +28,8 @@ void DrawSkinNineSliceKeyed(TDibBitmap* skin, TDibBitmap* work, TDibBitmap* targ
 
 // Kinds 3 to 6 slide the new picture b in (from the left, right, top, bottom); 7 and 8 open the
 // old picture a like a two-leaf door; 9 and 10 close b over a. Progress is 0 to 100.
-void DrawTransitionFrame(const TBmpScan& a, const TBmpScan& b, TBmpScan& dest, int kind, int progress, const TRect& rect);
+void DrawTransitionFrame(const TBmpScan& a, const TBmpScan& b, TBmpScan& dest, int kind, int progress,
+                         const TRect& rect);
 // Kinds 3 to 6 of the above; other kinds draw nothing.
 void SlideTransitionFrame(const TBmpScan& a, const TBmpScan& b, TBmpScan& dest, int kind, int progress,
                           const TRect& rect);

@@ -207,7 +207,8 @@ void TSPIs::Search(const std::string& mask) {
     // counterpart here.
     if ((SearchOptions & SpsSet(spsUseAbsolutePath)) && !FPlugInAbsolutePath.empty())
         SearchFolder(FPlugInAbsolutePath, mask);
-    if (SearchOptions & SpsSet(spsPluginDir)) SearchFolder(IncludeTrailingPathDelimiter(GetParentFolder(ProgramFilePath()) + PluginDirectory), mask);
+    if (SearchOptions & SpsSet(spsPluginDir))
+        SearchFolder(IncludeTrailingPathDelimiter(GetParentFolder(ProgramFilePath()) + PluginDirectory), mask);
     if (SearchOptions & SpsSet(spsAppDir)) SearchFolder(GetParentFolder(ProgramFilePath()), mask);
     if (SearchOptions & SpsSet(spsCurrentDir)) {
         std::error_code ec;
@@ -250,8 +251,7 @@ void TSPIs::SearchFolder(const std::string& folder, const std::string& mask) {
             accept = true;
             if (OnSearch) OnSearch(*this, *p, accept);
             if (accept) Add(std::move(p));
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 
@@ -279,7 +279,8 @@ void TSPIs::RegisterExtensions(TSPI& p) {
             bool reg = true;
             if (OnPictureRegister) OnPictureRegister(*this, p, ext, p.Descriptions()[i], reg);
             if (!reg) continue;
-            formats.Register(ext, p.Descriptions()[i], [] { return std::make_unique<TSPIBitmap>(); }, &p);
+            formats.Register(
+                ext, p.Descriptions()[i], [] { return std::make_unique<TSPIBitmap>(); }, &p);
             if (FRegistered.empty() || FRegistered.back().first != &p) FRegistered.emplace_back(&p, &formats);
             if (Lower(ext) == "jpg") FJpgRegistered = true;
         }
@@ -371,7 +372,9 @@ bool TInSPIAbleData::Load() {
     struct TEnd {
         TInSPIAbleData* Self;
         ~TEnd() {
-            try { Self->Report(psEnding, 100, "Loaded Graphic by Susie Plugin"); } catch (...) {}
+            try {
+                Self->Report(psEnding, 100, "Loaded Graphic by Susie Plugin");
+            } catch (...) {}
         }
     };
     Report(psStarting, 0, "Loading Graphic by Susie Plugin");
@@ -401,7 +404,8 @@ bool TInSPIAbleData::Load() {
             FPictureInfoValid = p->GetPictureInfo(src, len, flag, &FPictureInfo) == 0;
             FAborted = false;
             int rc = -1;
-            if (preview && p->HasPreview()) rc = p->GetPreview(src, len, flag, &FInfo, &FBits, Progress, reinterpret_cast<intptr_t>(this));
+            if (preview && p->HasPreview())
+                rc = p->GetPreview(src, len, flag, &FInfo, &FBits, Progress, reinterpret_cast<intptr_t>(this));
             if (rc != 0 || !FInfo || !FBits) {
                 FOwner->FreePictureMemory(FInfo);
                 FOwner->FreePictureMemory(FBits);
@@ -486,8 +490,7 @@ void TSPIBitmap::LoadFromStreamWithName(const uint8_t* data, size_t size, const 
         try {
             result = candidate();
             if (result) break;
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     if (!result) throw EImageError("Susie Plugins could not decode");
     static_cast<TDibBitmap&>(*this) = std::move(*result);

@@ -94,18 +94,21 @@ protected:
 class TLoaderSPI : public TSPI {
 public:
     using TSPI::TSPI;
+
 protected:
     void CheckRequired() const override;
 };
 class TXnSPI : public TLoaderSPI {
 public:
     using TLoaderSPI::TLoaderSPI;
+
 protected:
     void CheckRequired() const override;  // GetPluginInfo only
 };
 class TInSPI : public TLoaderSPI {
 public:
     using TLoaderSPI::TLoaderSPI;
+
 protected:
     void CheckRequired() const override;
     bool IsImportKind() const override { return true; }
@@ -113,6 +116,7 @@ protected:
 class TAmSPI : public TLoaderSPI {
 public:
     using TLoaderSPI::TLoaderSPI;
+
 protected:
     void CheckRequired() const override;
     bool IsImportKind() const override { return true; }
@@ -122,8 +126,15 @@ protected:
 // has no readable version. Raises ESPIInvalidAPI for a plug-in lacking a required function.
 std::unique_ptr<TSPI> CreateSPI(const std::string& fileName);
 
-enum TSPISearchOption { spsSusieDir, spsAppDir, spsCurrentDir, spsSystemDir, spsWindowsDir, spsPluginDir,
-                        spsUseAbsolutePath };
+enum TSPISearchOption {
+    spsSusieDir,
+    spsAppDir,
+    spsCurrentDir,
+    spsSystemDir,
+    spsWindowsDir,
+    spsPluginDir,
+    spsUseAbsolutePath
+};
 using TSPISearchOptions = unsigned;  // bit (1 << option)
 inline constexpr TSPISearchOptions SpsSet(TSPISearchOption o) { return 1u << o; }
 

@@ -30,7 +30,8 @@ void SplitBlurPass(TBmpScan& scan, int distance) {
         const uint8_t* __restrict l = low;
         uint8_t* __restrict o = row;
         const int off = 3 * d;
-        for (int k = 3 * from; k < 3 * to; ++k) o[k] = static_cast<uint8_t>((u[k - off] + l[k - off] + u[k + off] + l[k + off]) >> 2);
+        for (int k = 3 * from; k < 3 * to; ++k)
+            o[k] = static_cast<uint8_t>((u[k - off] + l[k - off] + u[k + off] + l[k + off]) >> 2);
         for (int x = std::max(to, x0); x < x1; ++x) pixel(x);
     }
 }

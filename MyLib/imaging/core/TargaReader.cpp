@@ -34,7 +34,9 @@ std::unique_ptr<TDibBitmap> DecodeTarga(const uint8_t* data, size_t size) {
                 c[1] = static_cast<uint8_t>((((v >> 5) & 31) * 255) / 31);
                 c[2] = static_cast<uint8_t>((((v >> 10) & 31) * 255) / 31);
             } else {
-                c[0] = e[0]; c[1] = e[1]; c[2] = e[2];
+                c[0] = e[0];
+                c[1] = e[1];
+                c[2] = e[2];
             }
         }
     }
@@ -51,7 +53,10 @@ std::unique_ptr<TDibBitmap> DecodeTarga(const uint8_t* data, size_t size) {
         uint8_t* d = b->ScanLine(y) + 3 * x;
         if (base == 1) {
             size_t idx = px[0];
-            if (3 * idx + 2 >= cmap.size()) { d[0] = d[1] = d[2] = 0; return; }
+            if (3 * idx + 2 >= cmap.size()) {
+                d[0] = d[1] = d[2] = 0;
+                return;
+            }
             std::memcpy(d, cmap.data() + 3 * idx, 3);
         } else if (base == 3) {
             d[0] = d[1] = d[2] = px[0];
@@ -61,7 +66,9 @@ std::unique_ptr<TDibBitmap> DecodeTarga(const uint8_t* data, size_t size) {
             d[1] = static_cast<uint8_t>((((v >> 5) & 31) * 255) / 31);
             d[2] = static_cast<uint8_t>((((v >> 10) & 31) * 255) / 31);
         } else {
-            d[0] = px[0]; d[1] = px[1]; d[2] = px[2];
+            d[0] = px[0];
+            d[1] = px[1];
+            d[2] = px[2];
         }
     };
     size_t i = 0;

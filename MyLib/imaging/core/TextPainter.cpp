@@ -33,7 +33,7 @@ std::u32string CodePoints(const std::string& text) {
         size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
         for (char* p = buf.data(); p + 4 <= o; p += 4) {
             uint32_t c = uint8_t(p[0]) | uint32_t(uint8_t(p[1])) << 8 | uint32_t(uint8_t(p[2])) << 16 |
-                         uint32_t(uint8_t(p[3])) << 24;
+                uint32_t(uint8_t(p[3])) << 24;
             out.push_back(char32_t(c));
         }
         if (r == size_t(-1) && inLeft > 0) {
@@ -50,8 +50,7 @@ std::u32string CodePoints(const std::string& text) {
 int Px26(FT_Pos v) { return int(std::lround(double(v) / 64.0)); }
 
 TRect Intersect(const TRect& a, const TRect& b) {
-    TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-            std::min(a.Bottom, b.Bottom)};
+    TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
     if (r.Right < r.Left) r.Right = r.Left;
     if (r.Bottom < r.Top) r.Bottom = r.Top;
     return r;
@@ -112,8 +111,7 @@ struct TTextPainter::TImpl {
     int Ascent = 0, Descent = 0;
 };
 
-TTextPainter::TTextPainter(const std::string& faceName, int pixelHeight, bool bold)
-    : FImpl(std::make_unique<TImpl>()) {
+TTextPainter::TTextPainter(const std::string& faceName, int pixelHeight, bool bold) : FImpl(std::make_unique<TImpl>()) {
     if (pixelHeight < 1) pixelHeight = 1;
     int index = 0;
     // face names in Japanese prefer a Japanese face
@@ -187,8 +185,9 @@ void TTextPainter::DrawAt(TDibBitmap& bitmap, int x, int y, const std::string& t
                 for (int col = 0; col < int(gb.width); ++col) {
                     int px = gx + col;
                     if (px < c.Left || px >= c.Right) continue;
-                    int a = gray ? src[col] * 255 / std::max(1, int(gb.num_grays) - 1)
-                                 : (src[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
+                    int a = gray                                ? src[col] * 255 / std::max(1, int(gb.num_grays) - 1)
+                        : (src[col >> 3] & (0x80 >> (col & 7))) ? 255
+                                                                : 0;
                     Blend(bitmap, px, py, color, a);
                 }
             }
@@ -200,8 +199,9 @@ void TTextPainter::DrawAt(TDibBitmap& bitmap, int x, int y, const std::string& t
 TRect TTextPainter::DrawInRect(TDibBitmap& bitmap, const TRect& r, const std::string& text, uint32_t color,
                                THorzTextAlign align) const {
     int w = TextWidth(text), h = LineHeight();
-    int x = align == THorzTextAlign::Right ? r.Right - w : align == THorzTextAlign::Center ? r.Left + (r.Width() - w) / 2
-                                                                                  : r.Left;
+    int x = align == THorzTextAlign::Right ? r.Right - w
+        : align == THorzTextAlign::Center  ? r.Left + (r.Width() - w) / 2
+                                           : r.Left;
     int y = r.Top + (r.Height() - h) / 2;
     DrawAt(bitmap, x, y, text, color, r);
     return TRect{x, y, x + w, y + h};

@@ -34,8 +34,7 @@ public:
     int TextWidth(const std::string& text) const;
 
     // Draws the text with the top-left of its line box at (x, y), clipped to clip; colour 0x00BBGGRR.
-    void DrawAt(TDibBitmap& bitmap, int x, int y, const std::string& text, uint32_t color,
-                const TRect& clip) const;
+    void DrawAt(TDibBitmap& bitmap, int x, int y, const std::string& text, uint32_t color, const TRect& clip) const;
     // One line aligned horizontally and centred vertically in r, clipped to r; the line box drawn.
     TRect DrawInRect(TDibBitmap& bitmap, const TRect& r, const std::string& text, uint32_t color,
                      THorzTextAlign align) const;

@@ -44,18 +44,25 @@ int OnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 // How many times a coding can expand its data at most; 0 where no bound is known.
 uint64_t GreatestExpansion(uint16_t compression) {
     switch (compression) {
-        case COMPRESSION_NONE: return 1;
-        case COMPRESSION_PACKBITS: return 64;
-        case COMPRESSION_LZW: return 3641;  // a 9-bit code at the least for a string of at most 4096
-        case COMPRESSION_DEFLATE:
-        case COMPRESSION_ADOBE_DEFLATE: return 1032;
-        default: return 0;
+    case COMPRESSION_NONE:
+        return 1;
+    case COMPRESSION_PACKBITS:
+        return 64;
+    case COMPRESSION_LZW:
+        return 3641;  // a 9-bit code at the least for a string of at most 4096
+    case COMPRESSION_DEFLATE:
+    case COMPRESSION_ADOBE_DEFLATE:
+        return 1032;
+    default:
+        return 0;
     }
 }
 
 struct TTiffCloser {
     TIFF* Tif;
-    ~TTiffCloser() { if (Tif) TIFFClose(Tif); }
+    ~TTiffCloser() {
+        if (Tif) TIFFClose(Tif);
+    }
 };
 
 }  // namespace
@@ -94,7 +101,8 @@ std::unique_ptr<TDibBitmap> DecodeTiff(const uint8_t* data, size_t size, bool* h
     std::vector<uint32_t> raster(static_cast<size_t>(w) * h);
     if (!TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 1) || mem.Failed)
         throw EImageError("TIFF error: unreadable picture data");
-    auto b = std::make_unique<TDibBitmap>(static_cast<int>(w), static_cast<int>(h), alpha ? 32 : 24, TDibBitmap::NoFill);
+    auto b =
+        std::make_unique<TDibBitmap>(static_cast<int>(w), static_cast<int>(h), alpha ? 32 : 24, TDibBitmap::NoFill);
     for (uint32_t y = 0; y < h; ++y) {
         const uint32_t* s = raster.data() + static_cast<size_t>(y) * w;
         uint8_t* d = b->ScanLine(static_cast<int>(y));
@@ -108,9 +116,14 @@ std::unique_ptr<TDibBitmap> DecodeTiff(const uint8_t* data, size_t size, bool* h
                     g = static_cast<uint8_t>(std::min(255u, g * 255u / a));
                     bl = static_cast<uint8_t>(std::min(255u, bl * 255u / a));
                 }
-                d[4 * x] = bl; d[4 * x + 1] = g; d[4 * x + 2] = r; d[4 * x + 3] = a;
+                d[4 * x] = bl;
+                d[4 * x + 1] = g;
+                d[4 * x + 2] = r;
+                d[4 * x + 3] = a;
             } else {
-                d[3 * x] = bl; d[3 * x + 1] = g; d[3 * x + 2] = r;
+                d[3 * x] = bl;
+                d[3 * x + 1] = g;
+                d[3 * x + 2] = r;
             }
         }
     }

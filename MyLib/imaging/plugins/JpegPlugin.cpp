@@ -13,8 +13,8 @@
 
 namespace {
 
-const char* const kInfo[] = {"00IN", "Tovarel JPEG plug-in", "*.jpg;*.jpe;*.jpeg;*.jfif", "JPEG picture",
-                             "*.jpg;*.jpeg", "JPEG picture"};
+const char* const kInfo[] = {"00IN",         "Tovarel JPEG plug-in", "*.jpg;*.jpe;*.jpeg;*.jfif",
+                             "JPEG picture", "*.jpg;*.jpeg",         "JPEG picture"};
 
 struct TErrorMgr {
     jpeg_error_mgr Pub;
@@ -61,8 +61,14 @@ int Decode(const std::vector<uint8_t>& data, bool preview, void** infoOut, void*
     jpeg_mem_src(&d, data.data(), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&d, TRUE);
     if (infoOnly) {
-        *infoOnly = TSpiPictureInfo{0, 0, static_cast<int32_t>(d.image_width), static_cast<int32_t>(d.image_height),
-                                    static_cast<uint16_t>(d.X_density), static_cast<uint16_t>(d.Y_density), 24, nullptr};
+        *infoOnly = TSpiPictureInfo{0,
+                                    0,
+                                    static_cast<int32_t>(d.image_width),
+                                    static_cast<int32_t>(d.image_height),
+                                    static_cast<uint16_t>(d.X_density),
+                                    static_cast<uint16_t>(d.Y_density),
+                                    24,
+                                    nullptr};
         jpeg_destroy_decompress(&d);
         return SPI_SUCCESS;
     }

@@ -44,8 +44,8 @@ typedef int (*TSpiGetPicture)(const char* buf, intptr_t len, unsigned flag, void
 typedef int (*TSpiConfigurationDlg)(void* parent, int function);
 typedef int (*TSpiGetArchiveInfo)(const char* buf, intptr_t len, unsigned flag, void** info);
 typedef int (*TSpiGetFileInfo)(const char* buf, intptr_t len, const char* name, unsigned flag, void* info);
-typedef int (*TSpiGetFile)(const char* src, intptr_t len, char* dest, unsigned flag,
-                           TSpiProgressCallback progress, intptr_t user);
+typedef int (*TSpiGetFile)(const char* src, intptr_t len, char* dest, unsigned flag, TSpiProgressCallback progress,
+                           intptr_t user);
 typedef void (*TSpiFreePictureMemory)(void* block);
 
 #define SPI_SUCCESS 0

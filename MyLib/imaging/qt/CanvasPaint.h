@@ -14,8 +14,8 @@ constexpr TColor clThumbFocused = 0xFF0000;
 
 // A picture with an optional mask, drawn the way the system draws icons.
 struct TMaskedIcon {
-  const TGraphic* Picture = nullptr;
-  const TGraphic* Mask = nullptr;
+    const TGraphic* Picture = nullptr;
+    const TGraphic* Mask = nullptr;
 };
 
 void DrawEtchedFrame(TCanvas& canvas, const TRect& r);
@@ -50,8 +50,8 @@ void ShrinkRectBySides(const TRect& r, int left, int top, int right, int bottom,
 void CalcTextRect(TCanvas& canvas, const std::string& text, TRect& out);
 void MeasureTextWithFont(const std::string& text, const std::string& face, int size, int& width, int& height);
 // Draws the text vertically centred with a one-pixel shadow; rect receives the text's bounds.
-void DrawShadowText(TCanvas& canvas, TRect& rect, const std::string& text, bool enabled, bool shadowOn,
-                    unsigned flags, TColor shadowColor, const TFont* font = nullptr);
+void DrawShadowText(TCanvas& canvas, TRect& rect, const std::string& text, bool enabled, bool shadowOn, unsigned flags,
+                    TColor shadowColor, const TFont* font = nullptr);
 void DrawShadowTextCenter(TCanvas& canvas, TRect& rect, const std::string& text, bool enabled, bool shadowOn,
                           const TFont* font = nullptr);
 void DrawShadowTextLeft(TCanvas& canvas, TRect& rect, const std::string& text, bool enabled, bool shadowOn,

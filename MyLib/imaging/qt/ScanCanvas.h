@@ -16,8 +16,8 @@ void PaintScanRect(const TBmpScan& scan, TCanvas& canvas, const TRect& rect, int
 // The part inside the bounds, read at its place moved by the work-area origin, copied at its place
 // moved by (dx, dy).
 void PaintScanAreaRect(const TBmpScan& scan, TCanvas& canvas, const TRect& rect, int dx, int dy);
-void DrawHighlightRectWithFrame(const TBmpScan& scan, TCanvas& canvas, const TRect& rect, int dx, int dy,
-                                TColor color, int level);
+void DrawHighlightRectWithFrame(const TBmpScan& scan, TCanvas& canvas, const TRect& rect, int dx, int dy, TColor color,
+                                int level);
 void DragRubberBand(const TBmpScan& scan, TCanvas& canvas, TRubberBand& band, int x, int y, int offX, int offY,
                     TColor color, int level);
 void PaintRubberBand(const TBmpScan& scan, TCanvas& canvas, TRubberBand& band, bool full, int x, int y, int offX,
@@ -34,8 +34,8 @@ void StretchScanRectToCanvas(const TBmpScan& scan, std::unique_ptr<TDibBitmap>& 
 bool DrawScanSmooth(const TBmpScan& scan, TCanvas& canvas, const TRect& rect, bool noSubsample, bool rotate,
                     bool smooth);
 
-void DrawSkinCornerKeyed(TDibBitmap* skin, TDibBitmap* work, TCanvas& target, int offX, int offY,
-                         TCanvas* background, TColor key, const TRect& targetRect, const TRect& skinRect);
+void DrawSkinCornerKeyed(TDibBitmap* skin, TDibBitmap* work, TCanvas& target, int offX, int offY, TCanvas* background,
+                         TColor key, const TRect& targetRect, const TRect& skinRect);
 void DrawSkinNineSliceKeyed(TDibBitmap* skin, TDibBitmap* work, TDibBitmap* target, bool cornersOnly, int offX,
                             int offY, TCanvas* background, TColor key, int left, int top, int right, int bottom,
                             const TRect& destRect);

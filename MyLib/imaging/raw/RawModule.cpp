@@ -48,7 +48,10 @@ int ProgressHandler(void* data, enum LibRaw_progress stage, int iteration, int e
     // Stages are single bits in processing order; map the highest one to a percentage.
     unsigned s = static_cast<unsigned>(stage);
     int step = 0;
-    while (s > 1 && step < 31) { s >>= 1; ++step; }
+    while (s > 1 && step < 31) {
+        s >>= 1;
+        ++step;
+    }
     int percent = step * 100 / 24;
     cb(p->Progress.Data, percent > 100 ? 100 : percent);
     return 0;
@@ -128,14 +131,19 @@ bool WritePicture(LibRaw& raw, TRawParams* p, TOutput& out) {
         for (size_t i = 0; i + 1 < dataSize; i += 2) {
             uint16_t s;
             std::memcpy(&s, &data[i], 2);
-            if (p->OutKind == RAW_OUT_PPM) { data[i] = s >> 8; data[i + 1] = s & 0xFF; }
-            else { data[i] = s & 0xFF; data[i + 1] = s >> 8; }
+            if (p->OutKind == RAW_OUT_PPM) {
+                data[i] = s >> 8;
+                data[i + 1] = s & 0xFF;
+            } else {
+                data[i] = s & 0xFF;
+                data[i + 1] = s >> 8;
+            }
         }
     }
     std::vector<uint8_t> head;
     if (p->OutKind == RAW_OUT_PPM) {
         std::string h6 = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n" +
-                         std::to_string(bits == 16 ? 65535 : 255) + "\n";
+            std::to_string(bits == 16 ? 65535 : 255) + "\n";
         head.assign(h6.begin(), h6.end());
     } else {
         head = rawtiff::TiffHeader(w, h, bits, dataSize);
@@ -149,15 +157,16 @@ bool WritePicture(LibRaw& raw, TRawParams* p, TOutput& out) {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int32_t GetRawLibVersion(void) {
-    return RAW_MODULE_VERSION;
-}
+extern "C" __attribute__((visibility("default"))) int32_t GetRawLibVersion(void) { return RAW_MODULE_VERSION; }
 
 extern "C" __attribute__((visibility("default"))) void ReadRawFile(TRawParams* p) {
     if (!p) return;
     try {
         TOutput out(p);
-        if (!p->FileName) { p->Status = 1; return; }
+        if (!p->FileName) {
+            p->Status = 1;
+            return;
+        }
         auto raw = std::make_unique<LibRaw>();
         if (p->Progress.Code) raw->set_progress_handler(ProgressHandler, p);
         int err = raw->open_file(p->FileName);

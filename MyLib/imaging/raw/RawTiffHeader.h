@@ -6,8 +6,13 @@
 
 namespace rawtiff {
 
-inline void Put16(std::vector<uint8_t>& v, uint16_t x) { v.push_back(x & 0xFF); v.push_back(x >> 8); }
-inline void Put32(std::vector<uint8_t>& v, uint32_t x) { for (int i = 0; i < 4; ++i) v.push_back((x >> (8 * i)) & 0xFF); }
+inline void Put16(std::vector<uint8_t>& v, uint16_t x) {
+    v.push_back(x & 0xFF);
+    v.push_back(x >> 8);
+}
+inline void Put32(std::vector<uint8_t>& v, uint32_t x) {
+    for (int i = 0; i < 4; ++i) v.push_back((x >> (8 * i)) & 0xFF);
+}
 
 inline std::vector<uint8_t> TiffHeader(int w, int h, int bits, size_t dataSize) {
     const int tags = 10;
@@ -16,9 +21,13 @@ inline std::vector<uint8_t> TiffHeader(int w, int h, int bits, size_t dataSize) 
     Put32(v, ifd);
     Put16(v, tags);
     auto tag = [&](uint16_t id, uint16_t type, uint32_t count, uint32_t value) {
-        Put16(v, id); Put16(v, type); Put32(v, count);
-        if (type == 3 && count == 1) { Put16(v, static_cast<uint16_t>(value)); Put16(v, 0); }
-        else Put32(v, value);
+        Put16(v, id);
+        Put16(v, type);
+        Put32(v, count);
+        if (type == 3 && count == 1) {
+            Put16(v, static_cast<uint16_t>(value));
+            Put16(v, 0);
+        } else Put32(v, value);
     };
     tag(256, 4, 1, w);
     tag(257, 4, 1, h);

@@ -12,7 +12,11 @@ TAlphaScan MaskOnly(int w, int h) {
 }  // namespace
 
 TEST(AlphaFrame, WindowIsHalfOpen) {
-    struct TCase { const char* Name; std::vector<TPoint> Set; TRect Expect; };
+    struct TCase {
+        const char* Name;
+        std::vector<TPoint> Set;
+        TRect Expect;
+    };
     const TCase cases[] = {
         {"all zero", {}, {-1, -1, -1, -1}},
         {"one pixel", {{5, 7}}, {5, 7, 6, 8}},
@@ -39,8 +43,8 @@ TEST(AlphaFrame, WindowNeverReadsRowPadding) {
 }
 
 TEST(AlphaFrame, BlendingRule) {
-    EXPECT_EQ(BlendAlphaChannel(128, 0, 255), 128);   // round(32640 / 255)
-    EXPECT_EQ(BlendAlphaChannel(1, 255, 0), 254);     // round(64770 / 255)
+    EXPECT_EQ(BlendAlphaChannel(128, 0, 255), 128);  // round(32640 / 255)
+    EXPECT_EQ(BlendAlphaChannel(1, 255, 0), 254);    // round(64770 / 255)
     EXPECT_EQ(BlendAlphaChannel(0, 17, 99), 17);
     EXPECT_EQ(BlendAlphaChannel(255, 17, 99), 99);
     TAlphaScan a;
@@ -61,7 +65,7 @@ TEST(AlphaFrame, DrawOverCheckerboard) {
     a.AlphaKind = 2;
     TBmpScan d = MakeScan24(20, 20, {1, 1, 1});
     DrawAlphaFrameOrStretch(a, d, TRect{0, 0, 16, 16}, TRect{2, 2, 18, 18});
-    EXPECT_EQ(At(d, 2, 2), (TRgb{200, 200, 200}));    // aligned to the target's origin
+    EXPECT_EQ(At(d, 2, 2), (TRgb{200, 200, 200}));  // aligned to the target's origin
     EXPECT_EQ(At(d, 8, 2), (TRgb{255, 255, 255}));
     EXPECT_EQ(At(d, 9, 9), (TRgb{200, 200, 200}));
     EXPECT_EQ(At(d, 1, 1), (TRgb{1, 1, 1}));
@@ -93,7 +97,7 @@ TEST(AlphaFrame, ComposeWithoutPhotoFillsWindowWithTransColor) {
     ComposeAlphaFrame(nullptr, d, TRect{0, 0, 10, 10}, f, false);
     EXPECT_EQ(At(d, 0, 0), (TRgb{200, 0, 0}));
     EXPECT_EQ(At(d, 4, 4), (TRgb{0, 0, 90}));
-    EXPECT_EQ(At(d, 6, 7), (TRgb{0, 0, 90}));  // last column and row of the opening
+    EXPECT_EQ(At(d, 6, 7), (TRgb{0, 0, 90}));    // last column and row of the opening
     EXPECT_EQ(At(d, 2, 3), (TRgb{100, 0, 45}));  // round((127 * 200 + 128 * 0) / 255), round(128 * 90 / 255)
     EXPECT_EQ(f.PictSrcRect, f.Window);
 }

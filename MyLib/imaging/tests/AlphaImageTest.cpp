@@ -88,19 +88,29 @@ TEST(AlphaImage, JpaLoads) {
 
 TEST(AlphaImage, CraftedJpaHeadersAreUnreadable) {
     TTempFolder dir("jpabad");
-    struct TCase { const char* Name; std::function<void(TJpaSpec&, std::vector<uint8_t>&)> Change; };
+    struct TCase {
+        const char* Name;
+        std::function<void(TJpaSpec&, std::vector<uint8_t>&)> Change;
+    };
     const TCase cases[] = {
         {"299 bytes", [](TJpaSpec&, std::vector<uint8_t>& v) { v.resize(299); }},
         {"foreign signature", [](TJpaSpec&, std::vector<uint8_t>& v) { v[7] = 'H'; }},
         {"colour offset past the end", [](TJpaSpec&, std::vector<uint8_t>& v) { Put32(v, 40, 1 << 30); }},
-        {"alpha size past the end", [](TJpaSpec&, std::vector<uint8_t>& v) { Put32(v, 52, static_cast<int32_t>(v.size())); }},
+        {"alpha size past the end",
+         [](TJpaSpec&, std::vector<uint8_t>& v) { Put32(v, 52, static_cast<int32_t>(v.size())); }},
         {"negative size", [](TJpaSpec&, std::vector<uint8_t>& v) { Put32(v, 60, -5); }},
         {"negative offset", [](TJpaSpec&, std::vector<uint8_t>& v) { Put32(v, 32, -300); }},
         {"huge picture size", [](TJpaSpec&, std::vector<uint8_t>& v) { Put32(v, 12, 0x7FFFFFFF); }},
         {"size unlike the colour picture", [](TJpaSpec& s, std::vector<uint8_t>&) { s.ColorW = 41; }},
-        {"window outside the mask", [](TJpaSpec& s, std::vector<uint8_t>&) { s.Window = TRect{50, 40, 60, 45}; }},
+        {"window outside the mask",
+         [](TJpaSpec& s, std::vector<uint8_t>&) {
+             s.Window = TRect{50, 40, 60, 45};
+         }},
         {"empty preview", [](TJpaSpec& s, std::vector<uint8_t>&) { s.Preview.clear(); }},
-        {"preview not a JPEG", [](TJpaSpec& s, std::vector<uint8_t>&) { s.Preview = {1, 2, 3, 4}; }},
+        {"preview not a JPEG",
+         [](TJpaSpec& s, std::vector<uint8_t>&) {
+             s.Preview = {1, 2, 3, 4};
+         }},
     };
     for (const auto& c : cases) {
         TJpaSpec spec;
@@ -117,7 +127,13 @@ TEST(AlphaImage, CraftedJpaHeadersAreUnreadable) {
 
 TEST(AlphaImage, JpaWindowEdgeCases) {
     TTempFolder dir("jpawin");
-    struct TCase { const char* Name; TRect Window; std::vector<uint8_t> Alpha; TRect Expect; uint8_t Inside; };
+    struct TCase {
+        const char* Name;
+        TRect Window;
+        std::vector<uint8_t> Alpha;
+        TRect Expect;
+        uint8_t Inside;
+    };
     const auto white = GreyPng(2, 2, [](int, int) { return uint8_t(255); });
     const TCase cases[] = {
         {"empty window: mask all zero", {5, 5, 5, 9}, white, {5, 5, 5, 9}, 0},
@@ -142,7 +158,9 @@ TEST(AlphaImage, PngAlphaAndTransparentColour) {
     // RGBA: alpha 255 - x * 80 -> mask x * 80.
     std::vector<uint8_t> rgba(4 * 4 * 2);
     for (int i = 0; i < 8; ++i) {
-        rgba[4 * i] = 10; rgba[4 * i + 1] = 20; rgba[4 * i + 2] = 30;
+        rgba[4 * i] = 10;
+        rgba[4 * i + 1] = 20;
+        rgba[4 * i + 2] = 30;
         rgba[4 * i + 3] = static_cast<uint8_t>(255 - (i % 4) * 80);
     }
     png_image img{};
@@ -211,12 +229,11 @@ TEST(AlphaImage, OrientedJpegIsTurned) {
     std::vector<uint8_t> jpeg = MakeTestJpeg(40, 20);
     // APP1 Exif, little-endian: Orientation = 6 in IFD0, a 4-byte JPEG thumbnail in IFD1 (a JPEG
     // without an EXIF thumbnail is read as one without EXIF).
-    std::vector<uint8_t> app1{0xFF, 0xE1, 0, 80, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0,
-                              1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0, 26, 0, 0, 0,
-                              3, 0, 0x03, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0,
-                              0x01, 0x02, 4, 0, 1, 0, 0, 0, 68, 0, 0, 0,
-                              0x02, 0x02, 4, 0, 1, 0, 0, 0, 4, 0, 0, 0,
-                              0, 0, 0, 0, 0xFF, 0xD8, 0xFF, 0xD9};
+    std::vector<uint8_t> app1{0xFF, 0xE1, 0, 80,   'E',  'x',  'i', 'f', 0, 0, 'I',  'I',  42,   0,   8, 0,  0,
+                              0,    1,    0, 0x12, 0x01, 3,    0,   1,   0, 0, 0,    6,    0,    0,   0, 26, 0,
+                              0,    0,    3, 0,    0x03, 0x01, 3,   0,   1, 0, 0,    0,    6,    0,   0, 0,  0x01,
+                              0x02, 4,    0, 1,    0,    0,    0,   68,  0, 0, 0,    0x02, 0x02, 4,   0, 1,  0,
+                              0,    0,    4, 0,    0,    0,    0,   0,   0, 0, 0xFF, 0xD8, 0xFF, 0xD9};
     jpeg.insert(jpeg.begin() + 2, app1.begin(), app1.end());
     WriteTestFile(dir.Path + "o.jpg", jpeg);
     TAlphaScan a;
@@ -256,9 +273,13 @@ TEST(AlphaImage, GifTransparentColourOfTheFirstFrame) {
     pal.Palette()[0] = TRGBQuad{0, 0, 255, 0};
     pal.Palette()[1] = TRGBQuad{255, 128, 1, 0};
     pal.ScanLine(0)[1] = 1;
-    struct TCase { int Index; bool Found; TColor Color; };
-    for (TCase c : {TCase{1, true, RGBToColor(1, 128, 255)}, TCase{0, true, RGBToColor(255, 0, 0)},
-                    TCase{-1, false, clNone}}) {
+    struct TCase {
+        int Index;
+        bool Found;
+        TColor Color;
+    };
+    for (TCase c :
+         {TCase{1, true, RGBToColor(1, 128, 255)}, TCase{0, true, RGBToColor(255, 0, 0)}, TCase{-1, false, clNone}}) {
         std::vector<uint8_t> gif;
         EncodeGif(pal, c.Index, gif);
         TGifInfo info;

@@ -41,7 +41,8 @@ TOracleSpans OracleSpans(int srcLen, int first, int last, double e, int origin) 
     const double o = origin;
     for (int j = first; j < last; ++j) {
         double r = o + e * j, m = o + e * (j + 1) - 0.000001;
-        int lo = std::max(static_cast<int>(std::floor(r)), 0), hi = std::min(static_cast<int>(std::floor(m)), srcLen - 1);
+        int lo = std::max(static_cast<int>(std::floor(r)), 0),
+            hi = std::min(static_cast<int>(std::floor(m)), srcLen - 1);
         s.Start.push_back(static_cast<int>(s.Index.size()));
         for (int l = lo; l <= hi; ++l) {
             s.Index.push_back(l);
@@ -127,13 +128,13 @@ std::unique_ptr<TDibBitmap> OracleCropOrFit(const TDibBitmap& s, int W, int H, b
 
 std::string Describe(const TDibBitmap& s, int W, int H, bool crop) {
     return std::to_string(s.Width()) + "x" + std::to_string(s.Height()) + " -> " + std::to_string(W) + "x" +
-           std::to_string(H) + (crop ? " crop" : " fit");
+        std::to_string(H) + (crop ? " crop" : " fit");
 }
 
 // Sizes the gallery asks of a photo: photo and thumbnail boxes, odd ones and the extremes.
 const std::vector<TSize>& Boxes() {
-    static const std::vector<TSize> b = {{640, 480}, {480, 640}, {100, 100}, {120, 90}, {1, 1},
-                                            {1, 7},     {7, 1},     {33, 17},   {799, 601}, {2, 3}};
+    static const std::vector<TSize> b = {{640, 480}, {480, 640}, {100, 100}, {120, 90},  {1, 1},
+                                         {1, 7},     {7, 1},     {33, 17},   {799, 601}, {2, 3}};
     return b;
 }
 
@@ -194,20 +195,38 @@ namespace {
 
 // Pattern pictures of odd and extreme sizes through the reduction, against the oracle.
 void CompareOddAndExtremeSizes() {
-    struct Case { int w, h, W, H; };
+    struct Case {
+        int w, h, W, H;
+    };
     const Case cases[] = {
-        {1, 1, 1, 1},      {2, 1, 1, 1},       {1, 2, 1, 1},      {2, 2, 1, 1},    {3, 5, 2, 3},
-        {7, 7, 3, 3},      {1, 9, 1, 4},       {9, 1, 4, 1},      {13, 11, 12, 10}, {13, 11, 1, 10},
-        {17, 5, 16, 5},    {641, 479, 3, 2},   {641, 479, 640, 478}, {1001, 3, 7, 1}, {3, 1001, 1, 7},
-        {4000, 3000, 800, 600}, {3000, 4000, 599, 799}, {7000, 5000, 640, 457}, {7000, 5000, 6999, 4999},
-        {5, 3, 9, 7},      {4, 4, 7, 3},  // enlargements through the same reduction
+        {1, 1, 1, 1},
+        {2, 1, 1, 1},
+        {1, 2, 1, 1},
+        {2, 2, 1, 1},
+        {3, 5, 2, 3},
+        {7, 7, 3, 3},
+        {1, 9, 1, 4},
+        {9, 1, 4, 1},
+        {13, 11, 12, 10},
+        {13, 11, 1, 10},
+        {17, 5, 16, 5},
+        {641, 479, 3, 2},
+        {641, 479, 640, 478},
+        {1001, 3, 7, 1},
+        {3, 1001, 1, 7},
+        {4000, 3000, 800, 600},
+        {3000, 4000, 599, 799},
+        {7000, 5000, 640, 457},
+        {7000, 5000, 6999, 4999},
+        {5, 3, 9, 7},
+        {4, 4, 7, 3},  // enlargements through the same reduction
     };
     uint32_t seed = 3;
     for (const Case& c : cases) {
         std::unique_ptr<TDibBitmap> s = PatternBitmap(c.w, c.h, seed++);
         std::unique_ptr<TDibBitmap> got = ResizeBitmapAreaAverage(s.get(), c.W, c.H);
-        std::unique_ptr<TDibBitmap> want = (c.w == c.W && c.h == c.H) ? CloneBitmap(s.get())
-                                                                      : OracleRect(*s, TRect{0, 0, c.w, c.h}, c.W, c.H);
+        std::unique_ptr<TDibBitmap> want =
+            (c.w == c.W && c.h == c.H) ? CloneBitmap(s.get()) : OracleRect(*s, TRect{0, 0, c.w, c.h}, c.W, c.H);
         ASSERT_TRUE(got && want) << Describe(*s, c.W, c.H, false);
         EXPECT_TRUE(SamePixels(*got, *want)) << Describe(*s, c.W, c.H, false);
     }
@@ -230,8 +249,8 @@ TEST(AreaAverageOracle, PlainKernelsToo) {
 }
 
 TEST(AreaAverageOracle, OddSourcesThroughCropAndFit) {
-    for (TSize s : {TSize{1, 1}, TSize{2, 1}, TSize{1, 3}, TSize{5, 5}, TSize{37, 23},
-                       TSize{101, 7}, TSize{7, 101}, TSize{1279, 961}, TSize{7000, 5000}}) {
+    for (TSize s : {TSize{1, 1}, TSize{2, 1}, TSize{1, 3}, TSize{5, 5}, TSize{37, 23}, TSize{101, 7}, TSize{7, 101},
+                    TSize{1279, 961}, TSize{7000, 5000}}) {
         std::unique_ptr<TDibBitmap> b = PatternBitmap(s.cx, s.cy, static_cast<uint32_t>(s.cx + s.cy));
         CompareCropAndFit(*b, "pattern");
     }
@@ -239,11 +258,13 @@ TEST(AreaAverageOracle, OddSourcesThroughCropAndFit) {
 
 TEST(AreaAverageOracle, RectangleScalingWithClipsAndOriginsOutside) {
     std::unique_ptr<TDibBitmap> src = PatternBitmap(301, 203, 11);
-    struct Case { TRect sr, dr, clip; };
+    struct Case {
+        TRect sr, dr, clip;
+    };
     const Case cases[] = {
         {{0, 0, 301, 203}, {0, 0, 100, 70}, {0, 0, 500, 500}},
         {{17, 9, 250, 190}, {5, 3, 88, 51}, {0, 0, 500, 500}},
-        {{17, 9, 250, 190}, {5, 3, 88, 51}, {20, 10, 61, 40}},   // a window of the destination
+        {{17, 9, 250, 190}, {5, 3, 88, 51}, {20, 10, 61, 40}},    // a window of the destination
         {{-20, -7, 280, 150}, {0, 0, 97, 61}, {0, 0, 500, 500}},  // the source rectangle leaves the bitmap
         {{250, 150, 320, 230}, {60, 30, 71, 39}, {0, 0, 500, 500}},
         {{0, 0, 301, 203}, {-30, -10, 90, 70}, {0, 0, 500, 500}},  // the destination leaves its bitmap

@@ -4,7 +4,11 @@
 #include "imaging/core/BmpScan.h"
 
 TEST(BmpScan, SetScanAreaClipsToBounds) {
-    struct Case { int x, y, w, h; bool ok; int rx, ry, rw, rh; };
+    struct Case {
+        int x, y, w, h;
+        bool ok;
+        int rx, ry, rw, rh;
+    };
     const Case cases[] = {
         {-10, -10, 30, 30, true, 0, 0, 20, 20},
         {200, 0, 10, 10, false, 0, 0, 0, 0},
@@ -112,7 +116,9 @@ TEST(BitmapConvert, ColourPasses) {
     TBmpScan s, m, t;
     CreateScan(s, 2, 1, 24);
     uint8_t* p = s.Pixel24(0, 0);
-    p[0] = 10; p[1] = 20; p[2] = 31;
+    p[0] = 10;
+    p[1] = 20;
+    p[2] = 31;
     ASSERT_TRUE(MakeGrayMaskScan(s, m));
     EXPECT_EQ(m.Bitmap->BitCount(), 8);
     EXPECT_EQ(m.Rows[0][0], 20);

@@ -3,11 +3,18 @@
 #include "imaging/core/Colors.h"
 
 TEST(Colors, ColourTextBothWays) {
-    struct Case { TColor c; const char* hex; };
-    for (Case k : {Case{0x0080FF, "FF8000"}, Case{0x000000, "000000"}, Case{0xFFFFFF, "FFFFFF"}, Case{0x123456, "563412"}})
+    struct Case {
+        TColor c;
+        const char* hex;
+    };
+    for (Case k :
+         {Case{0x0080FF, "FF8000"}, Case{0x000000, "000000"}, Case{0xFFFFFF, "FFFFFF"}, Case{0x123456, "563412"}})
         EXPECT_EQ(ColorToHex(k.c), k.hex);
     EXPECT_EQ(ColorToHex(static_cast<TColor>(0xFF0000FF)), "FF0000");  // system colours: low bytes only
-    struct Back { const char* text; TColor c; };
+    struct Back {
+        const char* text;
+        TColor c;
+    };
     for (Back k : {Back{"FF8000", 0x0080FF}, Back{"ff8000", 0x0080FF}, Back{"FF800", 0}, Back{"FF8000AB", 0x0080FF},
                    Back{"F08000", 0x0080F0}, Back{"FGx0zz", 0x00000F}, Back{"", 0}})
         EXPECT_EQ(HexToColor(k.text), k.c) << k.text;
@@ -21,11 +28,16 @@ TEST(Colors, ChannelRoutines) {
     ColorToPixel24(0x112233, px);
     EXPECT_EQ(px[0], 0x11);
     EXPECT_EQ(px[2], 0x33);
-    struct Cmp { TColor a, b; int r; };
+    struct Cmp {
+        TColor a, b;
+        int r;
+    };
     for (Cmp k : {Cmp{0x0A0A0A, 0x0A0A0A, 0}, Cmp{0x0A0A0A, RGBToColor(20, 10, 10), 1},
                   Cmp{0x0A0A0A, RGBToColor(20, 5, 10), 99}, Cmp{0x0A0A0A, RGBToColor(5, 10, 10), -1}})
         EXPECT_EQ(CompareColorChannels(k.a, k.b), k.r);
-    struct Dist { TColor ref, cand, out; };
+    struct Dist {
+        TColor ref, cand, out;
+    };
     for (Dist k : {Dist{0xFFFFFF, 0xFEFEFE, 0xC0C0C0}, Dist{0x000000, 0x030303, 0xFFFFFF},
                    Dist{0x000000, 0x0000FF, 0x0000FF}, Dist{0x101010, 0x151515, 0xEFEFEF}})
         EXPECT_EQ(EnsureDistinctColor(k.ref, k.cand), k.out);

@@ -9,8 +9,12 @@
 #include "imaging/core/DibBitmap.h"
 
 TEST(DibBitmap, StrideIsFourByteAlignedAndNewPixelsWhite) {
-    struct Case { int w, bits; size_t stride; };
-    const Case cases[] = {{1, 1, 4}, {33, 1, 8}, {9, 4, 8}, {5, 8, 8}, {3, 16, 8}, {1, 24, 4}, {5, 24, 16}, {3, 32, 12}};
+    struct Case {
+        int w, bits;
+        size_t stride;
+    };
+    const Case cases[] = {{1, 1, 4},  {33, 1, 8}, {9, 4, 8},   {5, 8, 8},
+                          {3, 16, 8}, {1, 24, 4}, {5, 24, 16}, {3, 32, 12}};
     for (const Case& c : cases) {
         TDibBitmap b(c.w, 2, c.bits);
         EXPECT_EQ(b.Stride(), c.stride) << c.w << "x" << c.bits;
@@ -21,7 +25,10 @@ TEST(DibBitmap, StrideIsFourByteAlignedAndNewPixelsWhite) {
 // The bytes after each row's pixels go into written files: they are zero whatever the heap held,
 // with or without the white fill.
 TEST(DibBitmap, RowPaddingIsZeroWhenTheBitmapIsMade) {
-    struct Case { int w, bits; size_t used; };
+    struct Case {
+        int w, bits;
+        size_t used;
+    };
     const Case cases[] = {{1, 1, 1}, {9, 4, 5}, {5, 8, 5}, {3, 16, 6}, {1, 24, 3}, {5, 24, 15}, {7, 24, 21}};
     for (const Case& c : cases)
         for (bool fill : {true, false}) {
@@ -41,7 +48,10 @@ TEST(DibBitmap, RowPaddingIsZeroWhenTheBitmapIsMade) {
 TEST(DibBitmap, TheSamePixelsAlwaysGiveTheSameFile) {
     std::vector<std::vector<uint8_t>> files;
     for (uint8_t junk : {0x00, 0x5A, 0xFF}) {
-        { TDibBitmap dirty(5, 4, 24, TDibBitmap::NoFill); std::memset(dirty.ScanLine(0), junk, dirty.ByteSize()); }
+        {
+            TDibBitmap dirty(5, 4, 24, TDibBitmap::NoFill);
+            std::memset(dirty.ScanLine(0), junk, dirty.ByteSize());
+        }
         TDibBitmap b(5, 4, 24, TDibBitmap::NoFill);
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 5; ++x) b.SetPixelColor(x, y, uint32_t(x * 40 + y));

@@ -22,14 +22,21 @@ struct TDngSpec {
 namespace dngfixture {
 
 struct TIfd {
-    struct TEntry { uint16_t Tag, Type; uint32_t Count; std::vector<uint8_t> Data; };
+    struct TEntry {
+        uint16_t Tag, Type;
+        uint32_t Count;
+        std::vector<uint8_t> Data;
+    };
     std::vector<TEntry> Entries;
     void Add(uint16_t tag, uint16_t type, uint32_t count, std::vector<uint8_t> data) {
         Entries.push_back({tag, type, count, std::move(data)});
     }
     void Short(uint16_t tag, std::vector<uint16_t> v) {
         std::vector<uint8_t> d;
-        for (auto x : v) { d.push_back(x & 0xFF); d.push_back(x >> 8); }
+        for (auto x : v) {
+            d.push_back(x & 0xFF);
+            d.push_back(x >> 8);
+        }
         Add(tag, 3, static_cast<uint32_t>(v.size()), d);
     }
     void Long(uint16_t tag, uint32_t x) {
@@ -50,21 +57,29 @@ struct TIfd {
     }
     size_t Size() const {
         size_t n = 2 + Entries.size() * 12 + 4;
-        for (auto& e : Entries) if (e.Data.size() > 4) n += (e.Data.size() + 1) & ~size_t(1);
+        for (auto& e : Entries)
+            if (e.Data.size() > 4) n += (e.Data.size() + 1) & ~size_t(1);
         return n;
     }
     // Writes the directory at `at`, its long values right after it; `next` is the next IFD.
     void Write(std::vector<uint8_t>& out, uint32_t at, uint32_t next) {
         std::sort(Entries.begin(), Entries.end(), [](auto& a, auto& b) { return a.Tag < b.Tag; });
         if (out.size() < at + Size()) out.resize(at + Size());
-        auto put16 = [&](size_t p, uint16_t v) { out[p] = v & 0xFF; out[p + 1] = v >> 8; };
-        auto put32 = [&](size_t p, uint32_t v) { for (int b = 0; b < 4; ++b) out[p + b] = uint8_t(v >> (8 * b)); };
+        auto put16 = [&](size_t p, uint16_t v) {
+            out[p] = v & 0xFF;
+            out[p + 1] = v >> 8;
+        };
+        auto put32 = [&](size_t p, uint32_t v) {
+            for (int b = 0; b < 4; ++b) out[p + b] = uint8_t(v >> (8 * b));
+        };
         put16(at, static_cast<uint16_t>(Entries.size()));
         size_t extra = at + 2 + Entries.size() * 12 + 4;
         for (size_t i = 0; i < Entries.size(); ++i) {
             auto& e = Entries[i];
             size_t p = at + 2 + i * 12;
-            put16(p, e.Tag); put16(p + 2, e.Type); put32(p + 4, e.Count);
+            put16(p, e.Tag);
+            put16(p + 2, e.Type);
+            put32(p + 4, e.Count);
             if (e.Data.size() <= 4) {
                 for (size_t b = 0; b < 4; ++b) out[p + 8 + b] = b < e.Data.size() ? e.Data[b] : 0;
             } else {
@@ -78,7 +93,6 @@ struct TIfd {
 };
 
 }  // namespace dngfixture
-
 
 // Answers the file's bytes; the mosaic is a smooth ramp so the decoded picture is not flat.
 inline std::vector<uint8_t> MakeDng(const TDngSpec& s) {
@@ -140,8 +154,10 @@ inline std::vector<uint8_t> MakeDng(const TDngSpec& s) {
         const uint32_t jpgAt = static_cast<uint32_t>((subAt + sub.Size() + 1) & ~size_t(1));
         const uint32_t stripAt = static_cast<uint32_t>((jpgAt + s.Preview.size() + 1) & ~size_t(1));
         for (auto& e : ifd0.Entries) {
-            if (e.Tag == 273) e.Data = {uint8_t(jpgAt), uint8_t(jpgAt >> 8), uint8_t(jpgAt >> 16), uint8_t(jpgAt >> 24)};
-            if (e.Tag == 330) e.Data = {uint8_t(subAt), uint8_t(subAt >> 8), uint8_t(subAt >> 16), uint8_t(subAt >> 24)};
+            if (e.Tag == 273)
+                e.Data = {uint8_t(jpgAt), uint8_t(jpgAt >> 8), uint8_t(jpgAt >> 16), uint8_t(jpgAt >> 24)};
+            if (e.Tag == 330)
+                e.Data = {uint8_t(subAt), uint8_t(subAt >> 8), uint8_t(subAt >> 16), uint8_t(subAt >> 24)};
         }
         sub.Entries.clear();
         rawIfd(sub, stripAt);

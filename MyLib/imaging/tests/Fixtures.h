@@ -35,10 +35,10 @@ struct TFixture {
 };
 inline const std::vector<TFixture>& AllFixtures() {
     static const std::vector<TFixture> f = {
-        {"p.bmp", true},  {"p.jpg", true},   {"p.png", true},  {"p.gif", true},  {"p.tif", true},
-        {"lzw.tif", true}, {"p.tga", true},  {"rle.tga", true}, {"p.pcx", true}, {"p8.pcx", true},
-        {"p.sgi", true},  {"rle.sgi", true}, {"p.psd", true},  {"rle.psd", true}, {"p.ppm", true},
-        {"p.pgm", false}, {"p.pbm", false},  {"p.pic", true},  {"p.eps", true},
+        {"p.bmp", true},   {"p.jpg", true},   {"p.png", true},   {"p.gif", true},   {"p.tif", true},
+        {"lzw.tif", true}, {"p.tga", true},   {"rle.tga", true}, {"p.pcx", true},   {"p8.pcx", true},
+        {"p.sgi", true},   {"rle.sgi", true}, {"p.psd", true},   {"rle.psd", true}, {"p.ppm", true},
+        {"p.pgm", false},  {"p.pbm", false},  {"p.pic", true},   {"p.eps", true},
     };
     return f;
 }

@@ -287,7 +287,7 @@ TEST(HostilePictures, HugeDeclaredSizesAndShortDataAreRefusedWithinLittleMemory)
                 return false;
             }
             return !fitted && !LoadPictureFileBitmap(path) &&
-                   !LoadStreamBitmapByExt(c.Bytes.data(), c.Bytes.size(), c.Ext);
+                !LoadStreamBitmapByExt(c.Bytes.data(), c.Bytes.size(), c.Ext);
         });
         EXPECT_EQ(code, 0);
         // A decode that runs away, not the machine's speed: far above a refusal's time even on a
@@ -344,8 +344,7 @@ TEST(HostilePictures, FolderPipeAndDeviceAreNamedNotRead) {
             try {
                 TFileData data(c.Path);
                 return false;
-            } catch (const EImageError&) {
-            }
+            } catch (const EImageError&) {}
             int W = 100, H = 100;
             return !LoadPictureFileBitmap(c.Path) && !LoadPictureFitted(c.Path, W, H);
         });

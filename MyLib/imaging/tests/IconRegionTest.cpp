@@ -8,22 +8,32 @@
 
 namespace {
 
-void Put16(std::vector<uint8_t>& v, uint32_t x) { v.push_back(x & 0xFF); v.push_back((x >> 8) & 0xFF); }
-void Put32(std::vector<uint8_t>& v, uint32_t x) { Put16(v, x & 0xFFFF); Put16(v, x >> 16); }
+void Put16(std::vector<uint8_t>& v, uint32_t x) {
+    v.push_back(x & 0xFF);
+    v.push_back((x >> 8) & 0xFF);
+}
+void Put32(std::vector<uint8_t>& v, uint32_t x) {
+    Put16(v, x & 0xFFFF);
+    Put16(v, x >> 16);
+}
 
 // One icon image: a DIB of w x h at 4 or 8 bits in one solid colour index 1 (palette entry 1 =
 // colour), the AND mask clear except its top-left pixel.
 std::vector<uint8_t> DibImage(int w, int h, int bits, uint32_t colour) {
     std::vector<uint8_t> d;
-    Put32(d, 40); Put32(d, static_cast<uint32_t>(w)); Put32(d, static_cast<uint32_t>(2 * h));
-    Put16(d, 1); Put16(d, static_cast<uint32_t>(bits));
+    Put32(d, 40);
+    Put32(d, static_cast<uint32_t>(w));
+    Put32(d, static_cast<uint32_t>(2 * h));
+    Put16(d, 1);
+    Put16(d, static_cast<uint32_t>(bits));
     for (int i = 0; i < 6; ++i) Put32(d, 0);
     for (int i = 0; i < (1 << bits); ++i) Put32(d, i == 1 ? colour : 0);
     size_t stride = ((static_cast<size_t>(w) * bits + 31) / 32) * 4, mstride = ((static_cast<size_t>(w) + 31) / 32) * 4;
     for (int y = 0; y < h; ++y)
         for (size_t b = 0; b < stride; ++b) d.push_back(bits == 8 ? 1 : 0x11);
     for (int y = 0; y < h; ++y)
-        for (size_t b = 0; b < mstride; ++b) d.push_back(y == h - 1 && b == 0 ? 0x80 : 0);  // bottom-up: last row is the top
+        for (size_t b = 0; b < mstride; ++b)
+            d.push_back(y == h - 1 && b == 0 ? 0x80 : 0);  // bottom-up: last row is the top
     return d;
 }
 
@@ -34,13 +44,19 @@ struct TImg {
 
 std::vector<uint8_t> IconFile(const std::vector<TImg>& imgs) {
     std::vector<uint8_t> f;
-    Put16(f, 0); Put16(f, 1); Put16(f, static_cast<uint32_t>(imgs.size()));
+    Put16(f, 0);
+    Put16(f, 1);
+    Put16(f, static_cast<uint32_t>(imgs.size()));
     uint32_t off = 6 + 16 * static_cast<uint32_t>(imgs.size());
     for (const TImg& i : imgs) {
-        f.push_back(static_cast<uint8_t>(i.DirW)); f.push_back(static_cast<uint8_t>(i.DirH));
-        f.push_back(static_cast<uint8_t>(i.Colors)); f.push_back(0);
-        Put16(f, 1); Put16(f, static_cast<uint32_t>(i.Bits));
-        Put32(f, static_cast<uint32_t>(i.Data.size())); Put32(f, off);
+        f.push_back(static_cast<uint8_t>(i.DirW));
+        f.push_back(static_cast<uint8_t>(i.DirH));
+        f.push_back(static_cast<uint8_t>(i.Colors));
+        f.push_back(0);
+        Put16(f, 1);
+        Put16(f, static_cast<uint32_t>(i.Bits));
+        Put32(f, static_cast<uint32_t>(i.Data.size()));
+        Put32(f, off);
         off += static_cast<uint32_t>(i.Data.size());
     }
     for (const TImg& i : imgs) f.insert(f.end(), i.Data.begin(), i.Data.end());
@@ -48,9 +64,9 @@ std::vector<uint8_t> IconFile(const std::vector<TImg>& imgs) {
 }
 
 std::vector<TImg> ThreeSizes() {
-    return {{16, 16, 16, 4, DibImage(16, 16, 4, 0x0000FF)},   // blue (BGR quad 0x00RRGGBB)
-            {32, 32, 0, 8, DibImage(32, 32, 8, 0x00FF00)},    // green
-            {48, 48, 0, 8, DibImage(48, 48, 8, 0xFF0000)}};   // red
+    return {{16, 16, 16, 4, DibImage(16, 16, 4, 0x0000FF)},  // blue (BGR quad 0x00RRGGBB)
+            {32, 32, 0, 8, DibImage(32, 32, 8, 0x00FF00)},   // green
+            {48, 48, 0, 8, DibImage(48, 48, 8, 0xFF0000)}};  // red
 }
 
 }  // namespace
@@ -59,7 +75,9 @@ TEST(IconEx, ChoosesTheImageForTheWantedSize) {
     std::vector<uint8_t> f = IconFile(ThreeSizes());
     TIconEx icon;
     icon.LoadFromMemory(f.data(), f.size());
-    struct Case { int want, entry; };
+    struct Case {
+        int want, entry;
+    };
     for (Case c : {Case{32, 1}, Case{40, 1}, Case{48, 2}, Case{16, 0}}) {
         icon.SetWidth(c.want);
         icon.SetHeight(c.want);
@@ -115,14 +133,17 @@ TEST(IconEx, SizeZeroMeans256AndMayHoldPng) {
     ASSERT_TRUE(all);
     EXPECT_EQ(all->Width(), 352);
     EXPECT_EQ(all->Height(), 256);
-    EXPECT_EQ(all->PixelColor(5, 100), 0x808000u);   // below the 16-pixel image: RGB(0, 128, 128)
-    EXPECT_EQ(all->PixelColor(20, 5), 0x00FF00u);    // the 32-pixel image
-    EXPECT_EQ(all->PixelColor(200, 200), 0x00FFFFu); // the PNG image
+    EXPECT_EQ(all->PixelColor(5, 100), 0x808000u);    // below the 16-pixel image: RGB(0, 128, 128)
+    EXPECT_EQ(all->PixelColor(20, 5), 0x00FF00u);     // the 32-pixel image
+    EXPECT_EQ(all->PixelColor(200, 200), 0x00FFFFu);  // the PNG image
 }
 
 TEST(IconEx, EntriesOutsideTheFileAreErrors) {
     std::vector<uint8_t> f = IconFile(ThreeSizes());
-    struct Case { size_t at; uint8_t v; };
+    struct Case {
+        size_t at;
+        uint8_t v;
+    };
     // Offset of entry 1 past the end; size of entry 2 huge; count larger than the directory.
     for (Case c : {Case{6 + 16 + 15, 0x7F}, Case{6 + 32 + 11, 0x7F}, Case{4, 0xFF}}) {
         std::vector<uint8_t> d = f;

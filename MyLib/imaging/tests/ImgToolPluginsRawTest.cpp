@@ -45,7 +45,8 @@ TEST(ImgToolPlugins, ListsLoadedPluginsAndSkipsBrokenOnes) {
     TRun r = Tool("plugins '" + dir.Path + "'");
     EXPECT_EQ(r.Status, 0) << r.Out;
     EXPECT_NE(r.Out.find("IFJPEGX.SPI\t00IN\tTovarel JPEG plug-in\t*.jpg;*.jpe;*.jpeg;*.jfif *.jpg;*.jpeg"),
-              std::string::npos) << r.Out;
+              std::string::npos)
+        << r.Out;
     EXPECT_NE(r.Out.find("skipped\t" + dir.Path + "a_broken.spi"), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find("skipped\t" + dir.Path + "windows.SPI"), std::string::npos) << r.Out;
     EXPECT_EQ(Tool("plugins /nonexistent/folder").Status, 1);

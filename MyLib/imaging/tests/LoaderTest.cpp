@@ -97,7 +97,8 @@ TEST(PictureLoader, FittedJpegIsCloseToTheFullDecodeResampled) {
     std::string dir = ScratchDir("fitted-close");
     auto pic = std::make_unique<TDibBitmap>(320, 240, 24);
     for (int y = 0; y < 240; ++y)
-        for (int x = 0; x < 320; ++x) pic->SetPixelColor(x, y, (x < 160 ? 0x0000FF : 0xFF0000) | ((y * 255 / 239) << 8));
+        for (int x = 0; x < 320; ++x)
+            pic->SetPixelColor(x, y, (x < 160 ? 0x0000FF : 0xFF0000) | ((y * 255 / 239) << 8));
     ASSERT_TRUE(SaveBitmapJpeg(dir + "/a.jpg", pic.get(), 95));
     int W = 40, H = 30;
     auto fitted = LoadPictureFitted(dir + "/a.jpg", W, H);
@@ -105,7 +106,8 @@ TEST(PictureLoader, FittedJpegIsCloseToTheFullDecodeResampled) {
     auto full = LoadPictureFileBitmap(dir + "/a.jpg");
     auto ref = ResampleBitmap24(full.get(), 40, 30);
     for (int y = 2; y < 28; y += 5)
-        for (int x = 2; x < 38; x += 5) EXPECT_TRUE(Near(fitted->PixelColor(x, y), ref->PixelColor(x, y), 12)) << x << "," << y;
+        for (int x = 2; x < 38; x += 5)
+            EXPECT_TRUE(Near(fitted->PixelColor(x, y), ref->PixelColor(x, y), 12)) << x << "," << y;
 }
 
 TEST(PictureLoader, MissingOrUnknownFilesAreNil) {
@@ -131,7 +133,10 @@ TEST(PictureLoader, JpegCutInHeaderIsUnreadableCutInScanHasGreyRows) {
     // The scan data starts after the last header segment; keep about half of it.
     size_t sos = 0;
     for (size_t i = 2; i + 1 < data.size(); ++i)
-        if (data[i] == 0xFF && data[i + 1] == 0xDA) { sos = i; break; }
+        if (data[i] == 0xFF && data[i + 1] == 0xDA) {
+            sos = i;
+            break;
+        }
     ASSERT_GT(sos, 0u);
     size_t cut = sos + (data.size() - sos) / 2;
     WriteBytes(dir + "/scan.jpg", std::vector<uint8_t>(data.begin(), data.begin() + static_cast<long>(cut)));
@@ -156,7 +161,8 @@ TEST(PictureLoader, DamagedFixturesAreUnreadableWithoutCrash) {
         for (size_t len : {size_t(0), size_t(1), size_t(4), size_t(12), size_t(20), data.size() / 3}) {
             if (len >= data.size() || (jpeg && len > 300)) continue;
             std::string path = dir + "/cut" + std::to_string(len) + ext;
-            WriteBytes(path, std::vector<uint8_t>(data.begin(), data.begin() + static_cast<long>(std::min(len, data.size()))));
+            WriteBytes(
+                path, std::vector<uint8_t>(data.begin(), data.begin() + static_cast<long>(std::min(len, data.size()))));
             EXPECT_FALSE(LoadPictureFileBitmap(path)) << f.Name << " cut at " << len;
             int W = 10, H = 10;
             try {
@@ -185,17 +191,18 @@ namespace {
 
 // Inserts an EXIF block after the SOI marker: an Orientation tag and a small JPEG thumbnail in IFD1.
 std::vector<uint8_t> WithExifOrientation(const std::vector<uint8_t>& jpeg, int value) {
-    std::vector<uint8_t> seg = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0,
-                                'I', 'I', 42, 0, 8, 0, 0, 0,                     // TIFF header, IFD at 8
-                                1, 0,                                            // one entry
-                                0x12, 0x01, 3, 0, 1, 0, 0, 0, static_cast<uint8_t>(value), 0, 0, 0,
-                                26, 0, 0, 0,                                     // IFD1 at 26
-                                3, 0,
-                                0x03, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0,        // Compression 6
-                                0x01, 0x02, 4, 0, 1, 0, 0, 0, 68, 0, 0, 0,       // thumbnail at 68
-                                0x02, 0x02, 4, 0, 1, 0, 0, 0, 4, 0, 0, 0,        // 4 bytes long
-                                0, 0, 0, 0,
-                                0xFF, 0xD8, 0xFF, 0xD9};
+    std::vector<uint8_t> seg = {0xFF, 0xE1, 0,    0,    'E',  'x',  'i',  'f', 0,
+                                0,    'I',  'I',  42,   0,    8,    0,    0,   0,  // TIFF header, IFD at 8
+                                1,    0,                                           // one entry
+                                0x12, 0x01, 3,    0,    1,    0,    0,    0,   static_cast<uint8_t>(value),
+                                0,    0,    0,    26,   0,    0,    0,  // IFD1 at 26
+                                3,    0,    0x03, 0x01, 3,    0,    1,    0,   0,
+                                0,    6,    0,    0,    0,  // Compression 6
+                                0x01, 0x02, 4,    0,    1,    0,    0,    0,   68,
+                                0,    0,    0,  // thumbnail at 68
+                                0x02, 0x02, 4,    0,    1,    0,    0,    0,   4,
+                                0,    0,    0,  // 4 bytes long
+                                0,    0,    0,    0,    0xFF, 0xD8, 0xFF, 0xD9};
     size_t len = seg.size() - 2;
     seg[2] = static_cast<uint8_t>(len >> 8);
     seg[3] = static_cast<uint8_t>(len & 0xFF);
@@ -215,7 +222,10 @@ const uint32_t kBlocks[2][3] = {{0x0000FF, 0x00FF00, 0xFF0000}, {0x00FFFF, 0xFF0
 TEST(PictureLoader, ExifOrientationsComeOutUpright) {
     // The EXIF meaning of each value: which side of the upright picture the stored 0th row and
     // 0th column show (t top, b bottom, l left, r right).
-    struct Case { int value; char row, col; };
+    struct Case {
+        int value;
+        char row, col;
+    };
     const Case cases[] = {{1, 't', 'l'}, {2, 't', 'r'}, {3, 'b', 'r'}, {4, 'b', 'l'},
                           {5, 'l', 't'}, {6, 'r', 't'}, {7, 'r', 'b'}, {8, 'l', 'b'}};
     const int Wu = 48, Hu = 32;
@@ -228,16 +238,32 @@ TEST(PictureLoader, ExifOrientationsComeOutUpright) {
             for (int k = 0; k < Ws; ++k) {
                 int x = 0, y = 0;
                 switch (c.row) {
-                    case 't': y = r; break;
-                    case 'b': y = Hu - 1 - r; break;
-                    case 'l': x = r; break;
-                    default: x = Wu - 1 - r; break;
+                case 't':
+                    y = r;
+                    break;
+                case 'b':
+                    y = Hu - 1 - r;
+                    break;
+                case 'l':
+                    x = r;
+                    break;
+                default:
+                    x = Wu - 1 - r;
+                    break;
                 }
                 switch (c.col) {
-                    case 'l': x = k; break;
-                    case 'r': x = Wu - 1 - k; break;
-                    case 't': y = k; break;
-                    default: y = Hu - 1 - k; break;
+                case 'l':
+                    x = k;
+                    break;
+                case 'r':
+                    x = Wu - 1 - k;
+                    break;
+                case 't':
+                    y = k;
+                    break;
+                default:
+                    y = Hu - 1 - k;
+                    break;
                 }
                 stored.SetPixelColor(k, r, kBlocks[y / 16][x / 16]);
             }

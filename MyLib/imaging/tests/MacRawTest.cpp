@@ -38,16 +38,21 @@ struct TFakeRaw : TTempFolder {
 };
 
 std::map<std::string, std::string> Shot(std::map<std::string, std::string> extra = {}) {
-    std::map<std::string, std::string> k{{"year", "2024"}, {"month", "1"},  {"day", "15"},   {"hour", "5"},
-                                         {"minute", "30"}, {"second", "8"}, {"width", "3000"}, {"height", "2000"},
-                                         {"maker", "Minolta"}, {"model", "DYNAX SWEET DIGITAL"}, {"focal", "50"},
-                                         {"iso", "400"}, {"exposure", "0.004"}, {"aperture", "2.25"},
-                                         {"outw", "30"}, {"outh", "20"}};
+    std::map<std::string, std::string> k{{"year", "2024"},      {"month", "1"},
+                                         {"day", "15"},         {"hour", "5"},
+                                         {"minute", "30"},      {"second", "8"},
+                                         {"width", "3000"},     {"height", "2000"},
+                                         {"maker", "Minolta"},  {"model", "DYNAX SWEET DIGITAL"},
+                                         {"focal", "50"},       {"iso", "400"},
+                                         {"exposure", "0.004"}, {"aperture", "2.25"},
+                                         {"outw", "30"},        {"outh", "20"}};
     for (auto& [a, b] : extra) k[a] = b;
     return k;
 }
 
-uint32_t Dos(int y, int mo, int d, int h, int mi, int s) { return DateTimeToDosDate(EncodeDateTime(y, mo, d, h, mi, s, 0)); }
+uint32_t Dos(int y, int mo, int d, int h, int mi, int s) {
+    return DateTimeToDosDate(EncodeDateTime(y, mo, d, h, mi, s, 0));
+}
 
 }  // namespace
 
@@ -95,11 +100,15 @@ TEST(MacRaw, LongExposureAndNoDate) {
 TEST(MacRaw, SummerDateFollowsDaylightSaving) {
     TZone berlin("Europe/Berlin");
     TFakeRaw f;
-    struct TCase { int Month, Hour; };
+    struct TCase {
+        int Month, Hour;
+    };
     for (auto c : {TCase{7, 14}, TCase{1, 13}}) {
         TPictInfo info;
-        f.Raw.DecodeRaw(f.File("s.raw", Shot({{"month", std::to_string(c.Month)}, {"hour", "12"}, {"minute", "0"}, {"second", "0"}})),
-                        &info, CROUT_GETINFO);
+        f.Raw.DecodeRaw(
+            f.File("s.raw",
+                   Shot({{"month", std::to_string(c.Month)}, {"hour", "12"}, {"minute", "0"}, {"second", "0"}})),
+            &info, CROUT_GETINFO);
         EXPECT_EQ(info.ShotDate, Dos(2024, c.Month, 15, c.Hour, 0, 0)) << c.Month;
         TDateTime dt;
         ASSERT_TRUE(f.Raw.PictureDate(dt));
@@ -130,7 +139,9 @@ TEST(MacRaw, CorruptDateKeepsThePicture) {
 
 TEST(MacRaw, ModuleOrientationCodes) {
     TFakeRaw f;
-    struct TCase { int Code, Exif; };
+    struct TCase {
+        int Code, Exif;
+    };
     for (auto c : {TCase{1, 1}, TCase{4, 3}, TCase{6, 8}, TCase{7, 6}, TCase{2, 1}, TCase{9, 1}}) {
         TPictInfo info;
         f.Raw.DecodeRaw(f.File("o.raw", Shot({{"flip", std::to_string(c.Code)}})), &info, CROUT_GETINFO);
@@ -152,7 +163,10 @@ TEST(MacRaw, UpsideDownShotIsTurnedOnceByItsRecord) {
 
 TEST(MacRaw, ThumbnailFromEmbeddedJpegWithCrop) {
     TFakeRaw f;
-    struct TCase { int W, H; int ExpectW, ExpectH; };
+    struct TCase {
+        int W, H;
+        int ExpectW, ExpectH;
+    };
     for (auto c : {TCase{640, 480, 640, 425}, TCase{1024, 768, 1024, 768}}) {
         auto jpeg = MakeTestJpeg(c.W, c.H);
         jpeg[0] = 0x00;  // stored without its first marker byte
@@ -247,8 +261,13 @@ TEST(MacRaw, EmbeddedJpegSavedForInfoJpeg) {
 
 TEST(MacRaw, QualitySettings) {
     TMacRawDLL raw{std::make_shared<TRawModuleHandle>()};
-    struct TCase { uint8_t Value; uint8_t Quality; bool Half, Enabled; };
-    for (auto c : {TCase{0, 0, true, true}, TCase{1, 0, false, true}, TCase{3, 2, false, true}, TCase{5, 2, false, false}}) {
+    struct TCase {
+        uint8_t Value;
+        uint8_t Quality;
+        bool Half, Enabled;
+    };
+    for (auto c :
+         {TCase{0, 0, true, true}, TCase{1, 0, false, true}, TCase{3, 2, false, true}, TCase{5, 2, false, false}}) {
         raw.SetRawMyQuality(c.Value);
         EXPECT_EQ(raw.RawQuality, c.Quality) << int(c.Value);
         EXPECT_EQ(raw.RawHalfColor, c.Half) << int(c.Value);

@@ -6,7 +6,13 @@
 #include "imaging/core/Resample.h"
 
 TEST(MaskedStretch, MaskAndLevelTable) {
-    struct TCase { const char* Name; uint8_t Mask; int Skip, Level; bool HasMask; TRgb Expect; };
+    struct TCase {
+        const char* Name;
+        uint8_t Mask;
+        int Skip, Level;
+        bool HasMask;
+        TRgb Expect;
+    };
     const TCase cases[] = {
         {"no mask, level 255", 0, 0, 255, false, {255, 255, 255}},
         {"level 128 white over black", 0, 0, 128, false, {127, 127, 127}},

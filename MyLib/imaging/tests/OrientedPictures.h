@@ -18,14 +18,30 @@ struct TStoredOf {
     int Value, W, H;
     void operator()(int x, int y, int& sx, int& sy) const {
         switch (Value) {
-        case 1: sx = x, sy = y; break;
-        case 2: sx = W - 1 - x, sy = y; break;          // mirrored left-right
-        case 3: sx = W - 1 - x, sy = H - 1 - y; break;  // half turn
-        case 4: sx = x, sy = H - 1 - y; break;          // mirrored top-bottom
-        case 5: sx = y, sy = x; break;                  // transpose
-        case 6: sx = y, sy = H - 1 - x; break;          // shown turned right
-        case 7: sx = W - 1 - y, sy = H - 1 - x; break;  // transverse
-        default: sx = W - 1 - y, sy = x; break;         // 8: shown turned left
+        case 1:
+            sx = x, sy = y;
+            break;
+        case 2:
+            sx = W - 1 - x, sy = y;
+            break;  // mirrored left-right
+        case 3:
+            sx = W - 1 - x, sy = H - 1 - y;
+            break;  // half turn
+        case 4:
+            sx = x, sy = H - 1 - y;
+            break;  // mirrored top-bottom
+        case 5:
+            sx = y, sy = x;
+            break;  // transpose
+        case 6:
+            sx = y, sy = H - 1 - x;
+            break;  // shown turned right
+        case 7:
+            sx = W - 1 - y, sy = H - 1 - x;
+            break;  // transverse
+        default:
+            sx = W - 1 - y, sy = x;
+            break;  // 8: shown turned left
         }
     }
 };
@@ -56,7 +72,7 @@ inline bool Near(uint32_t c, uint32_t want) {
 inline bool Upright(const TDibBitmap& b) {
     int w = b.Width(), h = b.Height();
     return Near(b.PixelColor(w / 8, h / 8), kRed) && Near(b.PixelColor(w - w / 8, h / 8), kGreen) &&
-           Near(b.PixelColor(w / 8, h - h / 8), kGrey) && Near(b.PixelColor(w / 2, h / 8), kGrey);
+        Near(b.PixelColor(w / 8, h - h / 8), kGrey) && Near(b.PixelColor(w / 2, h / 8), kGrey);
 }
 
 // The picture as a JPEG file whose EXIF carries the value; odd values in Motorola order and

@@ -69,10 +69,14 @@ TEST(PictureSave, EmptyBitmapWritesNothing) {
 TEST(PictureSave, ByExtensionGivesBackTheNameItWrote) {
     std::string dir = ScratchDir("byext");
     auto pic = PatternBitmap(10, 8);
-    struct Case { const char* name; const char* written; const char* magic; };
+    struct Case {
+        const char* name;
+        const char* written;
+        const char* magic;
+    };
     const Case cases[] = {
-        {"x.jpeg", "x.jpg", "\xFF\xD8"}, {"x.tif", "x.jpg", "\xFF\xD8"}, {"x.JPG", "x.JPG", "\xFF\xD8"},
-        {"x.PNG", "x.PNG", "\x89PNG"},   {"x.bmp", "x.bmp", "BM"},      {"x.gif", "x.gif", "GIF8"},
+        {"x.jpeg", "x.jpg", "\xFF\xD8"},    {"x.tif", "x.jpg", "\xFF\xD8"}, {"x.JPG", "x.JPG", "\xFF\xD8"},
+        {"x.PNG", "x.PNG", "\x89PNG"},      {"x.bmp", "x.bmp", "BM"},       {"x.gif", "x.gif", "GIF8"},
         {"noext", "noext.jpg", "\xFF\xD8"},
     };
     for (const Case& c : cases) {

@@ -8,7 +8,11 @@ const TRgb kKey{255, 0, 255};
 }
 
 TEST(PixelCompose, LevelBlendsTable) {
-    struct TCase { const char* Name; int Level; TRgb A, B, Expect; };
+    struct TCase {
+        const char* Name;
+        int Level;
+        TRgb A, B, Expect;
+    };
     const TCase cases[] = {
         {"255 copies A", 255, {200, 10, 0}, {100, 90, 255}, {200, 10, 0}},
         {"128 mixes halves", 128, {200, 200, 200}, {100, 100, 100}, {150, 150, 150}},
@@ -49,19 +53,23 @@ TEST(PixelCompose, ComposeScansKeyedSkipsKey) {
 
 TEST(PixelCompose, ComposeScansLumaMaskBranches) {
     TBmpScan a = MakeScan24(3, 1, {0, 0, 0}), b = MakeScan24(3, 1, {200, 200, 200}), d = MakeScan24(3, 1, {5, 5, 5});
-    Set(a, 0, 0, {10, 90, 90});    // red below the threshold's 50: level blend
-    Set(a, 1, 0, {60, 90, 120});   // all at or above: w = (90 + 240) div 3 = 110
+    Set(a, 0, 0, {10, 90, 90});   // red below the threshold's 50: level blend
+    Set(a, 1, 0, {60, 90, 120});  // all at or above: w = (90 + 240) div 3 = 110
     Set(a, 2, 0, kKey);
-    ComposeScansLumaMask(a, b, d, 64, RGBToColor(50, 50, 50), ColorOf(kKey), 0, 0, TRect{0, 0, 3, 1}, TRect{0, 0, 3, 1});
-    EXPECT_EQ(At(d, 0, 0), (TRgb{(64 * 10 + 192 * 200) / 256, (64 * 90 + 192 * 200) / 256, (64 * 90 + 192 * 200) / 256}));
-    EXPECT_EQ(At(d, 1, 0), (TRgb{(146 * 60 + 110 * 200) / 256, (146 * 90 + 110 * 200) / 256, (146 * 120 + 110 * 200) / 256}));
+    ComposeScansLumaMask(a, b, d, 64, RGBToColor(50, 50, 50), ColorOf(kKey), 0, 0, TRect{0, 0, 3, 1},
+                         TRect{0, 0, 3, 1});
+    EXPECT_EQ(At(d, 0, 0),
+              (TRgb{(64 * 10 + 192 * 200) / 256, (64 * 90 + 192 * 200) / 256, (64 * 90 + 192 * 200) / 256}));
+    EXPECT_EQ(At(d, 1, 0),
+              (TRgb{(146 * 60 + 110 * 200) / 256, (146 * 90 + 110 * 200) / 256, (146 * 120 + 110 * 200) / 256}));
     EXPECT_EQ(At(d, 2, 0), (TRgb{5, 5, 5}));
 }
 
 TEST(PixelCompose, RectBlendsTable) {
     // BlendScansToRect: level 0 copies A, 256 counts as 0; 64 weights B.
     for (int level : {0, 256, 64}) {
-        TBmpScan a = MakeScan24(2, 2, {200, 0, 100}), b = MakeScan24(2, 2, {0, 200, 100}), d = MakeScan24(4, 4, {1, 1, 1});
+        TBmpScan a = MakeScan24(2, 2, {200, 0, 100}), b = MakeScan24(2, 2, {0, 200, 100}),
+                 d = MakeScan24(4, 4, {1, 1, 1});
         BlendScansToRect(a, b, d, TRect{1, 1, 3, 3}, level);
         const int L = level & 255;
         TRgb expect{static_cast<uint8_t>(200 * (256 - L) / 256), static_cast<uint8_t>(200 * L / 256), 100};
@@ -87,7 +95,10 @@ TEST(PixelCompose, RectBlendsTable) {
 TEST(PixelCompose, BlendScanIntoRectKeepsAAtTheRectsCornerWhenClipped) {
     // A's pixel (i, j) always lands at (rect.Left + i, rect.Top + j); the parts outside D, B or A's
     // own size are left alone.
-    struct TCase { const char* Name; TRect Rect; };
+    struct TCase {
+        const char* Name;
+        TRect Rect;
+    };
     const TCase cases[] = {
         {"inside", TRect{1, 1, 4, 4}},
         {"off the left", TRect{-2, 1, 1, 4}},
@@ -120,7 +131,11 @@ TEST(PixelCompose, BlendScanIntoRectKeepsAAtTheRectsCornerWhenClipped) {
 TEST(PixelCompose, BlendScanIntoRectStaysInsideTheSmallerOfBAndD) {
     // B smaller than D, and D smaller than B: only the rect's part inside both is written, and B is
     // read where D is written.
-    struct TCase { const char* Name; int BSize, DSize; TRect Rect; };
+    struct TCase {
+        const char* Name;
+        int BSize, DSize;
+        TRect Rect;
+    };
     const TCase cases[] = {
         {"B smaller", 3, 5, TRect{1, 1, 5, 5}},
         {"D smaller", 5, 3, TRect{1, 1, 5, 5}},
@@ -135,16 +150,19 @@ TEST(PixelCompose, BlendScanIntoRectStaysInsideTheSmallerOfBAndD) {
         for (int y = 0; y < c.DSize; ++y)
             for (int x = 0; x < c.DSize; ++x) {
                 const bool in = x >= c.Rect.Left && y >= c.Rect.Top && x < c.Rect.Right && y < c.Rect.Bottom &&
-                                x < c.BSize && y < c.BSize;
-                const TRgb want = in ? TRgb{uint8_t((200 * 128 + (20 * x + 60 * y) * 128) / 256), 100, 100}
-                                     : TRgb{1, 1, 1};
+                    x < c.BSize && y < c.BSize;
+                const TRgb want =
+                    in ? TRgb{uint8_t((200 * 128 + (20 * x + 60 * y) * 128) / 256), 100, 100} : TRgb{1, 1, 1};
                 EXPECT_EQ(At(d, x, y), want) << c.Name << " at " << x << "," << y;
             }
     }
 }
 
 TEST(PixelCompose, TintScanRectTable) {
-    struct TCase { int Level; TRgb Expect; };
+    struct TCase {
+        int Level;
+        TRgb Expect;
+    };
     const TCase cases[] = {{255, {200, 100, 0}}, {0, {10, 20, 30}}, {256, {10, 20, 30}}, {128, {105, 60, 15}}};
     for (const auto& c : cases) {
         TBmpScan s = MakeScan24(3, 3, {200, 100, 0});
@@ -166,13 +184,17 @@ TEST(PixelCompose, TintedRectBitmapReadsAtWorkAreaOrigin) {
 }
 
 TEST(PixelCompose, ApplyMaskOverWhiteTable) {
-    struct TCase { uint8_t Mask; bool Positive, SkipFull; TRgb Expect; };
+    struct TCase {
+        uint8_t Mask;
+        bool Positive, SkipFull;
+        TRgb Expect;
+    };
     const TRgb kept{9, 9, 9};
     const TCase cases[] = {
         {128, true, false, {126, 126, 126}},  // (0 * 128 + 255 * 127) shr 8
         {255, true, false, {0, 0, 0}},
         {0, true, false, {255, 255, 255}},
-        {0, false, false, {0, 0, 0}},          // inverted: 255
+        {0, false, false, {0, 0, 0}},  // inverted: 255
         {255, true, true, kept},
         {0, false, true, kept},
     };
@@ -215,7 +237,8 @@ TEST(PixelCompose, KeyedBitmapCopiesAndBlends) {
     EXPECT_EQ(d.PixelColor(2, 0), RGBToColor(50, 60, 70));
     // Level 64: (64 a + 191 b) div 255.
     BlendBitmapRectKeyed(&a, &b, &d, 0, 0, TRect{0, 0, 3, 1}, TRect{0, 0, 3, 1}, 64, ColorOf(kKey));
-    EXPECT_EQ(d.PixelColor(1, 0), RGBToColor((6400 + 191 * 50) / 255, (6400 + 191 * 60) / 255, (6400 + 191 * 70) / 255));
+    EXPECT_EQ(d.PixelColor(1, 0),
+              RGBToColor((6400 + 191 * 50) / 255, (6400 + 191 * 60) / 255, (6400 + 191 * 70) / 255));
 }
 
 TEST(PixelCompose, ClipComposeRectsTakesSmallerSizeAndDestExtent) {

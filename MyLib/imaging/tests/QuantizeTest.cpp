@@ -12,6 +12,7 @@ class TFixedQuantize : public TQuantizeColor {
 public:
     explicit TFixedQuantize(uint8_t v) : FV(v) {}
     void Quantize(uint32_t, uint8_t out[3]) const override { out[0] = out[1] = out[2] = FV; }
+
 private:
     uint8_t FV;
 };
@@ -39,8 +40,8 @@ TEST(Quantize, DepthZeroGivesTheWeightedMean) {
 TEST(Quantize, FloydSteinbergTruncatesTowardZero) {
     // A 3 x 2 picture of value 100; quantised to 101 (e = 1) nothing spreads, to 84 (e = -16)
     // the neighbours gain 7, 3, 5 and 1.
-    for (auto [q, right, belowLeft, below, belowRight] : {std::array<int, 5>{101, 100, 100, 100, 100},
-                                                          std::array<int, 5>{84, 107, 103, 105, 101}}) {
+    for (auto [q, right, belowLeft, below, belowRight] :
+         {std::array<int, 5>{101, 100, 100, 100, 100}, std::array<int, 5>{84, 107, 103, 105, 101}}) {
         TDibBitmap src(3, 2, 24);
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 3; ++x) src.SetPixelColor(x, y, 0x646464);

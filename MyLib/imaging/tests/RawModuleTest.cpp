@@ -77,7 +77,7 @@ TEST(RawModule, DngInfoThumbAndFullPicture) {
     r.Raw.SetRawMyQuality(1);
     auto full = r.Raw.LoadRawBitmap(r.Path + "b.dng", &info, 2);
     ASSERT_NE(full, nullptr);
-    EXPECT_EQ(full->Width(), 64);   // not turned: 64 x 48 as stored
+    EXPECT_EQ(full->Width(), 64);  // not turned: 64 x 48 as stored
     EXPECT_EQ(full->Height(), 48);
     spec.Orientation = 3;
     WriteDng(r.Path + "c.dng", spec);

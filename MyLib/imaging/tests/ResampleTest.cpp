@@ -35,10 +35,7 @@ std::unique_ptr<TDibBitmap> ReferenceAreaAverage(const TDibBitmap& s, int W, int
 
 TEST(Resample, AreaAverageWeightsAndHalfEven) {
     // Bottom-right of each block weighs 0.999999^2; top-left weighs 1 and 6/4 = 1.5 rounds to 2.
-    auto b = BlueBitmap(4, 4, {0, 0, 6, 0,
-                               0, 6, 0, 0,
-                               0, 0, 0, 0,
-                               0, 0, 0, 0});
+    auto b = BlueBitmap(4, 4, {0, 0, 6, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     auto r = ResizeBitmapAreaAverage(b.get(), 2, 2);
     ASSERT_TRUE(r);
     EXPECT_EQ(Blue(*r, 0, 0), 1);
@@ -47,7 +44,9 @@ TEST(Resample, AreaAverageWeightsAndHalfEven) {
 }
 
 TEST(Resample, AreaAverageMatchesReferenceIncludingThreadedSizes) {
-    struct Case { int w, h, W, H; };
+    struct Case {
+        int w, h, W, H;
+    };
     for (Case c : {Case{37, 23, 10, 7}, Case{9, 9, 4, 2}, Case{1200, 900, 640, 480}}) {
         auto b = PatternBitmap(c.w, c.h, 7);
         auto fast = ResampleBitmap24(b.get(), c.W, c.H);

@@ -18,7 +18,12 @@ TEST(RubberBand, StripsOfAMove) {
 }
 
 TEST(RubberBand, StripsTable) {
-    struct TCase { const char* Name; TPoint From, To; bool A0, A1, R0, R1; TRect Added0, Added1, Removed0, Removed1; };
+    struct TCase {
+        const char* Name;
+        TPoint From, To;
+        bool A0, A1, R0, R1;
+        TRect Added0, Added1, Removed0, Removed1;
+    };
     const TCase cases[] = {
         {"grow both", {50, 40}, {60, 50}, true, true, false, false, {49, 10, 60, 50}, {10, 39, 50, 50}, {}, {}},
         {"shrink both", {50, 40}, {40, 30}, false, false, true, true, {}, {}, {40, 10, 50, 40}, {10, 30, 40, 40}},
@@ -59,11 +64,13 @@ TEST(RubberBand, ConstrainKeepsRatio) {
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, 75);
     TBmpScan low = MakeScan24(200, 50, {0, 0, 0});
-    x = 100; y = 0;
+    x = 100;
+    y = 0;
     ConstrainRubberBandPoint(low, band, x, y, 0, 0, 0.75);
     EXPECT_EQ(x, 67);
     EXPECT_EQ(y, 50);
-    x = 300; y = 7;
+    x = 300;
+    y = 7;
     ConstrainRubberBandPoint(low, band, x, y, 0, 0, 0);
     EXPECT_EQ(x, 300);
     EXPECT_EQ(y, 7);

@@ -47,7 +47,8 @@ int RefAreaBilinear(const TDibBitmap& s, const TRect& r, int dw, int dh, int j, 
     double sum = 0;
     for (int k = static_cast<int>(std::floor(y0)); k <= static_cast<int>(std::floor(y1)); ++k)
         for (int l = static_cast<int>(std::floor(x0)); l <= static_cast<int>(std::floor(x1)); ++l) {
-            const int p00 = Px(s, l, k, c), p10 = Px(s, l + 1, k, c), p01 = Px(s, l, k + 1, c), p11 = Px(s, l + 1, k + 1, c);
+            const int p00 = Px(s, l, k, c), p10 = Px(s, l + 1, k, c), p01 = Px(s, l, k + 1, c),
+                      p11 = Px(s, l + 1, k + 1, c);
             const int a = p00, bx = p10 - p00, by = p01 - p00, bxy = p00 + p11 - p10 - p01;
             const double wx = std::min(l + 1.0, x1) - std::max(static_cast<double>(l), x0);
             const double cx = (std::max(static_cast<double>(l), x0) + std::min(l + 1.0, x1)) / 2 - l;
@@ -82,7 +83,8 @@ TScan24 Wrap(std::unique_ptr<TDibBitmap> b) {
 
 // Every destination pixel inside the bitmap, the rectangle and the clip equals the reference;
 // every other one keeps its grey.
-void ExpectScaled(const char* what, TScaler scaler, const TRef& ref, const TRect& sr, const TRect& dr, const TRect& clip) {
+void ExpectScaled(const char* what, TScaler scaler, const TRef& ref, const TRect& sr, const TRect& dr,
+                  const TRect& clip) {
     TScan24 src = Wrap(PatternBitmap(23, 17, 5));
     TScan24 dst = Wrap(std::make_unique<TDibBitmap>(30, 26, 24));
     for (int y = 0; y < 26; ++y) std::memset(dst.Bitmap->ScanLine(y), 77, 90);
@@ -91,7 +93,7 @@ void ExpectScaled(const char* what, TScaler scaler, const TRef& ref, const TRect
         for (int x = 0; x < 30; ++x)
             for (int c = 0; c < 3; ++c) {
                 const bool in = x >= dr.Left && x < dr.Right && y >= dr.Top && y < dr.Bottom && x >= clip.Left &&
-                                x < clip.Right && y >= clip.Top && y < clip.Bottom;
+                    x < clip.Right && y >= clip.Top && y < clip.Bottom;
                 const int want = in ? ref(*src.Bitmap, sr, dr.Width(), dr.Height(), x - dr.Left, y - dr.Top, c) : 77;
                 ASSERT_EQ(dst.Bitmap->ScanLine(y)[3 * x + c], want)
                     << what << " at " << x << "," << y << " channel " << c << " from " << sr.Width() << "x"
@@ -104,24 +106,28 @@ void ExpectScaled(const char* what, TScaler scaler, const TRef& ref, const TRect
 TEST(ScaleRect, ScalersMatchTheReference) {
     // A source rectangle inside the picture (its neighbours are read at the edges), destination
     // rectangles reaching past the destination bitmap, clips cutting them.
-    struct TCase { TRect Src, Dst, Clip; };
+    struct TCase {
+        TRect Src, Dst, Clip;
+    };
     const TCase shrink[] = {
         {TRect{3, 2, 18, 14}, TRect{1, 1, 8, 6}, TRect{0, 0, 30, 26}},
         {TRect{0, 0, 23, 17}, TRect{-2, 4, 9, 11}, TRect{2, 5, 7, 30}},
         {TRect{5, 5, 9, 9}, TRect{20, 20, 22, 22}, TRect{0, 0, 40, 40}},
     };
-    for (const TCase& c : shrink) ExpectScaled("area average", ScaleScanRectAreaAverage, RefAreaAverage, c.Src, c.Dst, c.Clip);
+    for (const TCase& c : shrink)
+        ExpectScaled("area average", ScaleScanRectAreaAverage, RefAreaAverage, c.Src, c.Dst, c.Clip);
     const TCase mixed[] = {
-        {TRect{3, 2, 13, 14}, TRect{1, 1, 21, 8}, TRect{0, 0, 30, 26}},    // wider, lower
-        {TRect{4, 1, 12, 6}, TRect{-3, -2, 13, 3}, TRect{0, 0, 9, 26}},    // wider, same height
-        {TRect{0, 0, 23, 17}, TRect{5, 4, 18, 24}, TRect{6, 6, 30, 20}},   // narrower, higher
-        {TRect{7, 7, 10, 10}, TRect{2, 2, 5, 5}, TRect{0, 0, 30, 26}},     // same size: still the integral
+        {TRect{3, 2, 13, 14}, TRect{1, 1, 21, 8}, TRect{0, 0, 30, 26}},   // wider, lower
+        {TRect{4, 1, 12, 6}, TRect{-3, -2, 13, 3}, TRect{0, 0, 9, 26}},   // wider, same height
+        {TRect{0, 0, 23, 17}, TRect{5, 4, 18, 24}, TRect{6, 6, 30, 20}},  // narrower, higher
+        {TRect{7, 7, 10, 10}, TRect{2, 2, 5, 5}, TRect{0, 0, 30, 26}},    // same size: still the integral
     };
-    for (const TCase& c : mixed) ExpectScaled("area bilinear", ScaleScanRectAreaBilinear, RefAreaBilinear, c.Src, c.Dst, c.Clip);
+    for (const TCase& c : mixed)
+        ExpectScaled("area bilinear", ScaleScanRectAreaBilinear, RefAreaBilinear, c.Src, c.Dst, c.Clip);
     const TCase grow[] = {
         {TRect{3, 2, 9, 7}, TRect{1, 1, 25, 21}, TRect{0, 0, 30, 26}},
         {TRect{0, 0, 2, 2}, TRect{-5, 10, 27, 30}, TRect{3, 0, 24, 23}},
-        {TRect{20, 14, 23, 17}, TRect{0, 0, 7, 9}, TRect{0, 0, 30, 26}},   // at the picture's corner
+        {TRect{20, 14, 23, 17}, TRect{0, 0, 7, 9}, TRect{0, 0, 30, 26}},  // at the picture's corner
     };
     for (const TCase& c : grow) ExpectScaled("bilinear", ScaleScanRectBilinear, RefBilinear, c.Src, c.Dst, c.Clip);
 }
@@ -154,17 +160,21 @@ TEST(ScaleRect, TinyFixturesForTheRounding) {
 }
 
 TEST(ScaleRect, StretchScaledPicksTheScalerByDirection) {
-    struct TCase { int DW, DH; TScaler Want; };
+    struct TCase {
+        int DW, DH;
+        TScaler Want;
+    };
     const TCase cases[] = {
         {200, 50, ScaleScanRectAreaBilinear},  // one axis grows
         {50, 50, ScaleScanRectAreaAverage},
         {200, 200, ScaleScanRectBilinear},
-        {100, 100, ScaleScanRectBilinear},     // 1:1 is a copy
+        {100, 100, ScaleScanRectBilinear},  // 1:1 is a copy
     };
     TScan24 src = Wrap(PatternBitmap(120, 110, 3));
     const TRect sr{10, 5, 110, 105};
     for (const TCase& c : cases) {
-        TScan24 a = Wrap(std::make_unique<TDibBitmap>(c.DW, c.DH, 24)), b = Wrap(std::make_unique<TDibBitmap>(c.DW, c.DH, 24));
+        TScan24 a = Wrap(std::make_unique<TDibBitmap>(c.DW, c.DH, 24)),
+                b = Wrap(std::make_unique<TDibBitmap>(c.DW, c.DH, 24));
         const TRect dr{0, 0, c.DW, c.DH}, clip{3, 2, c.DW - 4, c.DH - 1};
         StretchScanRectScaled(src.Scan, a.Scan, sr, dr, clip, true);
         c.Want(src.Scan, b.Scan, sr, dr, clip);

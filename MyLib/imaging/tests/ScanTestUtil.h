@@ -15,7 +15,9 @@ inline void Fill24(TBmpScan& s, TRgb c) {
     for (int y = 0; y < s.Bounds.Bottom; ++y)
         for (int x = 0; x < s.Bounds.Right; ++x) {
             uint8_t* p = s.Pixel24(x, y);
-            p[0] = c.B; p[1] = c.G; p[2] = c.R;
+            p[0] = c.B;
+            p[1] = c.G;
+            p[2] = c.R;
         }
 }
 
@@ -41,9 +43,13 @@ inline TRgb At(const TBmpScan& s, int x, int y) {
 
 inline void Set(TBmpScan& s, int x, int y, TRgb c) {
     uint8_t* p = s.Pixel24(x, y);
-    p[0] = c.B; p[1] = c.G; p[2] = c.R;
+    p[0] = c.B;
+    p[1] = c.G;
+    p[2] = c.R;
 }
 
 inline TColor ColorOf(TRgb c) { return RGBToColor(c.R, c.G, c.B); }
 
-inline void PrintTo(const TRgb& c, std::ostream* os) { *os << "(" << int(c.R) << "," << int(c.G) << "," << int(c.B) << ")"; }
+inline void PrintTo(const TRgb& c, std::ostream* os) {
+    *os << "(" << int(c.R) << "," << int(c.G) << "," << int(c.B) << ")";
+}

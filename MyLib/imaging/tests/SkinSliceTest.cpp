@@ -24,7 +24,7 @@ TBmpScan Columns(int w, int h, uint8_t tag) {
 TEST(SkinSlice, NineSliceRectsTable) {
     TRect r[9];
     NineSliceRects(r, 100, 40, 10, 5, 20, 8);
-    const TRect expect[9] = {{0, 0, 10, 5},   {10, 0, 80, 5},   {80, 0, 100, 5},  {0, 5, 10, 32},  {10, 5, 80, 32},
+    const TRect expect[9] = {{0, 0, 10, 5},    {10, 0, 80, 5},  {80, 0, 100, 5},  {0, 5, 10, 32},   {10, 5, 80, 32},
                              {80, 5, 100, 32}, {0, 32, 10, 40}, {10, 32, 80, 40}, {80, 32, 100, 40}};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(r[i], expect[i]) << i;
 }
@@ -35,10 +35,10 @@ TEST(SkinSlice, CornersStayAndEdgesStretch) {
     DrawScanNineSlice(skin, d, TRect{5, 5, 105, 45}, true, TRect{10, 10, 10, 10});
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x) {
-            ASSERT_EQ(At(d, 5 + x, 5 + y), At(skin, x, y));                 // top-left
-            ASSERT_EQ(At(d, 95 + x, 5 + y), At(skin, 20 + x, y));           // top-right
-            ASSERT_EQ(At(d, 5 + x, 35 + y), At(skin, x, 20 + y));           // bottom-left
-            ASSERT_EQ(At(d, 95 + x, 35 + y), At(skin, 20 + x, 20 + y));     // bottom-right
+            ASSERT_EQ(At(d, 5 + x, 5 + y), At(skin, x, y));              // top-left
+            ASSERT_EQ(At(d, 95 + x, 5 + y), At(skin, 20 + x, y));        // top-right
+            ASSERT_EQ(At(d, 5 + x, 35 + y), At(skin, x, 20 + y));        // bottom-left
+            ASSERT_EQ(At(d, 95 + x, 35 + y), At(skin, 20 + x, 20 + y));  // bottom-right
         }
     // The top edge: skin columns 10..19 over 80 destination columns, rows unchanged.
     EXPECT_EQ(At(d, 15, 5).R, 10);
@@ -57,7 +57,7 @@ TEST(SkinSlice, BitmapVariantsAndThreeSlice) {
     TDibBitmap dest(60, 10, 24);
     DrawBitmapThreeSliceH(skin.Bitmap, &dest, TRect{0, 0, 60, 10}, 5, 5);
     EXPECT_EQ(dest.PixelColor(0, 0), RGBToColor(0, 0, 7));
-    EXPECT_EQ(dest.PixelColor(59, 9), RGBToColor(29, 27, 7));   // right cap 1:1 in x, rows stretched 30 -> 10
+    EXPECT_EQ(dest.PixelColor(59, 9), RGBToColor(29, 27, 7));  // right cap 1:1 in x, rows stretched 30 -> 10
     EXPECT_EQ(dest.PixelColor(4, 0), RGBToColor(4, 0, 7));
     TDibBitmap nine(40, 40, 24);
     DrawBitmapNineSlice(skin.Bitmap, &nine, TRect{20, 20, 80, 80}, 10, 10, 10, 10);  // cut to (20, 20, 40, 40)
@@ -70,7 +70,10 @@ TEST(SkinSlice, BitmapVariantsAndThreeSlice) {
 }
 
 TEST(SkinSlice, TransitionsTable) {
-    struct TCase { int Kind, W, Progress; int FirstB, BCount; };  // columns of B shown (slides)
+    struct TCase {
+        int Kind, W, Progress;
+        int FirstB, BCount;
+    };  // columns of B shown (slides)
     const TCase slides[] = {{3, 101, 0, 0, 0}, {3, 101, 100, 0, 101}, {3, 101, 50, 0, 50}, {4, 100, 25, 75, 25}};
     for (const auto& c : slides) {
         TBmpScan a = Columns(c.W, 3, 1), b = Columns(c.W, 3, 2), d = MakeScan24(c.W, 3, {0, 0, 0});
@@ -131,24 +134,38 @@ TBmpScan Tagged(int w, int h, uint8_t tag) {
 
 // What the frame's pixel (x, y), relative to its rectangle, shows: the picture (1 = a, 2 = b) and
 // the place read in it, written out from the kinds' definitions one pixel at a time.
-struct TShown { int Pict, X, Y; };
+struct TShown {
+    int Pict, X, Y;
+};
 
 TShown ReferenceFrame(int kind, int p, int W, int H, int x, int y) {
     const bool rows = kind == 5 || kind == 6 || kind == 8 || kind == 10;
     const int n = rows ? H : W, t = rows ? y : x;
     auto at = [&](int pict, int along) { return rows ? TShown{pict, x, along} : TShown{pict, along, y}; };
     switch (kind) {
-        case 3: case 5: { const int s = p * n / 100; return t < s ? at(2, t + n - s) : at(1, t); }
-        case 4: case 6: { const int s = p * n / 100; return t >= n - s ? at(2, t - (n - s)) : at(1, t); }
-        case 7: case 8: case 9: case 10: {
-            const bool open = kind <= 8;
-            const int e = open ? n / 2 - p * n / 200 : p * n / 200;
-            const int leaf = open ? 1 : 2, mid = open ? 2 : 1;
-            if (t < e) return at(leaf, n / 2 - e + t);
-            if (t >= n - e) return at(leaf, n / 2 + t - (n - e));
-            return at(mid, t);
-        }
-        default: return TShown{0, x, y};
+    case 3:
+    case 5: {
+        const int s = p * n / 100;
+        return t < s ? at(2, t + n - s) : at(1, t);
+    }
+    case 4:
+    case 6: {
+        const int s = p * n / 100;
+        return t >= n - s ? at(2, t - (n - s)) : at(1, t);
+    }
+    case 7:
+    case 8:
+    case 9:
+    case 10: {
+        const bool open = kind <= 8;
+        const int e = open ? n / 2 - p * n / 200 : p * n / 200;
+        const int leaf = open ? 1 : 2, mid = open ? 2 : 1;
+        if (t < e) return at(leaf, n / 2 - e + t);
+        if (t >= n - e) return at(leaf, n / 2 + t - (n - e));
+        return at(mid, t);
+    }
+    default:
+        return TShown{0, x, y};
     }
 }
 

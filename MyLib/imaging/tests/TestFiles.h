@@ -47,8 +47,8 @@ inline std::vector<uint8_t> MakeTestJpeg(int w, int h, uint8_t blue = 64, int qu
 }
 
 inline void WriteTestFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline void WriteTestFile(const std::string& path, const std::string& text) {
@@ -59,7 +59,8 @@ inline void WriteTestFile(const std::string& path, const std::string& text) {
 struct TTempFolder {
     std::string Path;
     explicit TTempFolder(const std::string& name) {
-        Path = (std::filesystem::temp_directory_path() / ("tovarel-img2-" + name + "-" + std::to_string(::getpid()))).string();
+        Path = (std::filesystem::temp_directory_path() / ("tovarel-img2-" + name + "-" + std::to_string(::getpid())))
+                   .string();
         std::filesystem::remove_all(Path);
         std::filesystem::create_directories(Path);
         Path += "/";

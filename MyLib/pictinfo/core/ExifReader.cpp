@@ -16,9 +16,7 @@ struct TReader {
     int32_t N;
     bool Big;
     bool In(int64_t at, int64_t len) const { return at >= 0 && len >= 0 && at + len <= N; }
-    uint16_t U16(int64_t at) const {
-        return Big ? uint16_t(B[at] << 8 | B[at + 1]) : uint16_t(B[at + 1] << 8 | B[at]);
-    }
+    uint16_t U16(int64_t at) const { return Big ? uint16_t(B[at] << 8 | B[at + 1]) : uint16_t(B[at + 1] << 8 | B[at]); }
     uint32_t U32(int64_t at) const {
         return Big ? uint32_t(B[at]) << 24 | uint32_t(B[at + 1]) << 16 | uint32_t(B[at + 2]) << 8 | B[at + 3]
                    : uint32_t(B[at + 3]) << 24 | uint32_t(B[at + 2]) << 16 | uint32_t(B[at + 1]) << 8 | B[at];
@@ -59,7 +57,8 @@ bool ReadTiffTag(const TReader& r, int64_t pos, TIFF_Tag& t) {
         }
         break;
     case 2:
-        if (t.ByteSize <= 32767 && r.In(data, t.ByteSize)) t.Text.assign(reinterpret_cast<const char*>(r.B + data), size_t(t.ByteSize));
+        if (t.ByteSize <= 32767 && r.In(data, t.ByteSize))
+            t.Text.assign(reinterpret_cast<const char*>(r.B + data), size_t(t.ByteSize));
         break;
     case 7:
         if (r.In(data, t.ByteSize)) t.Text.assign(reinterpret_cast<const char*>(r.B + data), size_t(t.ByteSize));
@@ -70,9 +69,13 @@ bool ReadTiffTag(const TReader& r, int64_t pos, TIFF_Tag& t) {
     return true;
 }
 
-int64_t DataPos(const TIFF_Tag& t, int64_t entry) { return t.ByteSize > 4 ? int64_t(uint32_t(t.DataOffset)) : entry + 8; }
+int64_t DataPos(const TIFF_Tag& t, int64_t entry) {
+    return t.ByteSize > 4 ? int64_t(uint32_t(t.DataOffset)) : entry + 8;
+}
 
-int32_t Signed(uint32_t v, uint16_t type) { return type == 10 ? int32_t(v) : int32_t(v > 0x7FFFFFFFu ? 0x7FFFFFFF : v); }
+int32_t Signed(uint32_t v, uint16_t type) {
+    return type == 10 ? int32_t(v) : int32_t(v > 0x7FFFFFFFu ? 0x7FFFFFFF : v);
+}
 
 void SetRational(const TIFF_Tag& t, int32_t& num, int32_t& den) {
     num = Signed(t.Num, t.Type);
@@ -112,13 +115,27 @@ void ReadCanonIso(const TReader& r, ExifInfo& c, ExifData& d) {
         int v = cs.U16(32);
         int iso = 0;
         switch (v) {
-        case 14: iso = 1; break;
-        case 15: iso = 2; break;
-        case 16: iso = 50; break;
-        case 17: iso = 100; break;
-        case 18: iso = 200; break;
-        case 19: iso = 400; break;
-        default: iso = v >= 16385 ? v - 16384 : 0; break;
+        case 14:
+            iso = 1;
+            break;
+        case 15:
+            iso = 2;
+            break;
+        case 16:
+            iso = 50;
+            break;
+        case 17:
+            iso = 100;
+            break;
+        case 18:
+            iso = 200;
+            break;
+        case 19:
+            iso = 400;
+            break;
+        default:
+            iso = v >= 16385 ? v - 16384 : 0;
+            break;
         }
         if (iso != 0) {
             d.Iso = iso;
@@ -189,7 +206,7 @@ void TakeUserComment(const TIFF_Tag& t, bool big, ExifData& d) {
 
 bool IsExifApp1(const uint8_t* seg, size_t n) {
     return n >= 8 && std::memcmp(seg, "Exif", 4) == 0 &&
-           ((seg[6] == 'M' && seg[7] == 'M') || (seg[6] == 'I' && seg[7] == 'I'));
+        ((seg[6] == 'M' && seg[7] == 'M') || (seg[6] == 'I' && seg[7] == 'I'));
 }
 }  // namespace
 
@@ -289,8 +306,14 @@ bool ParseExifIfds(ExifInfo& c) {
             if (!ReadTiffTag(r, e, t)) return 0;
             if (which == 0) {
                 switch (t.Tag) {
-                case 271: c.Rec.Maker = CutText(t.Text); d.Flags |= exfMake; break;
-                case 272: c.Rec.Model = CutText(t.Text); d.Flags |= exfModel; break;
+                case 271:
+                    c.Rec.Maker = CutText(t.Text);
+                    d.Flags |= exfMake;
+                    break;
+                case 272:
+                    c.Rec.Model = CutText(t.Text);
+                    d.Flags |= exfModel;
+                    break;
                 case 274:
                     c.Rec.Orientation = uint8_t(t.Value & 0xFF);
                     c.OrientValueAt = int32_t(e + 8);
@@ -308,8 +331,11 @@ bool ParseExifIfds(ExifInfo& c) {
                     c.ModDate = PlParseExifDate(t.Text.data(), t.Text.size());
                     d.Flags |= exfModDate;
                     break;
-                case 34665: exifIfd = uint32_t(t.Value); break;
-                default: break;
+                case 34665:
+                    exifIfd = uint32_t(t.Value);
+                    break;
+                default:
+                    break;
                 }
             } else if (which == 1) {
                 switch (t.Tag) {
@@ -318,19 +344,42 @@ bool ParseExifIfds(ExifInfo& c) {
                     d.ExposureDen = int32_t(t.Den);
                     d.Flags |= exfExposure;
                     break;
-                case 33437: SetRational(t, d.FNumberNum, d.FNumberDen); d.Flags |= exfFNumber; break;
-                case 34850: d.ExposureProgram = uint8_t(t.Value & 0x0F); d.Flags |= exfProgram; break;
-                case 34855: d.Iso = t.Value & 0xFFFF; d.Flags |= exfIso; break;
+                case 33437:
+                    SetRational(t, d.FNumberNum, d.FNumberDen);
+                    d.Flags |= exfFNumber;
+                    break;
+                case 34850:
+                    d.ExposureProgram = uint8_t(t.Value & 0x0F);
+                    d.Flags |= exfProgram;
+                    break;
+                case 34855:
+                    d.Iso = t.Value & 0xFFFF;
+                    d.Flags |= exfIso;
+                    break;
                 case 36867:
                     c.OrigDateAt = int32_t(DataPos(t, e));
                     c.OrigDate = PlParseExifDate(t.Text.data(), t.Text.size());
                     d.Flags |= exfOrigDate;
                     break;
-                case 36868: c.DigitizedDateAt = int32_t(DataPos(t, e)); break;
-                case 37380: SetRational(t, d.BiasNum, d.BiasDen); d.Flags |= exfBias; break;
-                case 37383: d.Metering = uint8_t(t.Value); d.Flags |= exfMetering; break;
-                case 37385: d.FlashValue = uint8_t(t.Value); d.Flags |= exfFlash; break;
-                case 37386: SetRational(t, d.FocalNum, d.FocalDen); d.Flags |= exfFocal; break;
+                case 36868:
+                    c.DigitizedDateAt = int32_t(DataPos(t, e));
+                    break;
+                case 37380:
+                    SetRational(t, d.BiasNum, d.BiasDen);
+                    d.Flags |= exfBias;
+                    break;
+                case 37383:
+                    d.Metering = uint8_t(t.Value);
+                    d.Flags |= exfMetering;
+                    break;
+                case 37385:
+                    d.FlashValue = uint8_t(t.Value);
+                    d.Flags |= exfFlash;
+                    break;
+                case 37386:
+                    SetRational(t, d.FocalNum, d.FocalDen);
+                    d.Flags |= exfFocal;
+                    break;
                 case 37500:
                     c.MakerNoteOffset = int32_t(DataPos(t, e));
                     c.MakerNoteLength = int32_t(t.ByteSize > 0x7FFFFFFF ? 0x7FFFFFFF : t.ByteSize);
@@ -339,7 +388,9 @@ bool ParseExifIfds(ExifInfo& c) {
                         d.Flags |= exfMarker;
                     }
                     break;
-                case 37510: TakeUserComment(t, r.Big, d); break;
+                case 37510:
+                    TakeUserComment(t, r.Big, d);
+                    break;
                 case 37520:
                 case 37521:
                 case 37522:
@@ -348,9 +399,14 @@ bool ParseExifIfds(ExifInfo& c) {
                         c.Rec.SubSec = int16_t(SubSecNumber(t.Text));
                     }
                     break;
-                case 40962: c.Rec.PixelWidth = int16_t(t.Value & 0xFFFF); break;
-                case 40963: c.Rec.PixelHeight = int16_t(t.Value & 0xFFFF); break;
-                default: break;
+                case 40962:
+                    c.Rec.PixelWidth = int16_t(t.Value & 0xFFFF);
+                    break;
+                case 40963:
+                    c.Rec.PixelHeight = int16_t(t.Value & 0xFFFF);
+                    break;
+                default:
+                    break;
                 }
             } else {
                 switch (t.Tag) {
@@ -359,9 +415,14 @@ bool ParseExifIfds(ExifInfo& c) {
                     c.Compression = (v == 6 || v == 0x60000) ? 6 : (v == 1 || v == 0x10000) ? 1 : uint8_t(v);
                     break;
                 }
-                case 513: c.ThumbValue = uint32_t(t.Value); break;
-                case 514: c.Rec.ThumbLength = uint32_t(t.Value); break;
-                default: break;
+                case 513:
+                    c.ThumbValue = uint32_t(t.Value);
+                    break;
+                case 514:
+                    c.Rec.ThumbLength = uint32_t(t.Value);
+                    break;
+                default:
+                    break;
                 }
             }
         }
@@ -397,7 +458,7 @@ bool ParseExif(const std::string& path, ExifInfo& c) {
     }
     std::ifstream f(path, std::ios::binary);
     if (!f) {
-        struct stat st{};
+        struct stat st {};
         if (stat(path.c_str(), &st) != 0) c.Rec.ReadError = 1;
         return false;
     }
@@ -515,7 +576,9 @@ void ReadPictExifWith(ExifInfo& c, const std::string& path, TPictInfo& p, bool f
     p.InfoRead = 1;
 }
 
-void ReadPictExif(const std::string& path, TPictInfo& p, bool force) { ReadPictExifWith(GuiContext(), path, p, force, true); }
+void ReadPictExif(const std::string& path, TPictInfo& p, bool force) {
+    ReadPictExifWith(GuiContext(), path, p, force, true);
+}
 
 void ReadPictExifOptThumb(const std::string& path, TPictInfo& p, bool force, bool copyThumb) {
     ReadPictExifWith(GuiContext(), path, p, force, copyThumb);

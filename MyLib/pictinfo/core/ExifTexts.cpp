@@ -11,8 +11,8 @@ TExifWords& Words() {
     static TExifWords w;
     return w;
 }
-const char* kMakers[] = {"canon", "nikon", "fujifilm", "sony", "pentax", "olympus", "panasonic",
-                         "ricoh", "sanyo", "minolta", "konica minolta", "konica", "kodak", "samsung"};
+const char* kMakers[] = {"canon", "nikon", "fujifilm", "sony",           "pentax", "olympus", "panasonic",
+                         "ricoh", "sanyo", "minolta",  "konica minolta", "konica", "kodak",   "samsung"};
 
 bool IsMakerName(const std::string& w) {
     std::string l = LowerAscii(w);
@@ -87,10 +87,8 @@ void PictInfoToExifRecDt(const TPictInfo& p, ExifRecDt& t) {
     if (p.Exif.SubSec != 0) x[0] += "." + std::to_string(p.Exif.SubSec);
     x[1] = DosDateTimeText(p.FileDate);
     char b[64];
-    if (int64_t(p.FileSize) > 1048576)
-        std::snprintf(b, sizeof b, "%.2fMB", double(p.FileSize) / 1048576.0);
-    else
-        std::snprintf(b, sizeof b, "%lldKB", (long long)((int64_t(p.FileSize) + 1023) / 1024));
+    if (int64_t(p.FileSize) > 1048576) std::snprintf(b, sizeof b, "%.2fMB", double(p.FileSize) / 1048576.0);
+    else std::snprintf(b, sizeof b, "%lldKB", (long long)((int64_t(p.FileSize) + 1023) / 1024));
     x[2] = b;
     if (!IsMovieKind(p.Exif.Kind)) {
         std::snprintf(b, sizeof b, "%dx%d", p.Exif.PixelWidth, p.Exif.PixelHeight);
@@ -163,14 +161,30 @@ std::string PictInfoSummary(const TPictInfo& p, ExifRecDt& t, int mode) {
     PictInfoToExifRecDt(p, t);
     bool name = false, date = false, size = false, exif = false, comment = false;
     switch (mode) {
-    case 0: name = true; break;
-    case 1: date = true; break;
-    case 2: size = true; break;
-    case 3: exif = true; break;
-    case 4: comment = true; break;
-    case 5: date = exif = true; break;
-    case 6: name = date = true; break;
-    default: name = date = size = exif = true; break;
+    case 0:
+        name = true;
+        break;
+    case 1:
+        date = true;
+        break;
+    case 2:
+        size = true;
+        break;
+    case 3:
+        exif = true;
+        break;
+    case 4:
+        comment = true;
+        break;
+    case 5:
+        date = exif = true;
+        break;
+    case 6:
+        name = date = true;
+        break;
+    default:
+        name = date = size = exif = true;
+        break;
     }
     std::string s;
     if (name) s += t.Texts[15] + "  ";
@@ -188,8 +202,7 @@ std::vector<std::string> PictInfoLines(const TPictInfo& p) {
     std::vector<std::string> out{x[15]};
     if (p.Exif.Kind < pkFolder)
         out.push_back(CutToChars(x[0], 19) + "    " + CutToChars(x[3], 10) + "   " + CutToChars(x[2], 6));
-    else
-        out.push_back(CutToChars(x[0], 19));
+    else out.push_back(CutToChars(x[0], 19));
     if (HasExifLine(p)) {
         std::string l;
         if (x[6] != "F0.0" && Present(x[6])) l += CutToChars(x[6], 7) + "  ";

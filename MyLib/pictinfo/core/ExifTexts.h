@@ -16,7 +16,7 @@ struct ExifRecDt {
 
 // Word tables of the current language (Japanese defaults).
 struct TExifWords {
-    std::vector<std::string> Programs{"マニュアル", "プログラムAE", "絞り優先", "シャッター速度優先",
+    std::vector<std::string> Programs{"マニュアル",     "プログラムAE",   "絞り優先",     "シャッター速度優先",
                                       "低速プログラム", "高速プログラム", "ポートレート", "風景モード"};
     std::vector<std::string> Metering{"平均測光", "中央重点", "スポット", "多点スポット分割測光", "分割測光"};
     std::string Seconds = "秒";

@@ -26,9 +26,19 @@ struct ExifData {
 
 // Flags bits of ExifData.
 enum : uint16_t {
-    exfMake = 0x0001, exfModel = 0x0002, exfMarker = 0x0004, exfOrigDate = 0x0008, exfModDate = 0x0010,
-    exfExposure = 0x0020, exfFNumber = 0x0040, exfIso = 0x0080, exfProgram = 0x0100, exfFlash = 0x0400,
-    exfBias = 0x0800, exfFocal = 0x1000, exfMetering = 0x2000,
+    exfMake = 0x0001,
+    exfModel = 0x0002,
+    exfMarker = 0x0004,
+    exfOrigDate = 0x0008,
+    exfModDate = 0x0010,
+    exfExposure = 0x0020,
+    exfFNumber = 0x0040,
+    exfIso = 0x0080,
+    exfProgram = 0x0100,
+    exfFlash = 0x0400,
+    exfBias = 0x0800,
+    exfFocal = 0x1000,
+    exfMetering = 0x2000,
 };
 
 struct ExifRec {
@@ -103,8 +113,18 @@ using TPictList = std::vector<UPictInfo>;
 
 // Picture kind codes.
 enum : uint8_t {
-    pkUnknownYet = 0, pkJpegUnread = 1, pkJpegNoExif = 2, pkJpegExif = 3, pkBmp = 4, pkRaw = 22,
-    pkHtml = 23, pkMovieFirst = 64, pkMovieLast = 74, pkFolder = 253, pkListEntry = 254, pkUnknown = 255,
+    pkUnknownYet = 0,
+    pkJpegUnread = 1,
+    pkJpegNoExif = 2,
+    pkJpegExif = 3,
+    pkBmp = 4,
+    pkRaw = 22,
+    pkHtml = 23,
+    pkMovieFirst = 64,
+    pkMovieLast = 74,
+    pkFolder = 253,
+    pkListEntry = 254,
+    pkUnknown = 255,
 };
 
 inline bool IsMovieKind(uint8_t k) { return k >= pkMovieFirst && k <= pkMovieLast; }

@@ -14,58 +14,58 @@ enum TFieldKind { fkText, fkDec, fkHex, fkHex64, fkZeroDec, fkZeroHex };
 // One line field: how it is written and where it lives in the record.
 struct TField {
     TFieldKind Kind;
-    int Bits;        // width in the record (8, 16, 32, 64)
-    bool Signed;     // decimal written signed
-    bool Cap255;     // read back limited to at most 255
+    int Bits;     // width in the record (8, 16, 32, 64)
+    bool Signed;  // decimal written signed
+    bool Cap255;  // read back limited to at most 255
     int64_t (*Get)(const TPictInfo&);
     void (*Set)(TPictInfo&, int64_t);
     std::string& (*Text)(TPictInfo&);
 };
 
-#define NUM(member) \
+#define NUM(member)                                                               \
     [](const TPictInfo& i) -> int64_t { return static_cast<int64_t>(i.member); }, \
-    [](TPictInfo& i, int64_t v) { i.member = static_cast<decltype(i.member)>(v); }, nullptr
+        [](TPictInfo& i, int64_t v) { i.member = static_cast<decltype(i.member)>(v); }, nullptr
 #define TEXT(member) nullptr, nullptr, [](TPictInfo& i) -> std::string& { return i.member; }
 #define NONE nullptr, nullptr, nullptr
 
 const TField kFields[37] = {
-    {fkText, 0, false, false, TEXT(FileName)},            // 0
-    {fkHex, 32, false, false, NUM(ThumbSize)},            // 1
+    {fkText, 0, false, false, TEXT(FileName)},         // 0
+    {fkHex, 32, false, false, NUM(ThumbSize)},         // 1
     {fkDec, 16, false, false, NUM(DirIndex)},          // 2
-    {fkDec, 32, true, false, NUM(Id)},                // 3
-    {fkDec, 8, false, true, NUM(Exif.Kind)},                   // 4
-    {fkZeroDec, 0, false, false, NONE},                   // 5
-    {fkDec, 16, false, false, NUM(Exif.PixelWidth)},           // 6
-    {fkDec, 16, false, false, NUM(Exif.PixelHeight)},          // 7
-    {fkHex, 32, false, false, NUM(FileSize)},             // 8
-    {fkHex, 32, false, false, NUM(ShotDate)},             // 9
-    {fkHex, 32, false, false, NUM(FileDate)},         // 10
-    {fkDec, 8, false, true, NUM(Rating)},                 // 11
-    {fkText, 0, false, false, TEXT(Keyword)},         // 12
-    {fkDec, 8, false, false, NUM(Rotation)},          // 13
-    {fkDec, 32, true, false, NUM(RotAngle)},              // 14
-    {fkDec, 16, false, false, NUM(Extra1)},              // 15
-    {fkDec, 32, true, false, NUM(EntryCount)},              // 16
-    {fkDec, 8, false, false, NUM(EditFlags)},             // 17
-    {fkDec, 16, false, false, NUM(EditValue)},             // 18
-    {fkHex, 16, false, false, NUM(EditWidth)},        // 19
-    {fkHex, 16, false, false, NUM(EditHeight)},       // 20
-    {fkHex, 32, false, false, NUM(CropRect.Left)},        // 21
-    {fkHex, 32, false, false, NUM(CropRect.Top)},         // 22
-    {fkHex, 32, false, false, NUM(CropRect.Right)},       // 23
-    {fkHex, 32, false, false, NUM(CropRect.Bottom)},      // 24
-    {fkHex, 8, false, true, NUM(AccessCount)},            // 25
-    {fkZeroHex, 0, false, false, NONE},                   // 26
-    {fkHex, 8, false, false, NUM(Exif.Orientation)},       // 27
-    {fkText, 0, false, false, TEXT(ToneText)},           // 28
-    {fkText, 0, false, false, TEXT(EditText)},           // 29
-    {fkText, 0, false, false, TEXT(Exif.Maker)},         // 30
-    {fkText, 0, false, false, TEXT(Exif.Model)},         // 31
-    {fkText, 0, false, false, TEXT(EditText2)},           // 32
-    {fkText, 0, false, false, TEXT(Comment)},            // 33
-    {fkHex64, 64, false, false, NUM(Fingerprint)},        // 34
-    {fkText, 0, false, false, TEXT(RawText)},             // 35
-    {fkText, 0, false, false, TEXT(Exif.ExifText)},       // 36
+    {fkDec, 32, true, false, NUM(Id)},                 // 3
+    {fkDec, 8, false, true, NUM(Exif.Kind)},           // 4
+    {fkZeroDec, 0, false, false, NONE},                // 5
+    {fkDec, 16, false, false, NUM(Exif.PixelWidth)},   // 6
+    {fkDec, 16, false, false, NUM(Exif.PixelHeight)},  // 7
+    {fkHex, 32, false, false, NUM(FileSize)},          // 8
+    {fkHex, 32, false, false, NUM(ShotDate)},          // 9
+    {fkHex, 32, false, false, NUM(FileDate)},          // 10
+    {fkDec, 8, false, true, NUM(Rating)},              // 11
+    {fkText, 0, false, false, TEXT(Keyword)},          // 12
+    {fkDec, 8, false, false, NUM(Rotation)},           // 13
+    {fkDec, 32, true, false, NUM(RotAngle)},           // 14
+    {fkDec, 16, false, false, NUM(Extra1)},            // 15
+    {fkDec, 32, true, false, NUM(EntryCount)},         // 16
+    {fkDec, 8, false, false, NUM(EditFlags)},          // 17
+    {fkDec, 16, false, false, NUM(EditValue)},         // 18
+    {fkHex, 16, false, false, NUM(EditWidth)},         // 19
+    {fkHex, 16, false, false, NUM(EditHeight)},        // 20
+    {fkHex, 32, false, false, NUM(CropRect.Left)},     // 21
+    {fkHex, 32, false, false, NUM(CropRect.Top)},      // 22
+    {fkHex, 32, false, false, NUM(CropRect.Right)},    // 23
+    {fkHex, 32, false, false, NUM(CropRect.Bottom)},   // 24
+    {fkHex, 8, false, true, NUM(AccessCount)},         // 25
+    {fkZeroHex, 0, false, false, NONE},                // 26
+    {fkHex, 8, false, false, NUM(Exif.Orientation)},   // 27
+    {fkText, 0, false, false, TEXT(ToneText)},         // 28
+    {fkText, 0, false, false, TEXT(EditText)},         // 29
+    {fkText, 0, false, false, TEXT(Exif.Maker)},       // 30
+    {fkText, 0, false, false, TEXT(Exif.Model)},       // 31
+    {fkText, 0, false, false, TEXT(EditText2)},        // 32
+    {fkText, 0, false, false, TEXT(Comment)},          // 33
+    {fkHex64, 64, false, false, NUM(Fingerprint)},     // 34
+    {fkText, 0, false, false, TEXT(RawText)},          // 35
+    {fkText, 0, false, false, TEXT(Exif.ExifText)},    // 36
 };
 #undef NUM
 #undef TEXT
@@ -182,16 +182,24 @@ void PictInfoToText(TPictInfo& info, std::string& line) {
         if (f == 1) line += ':';
         else if (f > 1) line += PictInfoFieldSep;
         switch (fd.Kind) {
-            case fkText: line += EscapePictInfoText(fd.Text(info)); break;
-            case fkZeroDec:
-            case fkZeroHex: line += '0'; break;
-            case fkDec: {
-                int64_t v = fd.Get(info);
-                line += std::to_string(fd.Signed ? static_cast<int64_t>(static_cast<int32_t>(v)) : v);
-                break;
-            }
-            case fkHex: line += Hex(LowBits(fd.Get(info), 32)); break;
-            case fkHex64: line += Hex(static_cast<uint64_t>(fd.Get(info))); break;
+        case fkText:
+            line += EscapePictInfoText(fd.Text(info));
+            break;
+        case fkZeroDec:
+        case fkZeroHex:
+            line += '0';
+            break;
+        case fkDec: {
+            int64_t v = fd.Get(info);
+            line += std::to_string(fd.Signed ? static_cast<int64_t>(static_cast<int32_t>(v)) : v);
+            break;
+        }
+        case fkHex:
+            line += Hex(LowBits(fd.Get(info), 32));
+            break;
+        case fkHex64:
+            line += Hex(static_cast<uint64_t>(fd.Get(info)));
+            break;
         }
     }
 }
@@ -218,12 +226,21 @@ bool ParsePictInfoText(TPictInfo& info, const std::string& line, std::vector<std
         const std::string& s = work[static_cast<size_t>(f)];
         int64_t v = 0;
         switch (fd.Kind) {
-            case fkText: fd.Text(info) = UnescapePictInfoText(s); continue;
-            case fkZeroDec:
-            case fkZeroHex: continue;
-            case fkDec: v = ReadDec(s); break;
-            case fkHex: v = ReadHex(s); break;
-            case fkHex64: v = ReadHex64(s); break;
+        case fkText:
+            fd.Text(info) = UnescapePictInfoText(s);
+            continue;
+        case fkZeroDec:
+        case fkZeroHex:
+            continue;
+        case fkDec:
+            v = ReadDec(s);
+            break;
+        case fkHex:
+            v = ReadHex(s);
+            break;
+        case fkHex64:
+            v = ReadHex64(s);
+            break;
         }
         if (fd.Cap255 && v > 255) v = 255;
         fd.Set(info, static_cast<int64_t>(LowBits(v, fd.Bits)));

@@ -48,7 +48,7 @@ TPlDate PlNow() {
 uint32_t PlNowDos() { return DateTimeToDosDate(Now()); }
 
 int64_t PlFileSize(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (stat(path.c_str(), &st) != 0) return -1;
     return int64_t(st.st_size);
 }

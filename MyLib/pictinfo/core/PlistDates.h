@@ -11,7 +11,7 @@ struct TPlDate {
 };
 
 uint32_t PlDateToDos(const TPlDate& d);
-bool PlDosToDate(uint32_t dos, TPlDate& d);  // false when the value is not a valid date
+bool PlDosToDate(uint32_t dos, TPlDate& d);             // false when the value is not a valid date
 TPlDate PlParseExifDate(const char* text, size_t len);  // fixed digit positions
 bool PlDateValid(const TPlDate& d);                     // year not 0, month 1..12, day 1..31
 uint32_t PlNowDos();

@@ -19,20 +19,28 @@ public:
     std::vector<FxEntry> Ifd0, Exif, Ifd1;
     bool WithExifIfd = true, WithIfd1 = true;
     std::vector<uint8_t> Thumb{0xFF, 0xD8, 0xFF, 0xDB, 1, 2, 3, 4, 5, 6, 7, 8, 0xFF, 0xD9};
-    size_t ThumbPad = 0;        // bytes between the directories and the thumbnail
-    std::vector<uint8_t> Pre;   // segments between SOI and APP1
+    size_t ThumbPad = 0;       // bytes between the directories and the thumbnail
+    std::vector<uint8_t> Pre;  // segments between SOI and APP1
     std::string Signature = "Exif";
     uint16_t Compression = 6;
     bool WithCompression = true;  // IFD1 carries a Compression entry
 
     uint16_t U16(uint16_t v) const { return v; }
     void Put16(std::vector<uint8_t>& b, uint16_t v) const {
-        if (Big) { b.push_back(uint8_t(v >> 8)); b.push_back(uint8_t(v)); }
-        else { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); }
+        if (Big) {
+            b.push_back(uint8_t(v >> 8));
+            b.push_back(uint8_t(v));
+        } else {
+            b.push_back(uint8_t(v));
+            b.push_back(uint8_t(v >> 8));
+        }
     }
     void Put32(std::vector<uint8_t>& b, uint32_t v) const {
-        if (Big) { for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(v >> s)); }
-        else { for (int s = 0; s <= 24; s += 8) b.push_back(uint8_t(v >> s)); }
+        if (Big) {
+            for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(v >> s));
+        } else {
+            for (int s = 0; s <= 24; s += 8) b.push_back(uint8_t(v >> s));
+        }
     }
     void Set32(std::vector<uint8_t>& b, size_t at, uint32_t v) const {
         std::vector<uint8_t> t;
@@ -113,17 +121,29 @@ public:
         size_t at0 = 8, atEx = at0 + IfdSize(i0), at1 = atEx + (WithExifIfd ? IfdSize(ex) : 0);
         size_t atThumb = at1 + (WithIfd1 ? IfdSize(i1) : 0) + ThumbPad;
         std::vector<uint8_t> b;
-        if (Big) { b.push_back('M'); b.push_back('M'); } else { b.push_back('I'); b.push_back('I'); }
+        if (Big) {
+            b.push_back('M');
+            b.push_back('M');
+        } else {
+            b.push_back('I');
+            b.push_back('I');
+        }
         Put16(b, 42);
         Put32(b, 8);
         WriteIfd(b, i0, WithIfd1 ? uint32_t(at1) : 0, [&](uint16_t t, uint32_t& v) {
-            if (t == 34665 && WithExifIfd) { v = uint32_t(atEx); return true; }
+            if (t == 34665 && WithExifIfd) {
+                v = uint32_t(atEx);
+                return true;
+            }
             return false;
         });
         if (WithExifIfd) WriteIfd(b, ex, 0, [](uint16_t, uint32_t&) { return false; });
         if (WithIfd1) {
             WriteIfd(b, i1, 0, [&](uint16_t t, uint32_t& v) {
-                if (t == 513) { v = uint32_t(atThumb); return true; }
+                if (t == 513) {
+                    v = uint32_t(atThumb);
+                    return true;
+                }
                 return false;
             });
             b.resize(atThumb, 0);
@@ -184,10 +204,18 @@ public:
         f.Big = big;
         f.Ifd0 = {f.Ascii(271, "NIKON CORPORATION"), f.Ascii(272, "NIKON D70   "), f.Short(274, 6),
                   f.Ascii(306, "2007:01:02 03:04:06")};
-        f.Exif = {f.Rational(33434, 1, 640), f.Rational(33437, 56, 10), f.Short(34850, 2), f.Short(34855, 200),
-                  f.Ascii(36867, "2006:06:27 12:12:12"), f.Rational(37380, 1, 3, true), f.Short(37383, 5),
-                  f.Short(37385, 0x19), f.Rational(37386, 180, 10), f.Ascii(37521, "45"),
-                  f.Short(40962, 3008), f.Short(40963, 2000)};
+        f.Exif = {f.Rational(33434, 1, 640),
+                  f.Rational(33437, 56, 10),
+                  f.Short(34850, 2),
+                  f.Short(34855, 200),
+                  f.Ascii(36867, "2006:06:27 12:12:12"),
+                  f.Rational(37380, 1, 3, true),
+                  f.Short(37383, 5),
+                  f.Short(37385, 0x19),
+                  f.Rational(37386, 180, 10),
+                  f.Ascii(37521, "45"),
+                  f.Short(40962, 3008),
+                  f.Short(40963, 2000)};
         return f;
     }
 };

@@ -102,10 +102,23 @@ TEST(ExifReader, BlocksReadBackWithOrWithoutThumbnail) {
         {"no IFD1", [](ExifFixture& f) { f.WithIfd1 = false; }, pkJpegNoExif},
         {"IFD1 without Compression", [](ExifFixture& f) { f.WithCompression = false; }, pkJpegNoExif},
         {"uncompressed thumbnail", [](ExifFixture& f) { f.Compression = 1; }, pkJpegNoExif},
-        {"APP1 after APP0 and APP2", [](ExifFixture& f) { f.Pre = Concat({kJfif, kIcc}); }, pkJpegExif},
+        {"APP1 after APP0 and APP2",
+         [](ExifFixture& f) {
+             f.Pre = Concat({kJfif, kIcc});
+         },
+         pkJpegExif},
         {"APP1 after a long APP0", [](ExifFixture& f) { f.Pre = Segment(0xE0, "JFIF", 68); }, pkJpegExif},
-        {"EXIF after an XMP APP1", [](ExifFixture& f) { f.Pre = Concat({kJfif, kXmp}); }, pkJpegExif},
-        {"ICC and no IFD1", [](ExifFixture& f) { f.Pre = kIcc; f.WithIfd1 = false; }, pkJpegNoExif},
+        {"EXIF after an XMP APP1",
+         [](ExifFixture& f) {
+             f.Pre = Concat({kJfif, kXmp});
+         },
+         pkJpegExif},
+        {"ICC and no IFD1",
+         [](ExifFixture& f) {
+             f.Pre = kIcc;
+             f.WithIfd1 = false;
+         },
+         pkJpegNoExif},
     };
     const uint32_t modDate = PlDateToDos(TPlDate{2007, 1, 2, 3, 4, 6});
     const std::string comment = std::string("ASCII\0\0\0", 8) + "first\r\nsecond";
@@ -131,10 +144,8 @@ TEST(ExifReader, BlocksReadBackWithOrWithoutThumbnail) {
             EXPECT_EQ(p.Exif.ExifEnd, int32_t(f.TiffStart() + f.Tiff().size()));
             ExifRecDt t;
             EXPECT_EQ(PictExifLine(p, t, "|"), "2006/06/27 12:12:12.45|F5.6 1/640秒 18.0mm|+0.3EV ISO:200|D70");
-            if (c.Kind == pkJpegExif)
-                EXPECT_EQ(p.Thumb, f.Thumb);
-            else
-                EXPECT_TRUE(p.Thumb.empty());
+            if (c.Kind == pkJpegExif) EXPECT_EQ(p.Thumb, f.Thumb);
+            else EXPECT_TRUE(p.Thumb.empty());
         }
     }
 }
@@ -151,8 +162,8 @@ TEST(ExifReader, NoExifSegmentTakesFileTimes) {
     std::vector<uint8_t> afterScan = Concat({{0xFF, 0xD8, 0xFF, 0xDA, 0, 2}, ExifFixture::Camera(false).Jpeg()});
     // a segment whose length runs past the end of the file
     std::vector<uint8_t> cut = Concat({{0xFF, 0xD8, 0xFF, 0xE2, 0xFF, 0xF0}, std::vector<uint8_t>(100, 0)});
-    for (const Case& c : {Case{"wrong signature", wrong.Jpeg()}, Case{"JFIF only", plain}, Case{"after the scan", afterScan},
-                          Case{"cut segment", cut}}) {
+    for (const Case& c : {Case{"wrong signature", wrong.Jpeg()}, Case{"JFIF only", plain},
+                          Case{"after the scan", afterScan}, Case{"cut segment", cut}}) {
         SCOPED_TRACE(c.Name);
         TTempDir d;
         WriteBytes(d / "a.jpg", c.Bytes);
@@ -261,8 +272,19 @@ TEST(ExifReader, UserCommentAndEditMark) {
     ExifFixture f = ExifFixture::Camera(false);
     std::string c = std::string("ASCII\0\0\0", 8) + "line1\r\nline2";
     f.Exif.push_back(f.Undefined(37510, std::vector<uint8_t>(c.begin(), c.end())));
-    std::string mark = "@@TVRL0100" + std::string("3\x19") + "-20000\x19" "8\x19" "12\x19" "1F4\x19" "3E8\x19" "A\x19" "B\x19"
-                       "C\x19" "D\x19" "tone\x19" "area\x19" "third";
+    std::string mark = "@@TVRL0100" + std::string("3\x19") +
+        "-20000\x19"
+        "8\x19"
+        "12\x19"
+        "1F4\x19"
+        "3E8\x19"
+        "A\x19"
+        "B\x19"
+        "C\x19"
+        "D\x19"
+        "tone\x19"
+        "area\x19"
+        "third";
     f.Exif.push_back(f.Undefined(37500, std::vector<uint8_t>(mark.begin(), mark.end())));
     f.Ifd0.push_back(f.Ascii(305, "@@TVRL01 viewer"));
     auto r = Parse(d, f);
@@ -377,10 +399,13 @@ TEST(ExifTexts, CutsCountCharactersNotBytes) {
         size_t Count;
         std::string Cut;
     };
-    const Case cases[] = {
-        {"abcdef", 3, "abc"},     {"オート", 6, "オート"},          {"高感度オートX", 6, "高感度オート"},
-        {"秒a秒", 2, "秒a"},      {"", 4, ""},                      {"ab", 0, ""},
-        {"1/640秒", 12, "1/640秒"}};
+    const Case cases[] = {{"abcdef", 3, "abc"},
+                          {"オート", 6, "オート"},
+                          {"高感度オートX", 6, "高感度オート"},
+                          {"秒a秒", 2, "秒a"},
+                          {"", 4, ""},
+                          {"ab", 0, ""},
+                          {"1/640秒", 12, "1/640秒"}};
     for (const Case& c : cases) EXPECT_EQ(CutToChars(c.Text, c.Count), c.Cut) << c.Text << " " << c.Count;
 
     auto p = NewPictInfo();

@@ -12,9 +12,9 @@ const std::string S(1, '\x19');
 
 // Numeric fields write 0, text fields nothing: the line of an empty record after field 1.
 std::string ZeroTail() {
-    const bool text[37] = {true, false, false, false, false, false, false, false, false, false, false, false, true,
-                           false, false, false, false, false, false, false, false, false, false, false, false,
-                           false, false, false, true,  true,  true,  true,  true,  true,  false, true,  true};
+    const bool text[37] = {true,  false, false, false, false, false, false, false, false, false, false, false, true,
+                           false, false, false, false, false, false, false, false, false, false, false, false, false,
+                           false, false, true,  true,  true,  true,  true,  true,  false, true,  true};
     std::string s;
     for (int f = 2; f < 37; ++f) s += S + (text[f] ? "" : "0");
     return s;
@@ -28,28 +28,62 @@ struct TVector {
 
 std::vector<TVector> Vectors() {
     std::string full = "dir/b c.jpg:1F" + S + "65535" + S + "-5" + S + "3" + S + "0" + S + "4000" + S + "3000" + S +
-                       "ABCDEF12" + S + "34DB6186" + S + "1" + S + "200" + S + "key words" + S + "6" + S + "-7" +
-                       S + "9" + S + "11" + S + "8" + S + "12" + S + "FA0" + S + "BB8" + S + "FFFFFFFF" + S + "0" +
-                       S + "7D0" + S + "5DC" + S + "FF" + S + "0" + S + "6" + S + "e1" + S + "e2" + S + "NIKON" +
-                       S + "D70" + S + "e3" + S + "exif" + S + "123456789ABCDEF0" + S + "aux" + S + "extra";
+        "ABCDEF12" + S + "34DB6186" + S + "1" + S + "200" + S + "key words" + S + "6" + S + "-7" + S + "9" + S + "11" +
+        S + "8" + S + "12" + S + "FA0" + S + "BB8" + S + "FFFFFFFF" + S + "0" + S + "7D0" + S + "5DC" + S + "FF" + S +
+        "0" + S + "6" + S + "e1" + S + "e2" + S + "NIKON" + S + "D70" + S + "e3" + S + "exif" + S + "123456789ABCDEF0" +
+        S + "aux" + S + "extra";
     return {
-        {"empty record", [](TPictInfo& i) { i.FileName = "a.jpg"; i.Exif.Orientation = 0; i.Rotation = 0; i.Rating = 0; },
+        {"empty record",
+         [](TPictInfo& i) {
+             i.FileName = "a.jpg";
+             i.Exif.Orientation = 0;
+             i.Rotation = 0;
+             i.Rating = 0;
+         },
          "a.jpg:0" + ZeroTail()},
         {"every field",
          [](TPictInfo& i) {
-             i.FileName = "dir/b c.jpg"; i.Thumb.assign(31, 1); i.ThumbSize = 31; i.DirIndex = 65535;
-             i.Id = -5; i.Exif.Kind = 3; i.Exif.PixelWidth = 4000; i.Exif.PixelHeight = 3000; i.FileSize = static_cast<int32_t>(0xABCDEF12);
-             i.ShotDate = 0x34DB6186; i.FileDate = 1; i.Rating = 200; i.Keyword = "key words";
-             i.Rotation = 6; i.RotAngle = -7; i.Extra1 = 9; i.EntryCount = 11; i.EditFlags = 8;
-             i.EditValue = 12; i.EditWidth = 4000; i.EditHeight = 3000; i.CropRect = TRect32{-1, 0, 2000, 1500};
-             i.AccessCount = 255; i.Exif.Orientation = 6; i.ToneText = "e1"; i.EditText = "e2";
-             i.Exif.Maker = "NIKON"; i.Exif.Model = "D70"; i.EditText2 = "e3"; i.Comment = "exif";
-             i.Fingerprint = 0x123456789ABCDEF0ll; i.RawText = "aux"; i.Exif.ExifText = "extra";
+             i.FileName = "dir/b c.jpg";
+             i.Thumb.assign(31, 1);
+             i.ThumbSize = 31;
+             i.DirIndex = 65535;
+             i.Id = -5;
+             i.Exif.Kind = 3;
+             i.Exif.PixelWidth = 4000;
+             i.Exif.PixelHeight = 3000;
+             i.FileSize = static_cast<int32_t>(0xABCDEF12);
+             i.ShotDate = 0x34DB6186;
+             i.FileDate = 1;
+             i.Rating = 200;
+             i.Keyword = "key words";
+             i.Rotation = 6;
+             i.RotAngle = -7;
+             i.Extra1 = 9;
+             i.EntryCount = 11;
+             i.EditFlags = 8;
+             i.EditValue = 12;
+             i.EditWidth = 4000;
+             i.EditHeight = 3000;
+             i.CropRect = TRect32{-1, 0, 2000, 1500};
+             i.AccessCount = 255;
+             i.Exif.Orientation = 6;
+             i.ToneText = "e1";
+             i.EditText = "e2";
+             i.Exif.Maker = "NIKON";
+             i.Exif.Model = "D70";
+             i.EditText2 = "e3";
+             i.Comment = "exif";
+             i.Fingerprint = 0x123456789ABCDEF0ll;
+             i.RawText = "aux";
+             i.Exif.ExifText = "extra";
          },
          full},
         {"escaped texts",
          [](TPictInfo& i) {
-             i.FileName = "a:b.jpg"; i.Exif.Orientation = 0; i.Rotation = 0; i.Rating = 0;
+             i.FileName = "a:b.jpg";
+             i.Exif.Orientation = 0;
+             i.Rotation = 0;
+             i.Rating = 0;
              i.Exif.Maker = "Maker" + S + "Co";
              i.Keyword = "line1\r\nline2";
              i.Exif.ExifText = "tail" + S + "x\x1B";
@@ -98,7 +132,9 @@ TEST(PictInfoLine, SeparatorCrLfAndColonRoundTripOnOneLine) {
     info.FileName = "shots/12:30 a.jpg";
     info.Exif.Maker = "Maker" + S + "Co";
     info.Keyword = "one\rtwo\nthree";
-    info.EditText2 = "esc\x1B" "Ykept";
+    info.EditText2 =
+        "esc\x1B"
+        "Ykept";
     info.Exif.ExifText = "last" + S;
     std::string line;
     PictInfoToText(info, line);
@@ -182,7 +218,12 @@ TEST(PictInfoLine, EditMarker) {
 
 TEST(PictInfoLine, LongDigitRunsFromFilesStayInRange) {
     // Edit markers and lines as a crafted picture or album may hold them: any number of digits.
-    struct TMarker { const char* Name; std::string Comment; int Major, Minor; std::string Data; };
+    struct TMarker {
+        const char* Name;
+        std::string Comment;
+        int Major, Minor;
+        std::string Data;
+    };
     const TMarker markers[] = {
         {"ten digits", "@@TVRL9999999999x", INT_MAX / 100, INT_MAX % 100, "999999x"},
         {"forty digits", "w@@TVRL" + std::string(40, '7') + S + "a", INT_MAX / 100, INT_MAX % 100,
@@ -198,7 +239,11 @@ TEST(PictInfoLine, LongDigitRunsFromFilesStayInRange) {
         EXPECT_EQ(data, m.Data) << m.Name;
     }
     // Decimal fields past the 64-bit range stay at its ends before their low bits are kept.
-    struct TLine { const char* Name; std::string Id; int32_t Want; };
+    struct TLine {
+        const char* Name;
+        std::string Id;
+        int32_t Want;
+    };
     const TLine lines[] = {
         {"twenty nines", "99999999999999999999", -1},
         {"minus twenty nines", "-99999999999999999999", 0},

@@ -8,8 +8,8 @@ TEST(PictInfo, KindsByExtension) {
     struct Case {
         const char* Name;
         int Kind;
-    } cases[] = {{"a.JPG", 1}, {"a.jpe", 1}, {"a.jfif", 16}, {"a.tiff", 15}, {"a.html", 23}, {"a.HTM", 23},
-                 {"a.NEF", 22}, {"a.vg2", 255}, {"a.mov", 69}, {"noext", 255}, {"dir.x/a", 255}};
+    } cases[] = {{"a.JPG", 1},  {"a.jpe", 1},   {"a.jfif", 16}, {"a.tiff", 15}, {"a.html", 23},  {"a.HTM", 23},
+                 {"a.NEF", 22}, {"a.vg2", 255}, {"a.mov", 69},  {"noext", 255}, {"dir.x/a", 255}};
     for (const auto& c : cases) EXPECT_EQ(GetPictKindByName(c.Name), c.Kind) << c.Name;
     EXPECT_TRUE(IsMovieFile("clip.VG2"));
     EXPECT_EQ(MovieFamily("clip.vg2"), 1);

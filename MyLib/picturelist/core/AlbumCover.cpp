@@ -22,7 +22,8 @@ void StretchInto(const TDibBitmap& src, TDibBitmap& dst, const TRect& r) {
     for (int y = 0; y < s->Height(); ++y)
         for (int x = 0; x < s->Width(); ++x) {
             int tx = r.Left + x, ty = r.Top + y;
-            if (tx >= 0 && ty >= 0 && tx < dst.Width() && ty < dst.Height()) dst.SetPixelColor(tx, ty, s->PixelColor(x, y));
+            if (tx >= 0 && ty >= 0 && tx < dst.Width() && ty < dst.Height())
+                dst.SetPixelColor(tx, ty, s->PixelColor(x, y));
         }
 }
 

@@ -103,14 +103,17 @@ bool WriteListFile(TPicLS& doc, const std::string& path, const TCoverMaker& cove
     Put32(file, B ? uint32_t(C) : 0);
     Put32(file, uint32_t(B));
     std::string why;
-    if (!SaveFileAtomic(path, file.data(), file.size(), &why)) return fail("Cannot write the list file " + path + ": " + why);
+    if (!SaveFileAtomic(path, file.data(), file.size(), &why))
+        return fail("Cannot write the list file " + path + ": " + why);
     if (coverOut) *coverOut = std::move(jpeg);
     return true;
 }
 
 // ---- reading ----
 namespace {
-uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t Le32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 bool ReadAt(std::ifstream& f, uint64_t at, void* dst, size_t n) {
     f.clear();
@@ -141,7 +144,8 @@ int ReadListTrailer(const std::string& path, std::vector<std::string>& lines, TA
     t.TextLength = Le32(tr + 271);
     t.SectionOffset = Le32(tr + 275);
     t.SectionLength = Le32(tr + 279);
-    if (t.Version > kAlbumVersion) return fail(1, "The list file was made by a newer version (" + t.Signature.substr(6) + ")");
+    if (t.Version > kAlbumVersion)
+        return fail(1, "The list file was made by a newer version (" + t.Signature.substr(6) + ")");
     uint64_t bodyEnd = uint64_t(size - kAlbumTrailerSize);
     if (t.TextLength == 0 || uint64_t(t.TextOffset) + t.TextLength > bodyEnd)
         return fail(-1, "Damaged list file (text outside the file): " + path);
@@ -344,8 +348,8 @@ int ReadListText(const std::string& path, TPicLS& doc, TAlbumTrailer* trailer, s
             if (size_t(p->DirIndex) >= doc.Table.Dirs.size()) {
                 if (error)
                     *error = "Damaged list file (the folder number " + std::to_string(p->DirIndex) + " of " +
-                             p->FileName + " is not among its " + std::to_string(doc.Table.Dirs.size()) +
-                             " folders): " + path;
+                        p->FileName + " is not among its " + std::to_string(doc.Table.Dirs.size()) +
+                        " folders): " + path;
                 return -1;
             }
     if (trailer) *trailer = t;
@@ -385,7 +389,7 @@ void ClearThumbs(TPictList& l) {
 }  // namespace
 
 bool ReadListFile(TPicLS& doc, const std::string& path, std::string* error) {
-    struct stat st{};
+    struct stat st {};
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         if (error) *error = "The list file does not exist: " + path;
         return false;

@@ -60,7 +60,7 @@ bool IsStorableFileName(const std::string& name) {
 static std::string DriveLine(const TDriveData& d) {
     const char S = kSepList;
     return Clean(d.Root, S) + S + Clean(d.VolumeLabel, S) + S + HexUpper32(uint32_t(d.DriveType)) + S +
-           HexUpper32(d.Serial);
+        HexUpper32(d.Serial);
 }
 
 bool BuildListText(TPicLS& doc, std::vector<std::string>& L, std::string* error) {
@@ -69,7 +69,8 @@ bool BuildListText(TPicLS& doc, std::vector<std::string>& L, std::string* error)
     for (const TPictList* list : {&A, &doc.Folded})
         for (const auto& p : *list)
             if (!IsStorableFileName(p->FileName)) {
-                if (error) *error = "The file name cannot be stored in a list: \"" + Clean(p->FileName, kSepField) + "\"";
+                if (error)
+                    *error = "The file name cannot be stored in a list: \"" + Clean(p->FileName, kSepField) + "\"";
                 return false;
             }
     // counted at writing

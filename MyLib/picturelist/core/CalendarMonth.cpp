@@ -20,12 +20,9 @@ void TCalMonthGrid::Compute(int year, int month) {
         Days[k] = inMonth ? static_cast<uint8_t>(k - FirstColumn + 1) : 0;
         if (!inMonth && k >= 4 * kCalColumns) Days[k] = kCalFiller;
     }
-    if (Days[4 * kCalColumns] == kCalFiller)
-        RowsInUse = 4;
-    else if (Days[5 * kCalColumns] == kCalFiller)
-        RowsInUse = 5;
-    else
-        RowsInUse = 6;
+    if (Days[4 * kCalColumns] == kCalFiller) RowsInUse = 4;
+    else if (Days[5 * kCalColumns] == kCalFiller) RowsInUse = 5;
+    else RowsInUse = 6;
 }
 
 TCalPageLayout::TCalPageLayout() {

@@ -61,11 +61,11 @@ public:
     const TRect& NameRect() const { return FName; }
     const TRect& WeekdayBand() const { return FWeekdays; }
     const TRect& GridRect() const { return FGridRect; }
-    int Band() const { return FBand; }            // b: title band height
+    int Band() const { return FBand; }                    // b: title band height
     int WeekdayHeight() const { return FWeekdayHeight; }  // w
-    int Gap() const { return FGap; }              // g
-    int ColumnWidth() const { return FColumnWidth; }  // K
-    int RowHeight() const { return FRowHeight; }      // L
+    int Gap() const { return FGap; }                      // g
+    int ColumnWidth() const { return FColumnWidth; }      // K
+    int RowHeight() const { return FRowHeight; }          // L
     const TCalCell& Cell(int k) const { return FCells[k]; }
 
     bool HitTestDay(TPoint p, TCalDayHit& hit) const;

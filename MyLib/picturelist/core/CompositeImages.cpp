@@ -165,7 +165,8 @@ std::unique_ptr<TDibBitmap> ComposeFolderImage(const std::string& folder, const 
 std::vector<const TPictInfo*> PickCoverRecords(const TPictList& picts) {
     std::vector<const TPictInfo*> r;
     for (const UPictInfo& p : picts)
-        if (r.size() < 4 && p && p->HasThumb() && p->Exif.Kind >= 1 && p->Exif.Kind <= pkMovieLast) r.push_back(p.get());
+        if (r.size() < 4 && p && p->HasThumb() && p->Exif.Kind >= 1 && p->Exif.Kind <= pkMovieLast)
+            r.push_back(p.get());
     for (const UPictInfo& p : picts)
         if (r.size() < 4 && p && p->HasThumb() && p->Exif.Kind == pkFolder) r.push_back(p.get());
     return r;
@@ -205,7 +206,7 @@ bool TFolderImageRequest::MakeRequested(const TPicLS& doc, const std::string& ca
     const std::string folder = WithSlash(cacheRoot) + "@@SubImg";
     // Written only inside the cache: "@@SubImg" may be a link elsewhere.
     const bool written = base && LiesInsideFolder(folder + "/" + std::to_string(Number) + ".jpg", cacheRoot) &&
-                         SaveCompositeFolderImage(doc, Number, *base, folder);
+        SaveCompositeFolderImage(doc, Number, *base, folder);
     Folder.clear();
     return written;
 }

@@ -29,7 +29,7 @@ struct TMakeThumbInfo {
     TMPreViewLoader PreviewLoader;  // JPEG kinds 1-3
     TMRawLoader MovieLoader, RawLoader;
     void* Sender = nullptr;  // handed to the loaders
-    uint8_t MakeFresh = 0;  // bypasses the decoded bitmap and the cache file
+    uint8_t MakeFresh = 0;   // bypasses the decoded bitmap and the cache file
 };
 
 // The thumbnail bitmap of a record (oriented); nullptr when none can be made.
@@ -46,7 +46,6 @@ std::unique_ptr<TDibBitmap> ComposeListImage(const std::vector<const TPictInfo*>
                                              const TCompositeLayout& layout = {});
 // Writes the composite of the document's first pictures as folder/<number>.jpg (quality 85).
 bool SaveCompositeFolderImage(const TPicLS& doc, int32_t number, const TDibBitmap& base, const std::string& folder);
-
 
 // Gives the folder entries of the list their composite pictures: from the sample in ToneText
 // (then emptied), else from "@@SubImg"/<Id>.jpg below the cache root, used once and deleted.

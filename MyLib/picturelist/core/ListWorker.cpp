@@ -3,10 +3,8 @@
 TListWorker::~TListWorker() {
     // The last owner may be the thread itself, after the list let it go.
     if (FThread.joinable()) {
-        if (FThread.get_id() == std::this_thread::get_id())
-            FThread.detach();
-        else
-            FThread.join();
+        if (FThread.get_id() == std::this_thread::get_id()) FThread.detach();
+        else FThread.join();
     }
 }
 

@@ -23,8 +23,7 @@ void SortByFolder(TPicLS& doc) {
 }
 }  // namespace
 
-TListWorkers::TListWorkers(TMyPictList& list, std::shared_ptr<TScanSink> sink)
-    : FList(list), FSink(std::move(sink)) {}
+TListWorkers::TListWorkers(TMyPictList& list, std::shared_ptr<TScanSink> sink) : FList(list), FSink(std::move(sink)) {}
 
 TListWorkers::~TListWorkers() {
     // Never waits: a worker may be blocked in a call to this (GUI) thread.
@@ -278,10 +277,17 @@ void TListWorkers::ShowOpenedList(bool asMaster) {
 // ---- the scan's messages ----
 void TListWorkers::HandleMessage(int message) {
     switch (message) {
-        case wmScanDone: ScanDone(); break;
-        case wmFirstPictsFound: FirstPictsFound(); break;
-        case wmMorePictsFound: MorePictsFound(); break;
-        default: break;
+    case wmScanDone:
+        ScanDone();
+        break;
+    case wmFirstPictsFound:
+        FirstPictsFound();
+        break;
+    case wmMorePictsFound:
+        MorePictsFound();
+        break;
+    default:
+        break;
     }
 }
 

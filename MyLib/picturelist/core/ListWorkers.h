@@ -67,7 +67,7 @@ public:
     std::function<void()> RelayoutHook;       // layout, rows, scroll bar and paint after a change of the list
     std::function<void()> RecomputeRowsHook;  // rows renumbered and repainted after a batch
     std::function<void(bool)> PaintAtOnceHook;
-    std::function<void()> CloseOwnerHook;     // pending action 1
+    std::function<void()> CloseOwnerHook;  // pending action 1
     // The calendar view of an opened list (EnableCalendar): nothing until the calendar lands.
     std::function<void()> ShowCalendarHook;
 

@@ -131,7 +131,8 @@ bool TMyPictList::CacheFolderOf(const std::string& cacheName, std::string& folde
     if (FCacheRoot.empty()) return false;
     std::string n = cacheName;
     if (!n.empty() && (n.back() == '/' || n.back() == '\\')) n.pop_back();
-    if (n.empty() || n == "." || n == ".." || n.find_first_of(std::string("/\\\0", 3)) != std::string::npos) return false;
+    if (n.empty() || n == "." || n == ".." || n.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
+        return false;
     std::error_code ec;
     fs::path root = fs::weakly_canonical(fs::path(WithoutSlash(FCacheRoot)), ec);
     if (ec) return false;

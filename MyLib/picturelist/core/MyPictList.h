@@ -56,7 +56,7 @@ public:
     // When the list is closed, once for each record whose change could not be written to its file
     // (Edited still set), with next nullptr.
     std::function<void(TMyPictList& sender, PPictInfo prev, PPictInfo next)> OnChangePInfoList;
-    TCoverMaker CoverMaker;  // unset: the cover is made from the cover picture and the album template
+    TCoverMaker CoverMaker;                // unset: the cover is made from the cover picture and the album template
     std::string FontName = kListFontName;  // the face the cover's picture count is drawn in
     // Drives and the icon numbers kept per drive for master entries on removable drives; unset:
     // the system's drives and no kept numbers.

@@ -125,8 +125,8 @@ PPictInfo TMyPictList::AddTreeFolder(const std::string& folder) {
     int32_t counter = MasterCounter();
     std::string path;
     PPictInfo first = TreeListOf(folder, path) && path != GetListFilePath()
-                          ? MergeFolderWithList(Doc, folder, path, counter)
-                          : MergeFolder(Doc, folder, counter);
+        ? MergeFolderWithList(Doc, folder, path, counter)
+        : MergeFolder(Doc, folder, counter);
     MasterCounter() = counter;
     if (first) Changed = true;
     return first;
@@ -254,11 +254,10 @@ bool TMyPictList::DiscardAlbum(bool selectAll) {
 int TMyPictList::RemoveMissingFiles() {
     auto& P = Doc.Table.Picts;
     size_t before = P.size();
-    P.erase(std::remove_if(P.begin(), P.end(),
-                           [&](const UPictInfo& p) {
-                               return IsPicture(*p) && !Exists(GetPictFullPath(Doc.Table, *p));
-                           }),
-            P.end());
+    P.erase(
+        std::remove_if(P.begin(), P.end(),
+                       [&](const UPictInfo& p) { return IsPicture(*p) && !Exists(GetPictFullPath(Doc.Table, *p)); }),
+        P.end());
     int removed = int(before - P.size());
     if (removed) {
         RecountDirs(Doc);

@@ -66,8 +66,8 @@ bool TMyPictList::InsertTable(TPIOTBL& table, int groupPosition, int sortKey) {
         auto d = BuildFromTable(table, sortKey);
         TPictList& src = d->Table.Picts;
         for (size_t i = 0; i < src.size(); ++i) {
-            std::string folder = src[i]->DirIndex < d->Table.Dirs.size() ? d->Table.Dirs[src[i]->DirIndex].Path
-                                                                          : std::string();
+            std::string folder =
+                src[i]->DirIndex < d->Table.Dirs.size() ? d->Table.Dirs[src[i]->DirIndex].Path : std::string();
             InsertPict(Doc.Table.Picts, Doc.Table.Dirs, Doc.Folded, int(i), folder, std::move(src[i]));
         }
         int at = std::clamp(groupPosition, 0, int(Doc.Groups.size()));

@@ -64,7 +64,8 @@ void TMyPictList::FillPickedKeyData(const TPicLS& doc, const std::string& path, 
     key.Drive1 = h.Drive1;
     key.Drive2 = h.Drive2;
     key.AlbumKind = h.AlbumKind;
-    key.DriveCode = h.AlbumKind == 128 ? uint8_t((h.Drive2.DriveType & 0x7F) | 0x80) : uint8_t(h.Drive1.DriveType & 0x7F);
+    key.DriveCode =
+        h.AlbumKind == 128 ? uint8_t((h.Drive2.DriveType & 0x7F) | 0x80) : uint8_t(h.Drive1.DriveType & 0x7F);
     key.DriveIcon = h.Value9;
     key.Value10 = h.Value10;
     key.HeaderText = h.HeaderText;
@@ -378,7 +379,7 @@ int TMyPictList::SelectListEntry(const std::string& listName) {
 bool TMyPictList::SetEntryThumbnail(TPictInfo& record, const TDibBitmap& bitmap) {
     // thumbnails are JPEG blocks of quality 77, a BMP block for pictures one pixel high
     TMemBlock block = record.Exif.PixelHeight == 1 ? BitmapToBmpBlock(&bitmap)
-                                          : BitmapToJpegBlock(const_cast<TDibBitmap*>(&bitmap), 77);
+                                                   : BitmapToJpegBlock(const_cast<TDibBitmap*>(&bitmap), 77);
     if (block.empty()) return false;
     record.Thumb = std::move(block);
     record.ThumbSize = uint32_t(record.Thumb.size());

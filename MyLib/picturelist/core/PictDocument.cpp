@@ -93,7 +93,9 @@ int FindDirIndex(const std::vector<TDirMap>& dirs, const std::string& path) {
     return -1;
 }
 
-int FindDirPath(const std::vector<TDirMap>& dirs, const std::string& folder) { return FindDirIndex(dirs, WithSlash(folder)); }
+int FindDirPath(const std::vector<TDirMap>& dirs, const std::string& folder) {
+    return FindDirIndex(dirs, WithSlash(folder));
+}
 
 int IndexOfPict(const TPictList& l, const TPictInfo* p) {
     for (size_t i = 0; i < l.size(); ++i)
@@ -186,7 +188,8 @@ void CopyCachedFiles(const std::string& from, const std::string& to, int32_t old
     if (movie) {
         copy("V" + o + ".jpe", "V" + n + ".jpe");
         if (fs::is_directory(a + "Index" + o, ec))
-            fs::copy(a + "Index" + o, b + "Index" + n, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+            fs::copy(a + "Index" + o, b + "Index" + n,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     }
 }
 

@@ -10,7 +10,8 @@
 PPictInfo FindPictById(const TPictList& l, int32_t id, int* index = nullptr);
 PPictInfo PictAt(const TPictList& l, int index);
 int32_t PictIdAt(const TPictList& l, int index);
-PPictInfo FindPictByPath(const TPictList& l, const std::vector<TDirMap>& dirs, const std::string& path, int* index = nullptr);
+PPictInfo FindPictByPath(const TPictList& l, const std::vector<TDirMap>& dirs, const std::string& path,
+                         int* index = nullptr);
 PPictInfo FindPictByName(const TPicLS& doc, const std::string& name);
 std::string GetPictFullPath(const TPIOTBL& t, const TPictInfo& p);
 int FindDirIndex(const std::vector<TDirMap>& dirs, const std::string& path);
@@ -30,7 +31,8 @@ std::string WithoutSlash(std::string folder);
 // The id of the record found at a 0-based position of a scan: ids start at 1 (0 means none).
 inline int32_t NextScanId(int32_t idBase, int32_t position) { return idBase + position + 1; }
 int ScanFolder(TPIOTBL& t, const std::string& folder, const std::vector<std::string>& exts, int depth);
-int ScanFolderList(const std::vector<std::string>& folders, TPIOTBL& t, const std::vector<std::string>& exts, int depth);
+int ScanFolderList(const std::vector<std::string>& folders, TPIOTBL& t, const std::vector<std::string>& exts,
+                   int depth);
 int AddPaths(TPIOTBL& t, TPictList& folded, const std::vector<std::string>& paths, const std::vector<std::string>& exts,
              int depth, int32_t& idBase);
 PPictInfo InsertPict(TPictList& picts, std::vector<TDirMap>& dirs, const TPictList& folded, int position,

@@ -9,7 +9,6 @@
 #include "base/core/Drives.h"
 #include "pictinfo/core/PictInfo.h"
 
-
 struct TDirMap {
     std::string Path;  // with trailing "/"
     int32_t Count = 0;

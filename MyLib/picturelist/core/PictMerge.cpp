@@ -71,7 +71,8 @@ int MergePicLS(TPicLS& target, std::unique_ptr<TPicLS> source, int position, boo
         bool caches = !src.Table.CacheFolder.empty() && !target.Table.CacheFolder.empty();
         std::error_code ec;
         if (caches) fs::create_directories(target.Table.CacheFolder, ec);
-        caches = caches && fs::is_directory(src.Table.CacheFolder, ec) && fs::is_directory(target.Table.CacheFolder, ec);
+        caches =
+            caches && fs::is_directory(src.Table.CacheFolder, ec) && fs::is_directory(target.Table.CacheFolder, ec);
         int32_t nextId = MaxPictId(target.Table.Picts, target.Folded);
         auto translate = [&](TPictInfo& p) {
             if (p.DirIndex >= src.Table.Dirs.size()) throw std::runtime_error("record outside the directory table");
@@ -84,7 +85,8 @@ int MergePicLS(TPicLS& target, std::unique_ptr<TPicLS> source, int position, boo
             p.DirIndex = uint16_t(d);
             int32_t old = p.Id;
             p.Id = ++nextId;
-            if (caches) CopyCachedFiles(src.Table.CacheFolder, target.Table.CacheFolder, old, p.Id, IsMovieKind(p.Exif.Kind));
+            if (caches)
+                CopyCachedFiles(src.Table.CacheFolder, target.Table.CacheFolder, old, p.Id, IsMovieKind(p.Exif.Kind));
             return old;
         };
         // each record is moved out of its slot before anything can fail, so it has one owner at every step

@@ -50,7 +50,7 @@ std::vector<TEntry> ListFolder(const std::string& folder) {
 }
 
 bool FileStat(const std::string& path, int64_t& size, uint32_t& written) {
-    struct stat st{};
+    struct stat st {};
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     size = st.st_size;
     uint32_t c = 0;
@@ -70,7 +70,7 @@ int ScanRec(TPIOTBL& t, const std::string& folder, const std::vector<std::string
             std::set<std::pair<dev_t, ino_t>>& seen, const TFolderId& root) {
     if (--depth < 0) return 0;
     std::string f = WithSlash(folder);
-    struct stat st{};
+    struct stat st {};
     if (stat(f.c_str(), &st) != 0 || !seen.insert({st.st_dev, st.st_ino}).second) return 0;
     if (f.find_first_of(std::string("\r\n") + kSepField) != std::string::npos) {
         NoteUnlistableName(WithoutSlash(f));
@@ -125,7 +125,8 @@ int ScanFolder(TPIOTBL& t, const std::string& folder, const std::vector<std::str
     return ScanRec(t, folder, exts, depth, seen, root);
 }
 
-int ScanFolderList(const std::vector<std::string>& folders, TPIOTBL& t, const std::vector<std::string>& exts, int depth) {
+int ScanFolderList(const std::vector<std::string>& folders, TPIOTBL& t, const std::vector<std::string>& exts,
+                   int depth) {
     t.IdBase = 1;
     int n = 0;
     try {
@@ -133,8 +134,7 @@ int ScanFolderList(const std::vector<std::string>& folders, TPIOTBL& t, const st
             std::error_code ec;
             if (fs::is_directory(f, ec)) n += ScanFolder(t, f, exts, depth);
         }
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return n;
 }
 

@@ -31,7 +31,9 @@ void SetSortWordsFrom(const TMessageWordTables& tables) {
     TakeWords(w.ListNames, tables.AlbumColumns);
 }
 
-TSortSettings SortSettingsOf(const TMasterKey& h) { return TSortSettings{h.SortKey, h.SortGrouped, h.SortMarked, h.SortAscend}; }
+TSortSettings SortSettingsOf(const TMasterKey& h) {
+    return TSortSettings{h.SortKey, h.SortGrouped, h.SortMarked, h.SortAscend};
+}
 
 void ApplySortSettings(TMasterKey& h, const TSortSettings& s) {
     h.SortKey = s.SortKey;
@@ -44,22 +46,41 @@ bool IsSortKey(int key) { return (key >= 0 && key <= 17) || key == 22; }
 
 int PrimaryComparator(int key) {
     switch (key) {
-    case 1: case 3: case 4: return 2;
-    case 2: return 3;
-    case 5: return 1;
-    case 6: return 0;
-    case 7: return 5;
-    case 8: return 10;
-    case 9: return 7;
-    case 10: return 6;
-    case 11: return 9;
-    case 12: case 13: return 4;
-    case 14: return 8;
-    case 15: return 11;
-    case 16: return 12;
-    case 17: return 13;
-    case 22: return 14;
-    default: return -1;
+    case 1:
+    case 3:
+    case 4:
+        return 2;
+    case 2:
+        return 3;
+    case 5:
+        return 1;
+    case 6:
+        return 0;
+    case 7:
+        return 5;
+    case 8:
+        return 10;
+    case 9:
+        return 7;
+    case 10:
+        return 6;
+    case 11:
+        return 9;
+    case 12:
+    case 13:
+        return 4;
+    case 14:
+        return 8;
+    case 15:
+        return 11;
+    case 16:
+        return 12;
+    case 17:
+        return 13;
+    case 22:
+        return 14;
+    default:
+        return -1;
     }
 }
 
@@ -91,7 +112,8 @@ const std::string& DirText(const std::vector<TDirMap>* dirs, uint16_t i) {
 int CompareWith(int c, const TPictInfo& a, const TPictInfo& b, const std::vector<TDirMap>* dirs) {
     int r = 0;
     switch (c) {
-    case 0: return CompareTextAscii(a.FileName, b.FileName);
+    case 0:
+        return CompareTextAscii(a.FileName, b.FileName);
     case 1:
         if ((r = Cmp(a.DirIndex, b.DirIndex))) return r;
         if ((r = FolderLast(a, b))) return r;
@@ -108,7 +130,8 @@ int CompareWith(int c, const TPictInfo& a, const TPictInfo& b, const std::vector
         if ((r = Cmp(k(a), k(b)))) return r;
         return CompareWith(2, a, b, dirs);
     }
-    case 5: return Cmp(a.FileSize, b.FileSize);
+    case 5:
+        return Cmp(a.FileSize, b.FileSize);
     case 6:
         if ((r = CompareTextAscii(a.Exif.Model, b.Exif.Model))) return r;
         return CompareWith(2, a, b, dirs);
@@ -138,7 +161,8 @@ int CompareWith(int c, const TPictInfo& a, const TPictInfo& b, const std::vector
     case 14:
         if ((r = Cmp(a.FileName.size(), b.FileName.size()))) return r;
         return CompareWith(0, a, b, dirs);
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -227,7 +251,8 @@ TGroupValue ValueOf(int key, TPictInfo& p, const std::vector<TDirMap>& dirs) {
         return {c, c};
     }
     case 5:
-    case 17: return {std::to_string(p.DirIndex), p.DirIndex < dirs.size() ? dirs[p.DirIndex].Path : ""};
+    case 17:
+        return {std::to_string(p.DirIndex), p.DirIndex < dirs.size() ? dirs[p.DirIndex].Path : ""};
     case 6: {
         std::string f = FirstChar(p.FileName);
         std::string stem = p.FileName.substr(0, p.FileName.find_last_of('.'));
@@ -237,17 +262,24 @@ TGroupValue ValueOf(int key, TPictInfo& p, const std::vector<TDirMap>& dirs) {
         int r = SizeRange(p.FileSize);
         return {std::to_string(r), SizeRangeCaption(r)};
     }
-    case 9: return {std::to_string(p.Rating & 15), std::to_string((p.Rating & 15) + 1)};
-    case 10: return {p.Exif.Model, ""};
-    case 11: return {p.Exif.Maker, p.Exif.Maker};
-    case 12: return {std::to_string(p.Exif.Kind), PictKindName(p.Exif.Kind)};
+    case 9:
+        return {std::to_string(p.Rating & 15), std::to_string((p.Rating & 15) + 1)};
+    case 10:
+        return {p.Exif.Model, ""};
+    case 11:
+        return {p.Exif.Maker, p.Exif.Maker};
+    case 12:
+        return {std::to_string(p.Exif.Kind), PictKindName(p.Exif.Kind)};
     case 13: {
         int k = p.Exif.Kind >= 1 && p.Exif.Kind <= 3 ? 1 : p.Exif.Kind;
         return {std::to_string(k), PictKindName(k)};
     }
-    case 14: return {std::to_string(p.AccessCount), std::to_string(p.AccessCount)};
-    case 16: return {p.Keyword, p.Keyword};
-    default: return {"", ""};
+    case 14:
+        return {std::to_string(p.AccessCount), std::to_string(p.AccessCount)};
+    case 16:
+        return {p.Keyword, p.Keyword};
+    default:
+        return {"", ""};
     }
 }
 
@@ -268,7 +300,9 @@ void BuildRunGroups(int key, std::vector<TSortPict>& groups, TPictList& picts, c
             if (key == 10) {
                 TPictInfo& p = *picts[i];
                 if (!p.Exif.Detail && p.Exif.Kind >= 1 && p.Exif.Kind <= 3) ReadPictExif(FullPath(dirs, p), p, false);
-                g.Caption = p.Exif.Model.empty() ? "" : p.Exif.Maker.empty() ? p.Exif.Model : p.Exif.Model + " ( " + p.Exif.Maker + " )";
+                g.Caption = p.Exif.Model.empty() ? ""
+                    : p.Exif.Maker.empty()       ? p.Exif.Model
+                                                 : p.Exif.Model + " ( " + p.Exif.Maker + " )";
             }
             if (key == 1 || key == 2) {
                 TPlDate d = DayOf(key == 1 ? picts[i]->ShotDate : picts[i]->FileDate);
@@ -296,7 +330,8 @@ void BuildPixelGroups(std::vector<TSortPict>& groups, TPictList& picts, bool asc
     };
     auto million = [&](int m) {
         if (!millions[m]) return;
-        AddGroup(groups, millions[m], m == 20 ? Fmt("%d - ", 2000) : Fmt(ascend ? "%d - %d " : "%d - %d", m * 100, m * 100 + 100));
+        AddGroup(groups, millions[m],
+                 m == 20 ? Fmt("%d - ", 2000) : Fmt(ascend ? "%d - %d " : "%d - %d", m * 100, m * 100 + 100));
     };
     if (ascend) {
         for (int t = 0; t <= 9; ++t) tenth(t);
@@ -327,7 +362,8 @@ void BuildDuplicateGroups(std::vector<TSortPict>& groups, TPictList& picts) {
 }
 }  // namespace
 
-void SortPictList(std::vector<TSortPict>& groups, TPictList& picts, const std::vector<TDirMap>& dirs, const TSortSettings& s) {
+void SortPictList(std::vector<TSortPict>& groups, TPictList& picts, const std::vector<TDirMap>& dirs,
+                  const TSortSettings& s) {
     groups.clear();
     int key = s.SortKey;
     if (key == 0) {
@@ -409,7 +445,9 @@ void SortWithEntries(std::vector<TSortPict>& groups, TPictList& picts, const std
     RecountGroups(groups);
 }
 
-void SortPicLS(TPicLS& doc) { SortWithEntries(doc.Groups, doc.Table.Picts, doc.Table.Dirs, doc.Table.Progress, SortSettingsOf(doc.Header)); }
+void SortPicLS(TPicLS& doc) {
+    SortWithEntries(doc.Groups, doc.Table.Picts, doc.Table.Dirs, doc.Table.Progress, SortSettingsOf(doc.Header));
+}
 
 std::string GroupCaption(const TSortPict& g, const TPictInfo* first, bool withName) {
     const TSortWords& w = SortWords();
@@ -457,7 +495,8 @@ std::vector<std::string> GroupMenuTexts(const TPicLS& doc, int mode) {
         } else if (mode == 1) {
             c = ListGroupCaption(g, withName);
         } else {
-            const TPictInfo* first = g.First >= 0 && size_t(g.First) < doc.Table.Picts.size() ? doc.Table.Picts[g.First].get() : nullptr;
+            const TPictInfo* first =
+                g.First >= 0 && size_t(g.First) < doc.Table.Picts.size() ? doc.Table.Picts[g.First].get() : nullptr;
             c = GroupCaption(g, first, withName);
         }
         out.push_back(c + " [" + std::to_string(g.Count) + "]");

@@ -17,10 +17,12 @@ void ApplySortSettings(TMasterKey& h, const TSortSettings& s);
 
 // Group names of the sort keys (Japanese defaults) and the words for empty captions.
 struct TSortWords {
-    std::vector<std::string> GroupNames{"自動ソートしない", "作成日", "更新日", "作成月", "作成年", "フォルダ",
-                                        "名前", "サイズ", "万画素", "重要度", "カメラ名", "メーカー名",
-                                        "形式(EXIFを区別)", "形式", "アクセス回数", "重複画像", "キーワード",
-                                        "DirStr", "検索結果", "マーク", "マークなし", "比較"};
+    std::vector<std::string> GroupNames{"自動ソートしない", "作成日",   "更新日",       "作成月",
+                                        "作成年",           "フォルダ", "名前",         "サイズ",
+                                        "万画素",           "重要度",   "カメラ名",     "メーカー名",
+                                        "形式(EXIFを区別)", "形式",     "アクセス回数", "重複画像",
+                                        "キーワード",       "DirStr",   "検索結果",     "マーク",
+                                        "マークなし",       "比較"};
     std::vector<std::string> EmptyNames{"カメラ名なし", "メーカー名なし", "それ以外", "キーワードなし"};
     std::vector<std::string> ListNames{"プロジェクト一覧", "作成日", "更新日", "作成月", "作成年"};
     std::string Unique = "固有画像";

@@ -13,9 +13,9 @@ struct TRscBmp {
     std::vector<uint8_t> MasterCover;  // stored as JPEG
     std::array<std::unique_ptr<TDibBitmap>, 3> AlbumTemplates;
     std::vector<std::unique_ptr<TDibBitmap>> DeviceIcons;  // by icon number; blank slots are empty
-    TBmpScan Gold, Silver;                                  // backgrounds of the group caption bars
+    TBmpScan Gold, Silver;                                 // backgrounds of the group caption bars
     TBmpScan Scan;
-    TBmpScan Mark, MarkWork;                                // the mark picture and a 24-bit work area of its size
+    TBmpScan Mark, MarkWork;  // the mark picture and a 24-bit work area of its size
 };
 
 // The program's set, loaded on first use.

@@ -8,11 +8,11 @@ class TListWorkers;
 // Thread messages of the list workers (wParam: the list they belong to).
 enum TWorkerMessage : int {
     kWmUser = 0x0400,
-    wmScanDone = kWmUser + 8,          // the scan is over, just before its thread ends
-    wmFirstPictsFound = kWmUser + 9,   // the found records fill one screen (or the scan ended with some)
-    wmMorePictsFound = kWmUser + 10,   // another batch was merged
-    wmPreReadGone = kWmUser + 19,      // the pre-read thread is gone
-    wmScanGone = kWmUser + 20,         // the scan thread is gone
+    wmScanDone = kWmUser + 8,         // the scan is over, just before its thread ends
+    wmFirstPictsFound = kWmUser + 9,  // the found records fill one screen (or the scan ended with some)
+    wmMorePictsFound = kWmUser + 10,  // another batch was merged
+    wmPreReadGone = kWmUser + 19,     // the pre-read thread is gone
+    wmScanGone = kWmUser + 20,        // the scan thread is gone
 };
 
 class TScanSink {

@@ -50,8 +50,8 @@ std::vector<TDirEntry> ReadFolder(const std::string& folder, Accept accept) {
                 entry.Folder = true;
                 struct stat own {};
                 entry.Link = e->d_type == DT_LNK ||
-                             (e->d_type == DT_UNKNOWN && fstatat(dirfd(d), e->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 &&
-                              S_ISLNK(own.st_mode));
+                    (e->d_type == DT_UNKNOWN && fstatat(dirfd(d), e->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 &&
+                     S_ISLNK(own.st_mode));
             } else {
                 if (!S_ISREG(st.st_mode) || !accept(entry.Name)) continue;
                 entry.Size = st.st_size;
@@ -103,10 +103,8 @@ void TThumThread::ScanAll() {
                 if (StopRequested()) break;
                 struct stat st {};
                 if (stat(path.c_str(), &st) != 0) continue;
-                if (S_ISREG(st.st_mode))
-                    AddSingleFile(path);
-                else if (S_ISDIR(st.st_mode))
-                    ChooseScan(path, FJob.Depth, exts);
+                if (S_ISREG(st.st_mode)) AddSingleFile(path);
+                else if (S_ISDIR(st.st_mode)) ChooseScan(path, FJob.Depth, exts);
             }
         } else {
             ChooseScan(FJob.Folder, FJob.Depth, exts);
@@ -143,8 +141,7 @@ bool TThumThread::Accepts(const std::string& name, const std::vector<std::string
     return !(FJob.MasterOpened && name == "_master.jpe");
 }
 
-UPictInfo TThumThread::NewFileRecord(const std::string& name, uint16_t dirIndex, int64_t size,
-                                     uint32_t written) const {
+UPictInfo TThumThread::NewFileRecord(const std::string& name, uint16_t dirIndex, int64_t size, uint32_t written) const {
     auto p = NewPictInfo();
     p->DirIndex = dirIndex;
     p->FileName = name;
@@ -211,10 +208,8 @@ int TThumThread::ScanTree(const std::string& folder, int depth, const std::vecto
 
 void TThumThread::FolderEndMessage() {
     if (!FJob.Live) return;
-    if (!FFirstSent && FFoundCount >= FJob.CellsPerScreen && FFoundCount > 0)
-        Message(wmFirstPictsFound);
-    else if (FFoundCount - FCountAtLastMessage > kFolderEndBatch)
-        Message(wmMorePictsFound);
+    if (!FFirstSent && FFoundCount >= FJob.CellsPerScreen && FFoundCount > 0) Message(wmFirstPictsFound);
+    else if (FFoundCount - FCountAtLastMessage > kFolderEndBatch) Message(wmMorePictsFound);
 }
 
 void TThumThread::FlushFolder(TFolderScan& scan) {
@@ -289,10 +284,8 @@ void TThumThread::AddSingleFile(const std::string& path) {
     if (!GetFileDatesAndSize(path, created, written, size)) return;
     size_t d = 0;
     while (d < FDirs.size() && FDirs[d].Path != folder) ++d;
-    if (d < FDirs.size())
-        ++FDirs[d].Count;
-    else
-        FDirs.push_back(TDirMap{folder, 1});
+    if (d < FDirs.size()) ++FDirs[d].Count;
+    else FDirs.push_back(TDirMap{folder, 1});
     AddFound(NewFileRecord(name, uint16_t(FDirOffset + d), size, written));
 }
 
@@ -308,10 +301,8 @@ void TThumThread::PreReadRecord(TPictInfo& p, const std::string& path) {
     }
     if (!p.HasThumb()) {
         uint8_t k = p.Exif.Kind;
-        if ((k == pkJpegNoExif || k == 5 || k == 6) && FJob.PreViewLoader)
-            PreviewThumb(p, path);
-        else if (k == pkRaw && FJob.RawLoader)
-            RawThumb(p, path);
+        if ((k == pkJpegNoExif || k == 5 || k == 6) && FJob.PreViewLoader) PreviewThumb(p, path);
+        else if (k == pkRaw && FJob.RawLoader) RawThumb(p, path);
     }
     ++FPendingSteps;
     StepProgress(false);
@@ -355,10 +346,8 @@ void TThumThread::MergeBatch() {
     Sync([&] {
         TPicLS& t = *FTarget;
         for (size_t d = 0; d < FDirs.size(); ++d) {
-            if (d < FMergedDirs)
-                t.Table.Dirs[FDirOffset + d].Count = FDirs[d].Count;
-            else
-                t.Table.Dirs.push_back(FDirs[d]);
+            if (d < FMergedDirs) t.Table.Dirs[FDirOffset + d].Count = FDirs[d].Count;
+            else t.Table.Dirs.push_back(FDirs[d]);
         }
         for (auto& p : FFound) t.Table.Picts.push_back(std::move(p));
         if (!t.Table.Picts.empty()) FOwner->MarkModified(t);

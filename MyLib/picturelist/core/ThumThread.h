@@ -24,8 +24,8 @@ struct TScanJob {
     bool PathMode = false;
     bool MasterScan = false;  // the album's list-set files, one level
     bool MasterOpened = false;
-    bool Browse = false;      // one level, folders become entries
-    bool Live = true;         // the target is the list's own document
+    bool Browse = false;  // one level, folders become entries
+    bool Live = true;     // the target is the list's own document
     int Depth = 15;
     int CellsPerScreen = 1;
     int32_t IdBase = 0;

@@ -54,8 +54,8 @@ std::string MakeCaptionText(const TPictInfo& p, int position, const TCaptionPara
     std::string text = std::to_string(position + 1) + " ";
     if (c.Type & ctName) {
         std::string name = c.MasterOpened ? (c.BackupEntry ? "Backup of " : "") + c.EntryTitle
-                           : c.HideExtension ? WithoutExtension(p.FileName)
-                                             : p.FileName;
+            : c.HideExtension             ? WithoutExtension(p.FileName)
+                                          : p.FileName;
         text += CaptionName(name, c.PictWidth);
     }
     if (c.PictWidth <= 80) return text;

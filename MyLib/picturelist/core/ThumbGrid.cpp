@@ -19,9 +19,9 @@ void TThumbGrid::SetCellSize(int pictWidth, int pictHeight, int left, int right,
 void TThumbGrid::SetGridRect(const TRect& client) {
     const bool vertical = !Horizontal || SingleColumn;
     const int reserve = ScrollBarVisible ? ScrollBarReserve : 0;
-    GridRect = TRect{client.Left + FrameLeft, client.Top + FrameTop,
-                     client.Right - FrameRight - (vertical ? reserve : 0),
-                     client.Bottom - FrameBottom - (vertical ? 0 : reserve)};
+    GridRect =
+        TRect{client.Left + FrameLeft, client.Top + FrameTop, client.Right - FrameRight - (vertical ? reserve : 0),
+              client.Bottom - FrameBottom - (vertical ? 0 : reserve)};
     ScrollBarRect = vertical ? TRect{GridRect.Right, GridRect.Top, GridRect.Right + 16, GridRect.Bottom}
                              : TRect{GridRect.Left, GridRect.Bottom, GridRect.Right, GridRect.Bottom + 16};
     ComputeCellGeometry();
@@ -64,10 +64,8 @@ void TThumbGrid::ComputeCellGeometry() {
         Rows = std::max(1, hh / std::max(h, 1));
         CellHeight = h;
         d = h - PictHeight;
-        if (Rows * h + HeaderHeight < hh)
-            ++Rows;  // a partly visible row
-        else if (d > 2 * MarginY1)
-            MarginY1 = d / 2;
+        if (Rows * h + HeaderHeight < hh) ++Rows;  // a partly visible row
+        else if (d > 2 * MarginY1) MarginY1 = d / 2;
         InsetBottom = MarginY1;
         InsetTop = d - MarginY1;
         if (SingleColumn) {

@@ -60,8 +60,7 @@ std::unique_ptr<TDibBitmap> MakeListEntryThumb(const TDibBitmap& album, const TD
         StretchCopyBitmapRect(cover, b.get(), crop, r);
     }
     TTextPainter font(kListFontName, 21);
-    if (font.IsOpen())
-        font.DrawInRect(*b, r, std::to_string(count), 0x00FF0000, THorzTextAlign::Center);
+    if (font.IsOpen()) font.DrawInRect(*b, r, std::to_string(count), 0x00FF0000, THorzTextAlign::Center);
     return b;
 }
 
@@ -107,7 +106,8 @@ std::unique_ptr<TDibBitmap> LoadFromFile(TThumbJob& job, int64_t& elapsed) {
     auto shrink = [&](std::unique_ptr<TDibBitmap> full) -> std::unique_ptr<TDibBitmap> {
         return full ? GraphicToThumbBitmap(full.get(), W, H) : nullptr;
     };
-    const std::string folder = job.CacheFile.empty() ? std::string() : job.CacheFile.substr(0, job.CacheFile.rfind('/') + 1);
+    const std::string folder =
+        job.CacheFile.empty() ? std::string() : job.CacheFile.substr(0, job.CacheFile.rfind('/') + 1);
     std::unique_ptr<TDibBitmap> b;
     const uint8_t kind = p.Exif.Kind;
     auto frame = [&](const TMRawLoader& loader) {
@@ -187,8 +187,7 @@ std::unique_ptr<TDibBitmap> LoadThumbStep(TThumbJob& job, bool cacheDamaged) {
                 (cacheDamaged || ThumbCacheWantedAfterLoad(c, elapsed, job.CacheThresholdTime)))
                 WriteCacheFile(job, cacheDamaged);
         }
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return b;
 }
 

@@ -213,17 +213,22 @@ int TThumbProducer::FillMissingThumbs(int firstScreen, const std::function<void(
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     TCacheWriter writer(cores);
     for (TThumbJob& job : jobs)
-        job.WriteCache = [&writer](const std::string& file, const std::vector<uint8_t>& block) { writer.Add(file, block); };
+        job.WriteCache = [&writer](const std::string& file, const std::vector<uint8_t>& block) {
+            writer.Add(file, block);
+        };
     const size_t block = cores * 4;
     // A worker waiting for its file to be read leaves its core to another.
     const unsigned workers = static_cast<unsigned>(2 * cores);
-    TOrderedPool pool(jobs.size(), [&](size_t j) {
-        thread_local ExifInfo exif = NewExifInfo();
-        TSerialRows serial;  // one picture per thread
-        TThumbJob& job = jobs[j];
-        RunThumbJob(job, exif);
-        if (job.Index >= firstScreen) job.Bitmap.reset();  // only the first screenful is shown
-    }, workers);
+    TOrderedPool pool(
+        jobs.size(),
+        [&](size_t j) {
+            thread_local ExifInfo exif = NewExifInfo();
+            TSerialRows serial;  // one picture per thread
+            TThumbJob& job = jobs[j];
+            RunThumbJob(job, exif);
+            if (job.Index >= firstScreen) job.Bitmap.reset();  // only the first screenful is shown
+        },
+        workers);
 
     int made = 0;
     size_t handed = 0;

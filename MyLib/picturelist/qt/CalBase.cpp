@@ -10,18 +10,16 @@ const char* const kMonthNames[12] = {"January", "February", "March",     "April"
 // Monday first.
 const char* const kWeekdayNames[7] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 const char* const kWeekdayShort[7] = {"Mon.", "Tue.", "Wed.", "Thu.", "Fri.", "Sat.", "Sun."};
-const TColor kMonthColors[12] = {RGB(255, 0, 0),   RGB(147, 112, 219), RGB(255, 0, 15),   RGB(0, 255, 127),
-                                 RGB(0, 255, 0),   RGB(205, 92, 92),   RGB(0, 63, 255),   RGB(220, 78, 104),
+const TColor kMonthColors[12] = {RGB(255, 0, 0),   RGB(147, 112, 219), RGB(255, 0, 15),    RGB(0, 255, 127),
+                                 RGB(0, 255, 0),   RGB(205, 92, 92),   RGB(0, 63, 255),    RGB(220, 78, 104),
                                  RGB(43, 142, 35), RGB(210, 105, 30),  RGB(147, 105, 233), RGB(30, 144, 47)};
 constexpr TColor kWeekdayBand = RGB(179, 179, 255);
 constexpr TColor kSundayBand = RGB(255, 201, 179);
 
 void SetBold(TFont& f, bool bold) {
     TFontStyles s = f.Style();
-    if (bold)
-        s.Include(fsBold);
-    else
-        s.Exclude(fsBold);
+    if (bold) s.Include(fsBold);
+    else s.Exclude(fsBold);
     f.SetStyle(s);
 }
 
@@ -70,10 +68,8 @@ void TCalBase::DrawText(const std::string& text, TRect r, unsigned flags, TColor
         const TColor under = ColorToRGB(c.Pixel(r.Left, r.Top));
         const TColor shadowColor = ColorToRGB(clBtnShadow);
         TColor shadow;
-        if (under == clWhite)
-            shadow = ColorToRGB(color) == shadowColor ? clBlack : clBtnShadow;
-        else
-            shadow = ColorToRGB(color) == clWhite ? clBtnShadow : clWhite;
+        if (under == clWhite) shadow = ColorToRGB(color) == shadowColor ? clBlack : clBtnShadow;
+        else shadow = ColorToRGB(color) == clWhite ? clBtnShadow : clWhite;
         TRect s = ShiftedRect(r, 1, 1);
         c.Font().SetColor(shadow);
         c.DrawText(text, s, flags);
@@ -152,10 +148,17 @@ void TCalBase::RenderPages(const TRect& r, TCalPageKind first, TCalPageKind seco
 
 void TCalBase::RenderSlot(const TRect& r, TCalPageKind kind) {
     switch (kind) {
-        case cpkMonth: Render(r, true); break;
-        case cpkYear1: PaintYearPage(LayoutYearPage(r, 3, 4, Year(), 1, 0)); break;
-        case cpkYear2: PaintYearPage(LayoutYearPage(r, 4, 3, Year(), Month(), 0)); break;
-        default: break;
+    case cpkMonth:
+        Render(r, true);
+        break;
+    case cpkYear1:
+        PaintYearPage(LayoutYearPage(r, 3, 4, Year(), 1, 0));
+        break;
+    case cpkYear2:
+        PaintYearPage(LayoutYearPage(r, 4, 3, Year(), Month(), 0));
+        break;
+    default:
+        break;
     }
 }
 
@@ -176,8 +179,8 @@ void TCalBase::PaintYearPage(const std::vector<TCalMonthBlock>& blocks) {
             const uint8_t d = b.Days.Days[k];
             if (d < 1 || d > 31) continue;
             const int row = k / kCalColumns, col = k % kCalColumns;
-            const TRect cell = Rect(b.Grid.Left + col * K, b.Grid.Top + row * L, b.Grid.Left + col * K + K,
-                                    b.Grid.Top + row * L + L);
+            const TRect cell =
+                Rect(b.Grid.Left + col * K, b.Grid.Top + row * L, b.Grid.Left + col * K + K, b.Grid.Top + row * L + L);
             const TColor dayColour = FHolidays.IsHoliday(b.Year, b.Month, d, false) ? clRed : ColumnColor(col);
             DrawText(std::to_string(d), cell, DT_CENTER | DT_TOP, dayColour);
         }

@@ -39,9 +39,7 @@ void TCalendarMargin::SetDocument(TPicLS* doc) {
 }
 
 TCalExifReader TCalendarMargin::ExifReader() {
-    return [this](TPictInfo& p) {
-        ReadPictExifOptThumb(GetPictFullPath(FDoc->Table, p), p, false, UseExifThumb);
-    };
+    return [this](TPictInfo& p) { ReadPictExifOptThumb(GetPictFullPath(FDoc->Table, p), p, false, UseExifThumb); };
 }
 
 void TCalendarMargin::ShowCalendar(PPictInfo record) {

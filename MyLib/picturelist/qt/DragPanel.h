@@ -12,14 +12,14 @@ class TControl;
 class TImage;
 
 struct TDragPanel {
-    TImage* Panel = nullptr;             // the host's panel control; nothing is shown without one
-    std::unique_ptr<TDibBitmap> Bitmap;  // the dragged picture, then its badge
-    TRect PanelRect;                     // the picture's rectangle in the list, then the panel's bounds
+    TImage* Panel = nullptr;                 // the host's panel control; nothing is shown without one
+    std::unique_ptr<TDibBitmap> Bitmap;      // the dragged picture, then its badge
+    TRect PanelRect;                         // the picture's rectangle in the list, then the panel's bounds
     std::unique_ptr<TDibBitmap> Background;  // what the panel shows where the badge has no picture
-    TPoint LastPoint;                    // the mouse point the panel was last placed for (list client)
-    TControl* Shown = nullptr;           // the panel while it is shown
-    TControl* List = nullptr;            // the list the points are given in
-    TControl* Target = nullptr;          // the control whose client area is the drag area
+    TPoint LastPoint;                        // the mouse point the panel was last placed for (list client)
+    TControl* Shown = nullptr;               // the panel while it is shown
+    TControl* List = nullptr;                // the list the points are given in
+    TControl* Target = nullptr;              // the control whose client area is the drag area
     int OffsetX = 0, OffsetY = 0;
     std::string FaceName = "ＭＳ Ｐゴシック";  // the count's font
 };

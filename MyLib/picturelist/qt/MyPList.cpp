@@ -117,14 +117,14 @@ bool TMyPList::RouteThreadMessage(TMessage& msg) {
 void TMyPList::WndProc(TMessage& msg) {
     if (msg.WParam == Handle()) {
         switch (msg.Msg) {
-            case wmScanDone:
-            case wmFirstPictsFound:
-            case wmMorePictsFound:
-                FWorkers->HandleMessage(static_cast<int>(msg.Msg));
-                return;
-            case wmPreReadGone:
-            case wmScanGone:
-                return;
+        case wmScanDone:
+        case wmFirstPictsFound:
+        case wmMorePictsFound:
+            FWorkers->HandleMessage(static_cast<int>(msg.Msg));
+            return;
+        case wmPreReadGone:
+        case wmScanGone:
+            return;
         }
     }
     TCustomControl::WndProc(msg);
@@ -287,10 +287,8 @@ void TMyPList::SetVertical(bool v) {
         FScrollBar->SetHorizontal(!v, FSkin ? (v ? FSkin->VScrollBar : FSkin->HScrollBar) : TSkinRef(nullptr));
     // no header bands between columns
     if (FViewReady) {
-        if (v)
-            ChangeThumbRatio(FThumbRatio, true);
-        else
-            SetCellGeometry(-1, FPictWidth, true, FMarginY0, FMarginX1, FMarginX0, FPictHeight);
+        if (v) ChangeThumbRatio(FThumbRatio, true);
+        else SetCellGeometry(-1, FPictWidth, true, FMarginY0, FMarginX1, FMarginX0, FPictHeight);
     }
     Resize();
 }
@@ -327,8 +325,7 @@ void TMyPList::SetCaptionFonts(const std::string& name, TColor color, TColor) {
     FGrid.LineWidth = FCaptionFont->TextWidth("2024/05/20 12:00:00  4000x3000  12345KB  ISO 100") + 2;
 }
 
-void TMyPList::SetCellGeometry(int anchor, int pictWidth, bool protect, int top, int right, int left,
-                               int pictHeight) {
+void TMyPList::SetCellGeometry(int anchor, int pictWidth, bool protect, int top, int right, int left, int pictHeight) {
     FPictWidth = pictWidth, FPictHeight = pictHeight;
     int lines = 0;
     if (FThumbRatio != 0 && !FGrid.SingleColumn) {
@@ -463,8 +460,8 @@ int TMyPList::DeleteSelectedAndSelect(bool repaint) {
 void TMyPList::DeleteListSetOf(const TPictInfo& entry) {
     // only a list-set file of the album itself, never "_master.jpe"
     const std::string& name = entry.FileName;
-    if (name.empty() || name.find('/') != std::string::npos || name == "_master.jpe" || name == "." ||
-        name == ".." || name.size() <= 4 || name.compare(name.size() - 4, 4, ".jpe") != 0)
+    if (name.empty() || name.find('/') != std::string::npos || name == "_master.jpe" || name == "." || name == ".." ||
+        name.size() <= 4 || name.compare(name.size() - 4, 4, ".jpe") != 0)
         return;
     FData->RemoveListFile(FData->GetAlbumFolder() + name);
 }

@@ -27,9 +27,8 @@ class TCalendarMargin;
 class TListMessageSink;
 class TGraphic;
 
-using TMPOnPictSelect =
-    std::function<void(TObject* Sender, int id, const std::string& FileName, const std::string& DirName,
-                       PPictInfo& APInfo)>;
+using TMPOnPictSelect = std::function<void(TObject* Sender, int id, const std::string& FileName,
+                                           const std::string& DirName, PPictInfo& APInfo)>;
 using TMPOnClickWithInfo = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y,
                                               int id, const std::string& FileName, const std::string& DirName)>;
 using TOnNeoDragEnd =
@@ -115,9 +114,7 @@ public:
     int DirCount() const { return static_cast<int>(FData->Doc.Table.Dirs.size()); }
     std::vector<std::string> GetDirList() const { return FData->GetDirList(); }
     // The full path of the record of that file name (case ignored); empty without one.
-    std::string FullPathOfFileName(const std::string& fileName) const {
-        return FData->FullPathOfFileName(fileName);
-    }
+    std::string FullPathOfFileName(const std::string& fileName) const { return FData->FullPathOfFileName(fileName); }
     // The list shows the list-set files of an album as entries.
     bool MasterOpened() const { return FWorkers->MasterOpened; }
     int TopLine() const { return FGrid.TopLine; }

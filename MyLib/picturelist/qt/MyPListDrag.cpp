@@ -105,7 +105,7 @@ void TMyPList::PaintBand(int x, int y) {
     for (const TGridCell& c : FGrid.Cells) {
         if (c.Index < 0 || c.Index > LastIndex()) continue;
         const bool in = c.Pict.Left <= onScreen.Right && onScreen.Left <= c.Pict.Right &&
-                        c.Pict.Top <= onScreen.Bottom && onScreen.Top <= c.Pict.Bottom;
+            c.Pict.Top <= onScreen.Bottom && onScreen.Top <= c.Pict.Bottom;
         TPictInfo& p = *picts[size_t(c.Index)];
         if (p.Selected != uint8_t(in)) p.Selected = in, RepaintIndex(c.Index);
     }
@@ -184,4 +184,3 @@ void TMyPList::DragTimerTick() {
         FDragTimer->SetEnabled(false);
     }
 }
-

@@ -23,11 +23,20 @@ int TMyPList::MoveCursor(int from, std::uint16_t key) const {
     }
     int step = 0;
     switch (key) {
-        case VK_UP: step = -1; break;
-        case VK_DOWN: step = 1; break;
-        case VK_PRIOR: step = -std::max(1, FGrid.VisibleLines); break;
-        case VK_NEXT: step = std::max(1, FGrid.VisibleLines); break;
-        default: return -1;
+    case VK_UP:
+        step = -1;
+        break;
+    case VK_DOWN:
+        step = 1;
+        break;
+    case VK_PRIOR:
+        step = -std::max(1, FGrid.VisibleLines);
+        break;
+    case VK_NEXT:
+        step = std::max(1, FGrid.VisibleLines);
+        break;
+    default:
+        return -1;
     }
     if (from > last) return last;
     const auto& groups = FData->Doc.Groups;
@@ -60,18 +69,26 @@ void TMyPList::KeyNavigate(std::uint16_t key, TKeyNavType type) {
     int pos = FGrid.TopLine;
     const int dl = FGrid.RowOfIndex(d);
     switch (key) {
-        case VK_PRIOR: pos -= std::max(1, FGrid.VisibleLines); break;
-        case VK_NEXT: pos += std::max(1, FGrid.VisibleLines); break;
-        case VK_END: pos = FGrid.LargestTopLine; break;
-        case VK_HOME: pos = 0; break;
-        case VK_RIGHT:
-        case VK_DOWN:
-            if (d > FGrid.TwoThirdsIndex) pos = std::max(pos + 1, dl - std::max(1, FGrid.VisibleLines) + 2);
-            break;
-        case VK_LEFT:
-        case VK_UP:
-            if (d < FGrid.FirstVisibleIndex) pos = std::min(pos - 1, dl);
-            break;
+    case VK_PRIOR:
+        pos -= std::max(1, FGrid.VisibleLines);
+        break;
+    case VK_NEXT:
+        pos += std::max(1, FGrid.VisibleLines);
+        break;
+    case VK_END:
+        pos = FGrid.LargestTopLine;
+        break;
+    case VK_HOME:
+        pos = 0;
+        break;
+    case VK_RIGHT:
+    case VK_DOWN:
+        if (d > FGrid.TwoThirdsIndex) pos = std::max(pos + 1, dl - std::max(1, FGrid.VisibleLines) + 2);
+        break;
+    case VK_LEFT:
+    case VK_UP:
+        if (d < FGrid.FirstVisibleIndex) pos = std::min(pos - 1, dl);
+        break;
     }
     pos = std::clamp(pos, 0, std::max(0, FGrid.LargestTopLine));
     if (pos != FGrid.TopLine) ScrollToLine(pos);
@@ -191,10 +208,8 @@ void TMyPList::Unfold(int group) {
     const TSortPict& g = FData->Doc.Groups[size_t(group)];
     const TPictInfo* first = PictAt(FData->Doc.Table.Picts, g.First);
     FThumbs->ReleaseAllSlots();  // before records are freed
-    if (first && first->Exif.Kind == 254)
-        UnfoldEntry(FData->Doc, g.First);
-    else
-        FoldGroup(FData->Doc, group);
+    if (first && first->Exif.Kind == 254) UnfoldEntry(FData->Doc, g.First);
+    else FoldGroup(FData->Doc, group);
     Relayout(true);
 }
 
@@ -207,39 +222,37 @@ void TMyPList::MouseMove(TShiftState shift, int x, int y) {
     const bool plain = !shift.Contains(ssShift) && !shift.Contains(ssCtrl);
     if (plain && shift.Contains(ssLeft) && !DisableDrag) {
         switch (FDragState) {
-            case dsPressed:
-                if (std::abs(x - FPressPoint.X) > 3 || std::abs(y - FPressPoint.Y) > 3) FDragState = dsMoved;
-                break;
-            case dsMoved:
+        case dsPressed:
+            if (std::abs(x - FPressPoint.X) > 3 || std::abs(y - FPressPoint.Y) > 3) FDragState = dsMoved;
+            break;
+        case dsMoved:
+            FDragTimer->SetEnabled(false);
+            FDragState = dsInside;
+            FDragSource.DSFileName.clear();
+            for (const auto& p : FData->Doc.Table.Picts)
+                if (p->Selected) FDragSource.DSFileName.push_back(GetPictFullPath(FData->Doc.Table, *p));
+            if (!FDragSource.DSFileName.empty()) StartDrag();
+            break;
+        case dsBand:
+            FDragTimer->SetEnabled(BandScrollStep(x, y));
+            break;
+        case dsInside:
+            if (FDragSource.DSFileName.empty()) break;
+            if (OnNeoDragMove) {
+                if (!DisableDragScroll || Inside(ClientRect(), x, y)) DragScrollStep(x, y);
+            } else if (FDragPanel.Panel ? DragPanelInsideTarget(FDragPanel, x, y) : Inside(ClientRect(), x, y)) {
+                FDragTimer->SetEnabled(DragScrollStep(x, y));
+            } else {
                 FDragTimer->SetEnabled(false);
-                FDragState = dsInside;
-                FDragSource.DSFileName.clear();
-                for (const auto& p : FData->Doc.Table.Picts)
-                    if (p->Selected) FDragSource.DSFileName.push_back(GetPictFullPath(FData->Doc.Table, *p));
-                if (!FDragSource.DSFileName.empty()) StartDrag();
-                break;
-            case dsBand:
-                FDragTimer->SetEnabled(BandScrollStep(x, y));
-                break;
-            case dsInside:
-                if (FDragSource.DSFileName.empty()) break;
-                if (OnNeoDragMove) {
-                    if (!DisableDragScroll || Inside(ClientRect(), x, y)) DragScrollStep(x, y);
-                } else if (FDragPanel.Panel ? DragPanelInsideTarget(FDragPanel, x, y) : Inside(ClientRect(), x, y)) {
-                    FDragTimer->SetEnabled(DragScrollStep(x, y));
-                } else {
-                    FDragTimer->SetEnabled(false);
-                    if (OnMyDragStart) OnMyDragStart(this);
-                    HideDragPanel(FDragPanel);
-                    FDragState = dsOutside;
-                    if (OutsideDrag)
-                        OutsideDrag(FDragSource);
-                    else
-                        FDragSource.DoDrag(Widget());
-                }
-                break;
-            default:
-                FDragTimer->SetEnabled(false);
+                if (OnMyDragStart) OnMyDragStart(this);
+                HideDragPanel(FDragPanel);
+                FDragState = dsOutside;
+                if (OutsideDrag) OutsideDrag(FDragSource);
+                else FDragSource.DoDrag(Widget());
+            }
+            break;
+        default:
+            FDragTimer->SetEnabled(false);
         }
         if (FDragState == dsInside && OnNeoDragMove) OnNeoDragMove(this, ClientToScreen({x, y}));
         if (FDragState == dsInside) MoveDragPanel(FDragPanel, x, y);

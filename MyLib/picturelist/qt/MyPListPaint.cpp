@@ -82,11 +82,14 @@ void TMyPList::PaintFrom(int topLine) {
     std::unique_ptr<TOrderedPool> pool;
     if (jobs.size() > 1) {
         Placeholders();  // loaded before the workers read it
-        pool = std::make_unique<TOrderedPool>(jobs.size(), [&jobs](size_t j) {
-            thread_local ExifInfo exif = NewExifInfo();
-            TSerialRows serial;  // one picture per thread
-            RunThumbJob(jobs[j], exif);
-        }, 2 * std::max(1u, std::thread::hardware_concurrency()));  // some wait for their files
+        pool = std::make_unique<TOrderedPool>(
+            jobs.size(),
+            [&jobs](size_t j) {
+                thread_local ExifInfo exif = NewExifInfo();
+                TSerialRows serial;  // one picture per thread
+                RunThumbJob(jobs[j], exif);
+            },
+            2 * std::max(1u, std::thread::hardware_concurrency()));  // some wait for their files
     }
 
     for (size_t i = 0; i < FGrid.Headers.size(); ++i)

@@ -24,30 +24,30 @@ void TMyPList::ApplySelection(int index, int mode) {
     if (index < 0 || index > LastIndex()) return;
     if (DisableMultiSelect && mode != 5) mode = 1;
     switch (mode) {
-        case 1:
-            for (int i = 0; i < int(picts.size()); ++i)
-                if (i != index && picts[size_t(i)]->Selected) picts[size_t(i)]->Selected = 0, RepaintIndex(i);
-            picts[size_t(index)]->Selected = 1;
-            SetCurrent(index, true);
-            break;
-        case 2:
-            picts[size_t(index)]->Selected ^= 1;
-            SetCurrent(index, true);
-            break;
-        case 3:
-        case 4: {
-            const int from = std::clamp(FCurrent < 0 ? index : FCurrent, 0, LastIndex());
-            const int lo = std::min(from, index), hi = std::max(from, index);
-            for (int i = 0; i < int(picts.size()); ++i) {
-                const uint8_t want = i >= lo && i <= hi ? 1 : mode == 4 ? picts[size_t(i)]->Selected : 0;
-                if (picts[size_t(i)]->Selected != want) picts[size_t(i)]->Selected = want, RepaintIndex(i);
-            }
-            if (mode == 4) SetCurrent(index, true);
-            break;
+    case 1:
+        for (int i = 0; i < int(picts.size()); ++i)
+            if (i != index && picts[size_t(i)]->Selected) picts[size_t(i)]->Selected = 0, RepaintIndex(i);
+        picts[size_t(index)]->Selected = 1;
+        SetCurrent(index, true);
+        break;
+    case 2:
+        picts[size_t(index)]->Selected ^= 1;
+        SetCurrent(index, true);
+        break;
+    case 3:
+    case 4: {
+        const int from = std::clamp(FCurrent < 0 ? index : FCurrent, 0, LastIndex());
+        const int lo = std::min(from, index), hi = std::max(from, index);
+        for (int i = 0; i < int(picts.size()); ++i) {
+            const uint8_t want = i >= lo && i <= hi ? 1 : mode == 4 ? picts[size_t(i)]->Selected : 0;
+            if (picts[size_t(i)]->Selected != want) picts[size_t(i)]->Selected = want, RepaintIndex(i);
         }
-        case 5:
-            RepaintIndex(index);
-            break;
+        if (mode == 4) SetCurrent(index, true);
+        break;
+    }
+    case 5:
+        RepaintIndex(index);
+        break;
     }
 }
 
@@ -161,16 +161,20 @@ void TMyPList::ScrollToIndex(int index, int placement) {
     const int l = FGrid.RowOfIndex(index);
     const int v = std::max(1, FGrid.VisibleLines);
     switch (placement) {
-        case 0: ScrollBarTo(l); break;
-        // a list of one visible line keeps the entry at the top, never scrolls past it
-        case 1: ScrollBarTo(l - std::max(0, v / 2 - 1)); break;
-        case 2: ScrollBarTo(l - v + 1); break;
-        case 4:
-            if (l < FGrid.TopLine)
-                ScrollBarTo(FGrid.TopLine - 1);
-            else if (l >= FGrid.LastVisibleLine)
-                ScrollBarTo(l - v + 2);
-            break;
+    case 0:
+        ScrollBarTo(l);
+        break;
+    // a list of one visible line keeps the entry at the top, never scrolls past it
+    case 1:
+        ScrollBarTo(l - std::max(0, v / 2 - 1));
+        break;
+    case 2:
+        ScrollBarTo(l - v + 1);
+        break;
+    case 4:
+        if (l < FGrid.TopLine) ScrollBarTo(FGrid.TopLine - 1);
+        else if (l >= FGrid.LastVisibleLine) ScrollBarTo(l - v + 2);
+        break;
     }
 }
 
@@ -186,12 +190,9 @@ void TMyPList::ShowIndex(int index, int placement) {
     if (placement == 3) {
         int line, per, column;
         const int pos = FGrid.PositionOfIndex(index, line, per, column);
-        if (l == FGrid.LastVisibleLine && pos == 2)
-            ScrollBarTo(FGrid.TopLine + 1);
-        else if (l == FGrid.TopLine && pos == 1)
-            ScrollBarTo(FGrid.TopLine - 1);
-        else if (l > FGrid.LastVisibleLine)
-            ScrollToIndex(index, 1);
+        if (l == FGrid.LastVisibleLine && pos == 2) ScrollBarTo(FGrid.TopLine + 1);
+        else if (l == FGrid.TopLine && pos == 1) ScrollBarTo(FGrid.TopLine - 1);
+        else if (l > FGrid.LastVisibleLine) ScrollToIndex(index, 1);
     } else if (placement == 4 || outside) {
         ScrollToIndex(index, placement);
     }

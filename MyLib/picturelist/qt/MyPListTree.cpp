@@ -53,7 +53,8 @@ int TMyPList::OpenFolders(const std::vector<std::string>& folders, const std::st
         FThumbs->ReleaseAllSlots();
         ShowDocument();
     }
-    PPictInfo found = file.empty() ? nullptr : FindPictByName(FData->Doc, std::filesystem::path(file).filename().string());
+    PPictInfo found =
+        file.empty() ? nullptr : FindPictByName(FData->Doc, std::filesystem::path(file).filename().string());
     const int index = found ? IndexOfPict(FData->Doc.Table.Picts, found) : NextPictIndex(0, FData->Doc.Table.Picts);
     if (index >= 0) ScrollAndSelect(index, 1);
     return index;

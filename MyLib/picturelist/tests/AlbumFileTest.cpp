@@ -65,22 +65,22 @@ std::string Golden0400() {
                "/^root^3^12AB34CD\n"
                "^^0^0\n"
                "EOF_HEADER\n") +
-           kEmpty15 +
-           "/home/u/Pictures/Trip/|2\n"
-           "/home/u/Pictures/Trip/day2/|1\n"
-           "Sort Info\n"
-           "2\n"
-           "2^0^0^/home/u/Pictures/Trip/^5\n"
-           "1^0^0^/home/u/Pictures/Trip/day2/^5\n"
-           "Pict Info\n"
-           "3^0\n"
-           "a.jpg:4|0|1|3|0|3008|2000|1F4000|34DB6186|34DB6186|2|sea|1|-12345|0|0|8|0|BC0|7D0|FFFFFFFB|14|BB8|7C6|3|0|6|"
-           "tone||NIKON CORPORATION|NIKON D70||http://x^line1~line2|FFFFFFFF00000001||\n"
-           "clip.mov:0|0|2|69|0|0|0|100000|0|34DB6186|2||1|0|0|0|0|0|0|0|0|0|0|0|0|0|1|||||||0||\n"
-           "b:c.jpg:0|1|3|2|0|640|480|1000|34DB6186|34DB6186|130||1|0|0|0|0|0|0|0|0|0|0|0|0|0|1|||||||1||\n"
-           "\n"
-           "0\n"
-           "EOD\n";
+        kEmpty15 +
+        "/home/u/Pictures/Trip/|2\n"
+        "/home/u/Pictures/Trip/day2/|1\n"
+        "Sort Info\n"
+        "2\n"
+        "2^0^0^/home/u/Pictures/Trip/^5\n"
+        "1^0^0^/home/u/Pictures/Trip/day2/^5\n"
+        "Pict Info\n"
+        "3^0\n"
+        "a.jpg:4|0|1|3|0|3008|2000|1F4000|34DB6186|34DB6186|2|sea|1|-12345|0|0|8|0|BC0|7D0|FFFFFFFB|14|BB8|7C6|3|0|6|"
+        "tone||NIKON CORPORATION|NIKON D70||http://x^line1~line2|FFFFFFFF00000001||\n"
+        "clip.mov:0|0|2|69|0|0|0|100000|0|34DB6186|2||1|0|0|0|0|0|0|0|0|0|0|0|0|0|1|||||||0||\n"
+        "b:c.jpg:0|1|3|2|0|640|480|1000|34DB6186|34DB6186|130||1|0|0|0|0|0|0|0|0|0|0|0|0|0|1|||||||1||\n"
+        "\n"
+        "0\n"
+        "EOD\n";
 }
 
 std::vector<uint8_t> GoldenSection() {
@@ -148,7 +148,9 @@ TEST(AlbumFile, Writes0400ByteStable) {
     TPicLS doc;
     ASSERT_TRUE(ReadListFile(doc, d / "Trip.jpe"));
     std::string err;
-    ASSERT_TRUE(WriteListFile(doc, d / "Copy.jpe", [](TPicLS&) { return kCover; }, &err)) << err;
+    ASSERT_TRUE(WriteListFile(
+        doc, d / "Copy.jpe", [](TPicLS&) { return kCover; }, &err))
+        << err;
     EXPECT_EQ(ReadBytes(d / "Copy.jpe"), golden);
 
     // with the stored cover: a second write of what was read is identical to the first
@@ -181,7 +183,9 @@ TEST(AlbumFile, TrailerAndSectionLayout) {
     for (int i = 0; i < 256; ++i) ASSERT_EQ(t[i], 0);
     EXPECT_EQ(t[256], 10);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(t + 257), 10), "@@TVRL0400");
-    auto le = [&](int o) { return uint32_t(t[o]) | uint32_t(t[o + 1]) << 8 | uint32_t(t[o + 2]) << 16 | uint32_t(t[o + 3]) << 24; };
+    auto le = [&](int o) {
+        return uint32_t(t[o]) | uint32_t(t[o + 1]) << 8 | uint32_t(t[o + 2]) << 16 | uint32_t(t[o + 3]) << 24;
+    };
     uint32_t textOff = le(267), textLen = le(271), secOff = le(275), secLen = le(279);
     EXPECT_EQ(secOff, MasterCoverJpeg().size());
     EXPECT_EQ(textOff, secOff + secLen);
@@ -209,8 +213,8 @@ TEST(AlbumFile, ReadsOlderVersions) {
     TTempDir d;
     std::string head = std::string("/old\nOld/\n1\n");
     std::string mid = std::string("list text\nOldGrpStr\n\n\n\n\n\n\nEOF_HEADER\n") + kEmpty15 +
-                      "/old/|1\nSort Info\n0\nPict Info\n1^0\n"
-                      "p.jpg:0|0|1|2|0|10|10|10|0|0|2||1|0|0|0|0|0|0|0|0|0|0|0|0|0|1|tone|||||||\n\n";
+        "/old/|1\nSort Info\n0\nPict Info\n1^0\n"
+        "p.jpg:0|0|1|2|0|10|10|10|0|0|2||1|0|0|0|0|0|0|0|0|0|0|0|0|0|1|tone|||||||\n\n";
     // 0300: 17 header fields, a comment line after the lists
     std::string b300 = head + "0300^6^0^1^0^A^0^0^0^0^0^^0^0^0^0^0\n" + mid + "the comment\nEOD\n";
     WriteBytes(d / "V3.jpe", Album(Body(b300), {}, "0300"));

@@ -19,17 +19,15 @@ struct TRowsCase {
 
 TEST(CalendarGrid, RowsInUse) {
     const TRowsCase cases[] = {
-        {2015, 2, 0, 4},   // 28 days from a Sunday
-        {2026, 2, 0, 4},
-        {2021, 2, 1, 5},   // 28 days from a Monday
-        {2024, 2, 4, 5},   // leap February
-        {2020, 2, 6, 5},   // 29 days from a Saturday
-        {2024, 8, 4, 5},   // 31 days from a Thursday
-        {2024, 11, 5, 5},  // 30 days from a Friday
-        {2024, 12, 0, 5},
-        {2019, 3, 5, 6},   // 31 days from a Friday
-        {2026, 8, 6, 6},   // 31 days from a Saturday
-        {2018, 9, 6, 6},   // 30 days from a Saturday
+        {2015, 2, 0, 4},                    // 28 days from a Sunday
+        {2026, 2, 0, 4},  {2021, 2, 1, 5},  // 28 days from a Monday
+        {2024, 2, 4, 5},                    // leap February
+        {2020, 2, 6, 5},                    // 29 days from a Saturday
+        {2024, 8, 4, 5},                    // 31 days from a Thursday
+        {2024, 11, 5, 5},                   // 30 days from a Friday
+        {2024, 12, 0, 5}, {2019, 3, 5, 6},  // 31 days from a Friday
+        {2026, 8, 6, 6},                    // 31 days from a Saturday
+        {2018, 9, 6, 6},                    // 30 days from a Saturday
         {2000, 1, 6, 6},
     };
     for (const auto& c : cases) {
@@ -216,10 +214,7 @@ TEST(MonthSelector, HitTests) {
     } cases[] = {
         {0, 0, 2022, 4, 2021},  // first month with pictures of 2022
         {1, 0, 2023, 1, 2022},  // no record: January
-        {2, 0, 2024, 5, 2022},
-        {4, 0, 2026, 1, 2023},
-        {-1, 7, 2024, 7, 2022},
-        {-1, 12, 2024, 12, 2022},
+        {2, 0, 2024, 5, 2022}, {4, 0, 2026, 1, 2023}, {-1, 7, 2024, 7, 2022}, {-1, 12, 2024, 12, 2022},
     };
     for (const auto& c : cases) {
         TSelMonthState s = PlacedSelector();
@@ -265,10 +260,10 @@ struct TSeasonCase {
     int Year, Month, DayMonth, Day;
 };
 const TSeasonCase kSeasonCases[] = {
-    {1997, 3, 3, 20},  {1997, 6, 6, 22},  {1997, 9, 9, 23},  {1997, 12, 12, 21},
-    {1998, 3, 3, 21},  {1998, 6, 6, 22},  {1998, 9, 9, 23},  {1998, 12, 12, 22},  // 12-22 00:38
-    {2024, 3, 3, 20},  {2024, 6, 6, 21},  {2024, 9, 9, 22},  {2024, 12, 12, 21},
-    {2050, 3, 3, 20},  {2050, 6, 6, 21},  {2050, 9, 9, 23},  {2050, 12, 12, 21},  // 06-21 23:59:42
+    {1997, 3, 3, 20}, {1997, 6, 6, 22}, {1997, 9, 9, 23}, {1997, 12, 12, 21},
+    {1998, 3, 3, 21}, {1998, 6, 6, 22}, {1998, 9, 9, 23}, {1998, 12, 12, 22},  // 12-22 00:38
+    {2024, 3, 3, 20}, {2024, 6, 6, 21}, {2024, 9, 9, 22}, {2024, 12, 12, 21},
+    {2050, 3, 3, 20}, {2050, 6, 6, 21}, {2050, 9, 9, 23}, {2050, 12, 12, 21},  // 06-21 23:59:42
 };
 
 void ExpectSeasonDays() {
@@ -305,10 +300,8 @@ TEST(CalendarSeasons, SameInEveryTimeZone) {
         SCOPED_TRACE(zone);
         ExpectSeasonDays();
     }
-    if (old)
-        setenv("TZ", saved.c_str(), 1);
-    else
-        unsetenv("TZ");
+    if (old) setenv("TZ", saved.c_str(), 1);
+    else unsetenv("TZ");
     tzset();
 }
 
@@ -335,8 +328,8 @@ TEST(CalendarHolidays, EmptyTablesMarkNoDay) {
 TEST(CalendarHolidays, LookUpsFindWhatIsThere) {
     THolidayTables t;
     t.WeekRules[0].push_back(TPhWeek{1, 2, 1, "second Monday"});  // Monday counted from Sunday
-    EXPECT_TRUE(t.IsHoliday(2024, 1, 8, false));   // 2024-01-08 is the second Monday
-    EXPECT_FALSE(t.IsHoliday(2024, 1, 1, false));  // the first
+    EXPECT_TRUE(t.IsHoliday(2024, 1, 8, false));                  // 2024-01-08 is the second Monday
+    EXPECT_FALSE(t.IsHoliday(2024, 1, 1, false));                 // the first
     EXPECT_FALSE(t.IsHoliday(2024, 1, 9, false));
     EXPECT_FALSE(t.IsHoliday(2024, 1, 8, true));  // from Monday, 1 is Tuesday
     EXPECT_TRUE(t.IsHoliday(2024, 1, 9, true));
@@ -370,7 +363,7 @@ struct TDayList {
         for (int i = 0; i < count; ++i) {
             UPictInfo p = NewPictInfo();
             p->FileName = std::to_string(y) + "-" + std::to_string(m) + "-" + std::to_string(d) + "_" +
-                          std::to_string(i) + ".jpg";
+                std::to_string(i) + ".jpg";
             p->ShotDate = PlDateToDos(TPlDate{y, m, d, 12, 30, 0});
             Picts.push_back(std::move(p));
         }

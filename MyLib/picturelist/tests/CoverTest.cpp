@@ -70,7 +70,8 @@ TEST(Placeholders, AlbumTemplatesAreCutFromThePicture) {
         EXPECT_EQ(t.PixelColor(12, 0), 0xF2FEFFu);  // RGB(255, 254, 242)
         EXPECT_EQ(t.PixelColor(5, 10), src->PixelColor(5, 10));
         for (int y = 0; y < 43; y += 7)
-            for (int x = 15; x < t.Width(); x += 9) ASSERT_EQ(t.PixelColor(x, y + 2), src->PixelColor(x, 43 * i + y)) << i;
+            for (int x = 15; x < t.Width(); x += 9)
+                ASSERT_EQ(t.PixelColor(x, y + 2), src->PixelColor(x, 43 * i + y)) << i;
     }
 }
 
@@ -105,13 +106,13 @@ TEST(ThumbBitmap, ExifThumbnailOfAFile) {
     const std::string dir = temp.Path();
     // a JPEG whose EXIF thumbnail is a real 64 x 48 picture
     std::vector<uint8_t> thumb = Jpeg(64, 48);
-    std::vector<uint8_t> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 14, 0, 0, 0, 3, 0,
-                                 0x03, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0,
-                                 0x01, 0x02, 4, 0, 1, 0, 0, 0, 56, 0, 0, 0,
-                                 0x02, 0x02, 4, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> tiff = {'I', 'I', 42,   0,    8, 0, 0, 0, 0, 0,    14,   0, 0, 0, 3, 0, 0x03, 0x01, 3,
+                                 0,   1,   0,    0,    0, 6, 0, 0, 0, 0x01, 0x02, 4, 0, 1, 0, 0, 0,    56,   0,
+                                 0,   0,   0x02, 0x02, 4, 0, 1, 0, 0, 0,    0,    0, 0, 0, 0, 0, 0,    0};
     for (int i = 0; i < 4; ++i) tiff[48 + i] = uint8_t(thumb.size() >> (8 * i));
     tiff.insert(tiff.end(), thumb.begin(), thumb.end());
-    std::vector<uint8_t> f = {0xFF, 0xD8, 0xFF, 0xE1, uint8_t((tiff.size() + 8) >> 8), uint8_t(tiff.size() + 8), 'E', 'x', 'i', 'f', 0, 0};
+    std::vector<uint8_t> f = {
+        0xFF, 0xD8, 0xFF, 0xE1, uint8_t((tiff.size() + 8) >> 8), uint8_t(tiff.size() + 8), 'E', 'x', 'i', 'f', 0, 0};
     f.insert(f.end(), tiff.begin(), tiff.end());
     auto body = Jpeg(8, 8);
     f.insert(f.end(), body.begin() + 2, body.end());
@@ -267,7 +268,8 @@ TEST(Placeholders, DeviceIconsAreCutFromTheStrip) {
         ASSERT_TRUE(r.DeviceIcons[i]) << i;
         EXPECT_EQ(r.DeviceIcons[i]->Width(), 16);
         for (int y = 0; y < 16; y += 3)
-            for (int x = 0; x < 16; x += 3) ASSERT_EQ(r.DeviceIcons[i]->PixelColor(x, y), strip->PixelColor(16 * i + x, y));
+            for (int x = 0; x < 16; x += 3)
+                ASSERT_EQ(r.DeviceIcons[i]->PixelColor(x, y), strip->PixelColor(16 * i + x, y));
     }
     EXPECT_FALSE(r.DeviceIcons[7]);
     // a strip 100 x 10 gives ten icons of 10 pixels; one 30 x 10 three of them and blank slots up to 8

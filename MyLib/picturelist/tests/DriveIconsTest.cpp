@@ -31,12 +31,12 @@ TEST(DriveIcons, IconOfTheRemovableDriveOfAPath) {
         const char* Path;
         int Icon;
     } cases[] = {
-        {"/media/u/STICK/pics", 9},        // the number kept for its drive
-        {"/media/u/STICK", 9},             // the mount point itself
-        {"/run/media/u/CARD/DCIM/", 2},    // removable, nothing kept: the removable slot
-        {"/media/u/GONE/pics", -1},        // not mounted: lies on the root drive
-        {"/home/u/pics", -1},              // fixed
-        {"/mnt/net/pics", -1},             // remote
+        {"/media/u/STICK/pics", 9},      // the number kept for its drive
+        {"/media/u/STICK", 9},           // the mount point itself
+        {"/run/media/u/CARD/DCIM/", 2},  // removable, nothing kept: the removable slot
+        {"/media/u/GONE/pics", -1},      // not mounted: lies on the root drive
+        {"/home/u/pics", -1},            // fixed
+        {"/mnt/net/pics", -1},           // remote
         {"", -1},
     };
     for (const auto& c : cases) EXPECT_EQ(RemovableDriveIcon(c.Path, drives, kept), c.Icon) << c.Path;

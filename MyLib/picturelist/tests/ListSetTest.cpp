@@ -26,8 +26,11 @@ TEST(ListSet, ListNamesFromFolders) {
     struct Case {
         const char* Folder;
         const char* Name;
-    } cases[] = {{"/x/2009", "ALB_2009"}, {"/x/_Temp", "_Temp_"}, {"/x/Photos", "Photos"},
-                 {"/x/my.trip.d", "my_trip"}, {"/", "_"}};
+    } cases[] = {{"/x/2009", "ALB_2009"},
+                 {"/x/_Temp", "_Temp_"},
+                 {"/x/Photos", "Photos"},
+                 {"/x/my.trip.d", "my_trip"},
+                 {"/", "_"}};
     for (const auto& c : cases) {
         std::string n, sub;
         ASSERT_TRUE(a.List.MakeListName(c.Folder, n, false, sub));

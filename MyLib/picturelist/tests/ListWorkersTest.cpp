@@ -118,8 +118,7 @@ TEST(ListWorkers, MessageOrderForSmallFoldersTreesAndBrowsing) {
         {"fewer than a screen", 3, 0, false, {wmFirstPictsFound, wmScanDone, wmScanGone}},
         {"empty folder", 0, 0, false, {wmScanDone, wmScanGone}},
         // +10 after more than 150 since the baseline, in the first folder and in the sub-folder
-        {"tree", 180, 200, false,
-         {wmFirstPictsFound, wmMorePictsFound, wmMorePictsFound, wmScanDone, wmScanGone}},
+        {"tree", 180, 200, false, {wmFirstPictsFound, wmMorePictsFound, wmMorePictsFound, wmScanDone, wmScanGone}},
         // a browsed folder is merged once, at its end
         {"browse", 200, 1, true, {wmFirstPictsFound, wmScanDone, wmScanGone}},
     };

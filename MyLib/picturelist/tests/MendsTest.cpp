@@ -96,8 +96,9 @@ void DamagedMasterDeletesNothingOutside(const std::function<void(TMyPictList&)>&
     const std::string up = fs::relative(a.Dir / "victim", a.Master.GetAlbumFolder()).string();
     TPicLS master;
     ASSERT_TRUE(ReadListFile(master, a.Album("_master.jpe"), nullptr));
-    for (const std::string& name : {up + "/keep.txt", up + "/folder/inner.jpe", std::string("../../../../../../../..") + victim,
-                                    up + "/folder", std::string("Link.jpe")})
+    for (const std::string& name :
+         {up + "/keep.txt", up + "/folder/inner.jpe", std::string("../../../../../../../..") + victim, up + "/folder",
+          std::string("Link.jpe")})
         master.Table.Picts.push_back(Pict(name, int32_t(master.Table.Picts.size()) + 100));
     ASSERT_TRUE(WriteListFile(master, a.Album("_master.jpe"), nullptr, nullptr));
 
@@ -246,7 +247,8 @@ const TMend kMends[] = {
          EXPECT_EQ(back.Table.Picts[1]->FileName, "a:b:.jpg");
          EXPECT_EQ(back.Table.Picts[1]->Id, 2);
      }},
-    {"picture texts holding CR, LF or a separator read back as they were; other texts are written with blanks; such a file name is refused",
+    {"picture texts holding CR, LF or a separator read back as they were; other texts are written with blanks; such a "
+     "file name is refused",
      [] {
          TTempDir d;
          TPicLS doc;
@@ -254,21 +256,27 @@ const TMend kMends[] = {
          doc.Table.Picts.push_back(Pict("a.jpg", 1));
          TPictInfo& p = *doc.Table.Picts[0];
          p.Exif.Maker = "Evil\r\nEOD";
-         p.Exif.Model = "M\x19" "5";
+         p.Exif.Model =
+             "M\x19"
+             "5";
          p.Comment = "link\x17line1\x05line2";
          p.EditText = "\x19";  // the missing-file mark
          doc.Header.Title = "t\ni\x17tle";
          doc.Header.HeaderText = "h\x17x";
          TSortPict g;
          g.Count = 1;
-         g.Caption = "c\x17" "d";
+         g.Caption =
+             "c\x17"
+             "d";
          doc.Groups.push_back(g);
          ASSERT_TRUE(WriteListFile(doc, d / "T.jpe", nullptr, nullptr));
          TPicLS back;
          ASSERT_TRUE(ReadListFile(back, d / "T.jpe"));
          ASSERT_EQ(back.Table.Picts.size(), 1u);
          EXPECT_EQ(back.Table.Picts[0]->Exif.Maker, "Evil\r\nEOD");
-         EXPECT_EQ(back.Table.Picts[0]->Exif.Model, "M\x19" "5");
+         EXPECT_EQ(back.Table.Picts[0]->Exif.Model,
+                   "M\x19"
+                   "5");
          EXPECT_EQ(back.Table.Picts[0]->EditText, "\x19");
          EXPECT_EQ(back.Table.Picts[0]->Comment, "link\x17line1\x05line2");
          EXPECT_EQ(back.Header.Title, "t i\x17tle");

@@ -155,7 +155,8 @@ TEST(PictDocument, PasteSplitsGroupAndRenumbers) {
     src->Groups[0].Caption = "S";
     int r = MergePicLS(*target, std::move(src), 2, false);
     ASSERT_EQ(r, 1);
-    EXPECT_EQ(Names(target->Table.Picts), (std::vector<std::string>{"a.jpg", "b.jpg", "p.jpg", "q.jpg", "c.jpg", "d.jpg"}));
+    EXPECT_EQ(Names(target->Table.Picts),
+              (std::vector<std::string>{"a.jpg", "b.jpg", "p.jpg", "q.jpg", "c.jpg", "d.jpg"}));
     ASSERT_EQ(target->Groups.size(), 3u);
     EXPECT_EQ(target->Groups[0].Caption, "X 1/2");
     EXPECT_EQ(target->Groups[0].Count, 2);

@@ -46,7 +46,10 @@ TEST(PictMove, SelectedRecordsMoveBeforeTheDropAndTheGroupsFollow) {
         {"past the end, reversed", "bc", 5, true, true, "adefcb", 1, 5},
         {"a block onto its own place", "cd", 2, false, false, "abcdef", 3, 3},
         {"a block already at the end", "ef", 5, true, false, "abcdef", 3, 3},
-        {"onto the selection: before the next unselected", "bce", 2, false, true, "abced" "f", 1, 5},
+        {"onto the selection: before the next unselected", "bce", 2, false, true,
+         "abced"
+         "f",
+         1, 5},
         {"onto the selection with none after it", "df", 5, false, true, "abcefd", 3, 3},
         {"nothing selected", "", 0, false, false, "abcdef", 3, 3},
         {"no drop index", "a", -1, false, false, "abcdef", 3, 3},

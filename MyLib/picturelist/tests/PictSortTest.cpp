@@ -27,7 +27,9 @@ std::vector<std::string> Captions(const std::vector<TSortPict>& g) {
     return c;
 }
 
-TSortSettings Key(int k, bool grouped = true, bool asc = true) { return TSortSettings{uint16_t(k), uint8_t(grouped), 0, uint8_t(asc)}; }
+TSortSettings Key(int k, bool grouped = true, bool asc = true) {
+    return TSortSettings{uint16_t(k), uint8_t(grouped), 0, uint8_t(asc)};
+}
 
 const std::vector<TDirMap> kDirs = {{"/b/", 0}, {"/a/", 0}};
 }  // namespace
@@ -73,8 +75,12 @@ TEST(PictSort, SizeRanges) {
         int64_t Size;
         int Range;
         const char* Caption;
-    } cases[] = {{0, 0, "0 - 100 K"},          {1030000, 9, "900 - 1000 K"}, {1048576, 10, "1 - 2 M"},
-                 {5 * 1048576, 14, "5 - 6 M"}, {10 * 1048576, 19, "10 - 20 M"}, {25 * 1048576, 20, "20 - 30 M"},
+    } cases[] = {{0, 0, "0 - 100 K"},
+                 {1030000, 9, "900 - 1000 K"},
+                 {1048576, 10, "1 - 2 M"},
+                 {5 * 1048576, 14, "5 - 6 M"},
+                 {10 * 1048576, 19, "10 - 20 M"},
+                 {25 * 1048576, 20, "20 - 30 M"},
                  {150ll * 1048576, 28, "100M -  "}};
     for (const auto& c : cases) {
         EXPECT_EQ(SizeRange(c.Size), c.Range) << c.Size;

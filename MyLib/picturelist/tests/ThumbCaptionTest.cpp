@@ -8,8 +8,8 @@ TEST(ThumbCaptionTest, FileSizeTexts) {
         int64_t size;
         const char* text;
     } cases[] = {
-        {0, " 0.0KB"},     {5, " 0.0KB"},          {512, " 0.5KB"},      {1000, " 1.0KB"},
-        {1024, " 1.0KB"},  {1025, " 1KB"},         {1536, " 2KB"},       {2560, " 2KB"},  // halves to even
+        {0, " 0.0KB"},       {5, " 0.0KB"},  {512, " 0.5KB"}, {1000, " 1.0KB"},
+        {1024, " 1.0KB"},    {1025, " 1KB"}, {1536, " 2KB"},  {2560, " 2KB"},  // halves to even
         {1000000, " 977KB"},
     };
     for (const Case& c : cases) EXPECT_EQ(CaptionFileSize(c.size), c.text) << c.size;
@@ -26,8 +26,7 @@ TEST(ThumbCaptionTest, NamesCutOnCharacters) {
         {"short.jpg", 80, "short.jpg..."},  // narrow cells always cut
         {"abcdefghijklmnop", 80, "abcdefghij..."},
         // 21 three-byte characters: the cut falls after the 20th, never inside one
-        {"写真写真写真写真写真写真写真写真写真写真写", 160,
-         "写真写真写真写真写真写真写真写真写真写真..."},
+        {"写真写真写真写真写真写真写真写真写真写真写", 160, "写真写真写真写真写真写真写真写真写真写真..."},
         {"ééééééééééé", 60, "éééééééééé..."},
     };
     for (const Case& c : cases) EXPECT_EQ(CaptionName(c.name, c.width), c.shown) << c.name;
@@ -52,7 +51,7 @@ TEST(ThumbCaptionTest, CaptionLinesByTypeAndWidth) {
         {ctName | ctDate | ctSize, 160, 120, false, "5 IMG_0001.JPG\r2006/06/27 12:12:12\r4000x3000 977KB"},
         {ctDate | ctSize, 100, 120, false, "5 \r12:12:12\r4000x3000"},  // short date, no file size
         {ctName | ctDate | ctSize, 80, 120, false, "5 IMG_0001.J..."},  // narrow: the name only
-        {ctSize, 160, 90, false, "5 "},  // the font leaves no room for the size line
+        {ctSize, 160, 90, false, "5 "},                                 // the font leaves no room for the size line
     };
     for (const Case& c : cases) {
         TCaptionParams params;

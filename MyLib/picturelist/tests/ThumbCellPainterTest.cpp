@@ -39,9 +39,9 @@ TEST(ThumbCellPainterTest, PictureKeepsItsSizeOrShrinks) {
         int w, h;
         TRect drawn;
     } cases[] = {
-        {100, 50, {40, 45, 140, 95}},     // centred at its size
-        {320, 240, {10, 10, 170, 130}},   // shrunk to the box
-        {320, 120, {10, 40, 170, 100}},   // shrunk keeping the aspect
+        {100, 50, {40, 45, 140, 95}},    // centred at its size
+        {320, 240, {10, 10, 170, 130}},  // shrunk to the box
+        {320, 120, {10, 40, 170, 100}},  // shrunk keeping the aspect
     };
     for (const Case& c : cases) {
         std::unique_ptr<TDibBitmap> target = Solid(200, 160, kBack);
@@ -186,9 +186,7 @@ TEST(ThumbCellPainterTest, EntryBadgeIsTheIconOfTheEntrysDrive) {
         e.EditWidth = c.driveCode;
         e.EditHeight = c.iconNumber;
         const TDibBitmap* b = EntryKindBadge(e);
-        if (c.icon < 0)
-            EXPECT_EQ(b, nullptr);
-        else
-            EXPECT_EQ(b, icons[size_t(c.icon)].get()) << int(c.driveCode) << " " << c.iconNumber;
+        if (c.icon < 0) EXPECT_EQ(b, nullptr);
+        else EXPECT_EQ(b, icons[size_t(c.icon)].get()) << int(c.driveCode) << " " << c.iconNumber;
     }
 }

@@ -28,11 +28,11 @@ TEST(ThumbGridTest, ColumnsRatioAndInsetsForWidths) {
     struct Case {
         int W, columns, cell, pictWidth, ratio, insetLeft, insetRight;
     } cases[] = {
-        {700, 4, 175, 160, 100, 5, 10},   // room to spare: d = 15 < 2 x 10
+        {700, 4, 175, 160, 100, 5, 10},    // room to spare: d = 15 < 2 x 10
         {1000, 5, 200, 160, 100, 20, 20},  // d = 40: split in halves
-        {174, 1, 174, 160, 100, 4, 10},   // exactly one picture with margins
-        {100, 1, 100, 86, 54, 4, 10},     // ratio drops until the picture fits
-        {40, 1, 40, 26, 20, 4, 10},       // below 20 %: the picture is squeezed
+        {174, 1, 174, 160, 100, 4, 10},    // exactly one picture with margins
+        {100, 1, 100, 86, 54, 4, 10},      // ratio drops until the picture fits
+        {40, 1, 40, 26, 20, 4, 10},        // below 20 %: the picture is squeezed
     };
     for (const Case& c : cases) {
         TThumbGrid g = MakeGrid(c.W, 600);
@@ -205,7 +205,7 @@ TEST(ThumbGridTest, LayoutPutsHeadersBeforeGroupsAndBlanksShortLines) {
 }
 
 TEST(ThumbGridTest, ScrollingClampsToTheLargestTopLine) {
-    TThumbGrid g = MakeGrid(3 * 174, 480);  // 4 rows (one partial)
+    TThumbGrid g = MakeGrid(3 * 174, 480);        // 4 rows (one partial)
     std::vector<TSortPict> groups{Group(0, 29)};  // 10 lines
     g.ComputeRows(groups);
     // the last 3 lines (432) plus the band... from the end: 144 x 4 = 576 > 480 at line 6

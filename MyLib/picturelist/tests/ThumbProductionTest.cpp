@@ -63,13 +63,13 @@ TEST(ThumbProductionTest, CacheWriteRule) {
         int64_t elapsed;
         bool afterLoad;
     } cases[] = {
-        {{true, false, 1, false, 10 * 1024, true, 6}, 100, true},   // slow and large enough
-        {{true, false, 1, false, 5 * 1024, true, 6}, 100, false},   // too small
-        {{true, false, 1, false, 6 * 1024, true, 6}, 61, true},     // exactly the size
-        {{true, false, 1, false, 10 * 1024, true, 6}, 60, false},   // not slower than 60 ms
-        {{true, false, 1, false, 1024, false, 6}, 1, true},         // a removable drive: always
+        {{true, false, 1, false, 10 * 1024, true, 6}, 100, true},    // slow and large enough
+        {{true, false, 1, false, 5 * 1024, true, 6}, 100, false},    // too small
+        {{true, false, 1, false, 6 * 1024, true, 6}, 61, true},      // exactly the size
+        {{true, false, 1, false, 10 * 1024, true, 6}, 60, false},    // not slower than 60 ms
+        {{true, false, 1, false, 1024, false, 6}, 1, true},          // a removable drive: always
         {{true, false, 0, false, 10 * 1024, false, 6}, 100, false},  // switch 0: never
-        {{true, true, 1, false, 10 * 1024, false, 6}, 100, false},  // master-opened: never
+        {{true, true, 1, false, 10 * 1024, false, 6}, 100, false},   // master-opened: never
         {{false, false, 1, true, 10 * 1024, false, 6}, 100, false},  // nothing to write
     };
     for (const Case& c : cases)
@@ -281,7 +281,8 @@ TEST(ThumbProductionTest, ParallelFillMatchesOneByOne) {
     TProduction t;
     TProduction serial;
     for (int i = 0; i < 30; ++i) {
-        std::vector<uint8_t> bytes = i == 7 ? std::vector<uint8_t>{0xFF, 0xD8, 0} : JpegOf(200 + i, 150, uint8_t(i * 5));
+        std::vector<uint8_t> bytes =
+            i == 7 ? std::vector<uint8_t>{0xFF, 0xD8, 0} : JpegOf(200 + i, 150, uint8_t(i * 5));
         t.Add("p" + std::to_string(i) + ".jpg", bytes);
         serial.Add("p" + std::to_string(i) + ".jpg", bytes);
     }
@@ -308,7 +309,8 @@ TEST(ThumbProductionTest, ParallelFillStopsBetweenBlocks) {
     TProduction t;
     for (int i = 0; i < 80; ++i) t.Add("p" + std::to_string(i) + ".jpg", JpegOf(64, 48, uint8_t(i)));
     int calls = 0;
-    int made = t.Maker.FillMissingThumbs(4, [&](int) { ++calls; }, [&] { return calls >= 1; });
+    int made = t.Maker.FillMissingThumbs(
+        4, [&](int) { ++calls; }, [&] { return calls >= 1; });
     EXPECT_EQ(made, 4);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(t.A.List.Doc.Table.Picts[79]->HasThumb());
@@ -414,7 +416,7 @@ TEST(ThumbProductionTest, PreReadFillsExifAndThumbnail) {
     EXPECT_NE(a.ShotDate, 0u);
     EXPECT_TRUE(a.HasThumb());
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(a.BitmapSlot, -1);  // the slot is given back
+    EXPECT_EQ(a.BitmapSlot, -1);                  // the slot is given back
     EXPECT_FALSE(t.Maker.PreReadPict(1, false));  // RAW without the switch
     EXPECT_FALSE(r.HasThumb());
     EXPECT_FALSE(t.Maker.PreReadPict(9, true));

@@ -18,7 +18,8 @@ std::vector<uint8_t> Picture(int w, int h, int seed) {
     TDibBitmap b(w, h, 24);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            b.SetPixelColor(x, y, static_cast<uint32_t>((x * 255 / w) | ((y * 255 / h) << 8) | ((seed * 60 % 256) << 16)));
+            b.SetPixelColor(x, y,
+                            static_cast<uint32_t>((x * 255 / w) | ((y * 255 / h) << 8) | ((seed * 60 % 256) << 16)));
     std::vector<uint8_t> out;
     EncodeJpeg(b, 85, out);
     return out;
@@ -84,7 +85,8 @@ TEST(ThumbSheetTest, FolderListPaintsEveryCell) {
     EXPECT_EQ(placeholders, 1);  // the broken file
     int index = -1;
     const TGridCell& last = grid.Cells[7];
-    EXPECT_EQ(grid.HitTest((last.Pict.Left + last.Pict.Right) / 2, (last.Pict.Top + last.Pict.Bottom) / 2, index), hzPicture);
+    EXPECT_EQ(grid.HitTest((last.Pict.Left + last.Pict.Right) / 2, (last.Pict.Top + last.Pict.Bottom) / 2, index),
+              hzPicture);
     EXPECT_EQ(index, 7);
     SaveBitmapPng(&paint, std::string(TOVAREL_BINARY_DIR) + "/thumb_sheet.png", 0, false);
 }

@@ -22,41 +22,41 @@ enum TAdjustStep { asColour = 1, asContrast, asBrightness, asSaturation, asBlur,
 void ApplyAdjustSteps(TBmpScan& scan, TBmpScan& temp, const TPictAdjust& a) {
     for (int32_t step : a.Order) {
         switch (step) {
-            case asColour: {
-                double r = a.RedOff ? 0 : a.Red / 50.0 + 1;
-                double g = a.GreenOff ? 0 : a.Green / 50.0 + 1;
-                double b = a.BlueOff ? 0 : a.Blue / 50.0 + 1;
-                if (r != 1 || g != 1 || b != 1) CopyScanAreaColorScaled(scan, scan, r, g, b);
-                break;
+        case asColour: {
+            double r = a.RedOff ? 0 : a.Red / 50.0 + 1;
+            double g = a.GreenOff ? 0 : a.Green / 50.0 + 1;
+            double b = a.BlueOff ? 0 : a.Blue / 50.0 + 1;
+            if (r != 1 || g != 1 || b != 1) CopyScanAreaColorScaled(scan, scan, r, g, b);
+            break;
+        }
+        case asContrast:
+            if (a.Contrast) ContrastScanTo(scan, scan, a.Contrast);
+            break;
+        case asBrightness:
+            if (a.Brightness) BrightnessScanTo(scan, scan, a.Brightness);
+            break;
+        case asSaturation:
+            if (a.Saturation) SaturationScanTo(scan, scan, ClampByte(255 - a.Saturation));
+            break;
+        case asBlur:
+            if (a.Blur)
+                BlurScanScaled(scan, scan, a.Blur,
+                               static_cast<long double>(scan.Width) / static_cast<long double>(a.RefWidth));
+            break;
+        case asPosterize:
+            if (a.Posterize) {
+                CopyScanAreaColorScaled(scan, temp, 1, 1, 1);
+                PosterizeScanTo(temp, scan, a.Posterize);
             }
-            case asContrast:
-                if (a.Contrast) ContrastScanTo(scan, scan, a.Contrast);
-                break;
-            case asBrightness:
-                if (a.Brightness) BrightnessScanTo(scan, scan, a.Brightness);
-                break;
-            case asSaturation:
-                if (a.Saturation) SaturationScanTo(scan, scan, ClampByte(255 - a.Saturation));
-                break;
-            case asBlur:
-                if (a.Blur)
-                    BlurScanScaled(scan, scan, a.Blur,
-                                   static_cast<long double>(scan.Width) / static_cast<long double>(a.RefWidth));
-                break;
-            case asPosterize:
-                if (a.Posterize) {
-                    CopyScanAreaColorScaled(scan, temp, 1, 1, 1);
-                    PosterizeScanTo(temp, scan, a.Posterize);
-                }
-                break;
-            case asSolarize:
-                if (a.Solarize) {
-                    CopyScanAreaColorScaled(scan, temp, 1, 1, 1);
-                    SolarizeScanTo(temp, scan, ClampByte(255 - a.Solarize));
-                }
-                break;
-            default:
-                break;
+            break;
+        case asSolarize:
+            if (a.Solarize) {
+                CopyScanAreaColorScaled(scan, temp, 1, 1, 1);
+                SolarizeScanTo(temp, scan, ClampByte(255 - a.Solarize));
+            }
+            break;
+        default:
+            break;
         }
     }
 }
@@ -112,8 +112,8 @@ void CropScanByInfo(TBmpScan& scan, const TPictInfo* info) {
     if (!(c.Left < c.Right && c.Top < c.Bottom)) return;
     // A crop without the size it refers to cannot be placed.
     if (info->EditWidth == 0 || info->EditHeight == 0) return;
-    TRect mapped = MapRect(TRect{c.Left, c.Top, c.Right, c.Bottom}, TRect{0, 0, info->EditWidth, info->EditHeight},
-                           scan.Bounds);
+    TRect mapped =
+        MapRect(TRect{c.Left, c.Top, c.Right, c.Bottom}, TRect{0, 0, info->EditWidth, info->EditHeight}, scan.Bounds);
     // An album's crop may lie partly or wholly outside the picture: keep the part inside.
     TRect r{std::max(mapped.Left, scan.Bounds.Left), std::max(mapped.Top, scan.Bounds.Top),
             std::min(mapped.Right, scan.Bounds.Right), std::min(mapped.Bottom, scan.Bounds.Bottom)};

@@ -26,10 +26,8 @@ int AreaFirstFrame(const TAreaPlayParams& p, int areaCount) {
 void AreaPlaybackStep(const TAreaPlayParams& p, int frameCount, int& frameNo, bool& playForward) {
     frameNo += playForward ? 1 : -1;
     if (p.VideoLoop) return;
-    if (playForward && frameNo >= frameCount)
-        playForward = false;
-    else if (!playForward && frameNo <= 0)
-        playForward = true;
+    if (playForward && frameNo >= frameCount) playForward = false;
+    else if (!playForward && frameNo <= 0) playForward = true;
     frameNo = std::clamp(frameNo, 0, std::max(0, frameCount));
 }
 

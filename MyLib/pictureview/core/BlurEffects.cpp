@@ -22,8 +22,7 @@ inline void AddWeighted(uint32_t* __restrict a, const uint8_t* __restrict p, uin
 
 class TDivider {
 public:
-    explicit TDivider(uint64_t d)
-        : FD(d), FM(d < kFastLimit ? ((uint64_t(1) << kShift) + d - 1) / d : 0) {}
+    explicit TDivider(uint64_t d) : FD(d), FM(d < kFastLimit ? ((uint64_t(1) << kShift) + d - 1) / d : 0) {}
     uint64_t Quot(uint64_t a) const { return FM ? (a * FM) >> kShift : a / FD; }
     // Round(a / d), ties to even.
     uint64_t RoundQuot(uint64_t a) const {
@@ -70,13 +69,16 @@ void GaussianBlurScanTo(const TBmpScan& src, TBmpScan& dst, TEffectProgress* pro
     double reach = 3 * sigma;
     int R = std::isnan(reach) ? -1 : reach >= larger ? larger : static_cast<int>(Round(std::max(reach, -1.0)));
     std::vector<uint32_t> weight(static_cast<size_t>(std::max(R + 1, 0)));
-    for (int i = 0; i <= R; ++i) weight[static_cast<size_t>(i)] = static_cast<uint32_t>(Round(64 * std::exp(-i * double(i) / (2 * sigma * sigma))));
+    for (int i = 0; i <= R; ++i)
+        weight[static_cast<size_t>(i)] =
+            static_cast<uint32_t>(Round(64 * std::exp(-i * double(i) / (2 * sigma * sigma))));
     auto w = [&weight](int i) { return weight[static_cast<size_t>(std::abs(i))]; };
 
     const int dw = std::min(W, dst.Bitmap->Width()), dh = std::min(H, static_cast<int>(dst.Rows.size()));
     if (R < 0) {
         // No tap at all: every total is 0 and so is every channel.
-        for (int y = 0; y < dh; ++y) std::fill(dst.Rows[static_cast<size_t>(y)], dst.Rows[static_cast<size_t>(y)] + 3 * dw, 0);
+        for (int y = 0; y < dh; ++y)
+            std::fill(dst.Rows[static_cast<size_t>(y)], dst.Rows[static_cast<size_t>(y)] + 3 * dw, 0);
         return;
     }
     TBmpScan temp;
@@ -109,7 +111,8 @@ void GaussianBlurScanTo(const TBmpScan& src, TBmpScan& dst, TEffectProgress* pro
             uint8_t* t = temp.Rows[static_cast<size_t>(y)];
             for (int x = 0; x < W; ++x) {
                 const TDivider& div = columnDiv[static_cast<size_t>(x)];
-                for (int c = 0; c < 3; ++c) t[3 * x + c] = static_cast<uint8_t>(div.Quot(acc[static_cast<size_t>(3 * x + c)]));
+                for (int c = 0; c < 3; ++c)
+                    t[3 * x + c] = static_cast<uint8_t>(div.Quot(acc[static_cast<size_t>(3 * x + c)]));
             }
         }
     });

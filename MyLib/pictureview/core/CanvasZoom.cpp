@@ -45,8 +45,6 @@ void ZoomLayout(TZoomState& z, int W, int H, const TRect& pictArea, const TFlame
     }
     z.ZoomCenter = TPoint{z.ZoomSource.Left + z.ZoomSource.Width() / 2, z.ZoomSource.Top + z.ZoomSource.Height() / 2};
     z.ZoomedCenter = TPoint{z.ZoomWindow.Left + z.ZoomWindow.Width() / 2, z.ZoomWindow.Top + z.ZoomWindow.Height() / 2};
-    if (W > 0)
-        z.MagRatio = double(z.ZoomSize.cx) / W;
-    else if (H > 0)
-        z.MagRatio = double(z.ZoomSize.cy) / H;
+    if (W > 0) z.MagRatio = double(z.ZoomSize.cx) / W;
+    else if (H > 0) z.MagRatio = double(z.ZoomSize.cy) / H;
 }

@@ -33,10 +33,8 @@ void EmbossScanTo(const TBmpScan& src, TBmpScan& dst) {
     const int count = bottom - 1 - y0;
     if (count <= 0) return;
     // In place a row reads the row below it before that row is replaced, so it runs in order.
-    if (src.Bitmap == dst.Bitmap)
-        rows(0, count);
-    else
-        ParallelRows(count, 3 * int64_t(right - x0), rows);
+    if (src.Bitmap == dst.Bitmap) rows(0, count);
+    else ParallelRows(count, 3 * int64_t(right - x0), rows);
 }
 
 void EmbossScan(TBmpScan& scan) { EmbossScanTo(scan, scan); }
@@ -58,9 +56,9 @@ const std::array<TRGBQuad, 256>& TracePalette() {
         for (int r = 0; r < kCubeLevels; ++r)
             for (int g = 0; g < kCubeLevels; ++g)
                 for (int b = 0; b < kCubeLevels; ++b)
-                    p[static_cast<size_t>(36 * r + 6 * g + b)] = TRGBQuad{static_cast<uint8_t>(b * kCubeStep),
-                                                                          static_cast<uint8_t>(g * kCubeStep),
-                                                                          static_cast<uint8_t>(r * kCubeStep), 0};
+                    p[static_cast<size_t>(36 * r + 6 * g + b)] =
+                        TRGBQuad{static_cast<uint8_t>(b * kCubeStep), static_cast<uint8_t>(g * kCubeStep),
+                                 static_cast<uint8_t>(r * kCubeStep), 0};
         for (int k = 0; k < kGreyCount; ++k) {
             uint8_t v = GreyLevel(k);
             p[static_cast<size_t>(kGreyBase + k)] = TRGBQuad{v, v, v, 0};
@@ -116,7 +114,9 @@ public:
     }
 
 private:
-    uint8_t At(int i, int r) const { return FIndex[static_cast<size_t>(r) * static_cast<size_t>(FW) + static_cast<size_t>(i)]; }
+    uint8_t At(int i, int r) const {
+        return FIndex[static_cast<size_t>(r) * static_cast<size_t>(FW) + static_cast<size_t>(i)];
+    }
     // The first change seen remembers the neighbour's index; after that the side holding the
     // remembered index keeps its colour and the other side is marked.
     void Compare(int i, int r, int ni, int nr) {
@@ -184,9 +184,7 @@ void FillWhite(TBmpScan& dst, int x, int y, int w, int h) {
 
 }  // namespace
 
-bool TraceEdges(const TBmpScan& src, TBmpScan& dst, int passes) {
-    return TraceInto(src, dst, passes, src.X, src.Y);
-}
+bool TraceEdges(const TBmpScan& src, TBmpScan& dst, int passes) { return TraceInto(src, dst, passes, src.X, src.Y); }
 
 void TraceScanTo(const TBmpScan& src, TBmpScan& dst, int passes) {
     FillWhite(dst, dst.X, dst.Y, src.Width, src.Height);

@@ -50,10 +50,8 @@ void RotateScanBilinear(const TBmpScan& src, TBmpScan& dst, int centreX, int cen
         }
     };
     // Turning a picture over itself reads pixels already written, so it keeps the one order.
-    if (src.Bitmap == dst.Bitmap)
-        rows(0, dy1 - dy0);
-    else
-        ParallelRows(dy1 - dy0, 40 * int64_t(dx1 - dx0), rows);
+    if (src.Bitmap == dst.Bitmap) rows(0, dy1 - dy0);
+    else ParallelRows(dy1 - dy0, 40 * int64_t(dx1 - dx0), rows);
 }
 
 std::unique_ptr<TDibBitmap> RotateIntoBoundingBox(const TBmpScan& src, double degrees) {

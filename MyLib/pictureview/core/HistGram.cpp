@@ -60,7 +60,8 @@ void CountHistogram(const TBmpScan& scan, THistGram& h) {
     h.Sum.fill(0);
     if (scan.Bitmap) {
         const int x0 = std::max(scan.X, 0), x1 = std::min(scan.X + scan.Width - 1, scan.Bitmap->Width() - 1);
-        const int y0 = std::max(scan.Y, 0), y1 = std::min(scan.Y + scan.Height - 1, static_cast<int>(scan.Rows.size()) - 1);
+        const int y0 = std::max(scan.Y, 0),
+                  y1 = std::min(scan.Y + scan.Height - 1, static_cast<int>(scan.Rows.size()) - 1);
         for (int y = y0; y <= y1; ++y) {
             const uint8_t* p = scan.Pixel24(x0, y);
             for (int x = x0; x <= x1; ++x, p += 3) {
@@ -121,8 +122,8 @@ void DrawHistChannel(const THistCounts& counts, TColor barColor, TBmpScan& targe
     source->Draw(*target.Bitmap, rect.Left, rect.Top);
 }
 
-bool UpdateHistGram(std::unique_ptr<THistGram>& hist, const TBmpScan& scan, bool on, TColor barColor,
-                    TColor background, bool vertical, int height, int width, THistGramType kind) {
+bool UpdateHistGram(std::unique_ptr<THistGram>& hist, const TBmpScan& scan, bool on, TColor barColor, TColor background,
+                    bool vertical, int height, int width, THistGramType kind) {
     const int panels = PanelCount(kind);
     if (!on) {
         FreeHistGram(hist);
@@ -152,57 +153,58 @@ bool UpdateHistGram(std::unique_ptr<THistGram>& hist, const TBmpScan& scan, bool
         FillScan(h.Bitmap, background);
         int panel = 0;
         auto draw = [&](TBmpScan& target, const THistCounts& counts, TColor color, uint32_t peak) {
-            TRect r = vertical ? RectFromSize(0, panel * height, width, height) : RectFromSize(panel * width, 0, width, height);
+            TRect r = vertical ? RectFromSize(0, panel * height, width, height)
+                               : RectFromSize(panel * width, 0, width, height);
             DrawHistChannel(counts, color, target, r, peak, h.Background);
             ++panel;
         };
         switch (kind) {
-            case CHT_WHITE:
-                draw(h.Bitmap, h.Sum, h.BarColor, h.SumPeak);
-                break;
-            case CHT_ALL:
-                draw(h.Bitmap, h.Sum, h.BarColor, h.SumPeak);
-                [[fallthrough]];
-            case CHT_RGB:
-                draw(h.Bitmap, h.Red, kRedBar, h.ColorPeak);
-                draw(h.Bitmap, h.Green, kGreenBar, h.ColorPeak);
-                draw(h.Bitmap, h.Blue, kBlueBar, h.ColorPeak);
-                break;
-            case CHT_RED:
-                draw(h.Bitmap, h.Red, kRedBar, h.ColorPeak);
-                break;
-            case CHT_GREEN:
-                draw(h.Bitmap, h.Green, kGreenBar, h.ColorPeak);
-                break;
-            case CHT_BLUE:
-                draw(h.Bitmap, h.Blue, kBlueBar, h.ColorPeak);
-                break;
-            case CHT_ALLMERGE: {
-                std::array<TBmpScan, 4> charts;  // sum, red, green, blue
-                const std::array<const THistCounts*, 4> counts = {&h.Sum, &h.Red, &h.Green, &h.Blue};
-                const std::array<TColor, 4> colors = {h.BarColor, kRedBar, kGreenBar, kBlueBar};
-                const std::array<uint32_t, 4> peaks = {h.SumPeak, h.ColorPeak, h.ColorPeak, h.ColorPeak};
-                for (size_t k = 0; k < 4; ++k) {
-                    CreateScan(charts[k], bw, bh, 24);
-                    if (!charts[k].Bitmap) throw std::bad_alloc();
-                    panel = 0;
-                    draw(charts[k], *counts[k], colors[k], peaks[k]);
-                }
-                // Byte 2 red, 1 green, 0 blue: each channel from its own colour chart.
-                const std::array<size_t, 3> chartOfByte = {3, 2, 1};
-                for (int y = 0; y < bh; ++y)
-                    for (int x = 0; x < bw; ++x) {
-                        const uint8_t* s = charts[0].Pixel24(x, y);
-                        uint8_t* o = h.Bitmap.Pixel24(x, y);
-                        for (size_t c = 0; c < 3; ++c) {
-                            uint8_t own = charts[chartOfByte[c]].Pixel24(x, y)[c];
-                            o[c] = s[2] ? static_cast<uint8_t>((s[c] + own) >> 1) : own;
-                        }
-                    }
-                break;
+        case CHT_WHITE:
+            draw(h.Bitmap, h.Sum, h.BarColor, h.SumPeak);
+            break;
+        case CHT_ALL:
+            draw(h.Bitmap, h.Sum, h.BarColor, h.SumPeak);
+            [[fallthrough]];
+        case CHT_RGB:
+            draw(h.Bitmap, h.Red, kRedBar, h.ColorPeak);
+            draw(h.Bitmap, h.Green, kGreenBar, h.ColorPeak);
+            draw(h.Bitmap, h.Blue, kBlueBar, h.ColorPeak);
+            break;
+        case CHT_RED:
+            draw(h.Bitmap, h.Red, kRedBar, h.ColorPeak);
+            break;
+        case CHT_GREEN:
+            draw(h.Bitmap, h.Green, kGreenBar, h.ColorPeak);
+            break;
+        case CHT_BLUE:
+            draw(h.Bitmap, h.Blue, kBlueBar, h.ColorPeak);
+            break;
+        case CHT_ALLMERGE: {
+            std::array<TBmpScan, 4> charts;  // sum, red, green, blue
+            const std::array<const THistCounts*, 4> counts = {&h.Sum, &h.Red, &h.Green, &h.Blue};
+            const std::array<TColor, 4> colors = {h.BarColor, kRedBar, kGreenBar, kBlueBar};
+            const std::array<uint32_t, 4> peaks = {h.SumPeak, h.ColorPeak, h.ColorPeak, h.ColorPeak};
+            for (size_t k = 0; k < 4; ++k) {
+                CreateScan(charts[k], bw, bh, 24);
+                if (!charts[k].Bitmap) throw std::bad_alloc();
+                panel = 0;
+                draw(charts[k], *counts[k], colors[k], peaks[k]);
             }
-            default:
-                break;
+            // Byte 2 red, 1 green, 0 blue: each channel from its own colour chart.
+            const std::array<size_t, 3> chartOfByte = {3, 2, 1};
+            for (int y = 0; y < bh; ++y)
+                for (int x = 0; x < bw; ++x) {
+                    const uint8_t* s = charts[0].Pixel24(x, y);
+                    uint8_t* o = h.Bitmap.Pixel24(x, y);
+                    for (size_t c = 0; c < 3; ++c) {
+                        uint8_t own = charts[chartOfByte[c]].Pixel24(x, y)[c];
+                        o[c] = s[2] ? static_cast<uint8_t>((s[c] + own) >> 1) : own;
+                    }
+                }
+            break;
+        }
+        default:
+            break;
         }
         h.LayoutRect = TRect{0, 0, bw, bh};
         return true;
@@ -224,24 +226,25 @@ void DrawHistOverlay(const THistGram& hist, TBmpScan& target, const TRect& rect,
     const int W = chart.Bitmap->Width(), H = chart.Bitmap->Height();
     TPoint at;
     switch (where) {
-        case CHT_BOTLEFT:
-            at = {rect.Left + margin.X, rect.Bottom - margin.Y - H};
-            break;
-        case CHT_TOPRIGHT:
-            at = {rect.Right - margin.X - W - 6, rect.Top + margin.Y - 3};
-            break;
-        case CHT_BOTRIGHT:
-            at = {rect.Right - margin.X - W - 6, rect.Bottom - margin.Y - H - 3};
-            break;
-        case CHT_TOPLEFT:
-        default:
-            at = {rect.Left + margin.X, rect.Top + margin.Y};
-            break;
+    case CHT_BOTLEFT:
+        at = {rect.Left + margin.X, rect.Bottom - margin.Y - H};
+        break;
+    case CHT_TOPRIGHT:
+        at = {rect.Right - margin.X - W - 6, rect.Top + margin.Y - 3};
+        break;
+    case CHT_BOTRIGHT:
+        at = {rect.Right - margin.X - W - 6, rect.Bottom - margin.Y - H - 3};
+        break;
+    case CHT_TOPLEFT:
+    default:
+        at = {rect.Left + margin.X, rect.Top + margin.Y};
+        break;
     }
     const TRect place = RectFromSize(at.X, at.Y, W, H);
     if (!RectInsideRect(place, DeflatedRect(rect, kOverlayInset, kOverlayInset))) return;
     const int x0 = std::max(place.Left, 0), y0 = std::max(place.Top, 0);
-    const int x1 = std::min(place.Right, target.Bitmap->Width()), y1 = std::min(place.Bottom, static_cast<int>(target.Rows.size()));
+    const int x1 = std::min(place.Right, target.Bitmap->Width()),
+              y1 = std::min(place.Bottom, static_cast<int>(target.Rows.size()));
     for (int y = y0; y < y1; ++y) {
         const uint8_t* a = chart.Pixel24(x0 - place.Left, y - place.Top);
         uint8_t* t = target.Pixel24(x0, y);
@@ -253,17 +256,17 @@ void DrawHistOverlay(const THistGram& hist, TBmpScan& target, const TRect& rect,
 
 void HistSizeByIndex(int index, int& width, int& height) {
     switch (index) {
-        case 0:
-            width = 120;
-            height = 80;
-            break;
-        case 2:
-            width = 256;
-            height = 120;
-            break;
-        default:
-            width = 180;
-            height = 120;
-            break;
+    case 0:
+        width = 120;
+        height = 80;
+        break;
+    case 2:
+        width = 256;
+        height = 120;
+        break;
+    default:
+        width = 180;
+        height = 120;
+        break;
     }
 }

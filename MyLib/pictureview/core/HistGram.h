@@ -49,8 +49,8 @@ void DrawHistChannel(const THistCounts& counts, TColor barColor, TBmpScan& targe
 // Counts the picture when there is no histogram yet and draws the layout into its bitmap, panels
 // of width x height side by side (one below the other when vertical). Off frees the histogram
 // and gives false; so does an error.
-bool UpdateHistGram(std::unique_ptr<THistGram>& hist, const TBmpScan& scan, bool on, TColor barColor,
-                    TColor background, bool vertical, int height, int width, THistGramType kind);
+bool UpdateHistGram(std::unique_ptr<THistGram>& hist, const TBmpScan& scan, bool on, TColor barColor, TColor background,
+                    bool vertical, int height, int width, THistGramType kind);
 bool UpdateHistGramWhite(std::unique_ptr<THistGram>& hist, const TBmpScan& scan, bool on, bool vertical, int height,
                          int width, THistGramType kind);
 

@@ -31,60 +31,60 @@ void TInterpolate::Prepare(int n, const double* x, const double* y) {
     auto h = [x](int k) { return x[k] - x[k - 1]; };
     auto s = [x, y, h](int k) { return (y[k] - y[k - 1]) / h(k); };
     switch (FMethod) {
-        case TMethod::Linear:
-            FLinear.resize(static_cast<size_t>(n));
-            for (int k = 1; k <= n; ++k)
-                FLinear[static_cast<size_t>(k - 1)] = {static_cast<float>(x[k - 1]), static_cast<float>(y[k - 1]),
-                                                       k < n ? static_cast<float>(s(k)) : 0.0f};
-            break;
-        case TMethod::Square:
-            FSquare.assign(static_cast<size_t>(n), TSquareRow{0, 0, 0, 0});
-            for (int k = 1; k <= n; ++k) FSquare[static_cast<size_t>(k - 1)] = {x[k - 1], y[k - 1], 0, 0};
-            for (int k = 2; k <= n - 1; ++k) {
-                TSquareRow& r = FSquare[static_cast<size_t>(k - 1)];
-                r.C2 = (s(k) - s(k - 1)) / (x[k] - x[k - 2]);
-                r.C1 = s(k) - h(k) * r.C2;
-            }
-            break;
-        case TMethod::CSpline: {
-            // sigma(k), one sixth of the second derivative, 1-based; the ends are the stored values.
-            std::vector<double> sigma(static_cast<size_t>(n + 1), 0.0), g(static_cast<size_t>(n + 1), 0.0);
-            FWork.assign(static_cast<size_t>(n + 1), 0.0);
-            std::vector<double>& rhs = FWork;
-            sigma[1] = FStartValue;
-            sigma[static_cast<size_t>(n)] = FEndValue;
-            for (int k = 2; k <= n - 1; ++k) {
-                const double hk1 = h(k - 1), hk = h(k);
-                double diag = 2 * (hk1 + hk);
-                double r = s(k) - s(k - 1);
-                if (k == 2) {
-                    r -= hk1 * sigma[1];
-                } else {
-                    diag -= hk1 * hk1 * g[static_cast<size_t>(k - 1)];
-                    r -= hk1 * rhs[static_cast<size_t>(k - 1)] * g[static_cast<size_t>(k - 1)];
-                }
-                if (k == n - 1) r -= hk * sigma[static_cast<size_t>(n)];
-                g[static_cast<size_t>(k)] = 1 / diag;
-                rhs[static_cast<size_t>(k)] = r;
-            }
-            for (int k = n - 1; k >= 2; --k) {
-                double next = k == n - 1 ? 0.0 : h(k) * sigma[static_cast<size_t>(k + 1)];
-                sigma[static_cast<size_t>(k)] = (rhs[static_cast<size_t>(k)] - next) * g[static_cast<size_t>(k)];
-            }
-            FSpline.assign(static_cast<size_t>(n), TSplineRow{0, 0, 0, 0, 0});
-            for (int k = 1; k <= n; ++k) {
-                TSplineRow& row = FSpline[static_cast<size_t>(k - 1)];
-                row.X = x[k - 1];
-                row.Y = y[k - 1];
-                if (k == n) break;
-                const double sk = sigma[static_cast<size_t>(k)], sk1 = sigma[static_cast<size_t>(k + 1)];
-                row.B = s(k) - h(k) * (2 * sk + sk1);
-                row.C = static_cast<float>(3 * sk);
-                row.D = static_cast<float>((sk1 - sk) / h(k));
-            }
-            FStartValue = FEndValue = 0;
-            break;
+    case TMethod::Linear:
+        FLinear.resize(static_cast<size_t>(n));
+        for (int k = 1; k <= n; ++k)
+            FLinear[static_cast<size_t>(k - 1)] = {static_cast<float>(x[k - 1]), static_cast<float>(y[k - 1]),
+                                                   k < n ? static_cast<float>(s(k)) : 0.0f};
+        break;
+    case TMethod::Square:
+        FSquare.assign(static_cast<size_t>(n), TSquareRow{0, 0, 0, 0});
+        for (int k = 1; k <= n; ++k) FSquare[static_cast<size_t>(k - 1)] = {x[k - 1], y[k - 1], 0, 0};
+        for (int k = 2; k <= n - 1; ++k) {
+            TSquareRow& r = FSquare[static_cast<size_t>(k - 1)];
+            r.C2 = (s(k) - s(k - 1)) / (x[k] - x[k - 2]);
+            r.C1 = s(k) - h(k) * r.C2;
         }
+        break;
+    case TMethod::CSpline: {
+        // sigma(k), one sixth of the second derivative, 1-based; the ends are the stored values.
+        std::vector<double> sigma(static_cast<size_t>(n + 1), 0.0), g(static_cast<size_t>(n + 1), 0.0);
+        FWork.assign(static_cast<size_t>(n + 1), 0.0);
+        std::vector<double>& rhs = FWork;
+        sigma[1] = FStartValue;
+        sigma[static_cast<size_t>(n)] = FEndValue;
+        for (int k = 2; k <= n - 1; ++k) {
+            const double hk1 = h(k - 1), hk = h(k);
+            double diag = 2 * (hk1 + hk);
+            double r = s(k) - s(k - 1);
+            if (k == 2) {
+                r -= hk1 * sigma[1];
+            } else {
+                diag -= hk1 * hk1 * g[static_cast<size_t>(k - 1)];
+                r -= hk1 * rhs[static_cast<size_t>(k - 1)] * g[static_cast<size_t>(k - 1)];
+            }
+            if (k == n - 1) r -= hk * sigma[static_cast<size_t>(n)];
+            g[static_cast<size_t>(k)] = 1 / diag;
+            rhs[static_cast<size_t>(k)] = r;
+        }
+        for (int k = n - 1; k >= 2; --k) {
+            double next = k == n - 1 ? 0.0 : h(k) * sigma[static_cast<size_t>(k + 1)];
+            sigma[static_cast<size_t>(k)] = (rhs[static_cast<size_t>(k)] - next) * g[static_cast<size_t>(k)];
+        }
+        FSpline.assign(static_cast<size_t>(n), TSplineRow{0, 0, 0, 0, 0});
+        for (int k = 1; k <= n; ++k) {
+            TSplineRow& row = FSpline[static_cast<size_t>(k - 1)];
+            row.X = x[k - 1];
+            row.Y = y[k - 1];
+            if (k == n) break;
+            const double sk = sigma[static_cast<size_t>(k)], sk1 = sigma[static_cast<size_t>(k + 1)];
+            row.B = s(k) - h(k) * (2 * sk + sk1);
+            row.C = static_cast<float>(3 * sk);
+            row.D = static_cast<float>((sk1 - sk) / h(k));
+        }
+        FStartValue = FEndValue = 0;
+        break;
+    }
     }
     FPrepared = true;
 }
@@ -99,12 +99,12 @@ int TInterpolate::Segment(double x) const {
     const int n = FCount;
     auto knot = [this](int k) {
         switch (FMethod) {
-            case TMethod::Linear:
-                return static_cast<double>(FLinear[static_cast<size_t>(k - 1)].X);
-            case TMethod::Square:
-                return FSquare[static_cast<size_t>(k - 1)].X;
-            default:
-                return FSpline[static_cast<size_t>(k - 1)].X;
+        case TMethod::Linear:
+            return static_cast<double>(FLinear[static_cast<size_t>(k - 1)].X);
+        case TMethod::Square:
+            return FSquare[static_cast<size_t>(k - 1)].X;
+        default:
+            return FSpline[static_cast<size_t>(k - 1)].X;
         }
     };
     int k;
@@ -132,22 +132,22 @@ int TInterpolate::Segment(double x) const {
 double TInterpolate::Evaluate(double x) const {
     if (!FPrepared) return 0;
     switch (FMethod) {
-        case TMethod::Linear: {
-            const TLinearRow& r = FLinear[static_cast<size_t>(Segment(x) - 1)];
-            return static_cast<double>(r.Y) + (x - static_cast<double>(r.X)) * static_cast<double>(r.Slope);
-        }
-        case TMethod::Square: {
-            int m = FInterval == TInterval::Regular ? RegularIndex(x) + 2 : Segment(x) + 1;
-            m = std::clamp(m, 2, FCount - 1);
-            const TSquareRow& r = FSquare[static_cast<size_t>(m - 1)];
-            const double t = x - r.X;
-            return r.Y + r.C1 * t + r.C2 * t * t;
-        }
-        case TMethod::CSpline: {
-            const TSplineRow& r = FSpline[static_cast<size_t>(Segment(x) - 1)];
-            const double t = x - r.X;
-            return r.Y + t * (r.B + t * (static_cast<double>(r.C) + t * static_cast<double>(r.D)));
-        }
+    case TMethod::Linear: {
+        const TLinearRow& r = FLinear[static_cast<size_t>(Segment(x) - 1)];
+        return static_cast<double>(r.Y) + (x - static_cast<double>(r.X)) * static_cast<double>(r.Slope);
+    }
+    case TMethod::Square: {
+        int m = FInterval == TInterval::Regular ? RegularIndex(x) + 2 : Segment(x) + 1;
+        m = std::clamp(m, 2, FCount - 1);
+        const TSquareRow& r = FSquare[static_cast<size_t>(m - 1)];
+        const double t = x - r.X;
+        return r.Y + r.C1 * t + r.C2 * t * t;
+    }
+    case TMethod::CSpline: {
+        const TSplineRow& r = FSpline[static_cast<size_t>(Segment(x) - 1)];
+        const double t = x - r.X;
+        return r.Y + t * (r.B + t * (static_cast<double>(r.C) + t * static_cast<double>(r.D)));
+    }
     }
     return 0;
 }

@@ -62,10 +62,8 @@ std::vector<TPoint> TLevelKnots::CurveKnots(const TLevelSlider& input, const TLe
     std::vector<TPoint> knots{{0, 0}};
     const TPoint pairs[3] = {{input.Black, output.Black}, {input.Middle, output.Middle}, {input.White, output.White}};
     for (const TPoint& p : pairs) {
-        if (p.X > knots.back().X)
-            knots.push_back(p);
-        else
-            knots.back() = p;
+        if (p.X > knots.back().X) knots.push_back(p);
+        else knots.back() = p;
     }
     if (knots.back().X < 255) knots.push_back({255, 255});
     return knots;
@@ -74,24 +72,24 @@ std::vector<TPoint> TLevelKnots::CurveKnots(const TLevelSlider& input, const TLe
 void TLevelKnots::MoveHandle(TLevelSlider& s, THandle handle, int a) {
     a = std::clamp(a, 0, 255);
     switch (handle) {
-        case lhBlack:
-            a = std::min(a, 235);
-            if (s.Middle - 10 < a) s.Middle = a + 10;
-            if (s.White - 10 < s.Middle) s.White = s.Middle + 10;
-            s.Black = a;
-            break;
-        case lhMiddle:
-            a = std::clamp(a, 10, 245);
-            if (s.Black + 10 >= a) s.Black = a - 10;
-            if (a >= s.White - 10) s.White = a + 10;
-            s.Middle = a;
-            break;
-        case lhWhite:
-            a = std::max(a, 20);
-            if (a < s.Middle + 10) s.Middle = a - 10;
-            if (s.Middle - 10 < s.Black) s.Black = s.Middle - 10;
-            s.White = a;
-            break;
+    case lhBlack:
+        a = std::min(a, 235);
+        if (s.Middle - 10 < a) s.Middle = a + 10;
+        if (s.White - 10 < s.Middle) s.White = s.Middle + 10;
+        s.Black = a;
+        break;
+    case lhMiddle:
+        a = std::clamp(a, 10, 245);
+        if (s.Black + 10 >= a) s.Black = a - 10;
+        if (a >= s.White - 10) s.White = a + 10;
+        s.Middle = a;
+        break;
+    case lhWhite:
+        a = std::max(a, 20);
+        if (a < s.Middle + 10) s.Middle = a - 10;
+        if (s.Middle - 10 < s.Black) s.Black = s.Middle - 10;
+        s.White = a;
+        break;
     }
     if (handle == lhMiddle) {
         UpdateRatio(s);

@@ -106,25 +106,25 @@ void TLineHandles::LineMouseMove(int x, int y) {
     };
     auto setEnd = [&] { l.Right = q.X, l.Bottom = q.Y; };
     switch (FState) {
-        case lsAnchored:
-            setEnd();
-            Draw(l);
-            FState = lsDrawing;
-            break;
-        case lsDrawing:
-            if (l.Right != q.X || l.Bottom != q.Y) redraw(setEnd);
-            break;
-        case lsStartDrag:
-            redraw([&] { l.Left = q.X, l.Top = q.Y; });
-            break;
-        case lsEndDrag:
-            redraw(setEnd);
-            break;
-        case lsMoving:
-            redraw([&] { OffsetRectInPlace(l, q.X - FLastPoint.X, q.Y - FLastPoint.Y); });
-            break;
-        default:
-            break;
+    case lsAnchored:
+        setEnd();
+        Draw(l);
+        FState = lsDrawing;
+        break;
+    case lsDrawing:
+        if (l.Right != q.X || l.Bottom != q.Y) redraw(setEnd);
+        break;
+    case lsStartDrag:
+        redraw([&] { l.Left = q.X, l.Top = q.Y; });
+        break;
+    case lsEndDrag:
+        redraw(setEnd);
+        break;
+    case lsMoving:
+        redraw([&] { OffsetRectInPlace(l, q.X - FLastPoint.X, q.Y - FLastPoint.Y); });
+        break;
+    default:
+        break;
     }
     FLastPoint = q;
 }

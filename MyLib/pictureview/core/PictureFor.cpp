@@ -32,10 +32,8 @@ std::unique_ptr<TDibBitmap> LoadPictureFor(const std::string& fileName, TPictInf
     (void)cacheKey;
     try {
         std::unique_ptr<TDibBitmap> bmp;
-        if (GetPictKindByName(fileName) == pkRaw)
-            bmp = LoadRawFor(fileName, info, "", rawLoader, width, height);
-        else
-            bmp = LoadPictureFittedOriented(fileName, info, width, height);
+        if (GetPictKindByName(fileName) == pkRaw) bmp = LoadRawFor(fileName, info, "", rawLoader, width, height);
+        else bmp = LoadPictureFittedOriented(fileName, info, width, height);
         if (!bmp) return nullptr;
         TBmpScan scan;
         AttachScanOwned(scan, std::move(bmp));

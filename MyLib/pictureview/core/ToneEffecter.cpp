@@ -16,8 +16,7 @@ void TToneEffecter::SetMacLevel(ILevelsEditor* levels) {
 void TToneEffecter::SetPBaseState(TPBaseState v) {
     FPBaseState = v;
     if (!Views) return;
-    if (v.Empty())
-        Views->ClearViews();
+    if (v.Empty()) Views->ClearViews();
     else
         Views->ShowViews(v.Contains(spbMid), v.Contains(spbRes), MidBuffers[0], MidBuffers[1], FSelectBufId,
                          ResultScan);
@@ -37,48 +36,48 @@ void TToneEffecter::ClearList() {
 void TToneEffecter::TakeIntoSummary(const TEftRec& rec) {
     const auto v1 = static_cast<int16_t>(rec.Value1);
     switch (rec.Code) {
-        case eftContrast:
-            FStat.Contrast = v1;
-            break;
-        case eftBrightness:
-            FStat.Brightness = rec.Value1;
-            break;
-        case eftSaturation:
-            FStat.Saturation = v1;
-            break;
-        case eftPosterize:
-            FStat.Posterize = v1;
-            break;
-        case eftSolarize:
-            FStat.Solarize = v1;
-            break;
-        case eftGaussianBlur:
-            FStat.Gaussian = v1;
-            break;
-        case eftUnsharp:
-            FStat.UnsharpRadius = v1;
-            FStat.UnsharpStrength = static_cast<int16_t>(rec.Value2);
-            break;
-        case eftInvert:
-            FStat.Invert = 1;
-            break;
-        case eftGrayscale:
-            FStat.Grey = 1;
-            break;
-        case eftEmboss:
-            FStat.Emboss = 1;
-            break;
-        case eftTrace:
-            FStat.Trace = 1;
-            break;
-        case eftToneCurve:
-            FStat.ToneText = rec.Text;
-            break;
-        case eftLevels:
-            FStat.LevelText = rec.Text;
-            break;
-        default:
-            break;
+    case eftContrast:
+        FStat.Contrast = v1;
+        break;
+    case eftBrightness:
+        FStat.Brightness = rec.Value1;
+        break;
+    case eftSaturation:
+        FStat.Saturation = v1;
+        break;
+    case eftPosterize:
+        FStat.Posterize = v1;
+        break;
+    case eftSolarize:
+        FStat.Solarize = v1;
+        break;
+    case eftGaussianBlur:
+        FStat.Gaussian = v1;
+        break;
+    case eftUnsharp:
+        FStat.UnsharpRadius = v1;
+        FStat.UnsharpStrength = static_cast<int16_t>(rec.Value2);
+        break;
+    case eftInvert:
+        FStat.Invert = 1;
+        break;
+    case eftGrayscale:
+        FStat.Grey = 1;
+        break;
+    case eftEmboss:
+        FStat.Emboss = 1;
+        break;
+    case eftTrace:
+        FStat.Trace = 1;
+        break;
+    case eftToneCurve:
+        FStat.ToneText = rec.Text;
+        break;
+    case eftLevels:
+        FStat.LevelText = rec.Text;
+        break;
+    default:
+        break;
     }
 }
 

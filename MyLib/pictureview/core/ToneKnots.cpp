@@ -121,10 +121,8 @@ int TToneKnots::SpoitValue() const { return ToneChannelValue(FSpoitColor, FColor
 void TToneKnots::MoveKnot(int k, int x, int y) {
     const int last = static_cast<int>(FKnots.size()) - 1;
     if (k < 0 || k > last) return;
-    if (k == 0 || k == last)
-        FKnots[k] = {k == 0 ? 0 : 255, std::clamp(y, 0, 255)};
-    else
-        FKnots[k] = {x, y};
+    if (k == 0 || k == last) FKnots[k] = {k == 0 ? 0 : 255, std::clamp(y, 0, 255)};
+    else FKnots[k] = {x, y};
 }
 
 int TToneKnots::InsertKnot(int x, int y) {

@@ -15,10 +15,8 @@ void TToneTables::Reset() {
 }
 
 void TToneTables::Store(TToneColor color, const TToneCurve& curve) {
-    if (color == CTONE_RGB)
-        Composite.fill(curve);
-    else
-        Channel[color - CTONE_RED] = curve;
+    if (color == CTONE_RGB) Composite.fill(curve);
+    else Channel[color - CTONE_RED] = curve;
 }
 
 TChannelTables TToneTables::Combined() const {
@@ -54,14 +52,14 @@ int FirstKnotPart(const std::array<std::string, 4>& parts) {
 int ToneChannelValue(TColor color, TToneColor channel) {
     const int r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
     switch (channel) {
-        case CTONE_RED:
-            return r;
-        case CTONE_GREEN:
-            return g;
-        case CTONE_BLUE:
-            return b;
-        default:
-            return static_cast<int>(Round((r + g + b) / 3.0));
+    case CTONE_RED:
+        return r;
+    case CTONE_GREEN:
+        return g;
+    case CTONE_BLUE:
+        return b;
+    default:
+        return static_cast<int>(Round((r + g + b) / 3.0));
     }
 }
 

@@ -79,10 +79,8 @@ void TMacEffect::QuarterTurn(int code) {
     if (!turned) return;
     AttachScanOwned(FOrgScan, std::move(turned));
     if (FUndoScan.Bitmap) {
-        if (auto undo = OrientBitmap(FUndoScan.Bitmap, code))
-            AttachScanOwned(FUndoScan, std::move(undo));
-        else
-            FreeScan(FUndoScan);
+        if (auto undo = OrientBitmap(FUndoScan.Bitmap, code)) AttachScanOwned(FUndoScan, std::move(undo));
+        else FreeScan(FUndoScan);
     }
     // The record's angle becomes 0, so a turned copy by the old angle is stale.
     FreeScan(FRotScan);
@@ -168,10 +166,8 @@ bool TMacEffect::ResetPicture() {
 }
 
 void TMacEffect::RebuildPicture() {
-    if (FUndoScan.Bitmap)
-        ReplaceByCopy(FOrgScan, FUndoScan);
-    else if (FInfo)
-        ReplaceByCopy(FUndoScan, FOrgScan);
+    if (FUndoScan.Bitmap) ReplaceByCopy(FOrgScan, FUndoScan);
+    else if (FInfo) ReplaceByCopy(FUndoScan, FOrgScan);
     FreeScan(FRotScan);
     if (FInfo && FInfo->RotAngle != 0 && FOrgScan.Bitmap) {
         if (auto rotated = RotatedOrg(FInfo->RotAngle / 10000.0)) AttachScanOwned(FRotScan, std::move(rotated));
@@ -190,10 +186,8 @@ void TMacEffect::PrepareViewBitmap() {
     FLastEffect = 0;
     if (FSharedView) return;
     int w = Width(), h = Height();
-    if (CtrlMaxSize == Esm_Screen && Screen)
-        w = Screen->Width(), h = Screen->Height();
-    else if (CtrlMaxSize == Esm_Value)
-        w = CtrlMaxWidth, h = CtrlMaxHeight;
+    if (CtrlMaxSize == Esm_Screen && Screen) w = Screen->Width(), h = Screen->Height();
+    else if (CtrlMaxSize == Esm_Value) w = CtrlMaxWidth, h = CtrlMaxHeight;
     if (w <= 0 || h <= 0) return;
     if (!FViewBitmap || FViewBitmap->Width() != w || FViewBitmap->Height() != h) {
         DetachScan(Scans.ScreenScan);
@@ -208,8 +202,7 @@ void TMacEffect::AssignPicture(const TPicture* picture) {
     std::unique_ptr<TDibBitmap> b;
     try {
         b = PictureToBitmap24(picture);
-    } catch (...) {
-    }
+    } catch (...) {}
     AssignGraphic(b.get());
     if (FPictBitmap) {
         TBmpScan scan;
@@ -313,8 +306,7 @@ bool TMacEffect::AssignBlendGraphic(const TDibBitmap* graphic) {
     FBlendBitmap.reset();
     if (w <= 0 || h <= 0) return false;
     auto flat = TryGraphicToBitmap24(graphic);
-    if (flat && flat->Width() == w && flat->Height() == h)
-        FBlendBitmap = std::move(flat);
+    if (flat && flat->Width() == w && flat->Height() == h) FBlendBitmap = std::move(flat);
     else if (auto b = flat ? NewBitmapOfDepth(w, h, 24) : nullptr) {
         TBmpScan source, target;
         AttachScanGraphic(source, flat.get());

@@ -85,8 +85,7 @@ void TMacFrame::ShowPicture(const TPicture* picture) {
     try {
         auto b = PictureToBitmap24(picture);
         if (b && b->Width() > 0 && b->Height() > 0) ShowGraphic(b.get(), true);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void TMacFrame::ShowGraphic(const TDibBitmap* graphic, bool shrinkOnly) {
@@ -118,10 +117,8 @@ void TMacFrame::ShowGraphic(const TDibBitmap* graphic, bool shrinkOnly) {
         DrawRectShadow(TShadowToolkit::Rect7(), &frame, box, 0);
         TBmpScan src;
         AttachScanGraphic(src, b24.get());
-        if (box.Width() == src.Width && box.Height() == src.Height)
-            StretchScanRectNearest(src, frame, src.Bounds, box);
-        else
-            StretchScanRectBilinear(src, frame, src.Bounds, box);
+        if (box.Width() == src.Width && box.Height() == src.Height) StretchScanRectNearest(src, frame, src.Bounds, box);
+        else StretchScanRectBilinear(src, frame, src.Bounds, box);
         Invalidate();
     } else if (FShowColor) {
         FillScanColor(frame, FInnerRect, Color());
@@ -144,4 +141,3 @@ void TMacFrame::PaintToCanvas(TCanvas& canvas, int x, int y) {
 void TMacFrame::PaintSelf() { PaintAt(Canvas(), 0, 0); }
 
 void TMacFrame::Paint() { PaintSelf(); }
-

@@ -1,6 +1,5 @@
 #include "pictureview/qt/MacGraphic.h"
 
-
 #include "base/core/FitRects.h"
 #include "imaging/core/BitmapConvert.h"
 #include "imaging/core/PictureLoader.h"
@@ -31,9 +30,7 @@ TMacGraphic::TMacGraphic(TComponent* owner) : TMacKeyControl(owner) {
     SetBounds(0, 0, 100, 100);
 }
 
-TMacGraphic::~TMacGraphic() {
-    StopTimer();
-}
+TMacGraphic::~TMacGraphic() { StopTimer(); }
 
 void TMacGraphic::SetPicture(const TPicture* value) {
     std::unique_ptr<TDibBitmap> copy;
@@ -48,8 +45,7 @@ void TMacGraphic::RebuildFromPicture() {
     std::unique_ptr<TDibBitmap> b;
     try {
         b = PictureToBitmap24(&FPicture);
-    } catch (...) {
-    }
+    } catch (...) {}
     AssignGraphic(b.get());
 }
 
@@ -74,10 +70,8 @@ void TMacGraphic::SetPictureAlign(TAlignPicture v) {
 void TMacGraphic::SetLanguage(std::uint8_t v) {
     FLanguage = v;
     const std::string* hint = nullptr;
-    if (v == 0)
-        hint = &Hint_JP;
-    else if (v == 1 || v == 2 || v == 3 || v == 90)
-        hint = &Hint_US;
+    if (v == 0) hint = &Hint_JP;
+    else if (v == 1 || v == 2 || v == 3 || v == 90) hint = &Hint_US;
     if (!hint || hint->empty()) hint = Hint_US.empty() ? &Hint_JP : &Hint_US;
     SetHint(*hint);
     Invalidate();
@@ -134,8 +128,7 @@ bool TMacGraphic::FitScanInto(TBmpScan& source, TBmpScan& target, bool smooth) {
         if (!ResizeScan(target, w, h, 24)) throw std::bad_alloc();
         if (w == source.Width && h == source.Height)
             StretchScanRectNearest(source, target, RectFromSize(source.X, source.Y, w, h), Rect(0, 0, w, h));
-        else if (smooth)
-            ResizeScanAreaBilinear(source, target);
+        else if (smooth) ResizeScanAreaBilinear(source, target);
         else
             StretchScanRectNearest(source, target, RectFromSize(source.X, source.Y, source.Width, source.Height),
                                    Rect(0, 0, w, h));
@@ -181,10 +174,8 @@ void TMacGraphic::PaintAt(TCanvas& canvas, int dx, int dy) {
     const int w = FPictBitmap->Width(), h = FPictBitmap->Height();
     TDibImage img(*FPictBitmap);
     TRect dest;
-    if (FPictureAlign.Contains(mgpScale))
-        dest = Rect(0, 0, Width(), Height());
-    else if (!FPictureAlign.Contains(mgpScaleNoLarge))
-        dest = RectFromSize(dx, dy, w, h);
+    if (FPictureAlign.Contains(mgpScale)) dest = Rect(0, 0, Width(), Height());
+    else if (!FPictureAlign.Contains(mgpScaleNoLarge)) dest = RectFromSize(dx, dy, w, h);
     else {
         dest = FitBoxInSizeShrinkOnly(w, h, Width(), Height());
         if (!FPictureAlign.Contains(mgpCenter)) dest = RectFromSize(0, 0, dest.Width(), dest.Height());

@@ -20,7 +20,6 @@ enum TAlignPictureItem { mgpScale, mgpCenter, mgpScaleNoLarge };
 using TAlignPicture = TSet<TAlignPictureItem>;
 enum TLoadPictSize { Lpt_ImageSize = 0, Lpt_ScreenSize = 1, Lpt_ControlSize = 2 };
 
-
 // The three scans the canvas draws with; they never own their bitmaps.
 class TScanBase {
 public:

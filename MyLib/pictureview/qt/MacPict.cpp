@@ -49,10 +49,8 @@ void TMacPict::SetPictMargin(const TFlameSpace& m) {
 }
 
 void TMacPict::SetMouseMode(int v) {
-    if (v == mmLines)
-        FLines.InitLines(1, 5, 1);
-    else
-        FLines.FreeLines();
+    if (v == mmLines) FLines.InitLines(1, 5, 1);
+    else FLines.FreeLines();
     if (v == mmAreas) {
         if (!FInfo || FInfo->EditText.empty()) FAreas = TAreaList{};
     }
@@ -188,8 +186,7 @@ void TMacPict::DrawPictInto(TBmpScan& scan) {
     AttachScanGraphic(pict, FPictBitmap.get());
     if (FPictRect.Width() == scan.Width && FPictRect.Height() == scan.Height)
         StretchScanRectNearest(pict, scan, FPictRect, scan.Bounds);
-    else
-        StretchScanRectBilinear(pict, scan, FPictRect, scan.Bounds);
+    else StretchScanRectBilinear(pict, scan, FPictRect, scan.Bounds);
 }
 
 void TMacPict::SetViewSize(int w, int h) {
@@ -209,7 +206,8 @@ void TMacPict::UpdateLayout() {
 
 void TMacPict::UpdateViewArea() {
     const TRect& m = FBackdropMargins;
-    FPictArea = Rect(FViewRect.Left + m.Left, FViewRect.Top + m.Top, std::max(FViewRect.Left + m.Left, FViewRect.Right - m.Right),
+    FPictArea = Rect(FViewRect.Left + m.Left, FViewRect.Top + m.Top,
+                     std::max(FViewRect.Left + m.Left, FViewRect.Right - m.Right),
                      std::max(FViewRect.Top + m.Top, FViewRect.Bottom - m.Bottom));
     if (FOver.FlameOnlyMode != 0 || (FPictBitmap && PaperState())) {
         LayoutOnPaperState();
@@ -223,8 +221,7 @@ void TMacPict::UpdateViewArea() {
 }
 
 void TMacPict::LayoutPicture(int w, int h) {
-    if (w < 1 || h < 1 || FOver.FlameOnlyMode != 0 || PaperState())
-        LayoutOnPaperState();
+    if (w < 1 || h < 1 || FOver.FlameOnlyMode != 0 || PaperState()) LayoutOnPaperState();
     else if (!FTool->PlacePicture(w, h, FPictArea, FPictMargin, FPictDest))
         FPictDest = LayoutPictureIn(w, h, FPictArea, FPictMargin);
 }
@@ -263,8 +260,7 @@ void TMacPict::ComposeLayers(TBmpScan& view, int part) {
         if (FBackdropScan && FBackdropScan->Bitmap) {
             DrawScanNineSlice(*FBackdropScan, view, FViewRect, !BaseColorEnabled, FBackdropMargins);
             if (BaseColorEnabled) FillScanColor(view, FPictArea, BaseColor);
-        } else
-            FillScanColor(view, view.Bounds, BaseColor);
+        } else FillScanColor(view, view.Bounds, BaseColor);
         Scans.AreaFitted = false;
         if (PaperState()) DrawPaperGuides(view);
     }
@@ -286,10 +282,8 @@ void TMacPict::DrawPictArea(TBmpScan& view) {
         const TRect source = FTool->SourcePart(FPictRect);
         if (source.Width() == FPictDest.Width() && source.Height() == FPictDest.Height())
             StretchScanRectNearest(pict, view, source, FPictDest);
-        else if (EnableSmoothResize)
-            StretchScanRectBilinear(pict, view, source, FPictDest);
-        else
-            StretchScanRectNearest(pict, view, source, FPictDest);
+        else if (EnableSmoothResize) StretchScanRectBilinear(pict, view, source, FPictDest);
+        else StretchScanRectNearest(pict, view, source, FPictDest);
     }
     DrawOverlays(view);
     if (FPaper.MinWindowMode == 0) {
@@ -339,8 +333,7 @@ void TMacPict::SetZoomMode(bool on, bool atMouse, double ratio) {
         if (atMouse) {
             TPoint p = MapPoint(FLastMouse, FPictDest, FPictRect);
             FZoom.ZoomCenter = p;
-        } else
-            FZoom.ZoomCenter = Point(FPictRect.Width() / 2, FPictRect.Height() / 2);
+        } else FZoom.ZoomCenter = Point(FPictRect.Width() / 2, FPictRect.Height() / 2);
     } else {
         SetCursor(crDefault);
         FMouseMode = mmPlain;

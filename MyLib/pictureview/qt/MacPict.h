@@ -30,7 +30,8 @@ using TMpOnSelectArea = std::function<void(TObject* Sender, TRect& ABmpRect, TRe
 using TMpOnBeforeLoad = std::function<void(TObject* Sender, TPictInfo* APInfo)>;
 using TMpOnPictShown = std::function<void(TObject* Sender, TPictInfo* APInfo, bool Flag)>;
 using TMpOnBmpDrawn = std::function<void(TObject* Sender, TBmpScan& bsp)>;
-using TMpOnPrintModeChange = std::function<void(TObject* Sender, uint8_t ALoadOrSave, uint8_t PreMode, uint8_t CurMode)>;
+using TMpOnPrintModeChange =
+    std::function<void(TObject* Sender, uint8_t ALoadOrSave, uint8_t PreMode, uint8_t CurMode)>;
 using TMpOnChangePInfo = std::function<void(TObject* Sender, TPictInfo* PrevPInfo, TPictInfo* NewPInfo)>;
 using TOnAxisDefined = std::function<void(TObject* Sender, bool ValidLine)>;
 using TMPGetCacheDir =

@@ -26,7 +26,6 @@
 #include "base/core/IntParse.h"
 #include "pictureview/core/ScanFill.h"
 
-
 namespace {
 // "12 KB yy/mm/dd hh:mm" into its two parts; no date without a shooting time.
 void SplitSizeAndDate(const std::string& text, std::string& size, std::string& date) {
@@ -84,14 +83,12 @@ int TMacPict::LoadPicture(const std::string& fileName, int mode, TPictInfo*& API
             LastGifFrameCount = 0;
             loaded = LoadPictureFitted(fileName, W, H);
             FAnimatedGif = LastGifFrameCount > 1;
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     return FinishLoad(std::move(loaded), raw, fileName, mode);
 }
 
-int TMacPict::LoadPicture(const uint8_t* data, size_t size, const std::string& fileName, int mode,
-                          TPictInfo*& APInfo) {
+int TMacPict::LoadPicture(const uint8_t* data, size_t size, const std::string& fileName, int mode, TPictInfo*& APInfo) {
     if (FInPressPump) {
         TPictInfo* info = APInfo;
         std::vector<uint8_t> bytes(data, data + size);
@@ -109,10 +106,8 @@ int TMacPict::LoadPicture(const uint8_t* data, size_t size, const std::string& f
             gif.LoadFromMemory(data, size);
             FAnimatedGif = gif.FrameCount() > 1;
             loaded = GraphicToBitmap24(&gif);
-        } catch (...) {
-        }
-    } else
-        loaded = LoadStreamBitmapByExt(data, size, ext);
+        } catch (...) {}
+    } else loaded = LoadStreamBitmapByExt(data, size, ext);
     return FinishLoad(std::move(loaded), false, fileName, mode);
 }
 
@@ -243,7 +238,8 @@ std::unique_ptr<TDibBitmap> TMacPict::LoadPictureFor(const std::string& fileName
     if (loaded && loaded->BitCount() != 24) loaded = GraphicToBitmap24(loaded.get());
     if (!loaded) return nullptr;
     // The destination starts as the picture, as the canvas's own picture does.
-    std::unique_ptr<TDibBitmap> toned = CopyBitmapRectToNew(loaded.get(), Rect(0, 0, loaded->Width(), loaded->Height()));
+    std::unique_ptr<TDibBitmap> toned =
+        CopyBitmapRectToNew(loaded.get(), Rect(0, 0, loaded->Width(), loaded->Height()));
     if (!toned) return nullptr;
     TBmpScan src, dst;
     AttachScanGraphic(src, loaded.get());

@@ -31,7 +31,7 @@ struct TPictPaperState {
     bool HasPrinters = false;
     TPrinterInfo Printer;
     TCanvasPaper Paper;
-    TPaperLayout Layout;  // PaperDest, ImageDest, PictDest and PrintRect
+    TPaperLayout Layout;           // PaperDest, ImageDest, PictDest and PrintRect
     std::vector<TRect> DivRects;   // printer pixels
     std::vector<TRect> DivScreen;  // their places in the view
     std::unique_ptr<TDibBitmap> BlankView;
@@ -59,7 +59,7 @@ struct TPictOverlayState {
     std::unique_ptr<TDibBitmap> MaskSource;  // 24-bit copy of the mask picture
     TBmpScan MaskScan;                       // 8-bit, the picture's size, owned
     bool ClipHighLight = false;
-    TBmpScan HighCopy;  // the shown picture before its highlights were marked, owned
+    TBmpScan HighCopy;                    // the shown picture before its highlights were marked, owned
     std::unique_ptr<TDibBitmap> AltView;  // the view composed from the unmarked picture
     std::unique_ptr<TTimer> BlinkTimer;
     bool BlinkAlternate = false;  // the alternate view is on the control

@@ -91,7 +91,7 @@ void TMacPict::ApplyPictMask() {
 
 bool TMacPict::BlinkingApplies() const {
     return FOver.ClipHighLight && FPictBitmap && Visible() && !PaperState() && FOver.FlameOnlyMode == 0 &&
-           !FOver.PanelMode;
+        !FOver.PanelMode;
 }
 
 void TMacPict::MarkHighLights() {

@@ -44,21 +44,21 @@ void TMacPict::LayoutOnPaperState() {
     const int W = FPictBitmap ? FPictRect.Width() : 0, H = FPictBitmap ? FPictRect.Height() : 0;
     if (W < 1 || H < 1 || FOver.FlameOnlyMode != 0) {
         switch (FOver.FlameOnlyMode) {
-            case 0:
-                FPictDest = FitRectInRectShrinkOnly(FPaper.Paper.PaperRect, inner);
-                break;
-            case 1:
-                FPictDest = FitBoxInRectShrinkOnly(FlameOnlyWd, FlameOnlyHt, inner);
-                break;
-            case 2:
-            case 3:
-                FPictDest = FitBoxInRectRounded(FlameOnlyWd, FlameOnlyHt, inner);
-                break;
-            case 4:
-                FPictDest = inner;
-                break;
-            default:
-                break;
+        case 0:
+            FPictDest = FitRectInRectShrinkOnly(FPaper.Paper.PaperRect, inner);
+            break;
+        case 1:
+            FPictDest = FitBoxInRectShrinkOnly(FlameOnlyWd, FlameOnlyHt, inner);
+            break;
+        case 2:
+        case 3:
+            FPictDest = FitBoxInRectRounded(FlameOnlyWd, FlameOnlyHt, inner);
+            break;
+        case 4:
+            FPictDest = inner;
+            break;
+        default:
+            break;
         }
     } else {
         FPaper.Layout = LayoutOnPaper(W, H, inner, FPaper.Paper);
@@ -78,21 +78,20 @@ void TMacPict::DrawPaperGuides(TBmpScan& view) {
     if (FPaper.NotShowDotLine || !FPictBitmap || !RectIsNonEmpty(FPaper.Layout.PaperDest)) return;
     const TRect& paper = FPaper.Layout.PaperDest;
     switch (FPaper.FitPrintType) {
-        case Prn_Measure: {
-            QImage image = TDibImage::Writable(*view.Bitmap);
-            TCanvas canvas(&image);
-            const TPaperInfo& info = FPaper.Printer.PInfo;
-            DrawRuler(canvas, paper, info.PhysHeightMM, info.PhysWidthMM, false);
-            break;
-        }
-        case Prn_Frame:
-            break;  // no tile size is ever set
-        default:
-            if (FPaper.DivPaperEnabled)
-                for (const TRect& part : FPaper.DivScreen) GuidesThrough(view, part, paper);
-            else
-                GuidesThrough(view, FPictDest, paper);
-            break;
+    case Prn_Measure: {
+        QImage image = TDibImage::Writable(*view.Bitmap);
+        TCanvas canvas(&image);
+        const TPaperInfo& info = FPaper.Printer.PInfo;
+        DrawRuler(canvas, paper, info.PhysHeightMM, info.PhysWidthMM, false);
+        break;
+    }
+    case Prn_Frame:
+        break;  // no tile size is ever set
+    default:
+        if (FPaper.DivPaperEnabled)
+            for (const TRect& part : FPaper.DivScreen) GuidesThrough(view, part, paper);
+        else GuidesThrough(view, FPictDest, paper);
+        break;
     }
 }
 
@@ -148,8 +147,8 @@ void TMacPict::EndCanvasMode() {
 
 void TMacPict::UpdatePaperDivision(bool redraw) {
     if (!FPaper.DivPaperEnabled) return;
-    FPaper.DivRects = DividePaper(FPaper.Printer.PInfo, FPaper.DivXNum, FPaper.DivYNum, FPaper.DivXMMMargin,
-                                  FPaper.DivYMMMargin);
+    FPaper.DivRects =
+        DividePaper(FPaper.Printer.PInfo, FPaper.DivXNum, FPaper.DivYNum, FPaper.DivXMMMargin, FPaper.DivYMMMargin);
     MapPaperDivision();
     if (redraw) Redisplay();
 }
@@ -263,8 +262,7 @@ void TMacPict::PrintPicture(bool withPicture) {
         job.Target = job.CorrectedTarget = FPaper.Paper.PrintableRect;
     } else {
         TRect target = FPaper.Layout.PrintRect;
-        if (!RectIsNonEmpty(target))
-            target = LayoutOnPaper(W, H, FPaper.Paper.PaperRect, FPaper.Paper).PrintRect;
+        if (!RectIsNonEmpty(target)) target = LayoutOnPaper(W, H, FPaper.Paper.PaperRect, FPaper.Paper).PrintRect;
         job.Target = target;
         job.CorrectedTarget = BiasedPrintRect(target, FPaper.FitPaperBias, info);
     }

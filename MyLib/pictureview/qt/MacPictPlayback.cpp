@@ -37,8 +37,7 @@ void TMacPict::PlayAreas(bool on) {
             FPlay.FrameNo = AreaFirstFrame(PlayParams(), n);
             Scans.PlayForward = !VideoPlayReverse;
             StartTimer();
-        } else
-            StopTimer();
+        } else StopTimer();
     }
     FPlay.LastStep = FPlay.LastIndex = -1;
 }
@@ -67,12 +66,9 @@ void TMacPict::TimerTick() {
     if (FPlay.InTick) return;
     FPlay.InTick = true;
     try {
-        if (FPlay.Playing)
-            PlaybackStep();
-        else if (ZoomerLoad || AlphaLoad)
-            LoadEffectTick();
-        else
-            StopTimer();
+        if (FPlay.Playing) PlaybackStep();
+        else if (ZoomerLoad || AlphaLoad) LoadEffectTick();
+        else StopTimer();
     } catch (...) {
         StopTimer();
     }
@@ -147,8 +143,7 @@ void TMacPict::ShowFrame(int frameNo, bool zoomerFirst) {
         }
         Scans.AreaFitted = true;
         FPlay.LastStep = FPlay.LastIndex = -1;
-    } else if (!Scans.AreaFitted)
-        Scans.AreaRect = FPictDest;
+    } else if (!Scans.AreaFitted) Scans.AreaRect = FPictDest;
     Scans.AttachScreen(FViewBitmap.get());
     SetScanArea(Scans.ScreenScan, FPictDest.Left, FPictDest.Top, FPictDest.Width(), FPictDest.Height());
     Scans.ScreenDest = Scans.AreaRect;
@@ -160,8 +155,8 @@ void TMacPict::ShowFrame(int frameNo, bool zoomerFirst) {
     }
     if (!FEffectBitmap) return;
     const bool masked = ZoomWithMask && MaskEnabled && FOver.MaskSource;
-    Scans.DrawDirect = static_cast<uint8_t>(AreaDrawDirect(ZoomDrawDirect, ZoomSmoothResize || masked,
-                                                           frameNo, AreaFrameCount()));
+    Scans.DrawDirect =
+        static_cast<uint8_t>(AreaDrawDirect(ZoomDrawDirect, ZoomSmoothResize || masked, frameNo, AreaFrameCount()));
     TAreaFrame frame;
     if (!AreaFrameGeometry(PlayParams(), FAreas.PlayAreas, frameNo, ratio, FPictRect, FEffectBitmap->Width(),
                            FEffectBitmap->Height(), frame))
@@ -173,10 +168,8 @@ void TMacPict::ShowFrame(int frameNo, bool zoomerFirst) {
     }
     // Qt paints only in a paint event: a frame for the control at once is a
     // repaint of its part.
-    if (Scans.DrawDirect == 0)
-        Invalidate();
-    else
-        Repaint();
+    if (Scans.DrawDirect == 0) Invalidate();
+    else Repaint();
     if (Scans.DrawDirect != 2 && OnCopyBaseBmp) OnCopyBaseBmp(this, true);
 }
 
@@ -197,10 +190,8 @@ bool TMacPict::DrawAreaFrame(const TAreaFrame& frame) {
     const TRect dest = FPictDest;
     const bool enlarging = dest.Width() > source.Width();
     auto scaleInto = [&](TBmpScan& target, const TRect& to) {
-        if (ZoomSmoothResize && enlarging)
-            StretchScanRectBilinear(effect, target, source, to);
-        else
-            StretchScanRectNearest(effect, target, source, to);
+        if (ZoomSmoothResize && enlarging) StretchScanRectBilinear(effect, target, source, to);
+        else StretchScanRectNearest(effect, target, source, to);
     };
     if (ZoomWithMask && MaskEnabled && FOver.MaskSource) {
         const int w = dest.Width(), h = dest.Height();
@@ -215,8 +206,7 @@ bool TMacPict::DrawAreaFrame(const TAreaFrame& frame) {
         ApplyMaskOverWhite(buffer, FPlay.FrameMask, buffer, !MaskInvert, true, 0, 0, FPlay.FrameMask.Bounds,
                            buffer.Bounds);
         StretchScanRectNearest(buffer, view, buffer.Bounds, dest);
-    } else
-        scaleInto(view, dest);
+    } else scaleInto(view, dest);
     Scans.FrameDest = dest;
     return true;
 }
@@ -230,8 +220,8 @@ void TMacPict::PrepareAreaSource() {
     std::unique_ptr<TDibBitmap> copy;
     if (CropEnabled && RectIsNonEmpty(SelRect)) {
         const TRect sel = SelRefWidth > 0 && SelRefHeight > 0
-                              ? MapRect(SelRect, Rect(0, 0, SelRefWidth, SelRefHeight), Rect(0, 0, sw, sh))
-                              : SelRect;
+            ? MapRect(SelRect, Rect(0, 0, SelRefWidth, SelRefHeight), Rect(0, 0, sw, sh))
+            : SelRect;
         copy = CopyBitmapRectToNew(source.Bitmap, sel);
     }
     if (!copy) copy = CloneBitmap(source.Bitmap);

@@ -65,9 +65,9 @@ void TMacTone::MouseMove(TShiftState shift, int x, int y) {
     TGraphicControl::MouseMove(shift, x, y);
     const auto kind = FTone.MouseMove(x, y, FDragging && shift.Contains(ssLeft));
     if (!FDragging)
-        SetCursor(kind == TToneKnots::crKnotHand     ? crHandPoint
-                  : kind == TToneKnots::crCurveCross ? crCross
-                                                     : crDefault);
+        SetCursor(kind == TToneKnots::crKnotHand         ? crHandPoint
+                      : kind == TToneKnots::crCurveCross ? crCross
+                                                         : crDefault);
 }
 
 void TMacTone::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {

@@ -167,12 +167,24 @@ void TNeoAlpha::MouseMove(TShiftState shift, int x, int y) {
     if (shift.Contains(ssLeft) && FHit != 0) {
         TRect& w = FWindowOnScreen;
         switch (FHit) {
-        case 1: OffsetRectInPlace(w, dx, dy); break;
-        case 2: w.Right += dx; break;
-        case 3: w.Bottom += dy; break;
-        case 4: w.Left += dx; break;
-        case 5: w.Top += dy; break;
-        case 6: w.Right += dx, w.Bottom += dy; break;
+        case 1:
+            OffsetRectInPlace(w, dx, dy);
+            break;
+        case 2:
+            w.Right += dx;
+            break;
+        case 3:
+            w.Bottom += dy;
+            break;
+        case 4:
+            w.Left += dx;
+            break;
+        case 5:
+            w.Top += dy;
+            break;
+        case 6:
+            w.Right += dx, w.Bottom += dy;
+            break;
         }
         if (dx != 0 || dy != 0) {
             FMoved = true;

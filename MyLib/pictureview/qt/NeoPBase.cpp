@@ -60,14 +60,10 @@ void TPBaseZoom::CentreOn(TPoint p) {
     const int dw = DisplayRect.Width(), dh = DisplayRect.Height();
     p = Point(std::clamp(p.X - SourceRect.Left, 0, SourceW), std::clamp(p.Y - SourceRect.Top, 0, SourceH));
     TPoint c = Point(static_cast<int32_t>(Round(p.X * Ratio)), static_cast<int32_t>(Round(p.Y * Ratio)));
-    if (c.X - dw / 2 < 0)
-        c.X = dw / 2;
-    else if (c.X - dw / 2 + dw > ZoomW)
-        c.X = ZoomW + dw / 2 - dw;
-    if (c.Y - dh / 2 < 0)
-        c.Y = dh / 2;
-    else if (c.Y - dh / 2 + dh > ZoomH)
-        c.Y = ZoomH + dh / 2 - dh;
+    if (c.X - dw / 2 < 0) c.X = dw / 2;
+    else if (c.X - dw / 2 + dw > ZoomW) c.X = ZoomW + dw / 2 - dw;
+    if (c.Y - dh / 2 < 0) c.Y = dh / 2;
+    else if (c.Y - dh / 2 + dh > ZoomH) c.Y = ZoomH + dh / 2 - dh;
     ViewRect = RectFromSize(c.X - dw / 2, c.Y - dh / 2, dw, dh);
     SourcePartFromView();
     SavedView = ViewRect;
@@ -76,14 +72,10 @@ void TPBaseZoom::CentreOn(TPoint p) {
 bool TPBaseZoom::ScrollBy(int dx, int dy) {
     const int w = SavedView.Width(), h = SavedView.Height();
     TRect v = ShiftedRect(SavedView, dx, dy);
-    if (v.Left < 0)
-        v.Left = 0;
-    else if (v.Left + w > ZoomW)
-        v.Left = ZoomW - w;
-    if (v.Top < 0)
-        v.Top = 0;
-    else if (v.Top + h > ZoomH)
-        v.Top = ZoomH - h;
+    if (v.Left < 0) v.Left = 0;
+    else if (v.Left + w > ZoomW) v.Left = ZoomW - w;
+    if (v.Top < 0) v.Top = 0;
+    else if (v.Top + h > ZoomH) v.Top = ZoomH - h;
     ViewRect = RectFromSize(v.Left, v.Top, w, h);
     const TPoint before = Centre;
     SourcePartFromView();
@@ -251,16 +243,26 @@ void TPBaseView<TBase>::ShowAlphaScan() {
         if (OnEffectStart && !FPlain) OnEffectStart(this);
         int kind;
         switch (EffectNo) {
-        case CPEFT_RANDOM: kind = 2 + static_cast<int>(FRandom() % 9); break;
-        case CPEFT_RANDOMSHIFT: kind = 3 + static_cast<int>(FRandom() % 4); break;
-        case CPEFT_RANDOMDOOR: kind = 7 + static_cast<int>(FRandom() % 4); break;
-        case CPEFT_RANDOMOPEN: kind = 7 + static_cast<int>(FRandom() % 2); break;
-        case CPEFT_RANDOMCLOSE: kind = 9 + static_cast<int>(FRandom() % 2); break;
-        default: kind = kinds[EffectNo];
+        case CPEFT_RANDOM:
+            kind = 2 + static_cast<int>(FRandom() % 9);
+            break;
+        case CPEFT_RANDOMSHIFT:
+            kind = 3 + static_cast<int>(FRandom() % 4);
+            break;
+        case CPEFT_RANDOMDOOR:
+            kind = 7 + static_cast<int>(FRandom() % 4);
+            break;
+        case CPEFT_RANDOMOPEN:
+            kind = 7 + static_cast<int>(FRandom() % 2);
+            break;
+        case CPEFT_RANDOMCLOSE:
+            kind = 9 + static_cast<int>(FRandom() % 2);
+            break;
+        default:
+            kind = kinds[EffectNo];
         }
         StartEffect(kind);
-    } else
-        Finish();
+    } else Finish();
     NoEffectOnce = false;
 }
 
@@ -298,7 +300,6 @@ void TPBaseView<TBase>::Finish() {
     if (OnPictLoaded) OnPictLoaded(this, FFileName, info, Shown());
 }
 
-
 template <class TBase>
 void TPBaseView<TBase>::SetBounds(int left, int top, int width, int height) {
     TBase::SetBounds(left, top, width, height);
@@ -318,8 +319,6 @@ void TPBaseView<TBase>::ConstrainedResize(int& minWidth, int& minHeight, int& ma
     minHeight = kMinViewSide;
     TBase::ConstrainedResize(minWidth, minHeight, maxWidth, maxHeight);
 }
-
-
 
 template class TPBaseView<TCustomControl>;
 template class TPBaseView<TGraphicControl>;

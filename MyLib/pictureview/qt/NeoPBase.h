@@ -40,7 +40,7 @@ using TMPOnExpandExif =
     std::function<void(TObject* Sender, const std::string& AFileName, TPictInfo*& APInfo, ExifRecDt& ABarExif)>;
 // Mouse steps an owner takes over while the ShiftMouseStat key is held; points in the parent's coordinates.
 struct TMPMouseHandler {
-    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)> MouseDown, MouseUp;
+    std::function<void(TObject*Sender, TMouseButton Button, TShiftState Shift, int X, int Y)> MouseDown, MouseUp;
     std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)> MouseMove;
 };
 // A skin drawn nine-slice behind the picture, with a focus mark copied over it (white is clear).
@@ -198,10 +198,10 @@ protected:
     void Place();
     TPoint ToPicture(TPoint p) const;
     TBmpScan* Shown() {
-        return FComposed.Bitmap     ? &FComposed
-               : FHighlight.Bitmap  ? &FHighlight
-               : FPict.Color.Bitmap ? &FPict.Color
-                                    : nullptr;
+        return FComposed.Bitmap  ? &FComposed
+            : FHighlight.Bitmap  ? &FHighlight
+            : FPict.Color.Bitmap ? &FPict.Color
+                                 : nullptr;
     }
 
     // The key of ShiftMouseStat is held and the handler has the step.

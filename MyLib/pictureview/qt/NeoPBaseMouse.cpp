@@ -31,14 +31,18 @@ template <class TBase>
 bool TPBaseView<TBase>::Diverted(TShiftState shift) const {
     if (!MouseHandler) return false;
     switch (ShiftMouseStat) {
-        case smShift: return shift.Contains(ssShift);
-        case smAlt: return shift.Contains(ssAlt);
-        case smCtrl: return shift.Contains(ssCtrl);
-        case smMiddle: return shift.Contains(ssMiddle);
-        default: return false;
+    case smShift:
+        return shift.Contains(ssShift);
+    case smAlt:
+        return shift.Contains(ssAlt);
+    case smCtrl:
+        return shift.Contains(ssCtrl);
+    case smMiddle:
+        return shift.Contains(ssMiddle);
+    default:
+        return false;
     }
 }
-
 
 template <class TBase>
 TPoint TPBaseView<TBase>::ToPicture(TPoint p) const {
@@ -58,10 +62,8 @@ bool TPBaseView<TBase>::CoreMouseDown(TMouseButton button, TShiftState shift, in
     if (button != mbLeft) return true;
     if (FBar.Bitmap && y >= FScreen.Height) {
         FDragging = false;
-        if (OnClickBar)
-            OnClickBar(this, button, shift, x, y);
-        else
-            SetBarType(FBarType + 1);
+        if (OnClickBar) OnClickBar(this, button, shift, x, y);
+        else SetBarType(FBarType + 1);
         return true;
     }
     FDragging = true;
@@ -93,8 +95,7 @@ void TPBaseView<TBase>::ReportPick() {
     if (FMousePict.X >= 0 && Contains(FPict.Color.Bounds, FMousePict)) {
         const uint8_t* p = FPict.Color.Pixel24(FMousePict.X, FMousePict.Y);
         OnPickPoint(this, FMousePict, RGBToColor(p[2], p[1], p[0]));
-    } else
-        OnPickPoint(this, Point(-1, -1), clWhite);
+    } else OnPickPoint(this, Point(-1, -1), clWhite);
 }
 
 template <class TBase>

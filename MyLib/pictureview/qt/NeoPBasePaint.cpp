@@ -108,8 +108,7 @@ void TPBaseView<TBase>::StartEffect(int kind) {
         FEffect.Level = 2;
         // Nothing to blink: no timer.
         if (FHighCount + FBlackCount <= 0) return;
-    } else
-        try {
+    } else try {
             StretchScanRectNearest(FScreen, FEffect.OldScreen, FScreen.Bounds, FScreen.Bounds);
             FEffect.OldDisplay = FDisplayRect;
             if (FMagnify != 0) FZoom.SetRatio(FMagnify / 10.0L, Shown()->Bounds);
@@ -183,8 +182,8 @@ void TPBaseView<TBase>::Place() {
     if (FMagnify == 0) {
         FDisplayRect = FitBoxInRectShrinkOnly(shown->Width, shown->Height, FFrameRect);
         FSourceRect = shown->Bounds;
-        FRatio = FSourceRect.Width() < 1 ? (FPlain ? 0.0L : 1.0L)
-                                         : (long double)FDisplayRect.Width() / FSourceRect.Width();
+        FRatio =
+            FSourceRect.Width() < 1 ? (FPlain ? 0.0L : 1.0L) : (long double)FDisplayRect.Width() / FSourceRect.Width();
     } else {
         if (!(FZoom.SourceRect == shown->Bounds)) FZoom.SetRatio(FMagnify / 10.0L, shown->Bounds);
         FZoom.FitToFrame(FFrameRect);
@@ -281,7 +280,6 @@ void TPBaseView<TBase>::SetSpriteOn(bool v) {
     }
     Render();
 }
-
 
 template class TPBaseView<TCustomControl>;
 template class TPBaseView<TGraphicControl>;

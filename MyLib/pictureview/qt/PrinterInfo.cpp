@@ -120,17 +120,17 @@ void PrintPictureJob(IPrinter& printer, const TPaperInfo& paper, const TBmpScan&
             return ShiftedRect(r, -paper.PrintableRect.Left, -paper.PrintableRect.Top);
         };
         switch (job.WithPicture ? job.Type : Prn_Frame) {
-            case Prn_NoBias:
-                DrawScanSmooth(picture, canvas, onPage(job.Target), false, job.Turned, true);
-                break;
-            case Prn_Bias:
-                DrawScanSmooth(picture, canvas, onPage(job.CorrectedTarget), false, job.Turned, true);
-                break;
-            case Prn_Measure:
-                DrawRuler(canvas, onPage(paper.PrintableRect), paper.VertMM, paper.HorzMM, true);
-                break;
-            case Prn_Frame:
-                break;  // no tile size is ever set; an empty document draws nothing either
+        case Prn_NoBias:
+            DrawScanSmooth(picture, canvas, onPage(job.Target), false, job.Turned, true);
+            break;
+        case Prn_Bias:
+            DrawScanSmooth(picture, canvas, onPage(job.CorrectedTarget), false, job.Turned, true);
+            break;
+        case Prn_Measure:
+            DrawRuler(canvas, onPage(paper.PrintableRect), paper.VertMM, paper.HorzMM, true);
+            break;
+        case Prn_Frame:
+            break;  // no tile size is ever set; an empty document draws nothing either
         }
     } catch (...) {
         printer.Abort();

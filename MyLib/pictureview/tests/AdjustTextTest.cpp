@@ -19,8 +19,8 @@ std::string Neutral(size_t position = 1, const std::string& part = "") {
 }  // namespace
 
 TEST(AdjustText, NeutralShortAndEmptyTextsChangeNothing) {
-    for (const std::string& text : {std::string(), std::string(kNeutralAdjustText), std::string(26, '0'),
-                                    Neutral(19, "08").substr(0, 26)}) {
+    for (const std::string& text :
+         {std::string(), std::string(kNeutralAdjustText), std::string(26, '0'), Neutral(19, "08").substr(0, 26)}) {
         TBmpScan s = PatternScan(8, 5);
         TBmpScan before = CloneScan(s);
         EXPECT_TRUE(ApplyAdjustText(s, text, 8)) << text;
@@ -48,7 +48,17 @@ TEST(AdjustText, FlagsRunInvertGreyEmbossInThatOrder) {
 
 TEST(AdjustText, ParseReadsEveryField) {
     TPictAdjust a;
-    ParseAdjustText("907060" "00" "FF" "10" "A0" "05" "12" "43" "7654321", a);
+    ParseAdjustText(
+        "907060"
+        "00"
+        "FF"
+        "10"
+        "A0"
+        "05"
+        "12"
+        "43"
+        "7654321",
+        a);
     EXPECT_EQ(a.Red, 16);
     EXPECT_EQ(a.Green, -16);
     EXPECT_EQ(a.Blue, -32);
@@ -97,7 +107,7 @@ TEST(AdjustText, StepsRunInTheOrderOfTheDigits) {
 TEST(AdjustText, ColourFactorsAndOffFlags) {
     // Red 0xB2 - 128 = 50: factor 2; green switched off by flag bit 1.
     TBmpScan s = RowScan({{10, 20, 100}, {10, 20, 200}});
-    ASSERT_TRUE(ApplyAdjustText(s, Neutral(1, "B2") .replace(18, 2, "02"), 2));
+    ASSERT_TRUE(ApplyAdjustText(s, Neutral(1, "B2").replace(18, 2, "02"), 2));
     EXPECT_EQ(At(s, 0, 0), (TPixel{10, 0, 200}));
     EXPECT_EQ(At(s, 1, 0), (TPixel{10, 0, 255}));
 }

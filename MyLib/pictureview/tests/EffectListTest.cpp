@@ -162,8 +162,8 @@ TEST(EffectList, RecordsThatCannotWorkCopyAndBecomeCodeZero) {
         uint16_t Code;
         int32_t Value1, Value2;
     };
-    for (Case c : {Case{eftContrast, 0, 0}, Case{eftUnsharp, 3, 0}, Case{eftToneCurve, 0, 0},
-                   Case{eftLevels, 0, 0}, Case{eftToneCurveCurrent, 0, 0}, Case{eftLevelsCurrent, 0, 0}}) {
+    for (Case c : {Case{eftContrast, 0, 0}, Case{eftUnsharp, 3, 0}, Case{eftToneCurve, 0, 0}, Case{eftLevels, 0, 0},
+                   Case{eftToneCurveCurrent, 0, 0}, Case{eftLevelsCurrent, 0, 0}}) {
         TEftRec rec;
         rec.Code = c.Code;
         rec.Value1 = c.Value1;
@@ -216,9 +216,9 @@ TEST(EffectList, OnlyAnUnsharpRecordKeepsItsBuffer) {
 
 TEST(EffectList, ExtremeValuesFromAnAlbumStayInsideThePicture) {
     // Values are never rejected: each line runs on a small picture without reaching past it.
-    const char* lines[] = {"7,7FFFFFFF", "7,FFFFFFFF", "4,7FFFFFFF,7FFFFFFF", "4,FFFFFFFF,5", "1,7FFFFFFF",
-                           "1,80000000", "2,7FFFFFFF", "2,0",        "3,7FFFFFFF", "5,FFFFFFFF",
-                           "5,7FFFFFFF", "6,7FFFFFFF", "6,FFFFFFFF"};
+    const char* lines[] = {
+        "7,7FFFFFFF", "7,FFFFFFFF", "4,7FFFFFFF,7FFFFFFF", "4,FFFFFFFF,5", "1,7FFFFFFF", "1,80000000", "2,7FFFFFFF",
+        "2,0",        "3,7FFFFFFF", "5,FFFFFFFF",          "5,7FFFFFFF",   "6,7FFFFFFF", "6,FFFFFFFF"};
     TBmpScan src = PatternScan(5, 4);
     for (const char* line : lines) {
         TEftRec rec;

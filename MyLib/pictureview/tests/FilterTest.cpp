@@ -11,7 +11,6 @@
 #include "PlainFilters.h"
 #include "TestScans.h"
 
-
 TEST(Filters, GaussianMatchesTheTwoPassesWrittenOut) {
     for (double sigma : {0.5, 1.0, 2.5, -1.0}) {
         TBmpScan src = PatternScan(23, 17, 3);

@@ -171,12 +171,9 @@ TEST(HistGram, OverlayBlendsInsideTheMarginOnly) {
         TRect Place;
     };
     const Case cases[] = {
-        {CHT_TOPLEFT, {8, 8}, true, {8, 8, 28, 18}},
-        {CHT_TOPLEFT, {7, 8}, false, {}},
-        {CHT_BOTLEFT, {8, 8}, true, {8, 62, 28, 72}},
-        {CHT_TOPRIGHT, {8, 11}, true, {66, 8, 86, 18}},
-        {CHT_TOPRIGHT, {8, 10}, false, {}},
-        {CHT_BOTRIGHT, {8, 5}, true, {66, 62, 86, 72}},
+        {CHT_TOPLEFT, {8, 8}, true, {8, 8, 28, 18}},  {CHT_TOPLEFT, {7, 8}, false, {}},
+        {CHT_BOTLEFT, {8, 8}, true, {8, 62, 28, 72}}, {CHT_TOPRIGHT, {8, 11}, true, {66, 8, 86, 18}},
+        {CHT_TOPRIGHT, {8, 10}, false, {}},           {CHT_BOTRIGHT, {8, 5}, true, {66, 62, 86, 72}},
     };
     for (const Case& c : cases) {
         TBmpScan target = NewScan(100, 80, {100, 100, 100});

@@ -15,7 +15,7 @@ TEST(ShadowMask, IconCastsABlurredShadow) {
     Put(icon, 4, 1, {0, 0, 255});
     MakeShadowMask(icon, 1, 2, clWhite, 2, 2);
     const int expected[6][6] = {
-        {255, 255, 255, 239, 255, 231}, {255, 0, 0, 225, 213, 231}, {255, 0, 0, 214, 222, 213},
+        {255, 255, 255, 239, 255, 231}, {255, 0, 0, 225, 213, 231},     {255, 0, 0, 214, 222, 213},
         {255, 238, 226, 227, 218, 230}, {255, 238, 237, 229, 233, 229}, {255, 255, 239, 240, 236, 255},
     };
     for (int y = 0; y < 6; ++y)
@@ -39,7 +39,8 @@ TEST(Trace, PaletteIndexIsTheNearestEntry) {
     const auto& palette = TracePalette();
     std::mt19937 random(7);
     for (int i = 0; i < 4000; ++i) {
-        uint8_t b = static_cast<uint8_t>(random()), g = static_cast<uint8_t>(random()), r = static_cast<uint8_t>(random());
+        uint8_t b = static_cast<uint8_t>(random()), g = static_cast<uint8_t>(random()),
+                r = static_cast<uint8_t>(random());
         if (i < 256) b = g = r = static_cast<uint8_t>(i);  // every grey
         int best = 0, bestDistance = 1 << 30;
         for (int k = 0; k < 256; ++k) {
@@ -63,15 +64,12 @@ TEST(Trace, MarksTheEdgeOfAShape) {
     TBmpScan dst = NewScan(6, 5, {7, 7, 7});
     TraceScanTo(src, dst, 1);
     const char* expected[5] = {
-        "..##..",
-        ".#..#.",
-        ".#..#.",
-        "..##..",
-        "......",
+        "..##..", ".#..#.", ".#..#.", "..##..", "......",
     };
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 6; ++x)
-            EXPECT_EQ(At(dst, x, y), expected[y][x] == '#' ? (TPixel{0, 0, 0}) : (TPixel{255, 255, 255})) << x << "," << y;
+            EXPECT_EQ(At(dst, x, y), expected[y][x] == '#' ? (TPixel{0, 0, 0}) : (TPixel{255, 255, 255}))
+                << x << "," << y;
 }
 
 TEST(Trace, InPlaceTraceAndLinesAgree) {
@@ -99,6 +97,7 @@ TEST(Trace, TheSecondPassSweepsBackToTheLastColumn) {
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x) {
             EXPECT_EQ(At(one, x, y), (TPixel{255, 255, 255})) << x << "," << y;
-            EXPECT_EQ(At(two, x, y), expected[y][x] == '#' ? (TPixel{0, 0, 0}) : (TPixel{255, 255, 255})) << x << "," << y;
+            EXPECT_EQ(At(two, x, y), expected[y][x] == '#' ? (TPixel{0, 0, 0}) : (TPixel{255, 255, 255}))
+                << x << "," << y;
         }
 }

@@ -12,16 +12,12 @@ TEST(PictureEffect, EachValueWorksOnItsPicture) {
         int Changed;  // 0 none, 1 work picture, 2 display buffer
     };
     const Case cases[] = {
-        {Eft_None, 0, TEffectOutcome::RestoreUnedited, 0},
-        {Eft_Invert, 0, TEffectOutcome::Applied, 1},
-        {Eft_GrayScale, 0, TEffectOutcome::Applied, 1},
-        {Eft_Contrast, 80, TEffectOutcome::Applied, 2},
+        {Eft_None, 0, TEffectOutcome::RestoreUnedited, 0},  {Eft_Invert, 0, TEffectOutcome::Applied, 1},
+        {Eft_GrayScale, 0, TEffectOutcome::Applied, 1},     {Eft_Contrast, 80, TEffectOutcome::Applied, 2},
         {Eft_Saturation, 255, TEffectOutcome::Applied, 0},  // factor 0 keeps the picture
         {Eft_GaussianBlur, 0, TEffectOutcome::Applied, 0},  // only for amounts above 0
-        {Eft_GaussianBlur, 1, TEffectOutcome::Applied, 2},
-        {Eft_Posterize, 64, TEffectOutcome::Applied, 2},
-        {Eft_SmoothResize, 5, TEffectOutcome::ByCanvas, 0},
-        {Eft_Tile, 5, TEffectOutcome::RepaintOnly, 0},
+        {Eft_GaussianBlur, 1, TEffectOutcome::Applied, 2},  {Eft_Posterize, 64, TEffectOutcome::Applied, 2},
+        {Eft_SmoothResize, 5, TEffectOutcome::ByCanvas, 0}, {Eft_Tile, 5, TEffectOutcome::RepaintOnly, 0},
         {Eft_Unsharp, 5, TEffectOutcome::RepaintOnly, 0},
     };
     for (const Case& c : cases) {

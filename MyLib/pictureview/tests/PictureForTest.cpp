@@ -234,9 +234,13 @@ TEST(PictureFor, EightThreadsGiveTheBytesOfOne) {
 }
 
 TEST(PictureFor, StorePixelSizeHoldsEachSideAt16BitsAndTellsAChange) {
-    struct TCase { int W, H; int16_t WantW, WantH; bool Changed; };
+    struct TCase {
+        int W, H;
+        int16_t WantW, WantH;
+        bool Changed;
+    };
     const TCase cases[] = {
-        {600, 400, 600, 400, false},         // as stored
+        {600, 400, 600, 400, false},  // as stored
         {640, 400, 640, 400, true},
         {40000, 30000, 32767, 30000, true},  // a wide panorama keeps its largest value, never a negative one
         {32767, 70000, 32767, 32767, true},
@@ -256,8 +260,18 @@ TEST(PictureFor, ReadExifOnceReadsOnlyNeverReadRecordsAndKeepsEdits) {
     ExifFixture f = ExifFixture::Camera(false);
     const std::string comment = std::string("ASCII\0\0\0", 8) + "camera words";
     f.Exif.push_back(f.Undefined(37510, std::vector<uint8_t>(comment.begin(), comment.end())));
-    const std::string mark = "@@TVRL0100" + std::string("3\x19") + "0\x19" "8\x19" "0\x19" "64\x19" "64\x19"
-                             "1\x19" "2\x19" "3\x19" "4\x19" "tone\x19" "\x19";
+    const std::string mark = "@@TVRL0100" + std::string("3\x19") +
+        "0\x19"
+        "8\x19"
+        "0\x19"
+        "64\x19"
+        "64\x19"
+        "1\x19"
+        "2\x19"
+        "3\x19"
+        "4\x19"
+        "tone\x19"
+        "\x19";
     f.Exif.push_back(f.Undefined(37500, std::vector<uint8_t>(mark.begin(), mark.end())));
     const std::string path = d / "camera.jpg";
     WriteBytes(path, f.Jpeg());

@@ -51,7 +51,8 @@ inline bool SameBytes(const TBmpScan& a, const TBmpScan& b) {
     if (!a.Bitmap || !b.Bitmap || a.Bitmap->Width() != b.Bitmap->Width() || a.Bitmap->Height() != b.Bitmap->Height())
         return false;
     for (int y = 0; y < a.Bitmap->Height(); ++y)
-        if (std::memcmp(a.Rows[static_cast<size_t>(y)], b.Rows[static_cast<size_t>(y)], 3 * static_cast<size_t>(a.Bitmap->Width())))
+        if (std::memcmp(a.Rows[static_cast<size_t>(y)], b.Rows[static_cast<size_t>(y)],
+                        3 * static_cast<size_t>(a.Bitmap->Width())))
             return false;
     return true;
 }
@@ -59,6 +60,7 @@ inline bool SameBytes(const TBmpScan& a, const TBmpScan& b) {
 inline TBmpScan CloneScan(const TBmpScan& s) {
     TBmpScan c = NewScan(s.Bitmap->Width(), s.Bitmap->Height());
     for (int y = 0; y < s.Bitmap->Height(); ++y)
-        std::memcpy(c.Rows[static_cast<size_t>(y)], s.Rows[static_cast<size_t>(y)], 3 * static_cast<size_t>(s.Bitmap->Width()));
+        std::memcpy(c.Rows[static_cast<size_t>(y)], s.Rows[static_cast<size_t>(y)],
+                    3 * static_cast<size_t>(s.Bitmap->Width()));
     return c;
 }

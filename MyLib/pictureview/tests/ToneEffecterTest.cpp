@@ -34,8 +34,9 @@ TEST(EffectListListing, SkipApplyListsEachLineWithItsStoredTime) {
         Lines({"12:1,20", "2,50", "7:2,90", "4,3,A", "8", "C,0300007FC8FFFF", "D,10008080F0FF", "0,5"});
     effecter.ApplyEffectList(&src, &dst, true, true, text);
     EXPECT_EQ(At(dst, 0), (TPixel{1, 2, 3}));
-    EXPECT_EQ(ItemTexts(effecter), (std::vector<std::string>{"12:1,20", "7:2,90", "0:4,3,A", "0:8",
-                                                             "0:C,0300007FC8FFFF", "0:D,10008080F0FF"}));
+    EXPECT_EQ(
+        ItemTexts(effecter),
+        (std::vector<std::string>{"12:1,20", "7:2,90", "0:4,3,A", "0:8", "0:C,0300007FC8FFFF", "0:D,10008080F0FF"}));
     for (const auto& item : effecter.Items()) EXPECT_TRUE(item.Checked);
     const TEftStat& st = effecter.Stat();
     EXPECT_EQ(st.Contrast, 0x20);

@@ -14,7 +14,6 @@ namespace {
 class ProjectCommandsTest : public DialogFixture {
 protected:
     std::string Album() const { return folders.DataFolder + "_@@photoLS/"; }
-
 };
 
 TEST_F(ProjectCommandsTest, SaveAsThroughTheDialogThenReopen) {

@@ -57,8 +57,8 @@ TEST_F(AboutBox, ClicksCloseOrOpenTheSite) {
     int support = 0;
     about.OnSupport = [&](TObject*) { ++support; };
     about.Show();
-    for (TControl* c : std::initializer_list<TControl*>{about.PnlAbout, about.LBAppl, about.LBCredit, about.LBVersion,
-                                                        about.BtOK}) {
+    for (TControl* c :
+         std::initializer_list<TControl*>{about.PnlAbout, about.LBAppl, about.LBCredit, about.LBVersion, about.BtOK}) {
         about.Show();
         c->OnClick(c);
         EXPECT_FALSE(about.Visible()) << c->Name();

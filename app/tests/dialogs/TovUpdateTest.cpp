@@ -37,8 +37,8 @@ public:
     }
     std::map<std::string, std::string> Files;
     bool Stall = false;
-    bool NoLength = false;    // the end of the connection ends the body
-    qint64 FloodBytes = 0;    // sent after the file in pieces while the client reads them
+    bool NoLength = false;  // the end of the connection ends the body
+    qint64 FloodBytes = 0;  // sent after the file in pieces while the client reads them
     qint64 FloodSent = 0;
     std::vector<std::string> Requests;  // the paths asked for
 
@@ -84,7 +84,7 @@ constexpr const char* kInfoPath = "/softstores/vertvl_English.txt";
 
 std::string InfoFile(const std::string& version, const std::string& line2, const std::string& line3) {
     return "Tovarel\r\n" + version + "\r\n" + line2 + "\r\n" + line3 + "\r\n-\r\nA new version!|Get it now\r\n-\r\n" +
-           "fixed this\r\nand that\r\nEOF\r\nnot shown\r\n";
+        "fixed this\r\nand that\r\nEOF\r\nnot shown\r\n";
 }
 
 class UpdateCheck : public ::testing::Test {
@@ -115,7 +115,9 @@ protected:
         return c;
     }
     bool StoredDate(TDateTime& dt) const { return registry->ReadRegistryDate(kUpdateDateName, dt); }
-    static void WaitFor(TTovUpdate& d) { ASSERT_TRUE(QTest::qWaitFor([&] { return !d.Checking(); }, 60000)); }
+    static void WaitFor(TTovUpdate& d) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !d.Checking(); }, 60000));
+    }
 
     std::filesystem::path dir;
     std::unique_ptr<TRegistryStore> registry;

@@ -16,11 +16,10 @@ namespace {
 // The controls of each page the user must reach, besides the step buttons.
 const std::vector<std::vector<const char*>> kPageControls = {
     {"MyShell1", "MtOpen", "BtAdd", "BtAddAll", "MtSingleColumn", "MtSortPop", "MtCalendarOn", "MacThumb",
-     "MtSortPhoto", "MtRotL", "MtRotR", "BtEdit", "BtDel", "LMacThumbSize", "PhotoLS", "LPhotoLSSize",
-     "MacIconCheck1"},
+     "MtSortPhoto", "MtRotL", "MtRotR", "BtEdit", "BtDel", "LMacThumbSize", "PhotoLS", "LPhotoLSSize", "MacIconCheck1"},
     {"ThemeLS", "LThemeSize", "ThemeTab", "PnlWWWTheme"},
-    {"LbOutFolder", "EdOutFolder", "MtOutFolder", "LbSWFFile", "EdSWFFile", "BtFlash", "ChForceResize",
-     "ChOpenPrjDir", "BtCheckWWW", "BtOpenOutFolder", "BtMakeTemplate", "PnlWWWFlash"},
+    {"LbOutFolder", "EdOutFolder", "MtOutFolder", "LbSWFFile", "EdSWFFile", "BtFlash", "ChForceResize", "ChOpenPrjDir",
+     "BtCheckWWW", "BtOpenOutFolder", "BtMakeTemplate", "PnlWWWFlash"},
 };
 const char* const kStepButtons[] = {"LBtPhoto", "LBtTheme", "LBtPublish"};
 
@@ -60,7 +59,7 @@ TEST(ControlLayout, EveryControlOfEveryPageIsShownInsideTheWindowAndClearOfTheOt
             ASSERT_EQ(w.Width(), size.width());
             for (int page = 0; page < 3; ++page) {
                 const std::string where = (language == 0 ? "jp " : "en ") + std::to_string(size.width()) + "x" +
-                                          std::to_string(size.height()) + " page " + std::to_string(page);
+                    std::to_string(size.height()) + " page " + std::to_string(page);
                 SCOPED_TRACE(where);
                 w.SetPage(page);
                 Pause(150);
@@ -83,8 +82,8 @@ TEST(ControlLayout, EveryControlOfEveryPageIsShownInsideTheWindowAndClearOfTheOt
                 if (page == 2) {
                     // A check box's text ends clear of the control right of it on its row.
                     const QImage shot = run.Shot();
-                    for (const auto& [box, next] : {std::pair{"ChForceResize", "ChOpenPrjDir"},
-                                                    std::pair{"ChOpenPrjDir", "BtCheckWWW"}}) {
+                    for (const auto& [box, next] :
+                         {std::pair{"ChForceResize", "ChOpenPrjDir"}, std::pair{"ChOpenPrjDir", "BtCheckWWW"}}) {
                         const QRect b = placed[IndexOf(placed, box)].Rect, n = placed[IndexOf(placed, next)].Rect;
                         int gap = 0;
                         for (int x = n.left() - 1; x > b.left() && !ColumnHasInk(shot, x, b.top(), b.bottom()); --x)
@@ -93,9 +92,8 @@ TEST(ControlLayout, EveryControlOfEveryPageIsShownInsideTheWindowAndClearOfTheOt
                     }
                 }
                 run.Shot().save(QString::fromStdString(ScreenshotFolder() + "/layout-" +
-                                                       (language == 0 ? "jp-" : "en-") +
-                                                       std::to_string(size.width()) + "-page" +
-                                                       std::to_string(page) + ".png"));
+                                                       (language == 0 ? "jp-" : "en-") + std::to_string(size.width()) +
+                                                       "-page" + std::to_string(page) + ".png"));
             }
         }
         w.SetBoundsRect(defaultBounds);

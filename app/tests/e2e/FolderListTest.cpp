@@ -31,7 +31,7 @@ bool ClickTreeFolder(TNeoTov& w, const std::string& folder) {
     QApplication::processEvents();
     QTest::mouseClick(tree.Tree().viewport(), Qt::LeftButton, {}, tree.Tree().visualItemRect(node).center());
     return WaitUntil([&] { return w.CurrentFolder() == folder + "/"; }, 20000) &&
-           WaitForListIdle(w.Photos().FolderList());
+        WaitForListIdle(w.Photos().FolderList());
 }
 
 // The list-set files of the album named after the folder's last name (with "_n" when repeated).

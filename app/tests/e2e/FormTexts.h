@@ -71,7 +71,7 @@ inline int FrameOf(TControl& c) {
 inline QRect TextRect(TControl& c, const QRect& onForm, int needed) {
     auto* label = dynamic_cast<TLabel*>(&c);
     const bool fromLeft = dynamic_cast<TMacCheck*>(&c) || dynamic_cast<TCheckBox*>(&c) ||
-                          (label && label->Alignment() == taLeftJustify && !label->WordWrap());
+        (label && label->Alignment() == taLeftJustify && !label->WordWrap());
     return fromLeft ? QRect(onForm.left(), onForm.top(), std::min(needed, onForm.width()), onForm.height()) : onForm;
 }
 
@@ -96,12 +96,12 @@ inline QRect OnForm(const TControl& c, const TForm& form) {
 inline std::vector<TProblem> WalkForm(TForm& form, bool english, const TAllowed& allowed) {
     std::vector<TProblem> problems;
     const std::string formName = form.Name();
-    const bool japaneseForm = std::find(allowed.JapaneseForms.begin(), allowed.JapaneseForms.end(), formName) !=
-                              allowed.JapaneseForms.end();
+    const bool japaneseForm =
+        std::find(allowed.JapaneseForms.begin(), allowed.JapaneseForms.end(), formName) != allowed.JapaneseForms.end();
     if (japaneseForm) english = false;
     auto allowedJapanese = [&](const std::string& name) {
         return std::find(allowed.JapaneseControls.begin(), allowed.JapaneseControls.end(), name) !=
-               allowed.JapaneseControls.end();
+            allowed.JapaneseControls.end();
     };
     // In the Japanese window: an English text that is not one of the system's own English ones.
     auto wrongEnglish = [&](const std::string& text) {
@@ -110,8 +110,8 @@ inline std::vector<TProblem> WalkForm(TForm& form, bool english, const TAllowed&
         if (text.rfind("/", 0) == 0 || text.rfind("http", 0) == 0) return false;
         QString t = QString::fromStdString(text);
         t.replace("&&", "\x01").remove('&').replace('\x01', '&');
-        return EnglishOnly(t) && std::find(allowed.EnglishTexts.begin(), allowed.EnglishTexts.end(), text) ==
-                                     allowed.EnglishTexts.end();
+        return EnglishOnly(t) &&
+            std::find(allowed.EnglishTexts.begin(), allowed.EnglishTexts.end(), text) == allowed.EnglishTexts.end();
     };
     struct TShownText {
         TControl* Control;
@@ -169,8 +169,9 @@ inline std::vector<TProblem> WalkForm(TForm& form, bool english, const TAllowed&
             const QRect inParent = c->Widget()->geometry();
             const QRect room(QPoint(0, 0), parent->size());
             if (!room.contains(inParent.adjusted(1, 1, -1, -1)) && !dynamic_cast<TPanel*>(c))
-                problems.push_back({formName, name, caption, "outside its parent's " + std::to_string(room.width()) +
-                                                                  " x " + std::to_string(room.height())});
+                problems.push_back(
+                    {formName, name, caption,
+                     "outside its parent's " + std::to_string(room.width()) + " x " + std::to_string(room.height())});
         }
         if (!dynamic_cast<TPanel*>(c) && !dynamic_cast<TGroupBox*>(c))
             shown.push_back({c, OnForm(*c, form), TextRect(*c, OnForm(*c, form), needed)});

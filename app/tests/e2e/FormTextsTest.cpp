@@ -43,15 +43,15 @@ namespace {
 
 // Texts that stay Japanese in the English window: the developer menu's entries and the developer's
 // tool window they open.
-const TAllowed kAllowed{{"MnTester", "Viewer1", "PhotoLSVert", "MnNoSort", "MnBlurTest", "MnMaskTransit",
-                         "MnInitShellDB", "MnDebug", "MnTemplateMode", "BtSaveSWFAsTheme", "MnOpenPrjPref",
-                         "MnSavePrjPref", "MnTest", "MnTest1", "MC1", "MnMenuNo", "MnShowOrg", "MnSetStdPrjPref",
-                         "MnRestorePrjtd"},
-                        {"MyDebug"},
-                        // The system's own English captions of the Japanese window.
-                        {"Help", "Reset", "OK", "URL", "Tovarel", "Copyright (C) Zandozan Soft 2026",
-                         // The standard title, the user's text.
-                         "Photo Gallery"}};
+const TAllowed kAllowed{
+    {"MnTester", "Viewer1", "PhotoLSVert", "MnNoSort", "MnBlurTest", "MnMaskTransit", "MnInitShellDB", "MnDebug",
+     "MnTemplateMode", "BtSaveSWFAsTheme", "MnOpenPrjPref", "MnSavePrjPref", "MnTest", "MnTest1", "MC1", "MnMenuNo",
+     "MnShowOrg", "MnSetStdPrjPref", "MnRestorePrjtd"},
+    {"MyDebug"},
+    // The system's own English captions of the Japanese window.
+    {"Help", "Reset", "OK", "URL", "Tovarel", "Copyright (C) Zandozan Soft 2026",
+     // The standard title, the user's text.
+     "Photo Gallery"}};
 
 // Cuts known and not yet mended, listed so that any other cut fails (none at present).
 bool NotYetMended(const TProblem&) { return false; }
@@ -86,38 +86,39 @@ std::vector<TProblem> WalkWidgets(QWidget& window, const std::string& name, bool
         problems.push_back({name, name, window.windowTitle().toStdString(), "Japanese window title"});
     for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
         if (!b->isVisible() || b->text().isEmpty()) continue;
-        if (english && HasJapanese(b->text())) problems.push_back({name, "button", b->text().toStdString(), "Japanese"});
+        if (english && HasJapanese(b->text()))
+            problems.push_back({name, "button", b->text().toStdString(), "Japanese"});
         if (englishOnly(b->text()) && !qobject_cast<QToolButton*>(b))
             problems.push_back({name, "button", b->text().toStdString(), "English in the Japanese window"});
         if (b->sizeHint().width() > b->width() + 1)
-            problems.push_back({name, "button", b->text().toStdString(),
-                                "text " + std::to_string(b->sizeHint().width()) + " px wide in " +
-                                    std::to_string(b->width())});
+            problems.push_back(
+                {name, "button", b->text().toStdString(),
+                 "text " + std::to_string(b->sizeHint().width()) + " px wide in " + std::to_string(b->width())});
     }
     for (QLabel* l : window.findChildren<QLabel*>()) {
         if (!l->isVisible() || l->text().isEmpty() || l->wordWrap()) continue;
         if (english && HasJapanese(l->text())) problems.push_back({name, "label", l->text().toStdString(), "Japanese"});
         if (englishOnly(l->text()))
             problems.push_back({name, "label", l->text().toStdString(), "English in the Japanese window"});
-        if (l->sizeHint().width() > l->width() + 1)
-            problems.push_back({name, "label", l->text().toStdString(), "cut"});
+        if (l->sizeHint().width() > l->width() + 1) problems.push_back({name, "label", l->text().toStdString(), "cut"});
     }
     for (QTreeView* view : window.findChildren<QTreeView*>()) {
         if (!view->isVisible() || !view->model()) continue;
         QHeaderView* header = view->header();
-            for (int col = 0; col < header->count(); ++col) {
+        for (int col = 0; col < header->count(); ++col) {
             if (header->isSectionHidden(col)) continue;
             const QString title = view->model()->headerData(col, Qt::Horizontal).toString();
-            if (englishOnly(title)) problems.push_back({name, "column", title.toStdString(), "English in the Japanese window"});
+            if (englishOnly(title))
+                problems.push_back({name, "column", title.toStdString(), "English in the Japanese window"});
             // The title with its margins, and the entries as the view measures them.
             int needed = QFontMetrics(header->font()).horizontalAdvance(title) + 12;
             for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
-                needed = std::max(needed,
-                                  view->sizeHintForIndex(view->model()->index(row, col, view->rootIndex())).width());
+                needed =
+                    std::max(needed, view->sizeHintForIndex(view->model()->index(row, col, view->rootIndex())).width());
             if (header->sectionSize(col) < needed)
-                problems.push_back({name, "column", title.toStdString(),
-                                    "column " + std::to_string(header->sectionSize(col)) + " px wide for " +
-                                        std::to_string(needed)});
+                problems.push_back(
+                    {name, "column", title.toStdString(),
+                     "column " + std::to_string(header->sectionSize(col)) + " px wide for " + std::to_string(needed)});
         }
     }
     // A list of places: each entry whole beside its icon.
@@ -127,8 +128,8 @@ std::vector<TProblem> WalkWidgets(QWidget& window, const std::string& name, bool
             const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
             if (list->sizeHintForIndex(index).width() > list->viewport()->width())
                 problems.push_back({name, "list", index.data().toString().toStdString(),
-                                    "entry " + std::to_string(list->sizeHintForIndex(index).width()) +
-                                        " px wide in " + std::to_string(list->viewport()->width())});
+                                    "entry " + std::to_string(list->sizeHintForIndex(index).width()) + " px wide in " +
+                                        std::to_string(list->viewport()->width())});
         }
     }
     return problems;
@@ -168,8 +169,8 @@ TEST(FormTexts, EveryFormInBothLanguagesShowsItsTextsWholeInsideTheirControlsAnd
                 }
                 std::printf("[ known ] %s\n", Describe({p}).c_str());
             }
-            EXPECT_TRUE(ShotOf(form).save(
-                QString::fromStdString(ScreenshotFolder() + "/form-" + tag + "-" + shot + ".png")));
+            EXPECT_TRUE(
+                ShotOf(form).save(QString::fromStdString(ScreenshotFolder() + "/form-" + tag + "-" + shot + ".png")));
             if (showHere) form.Hide();
             walked.insert(form.Name().empty() ? shot : form.Name());
         };

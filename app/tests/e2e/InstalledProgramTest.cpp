@@ -59,7 +59,8 @@ TEST(InstalledProgram, MakesAMovieDrivenFromOutsideAsAUserWould) {
     ASSERT_TRUE(x.Connected());
     const fs::path prefix = Home() / "prefix", home = Home() / "user";
     QProcess install;
-    install.start(TOVAREL_CMAKE, {"--install", TOVAREL_BINARY_DIR, "--prefix", QString::fromStdString(prefix.string())});
+    install.start(TOVAREL_CMAKE,
+                  {"--install", TOVAREL_BINARY_DIR, "--prefix", QString::fromStdString(prefix.string())});
     ASSERT_TRUE(install.waitForFinished(120000));
     ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
     const fs::path program = prefix / "bin" / "tovarel";
@@ -72,9 +73,9 @@ TEST(InstalledProgram, MakesAMovieDrivenFromOutsideAsAUserWould) {
     // A new user's home, with the settings that keep the pictures beside the movie.
     for (const char* sub : {"config", "data", "run", "Documents", "Desktop"}) fs::create_directories(home / sub);
     fs::permissions(home / "run", fs::perms::owner_all);
-    const TTovFolders folders = TTovFolders::Below((prefix / "share" / "tovarel").string(), (home / "config").string(),
-                                                   (home / "data").string(), (home / "Documents").string(),
-                                                   (home / "Desktop").string());
+    const TTovFolders folders =
+        TTovFolders::Below((prefix / "share" / "tovarel").string(), (home / "config").string(),
+                           (home / "data").string(), (home / "Documents").string(), (home / "Desktop").string());
     StorePicturesBesideTheMovie(folders);
     // The pictures added to the empty project name it after their folder, and the movie follows.
     const std::string project = fs::path(pictures).filename().string();
@@ -113,15 +114,14 @@ TEST(InstalledProgram, MakesAMovieDrivenFromOutsideAsAUserWould) {
     const std::string page = fs::path(movie).replace_extension(".html").string();
     auto isMade = [&] {
         return fs::is_regular_file(page) && FilesIn(out + "photo") == 3 && FilesIn(out + "thumb") == 3 &&
-               fs::is_regular_file(movie);
+            fs::is_regular_file(movie);
     };
     // A busy machine may show page 3 after the click came; a build that has not begun is clicked again
     // (while it runs, its progress window keeps clicks from the main window).
     bool made = false;
     for (int click = 0; click < 10 && !made; ++click) {
         x.Click(left + places.Make.x(), top + places.Make.y());
-        made = WaitUntil([&] { return isMade() || fs::exists(out + "photo"); }, 30000) &&
-               WaitUntil(isMade, 300000);
+        made = WaitUntil([&] { return isMade() || fs::exists(out + "photo"); }, 30000) && WaitUntil(isMade, 300000);
     }
     // What the window showed, made or not.
     Pause(made ? 4000 : 0);

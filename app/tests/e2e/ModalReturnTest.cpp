@@ -71,8 +71,8 @@ TEST(ModalReturn, ThePageButtonsLookEnabledWithTheCurrentPageCheckedAfterAModalW
         closer.stop();
         ASSERT_TRUE(closed) << "the modal window never came up";
 
-        EXPECT_TRUE(WaitUntil([&] { return steps[0]->ActiveLook() && steps[1]->ActiveLook() && steps[2]->ActiveLook(); },
-                              5000));
+        EXPECT_TRUE(WaitUntil(
+            [&] { return steps[0]->ActiveLook() && steps[1]->ActiveLook() && steps[2]->ActiveLook(); }, 5000));
         for (int i = 0; i < 3; ++i) {
             EXPECT_TRUE(steps[i]->Enabled()) << i;
             EXPECT_EQ(steps[i]->Checked(), i == 1) << i;

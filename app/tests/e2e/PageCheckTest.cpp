@@ -105,9 +105,9 @@ TEST(PageCheck, TheCheckedPageAndItsMovieComeFromTheLoopbackServerAndNothingElse
     // Outside the output folder: refused, whatever the way.
     const QByteArray prefix = page.path(QUrl::FullyEncoded).chopped(QByteArray("Trip.html").size()).toUtf8();
     const quint16 port = quint16(page.port());
-    for (const QByteArray& target : {prefix + "../secret.txt", prefix + "%2e%2e/secret.txt",
-                                     prefix + "photo/../../secret.txt", prefix + QByteArray::fromStdString(pictures),
-                                     prefix + "photo/"}) {
+    for (const QByteArray& target :
+         {prefix + "../secret.txt", prefix + "%2e%2e/secret.txt", prefix + "photo/../../secret.txt",
+          prefix + QByteArray::fromStdString(pictures), prefix + "photo/"}) {
         const TRawReply refused = RawHttp(port, "GET", target);
         EXPECT_TRUE(refused.Status == 403 || refused.Status == 404) << target.toStdString() << " " << refused.Status;
         EXPECT_FALSE(refused.Body.contains("private")) << target.toStdString();

@@ -55,8 +55,8 @@ TEST(Program, StartQuitAndStartAgainShowTheSameProjectAndTheFolderBrowsedLast) {
             pictures = w.Photos().FolderList().PictureCount();
             ASSERT_GT(pictures, 0);
             EXPECT_TRUE(run.Find("SubPhotoLS")->isVisible());
-            EXPECT_TRUE(run.Shot().save(
-                QString::fromStdString(ScreenshotFolder() + "/tovarel-start-first-" + tag + ".png")));
+            EXPECT_TRUE(
+                run.Shot().save(QString::fromStdString(ScreenshotFolder() + "/tovarel-start-first-" + tag + ".png")));
             run.Click("BtAddAll");
             ASSERT_EQ(w.Photos().ProjectList().Count(), pictures);
             project = w.Photos().ProjectList().ListName();
@@ -98,8 +98,8 @@ TEST(Program, StartQuitAndStartAgainShowTheSameProjectAndTheFolderBrowsedLast) {
         EXPECT_EQ(w.StatusText(0), MessageTextWith(70, project));
         ASSERT_TRUE(WaitForListIdle(w.Photos().FolderList()));
         EXPECT_FALSE(again.Find("SubPhotoLS")->isVisible());
-        EXPECT_TRUE(again.Shot().save(
-            QString::fromStdString(ScreenshotFolder() + "/tovarel-start-later-" + tag + ".png")));
+        EXPECT_TRUE(
+            again.Shot().save(QString::fromStdString(ScreenshotFolder() + "/tovarel-start-later-" + tag + ".png")));
         EXPECT_TRUE(again.boxes.Shown.empty());
         again.Keys(Qt::Key_Q, Qt::ControlModifier);
         EXPECT_TRUE(WaitUntil([&] { return !w.isVisible(); }, 30000));
@@ -147,7 +147,8 @@ TEST(Program, CtrlDigitsLeaveTheMoviePageWhileItsMoviePlaysAndStopTheMovie) {
         const int before = starts;
         press('3');
         ASSERT_TRUE(WaitUntil([&] { return w.CurrentPage() == pgPublish; }, 30000));
-        EXPECT_TRUE(WaitUntil([&] { return movie->LocationURL() == out + "Shown.swf"; }, 30000)) << movie->LocationURL();
+        EXPECT_TRUE(WaitUntil([&] { return movie->LocationURL() == out + "Shown.swf"; }, 30000))
+            << movie->LocationURL();
         ASSERT_TRUE(WaitUntil([&] { return starts > before; }, 30000));
         // A click into the movie gives the browser view the keyboard; on a loaded X server a click
         // can come before the view takes clicks, and the user clicks again.
@@ -201,10 +202,8 @@ TEST(Program, QuittingWithTheProjectListWindowOpenEndsTheProcessOnEveryPage) {
         WaitUntil([&] { return (window = finder.FindProgramWindow(process.processId())) != 0; }, 120000);
         ASSERT_NE(window, 0u);
         x.Focus(window);
-        if (closeBox)
-            x.Close(window);
-        else
-            ASSERT_TRUE(x.Keys({TXInput::XK_Control_L, 'q'}));
+        if (closeBox) x.Close(window);
+        else ASSERT_TRUE(x.Keys({TXInput::XK_Control_L, 'q'}));
         // The key's own wait runs events: the end may be seen there already, and a wait on a process
         // that has ended answers false.
         const bool ended = process.state() == QProcess::NotRunning || process.waitForFinished(30000);

@@ -155,8 +155,7 @@ TEST(Program, CtrlDigitsSwitchPagesWithTheirStatusTextsInBothLanguages) {
             EXPECT_TRUE(run.Find(s.pageName)->isVisible());
             const QImage shot = run.Shot();
             EXPECT_EQ(shot.width(), w.Width());
-            const std::string file =
-                ScreenshotFolder() + "/tovarel-page" + std::to_string(s.page) + "-" + tag + ".png";
+            const std::string file = ScreenshotFolder() + "/tovarel-page" + std::to_string(s.page) + "-" + tag + ".png";
             EXPECT_TRUE(shot.save(QString::fromStdString(file)));
         }
         // The captions follow the language.
@@ -179,10 +178,11 @@ TEST(Program, MenuTreeAndShortCuts) {
     EXPECT_EQ(menus, (std::vector<std::string>{"File(&F)", "Edit(&E)", "View(&V)", "Help(&H)"}));
 
     const std::pair<const char*, const char*> keys[] = {
-        {"MnNewProj", "Ctrl+N"}, {"MnOpenPrj", "Ctrl+O"}, {"MnSavePrj", "Ctrl+S"}, {"MnOpenOutDir", "Ctrl+L"},
-        {"MnQuit", "Ctrl+Q"},    {"MnSelAll", "Ctrl+A"},  {"MnAdd", "Ctrl+V"},    {"MnCut", "Ctrl+X"},
-        {"MnSelPrjAll", "Ctrl+Shift+A"}, {"MnSetting", "Ctrl+E"}, {"MnPhoto", "Ctrl+1"}, {"MnTheme", "Ctrl+2"},
-        {"MnFlash", "Ctrl+3"},   {"MnHelp", "F1"},        {"MnTest", "Ctrl+Alt+Z"}};
+        {"MnNewProj", "Ctrl+N"},    {"MnOpenPrj", "Ctrl+O"}, {"MnSavePrj", "Ctrl+S"},
+        {"MnOpenOutDir", "Ctrl+L"}, {"MnQuit", "Ctrl+Q"},    {"MnSelAll", "Ctrl+A"},
+        {"MnAdd", "Ctrl+V"},        {"MnCut", "Ctrl+X"},     {"MnSelPrjAll", "Ctrl+Shift+A"},
+        {"MnSetting", "Ctrl+E"},    {"MnPhoto", "Ctrl+1"},   {"MnTheme", "Ctrl+2"},
+        {"MnFlash", "Ctrl+3"},      {"MnHelp", "F1"},        {"MnTest", "Ctrl+Alt+Z"}};
     for (const auto& [name, key] : keys) {
         auto* item = dynamic_cast<TMenuItem*>(w.FindComponent(name));
         ASSERT_NE(item, nullptr) << name;

@@ -60,7 +60,8 @@ std::string ReadFile(const std::string& path) {
 QByteArray MovieBody(const std::string& path) {
     const QByteArray file = QByteArray::fromStdString(ReadFile(path));
     if (file.size() < 8 || !file.startsWith("CWS")) return {};
-    const quint32 length = quint8(file[4]) | quint8(file[5]) << 8 | quint8(file[6]) << 16 | quint32(quint8(file[7])) << 24;
+    const quint32 length =
+        quint8(file[4]) | quint8(file[5]) << 8 | quint8(file[6]) << 16 | quint32(quint8(file[7])) << 24;
     QByteArray packed;
     const quint32 body = length - 8;
     packed.append(char(body >> 24)).append(char(body >> 16)).append(char(body >> 8)).append(char(body));
@@ -149,7 +150,8 @@ TEST_F(TPublishFixture, Page3MakesTheMovieWithProgressPlaysItAndAStopKeepsTheOld
         if (photo && w.Publish().MoviePreview()->isVisible()) ++previews;
         if (ct == 2 && !progressShot) {
             progressShot = true;
-            EXPECT_TRUE(ShotOf(*form).save(QString::fromStdString(ScreenshotFolder() + "/tovarel-publish-progress.png")));
+            EXPECT_TRUE(
+                ShotOf(*form).save(QString::fromStdString(ScreenshotFolder() + "/tovarel-publish-progress.png")));
             EXPECT_TRUE(ShotOf(w).save(QString::fromStdString(ScreenshotFolder() + "/tovarel-publish-preview.png")));
         }
     };
@@ -192,7 +194,9 @@ TEST_F(TPublishFixture, Page3MakesTheMovieWithProgressPlaysItAndAStopKeepsTheOld
         EXPECT_EQ(started, out + "Trip.swf");
     }
     // The movie reports its start with the three pictures, then its thumbnails in place.
-    auto reported = [&](const std::string& text) { return std::find(traces.begin(), traces.end(), text) != traces.end(); };
+    auto reported = [&](const std::string& text) {
+        return std::find(traces.begin(), traces.end(), text) != traces.end();
+    };
     EXPECT_TRUE(WaitUntil([&] { return reported("thumbs settled"); }, 90000)) << traces.size();
     EXPECT_TRUE(std::any_of(traces.begin(), traces.end(), [](const std::string& t) {
         return t.rfind("start ", 0) == 0 && t.find("pictures 3") != std::string::npos;
@@ -315,7 +319,8 @@ TEST_F(TPublishFixture, AProjectSavedUnderANameIsFoundAndOpensAfterARestart) {
         bool listed = false;
         for (const auto& p : albumList.Doc().Table.Picts) listed |= p->FileName == "Trip_May.jpe";
         EXPECT_TRUE(listed);
-        EXPECT_TRUE(ShotOf(*w.Forms().AlbumWindow()).save(QString::fromStdString(ScreenshotFolder() + "/tovarel-projects.png")));
+        EXPECT_TRUE(ShotOf(*w.Forms().AlbumWindow())
+                        .save(QString::fromStdString(ScreenshotFolder() + "/tovarel-projects.png")));
         w.Forms().AlbumWindow()->Hide();
 
         // A new project starts unnamed with the default movie.

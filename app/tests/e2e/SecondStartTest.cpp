@@ -47,8 +47,8 @@ TEST(SecondStart, TwentyStartsWithFoldersWhileTheFirstIsBusyAreEachOpenedAndNoth
     // Every folder is opened in turn, once each.
     auto allOpened = [&] {
         return !w.HasPendingPaths() && std::all_of(folders.begin(), folders.end(), [&](const std::string& f) {
-                   return std::count(shown.begin(), shown.end(), f) > 0;
-               });
+            return std::count(shown.begin(), shown.end(), f) > 0;
+        });
     };
     EXPECT_TRUE(WaitUntil(allOpened, 120000));
     ASSERT_TRUE(WaitForListIdle(w.Photos().FolderList(), 60000));

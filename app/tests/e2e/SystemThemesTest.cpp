@@ -110,13 +110,14 @@ TEST_P(TThemeRoad, TheMovieOfTheThemePlaysAndItsFirstScreenShowsTheGallery) {
         return std::any_of(traces.begin(), traces.end(), [&](const std::string& t) { return t.rfind(prefix, 0) == 0; });
     };
     ASSERT_TRUE(WaitUntil([&] { return has("start style "); }, 60000)) << traces.size();
-    const auto start = std::find_if(traces.begin(), traces.end(), [](const std::string& t) { return t.rfind("start style ", 0) == 0; });
+    const auto start = std::find_if(traces.begin(), traces.end(),
+                                    [](const std::string& t) { return t.rfind("start style ", 0) == 0; });
     EXPECT_NE(start->find("pictures 3"), std::string::npos) << *start;
     const int style = std::atoi(start->c_str() + std::string("start style ").size());
     EXPECT_EQ(style, w.Settings().Project.SWFStyleById);
     const bool picture = style <= 3 || style == 5, thumbs = style != 5;
-    EXPECT_TRUE(WaitUntil([&] { return (!picture || has("end 0 effect")) && (!thumbs || has("thumbs settled")); },
-                                30000))
+    EXPECT_TRUE(
+        WaitUntil([&] { return (!picture || has("end 0 effect")) && (!thumbs || has("thumbs settled")); }, 30000))
         << theme << ": " << traces.size() << " reports, the last " << (traces.empty() ? "" : traces.back());
     Pause(500);
     const std::unique_ptr<TDibBitmap> shot = view.Snapshot();
@@ -124,8 +125,8 @@ TEST_P(TThemeRoad, TheMovieOfTheThemePlaysAndItsFirstScreenShowsTheGallery) {
     const std::string file = ScreenshotFolder() + "/theme-" + theme + ".png";
     EXPECT_TRUE(SaveBitmapPng(shot.get(), file, 0, false)) << file;
     const TScreenCount count = CountScreen(*shot);
-    EXPECT_TRUE(ShowsSomething(*shot)) << theme << " looks blank: " << count.Colours << " colours, "
-                                       << count.Off * 100 << "% off the background";
+    EXPECT_TRUE(ShowsSomething(*shot)) << theme << " looks blank: " << count.Colours << " colours, " << count.Off * 100
+                                       << "% off the background";
 
     // The title reads on the stage: its colour stands out, and its box on the screen holds glyphs
     // that do.
@@ -149,8 +150,8 @@ TEST_P(TThemeRoad, TheMovieOfTheThemePlaysAndItsFirstScreenShowsTheGallery) {
         for (int y = std::max(0, top); y < std::min(shot->Height(), bottom); ++y)
             for (int x = std::max(0, left); x < std::min(shot->Width(), right); ++x)
                 if (ContrastRatio(TColor(shot->PixelColor(x, y)), project.ColorStage) >= kReadableContrast) ++readable;
-        EXPECT_GE(readable, 20) << theme << ": the title box (" << left << "," << top << ")-(" << right << ","
-                                << bottom << ") shows no readable title";
+        EXPECT_GE(readable, 20) << theme << ": the title box (" << left << "," << top << ")-(" << right << "," << bottom
+                                << ") shows no readable title";
     }
     // And the window closes when asked to.
     TXInput().Close(w.winId());

@@ -67,8 +67,8 @@ TEST(ThemeDialogs, TheFontDialogClosedWithOkKeepsTheTitleFontByteForByte) {
     TThemePageRun run(0);
     ASSERT_TRUE(run.started);
     TNeoTov& w = run.window();
-    const char* const fonts[] = {"20|0|000000|ＭＳ Ｐゴシック", "24|1|FF0000|Century Gothic", "18|3|0080FF|ＭＳ ゴシック",
-                                 "16|2|336699|Times New Roman", "30|0|FFFFFF|DejaVu Sans"};
+    const char* const fonts[] = {"20|0|000000|ＭＳ Ｐゴシック", "24|1|FF0000|Century Gothic",
+                                 "18|3|0080FF|ＭＳ ゴシック", "16|2|336699|Times New Roman", "30|0|FFFFFF|DejaVu Sans"};
     for (const char* font : fonts) {
         SCOPED_TRACE(font);
         w.Settings().Project.TitleFontAttr = font;
@@ -145,7 +145,8 @@ TEST(ThemeDialogs, TheTitleEditShowsTheTitleColourOnItsContrastingBackground) {
     struct TCase {
         const char* Font;
         TColor Stage;
-    } cases[] = {{"20|0|0000FF|ＭＳ Ｐゴシック", RGB(255, 255, 255)}, {"20|0|FFFFFF|ＭＳ Ｐゴシック", RGB(20, 60, 20)},
+    } cases[] = {{"20|0|0000FF|ＭＳ Ｐゴシック", RGB(255, 255, 255)},
+                 {"20|0|FFFFFF|ＭＳ Ｐゴシック", RGB(20, 60, 20)},
                  {"20|0|000000|ＭＳ Ｐゴシック", RGB(0, 0, 0)}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Font);
@@ -168,7 +169,9 @@ TEST(ThemeDialogs, TheTitleEditShowsTheTitleColourOnItsContrastingBackground) {
                 const QColor p = shot.pixelColor(x, y);
                 ++all;
                 auto near = [&](const QColor& q) {
-                    return std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue()) < 30;
+                    return std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
+                        std::abs(p.blue() - q.blue()) <
+                        30;
                 };
                 if (near(back)) ++field;
                 else if (near(text)) ++letters;
@@ -201,8 +204,8 @@ struct TMakerRun : TThemePageRun {
             if (during) {
                 auto resize = maker.Maker.FlashCompo1.OnResizeImage;
                 maker.Maker.FlashCompo1.OnResizeImage = [&maker, resize, during](TFlashFrame* f, int ct, int total,
-                                                                                  const TDibBitmap* photo,
-                                                                                  const TDibBitmap* thumb, bool& stop) {
+                                                                                 const TDibBitmap* photo,
+                                                                                 const TDibBitmap* thumb, bool& stop) {
                     if (resize) resize(f, ct, total, photo, thumb, stop);
                     during(maker, ct);
                 };

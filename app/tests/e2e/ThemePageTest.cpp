@@ -23,7 +23,8 @@ namespace {
 // A started program with its window shown and active, its user themes in a folder of the test's
 // and the message boxes recorded.
 struct TThemeRun {
-    TThemeRun(int language, const fs::path& userThemes) : program((SetStoredLanguage(language), std::vector<std::string>{})) {
+    TThemeRun(int language, const fs::path& userThemes)
+        : program((SetStoredLanguage(language), std::vector<std::string>{})) {
         started = program.Start();
         if (!started) return;
         scope.emplace(&boxes);

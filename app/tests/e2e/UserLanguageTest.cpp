@@ -109,15 +109,14 @@ TEST(UserLanguage, AFirstStartSpeaksTheLocalesLanguageThroughout) {
         }
         // No menu entry of the English window is Japanese, the developer's menu aside.
         if (!r.japanese) {
-            const TAllowed allowed{{"MnTester", "Viewer1", "PhotoLSVert", "MnNoSort", "MnBlurTest", "MnMaskTransit",
-                                    "MnInitShellDB", "MnDebug", "MnTemplateMode", "BtSaveSWFAsTheme",
-                                    "MnOpenPrjPref", "MnSavePrjPref", "MnTest", "MnTest1", "MC1", "MnMenuNo",
-                                    "MnShowOrg", "MnSetStdPrjPref", "MnRestorePrjtd"},
-                                   {},
-                                   {}};
+            const TAllowed allowed{
+                {"MnTester", "Viewer1", "PhotoLSVert", "MnNoSort", "MnBlurTest", "MnMaskTransit", "MnInitShellDB",
+                 "MnDebug", "MnTemplateMode", "BtSaveSWFAsTheme", "MnOpenPrjPref", "MnSavePrjPref", "MnTest", "MnTest1",
+                 "MC1", "MnMenuNo", "MnShowOrg", "MnSetStdPrjPref", "MnRestorePrjtd"},
+                {},
+                {}};
             const std::vector<TProblem> problems = WalkForm(w, true, allowed);
-            for (const TProblem& p : problems)
-                EXPECT_EQ(p.What.find("Japanese"), std::string::npos) << Describe({p});
+            for (const TProblem& p : problems) EXPECT_EQ(p.What.find("Japanese"), std::string::npos) << Describe({p});
         }
         run.Shot().save(QString::fromStdString(ScreenshotFolder() + "/e2e-first-start-" + r.shot + ".png"));
         w.Close();
@@ -166,7 +165,8 @@ TEST(UserLanguage, DefaultsInThePreferencesReachTheWholeWindowAndAreWrittenAsSho
         // The user changes what the window shows.
         extra->Click();
         ASSERT_TRUE(extra->Checked());
-        ASSERT_TRUE(w.FindComponent("MnAdvanced") && dynamic_cast<TMenuItem*>(w.FindComponent("MnAdvanced"))->Visible());
+        ASSERT_TRUE(w.FindComponent("MnAdvanced") &&
+                    dynamic_cast<TMenuItem*>(w.FindComponent("MnAdvanced"))->Visible());
         clearCache->Click();
         ASSERT_TRUE(clearCache->Checked());
         comSetByPrj->Click();
@@ -204,9 +204,8 @@ TEST(UserLanguage, DefaultsInThePreferencesReachTheWholeWindowAndAreWrittenAsSho
     const struct {
         const char* key;
         const char* value;
-    } written[] = {{"ShowExtra", "0"},      {"FClearCache", "0"},    {"FComSetByPrj", "0"}, {"ThumbSize", "25"},
-                   {"PhotoLSSize", "60"},   {"OpenPrjDir", "0"},     {"ThumbSingleCol", "0"},
-                   {"Language", "1"}};
+    } written[] = {{"ShowExtra", "0"},    {"FClearCache", "0"}, {"FComSetByPrj", "0"},   {"ThumbSize", "25"},
+                   {"PhotoLSSize", "60"}, {"OpenPrjDir", "0"},  {"ThumbSingleCol", "0"}, {"Language", "1"}};
     for (const auto& k : written) EXPECT_EQ(IniValue(settingsFile, k.key), k.value) << k.key;
 }
 

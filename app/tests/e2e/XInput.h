@@ -64,9 +64,11 @@ public:
             if (n == sizeof codes || (codes[n] = KeyCode(sym)) == 0) return false;
             ++n;
         }
-        for (size_t i = 0; i < n; ++i) xcb_test_fake_input(FConn, XCB_KEY_PRESS, codes[i], XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        for (size_t i = 0; i < n; ++i)
+            xcb_test_fake_input(FConn, XCB_KEY_PRESS, codes[i], XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         Flush();
-        for (size_t i = n; i-- > 0;) xcb_test_fake_input(FConn, XCB_KEY_RELEASE, codes[i], XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        for (size_t i = n; i-- > 0;)
+            xcb_test_fake_input(FConn, XCB_KEY_RELEASE, codes[i], XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         Flush();
         return true;
     }

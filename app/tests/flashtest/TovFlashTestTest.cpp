@@ -54,7 +54,8 @@ protected:
         WriteSampleMovie(program + "flashtest/sample.swf", "sample plays");
         std::ofstream(program + "flashtest/index.html")
             << "<!doctype html><html><head><meta charset=\"utf-8\"></head>"
-               "<body style=\"margin:0;height:100vh;display:flex;align-items:center;justify-content:center;background:#000\">"
+               "<body "
+               "style=\"margin:0;height:100vh;display:flex;align-items:center;justify-content:center;background:#000\">"
                "<embed src=\"sample.swf\" width=\"320\" height=\"240\" type=\"application/x-shockwave-flash\">"
                "</body></html>";
     }

@@ -82,9 +82,7 @@ protected:
     // A band over the picture from (fx, fy) to (tx, ty), given as fractions of its place.
     void Band(double fx, double fy, double tx, double ty) {
         const TRect d = Canvas().PictDest();
-        auto at = [&](double x, double y) {
-            return QPoint(d.Left + int(x * d.Width()), d.Top + int(y * d.Height()));
-        };
+        auto at = [&](double x, double y) { return QPoint(d.Left + int(x * d.Width()), d.Top + int(y * d.Height())); };
         Drag(Canvas().Widget(), at(fx, fy), at(tx, ty));
         QApplication::processEvents();
     }
@@ -119,7 +117,11 @@ TEST_F(CamViewTest, OpenShowsTheRecordsLinkAndCommentAndStoringJoinsThemAgain) {
     E().ComboURL->SetText("https://trip.example/day1");
     E().CmtBox->SetLines({"First day", "At the lake", "Evening"});
     OpenIndex(2);
-    EXPECT_EQ(Rec(0)->Comment, "https://trip.example/day1\x17" "First day\x05" "At the lake\x05" "Evening");
+    EXPECT_EQ(Rec(0)->Comment,
+              "https://trip.example/day1\x17"
+              "First day\x05"
+              "At the lake\x05"
+              "Evening");
     EXPECT_EQ(Rec(0)->Edited, 1);
     EXPECT_TRUE(Project().Data().Changed);
     EXPECT_EQ(E().PictPath(), PathOf(2));
@@ -150,7 +152,9 @@ TEST_F(CamViewTest, APictureThatCannotBeReadStillTakesItsLinkAndComment) {
     EXPECT_FALSE(Rec(gone)->EditFlags & 8);
     E().CmtBox->SetLines({"changed"});
     OpenIndex(0);
-    EXPECT_EQ(Rec(gone)->Comment, "http://kept.example/\x17" "changed");
+    EXPECT_EQ(Rec(gone)->Comment,
+              "http://kept.example/\x17"
+              "changed");
 }
 
 TEST_F(CamViewTest, CropIconBandCropAndUncrop) {
@@ -187,8 +191,8 @@ TEST_F(CamViewTest, CropIconBandCropAndUncrop) {
     EXPECT_EQ(Lit(Canvas().PictBitmap(), 10, 10), "-g-");
     EXPECT_EQ(Lit(Canvas().PictBitmap(), 10, 590), "rg-");
     const TRect32& r = Rec(0)->CropRect;
-    EXPECT_EQ(E().StatusText(), DFormat(GetMessageText(57), r.Left, r.Top, r.Right, r.Bottom, r.Right - r.Left,
-                                        r.Bottom - r.Top));
+    EXPECT_EQ(E().StatusText(),
+              DFormat(GetMessageText(57), r.Left, r.Top, r.Right, r.Bottom, r.Right - r.Left, r.Bottom - r.Top));
     // The project's thumbnail shows the cut picture: upright, taller than wide.
     ASSERT_TRUE(Rec(0)->HasThumb());
     auto thumb = ThumbToBitmap(*Rec(0), 160, 160);
@@ -243,9 +247,9 @@ TEST_F(CamViewTest, RatioTextsAndTheMessageForABadOne) {
         int item;
         std::string stored;
     } cases[] = {
-        {"3:2", true, {3, 2}, 1, "3:2"},       {"0", true, {1, 0}, 0, "0"},       {"16:9", true, {16, 9}, 5, "16:9"},
-        {"", true, {1, 0}, 0, "0"},             {"1:1", true, {1, 1}, 9, "1:1"},   {"3:0", false, {1, 0}, 0, "0"},
-        {"1:101", false, {1, 0}, 0, "0"},      {"ab", false, {1, 0}, 0, "0"},
+        {"3:2", true, {3, 2}, 1, "3:2"},  {"0", true, {1, 0}, 0, "0"},     {"16:9", true, {16, 9}, 5, "16:9"},
+        {"", true, {1, 0}, 0, "0"},       {"1:1", true, {1, 1}, 9, "1:1"}, {"3:0", false, {1, 0}, 0, "0"},
+        {"1:101", false, {1, 0}, 0, "0"}, {"ab", false, {1, 0}, 0, "0"},
     };
     // The box's first item, in the window's language, frees the ratio (the empty text of the
     // table stands for it).
@@ -312,8 +316,9 @@ TEST_F(CamViewTest, TurningDropsTheCropAndTurnsTheRecordAndItsThumbnail) {
     Click(E().BtCropOn);
     ASSERT_TRUE(Rec(0)->EditFlags & 8);
     const TRect32 cut = Rec(0)->CropRect;
-    ASSERT_EQ(E().StatusText(), DFormat(GetMessageText(57), cut.Left, cut.Top, cut.Right, cut.Bottom,
-                                        cut.Right - cut.Left, cut.Bottom - cut.Top));
+    ASSERT_EQ(E().StatusText(),
+              DFormat(GetMessageText(57), cut.Left, cut.Top, cut.Right, cut.Bottom, cut.Right - cut.Left,
+                      cut.Bottom - cut.Top));
     Click(E().MtRotR);
     EXPECT_EQ(Rec(0)->Rotation, 8);
     EXPECT_EQ(Rec(0)->CropRect, TRect32{});
@@ -429,7 +434,9 @@ TEST_F(CamViewTest, OnlyWebAddressesGoToTheBrowserAsOneArgument) {
 }
 
 TEST_F(CamViewTest, LinkAndCommentForAllPicturesAfterTheQuestion) {
-    Rec(0)->Comment = "http://old0/\x17" "c0";
+    Rec(0)->Comment =
+        "http://old0/\x17"
+        "c0";
     Rec(1)->Comment = "c1-as-link";
     Rec(2)->Comment = "";
     OpenIndex(0);
@@ -443,7 +450,9 @@ TEST_F(CamViewTest, LinkAndCommentForAllPicturesAfterTheQuestion) {
     EXPECT_EQ(FBoxes.Shown[0].Text, MessageTextWith(43, "https://all.example/"));
     FBoxes.Answers = {true};
     Click(E().BtRepALLURL);
-    EXPECT_EQ(Rec(0)->Comment, "https://all.example/\x17" "c0");
+    EXPECT_EQ(Rec(0)->Comment,
+              "https://all.example/\x17"
+              "c0");
     EXPECT_EQ(Rec(1)->Comment, "https://all.example/\x17");
     EXPECT_EQ(Rec(2)->Comment, "https://all.example/\x17");
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(Rec(i)->Selected) << i;
@@ -451,7 +460,11 @@ TEST_F(CamViewTest, LinkAndCommentForAllPicturesAfterTheQuestion) {
     E().CmtBox->SetLines({"Same", "for all"});
     FBoxes.Answers = {true};
     Click(E().BtRepAllComment);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(Rec(i)->Comment, "https://all.example/\x17Same\x05" "for all") << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Rec(i)->Comment,
+                  "https://all.example/\x17Same\x05"
+                  "for all")
+            << i;
 
     // Clearing every comment keeps the links; the hint about the movie's comment display follows.
     FBoxes.Shown.clear();
@@ -514,8 +527,9 @@ TEST_F(CamViewTest, BrowserAddressAndTheLinkHistory) {
         return service == "firefox" ? reply : std::string();
     };
     Click(E().BtGetURL);
-    EXPECT_EQ(asked, (std::vector<std::string>{"Iexplore|WWW_GetWindowInfo|0xFFFFFFFF",
-                                               "firefox|WWW_GetWindowInfo|0xFFFFFFFF"}));
+    EXPECT_EQ(
+        asked,
+        (std::vector<std::string>{"Iexplore|WWW_GetWindowInfo|0xFFFFFFFF", "firefox|WWW_GetWindowInfo|0xFFFFFFFF"}));
     EXPECT_EQ(E().ComboURL->Text(), "http://shown.example/page/");
     EXPECT_EQ(E().ComboURL->Items().Strings(0), "http://shown.example/page/");
     // At most 16 entries, the newest first, no repeats.
@@ -576,8 +590,8 @@ TEST_F(CamViewTest, MenuShortCutsTagsAndWhereFilesGo) {
         const char* name;
         const char* keys;
         int tag;
-    } items[] = {{"MnClose", "Ctrl+Q", 0}, {"MnRotL", "Ctrl+L", 1},  {"MnRotR", "Ctrl+R", 0}, {"MnNoSel", "Ctrl+D", 0},
-                 {"MnPrev", "Ctrl+B", -1}, {"MnNext", "Ctrl+F", 1},  {"MnHelp", "F1", 0}};
+    } items[] = {{"MnClose", "Ctrl+Q", 0}, {"MnRotL", "Ctrl+L", 1}, {"MnRotR", "Ctrl+R", 0}, {"MnNoSel", "Ctrl+D", 0},
+                 {"MnPrev", "Ctrl+B", -1}, {"MnNext", "Ctrl+F", 1}, {"MnHelp", "F1", 0}};
     for (const auto& i : items) {
         auto* item = dynamic_cast<TMenuItem*>(E().FindComponent(i.name));
         ASSERT_NE(item, nullptr) << i.name;
@@ -635,7 +649,10 @@ TEST_F(CamViewTest, ACameraPictureKeepsItsLinkCommentAndThumbnailThroughOpenEdit
     if (p->Exif.Kind <= pkJpegUnread) ReadPictExif(lake.string(), *p, false);  // as the list's pre-read does
     ASSERT_EQ(p->Exif.Kind, pkJpegExif);
     // Typed in an earlier session.
-    p->Comment = "https://lake.example/\x17" "Morning\x05" "Mist";
+    p->Comment =
+        "https://lake.example/\x17"
+        "Morning\x05"
+        "Mist";
 
     OpenIndex(3);
     EXPECT_EQ(E().ComboURL->Text(), "https://lake.example/");
@@ -645,7 +662,11 @@ TEST_F(CamViewTest, ACameraPictureKeepsItsLinkCommentAndThumbnailThroughOpenEdit
     const std::vector<uint8_t> turnedThumb = p->Thumb;
     ASSERT_FALSE(turnedThumb.empty());
     OpenIndex(0);
-    EXPECT_EQ(p->Comment, "https://lake.example/\x17" "Morning\x05" "Mist\x05" "Swans");
+    EXPECT_EQ(p->Comment,
+              "https://lake.example/\x17"
+              "Morning\x05"
+              "Mist\x05"
+              "Swans");
 
     // Opened again: what the user made stays, in the editor and in the record.
     OpenIndex(3);
@@ -657,14 +678,19 @@ TEST_F(CamViewTest, ACameraPictureKeepsItsLinkCommentAndThumbnailThroughOpenEdit
     EXPECT_TRUE(E().Widget()->grab().toImage().save(
         QString::fromStdString(ScreenshotFolder() + "/camview-camera-picture.png")));
     OpenIndex(0);
-    EXPECT_EQ(p->Comment, "https://lake.example/\x17" "Morning\x05" "Mist\x05" "Swans");
+    EXPECT_EQ(p->Comment,
+              "https://lake.example/\x17"
+              "Morning\x05"
+              "Mist\x05"
+              "Swans");
     EXPECT_EQ(p->Thumb, turnedThumb);
 }
 
 TEST_F(CamViewTest, EnglishCaptionsAndAScreenshot) {
     OpenIndex(0);
-    EXPECT_EQ(E().Caption(), UILanguage() == 0 ? "画像編集(切抜,回転,コメント入力,リンク設定)"
-                                               : "Edit the picture (crop, rotation, comment, link)");
+    EXPECT_EQ(E().Caption(),
+              UILanguage() == 0 ? "画像編集(切抜,回転,コメント入力,リンク設定)"
+                                : "Edit the picture (crop, rotation, comment, link)");
     if (UILanguage() != 0) {
         EXPECT_EQ(E().RatioCombo->Items().Strings(0), "Free");
         EXPECT_EQ(dynamic_cast<TMenuItem*>(E().FindComponent("MnNoSel"))->Caption(), "Remove the selection");

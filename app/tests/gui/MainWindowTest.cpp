@@ -140,7 +140,8 @@ TEST_F(MainWindowTest, PathsWaitForTheThreadsAndForAPassThatPumpsEvents) {
     EXPECT_EQ(W().Photos().FolderList().Count(), 2);
 
     // A request that arrives while an opening pumps events does not run inside it; it waits.
-    QMetaObject::invokeMethod(qApp, [&] { W().OpenPathList({b}); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&] { W().OpenPathList({b}); }, Qt::QueuedConnection);
     W().OpenPathList({a});
     EXPECT_EQ(W().CurrentFolder(), a + "/");
     EXPECT_TRUE(W().HasPendingPaths());
@@ -286,8 +287,8 @@ int PixelsShown(const QImage& image, int x, int y, const TDibBitmap& picture) {
             const QColor c = image.pixelColor(x + px, y + py);
             const uint32_t p = picture.PixelColor(px, py);
             same += std::abs(c.red() - int(p & 0xFF)) + std::abs(c.green() - int(p >> 8 & 0xFF)) +
-                        std::abs(c.blue() - int(p >> 16 & 0xFF)) <
-                    12;
+                    std::abs(c.blue() - int(p >> 16 & 0xFF)) <
+                12;
         }
     return same;
 }
@@ -324,7 +325,8 @@ TEST_F(MainWindowTest, TheWindowsPicturesShowWhereTheyBelong) {
     const TRscBmp& placeholders = Placeholders();
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(placeholders.AlbumTemplates[size_t(i)]) << i;
-        EXPECT_EQ(placeholders.AlbumTemplates[size_t(i)]->PixelColor(40, 20), W().AlbumFlash->PixelColor(40, 43 * i + 18))
+        EXPECT_EQ(placeholders.AlbumTemplates[size_t(i)]->PixelColor(40, 20),
+                  W().AlbumFlash->PixelColor(40, 43 * i + 18))
             << i;
         EXPECT_EQ(placeholders.AlbumTemplates[size_t(i)]->PixelColor(5, 100), W().AlbumFlash->PixelColor(5, 100)) << i;
     }

@@ -141,8 +141,7 @@ TEST_F(PicturesPageTest, ADeactivatedWindowShowsTheInactiveBandColour) {
     list.ResizeNow();
     ASSERT_FALSE(list.Grid().Headers.empty());
     const TRect band = list.Grid().Headers[0].Band;
-    const QPoint at(list.Grid().GridRect.Left + band.Left + 7,
-                    list.Grid().GridRect.Top + (band.Top + band.Bottom) / 2);
+    const QPoint at(list.Grid().GridRect.Left + band.Left + 7, list.Grid().GridRect.Top + (band.Top + band.Bottom) / 2);
     TRscBmp& skins = Placeholders();
     const QRgb gold = SkinPixel(skins.Gold, 3, skins.Gold.Bitmap->Height() / 2);
     const QRgb silver = SkinPixel(skins.Silver, 3, skins.Silver.Bitmap->Height() / 2);
@@ -330,8 +329,9 @@ TEST_F(PicturesPageTest, AGroupsBandOpensTheJumpMenuWhoseEntriesScrollToTheirGro
     ASSERT_EQ(jump.Count(), 2);
     ASSERT_FALSE(list.Grid().Headers.empty());
     const TRect band = list.Grid().Headers[0].Band;
-    RightClick(list, QPoint(list.Grid().GridRect.Left + band.Left + 40,
-                            list.Grid().GridRect.Top + (band.Top + band.Bottom) / 2));
+    RightClick(
+        list,
+        QPoint(list.Grid().GridRect.Left + band.Left + 40, list.Grid().GridRect.Top + (band.Top + band.Bottom) / 2));
     EXPECT_EQ(QApplication::activePopupWidget(), Page().ThumbJumpMenu()->Items().SubMenu());
     CloseMenus();
     EXPECT_EQ(list.TopLine(), 0);
@@ -546,8 +546,9 @@ TEST_P(PicturesPageShots, ThePageWithItsListsMenusAndInactiveLook) {
     list.ResizeNow();
     ASSERT_FALSE(list.Grid().Headers.empty());
     const TRect band = list.Grid().Headers[0].Band;
-    RightClick(list, QPoint(list.Grid().GridRect.Left + band.Left + 40,
-                            list.Grid().GridRect.Top + (band.Top + band.Bottom) / 2));
+    RightClick(
+        list,
+        QPoint(list.Grid().GridRect.Left + band.Left + 40, list.Grid().GridRect.Top + (band.Top + band.Bottom) / 2));
     ASSERT_EQ(QApplication::activePopupWidget(), Page().ThumbJumpMenu()->Items().SubMenu());
     Save(ShotWithMenu(), "pictures_page_jump_menu_" + tag);
     CloseMenus();

@@ -24,7 +24,7 @@ TEST(SmallForms, ViewerArrowKeysStepThroughTheFolderListAndOtherKeysPass) {
     const struct {
         Qt::Key key;
         const char* shown;
-    } steps[] = {{Qt::Key_Right, "pic001.jpg"}, {Qt::Key_Up, "pic002.jpg"},  {Qt::Key_Up, "pic002.jpg"},
+    } steps[] = {{Qt::Key_Right, "pic001.jpg"}, {Qt::Key_Up, "pic002.jpg"},   {Qt::Key_Up, "pic002.jpg"},
                  {Qt::Key_Left, "pic001.jpg"},  {Qt::Key_Down, "pic000.jpg"}, {Qt::Key_A, "pic000.jpg"}};
     for (const auto& s : steps) {
         bool handled = false;

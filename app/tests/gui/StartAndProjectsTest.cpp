@@ -101,9 +101,7 @@ protected:
     }
     std::string Text(const char* name) { return W().findChild<QLineEdit*>(name)->text().toStdString(); }
     std::string Combo(const char* name) { return W().findChild<QComboBox*>(name)->currentText().toStdString(); }
-    TColor Swatch(const char* name) {
-        return dynamic_cast<TMacShape*>(W().FindComponent(name))->Brush().Color();
-    }
+    TColor Swatch(const char* name) { return dynamic_cast<TMacShape*>(W().FindComponent(name))->Brush().Color(); }
 
     std::unique_ptr<TTovProgram> FProgram;
     TRecordingMessageBoxes FBoxes;
@@ -355,9 +353,9 @@ TEST_F(StartAndProjectsTest, EverySettingReadAtStartReachesItsControlAndIsWritte
     const struct {
         const char* key;
         std::string value;
-    } written[] = {{"ThumbCaption", "2"},          {"FEnableSubFolderImage", "0"}, {"SearchDepth", "3"},
-                   {"ShowExtra", "1"},             {"ThumbSingleCol", "1"},        {"PhotoSingleCol", "1"},
-                   {"SavedUserPrefFile", saved},   {"OpenUserPrefFile", opened}};
+    } written[] = {{"ThumbCaption", "2"},        {"FEnableSubFolderImage", "0"}, {"SearchDepth", "3"},
+                   {"ShowExtra", "1"},           {"ThumbSingleCol", "1"},        {"PhotoSingleCol", "1"},
+                   {"SavedUserPrefFile", saved}, {"OpenUserPrefFile", opened}};
     for (const auto& w : written) EXPECT_EQ(IniValue(settings, w.key), w.value) << w.key;
 }
 
@@ -527,10 +525,12 @@ TEST_F(StartAndProjectsTest, ANewProjectLeavesNoThumbnailSlotOnThePicturesItEmpt
         return n;
     };
     // The shown thumbnails hold slots that name their records.
-    ASSERT_TRUE(WaitUntil([&] {
-        W().grab();
-        return owned() > 0;
-    }, 30000));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            W().grab();
+            return owned() > 0;
+        },
+        30000));
     W().ProjectCommands().MnNewProjClick();
     EXPECT_EQ(owned(), 0);
     EXPECT_EQ(W().Photos().ProjectList().Count(), 0);

@@ -43,7 +43,8 @@ protected:
         fs::remove_all(FSys);
         fs::remove_all(FUser);
         fs::remove_all(Home() / "data" / "Trash");
-        WriteTheme(FSys, "Alpha_Thumb", "PhotoWd=800\r\nPhotoHt=600\r\nSWFStyleById=2\r\n[Theme]\r\nDescription=Bright alpha\r\n");
+        WriteTheme(FSys, "Alpha_Thumb",
+                   "PhotoWd=800\r\nPhotoHt=600\r\nSWFStyleById=2\r\n[Theme]\r\nDescription=Bright alpha\r\n");
         WriteTheme(FSys, "Beta_Slide", "SWFStyleById=5\r\nROWNUM=2\r\nCOLNUM=3\r\n", false);
         WriteTheme(FUser, "Mine", "ThumbWd=100\r\nThumbHt=80\r\n");
         // Previews and a sample picture folder that is no theme.
@@ -111,7 +112,8 @@ protected:
 };
 
 TEST_F(ThemePageTest, ListsTheThemesOfBothFoldersGroupedByFolderThenName) {
-    EXPECT_EQ(ListedPaths(), (std::vector<std::string>{Sys("Alpha_Thumb.jpg"), Sys("Beta_Slide.jpg"), User("Mine.jpg")}));
+    EXPECT_EQ(ListedPaths(),
+              (std::vector<std::string>{Sys("Alpha_Thumb.jpg"), Sys("Beta_Slide.jpg"), User("Mine.jpg")}));
     // The list set is kept: an unforced fill opens it again.
     fs::remove(FUser / "Mine.jpg");
     W().Themes().FillThemeList(false);
@@ -213,10 +215,8 @@ TEST_F(ThemePageTest, EveryControlWritesTheProjectAtOnce) {
         EXPECT_EQ(Project().SlideEffect, e.item);
         EXPECT_EQ(Find<TTrackBar>("LInvFadeSpeed")->Enabled(), e.fades) << e.item;
         EXPECT_EQ(Find<TControl>("LBFadeSpeed1")->Enabled(), e.fades) << e.item;
-        if (e.preview.empty())
-            EXPECT_TRUE(FShown.empty()) << e.item;
-        else
-            EXPECT_EQ(FShown, std::vector<std::string>{Sys(e.preview)});
+        if (e.preview.empty()) EXPECT_TRUE(FShown.empty()) << e.item;
+        else EXPECT_EQ(FShown, std::vector<std::string>{Sys(e.preview)});
     }
     FShown.clear();
     ClickRadio("RdThumbStyle", 2);
@@ -231,8 +231,10 @@ TEST_F(ThemePageTest, EveryControlWritesTheProjectAtOnce) {
     struct Switch {
         const char* name;
         bool TIniProject::*field;
-    } switches[] = {{"ChTitleOn", &TIniProject::FlashTitleOn}, {"ChShowAll", &TIniProject::ShowAll},
-                    {"ChOverFitPhoto", &TIniProject::OverFitPhoto}, {"DLAutoPlay", &TIniProject::AutoPlay},
+    } switches[] = {{"ChTitleOn", &TIniProject::FlashTitleOn},
+                    {"ChShowAll", &TIniProject::ShowAll},
+                    {"ChOverFitPhoto", &TIniProject::OverFitPhoto},
+                    {"DLAutoPlay", &TIniProject::AutoPlay},
                     {"ChUseMusic", &TIniProject::MusicON}};
     for (const Switch& s : switches) {
         const bool before = Project().*s.field;
@@ -276,9 +278,9 @@ TEST_F(ThemePageTest, SizeBoxesRefuseWrongValuesAndPutTheStoredOnesBack) {
         EXPECT_EQ(box->Text(), c.shown) << what;
         const TIniProject& p = Project();
         const std::string box_name = c.box;
-        const std::pair<int, int> stored = box_name == "PhotoSize"   ? std::pair<int, int>{p.PhotoWd, p.PhotoHt}
-                                           : box_name == "ThumbSize" ? std::pair<int, int>{p.ThumbWd, p.ThumbHt}
-                                                                     : std::pair<int, int>{p.ROWNUM, p.COLNUM};
+        const std::pair<int, int> stored = box_name == "PhotoSize" ? std::pair<int, int>{p.PhotoWd, p.PhotoHt}
+            : box_name == "ThumbSize"                              ? std::pair<int, int>{p.ThumbWd, p.ThumbHt}
+                                                                   : std::pair<int, int>{p.ROWNUM, p.COLNUM};
         EXPECT_EQ(stored, (std::pair<int, int>{c.a, c.b})) << what;
     }
 }

@@ -160,7 +160,7 @@ TEST_F(TovPrefTest, EachIconTogglesTheCheckBoxBesideIt) {
     const struct {
         TMacIcon* icon;
         TMacCheck* check;
-    } twins[] = {{pref->MtNumMenu, pref->ChUseNumMenu}, {pref->MtInfo, pref->ChUseInfoBtn},
+    } twins[] = {{pref->MtNumMenu, pref->ChUseNumMenu},  {pref->MtInfo, pref->ChUseInfoBtn},
                  {pref->MtImgCtrlOn, pref->ChImgCtrlOn}, {pref->MtBigCtrlOn, pref->ChBigCtrlOn},
                  {pref->MtOpen, pref->ChLinkToOriginal}, {pref->MtUseSlider, pref->ChUseSlider}};
     pref->Show();
@@ -346,8 +346,8 @@ TEST_F(TovPrefTest, TheMusicListDrawsEachFileNameWithoutItsFolder) {
         const int name = metrics.horizontalAdvance("song.mp3");
         EXPECT_LT(last, name + 48) << "first dark column " << first;
         EXPECT_GT(last, name / 2);
-        EXPECT_TRUE(realx::SaveShot(realx::ShotOf(form),
-                                    QString("preferences-music-%1.png").arg(language == 0 ? "jp" : "en")));
+        EXPECT_TRUE(
+            realx::SaveShot(realx::ShotOf(form), QString("preferences-music-%1.png").arg(language == 0 ? "jp" : "en")));
         form.Close();
     }
 }

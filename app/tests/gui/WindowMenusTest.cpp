@@ -55,8 +55,9 @@ TEST(WindowMenus, ACommandGoesBeforeItsNeighbourOrAtTheEnd) {
     // A neighbour of another menu, or none, puts the row last.
     host.AddCommand("MnAdvanced", "MnQuit", "MnProbeB", "B", "", nullptr);
     host.AddCommand("MnAdvanced", "", "MnProbeC", "C", "", nullptr);
-    EXPECT_EQ(RowNames(host, "MnAdvanced"),
-              (std::vector<std::string>{before[0], before[1], "MnProbeA", before[2], before[3], "MnProbeB", "MnProbeC"}));
+    EXPECT_EQ(
+        RowNames(host, "MnAdvanced"),
+        (std::vector<std::string>{before[0], before[1], "MnProbeA", before[2], before[3], "MnProbeB", "MnProbeC"}));
     host.MenuRow("MnProbeA")->Click();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(host.MenuRow("MnNoSuchRow"), nullptr);

@@ -95,7 +95,7 @@ TColor MiddleShown(QWidget* w) {
 TColor MiddleOf(const TDibBitmap& b) { return static_cast<TColor>(b.PixelColor(b.Width() / 2, b.Height() / 2)); }
 bool Near(TColor a, TColor b, int by) {
     return std::abs(GetRValue(a) - GetRValue(b)) <= by && std::abs(GetGValue(a) - GetGValue(b)) <= by &&
-           std::abs(GetBValue(a) - GetBValue(b)) <= by;
+        std::abs(GetBValue(a) - GetBValue(b)) <= by;
 }
 
 }  // namespace
@@ -165,7 +165,8 @@ TEST(ThemeWindows, MakerMakesAUserThemeWithItsSnapshot) {
     {
         std::unique_ptr<TDibBitmap> saved = LoadPictureFileBitmap(p.UserThemes + "Holiday.jpg");
         ASSERT_NE(saved, nullptr);
-        EXPECT_TRUE(Near(snapshotMiddle, MiddleOf(*saved), 40)) << std::hex << snapshotMiddle << " " << MiddleOf(*saved);
+        EXPECT_TRUE(Near(snapshotMiddle, MiddleOf(*saved), 40))
+            << std::hex << snapshotMiddle << " " << MiddleOf(*saved);
     }
     for (const char* ext : {".swf", ".pref", ".jpg", ".html"})
         EXPECT_TRUE(fs::is_regular_file(p.UserThemes + "Holiday" + ext)) << ext;

@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
         auto p = NewPictInfo();
         p->FileName = name;
         p->Id = i + 1;
-        if (i == 0) p->Comment = std::string("http://example.invalid/zero") + kSepList + "Sunrise" + kSepLines + "at sea";
+        if (i == 0)
+            p->Comment = std::string("http://example.invalid/zero") + kSepList + "Sunrise" + kSepLines + "at sea";
         if (i == 1) p->Comment = std::string(1, kSepList) + "Harbour";
         doc.Table.Picts.push_back(std::move(p));
     }

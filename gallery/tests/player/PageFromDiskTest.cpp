@@ -53,8 +53,8 @@ TRun OpenPage(const std::string& page, bool overHttp, const std::string& shot) {
     if (scratch.empty()) return {};
     for (const char* sub : {"home", "run", "tmp"}) fs::create_directories(scratch + sub);
     fs::permissions(scratch + "run", fs::perms::owner_all, fs::perm_options::replace);
-    std::vector<std::string> args = {TOVAREL_SOURCE_DIR "/tools/player/open-page", page, "--timeout", "300",
-                                     "--screenshot", shot};
+    std::vector<std::string> args = {
+        TOVAREL_SOURCE_DIR "/tools/player/open-page", page, "--timeout", "300", "--screenshot", shot};
     if (overHttp) args.push_back("--http");
     std::vector<std::string> env = {"HOME=" + scratch + "home", "XDG_RUNTIME_DIR=" + scratch + "run",
                                     "TMPDIR=" + scratch + "tmp", std::string("PATH=") + std::getenv("PATH")};

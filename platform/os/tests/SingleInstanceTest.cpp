@@ -105,7 +105,8 @@ TEST(SingleInstance, StartsWhileTheHandlerPumpsEventsAreEachHandledOnceWithoutAC
         ASSERT_TRUE(QDir().mkpath(folder));
         folders.insert(folder.toStdString());
         starts.push_back(std::make_unique<QProcess>());
-        StartProbe(*starts.back(), home, InstanceArgs(settings, dir.filePath(QString("second%1.log").arg(i)), 20, {folder}));
+        StartProbe(*starts.back(), home,
+                   InstanceArgs(settings, dir.filePath(QString("second%1.log").arg(i)), 20, {folder}));
     }
     for (auto& start : starts) {
         ASSERT_TRUE(start->waitForFinished(60000));
@@ -269,5 +270,6 @@ TEST(SingleInstance, RuntimeFolderHoldsTheLockWhenSet) {
 
 TEST(SingleInstance, AStartWithNoFolderForTheLockRunsUnguarded) {
     QTemporaryDir dir;
-    EXPECT_TRUE(CheckSingleInstance("tovarel", dir.filePath("settings").toStdString(), {}, dir.filePath("missing").toStdString()));
+    EXPECT_TRUE(CheckSingleInstance("tovarel", dir.filePath("settings").toStdString(), {},
+                                    dir.filePath("missing").toStdString()));
 }

@@ -45,8 +45,8 @@ TEST_F(LocalServer, AFolderSiteServesTheFolderFilesOnTheLoopbackInterface) {
     EXPECT_EQ(page.Body, "<html>page</html>");
     EXPECT_TRUE(page.Head.contains("Content-Type: text/html; charset=utf-8")) << page.Head.toStdString();
     // The address of a file names it below the prefix, encoded.
-    const QUrl photo = TLocalServer::Instance().FolderFileAddress(FRoot.toStdString(),
-                                                                   (FRoot + "/photo/1 été#.jpg").toStdString());
+    const QUrl photo =
+        TLocalServer::Instance().FolderFileAddress(FRoot.toStdString(), (FRoot + "/photo/1 été#.jpg").toStdString());
     EXPECT_TRUE(photo.toString(QUrl::FullyEncoded).endsWith("/photo/1%20%C3%A9t%C3%A9%23.jpg"))
         << photo.toString().toStdString();
     const TRawReply jpeg = RawGet(photo);

@@ -79,9 +79,11 @@ void FrameActions(const std::string& Dir) {
     Save(*m, Dir, "frame_actions", "hello\n5\n0\n1\n2\nframe 2\n");
     // The same movie embedded in a page.
     std::ofstream(Dir + "/page.html")
-        << "<!doctype html>\n<html><head><meta charset=\"utf-8\"><title>movie</title></head>\n<body style=\"margin:0\">\n"
+        << "<!doctype html>\n<html><head><meta charset=\"utf-8\"><title>movie</title></head>\n<body "
+           "style=\"margin:0\">\n"
            "<object width=\"200\" height=\"100\"><param name=\"movie\" value=\"frame_actions.swf\">"
-           "<embed src=\"frame_actions.swf\" width=\"200\" height=\"100\" type=\"application/x-shockwave-flash\"></object>\n"
+           "<embed src=\"frame_actions.swf\" width=\"200\" height=\"100\" "
+           "type=\"application/x-shockwave-flash\"></object>\n"
            "</body></html>\n";
     std::ofstream(Dir + "/page.expect") << "hello\n5\n0\n1\n2\nframe 2\n";
 }
@@ -274,8 +276,7 @@ void ClicksAndRequests(const std::string& Dir) {
     f.GetURL2(true, true, 0);
     f.Stop();
     m->ShowFrame();
-    Save(*m, Dir, "clicks_requests",
-         "started\nrequest: http://example.com/vars.txt\ndown\npopup: /popup.html\n");
+    Save(*m, Dir, "clicks_requests", "started\nrequest: http://example.com/vars.txt\ndown\npopup: /popup.html\n");
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ void Trace(TFlashActionScript& S, const std::function<void()>& Arg) {
 }
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 void Save(TFlashMovie& m, const std::string& dir, const std::string& name, const std::string& expected,
@@ -77,7 +78,8 @@ void Shapes(const std::string& dir) {
     radial->SetRadialGradient(0xFFFFFFFF, 0xFF000000, 50, 50);
     place(radial);
     // A 24-bit bitmap as the fill of a shape.
-    WriteFile(dir + "/magenta.bmp", bmpfix::Bmp(2, 2, 24, 0, {}, {255, 0, 255, 255, 0, 255, 0, 0, 255, 0, 255, 255, 0, 255, 0, 0}));
+    WriteFile(dir + "/magenta.bmp",
+              bmpfix::Bmp(2, 2, 24, 0, {}, {255, 0, 255, 255, 0, 255, 0, 0, 255, 0, 255, 255, 0, 255, 0, 0}));
     TFlashImage* magenta = m->AddImage(dir + "/magenta.bmp");
     TFlashShape* filled = m->AddRectangle(230, 70, 290, 120);
     filled->SetImageFill(magenta, 1);
@@ -131,8 +133,10 @@ void Button(const std::string& dir) {
     TFlashShape* face = m->AddRectangle(20, 20, 120, 70);
     face->SetSolidColor(0xFF0000FF);
     TFlashButton* b = m->AddButton();
-    b->AddRecord(face, TSWFButtonRecord::StateUp | TSWFButtonRecord::StateOver | TSWFButtonRecord::StateDown |
-                           TSWFButtonRecord::StateHitTest, 1);
+    b->AddRecord(face,
+                 TSWFButtonRecord::StateUp | TSWFButtonRecord::StateOver | TSWFButtonRecord::StateDown |
+                     TSWFButtonRecord::StateHitTest,
+                 1);
     TFlashActionScript& r = b->ReleaseActions();
     Trace(r, [&] { r.PushValue(std::string("released")); });
     m->PlaceObject(b, 1);

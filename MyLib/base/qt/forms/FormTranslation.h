@@ -8,7 +8,7 @@ class TForm;
 // Controls that carry their own texts in both languages derive from this and are left alone.
 class IBilingualControl {
 public:
-  virtual ~IBilingualControl() = default;
+    virtual ~IBilingualControl() = default;
 };
 
 // The form's section of the list, applied to its controls. The form's component name is its

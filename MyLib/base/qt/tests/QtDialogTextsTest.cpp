@@ -21,8 +21,7 @@ TEST(QtDialogTexts, TheFileDialogsTextsAreJapaneseOnlyInTheirOwnClasses) {
         {"QWebEngineView", "Back", ""},  // another class's text keeps its own
         {nullptr, "Name", ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(texts.translate(c.context, c.source).toStdString(), c.shown) << c.source;
+    for (const auto& c : cases) EXPECT_EQ(texts.translate(c.context, c.source).toStdString(), c.shown) << c.source;
 }
 
 TEST(QtDialogTexts, TheProgramsLanguageTurnsTheDialogJapaneseAndBack) {

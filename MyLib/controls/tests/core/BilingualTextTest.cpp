@@ -9,11 +9,8 @@ TEST(BilingualText, ShownCaptionOfStyleB) {
         const char* us;
         const char* shown;
     } cases[] = {
-        {0, "開く", "Open", "開く"},
-        {1, "開く", "Open", "Open"},
-        {2, "開く", "Open", "Open"},
-        {255, "開く", "Open", "開く"},
-        {1, "開く", "", "開く"},  // no English text: the design caption
+        {0, "開く", "Open", "開く"},   {1, "開く", "Open", "Open"}, {2, "開く", "Open", "Open"},
+        {255, "開く", "Open", "開く"}, {1, "開く", "", "開く"},  // no English text: the design caption
         {0, "", "Open", "Open"},
     };
     for (const auto& c : cases) EXPECT_EQ(ShownCaption(c.language, c.caption, c.us), c.shown) << int(c.language);

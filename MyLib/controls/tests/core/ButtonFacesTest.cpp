@@ -63,12 +63,10 @@ TEST(ProgressFill, FillAndShift) {
         int position, pmin, pmax;
         int last, shift;
     } cases[] = {
-        {1, 0, 3, 33, 33},   // 33 columns past the start: 0..33 filled
-        {0, 0, 3, 0, 0},     // nothing
-        {3, 0, 3, 99, 99},
-        {9, 0, 3, 99, 99},   // clamped
-        {-5, 0, 3, 0, 0},
-        {5, 5, 5, 0, 0},     // PMin = PMax: no fill
+        {1, 0, 3, 33, 33},                     // 33 columns past the start: 0..33 filled
+        {0, 0, 3, 0, 0},                       // nothing
+        {3, 0, 3, 99, 99}, {9, 0, 3, 99, 99},  // clamped
+        {-5, 0, 3, 0, 0},  {5, 5, 5, 0, 0},    // PMin = PMax: no fill
         {2, 0, 4, 50, 50},
     };
     for (const auto& c : cases) {

@@ -114,8 +114,9 @@ TEST(ColorPickerModel, CellsAndTheirSelection) {
 }
 
 TEST(ColorPickerModel, StateText) {
-    EXPECT_EQ(ColorStateText(csBrightness, RGBToColor(255, 128, 0)), std::string("2\x17"
-                                                                                 "ff8000"));
+    EXPECT_EQ(ColorStateText(csBrightness, RGBToColor(255, 128, 0)),
+              std::string("2\x17"
+                          "ff8000"));
     TColorSwitch mode = csRed;
     TColor color = 0;
     ASSERT_TRUE(ReadColorStateText(std::string("9\x17"

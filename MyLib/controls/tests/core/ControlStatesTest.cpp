@@ -42,8 +42,7 @@ TEST(ControlStates, CheckIconEffects) {
         {0, false, true, true, false, false, 2},  // disabled
         {1, true, true, true, true, false, 1},    // the check picture keeps the state
         {4, true, true, true, false, true, 0},    // grey-on-uncheck, checked: plain while active
-        {1, true, true, true, false, true, 1},
-        {0, true, true, false, false, true, 2},   // grey-on-uncheck, unchecked
+        {1, true, true, true, false, true, 1},   {0, true, true, false, false, true, 2},  // grey-on-uncheck, unchecked
         {1, true, true, false, false, false, 1},
     };
     for (const auto& c : cases)

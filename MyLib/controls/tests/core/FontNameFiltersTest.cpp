@@ -33,8 +33,9 @@ std::vector<std::string> Shown(TFontNameFilters collect, TFontNameFilters exclus
 }  // namespace
 
 TEST(FontNameFilters, TableIsSortedWithoutRepeats) {
-    EXPECT_EQ(Names(SampleTable().Entries()), (std::vector<std::string>{"@Gothic", "Fixed", "Gothic", "Mono", "Plotter",
-                                                                        "PrinterOnly", "Sans", "Symbols"}));
+    EXPECT_EQ(
+        Names(SampleTable().Entries()),
+        (std::vector<std::string>{"@Gothic", "Fixed", "Gothic", "Mono", "Plotter", "PrinterOnly", "Sans", "Symbols"}));
 }
 
 TEST(FontNameFilters, FilterSetOfACode) {

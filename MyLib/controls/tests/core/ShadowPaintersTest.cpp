@@ -125,11 +125,10 @@ TEST(FrameShadow, FillShowsTheAnchorsAndEdgesLightenedBySix) {
     struct Case {
         int x, y, want;
     } cases[] = {
-        {0, 0, 126}, {99, 0, 109}, {0, 99, 102}, {99, 99, 88},
-        {50, 0, 184},  // top edge, outer row
-        {0, 50, 172},  // left edge, outer column
-        {99, 50, 148}, // right edge, outer column
-        {50, 50, 255}, // inside, untouched white
+        {0, 0, 126},   {99, 0, 109}, {0, 99, 102}, {99, 99, 88}, {50, 0, 184},  // top edge, outer row
+        {0, 50, 172},                                                           // left edge, outer column
+        {99, 50, 148},                                                          // right edge, outer column
+        {50, 50, 255},                                                          // inside, untouched white
     };
     for (const auto& c : cases) EXPECT_EQ(At(s, c.x, c.y), Grey(static_cast<uint8_t>(c.want))) << c.x << "," << c.y;
 }

@@ -25,10 +25,10 @@ TEST(SkinSlots, PiecesHaveTheSizesTheControlsExpect) {
         TSkinSlots::TSlot slot;
         int w, h;
     } cases[] = {
-        {TSkinSlots::ButtonStrip, 360, 21}, {TSkinSlots::CheckStrip, 100, 20}, {TSkinSlots::RadioStrip, 70, 15},
-        {TSkinSlots::TabStrip, 162, 21},    {TSkinSlots::Knob, 30, 13},        {TSkinSlots::MiniKnob, 26, 12},
-        {TSkinSlots::VideoKnob, 42, 13},    {TSkinSlots::KnobBase, 40, 5},     {TSkinSlots::VKnobBase, 5, 46},
-        {TSkinSlots::Progress, 36, 12},     {TSkinSlots::ProgressBase, 36, 13}, {TSkinSlots::ScrollBar, 100, 80},
+        {TSkinSlots::ButtonStrip, 360, 21},   {TSkinSlots::CheckStrip, 100, 20},  {TSkinSlots::RadioStrip, 70, 15},
+        {TSkinSlots::TabStrip, 162, 21},      {TSkinSlots::Knob, 30, 13},         {TSkinSlots::MiniKnob, 26, 12},
+        {TSkinSlots::VideoKnob, 42, 13},      {TSkinSlots::KnobBase, 40, 5},      {TSkinSlots::VKnobBase, 5, 46},
+        {TSkinSlots::Progress, 36, 12},       {TSkinSlots::ProgressBase, 36, 13}, {TSkinSlots::ScrollBar, 100, 80},
         {TSkinSlots::BindScrollBar, 100, 80}, {TSkinSlots::VScrollBar, 80, 100},
     };
     for (const auto& c : cases) {
@@ -78,15 +78,13 @@ TEST(SkinArt, StretchedPartsAreUniformAndThePatternTiles) {
         int from, to;  // columns that must all equal column `from`
         int rowFrom, rowTo;
     } cases[] = {
-        {"PNG_BUTTON", 10, 80, 0, 42},    // the stretched buttons' middle between 10-pixel caps
-        {"PNG_NEWTAB", 3, 27, 0, 36},     // tab middles between 3-pixel caps
-        {"PNG_PROGBASE", 0, 36, 0, 13},   // stretched over the whole bar
-        {"PNG_SCRL", 6, 94, 16, 32},      // thumb middle, stretched from any left part
-        {"PNG_SCRL", 22, 78, 0, 16},      // track middle
-        {"PNG_BINDSCRL", 13, 62, 0, 16},
-        {"PNG_KNOBBASE", 2, 38, 0, 5},
-        {"PNG_BLACK18", 0, 24, 0, 18},
-        {"PNG_BLACK32", 0, 16, 0, 32},
+        {"PNG_BUTTON", 10, 80, 0, 42},   // the stretched buttons' middle between 10-pixel caps
+        {"PNG_NEWTAB", 3, 27, 0, 36},    // tab middles between 3-pixel caps
+        {"PNG_PROGBASE", 0, 36, 0, 13},  // stretched over the whole bar
+        {"PNG_SCRL", 6, 94, 16, 32},     // thumb middle, stretched from any left part
+        {"PNG_SCRL", 22, 78, 0, 16},     // track middle
+        {"PNG_BINDSCRL", 13, 62, 0, 16}, {"PNG_KNOBBASE", 2, 38, 0, 5},
+        {"PNG_BLACK18", 0, 24, 0, 18},   {"PNG_BLACK32", 0, 16, 0, 32},
     };
     for (const auto& c : cases) {
         auto b = LoadResourceBitmap(c.name, ".png");
@@ -135,8 +133,8 @@ TEST(SkinSlots, SkinFilesReplaceThePiecesTheyExistFor) {
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(SizeOf(button).cx, 4 * 90);  // normal, accent, disabled, accent
     EXPECT_EQ(SizeOf(button).cy, 10);
-    EXPECT_EQ(button->PixelColor(5, 5), rows[5]);        // the base row
-    EXPECT_EQ(button->PixelColor(90 + 5, 5), rows[2]);   // the colour row
+    EXPECT_EQ(button->PixelColor(5, 5), rows[5]);       // the base row
+    EXPECT_EQ(button->PixelColor(90 + 5, 5), rows[2]);  // the colour row
     EXPECT_EQ(*skins.Record().ButtonStrip, button);
     // the red scroll bar copied as it is, and the vertical one made from it
     EXPECT_EQ(SizeOf(skins.Slot(TSkinSlots::ScrollBar)).cy, 60);

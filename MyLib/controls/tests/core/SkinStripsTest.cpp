@@ -25,9 +25,9 @@ TEST(ButtonStrip, FourCellsWithTheDisabledCellLightened) {
     EXPECT_EQ(strip->Width(), 360);
     EXPECT_EQ(strip->Height(), 21);
     EXPECT_EQ(At(*strip, 5, 5), Grey(100));               // base
-    EXPECT_EQ(At(*strip, 95, 5), (TPixel{10, 20, 30}));    // accent
+    EXPECT_EQ(At(*strip, 95, 5), (TPixel{10, 20, 30}));   // accent
     EXPECT_EQ(At(*strip, 185, 5), Grey(160));             // 100 + 100 * 155 div 255
-    EXPECT_EQ(At(*strip, 275, 5), (TPixel{10, 20, 30}));   // accent again
+    EXPECT_EQ(At(*strip, 275, 5), (TPixel{10, 20, 30}));  // accent again
     EXPECT_EQ(At(*strip, 180, 0), Grey(255));             // white stays see-through
     EXPECT_FALSE(BuildButtonStrip(nullptr, 0, 1));
 }
@@ -44,14 +44,12 @@ TEST(CheckStrip, GreyedCellsAndTheMark) {
         int cell, x, y;
         TPixel want;
     } cases[] = {
-        {0, 5, 5, {30, 60, 90}},
-        {1, 5, 5, {200, 180, 160}},   // accent where the mark is white
-        {1, 10, 10, {0, 0, 200}},     // the mark
-        {2, 5, 5, Grey(90)},          // grey 60, lightened by 40
-        {3, 10, 10, {127, 127, 227}}, // mark channels (c + 255) div 2
-        {3, 5, 5, Grey(90)},
-        {4, 10, 10, {200, 180, 160}}, // accent without the mark
-        {2, 0, 0, Grey(255)},         // white in the source stays white
+        {0, 5, 5, {30, 60, 90}},      {1, 5, 5, {200, 180, 160}},    // accent where the mark is white
+        {1, 10, 10, {0, 0, 200}},                                    // the mark
+        {2, 5, 5, Grey(90)},                                         // grey 60, lightened by 40
+        {3, 10, 10, {127, 127, 227}},                                // mark channels (c + 255) div 2
+        {3, 5, 5, Grey(90)},          {4, 10, 10, {200, 180, 160}},  // accent without the mark
+        {2, 0, 0, Grey(255)},                                        // white in the source stays white
     };
     for (const auto& c : cases) EXPECT_EQ(At(*strip, 20 * c.cell + c.x, c.y), c.want) << c.cell;
 }
@@ -79,15 +77,12 @@ TEST(CellEffect, KindsOnOnePixel) {
         uint8_t kind;
         TPixel in, want;
     } cases[] = {
-        {0, {10, 20, 30}, {10, 20, 30}},
-        {1, Grey(100), Grey(160)},
-        {2, {30, 60, 90}, Grey(30)},     // grey 60, then 60 - 40 * 195 div 255
-        {3, {30, 60, 90}, Grey(90)},
-        {4, Grey(100), Grey(15)},        // 100 - 140 * 155 div 255
-        {5, Grey(200), Grey(160)},       // 200 - 190 * 55 div 255
-        {7, {100, 100, 100}, Grey(209)}, // grey 100, 100 + 180 * 155 div 255
-        {9, Grey(0), Grey(160)},
-        {3, Grey(255), Grey(255)},       // white stays white
+        {0, {10, 20, 30}, {10, 20, 30}}, {1, Grey(100), Grey(160)},
+        {2, {30, 60, 90}, Grey(30)},                                 // grey 60, then 60 - 40 * 195 div 255
+        {3, {30, 60, 90}, Grey(90)},     {4, Grey(100), Grey(15)},   // 100 - 140 * 155 div 255
+        {5, Grey(200), Grey(160)},                                   // 200 - 190 * 55 div 255
+        {7, {100, 100, 100}, Grey(209)},                             // grey 100, 100 + 180 * 155 div 255
+        {9, Grey(0), Grey(160)},         {3, Grey(255), Grey(255)},  // white stays white
     };
     for (const auto& c : cases) {
         TBmpScan src = MakeScan(1, 1, c.in), dst = MakeScan(1, 1, Grey(0));
@@ -100,7 +95,7 @@ TEST(CellEffect, ReadsNoFurtherThanASmallerOverlay) {
     TBmpScan src = MakeScan(4, 4, Grey(100)), overlay = MakeScan(2, 2, {0, 0, 200}), dst = MakeScan(4, 4, Grey(0));
     ApplyCellEffect(src, &overlay, dst, 1, TPoint{0, 0});
     EXPECT_EQ(At(dst, 1, 1), (TPixel{0, 0, 200}));  // overlay restored for kind 1
-    EXPECT_EQ(At(dst, 3, 3), Grey(160));           // past the overlay: the source, lightened
+    EXPECT_EQ(At(dst, 3, 3), Grey(160));            // past the overlay: the source, lightened
 }
 
 TEST(CellEffect, ClipsToTheDestination) {

@@ -101,8 +101,8 @@ TEST(SliderRanges, ArrowsStepBetweenRangeStarts) {
     struct Case {
         int position, step, result;
     } cases[] = {
-        {0, 1, 10},   {10, 1, 40},  {15, 1, 40},  {70, 1, 70}, {90, 1, 90},  // nothing after the last start
-        {90, -1, 70}, {70, -1, 40}, {45, -1, 40}, {10, -1, 10}, {5, -1, 5},  // nothing before the first
+        {0, 1, 10},   {10, 1, 40},  {15, 1, 40},  {70, 1, 70},  {90, 1, 90},  // nothing after the last start
+        {90, -1, 70}, {70, -1, 40}, {45, -1, 40}, {10, -1, 10}, {5, -1, 5},   // nothing before the first
     };
     for (const Case& c : cases)
         EXPECT_EQ(r.NeighbourStart(c.position, c.step), c.result) << c.position << " " << c.step;

@@ -23,11 +23,8 @@ TEST(FitTextLine, BreaksAtSpacesWideCharactersOrTheLastFittingCharacter) {
         const char* line;
         const char* rest;
     } cases[] = {
-        {"abc def", "abc", "def"},
-        {"日本語", "日本", "語"},
-        {"abcdefgh", "abcde", "fgh"},
-        {"abcde", "abcde", ""},
-        {"ab   cd", "ab", "  cd"},  // spaces never overflow; only the first one is a break
+        {"abc def", "abc", "def"}, {"日本語", "日本", "語"},  {"abcdefgh", "abcde", "fgh"},
+        {"abcde", "abcde", ""},    {"ab   cd", "ab", "  cd"},  // spaces never overflow; only the first one is a break
     };
     for (const auto& c : cases) {
         const TFittedLine line = Fit(c.text, 550);

@@ -115,7 +115,7 @@ TEST(WinTab, RenderUsesCellOneWhenActiveAndThreeWhenInactive) {
     tab.Render(200, 1, true, text);
     EXPECT_EQ(At(tab.Strip(), 25, 4), Grey(100));  // tab 0, cell 0
     EXPECT_EQ(At(tab.Strip(), 75, 4), Grey(101));  // tab 1 selected, active
-    EXPECT_EQ(colours[1], clBlack);                 // a white font colour is drawn black
+    EXPECT_EQ(colours[1], clBlack);                // a white font colour is drawn black
     tab.Render(200, 1, false, text);
     EXPECT_EQ(At(tab.Strip(), 75, 4), Grey(103));
 }

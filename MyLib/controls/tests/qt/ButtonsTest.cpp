@@ -249,7 +249,6 @@ TEST_F(Buttons, HyperlinksOpenOnlyWebAndMailAddresses) {
     HyperlinkOpener = saved;
 }
 
-
 TEST_F(Buttons, ABackgroundSmallerThanThePlaceIsReadOnlyWhereItExists) {
     auto* b = Add<TMacButton>(100, 100, 90, 21);
     ApplySkinToChildren(form.get(), skins->Record());

@@ -175,7 +175,8 @@ TEST_F(FontLists, TheInstalledTableHoldsTheStoredFaceNamesAndNoFoundryTags) {
     struct TCase {
         const char* Name;
         bool Japanese;
-    } cases[] = {{"ＭＳ Ｐゴシック", true}, {"ＭＳ ゴシック", true}, {"Century Gothic", false}, {"Times New Roman", false}};
+    } cases[] = {
+        {"ＭＳ Ｐゴシック", true}, {"ＭＳ ゴシック", true}, {"Century Gothic", false}, {"Times New Roman", false}};
     TFontNameComboBox::SetFontTable(table);
     auto* list = Add<TFontNameComboBox>(10, 10, 200, 22);
     list->SetTextFontFace(true);

@@ -112,7 +112,9 @@ TEST_F(IconHooks, KeyMoveAndFontEventsReachTheirHooks) {
     QTest::qWait(20);
     icon->Font().SetSize(15);
     QCoreApplication::processEvents();
-    auto has = [&](const std::string& s) { return std::find(icon->Seen.begin(), icon->Seen.end(), s) != icon->Seen.end(); };
+    auto has = [&](const std::string& s) {
+        return std::find(icon->Seen.begin(), icon->Seen.end(), s) != icon->Seen.end();
+    };
     EXPECT_TRUE(has("key " + std::to_string(VK_LEFT)));
     EXPECT_TRUE(has("move 7,9"));
     EXPECT_TRUE(has("font"));

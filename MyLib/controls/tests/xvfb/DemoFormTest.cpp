@@ -26,7 +26,8 @@ std::unique_ptr<TBitmap> RoundIcon(TColor colour, int size) {
             const double d = std::hypot(x - c, y - c);
             if (d > r) continue;
             const double t = std::clamp(1.0 - 0.35 * (y / double(size)), 0.0, 1.0);
-            b->SetPixelColor(x, y, RGB(int(GetRValue(colour) * t), int(GetGValue(colour) * t), int(GetBValue(colour) * t)));
+            b->SetPixelColor(x, y,
+                             RGB(int(GetRValue(colour) * t), int(GetGValue(colour) * t), int(GetBValue(colour) * t)));
             if (d > r - 1.2) b->SetPixelColor(x, y, RGB(40, 50, 70));
         }
     return b;

@@ -22,7 +22,10 @@ extern "C" __attribute__((visibility("default"))) int32_t GetRawLibVersion(void)
 extern "C" __attribute__((visibility("default"))) void ReadRawFile(TRawParams* p) {
     std::ifstream in(p->FileName, std::ios::binary);
     std::string line;
-    if (!in || !std::getline(in, line) || line != "FAKERAW") { p->Status = 7; return; }
+    if (!in || !std::getline(in, line) || line != "FAKERAW") {
+        p->Status = 7;
+        return;
+    }
     std::map<std::string, std::string> kv;
     while (std::getline(in, line) && line != "END") {
         auto eq = line.find('=');
@@ -33,15 +36,25 @@ extern "C" __attribute__((visibility("default"))) void ReadRawFile(TRawParams* p
     const auto total = static_cast<int32_t>(in.tellg());
     auto num = [&](const char* k) { return kv.count(k) ? std::atof(kv[k].c_str()) : 0.0; };
     p->Status = static_cast<int32_t>(num("status"));
-    p->Year = num("year"); p->Month = num("month"); p->Day = num("day");
-    p->Hour = num("hour"); p->Minute = num("minute"); p->Second = num("second");
-    p->Width = num("width"); p->Height = num("height");
+    p->Year = num("year");
+    p->Month = num("month");
+    p->Day = num("day");
+    p->Hour = num("hour");
+    p->Minute = num("minute");
+    p->Second = num("second");
+    p->Width = num("width");
+    p->Height = num("height");
     p->Orientation = static_cast<uint8_t>(kv.count("flip") ? num("flip") : 1);
     std::strncpy(p->Maker, kv["maker"].c_str(), sizeof p->Maker - 1);
     std::strncpy(p->Model, kv["model"].c_str(), sizeof p->Model - 1);
-    p->FocalLength = num("focal"); p->IsoSpeed = num("iso");
-    p->ExposureTime = num("exposure"); p->Aperture = num("aperture");
-    if (num("jpeg") != 0 && total > after) { p->JpegInfo[0] = after; p->JpegInfo[1] = total - after; }
+    p->FocalLength = num("focal");
+    p->IsoSpeed = num("iso");
+    p->ExposureTime = num("exposure");
+    p->Aperture = num("aperture");
+    if (num("jpeg") != 0 && total > after) {
+        p->JpegInfo[0] = after;
+        p->JpegInfo[1] = total - after;
+    }
     if (num("progress") != 0 && p->Progress.Code)
         reinterpret_cast<TRawProgressCb>(p->Progress.Code)(p->Progress.Data, 50);
     if (p->Log.Code) reinterpret_cast<TRawLogCb>(p->Log.Code)(p->Log.Data, "fake decode");

@@ -13,7 +13,10 @@ namespace {
 int gSupportedCalls = 0;
 
 bool Load(const char* buf, intptr_t len, unsigned flag, std::vector<uint8_t>& d) {
-    if (flag & 1) { d.assign(buf, buf + len); return true; }
+    if (flag & 1) {
+        d.assign(buf, buf + len);
+        return true;
+    }
     std::ifstream in(buf, std::ios::binary);
     if (!in) return false;
     d.assign(std::istreambuf_iterator<char>(in), {});
@@ -54,10 +57,18 @@ SPI_EXPORT int GetPicture(const char* buf, intptr_t len, unsigned flag, void** i
     const size_t stride = ((w * 3 + 3) / 4) * 4;
     auto* head = static_cast<TSpiBitmapInfoHeader*>(std::calloc(1, sizeof(TSpiBitmapInfoHeader)));
     auto* px = static_cast<uint8_t*>(std::calloc(stride * h + 1, 1));
-    head->Size = 40; head->Width = w; head->Height = h; head->Planes = 1; head->BitCount = 24;
+    head->Size = 40;
+    head->Width = w;
+    head->Height = h;
+    head->Planes = 1;
+    head->BitCount = 24;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) std::memcpy(px + stride * y + x * 3, &d[6], 3);
-    if (progress && progress(50, 100, user)) { std::free(head); std::free(px); return SPI_ABORTED; }
+    if (progress && progress(50, 100, user)) {
+        std::free(head);
+        std::free(px);
+        return SPI_ABORTED;
+    }
     *info = head;
     *bits = px;
     return 0;

@@ -24,7 +24,8 @@ int CountColour(TBitmap& b, const TRect& r, TColor c) {
     b.Dormant();
     int n = 0;
     for (int y = std::max(0, r.Top); y < std::min(b.Height(), r.Bottom); ++y)
-        for (int x = std::max(0, r.Left); x < std::min(b.Width(), r.Right); ++x) n += b.PixelColor(x, y) == static_cast<uint32_t>(c);
+        for (int x = std::max(0, r.Left); x < std::min(b.Width(), r.Right); ++x)
+            n += b.PixelColor(x, y) == static_cast<uint32_t>(c);
     return n;
 }
 
@@ -47,10 +48,10 @@ TEST_F(CalBaseTest, PaintsCellsNumbersAndBands) {
     cal.Render(Rect(0, 0, 1000, 800), true);
     const TCalPageLayout& l = cal.Layout();
     // Sunday's numbers red, Saturday's blue, the others black.
-    EXPECT_GT(CountColour(*b, l.Cell(0).Number, clRed), 10);     // the 1st
+    EXPECT_GT(CountColour(*b, l.Cell(0).Number, clRed), 10);  // the 1st
     EXPECT_EQ(CountColour(*b, l.Cell(0).Number, clBlue), 0);
-    EXPECT_GT(CountColour(*b, l.Cell(6).Number, clBlue), 10);    // the 7th
-    EXPECT_GT(CountColour(*b, l.Cell(3).Number, clBlack), 10);   // the 4th
+    EXPECT_GT(CountColour(*b, l.Cell(6).Number, clBlue), 10);   // the 7th
+    EXPECT_GT(CountColour(*b, l.Cell(3).Number, clBlack), 10);  // the 4th
     // Outlines: black on the cell, white one pixel right and down.
     const TRect c = l.Cell(8).Cell;
     EXPECT_EQ(b->PixelColor(c.Left, c.Top + 40), clBlack);

@@ -27,9 +27,7 @@ protected:
         calfixture::FillDocument(doc);
         margin->SetDocument(&doc);
         margin->ShowMonth(2024, 5);
-        margin->OnDayClicked = [this](TObject*, int group, bool activate) {
-            clicks.push_back({group, activate});
-        };
+        margin->OnDayClicked = [this](TObject*, int group, bool activate) { clicks.push_back({group, activate}); };
     }
     void TearDown() override {
         form.reset();
@@ -47,10 +45,8 @@ protected:
     static TPoint Centre(const TRect& r) { return Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); }
     void Click(TPoint p, bool dbl = false) {
         QWidget* w = margin->Widget();
-        if (dbl)
-            QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(p.X, p.Y));
-        else
-            QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(p.X, p.Y));
+        if (dbl) QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(p.X, p.Y));
+        else QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(p.X, p.Y));
     }
 
     std::unique_ptr<TForm> form;
@@ -118,10 +114,8 @@ TEST_F(CalendarMarginTest, FrameShadowOnlyOnLargeDayPictures) {
         int darker = 0;
         for (int y = 0; y < shown.Height(); ++y)
             for (int x = 0; x < shown.Width(); ++x) darker += shown.PixelColor(x, y) != bare->PixelColor(x, y);
-        if (day == 3)
-            EXPECT_GT(darker, 500) << "160 x 120: framed";
-        else
-            EXPECT_EQ(darker, 0) << "48 x 160: bare";
+        if (day == 3) EXPECT_GT(darker, 500) << "160 x 120: framed";
+        else EXPECT_EQ(darker, 0) << "48 x 160: bare";
     }
     // Darkest at the edge, untouched in the middle.
     const TDibBitmap& b = *cells[3].Bitmap;

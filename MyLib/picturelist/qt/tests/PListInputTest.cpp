@@ -145,10 +145,9 @@ TEST_F(PListTest, ArrowsHomeEndAndPagesMoveAndScroll) {
         int Current;
     };
     const int page = g.VisibleLines * c;
-    for (const Step& s : {Step{Qt::Key_Right, 1}, Step{Qt::Key_Down, 1 + c}, Step{Qt::Key_Left, c},
-                          Step{Qt::Key_Up, 0}, Step{Qt::Key_Left, 0}, Step{Qt::Key_PageDown, page},
-                          Step{Qt::Key_PageUp, 0}, Step{Qt::Key_End, 59}, Step{Qt::Key_Right, 59},
-                          Step{Qt::Key_Home, 0}}) {
+    for (const Step& s : {Step{Qt::Key_Right, 1}, Step{Qt::Key_Down, 1 + c}, Step{Qt::Key_Left, c}, Step{Qt::Key_Up, 0},
+                          Step{Qt::Key_Left, 0}, Step{Qt::Key_PageDown, page}, Step{Qt::Key_PageUp, 0},
+                          Step{Qt::Key_End, 59}, Step{Qt::Key_Right, 59}, Step{Qt::Key_Home, 0}}) {
         Key(*list, s.Key);
         EXPECT_EQ(list->CurrentIndex(), s.Current) << s.Key;
         EXPECT_EQ(Selected(*list), std::vector<int>{s.Current}) << s.Key;

@@ -42,7 +42,8 @@ private:
 };
 
 TRect InClient(const TThumbGrid& g, const TRect& r) {
-    return TRect{g.GridRect.Left + r.Left, g.GridRect.Top + r.Top, g.GridRect.Left + r.Right, g.GridRect.Top + r.Bottom};
+    return TRect{g.GridRect.Left + r.Left, g.GridRect.Top + r.Top, g.GridRect.Left + r.Right,
+                 g.GridRect.Top + r.Bottom};
 }
 
 TEST_F(PListTest, RowsReachTheScreenAsTheWorkersFinishTheirThumbnails) {
@@ -368,7 +369,7 @@ TEST_F(PListTest, TheDragBadgePanelFollowsAnInsideDragAndGoesAtTheDrop) {
     // shown at the press point over the picture's place moved by 2, then moved with the mouse
     EXPECT_EQ(panel->Left(), pict.Left + 2 + 12);
     EXPECT_EQ(panel->Top(), pict.Top + 2);
-    EXPECT_EQ(panel->Picture().PixelColor(2, 2), 0x00FF00u);  // the green frame
+    EXPECT_EQ(panel->Picture().PixelColor(2, 2), 0x00FF00u);                          // the green frame
     EXPECT_EQ(panel->Picture().PixelColor(pict.Width() + 5, pict.Height() + 5), 0u);  // the last frame's corner
     move(to);
     QDir().mkpath(TOVAREL_BINARY_DIR "/screenshots");

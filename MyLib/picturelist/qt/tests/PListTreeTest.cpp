@@ -77,7 +77,8 @@ TEST_F(PListTreeTest, AFolderIsRefusedWhileAScanRunsOrWhenItIsGone) {
     if (list->WorkerState() != wsNone) {
         EXPECT_FALSE(list->OpenTreeFolder(a));
     }
-    ASSERT_TRUE(plfixture::WaitFor([&] { return list->WorkerState() == wsNone && !list->Workers().ScanEnding(); }, 20000));
+    ASSERT_TRUE(
+        plfixture::WaitFor([&] { return list->WorkerState() == wsNone && !list->Workers().ScanEnding(); }, 20000));
     EXPECT_TRUE(list->OpenTreeFolder(a));
 }
 

@@ -280,7 +280,8 @@ TEST_F(MacEffect, ViewSizeByCtrlMaxSizeWhileOnlyTheShownPartFollows) {
         TCtrlMaxSize Mode;
         int W, H;  // 0: the control's size
     };
-    for (Case k : {Case{Esm_None, 0, 0}, Case{Esm_Value, 300, 200}, Case{Esm_Screen, Screen->Width(), Screen->Height()}}) {
+    for (Case k :
+         {Case{Esm_None, 0, 0}, Case{Esm_Value, 300, 200}, Case{Esm_Screen, Screen->Width(), Screen->Height()}}) {
         auto* e = Add<TMacEffect>(0, 0, 100, 80);
         e->CtrlMaxSize = k.Mode;
         e->CtrlMaxWidth = 300, e->CtrlMaxHeight = 200;

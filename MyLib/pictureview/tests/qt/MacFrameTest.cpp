@@ -8,8 +8,8 @@ namespace {
 // Opens the hooks the platform reaches through keys, the mouse and painting.
 class TOpenFrame : public TMacFrame {
 public:
-    using TMacFrame::TMacFrame;
     using TMacFrame::DoAccelerator;
+    using TMacFrame::TMacFrame;
     std::vector<std::string> Steps;
 
 protected:

@@ -9,9 +9,9 @@ class MacGraphic : public ViewTest {};
 // Opens the protected steps that the platform reaches only through keys and painting.
 class TOpenGraphic : public TMacGraphic {
 public:
-    using TMacGraphic::TMacGraphic;
     using TMacGraphic::DoAccelerator;
     using TMacGraphic::EnsurePictBitmap;
+    using TMacGraphic::TMacGraphic;
     int Rebuilds = 0;
 
 protected:

@@ -116,8 +116,11 @@ TEST_F(MacPictEvents, StreamLoadDecodesByTheNameAndFailsQuietly) {
         const char* Name;
         size_t Size;
         int Result;
-    } cases[] = {{"a.jpg", jpg.size(), 1}, {"A.JPG", jpg.size(), 1}, {"a.png", jpg.size(), 0},
-                 {"a.jpg", 10, 0},         {"a.xyz", jpg.size(), 0}};
+    } cases[] = {{"a.jpg", jpg.size(), 1},
+                 {"A.JPG", jpg.size(), 1},
+                 {"a.png", jpg.size(), 0},
+                 {"a.jpg", 10, 0},
+                 {"a.xyz", jpg.size(), 0}};
     for (const Case& k : cases) {
         TPictInfo* rec = nullptr;
         EXPECT_EQ(c->LoadPicture(jpg.data(), k.Size, k.Name, 0, rec), k.Result) << k.Name << " " << k.Size;
@@ -125,8 +128,7 @@ TEST_F(MacPictEvents, StreamLoadDecodesByTheNameAndFailsQuietly) {
         if (k.Result == 1) {
             EXPECT_EQ(c->PictRect(), (TRect{0, 0, 300, 200})) << k.Name;
             EXPECT_EQ(rec->Exif.PixelWidth, 300);
-        } else
-            EXPECT_EQ(c->PictBitmap(), nullptr);
+        } else EXPECT_EQ(c->PictBitmap(), nullptr);
     }
 }
 
@@ -164,8 +166,8 @@ TEST_F(MacPictEvents, BackdropSkinFramesThePictureArea) {
     TPictInfo* rec = nullptr;
     ASSERT_EQ(c->LoadPicture(Picture(100, 50), 0, rec), 1);
     EXPECT_EQ(c->PictDest(), (TRect{148, 123, 248, 173}));  // centred in the area, not the view
-    EXPECT_EQ(ViewAt(c, 2, 2), clBlue);     // the skin's edge
-    EXPECT_EQ(ViewAt(c, 60, 60), clBlue);   // its centre, filled
+    EXPECT_EQ(ViewAt(c, 2, 2), clBlue);                     // the skin's edge
+    EXPECT_EQ(ViewAt(c, 60, 60), clBlue);                   // its centre, filled
     c->BaseColorEnabled = true;
     c->RecomposeView();
     EXPECT_EQ(ViewAt(c, 2, 2), clBlue);

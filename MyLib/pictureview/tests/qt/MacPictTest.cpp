@@ -454,7 +454,8 @@ TEST_F(MacPict, FrameShadowLiesJustInsideTheViewAndOverThePicture) {
         const uint32_t v = plain->PixelColor(x, y);
         return int(v & 0xFF) + int(v >> 8 & 0xFF) + int(v >> 16 & 0xFF);
     };
-    for (auto [x, y] : {std::pair{1, 150}, {398, 150}, {200, 1}, {200, 298}}) EXPECT_LT(grey(x, y), plainGrey(x, y) - 30) << x << "," << y;
+    for (auto [x, y] : {std::pair{1, 150}, {398, 150}, {200, 1}, {200, 298}})
+        EXPECT_LT(grey(x, y), plainGrey(x, y) - 30) << x << "," << y;
     // the middle is the picture as it is
     EXPECT_NEAR(grey(200, 150), plainGrey(200, 150), 12);
 }
@@ -515,8 +516,19 @@ std::string CameraPicture(const std::string& path, UPictInfo& rec) {
     f.Thumb = BitmapToJpegBlock(&small, 80);
     const std::string comment = std::string("ASCII\0\0\0", 8) + "from the camera";
     f.Exif.push_back(f.Undefined(37510, std::vector<uint8_t>(comment.begin(), comment.end())));
-    const std::string mark = "@@TVRL0100" + std::string("3\x19") + "0\x19" "8\x19" "12\x19" "1F4\x19" "3E8\x19"
-                             "A\x19" "B\x19" "C\x19" "D\x19" "tone\x19" "\x19" "";
+    const std::string mark = "@@TVRL0100" + std::string("3\x19") +
+        "0\x19"
+        "8\x19"
+        "12\x19"
+        "1F4\x19"
+        "3E8\x19"
+        "A\x19"
+        "B\x19"
+        "C\x19"
+        "D\x19"
+        "tone\x19"
+        "\x19"
+        "";
     f.Exif.push_back(f.Undefined(37500, std::vector<uint8_t>(mark.begin(), mark.end())));
     WriteBytes(path, f.Into(BitmapToJpegBlock(stored.get(), 92)));
     return path;
@@ -532,7 +544,10 @@ TEST_F(MacPict, OpeningAReadRecordKeepsItsCommentEditsAndThumbnail) {
     ASSERT_EQ(p->Exif.Kind, pkJpegExif);
     ASSERT_EQ(p->Rotation, 3);
     // What the user made of it since.
-    p->Comment = "https://trip.example/lake\x17" "typed\x05" "words";
+    p->Comment =
+        "https://trip.example/lake\x17"
+        "typed\x05"
+        "words";
     p->Thumb = {0xFF, 0xD8, 1, 2, 3, 0xFF, 0xD9};
     p->ThumbSize = 7;
     p->Rotation = 1;
@@ -541,7 +556,10 @@ TEST_F(MacPict, OpeningAReadRecordKeepsItsCommentEditsAndThumbnail) {
     p->ToneText.clear();
     const std::vector<uint8_t> thumb = p->Thumb;
     ASSERT_EQ(c->LoadPicture(path, 0, p), 1);
-    EXPECT_EQ(p->Comment, "https://trip.example/lake\x17" "typed\x05" "words");
+    EXPECT_EQ(p->Comment,
+              "https://trip.example/lake\x17"
+              "typed\x05"
+              "words");
     EXPECT_EQ(p->Thumb, thumb);
     EXPECT_EQ(p->Rotation, 1);
     EXPECT_EQ(p->EditFlags, 0);

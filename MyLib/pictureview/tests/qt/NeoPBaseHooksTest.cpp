@@ -164,8 +164,8 @@ TEST_F(NeoPBaseHooks, TheShiftMouseKeyDivertsTheMouseToTheHandler) {
         TMPShiftMouse Stat;
         Qt::KeyboardModifiers Keys;
         bool Diverted;
-    } cases[] = {{smNone, Qt::ShiftModifier, false}, {smShift, Qt::ShiftModifier, true},
-                 {smShift, Qt::NoModifier, false},  {smCtrl, Qt::ControlModifier, true},
+    } cases[] = {{smNone, Qt::ShiftModifier, false},  {smShift, Qt::ShiftModifier, true},
+                 {smShift, Qt::NoModifier, false},    {smCtrl, Qt::ControlModifier, true},
                  {smAlt, Qt::ControlModifier, false}, {smAlt, Qt::AltModifier, true}};
     for (const Case& k : cases) {
         got.clear();

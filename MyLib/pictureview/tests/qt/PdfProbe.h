@@ -46,7 +46,7 @@ inline QPoint Rendered(int x, int y, int dpi = kRenderDpi) { return {x * dpi / 3
 
 inline bool Near(QColor c, QColor want) {
     return std::abs(c.red() - want.red()) < 40 && std::abs(c.green() - want.green()) < 40 &&
-           std::abs(c.blue() - want.blue()) < 40;
+        std::abs(c.blue() - want.blue()) < 40;
 }
 
 // A picture red on its left half and blue on its right, printed into r

@@ -24,12 +24,9 @@ std::unique_ptr<TDibBitmap> Landscape(int w, int h, bool evening) {
         for (int x = 0; x < w; ++x) {
             const double hill = h * (0.62 + 0.08 * std::sin(x * 6.28 / w * 2));
             int r, g, bl;
-            if (y > hill)
-                r = 40 + y * 40 / h, g = 110 + (x * 60 / w), bl = 50;
-            else if (evening)
-                r = 230, g = 120 + y * 80 / h, bl = 60 + y * 60 / h;
-            else
-                r = 90 + y * 100 / h, g = 150 + y * 80 / h, bl = 235;
+            if (y > hill) r = 40 + y * 40 / h, g = 110 + (x * 60 / w), bl = 50;
+            else if (evening) r = 230, g = 120 + y * 80 / h, bl = 60 + y * 60 / h;
+            else r = 90 + y * 100 / h, g = 150 + y * 80 / h, bl = 235;
             const double dx = x - w * 0.72, dy = y - h * 0.3;
             if (dx * dx + dy * dy < (h * 0.1) * (h * 0.1)) r = 255, g = evening ? 200 : 240, bl = evening ? 80 : 150;
             b->SetPixelColor(x, y, RGBToColor(r, g, bl));
@@ -146,8 +143,7 @@ TBmpScan FrameSkinScan() {
             if (edge < 12) {
                 const int lift = (x < 48 - y) ? 40 - edge * 2 : -20 + edge;  // light from the top left
                 r += lift, g += lift * 2 / 3, b += lift / 3;
-            } else
-                r = 250, g = 246, b = 236;
+            } else r = 250, g = 246, b = 236;
             uint8_t* p = s.Pixel24(x, y);
             p[0] = uint8_t(std::clamp(b, 0, 255)), p[1] = uint8_t(std::clamp(g, 0, 255)),
             p[2] = uint8_t(std::clamp(r, 0, 255));
@@ -197,7 +193,8 @@ TEST(PictureViewScreens, BackdropPrintedFrameAndSprite) {
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) {
             const int dx = x - 20, dy = y - 20;
-            star->SetPixelColor(x, y, dx * dx + dy * dy < 18 * 18 ? RGBToColor(255, 215, 0) : RGBToColor(255, 255, 255));
+            star->SetPixelColor(x, y,
+                                dx * dx + dy * dy < 18 * 18 ? RGBToColor(255, 215, 0) : RGBToColor(255, 255, 255));
         }
     auto mask = std::make_unique<TDibBitmap>(40, 40, 24);
     for (int y = 0; y < 40; ++y)

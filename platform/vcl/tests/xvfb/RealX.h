@@ -61,7 +61,8 @@ inline void Pause(int ms) {
 // QApplication exists.
 inline void AllowBrowserAsRoot() {
     if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
 }
 
 // Whether the windows are on an X server; without one (offscreen) the tests that look at the screen skip.
@@ -107,7 +108,7 @@ inline bool SaveShot(const QImage& shot, const QString& name) {
 }  // namespace realx
 
 // Skips the test where there is no X server.
-#define NEED_DISPLAY()                                                  \
-    do {                                                                \
-        if (!realx::RealDisplay()) GTEST_SKIP() << "no X display";      \
+#define NEED_DISPLAY()                                             \
+    do {                                                           \
+        if (!realx::RealDisplay()) GTEST_SKIP() << "no X display"; \
     } while (false)
