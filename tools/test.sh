@@ -9,6 +9,8 @@
 # is seen; the summary after it counts the whole run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+# A source file out of the house style fails the run (tools/format.sh formats it).
+"$here/tools/format.sh" --check
 # A new warning fails the run.
 "$here/tools/build.sh" -DTOVAREL_WERROR=ON
 cd "$here/build"
