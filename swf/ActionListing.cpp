@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <map>
 
+#include "swf/SimpleActions.h"
+
 namespace {
 
 std::string Quote(const std::string& S) { return "'" + S + "'"; }

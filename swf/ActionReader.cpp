@@ -6,6 +6,7 @@
 
 #include "swf/ActionListing.h"
 #include "swf/ActionRecords.h"
+#include "swf/SimpleActions.h"
 
 std::unique_ptr<TSWFAction> CreateActionByCode(uint8_t Code) {
     switch (Code) {
