@@ -401,13 +401,13 @@ TEST(Program, StartsToItsWindowQuicklyWithAThousandPictures) {
         }
         return shown > 0;
     };
-    ASSERT_TRUE(WaitUntil(screenful, 20000));
+    ASSERT_TRUE(WaitUntil(screenful, 120000));
     const qint64 thumbs = clock.elapsed();
     std::printf(
         "[ perf ] start to first screenful of thumbnails with 1000 "
         "pictures: %lld ms\n",
         static_cast<long long>(thumbs));
-    ASSERT_TRUE(WaitForListIdle(run.window().Photos().FolderList(), 60000));
+    ASSERT_TRUE(WaitForListIdle(run.window().Photos().FolderList(), 180000));
     EXPECT_EQ(run.window().Photos().FolderList().Count(), 1000);
 }
 

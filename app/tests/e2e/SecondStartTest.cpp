@@ -51,7 +51,7 @@ TEST(SecondStart, TwentyStartsWithFoldersWhileTheFirstIsBusyAreEachOpenedAndNoth
         });
     };
     EXPECT_TRUE(WaitUntil(allOpened, 120000));
-    ASSERT_TRUE(WaitForListIdle(w.Photos().FolderList(), 60000));
+    ASSERT_TRUE(WaitForListIdle(w.Photos().FolderList()));
     for (const std::string& f : folders) EXPECT_EQ(std::count(shown.begin(), shown.end(), f), 1) << f;
     EXPECT_TRUE(w.isVisible());
     // The last folder opened is the one in the list.
