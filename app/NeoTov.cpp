@@ -137,7 +137,7 @@ void TNeoTov::FormCreate() {
     FSettings.ReadLanguage();
     SetUpFolders();
     SetUpDialogs();
-    RegisterProgramCursors();
+    LoadCursors();
     StartUp();
     SetUpLists();
     SetUpBuilder();
@@ -145,7 +145,7 @@ void TNeoTov::FormCreate() {
     FPublish->ShowProjectOutput();
     SetListThreadHandlers();
     OpenCommandLine();
-    FPhotos->Layout();
+    LayoutPages();
     SetAcceptFiles(true);
     SetMessageHandler(WM_DROPFILES, [this](TMessage& msg) {
         TPoint at;
@@ -211,14 +211,8 @@ void TNeoTov::SetUpFolders() {
     BuildPages();
     SetMenuEnabled("MnDeleteTemplate", false);
     SetThumbFrameColors(RGB(255, 51, 0), RGB(255, 204, 51));
-    FP->FPages[pgTheme]->OnResize = [this](TObject*) {
-        // The theme list leaves at least 140 pixels of the page below it; the sizes met while the
-        // window is made are not its own.
-        if (!FP->FCreationDone) return;
-        TPanel* page = FP->FPages[pgTheme];
-        auto* list = dynamic_cast<TControl*>(FindComponent("PnlTheme1"));
-        if (list && page->Height() - list->Height() < 140) list->SetHeight(std::max(0, page->Height() - 140));
-    };
+    OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
+    FP->FPages[pgTheme]->OnResize = [this](TObject* s) { PnlTheme0Resize(s); };
     FP->FPages[pgPhoto]->OnResize = [this](TObject*) { FPhotos->MidThumbSetBounds(this); };
     FP->FCurrentPage = 0;
     FP->FStepButtons[1]->SetEnabled(false);
@@ -241,7 +235,7 @@ void TNeoTov::StartUp() {
     FSettings.Folders.Create();
     WriteCarriedSounds(FSettings.Folders.TempFolder);
     BuildPictTypeLookup(false, true);
-    FSkins.ApplyToForm(this);
+    ApplySkinTo(this);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect desk = screen->virtualGeometry();
         FSettings.ScreenArea = TRect{desk.x(), desk.y(), desk.x() + desk.width(), desk.y() + desk.height()};
@@ -278,14 +272,11 @@ void TNeoTov::StartUp() {
 void TNeoTov::SetUpBuilder() {
     FPublish->SetUpBuilder();
     SetUpRawBuilder();
-    // Both are replaced from the project before every build.
-    TFlashHeader& header = FPublish->FlashFrame1().FlashHeader;
-    header.ColorStage = RGBColor(45, 42, 79);
-    header.ColorText = 0xF0FBFF;
+    SetBuilderDefaults();
     FForms.FColourFromPicture = std::make_unique<TColourFromPicture>(this, FSettings);
     FForms.FColourFromPicture->OnCreated = [this](TPickColor& dialog) {
         ApplyFormLanguage(&dialog);
-        FSkins.ApplyToForm(&dialog);
+        ApplySkinTo(&dialog);
         dialog.SetPickCursor(4);
         dialog.OnHelp = [this](TObject*) { ShellOpenFile(FSettings.Folders.HelpFolder + "jump/gopickcolor.html"); };
     };
@@ -299,7 +290,7 @@ void TNeoTov::SetUpLists() {
             slider->SetEndIcons(IconSmaller.get(), IconLarger.get());
     FForms.FTovPreRead = new TTovReadWindow(this, "TovPreRead", false, IconScan());
     ApplyFormLanguage(FForms.FTovPreRead);
-    FSkins.ApplyToForm(FForms.FTovPreRead);
+    ApplySkinTo(FForms.FTovPreRead);
     FForms.FTovMaster = new TTovMaster(*this, *FPhotos);
     FForms.FTovMaster->OpenHeadList = [this](const std::string& path) { return OpenHeadList(path); };
     FPhotos->FolderThumbs().ShareAlbumOf(FForms.FTovMaster->Thumbs());
@@ -335,16 +326,16 @@ void TNeoTov::CreateForms() {
         return true;
     };
     FForms.FCamView->MacPict1->RawLoader = FForms.FRaw->PictureLoader();
-    FSkins.ApplyToForm(FForms.FCamView);
+    ApplySkinTo(FForms.FCamView);
     ApplyFormLanguage(FForms.FCamView);
     FForms.FDragForm = new TDragForm(this);
     FForms.FTovSetFont = new TTovSetFont(this, FSettings);
     ApplyFormLanguage(FForms.FTovSetFont);
-    FSkins.ApplyToForm(FForms.FTovSetFont);
+    ApplySkinTo(FForms.FTovSetFont);
     FForms.FTovSetFont->PickColour = [this](TColor& color) { return FForms.PickColourFromPicture(color); };
     FForms.FTovSetFont->SetPickPicture(FThemes->PickPicture());
     FForms.FTovYN = new TTovYN(this, FSettings.Form);
-    FSkins.ApplyToForm(FForms.FTovYN);
+    ApplySkinTo(FForms.FTovYN);
     ApplyFormLanguage(FForms.FTovYN);
     FForms.FTovShowPict =
         new TTovShowPict(this, FPhotos->FolderList(), FForms.FRaw->MacRaw1.get(), &FForms.FRaw->PictureDecoderLock());
@@ -499,12 +490,36 @@ void TNeoTov::ApplySettings() {
     FP->MnTester->SetVisible(FSettings.Tov.Debug);
 }
 
+void TNeoTov::ApplySkinTo(TForm* form) { FSkins.ApplyToForm(form); }
+
 void TNeoTov::PrepareForm(TForm& form) {
     ApplyFormLanguage(&form);
-    FSkins.ApplyToForm(&form);
+    ApplySkinTo(&form);
 }
 
 void TNeoTov::RunModal(TForm& form) {
     if (Hooks.ShowModalForm) Hooks.ShowModalForm(form);
     else form.ShowModal();
+}
+
+void TNeoTov::SetBuilderDefaults() {
+    // Both are replaced from the project before every build.
+    TFlashHeader& header = FPublish->FlashFrame1().FlashHeader;
+    header.ColorStage = RGBColor(45, 42, 79);
+    header.ColorText = 0xF0FBFF;
+}
+
+void TNeoTov::LoadCursors() { RegisterProgramCursors(); }
+
+void TNeoTov::LayoutPages() { FPhotos->Layout(); }
+
+void TNeoTov::FormMouseDown(TObject*, TMouseButton, TShiftState, int, int) {}
+
+void TNeoTov::PnlTheme0Resize(TObject*) {
+    // The theme list leaves at least 140 pixels of the page below it; the sizes met while the
+    // window is made are not its own.
+    if (!FP->FCreationDone) return;
+    TPanel* page = FP->FPages[pgTheme];
+    auto* list = dynamic_cast<TControl*>(FindComponent("PnlTheme1"));
+    if (list && page->Height() - list->Height() < 140) list->SetHeight(std::max(0, page->Height() - 140));
 }

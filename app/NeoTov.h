@@ -13,8 +13,11 @@
 #include "platform/vcl/Menus.h"
 
 class QTreeWidgetItem;
+struct TBmpScan;
+class TFlashFrame;
 class TNeoBlue;
 class TPhotoPage;
+struct TPictInfo;
 class TProjectCommands;
 class TPublishPage;
 class TThemePage;
@@ -126,15 +129,8 @@ private:
     void AfterListThreads();
     // The tree node of the shown folder: its sub-folders take the ids of their folder entries.
     void GiveTreeNodeFolderIds(QTreeWidgetItem* node);
-    void MnShowExtraClick(TObject* Sender);
-    void MnTestEnvironmentClick(TObject* Sender);
-    void MnDebugClick(TObject* Sender);
-    void MnInitShellDBClick(TObject* Sender);
-    void FormCloseQuery(TObject* Sender, bool& CanClose);
-    void FormClose(TObject* Sender, TCloseAction& Action);
-    void FormPaint(TObject* Sender);
-    void TimerStartProcTimer(TObject* Sender);
-    void TimerCloseProcTimer(TObject* Sender);
+    // The window's event handlers and its smaller start steps.
+#include "app/NeoTovHandlers.inc"
 
     // Declared first, the pages are destroyed last: their controls' handlers reach them.
     std::unique_ptr<TPhotoPage> FPhotos;

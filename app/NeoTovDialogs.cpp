@@ -158,8 +158,10 @@ void TNeoTov::MnDebugClick(TObject*) {
                                             FPhotos->FolderThumbs().List().Data().GetAlbumFolder()};
         };
         FForms.FMyDebug->SetHost(host);
-        FSkins.ApplyToForm(FForms.FMyDebug);
+        ApplySkinTo(FForms.FMyDebug);
     }
     FForms.FMyDebug->MnMakeListClick(nullptr);
     FForms.FMyDebug->Show();
 }
+
+void TNeoTov::MnSettingClick(TObject*) { OpenPreferences(false); }

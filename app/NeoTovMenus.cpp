@@ -90,25 +90,20 @@ void TNeoTov::BuildMenus() {
     AddItem(file, "MnQuit", "閉じる", "Ctrl+Q", [this](TObject*) { Close(); });
 
     TMenuItem* edit = AddItem(root, "MnEdit", "編集(&E)", "", nullptr);
-    AddItem(edit, "MnAddAsNew", "新規プロジェクトを作成して写真を追加", "", [this](TObject* s) {
-        FProjectCommands->MnNewProjClick();
-        FPhotos->BtAddClick(s);
-    });
-    AddItem(edit, "MnAddAllAsNew", "新規プロジェクトを作成して写真を全て追加", "", [this](TObject* s) {
-        FProjectCommands->MnNewProjClick();
-        FPhotos->BtAddAllClick(s);
-    });
+    AddItem(edit, "MnAddAsNew", "新規プロジェクトを作成して写真を追加", "", [this](TObject* s) { MnAddAsNewClick(s); });
+    AddItem(edit, "MnAddAllAsNew", "新規プロジェクトを作成して写真を全て追加", "",
+            [this](TObject* s) { MnAddAllAsNewClick(s); });
     sep(edit, "N5");
     sep(edit, "N6");
     AddItem(edit, "MnTestEnvironment", "Flash Playerの確認", "", [this](TObject* s) { MnTestEnvironmentClick(s); });
-    AddItem(edit, "MnSetting", "共通設定", "Ctrl+E", [this](TObject*) { OpenPreferences(false); });
+    AddItem(edit, "MnSetting", "共通設定", "Ctrl+E", [this](TObject* s) { MnSettingClick(s); });
 
     TMenuItem* view = AddItem(root, "MnView", "表示(&V)", "", nullptr);
     const char* pages[][3] = {{"MnPhoto", "1,画像を選択", "Ctrl+1"},
                               {"MnTheme", "2.ひな型選択", "Ctrl+2"},
                               {"MnFlash", "3.フラッシュ作成", "Ctrl+3"}};
     for (int i = 0; i < 3; ++i)
-        AddItem(view, pages[i][0], pages[i][1], pages[i][2], [this, i](TObject*) { SetPage(i); })->Tag = i;
+        AddItem(view, pages[i][0], pages[i][1], pages[i][2], [this](TObject* s) { LBtPhotoClick(s); })->Tag = i;
     sep(view, "N7");
     TMenuItem* extra =
         AddItem(view, "MnShowExtra", "高度なメニューを表示", "", [this](TObject* s) { MnShowExtraClick(s); });

@@ -89,3 +89,13 @@ void TNeoTov::ShowOpenedProject() {
         break;
     }
 }
+
+void TNeoTov::MnAddAsNewClick(TObject* Sender) {
+    FProjectCommands->MnNewProjClick();
+    FPhotos->BtAddClick(Sender);
+}
+
+void TNeoTov::MnAddAllAsNewClick(TObject* Sender) {
+    FProjectCommands->MnNewProjClick();
+    FPhotos->BtAddAllClick(Sender);
+}

@@ -31,11 +31,21 @@ void TNeoTov::SetUpRaw() {
 void TNeoTov::SetUpRawBuilder() {
     TFlashFrame& f = FPublish->FlashFrame1();
     f.RawLoader = FForms.FRaw->PictureLoader();
-    f.OnFlashLoadImage = [this](TFlashFrame*, const std::string& fileName, TPictInfo& pinfo, int,
+    f.OnFlashLoadImage = [this](TFlashFrame* s, const std::string& fileName, TPictInfo& pinfo, int id,
                                 std::unique_ptr<TDibBitmap>& bmp) {
-        // The editor's canvas applies the record's edits; without the editor the builder loads itself.
-        if (!FForms.FCamView) return;
-        int w = 0, h = 0;
-        bmp = FForms.FCamView->MacPict1->LoadPictureFor(fileName, &pinfo, pinfo.EditText2, w, h);
+        FlashFrame1FlashLoadImage(s, fileName, pinfo, id, bmp);
     };
 }
+
+void TNeoTov::FlashFrame1FlashLoadImage(TFlashFrame*, const std::string& fileName, TPictInfo& pinfo, int,
+                                        std::unique_ptr<TDibBitmap>& bmp) {
+    // The editor's canvas applies the record's edits; without the editor the builder loads itself.
+    if (!FForms.FCamView) return;
+    int w = 0, h = 0;
+    bmp = FForms.FCamView->MacPict1->LoadPictureFor(fileName, &pinfo, pinfo.EditText2, w, h);
+}
+
+// A picture view's pre-load and loaded events; no view is wired to them.
+void TNeoTov::NeoPBase0PictPreLoad(TObject*) { FPhotos->SuspendPreReadAndHide(); }
+
+void TNeoTov::NeoPBase0PictLoaded(TObject*, const std::string&, TPictInfo*&, TBmpScan*) { FPhotos->ResumePreRead(); }

@@ -126,14 +126,10 @@ void TThemePage::Build() {
     TMyPList& list = FThemeThumbs->List();
     // Drags show their badge and are never dropped.
     list.DisableDrag = false;
-    list.OnNeoDragStart = [this](TObject*, const TDibBitmap& bmp, TPoint) {
-        if (TDragForm* drag = FForms.DragWindow()) drag->DragStart(&bmp);
-    };
-    list.OnNeoDragMove = [this](TObject*, TPoint at) {
-        if (TDragForm* drag = FForms.DragWindow()) drag->DragMove(at, false, TRect{});
-    };
-    list.OnNeoDragEnd = [this](TObject*, TPoint, const std::vector<std::string>&, bool&) {
-        if (TDragForm* drag = FForms.DragWindow()) drag->DragEnd();
+    list.OnNeoDragStart = [this](TObject* s, const TDibBitmap& bmp, TPoint p) { ThemeLSNeoDragStart(s, bmp, p); };
+    list.OnNeoDragMove = [this](TObject* s, TPoint p) { ThemeLSNeoDragMove(s, p); };
+    list.OnNeoDragEnd = [this](TObject* s, TPoint p, const std::vector<std::string>& files, bool& handled) {
+        ThemeLSNeoDragEnd(s, p, files, handled);
     };
     // A click opens the theme.
     list.PicknSelect = true;
@@ -519,3 +515,16 @@ void TThemePage::EdTitleChange(TObject*) { FSettings.Project.FlashTitle = EdTitl
 void TThemePage::PhotoSizeExit(TObject*) { ValidatePhotoSize(*PhotoSize, FSettings.Project); }
 void TThemePage::ThumbSizeExit(TObject*) { ValidateThumbSize(*ThumbSize, FSettings.Project); }
 void TThemePage::ColRowExit(TObject*) { ValidateColRow(*ColRow, FSettings.Project); }
+
+// The theme list's drags show their badge and are never dropped.
+void TThemePage::ThemeLSNeoDragStart(TObject*, const TDibBitmap& bmp, TPoint) {
+    if (TDragForm* drag = FForms.DragWindow()) drag->DragStart(&bmp);
+}
+
+void TThemePage::ThemeLSNeoDragMove(TObject*, TPoint APos) {
+    if (TDragForm* drag = FForms.DragWindow()) drag->DragMove(APos, false, TRect{});
+}
+
+void TThemePage::ThemeLSNeoDragEnd(TObject*, TPoint, const std::vector<std::string>&, bool&) {
+    if (TDragForm* drag = FForms.DragWindow()) drag->DragEnd();
+}

@@ -123,6 +123,9 @@ public:
     bool ThemeLSDeleteFile(const std::string& path);
 
 private:
+    void ThemeLSNeoDragStart(TObject* Sender, const TDibBitmap& bmp, TPoint APos);
+    void ThemeLSNeoDragMove(TObject* Sender, TPoint APos);
+    void ThemeLSNeoDragEnd(TObject* Sender, TPoint APos, const std::vector<std::string>& LSFiles, bool& Handled);
     // The page's rows of the window's menus.
     void AddCommands();
     void BuildControls();
