@@ -260,3 +260,19 @@ std::string GetPictExifText(const std::string& path, TPictInfo& p, const std::st
     ExifRecDt t;
     return PictExifLine(p, t, sep);
 }
+
+std::string DosDateTimeText(uint32_t dos) {
+    TPlDate d;
+    if (!PlDosToDate(dos, d)) return "------";
+    char b[40];
+    std::snprintf(b, sizeof b, "%.4d/%.2d/%.2d %.2d:%.2d:%.2d", d.Year, d.Month, d.Day, d.Hour, d.Minute, d.Second);
+    return b;
+}
+
+std::string DosTimeText(uint32_t dos) {
+    TPlDate d;
+    if (!PlDosToDate(dos, d)) return "------";
+    char b[20];
+    std::snprintf(b, sizeof b, "%.2d:%.2d:%.2d", d.Hour, d.Minute, d.Second);
+    return b;
+}
