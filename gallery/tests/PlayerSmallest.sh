@@ -67,8 +67,8 @@ while read -r name style bar title colrow lang; do
     ((hasphoto)) && buttons=(VCTRL.VPREV VCTRL.VNEXT VCTRL.VPLAY VCTRL.VINFO VCTRL.VOPEN VCTRL.VLINK VCTRL.VRETURN VCTRL.VPOPLS)
     buttons+=(mnTop.UP mnTop.PREV mnTop.NEXT mnTop.DOWN)
     # The movie as it opens, then, played again, the hint of every control it has.
+    # The language file may load before or after the first picture: it is looked for in the trace.
     opening() {
-        echo "expect ^lang $lang$ within 30000"
         if [[ $style == 4 ]]; then
             echo "expect ^thumbs settled within 30000"
             echo "click @macthumb.thumb0.img"
@@ -108,6 +108,7 @@ while read -r name style bar title colrow lang; do
         fail "$name: the movie failed its hint steps"; sed 's/^/  /' "$g/trace.log"; continue
     fi
     t=$g/trace.log
+    grep -q "^lang $lang$" "$t" || fail "$name: the movie never read its language ($lang)"
     echo "== $name"
     stage="0,0,$(state FMovieWd "$t"),$(state FMovieHt "$t")"
     area="$(state FrImg_Left "$t"),$(state FrImg_Top "$t"),$(state FrImg_Right "$t"),$(state FrImg_Bottom "$t")"
