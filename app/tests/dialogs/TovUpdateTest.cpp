@@ -44,11 +44,17 @@ public:
 
 private:
     void Serve(QTcpSocket* s) {
-        QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        // A later socket may take a freed one's address: its request must not meet the old one's.
+        FPending.erase(s);
+        QObject::connect(s, &QTcpSocket::disconnected, s, [this, s] {
+            FPending.erase(s);
+            s->deleteLater();
+        });
         QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
             FPending[s] += s->readAll();
             if (!FPending[s].contains("\r\n\r\n")) return;
             const QList<QByteArray> words = FPending[s].split(' ');
+            FPending.erase(s);
             const std::string path = words.size() > 1 ? words[1].toStdString() : "";
             Requests.push_back(path);
             if (Stall) return;
