@@ -156,6 +156,8 @@ void TThemePage::Build() {
         auto* p = PlaceControl<TMyPanel>(&FWindow, ThemeTopSub, panels[i]);
         p->SetAlign(alClient);
         p->SetColor(kPanelFace);
+        // The holder's base is read at the panel's place in it.
+        p->UseParentCoord = true;
         p->SetVisible(i == 0);
         FThemePanels[i] = p;
     }

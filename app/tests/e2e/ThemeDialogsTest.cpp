@@ -1,6 +1,6 @@
 // The theme page's dialogs as a user meets them: the title font dialog closed with OK, the colour
-// picker opened twice, the title edit in the title's colour, and the theme maker's snapshot and
-// its Cancel during a long pass.
+// pickers of the window and of the preferences opened twice each, the title edit in the title's
+// colour, and the theme maker's snapshot and its Cancel during a long pass.
 #include <QElapsedTimer>
 #include <QRadioButton>
 #include <QTest>
@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <set>
 
+#include "app/TovPref.h"
 #include "app/TovSetFont.h"
 #include "app/TovTheme.h"
 #include "app/tests/AppTestSupport.h"
@@ -98,43 +99,98 @@ TEST(ThemeDialogs, TheFontDialogClosedWithOkKeepsTheTitleFontByteForByte) {
         EXPECT_EQ(name.find(" ["), std::string::npos) << name;
 }
 
-TEST(ThemeDialogs, ACustomColourStoredInThePickerIsThereAtTheNextOpening) {
-    NEED_DISPLAY();
-    TThemePageRun run(1);
-    ASSERT_TRUE(run.started);
-    TColor stored = 0;
-    TColorSwitch mode = csHue;
-    std::vector<TColor> cellsSeen;
-    auto open = [&](const char* swatch, std::function<void(TColorPickerForm&)> drive) {
-        WhenShown<TColorPickerForm>([&, drive](TColorPickerForm& form) {
+// Each owner of a picker: its custom colour and mode chosen at one opening are there at the next.
+void CheckPickersKeepTheirColours(TThemePageRun& run, const std::string& suffix) {
+    // Runs drive on the next picker shown, then presses its OK.
+    auto whenPicker = [](std::function<void(TColorPickerForm&)> drive) {
+        WhenShown<TColorPickerForm>([drive](TColorPickerForm& form) {
             Pause(150);
             drive(form);
             QTest::mouseClick(form.OKBtn->Widget(), Qt::LeftButton, {}, QPoint(10, 10));
         });
+    };
+    auto clickSwatch = [&](const char* swatch) {
         auto* shape = dynamic_cast<TMacShape*>(run.Control(swatch));
         ASSERT_NE(shape, nullptr);
         QTest::mouseClick(shape->Widget(), Qt::LeftButton, {}, QPoint(10, 10));
         QApplication::processEvents();
     };
-    // First opening: the red mode, a colour from the field, stored in cell 20 with the right button.
-    open("DLColorStage", [&](TColorPickerForm& form) {
-        for (QRadioButton* b : form.ColorRadioGroup->Widget()->findChildren<QRadioButton*>())
-            if (b->text() == "Red") QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, b->height() / 2));
-        QTest::mouseClick(form.ColorListPaintBox->Widget(), Qt::LeftButton, {}, QPoint(180, 70));
-        QTest::mouseClick(form.ColCelPaintBox->Widget(), Qt::RightButton, {}, QPoint(6 * 16 + 8, 2 * 16 + 8));
-        stored = form.CurrentColor();
-        mode = form.Mode();
-        run.Save(ShotOf(form), "e2e-theme-picker-en.png");
-    });
-    EXPECT_EQ(mode, csRed);
-    // Second opening, from another swatch: the cell and the mode are still there.
-    open("DlColorShadow", [&](TColorPickerForm& form) {
-        cellsSeen.assign(form.Cells().begin(), form.Cells().end());
-        mode = form.Mode();
-    });
-    ASSERT_EQ(cellsSeen.size(), 28u);
-    EXPECT_EQ(cellsSeen[20], stored);
-    EXPECT_EQ(mode, csRed);
+    // The preferences opened from the page; their background label (kept hidden) takes a release.
+    auto throughPreferences = [&] {
+        WhenShown<TTovPref>([](TTovPref& pref) {
+            Pause(150);
+            auto* label = dynamic_cast<TControl*>(pref.FindComponent("LBgColor"));
+            if (label && label->OnMouseUp) label->OnMouseUp(label, mbLeft, {}, 5, 5);
+            pref.Close();
+        });
+        run.Click(run.Control("BtFlashPref")->Widget());
+    };
+    // How the owner's picker is opened the first and the second time; the mode (its item in the
+    // mode buttons) and the cell chosen at the first opening.
+    struct TOwner {
+        const char* Name;
+        std::function<void(int opening)> Open;
+        int ModeItem;
+        TColorSwitch Mode;
+        int Cell;
+        const char* Shot;
+    };
+    const TOwner owners[] = {
+        {"main window", [&](int opening) { clickSwatch(opening == 0 ? "DLColorStage" : "DlColorShadow"); }, 0, csRed,
+         20, "e2e-theme-picker"},
+        {"preferences", [&](int) { throughPreferences(); }, 1, csGreen, 23, "e2e-pref-picker"}};
+    for (const TOwner& owner : owners) {
+        SCOPED_TRACE(owner.Name);
+        TColor stored = 0;
+        TColorSwitch mode = csHue;
+        std::vector<TColor> cellsSeen;
+        bool shown = false;
+        // First opening: the mode, a colour from the field, stored in the cell with the right button.
+        whenPicker([&](TColorPickerForm& form) {
+            shown = true;
+            const QList<QRadioButton*> modes = form.ColorRadioGroup->Widget()->findChildren<QRadioButton*>();
+            if (modes.size() > owner.ModeItem) {
+                QRadioButton* b = modes[owner.ModeItem];
+                QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, b->height() / 2));
+            }
+            QTest::mouseClick(form.ColorListPaintBox->Widget(), Qt::LeftButton, {}, QPoint(180, 70));
+            const QPoint cell((owner.Cell % 7) * 16 + 8, (owner.Cell / 7) * 16 + 8);
+            QTest::mouseClick(form.ColCelPaintBox->Widget(), Qt::RightButton, {}, cell);
+            stored = form.CurrentColor();
+            mode = form.Mode();
+            cellsSeen.assign(form.Cells().begin(), form.Cells().end());
+            run.Save(ShotOf(form), owner.Shot + suffix);
+        });
+        owner.Open(0);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(mode, owner.Mode);
+        ASSERT_EQ(cellsSeen.size(), 28u);
+        ASSERT_EQ(cellsSeen[size_t(owner.Cell)], stored);
+        // Second opening: the cell and the mode are still there.
+        shown = false;
+        cellsSeen.clear();
+        whenPicker([&](TColorPickerForm& form) {
+            shown = true;
+            cellsSeen.assign(form.Cells().begin(), form.Cells().end());
+            mode = form.Mode();
+        });
+        owner.Open(1);
+        ASSERT_TRUE(shown);
+        ASSERT_EQ(cellsSeen.size(), 28u);
+        EXPECT_EQ(cellsSeen[size_t(owner.Cell)], stored);
+        EXPECT_EQ(mode, owner.Mode);
+    }
+}
+
+TEST(ThemeDialogs, ACustomColourStoredInThePickerIsThereAtTheNextOpening) {
+    NEED_DISPLAY();
+    for (int language : {1, 0}) {
+        const std::string suffix = language ? "-en.png" : "-ja.png";
+        SCOPED_TRACE(suffix);
+        TThemePageRun run(language);
+        ASSERT_TRUE(run.started);
+        CheckPickersKeepTheirColours(run, suffix);
+    }
 }
 
 TEST(ThemeDialogs, TheTitleEditShowsTheTitleColourOnItsContrastingBackground) {

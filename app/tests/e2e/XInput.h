@@ -47,10 +47,22 @@ public:
 
     // A left click at a point of the root window.
     void Click(int x, int y) {
+        MoveTo(x, y);
+        Press();
+        Release();
+    }
+
+    // The pointer to a point of the root window, and the left button pressed and released where
+    // the pointer is: a drag is a press, moves and a release.
+    void MoveTo(int x, int y) {
         xcb_test_fake_input(FConn, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, Root(), int16_t(x), int16_t(y), 0);
         Flush();
+    }
+    void Press() {
         xcb_test_fake_input(FConn, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         Flush();
+    }
+    void Release() {
         xcb_test_fake_input(FConn, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         Flush();
     }
