@@ -6,6 +6,7 @@
 #include "app/ToolIcons.h"
 #include "app/core/TovSettings.h"
 #include "app/core/UpdateInfo.h"
+#include "base/core/DamagedFiles.h"
 #include "base/core/Format.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
@@ -73,7 +74,14 @@ TCamView::TCamView(TComponent* owner, TTovSettings& settings) : TForm(owner), FS
     TRect remembered;
     if (ReadFormGeometry(Name(), remembered) && remembered.Width() > 0 && remembered.Height() > 0)
         SetBoundsRect(remembered);
-    const std::vector<std::string> history = ReadUrlHistory(FSettings.Folders.HistURLFile);
+    // A history that cannot be read whole is refused and kept aside; the list starts empty.
+    TFileDamage damage = TFileDamage::None;
+    const std::vector<std::string> history = ReadUrlHistory(FSettings.Folders.HistURLFile, &damage);
+    if (damage != TFileDamage::None) {
+        TRefusedFile refused = RefuseDamagedFile(TDamagedFileKind::LinkHistory, FSettings.Folders.HistURLFile, damage);
+        FHistoryMessage = std::move(refused.Message);
+        FKeepHistoryFile = !refused.Aside;
+    }
     ComboURL->Items().Assign(history);
     if (!history.empty()) ComboURL->SetItemIndex(0);
     SetRatio(FSettings.Tov.FRatioStr);
@@ -81,7 +89,7 @@ TCamView::TCamView(TComponent* owner, TTovSettings& settings) : TForm(owner), FS
 }
 
 TCamView::~TCamView() {
-    WriteUrlHistory(FSettings.Folders.HistURLFile, ComboURL->Items().ToVector());
+    if (!FKeepHistoryFile) WriteUrlHistory(FSettings.Folders.HistURLFile, ComboURL->Items().ToVector());
     MacPict1->ClearPicture(true);
     WriteFormGeometry(Name(), BoundsRect());
 }

@@ -46,6 +46,9 @@ public:
     TMyPList* List() const { return FList; }
     const std::string& PictPath() const { return FPath; }
     std::string StatusText() const;
+    // The message that names a link history ("HistURL.ini") that could not be read whole and was
+    // refused, for the main window to show once it is up; "" when it was read.
+    const std::string& HistoryMessage() const { return FHistoryMessage; }
 
     // Handlers.
     void BtGetURLClick(TObject* Sender);
@@ -112,6 +115,9 @@ private:
     TCropRatio FRatio;
     int FBarType = 7;
     std::vector<std::unique_ptr<TBitmap>> FIcons;
+    std::string FHistoryMessage;
+    // A refused history that could not be moved aside is kept as it is: the end writes no other.
+    bool FKeepHistoryFile = false;
 };
 
 // Why no address was taken: the clipboard holds no web address.

@@ -34,6 +34,7 @@
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
 #include "base/core/AtomicFile.h"
+#include "base/core/DamagedFiles.h"
 #include "base/core/Paths.h"
 #include "base/core/Resources.h"
 #include "picturelist/qt/FolderTree.h"
@@ -255,18 +256,9 @@ void TNeoTov::StartUp() {
     // A damaged history is kept aside and told once the window is up; the tree starts without one.
     std::string historyError;
     const std::string& history = FSettings.Folders.HistShellFile;
-    if (!FPhotos->FolderTree()->LoadHistory(history, &historyError) && !historyError.empty()) {
-        std::error_code ec;
-        const bool kept = std::filesystem::is_regular_file(history, ec) &&
-            std::rename(history.c_str(), (history + ".damaged").c_str()) == 0;
-        const bool japanese = UILanguage() == 0;
+    if (!FPhotos->FolderTree()->LoadHistory(history, &historyError) && !historyError.empty())
         FP->FStartMessages.push_back(
-            (japanese ? "フォルダの履歴 " + history + " を読み込めません (" + historyError + ")。"
-                      : "The folder history " + history + " cannot be read (" + historyError + ").") +
-            (!kept          ? std::string()
-                 : japanese ? "\r元のファイルは " + history + ".damaged として残してあります。"
-                            : "\rThe file is kept as " + history + ".damaged."));
-    }
+            RefuseDamagedFile(TDamagedFileKind::FolderHistory, history, DamageOfReason(historyError)).Message);
 }
 
 void TNeoTov::SetUpBuilder() {
@@ -321,6 +313,8 @@ void TNeoTov::CreateForms() {
     // came with the project commands; the theme maker is made on first use (MnMakeTemplateClick):
     // its browser view is costly.
     FForms.FCamView = new TCamView(this, FSettings);
+    // Its damaged link history is told with the start's other messages, once the window is up.
+    if (!FForms.FCamView->HistoryMessage().empty()) FP->FStartMessages.push_back(FForms.FCamView->HistoryMessage());
     FForms.FCamView->OpenHelpPage = [this](const std::string& page) {
         ShellOpenFile(page);
         return true;

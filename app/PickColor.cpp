@@ -1,10 +1,14 @@
 #include "app/PickColor.h"
 
+#include <QTimer>
+
 #include <filesystem>
+#include <utility>
 
 #include "app/DialogControls.h"
 #include "app/NeoPickView.h"
 #include "app/core/TovSettings.h"
+#include "base/core/DamagedFiles.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/RegistryStore.h"
 #include "controls/qt/ColorInfo.h"
@@ -84,7 +88,25 @@ TPickColor::TPickColor(TComponent* owner, TTovSettings& settings, std::unique_pt
         SetPosition(poDesigned);
     };
 
-    MyColorBox1->LoadColors(HistoryFile());
+    // A history that cannot be read whole is refused and kept aside, and told over the dialog once
+    // it shows; the box starts empty. A whole one the box reads for itself.
+    std::string whole;
+    const TFileDamage damage = ReadWholeTextFile(HistoryFile(), whole);
+    if (damage == TFileDamage::None) {
+        MyColorBox1->LoadColors(HistoryFile());
+    } else {
+        TRefusedFile refused = RefuseDamagedFile(TDamagedFileKind::ColourHistory, HistoryFile(), damage);
+        FHistoryMessage = std::move(refused.Message);
+        FKeepHistoryFile = !refused.Aside;
+    }
+    OnShow = [this](TObject*) {
+        if (FHistoryMessage.empty()) return;
+        // From the dialog's own loop: the box stands over the dialog shown.
+        QTimer::singleShot(0, this, [this] {
+            const std::string message = std::exchange(FHistoryMessage, std::string());
+            if (!message.empty()) ShowMessageText(this, -1, message);
+        });
+    };
     SetPickCursor(FPickCursor);
     // The window comes back where the user left it, in this run and the next.
     TRect remembered;
@@ -96,7 +118,7 @@ TPickColor::TPickColor(TComponent* owner, TTovSettings& settings, std::unique_pt
 
 TPickColor::~TPickColor() {
     WriteFormGeometry(Name(), BoundsRect());
-    MyColorBox1->SaveColors(HistoryFile());
+    if (!FKeepHistoryFile) MyColorBox1->SaveColors(HistoryFile());
 }
 
 std::string TPickColor::HistoryFile() const { return FSettings.Folders.DataFolder + "ColorSet.ini"; }

@@ -1,7 +1,8 @@
 #pragma once
 // TPickColor: takes a colour for the movie from a picture. A click on the
 // picture picks the colour under the pointer; the colour history is kept across
-// runs in the data folder's "ColorSet.ini".
+// runs in the data folder's "ColorSet.ini"; one that cannot be read whole is kept aside and named
+// over the dialog when it first shows.
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,6 +65,10 @@ private:
     TColor FPickedColor = 0xFFFFFF;
     bool FHasPoint = false;
     TCursor FPickCursor = crCross;
+    // The message that names a refused history, until the dialog has shown it.
+    std::string FHistoryMessage;
+    // A refused history that could not be moved aside is kept as it is: the end writes no other.
+    bool FKeepHistoryFile = false;
 };
 
 // The main window's colour-from-picture routine: the dialog is made on first

@@ -93,10 +93,12 @@ std::string AddressFromWindowInfo(const std::string& reply) {
     return reply.substr(1, end - 1);
 }
 
-std::vector<std::string> ReadUrlHistory(const std::string& file) {
+std::vector<std::string> ReadUrlHistory(const std::string& file, TFileDamage* damage) {
     std::vector<std::string> lines;
     std::string text;
-    if (!ReadWholeFile(file, text)) return lines;
+    const TFileDamage read = ReadWholeTextFile(file, text);
+    if (damage) *damage = read;
+    if (read != TFileDamage::None) return lines;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);

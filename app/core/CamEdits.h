@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/core/DamagedFiles.h"
+
 inline constexpr char kLinkSeparator = '\x17';
 inline constexpr char kCommentLineSeparator = '\x05';
 inline constexpr int kUrlHistoryMax = 16;
@@ -53,6 +55,7 @@ int InfoBarMode(int mode);
 // double quote followed by a comma; "" when there is no such pair.
 std::string AddressFromWindowInfo(const std::string& reply);
 
-// The link history: one address a line; a missing file is an empty list.
-std::vector<std::string> ReadUrlHistory(const std::string& file);
+// The link history: one address a line; a missing file is an empty list. A file that cannot be read
+// whole as text (base/core/DamagedFiles.h) is an empty list too, with the damage in *damage.
+std::vector<std::string> ReadUrlHistory(const std::string& file, TFileDamage* damage = nullptr);
 bool WriteUrlHistory(const std::string& file, const std::vector<std::string>& lines);

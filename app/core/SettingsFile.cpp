@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <type_traits>
 
 #include "app/core/ProtectPassword.h"
 #include "app/core/ReadableTitle.h"
+#include "base/core/DamagedFiles.h"
 #include "base/core/Dates.h"
+#include "base/core/Format.h"
 #include "base/core/MacIni.h"
 #include "base/core/Paths.h"
 #include "base/core/TextUtils.h"
@@ -81,12 +82,6 @@ const TSettingKey kSettingsKeys[] = {
 };
 
 uint8_t ByteOf(int32_t v) { return static_cast<uint8_t>(v); }
-
-std::string SettingsReadMessage(const std::string& file, const std::string& reason, bool japanese) {
-    if (japanese) return "設定ファイル " + file + " を読み込めません (" + reason + ")。\r標準の設定で始めます。";
-    return "The settings file " + file + " cannot be read (" + reason +
-        ").\rThe program starts with the default settings.";
-}
 
 // The three records a field may live in.
 struct TRecords {
@@ -345,6 +340,7 @@ void TTovSettings::ReadSettings(bool reset) {
     GetFileVersion(ProgramVersion, ProgramFilePath());
 
     bool existed;
+    std::string iniError;
     {
         TMacIni ini(Folders.SettingsFile);
         existed = ini.Existed();
@@ -367,44 +363,27 @@ void TTovSettings::ReadSettings(bool reset) {
         ReadKeys(ini, SettingsFileKeys(), walk);
         Form.ShowDeveloperMenu = Tov.Debug;
         ReadComPref(ini, pmProject);
-        if (!ini.ReadError().empty())
-            FReadError = SettingsReadMessage(Folders.SettingsFile, ini.ReadError(), Tov.Language == 0);
+        iniError = ini.ReadError();
     }
     // The damaged file goes aside, so that the settings written at the end do not replace it.
-    std::error_code ec;
-    const std::string aside = Folders.SettingsFile + ".damaged";
-    if (!FReadError.empty() && std::filesystem::is_regular_file(Folders.SettingsFile, ec) &&
-        std::rename(Folders.SettingsFile.c_str(), aside.c_str()) == 0)
-        FReadError += Tov.Language == 0 ? "\r元のファイルは " + aside + " として残してあります。"
-                                        : "\rThe file is kept as " + aside + ".";
+    auto tell = [this](const std::string& text) { FReadError += (FReadError.empty() ? "" : "\r\r") + text; };
+    if (!iniError.empty())
+        tell(RefuseDamagedFile(FMessages, TDamagedFileKind::Settings, Folders.SettingsFile, DamageOfReason(iniError))
+                 .Message);
     if (!existed) ReadPrefFile("", pmProject);
 
-    const bool japanese = Tov.Language == 0;
-    auto tell = [this](const std::string& text) { FReadError += (FReadError.empty() ? "" : "\r\r") + text; };
     std::string musicError;
     if (LoadMusicList(Folders.MusicListFile, Music, &musicError)) {
         // Checked music the list no longer holds would leave the movie without a word.
         const size_t lost = MusicChecksFromText(Music, Tov.Music);
-        if (lost > 0)
-            tell(japanese ? "曲のリスト " + Folders.MusicListFile + " には " + std::to_string(Music.size()) +
-                         " 曲しかなく、選んであった " + std::to_string(lost) +
-                         " 曲が見つかりません。\r曲の選択を確かめてください。"
-                          : "The music list " + Folders.MusicListFile + " holds " + std::to_string(Music.size()) +
-                         " songs: " + std::to_string(lost) + (lost == 1 ? " chosen song is" : " chosen songs are") +
-                         " not on it.\rPlease check the music chosen in the preferences.");
+        if (lost > 0)  // message 83: the list, the songs on it and the chosen songs it lacks
+            tell(DFormat(FMessages.GetMessageText(83), Folders.MusicListFile, Music.size(), lost));
     } else {
-        if (!musicError.empty()) {
-            // Kept aside whole: the list written at the end does not replace it.
-            const std::string musicAside = Folders.MusicListFile + ".damaged";
-            const bool kept = std::filesystem::is_regular_file(Folders.MusicListFile, ec) &&
-                std::rename(Folders.MusicListFile.c_str(), musicAside.c_str()) == 0;
-            tell(japanese ? "曲のリスト " + Folders.MusicListFile + " を読み込めません (" + musicError +
-                         ")。\rテーマフォルダの曲を使います。" +
-                         (kept ? "\r元のファイルは " + musicAside + " として残してあります。" : std::string())
-                          : "The music list " + Folders.MusicListFile + " cannot be read (" + musicError +
-                         ").\rThe music of the theme folder is used." +
-                         (kept ? "\rThe file is kept as " + musicAside + "." : std::string()));
-        }
+        // Kept aside whole: the list written at the end does not replace it.
+        if (!musicError.empty())
+            tell(RefuseDamagedFile(FMessages, TDamagedFileKind::MusicList, Folders.MusicListFile,
+                                   DamageOfReason(musicError))
+                     .Message);
         Music = FindMusicFiles(Folders.MusicFolder);
     }
 }

@@ -135,3 +135,34 @@ TEST(CamEdits, LinkHistoryFileRoundTrip) {
     std::ofstream(file, std::ios::binary) << "http://x/\r\n\r\nhttp://y/";
     EXPECT_EQ(ReadUrlHistory(file), (std::vector<std::string>{"http://x/", "http://y/"}));
 }
+
+// A history that cannot be read whole is no list of addresses: it reads as an empty list and says
+// what is wrong, so that the editor keeps it aside instead of taking part of it.
+TEST(CamEdits, ADamagedLinkHistoryReadsAsNothingAndSaysWhy) {
+    const TTestFolder dir;
+    const std::string file = dir / "HistURL.ini";
+    const struct {
+        const char* what;
+        std::string text;
+        TFileDamage damage;
+    } cases[] = {
+        {"whole", "http://a/\r\nhttp://b/\r\n", TFileDamage::None},
+        {"a NUL byte", std::string("http://a/\n") + '\0' + "http://b/\n", TFileDamage::ControlBytes},
+        {"control bytes", "http://a/\n\x01\x02\n", TFileDamage::ControlBytes},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(file);
+        std::ofstream(file, std::ios::binary) << c.text;
+        TFileDamage damage = TFileDamage::BadContent;
+        const std::vector<std::string> lines = ReadUrlHistory(file, &damage);
+        EXPECT_EQ(damage, c.damage) << c.what;
+        EXPECT_EQ(lines.size(), c.damage == TFileDamage::None ? 2u : 0u) << c.what;
+    }
+    std::filesystem::remove_all(file);
+    TFileDamage damage = TFileDamage::BadContent;
+    EXPECT_TRUE(ReadUrlHistory(file, &damage).empty());
+    EXPECT_EQ(damage, TFileDamage::None) << "no file is no damage";
+    std::filesystem::create_directories(file);
+    EXPECT_TRUE(ReadUrlHistory(file, &damage).empty());
+    EXPECT_EQ(damage, TFileDamage::NotAFile);
+}

@@ -328,44 +328,68 @@ TEST_F(SettingsFixture, MusicChecksComeFromTheSettings) {
     EXPECT_EQ(ReadText(folders.MusicListFile), "/m/0.mp3\r\n/m/1.mp3\r\n/m/2.mp3\r\n/m/3.mp3\r\n/m/4.mp3\r\n");
 }
 
-// A music list that cannot be read, or that lost songs the settings check, is told by name: the
-// checked songs never leave the movie without a word, and the damaged file is kept.
+// A music list that cannot be read, or that lost songs the settings check, is told by name in the
+// interface language: the checked songs never leave the movie without a word, and the damaged
+// file is kept, beside any kept before.
 TEST_F(SettingsFixture, ADamagedMusicListIsToldAndKept) {
     const std::string five = "/m/0.mp3\r\n/m/1.mp3\r\n/m/2.mp3\r\n/m/3.mp3\r\n/m/4.mp3\r\n";
+    const std::string nul = "/m/0.mp3\r\n/m/1" + std::string(1, '\0') + ".mp3\r\n";
     struct Case {
         const char* what;
         std::string list;
-        bool toldUnreadable, toldLost;
+        int language;
+        bool keptBefore;  // a list kept aside by an earlier run
+        bool toldUnreadable;
+        int lost;  // of the two songs chosen
     } cases[] = {
-        {"whole", five, false, false},
-        {"a NUL byte", "/m/0.mp3\r\n/m/1" + std::string(1, '\0') + ".mp3\r\n", true, false},
-        {"control bytes", "/m/0.mp3\r\n\x01\x02\x03\r\n", true, false},
-        {"cut after two songs", "/m/0.mp3\r\n/m/1.mp3\r\n", false, true},
-        {"empty", "", false, true},
+        {"whole", five, 1, false, false, 0},
+        {"a NUL byte", nul, 1, false, true, 0},
+        {"a NUL byte, in Japanese", nul, 0, false, true, 0},
+        {"a NUL byte with a list kept before", nul, 1, true, true, 0},
+        {"control bytes", "/m/0.mp3\r\n\x01\x02\x03\r\n", 1, false, true, 0},
+        {"control bytes, in Japanese", "/m/0.mp3\r\n\x01\x02\x03\r\n", 0, true, true, 0},
+        {"cut after two songs", "/m/0.mp3\r\n/m/1.mp3\r\n", 1, false, false, 1},
+        {"cut after two songs, in Japanese", "/m/0.mp3\r\n/m/1.mp3\r\n", 0, false, false, 1},
+        {"empty", "", 1, false, false, 2},
     };
+    const std::string aside = folders.MusicListFile + ".damaged";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(folders.MusicListFile + ".damaged");
+        std::filesystem::remove(aside);
+        std::filesystem::remove(aside + ".1");
+        if (c.keptBefore) WriteText(aside, "kept before");
         WriteText(folders.MusicListFile, c.list);
         WriteText(folders.SettingsFile,
-                  "[System]\r\nLanguage=1\r\n[ComPref]\r\nMusic=0\x17"
-                  "3\r\n");
+                  "[System]\r\nLanguage=" + std::to_string(c.language) +
+                      "\r\n[ComPref]\r\nMusic=0\x17"
+                      "3\r\n");
         TTovSettings s = MakeSettings();
         s.ReadSettings(false);
         const std::string told = s.ReadError();
-        EXPECT_EQ(told.empty(), !c.toldUnreadable && !c.toldLost) << told;
+        EXPECT_EQ(told.empty(), !c.toldUnreadable && c.lost == 0) << told;
         if (!told.empty()) {
             EXPECT_NE(told.find(folders.MusicListFile), std::string::npos) << told;
         }
-        if (c.toldLost) {
-            EXPECT_NE(told.find(" chosen song"), std::string::npos) << told;
+        if (c.lost > 0) {
+            const std::string lost = std::to_string(c.lost);
+            EXPECT_NE(told.find(c.language == 0 ? "選んであった " + lost + " 曲が見つかりません"
+                                                : "chosen songs not on it: " + lost + "."),
+                      std::string::npos)
+                << told;
         }
-        EXPECT_EQ(std::filesystem::exists(folders.MusicListFile + ".damaged"), c.toldUnreadable);
+        const std::string kept = c.keptBefore ? aside + ".1" : aside;
+        EXPECT_EQ(std::filesystem::exists(kept), c.toldUnreadable);
+        if (c.keptBefore) {
+            EXPECT_EQ(ReadText(aside), "kept before");
+        }
         if (c.toldUnreadable) {
-            EXPECT_NE(told.find(folders.MusicListFile + ".damaged"), std::string::npos) << told;
-            EXPECT_EQ(ReadText(folders.MusicListFile + ".damaged"), c.list);
+            EXPECT_NE(told.find(kept), std::string::npos) << told;
+            EXPECT_NE(told.find(c.language == 0 ? "制御文字を含み" : "(control bytes: not a text file)"),
+                      std::string::npos)
+                << told;
+            EXPECT_EQ(ReadText(kept), c.list);
             ASSERT_TRUE(s.WriteSettings()) << s.LastError();
-            EXPECT_EQ(ReadText(folders.MusicListFile + ".damaged"), c.list) << "the write at the end kept it";
+            EXPECT_EQ(ReadText(kept), c.list) << "the write at the end kept it";
         }
     }
     // No list at all is no damage: the music folder gives it.
@@ -483,20 +507,27 @@ TEST_F(SettingsFixture, ADamagedFileIsNamedAndReadsAsDefaults) {
         const char* what;
         std::string text;
         bool damaged;
+        bool japanese = false;  // the user's language
+        const char* reason = "";
     } cases[] = {
         {"a good file", "[System]\r\nStdTitle=Mine\r\n", false},
         {"an empty file", "", false},
-        {"binary", std::string("[System]\r\nStdTitle=Mine\r\n") + '\0' + "\xff\xfe", true},
-        {"no section", "StdTitle=Mine\r\n", true},
+        {"binary", std::string("[System]\r\nStdTitle=Mine\r\n") + '\0' + "\xff\xfe", true, false,
+         "(control bytes: not a text file)"},
+        {"binary, in Japanese", std::string("[System]\r\nStdTitle=Mine\r\n") + '\0' + "\xff\xfe", true, true,
+         "(制御文字を含み、テキストファイルではありません)"},
+        {"no section", "StdTitle=Mine\r\n", true, false, "(no [section] line)"},
+        {"no section, in Japanese", "StdTitle=Mine\r\n", true, true, "([セクション] の行がありません)"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(folders.SettingsFile);
         WriteText(folders.SettingsFile, c.text);
-        TTovSettings s = MakeSettings();
+        TTovSettings s = MakeSettings(c.japanese);
         s.ReadSettings(false);
         EXPECT_EQ(s.ReadError().empty(), !c.damaged) << c.what;
         if (c.damaged) {
             EXPECT_NE(s.ReadError().find(folders.SettingsFile), std::string::npos) << s.ReadError();
+            EXPECT_NE(s.ReadError().find(c.reason), std::string::npos) << s.ReadError();
             EXPECT_EQ(s.Tov.StdTitle, "Photo Gallery") << c.what;
             // Kept aside whole, so that the next write of the settings does not replace it.
             EXPECT_NE(s.ReadError().find(folders.SettingsFile + ".damaged"), std::string::npos) << s.ReadError();

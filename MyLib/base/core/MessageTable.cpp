@@ -96,12 +96,19 @@ const char* const kJapaneseMessages[kMessageCount] = {
     /*  75 */ "RSV1",
     /*  76 */ "RSV2",
     /*  77 */ "RSV3",
-    /*  78 */ "RSV",
-    /*  79 */ "RSV",
-    /*  80 */ "RSV",
-    /*  81 */ "RSV",
-    /*  82 */ "RSV",
-    /*  83 */ "RSV",
+    // 78 to 82: a file that cannot be read whole (base/core/DamagedFiles.h), 83: a music list short
+    // of songs chosen.
+    /*  78 */ "%s %s を読み込めません (%s)。",
+    /*  79 */ "元のファイルは %s として残してあります。",
+    /*  80 */ "設定ファイル\r曲のリスト\rフォルダの履歴\rリンク先の履歴\r色の履歴",
+    /*  81 */
+    "標準の設定で始めます。\rテーマフォルダの曲を使います。\rフォルダの履歴は空で始めます。\r"
+    "リンク先の履歴は空で始めます。\r色の履歴は空で始めます。",
+    /*  82 */
+    "通常のファイルではありません\r開けません\r読み込み中にエラーが起きました\r大きすぎます\r"
+    "制御文字を含み、テキストファイルではありません\r[セクション] の行がありません\r内容を読み取れません",
+    /*  83 */
+    "曲のリスト %s には %d 曲しかなく、選んであった %d 曲が見つかりません。\r曲の選択を確かめてください。",
     /*  84 */ "RSV",
     /*  85 */ "ファイル %s がありません",
     /*  86 */ "画像ファイル %s が不正です",
@@ -233,12 +240,17 @@ const char* const kEnglishMessages[kMessageCount] = {
     /*  75 */ "RSV1",
     /*  76 */ "RSV2",
     /*  77 */ "RSV3",
-    /*  78 */ "RSV",
-    /*  79 */ "RSV",
-    /*  80 */ "RSV",
-    /*  81 */ "RSV",
-    /*  82 */ "RSV",
-    /*  83 */ "RSV",
+    /*  78 */ "The %s %s cannot be read (%s).",
+    /*  79 */ "The file is kept as %s.",
+    /*  80 */ "settings file|music list|folder history|link history|color history",
+    /*  81 */
+    "The program starts with the default settings.|The music of the theme folder is used.|"
+    "The folder history starts empty.|The link history starts empty.|The color history starts empty.",
+    /*  82 */
+    "not a regular file|it cannot be opened|a read failed|too large|control bytes: not a text file|"
+    "no [section] line|its content cannot be read",
+    /*  83 */
+    "Songs on the music list %s: %d; chosen songs not on it: %d.|Please check the music chosen in the preferences.",
     /*  84 */ "RSV",
     /*  85 */ "File  %s not exists.",
     /*  86 */ "Cannot read image|%s",

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <set>
 
+#include "base/core/DamagedFiles.h"
 #include "base/core/Paths.h"
 #include "base/core/Drives.h"
 #include "base/core/PathGuard.h"
@@ -103,7 +104,7 @@ bool TMyPictList::WriteCurrentList(const std::string& nameIn) {
         return false;
     }
     // A list written under such a name moves the damaged file aside first.
-    const bool movedAside = FUnreadable.erase(path) && std::rename(path.c_str(), (path + ".damaged").c_str()) == 0;
+    const bool movedAside = FUnreadable.erase(path) && MoveAsideDamaged(path).has_value();
     if (name == "_master") {
         Doc.Header.CacheThumbs = 0;
         if (Doc.Table.Picts.empty()) {

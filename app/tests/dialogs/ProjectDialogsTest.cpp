@@ -205,6 +205,96 @@ TEST_F(PickColorTest, HistoryButtonsAndSwatches) {
     d.Close();
 }
 
+// Boxes that note whether the colour dialog was the modal window they came over.
+class TBoxesOverDialog : public IMessageBoxes {
+public:
+    bool Confirm(const std::string&) override { return false; }
+    void Show(const std::string& text) override {
+        Shown.push_back(text);
+        Over.push_back(Dialog && QApplication::activeModalWidget() == Dialog);
+    }
+    QWidget* Dialog = nullptr;
+    std::vector<std::string> Shown;
+    std::vector<bool> Over;
+};
+
+// A colour history that cannot be read whole is refused when the dialog is made: kept aside (beside
+// any kept before), named in a box over the dialog once it shows, in the interface language, and
+// the history the dialog writes at its end does not replace it. The dialog starts without colours.
+TEST_F(PickColorTest, ADamagedHistoryIsNamedOverTheDialogAndKept) {
+    const std::string file = folders.DataFolder + "ColorSet.ini";
+    const std::string nul = std::string("ff0000\r\n") + '\0' + "\r\n";
+    struct Case {
+        const char* what;
+        std::string text;  // "/" for a folder in the file's place
+        int language;
+        bool keptBefore;  // a history kept aside by an earlier run
+        const char* reason;
+    } cases[] = {
+        {"whole", "ff0000\r\n", 1, false, ""},
+        {"a NUL byte", nul, 1, false, "(control bytes: not a text file)"},
+        {"a NUL byte, in Japanese", nul, 0, false, "(制御文字を含み、テキストファイルではありません)"},
+        {"control bytes with a history kept before", "ff0000\r\n\x01\x02\r\n", 1, true,
+         "(control bytes: not a text file)"},
+        {"a folder, in Japanese", "/", 0, false, "(通常のファイルではありません)"},
+    };
+    const int savedLanguage = UILanguage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : {file, file + ".damaged", file + ".damaged.1"})
+            std::filesystem::remove_all(name);
+        if (c.keptBefore) WriteText(file + ".damaged", "kept before");
+        if (c.text == "/") std::filesystem::create_directories(file);
+        else WriteText(file, c.text);
+        TTovSettings settings = MakeSettings();
+        settings.Tov.Language = c.language;
+        SetUILanguage(c.language);
+        settings.Tov.PickImage = WritePicture("pict.bmp");
+        TBoxesOverDialog boxes;
+        TMessageBoxesScope scope(&boxes);
+        {
+            TColourFromPicture pick(nullptr, settings);
+            boxes.Dialog = &pick.Dialog();
+            EXPECT_EQ(pick.Dialog().MyColorBox1->Colors().size(), c.reason[0] ? 0u : 1u);
+            EXPECT_TRUE(boxes.Shown.empty()) << "told once the dialog shows, not when it is made";
+            // Closed once the box has come, or after the first turns of its loop, in which it would.
+            QTimer closer;
+            int turns = 0;
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                if (pick.Dialog().isVisible() && (!boxes.Shown.empty() || ++turns == 5)) pick.Dialog().Close();
+            });
+            closer.start(10);
+            TColor colour = clBlack;
+            EXPECT_FALSE(pick.PickColourFromPicture(colour));
+            pick.Dialog().MyColorBox1->AddColor(kLeft);
+        }
+        SetUILanguage(savedLanguage);
+        if (!c.reason[0]) {
+            EXPECT_TRUE(boxes.Shown.empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.Shown.size(), 1u);
+        EXPECT_TRUE(boxes.Over[0]) << "the box stands over the dialog";
+        const std::string& told = boxes.Shown[0];
+        EXPECT_NE(told.find(file), std::string::npos) << told;
+        EXPECT_NE(told.find(c.reason), std::string::npos) << told;
+        EXPECT_NE(told.find(c.language == 0 ? "色の履歴" : "color history"), std::string::npos) << told;
+        if (c.text == "/") {
+            // Nothing to move: the folder stays, and the end writes no history in its place.
+            EXPECT_EQ(told.find(".damaged"), std::string::npos) << told;
+            EXPECT_TRUE(std::filesystem::is_directory(file));
+            continue;
+        }
+        const std::string kept = c.keptBefore ? file + ".damaged.1" : file + ".damaged";
+        EXPECT_NE(told.find(kept), std::string::npos) << told;
+        EXPECT_EQ(ReadText(kept), c.text) << "the history written at the end did not replace it";
+        if (c.keptBefore) {
+            EXPECT_EQ(ReadText(file + ".damaged"), "kept before");
+        }
+        EXPECT_EQ(ReadText(file), "e04020\r\n") << "the new history";
+    }
+}
+
 class SetFontTest : public DialogFixture {};
 
 TEST_F(SetFontTest, OpensWithTheFontsValues) {

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/tests/AppTestSupport.h"
@@ -120,36 +121,52 @@ TEST_F(StoredSettingsTest, ADamagedFileIsNamedOnceAndThenWrittenAnew) {
     EXPECT_TRUE(TMacIni(FFile).ReadError().empty());
 }
 
-// The music list and the folder history as damaged files: each is named in a box over the shown
-// window, kept aside whole, and not written over by the end of the run.
+// The music list, the folder history and the picture editor's link history as damaged files: each
+// is named in a box over the shown window in the interface language, kept aside whole, and not
+// written over by the end of the run.
 TEST_F(StoredSettingsTest, ADamagedMusicListAndHistoryAreNamedOverTheShownWindowAndKept) {
     const TTovFolders folders = TTovFolders::ForProgram();
     const std::string music = std::string("/m/0.mp3\r\n/m/") + '\0' + "1.mp3\r\n";
     const std::string history = std::string("/home\n\x01\x02") + '\0' + "\n";
+    const std::string links = std::string("http://a.example/\n") + '\0' + "\x01\n";
+    const struct {
+        const std::string* file;
+        const std::string* text;
+    } damaged[] = {
+        {&folders.MusicListFile, &music}, {&folders.HistShellFile, &history}, {&folders.HistURLFile, &links}};
     for (const int language : {1, 0}) {
         SCOPED_TRACE(language);
         Write("[System]\r\nLanguage=" + std::to_string(language) + "\r\nFirstSession=0\r\n");
-        for (const std::string* file : {&folders.MusicListFile, &folders.HistShellFile}) {
-            std::filesystem::create_directories(std::filesystem::path(*file).parent_path());
-            std::filesystem::remove(*file + ".damaged");
-            SaveFileAtomic(*file, file == &folders.MusicListFile ? music : history);
+        for (const auto& d : damaged) {
+            std::filesystem::create_directories(std::filesystem::path(*d.file).parent_path());
+            std::filesystem::remove(*d.file + ".damaged");
+            SaveFileAtomic(*d.file, *d.text);
         }
         FShown.clear();
         FOverWindow.clear();
         FShotName = std::string("damaged_music_and_history_") + (language == 0 ? "jp_" : "us_");
         Start();
         FProgram.reset();
-        ASSERT_EQ(FShown.size(), 2u);
-        for (const std::string* file : {&folders.MusicListFile, &folders.HistShellFile}) {
+        ASSERT_EQ(FShown.size(), std::size(damaged));
+        for (const auto& d : damaged) {
             int named = 0;
-            for (const std::string& text : FShown) named += text.find(*file + ".damaged") != std::string::npos;
-            EXPECT_EQ(named, 1) << *file;
+            for (const std::string& text : FShown) named += text.find(*d.file + ".damaged") != std::string::npos;
+            EXPECT_EQ(named, 1) << *d.file;
             std::string kept;
-            EXPECT_TRUE(ReadWholeFile(*file + ".damaged", kept));
-            EXPECT_EQ(kept, file == &folders.MusicListFile ? music : history);
-            std::filesystem::remove(*file + ".damaged");
+            EXPECT_TRUE(ReadWholeFile(*d.file + ".damaged", kept));
+            EXPECT_EQ(kept, *d.text) << *d.file;
+            std::filesystem::remove(*d.file + ".damaged");
         }
         for (bool over : FOverWindow) EXPECT_TRUE(over) << "a box came before the window";
+        // A Japanese box gives its reasons in Japanese too: no English word outside the names.
+        for (std::string text : FShown) {
+            for (const auto& d : damaged)
+                for (const std::string& name : {*d.file + ".damaged", *d.file})
+                    for (size_t at; (at = text.find(name)) != std::string::npos;) text.erase(at, name.size());
+            const bool latin =
+                std::any_of(text.begin(), text.end(), [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
+            EXPECT_EQ(latin, language != 0) << text;
+        }
     }
 }
 
