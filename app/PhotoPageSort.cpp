@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/FolderPane.h"
 #include "app/PListThumbs.h"
 #include "app/PageHost.h"
 #include "app/PhotoPage.h"
+#include "app/ProjectPane.h"
 #include "app/TovForms.h"
 #include "app/TovSmallForms.h"
 #include "app/core/TovSettings.h"
