@@ -41,6 +41,8 @@ void TCompileContext::CheckFieldSizes(TSWFActionList& list) {
 }
 
 TCompileContext::TCompileContext(TFlashMovie* movie) : TBaseCompileContext(movie) {
+    ScriptCompiler = [this](TStream& source, TFlashActionScript& script) { CompileScript(source, script); };
+    ClassPathAdder = [this](const std::string& folder) { AddClassPath(folder); };
     Scanner().OnEcho = [this](char c) {
         if (Movie()) {
             std::string text = c == '\n' ? "\r\n" : std::string(1, c);
@@ -194,6 +196,10 @@ void TCompileContext::CompileHandlers(TStream& source, int targetKind, void* tar
             throw EActionCompileError("Statement outside an event handler in line " + std::to_string(item->Pos.Line));
     }
     root->Generate(*this);
+}
+
+TCompileContext& CompilerContextOf(TFlashMovie& movie) {
+    return dynamic_cast<TCompileContext&>(movie.CompileContext());
 }
 
 void UseActionCompiler() {

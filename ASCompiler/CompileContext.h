@@ -20,11 +20,13 @@ public:
     explicit TCompileContext(TFlashMovie* movie);
     ~TCompileContext() override;
 
-    void AddClassPath(const std::string& folder) override;
-    void AddIncludePath(const std::string& folder) override;
-    void CompileScript(TStream& source, TFlashActionScript& script) override;
-    void CompileButtonScript(TStream& source, TFlashButton& button) override;
-    void CompileClipScript(TStream& source, TFlashPlaceObject& placed) override;
+    // The movie's scripts compile through CompileScript and AddClassPath (the base's ScriptCompiler
+    // and ClassPathAdder).
+    void AddClassPath(const std::string& folder);
+    void AddIncludePath(const std::string& folder);
+    void CompileScript(TStream& source, TFlashActionScript& script);
+    void CompileButtonScript(TStream& source, TFlashButton& button);
+    void CompileClipScript(TStream& source, TFlashPlaceObject& placed);
 
     int SwfVersion() const override;
 
@@ -105,3 +107,7 @@ private:
     int FLabel = 1;
     TFlashActionScript* FScript = nullptr;
 };
+
+// The compiler's context of a movie, made on first use: its class and include paths, its button and
+// clip handlers. Throws std::bad_cast when the movie's scripts compile elsewhere.
+TCompileContext& CompilerContextOf(TFlashMovie& movie);

@@ -75,10 +75,11 @@ void WriteCarriedSounds(const std::string& folder) {
 
 TNeoTov* MainWindow() { return gMainWindow; }
 
-TNeoTov::TParts::TParts(std::vector<std::string> commandLine)
-    : LangMsg(DefaultEnglishMessageLines()), FCommandLine(std::move(commandLine)) {}
+TNeoTov::TParts::TParts(TNeoTov& window, std::vector<std::string> commandLine)
+    : W(window), LangMsg(DefaultEnglishMessageLines()), FCommandLine(std::move(commandLine)) {}
 
 const TDibBitmap* TNeoTov::IconScan() const { return FP->FIconScan.Bitmap; }
+const TDibBitmap* TNeoTov::SliderEndIcon(bool larger) const { return larger ? IconLarger.get() : IconSmaller.get(); }
 int TNeoTov::CurrentPage() const { return FP->FCurrentPage; }
 const std::string& TNeoTov::CurrentFolder() const { return FP->FCurrentFolder; }
 bool TNeoTov::FolderLocked() const { return FP->FFolderLocked; }
@@ -89,7 +90,7 @@ TTimer* TNeoTov::StartTimer() { return FP->TimerStartProc; }
 TTimer* TNeoTov::CloseTimer() { return FP->TimerCloseProc; }
 
 TNeoTov::TNeoTov(TTovSettings& settings, TNeoBlue& skins, std::vector<std::string> commandLine)
-    : TForm(nullptr), FSettings(settings), FSkins(skins), FP(std::make_unique<TParts>(std::move(commandLine))) {
+    : TForm(nullptr), FSettings(settings), FSkins(skins), FP(std::make_unique<TParts>(*this, std::move(commandLine))) {
     gMainWindow = this;
     SetDialogLanguage([this](TForm* form) {
         if (form != this) ApplyFormLanguage(form);
@@ -101,9 +102,9 @@ TNeoTov::TNeoTov(TTovSettings& settings, TNeoBlue& skins, std::vector<std::strin
     Constraints().SetMinWidth(640);
     Constraints().SetMinHeight(540);
     Font().SetName("ＭＳ Ｐゴシック");
-    OnCloseQuery = [this](TObject* s, bool& can) { FormCloseQuery(s, can); };
-    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
-    OnPaint = [this](TObject* s) { FormPaint(s); };
+    OnCloseQuery = [this](TObject* s, bool& can) { FP->FormCloseQuery(s, can); };
+    OnClose = [this](TObject* s, TCloseAction& a) { FP->FormClose(s, a); };
+    OnPaint = [this](TObject* s) { FP->FormPaint(s); };
     TovIcon = LoadWindowPicture("TovIcon");
     AlbumFlash = LoadWindowPicture("AlbumFlash");
     IconSmaller = LoadWindowPicture("IconSmaller");
@@ -138,7 +139,7 @@ void TNeoTov::FormCreate() {
     FSettings.ReadLanguage();
     SetUpFolders();
     SetUpDialogs();
-    LoadCursors();
+    FP->LoadCursors();
     StartUp();
     SetUpLists();
     SetUpBuilder();
@@ -146,7 +147,7 @@ void TNeoTov::FormCreate() {
     FPublish->ShowProjectOutput();
     SetListThreadHandlers();
     OpenCommandLine();
-    LayoutPages();
+    FP->LayoutPages();
     SetAcceptFiles(true);
     SetMessageHandler(WM_DROPFILES, [this](TMessage& msg) {
         TPoint at;
@@ -212,8 +213,13 @@ void TNeoTov::SetUpFolders() {
     BuildPages();
     SetMenuEnabled("MnDeleteTemplate", false);
     SetThumbFrameColors(RGB(255, 51, 0), RGB(255, 204, 51));
-    OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
-    FP->FPages[pgTheme]->OnResize = [this](TObject* s) { PnlTheme0Resize(s); };
+    OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        FP->FormMouseDown(s, b, sh, x, y);
+    };
+    // The sizes met while the window is made are not the theme page's own.
+    FP->FPages[pgTheme]->OnResize = [this](TObject* s) {
+        if (FP->FCreationDone) FThemes->PnlTheme0Resize(s);
+    };
     FP->FPages[pgPhoto]->OnResize = [this](TObject*) { FPhotos->MidThumbSetBounds(this); };
     FP->FCurrentPage = 0;
     FP->FStepButtons[1]->SetEnabled(false);
@@ -223,12 +229,12 @@ void TNeoTov::SetUpFolders() {
     FP->TimerStartProc->SetName("TimerStartProc");
     FP->TimerStartProc->SetEnabled(false);
     FP->TimerStartProc->SetInterval(1000);
-    FP->TimerStartProc->OnTimer = [this](TObject* s) { TimerStartProcTimer(s); };
+    FP->TimerStartProc->OnTimer = [this](TObject* s) { FP->TimerStartProcTimer(s); };
     FP->TimerCloseProc = new TTimer(this);
     FP->TimerCloseProc->SetName("TimerCloseProc");
     FP->TimerCloseProc->SetEnabled(false);
     FP->TimerCloseProc->SetInterval(1000);
-    FP->TimerCloseProc->OnTimer = [this](TObject* s) { TimerCloseProcTimer(s); };
+    FP->TimerCloseProc->OnTimer = [this](TObject* s) { FP->TimerCloseProcTimer(s); };
 }
 
 void TNeoTov::StartUp() {
@@ -264,7 +270,7 @@ void TNeoTov::StartUp() {
 void TNeoTov::SetUpBuilder() {
     FPublish->SetUpBuilder();
     SetUpRawBuilder();
-    SetBuilderDefaults();
+    FP->SetBuilderDefaults();
     FForms.FColourFromPicture = std::make_unique<TColourFromPicture>(this, FSettings);
     FForms.FColourFromPicture->OnCreated = [this](TPickColor& dialog) {
         ApplyFormLanguage(&dialog);
@@ -277,9 +283,6 @@ void TNeoTov::SetUpBuilder() {
 void TNeoTov::SetUpLists() {
     SetUpRaw();
     if (AlbumFlash) SetAlbumImage(Placeholders(), *AlbumFlash);
-    for (const char* name : {"LMacThumbSize", "LPhotoLSSize", "LThemeSize"})
-        if (auto* slider = dynamic_cast<TMacSlider*>(FindComponent(name)))
-            slider->SetEndIcons(IconSmaller.get(), IconLarger.get());
     FForms.FTovPreRead = new TTovReadWindow(this, "TovPreRead", false, IconScan());
     ApplyFormLanguage(FForms.FTovPreRead);
     ApplySkinTo(FForms.FTovPreRead);
@@ -406,62 +409,62 @@ void TNeoTov::Deactivate() {
         });
 }
 
-void TNeoTov::FormPaint(TObject*) {
-    if (FP->FPainted) return;
-    FP->FPainted = true;
-    FP->TimerStartProc->SetEnabled(true);
+void TNeoTov::TParts::FormPaint(TObject*) {
+    if (FPainted) return;
+    FPainted = true;
+    TimerStartProc->SetEnabled(true);
 }
 
-void TNeoTov::TimerStartProcTimer(TObject*) {
-    FP->TimerStartProc->SetEnabled(false);
+void TNeoTov::TParts::TimerStartProcTimer(TObject*) {
+    TimerStartProc->SetEnabled(false);
     // Told from the shown window, never from its making: a box there has no window to belong to.
-    FP->FStartMessagesShown = true;
-    if (!FSettings.ReadError().empty()) ShowMessageText(this, -1, FSettings.ReadError());
+    FStartMessagesShown = true;
+    if (!W.FSettings.ReadError().empty()) ShowMessageText(&W, -1, W.FSettings.ReadError());
     std::vector<std::string> messages;
-    messages.swap(FP->FStartMessages);
-    for (const std::string& text : messages) ShowMessageText(this, -1, text);
-    FPhotos->BuildSortPopup();
+    messages.swap(FStartMessages);
+    for (const std::string& text : messages) ShowMessageText(&W, -1, text);
+    W.FPhotos->BuildSortPopup();
     // Without an update server there is nothing to ask about.
-    if (FSettings.Tov.FCheckUpdate && !ReadUpdateServer(FSettings.Folders.SettingsFile).empty())
-        FForms.FUpdateCheck->CheckUpdateAtStart();
+    if (W.FSettings.Tov.FCheckUpdate && !ReadUpdateServer(W.FSettings.Folders.SettingsFile).empty())
+        W.FForms.FUpdateCheck->CheckUpdateAtStart();
 }
 
-void TNeoTov::FormCloseQuery(TObject*, bool& CanClose) {
+void TNeoTov::TParts::FormCloseQuery(TObject*, bool& CanClose) {
     // A read-ahead in progress is asked to stop; the window closes once it has.
-    TTovReadWindow* readAhead = FPhotos->ReadAheadWindow();
+    TTovReadWindow* readAhead = W.FPhotos->ReadAheadWindow();
     const bool reading = readAhead && readAhead->Busy;
     if (reading) readAhead->StopRequested = true;
-    if (FPhotos->FolderList().ThreadsRunning(true) || FP->TimerStartProc->Enabled() || FP->FPumping || reading) {
+    if (W.FPhotos->FolderList().ThreadsRunning(true) || TimerStartProc->Enabled() || FPumping || reading) {
         CanClose = false;
-        FP->TimerCloseProc->SetEnabled(true);
+        TimerCloseProc->SetEnabled(true);
         return;
     }
-    const bool valid = FThemes->ValidateSizes();
-    FP->TimerCloseProc->SetEnabled(false);
+    const bool valid = W.FThemes->ValidateSizes();
+    TimerCloseProc->SetEnabled(false);
     CanClose = valid;
-    if (!valid) SetPage(pgTheme);
+    if (!valid) W.SetPage(pgTheme);
 }
 
-void TNeoTov::TimerCloseProcTimer(TObject*) {
-    TTovReadWindow* readAhead = FPhotos->ReadAheadWindow();
-    if (!FP->TimerStartProc->Enabled() && !FPhotos->FolderList().ThreadsRunning(false) && !FP->FPumping &&
+void TNeoTov::TParts::TimerCloseProcTimer(TObject*) {
+    TTovReadWindow* readAhead = W.FPhotos->ReadAheadWindow();
+    if (!TimerStartProc->Enabled() && !W.FPhotos->FolderList().ThreadsRunning(false) && !FPumping &&
         !(readAhead && readAhead->Busy)) {
-        FP->TimerCloseProc->SetEnabled(false);
-        Close();
+        TimerCloseProc->SetEnabled(false);
+        W.Close();
     }
 }
 
-void TNeoTov::FormClose(TObject*, TCloseAction&) {
+void TNeoTov::TParts::FormClose(TObject*, TCloseAction&) {
     // The shown project is kept: its album and, beside it, its settings.
-    FProjectCommands->MnSavePrjClick();
-    FSettings.Tov.FLastPhotoCt = FPhotos->ProjectList().Count();
-    FP->TimerCloseProc->SetEnabled(false);
-    FSettings.Tov.PathsOpened = true;
-    FPhotos->FolderList().ThreadsRunning(true);
+    W.FProjectCommands->MnSavePrjClick();
+    W.FSettings.Tov.FLastPhotoCt = W.FPhotos->ProjectList().Count();
+    TimerCloseProc->SetEnabled(false);
+    W.FSettings.Tov.PathsOpened = true;
+    W.FPhotos->FolderList().ThreadsRunning(true);
     // Saved while the window is there to tell a failure.
-    SaveSettings(true);
+    W.SaveSettings(true);
     // The program ends with its main window, whatever other window is still shown.
-    if (Application && Application->MainForm() == this) Application->Terminate();
+    if (Application && Application->MainForm() == &W) Application->Terminate();
 }
 
 void TNeoTov::ApplySettings() {
@@ -479,7 +482,7 @@ void TNeoTov::ApplySettings() {
     // The menus were built before the settings were read.
     if (auto* extra = dynamic_cast<TMenuItem*>(FindComponent("MnShowExtra"))) {
         extra->SetChecked(form.ShowExtra);
-        MnShowExtraClick(extra);
+        FP->MnShowExtraClick(extra);
     }
     FP->MnTester->SetVisible(FSettings.Tov.Debug);
 }
@@ -496,24 +499,15 @@ void TNeoTov::RunModal(TForm& form) {
     else form.ShowModal();
 }
 
-void TNeoTov::SetBuilderDefaults() {
+void TNeoTov::TParts::SetBuilderDefaults() {
     // Both are replaced from the project before every build.
-    TFlashHeader& header = FPublish->FlashFrame1().FlashHeader;
+    TFlashHeader& header = W.FPublish->FlashFrame1().FlashHeader;
     header.ColorStage = RGBColor(45, 42, 79);
     header.ColorText = 0xF0FBFF;
 }
 
-void TNeoTov::LoadCursors() { RegisterProgramCursors(); }
+void TNeoTov::TParts::LoadCursors() { RegisterProgramCursors(); }
 
-void TNeoTov::LayoutPages() { FPhotos->Layout(); }
+void TNeoTov::TParts::LayoutPages() { W.FPhotos->Layout(); }
 
-void TNeoTov::FormMouseDown(TObject*, TMouseButton, TShiftState, int, int) {}
-
-void TNeoTov::PnlTheme0Resize(TObject*) {
-    // The theme list leaves at least 140 pixels of the page below it; the sizes met while the
-    // window is made are not its own.
-    if (!FP->FCreationDone) return;
-    TPanel* page = FP->FPages[pgTheme];
-    auto* list = dynamic_cast<TControl*>(FindComponent("PnlTheme1"));
-    if (list && page->Height() - list->Height() < 140) list->SetHeight(std::max(0, page->Height() - 140));
-}
+void TNeoTov::TParts::FormMouseDown(TObject*, TMouseButton, TShiftState, int, int) {}

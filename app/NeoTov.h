@@ -13,11 +13,8 @@
 #include "platform/vcl/Menus.h"
 
 class QTreeWidgetItem;
-struct TBmpScan;
-class TFlashFrame;
 class TNeoBlue;
 class TPhotoPage;
-struct TPictInfo;
 class TProjectCommands;
 class TPublishPage;
 class TThemePage;
@@ -44,6 +41,7 @@ public:
     // The program's mark, the lists' album cover picture and the size sliders' end icons.
     std::unique_ptr<TBitmap> TovIcon, AlbumFlash, IconSmaller, IconLarger;
     const TDibBitmap* IconScan() const override;
+    const TDibBitmap* SliderEndIcon(bool larger) const override;
 
     int CurrentPage() const override;
     void SetPage(int index) override;
@@ -92,7 +90,7 @@ protected:
     void Deactivate() override;
 
 private:
-    // The window's controls and state (app/NeoTovParts.h).
+    // The window's controls, state and event handlers (app/NeoTovParts.h).
     struct TParts;
     // The steps of the start in their order, then the exit.
     void FormCreate();
@@ -129,35 +127,7 @@ private:
     void AfterListThreads();
     // The tree node of the shown folder: its sub-folders take the ids of their folder entries.
     void GiveTreeNodeFolderIds(QTreeWidgetItem* node);
-    // The window's event handlers and its smaller start steps.
-    void MnShowExtraClick(TObject* Sender);
-    void MnTestEnvironmentClick(TObject* Sender);
-    void MnDebugClick(TObject* Sender);
-    void MnInitShellDBClick(TObject* Sender);
-    void MnSettingClick(TObject* Sender);
-    void MnAddAsNewClick(TObject* Sender);
-    void MnAddAllAsNewClick(TObject* Sender);
-    void FormCloseQuery(TObject* Sender, bool& CanClose);
-    void FormClose(TObject* Sender, TCloseAction& Action);
-    void FormPaint(TObject* Sender);
-    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    void TimerStartProcTimer(TObject* Sender);
-    void TimerCloseProcTimer(TObject* Sender);
-    void TopPnlResize(TObject* Sender);
-    void PnlTheme0Resize(TObject* Sender);
-    void LBtPhotoClick(TObject* Sender);
-    void LBtPhotoEnter(TObject* Sender);
-    // The builder takes a picture through the editor's canvas, which applies the record's edits.
-    void FlashFrame1FlashLoadImage(TFlashFrame* Sender, const std::string& fileName, TPictInfo& pinfo, int id,
-                                   std::unique_ptr<TDibBitmap>& bmp);
-    // A picture view's pre-load and loaded events: the folder list's pre-read waits meanwhile.
-    void NeoPBase0PictPreLoad(TObject* Sender);
-    void NeoPBase0PictLoaded(TObject* Sender, const std::string& fileName, TPictInfo*& pinfo, TBmpScan* pscan);
-    // The skin of a form, then the start's smaller steps.
     void ApplySkinTo(TForm* form);
-    void LoadCursors();
-    void LayoutPages();
-    void SetBuilderDefaults();
 
     // Declared first, the pages are destroyed last: their controls' handlers reach them.
     std::unique_ptr<TPhotoPage> FPhotos;

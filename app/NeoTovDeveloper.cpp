@@ -13,9 +13,9 @@ std::string InitShellDBQuestion() {
            "files) and starts the master list afresh.\rNo picture file is removed. Continue?";
 }
 
-void TNeoTov::MnInitShellDBClick(TObject*) {
+void TNeoTov::TParts::MnInitShellDBClick(TObject*) {
     // The master list form starts its list afresh; the folder list is then read again from its folder.
-    if (!ConfirmMessage(this, -1, InitShellDBQuestion())) return;
-    if (FForms.FTovMaster) FForms.FTovMaster->ClearAlbum();
-    if (!FP->FCurrentFolder.empty()) FPhotos->FolderList().OpenFolder(FP->FCurrentFolder);
+    if (!ConfirmMessage(&W, -1, InitShellDBQuestion())) return;
+    if (W.FForms.FTovMaster) W.FForms.FTovMaster->ClearAlbum();
+    if (!FCurrentFolder.empty()) W.FPhotos->FolderList().OpenFolder(FCurrentFolder);
 }

@@ -87,13 +87,13 @@ void TNeoTov::OpenPreferences(bool onFirstTab) {
     FPublish->SetForceResize(FSettings.Form.ForceResize || FSettings.Tov.ImageQuality != quality);
 }
 
-void TNeoTov::MnTestEnvironmentClick(TObject*) {
-    if (!FForms.FTovFlashTest) {
-        FForms.FTovFlashTest = new TTovFlashTest(this, FSettings.Tov, FSettings.Folders.ProgramFolder, &FSkins);
-        ApplyFormLanguage(FForms.FTovFlashTest);
+void TNeoTov::TParts::MnTestEnvironmentClick(TObject*) {
+    if (!W.FForms.FTovFlashTest) {
+        W.FForms.FTovFlashTest = new TTovFlashTest(&W, W.FSettings.Tov, W.FSettings.Folders.ProgramFolder, &W.FSkins);
+        W.ApplyFormLanguage(W.FForms.FTovFlashTest);
     }
-    FForms.FTovFlashTest->ShowTestPage();
-    RunModal(*FForms.FTovFlashTest);
+    W.FForms.FTovFlashTest->ShowTestPage();
+    W.RunModal(*W.FForms.FTovFlashTest);
 }
 
 void TNeoTov::ShowAboutBox() {
@@ -104,64 +104,64 @@ void TNeoTov::ShowAboutBox() {
     RunModal(*about);
 }
 
-void TNeoTov::MnDebugClick(TObject*) {
-    if (!FForms.FMyDebug) {
-        FForms.FMyDebug = new TMyDebug(this);
+void TNeoTov::TParts::MnDebugClick(TObject*) {
+    if (!W.FForms.FMyDebug) {
+        W.FForms.FMyDebug = new TMyDebug(&W);
         TMyDebugHost host;
-        host.DesktopDir = FSettings.Folders.DesktopFolder;
-        host.SystemThemes = [this] { return ListFolderThemes(FSettings.Folders.ThemeFolder); };
+        host.DesktopDir = W.FSettings.Folders.DesktopFolder;
+        host.SystemThemes = [this] { return ListFolderThemes(W.FSettings.Folders.ThemeFolder); };
         // The tool's builds run in template mode: no name check, no overwrite question.
         auto templateMode = [this] {
-            if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnTemplateMode"))) item->SetChecked(true);
+            if (auto* item = dynamic_cast<TMenuItem*>(W.FindComponent("MnTemplateMode"))) item->SetChecked(true);
         };
         host.PrepareThemeMode = [this, templateMode] {
-            SetPage(pgPublish);
-            FPublish->SetForceResize(false);
+            W.SetPage(pgPublish);
+            W.FPublish->SetForceResize(false);
             templateMode();
         };
         host.SelectTheme = [this, templateMode](int index) {
-            const std::vector<std::string> themes = ListFolderThemes(FSettings.Folders.ThemeFolder);
+            const std::vector<std::string> themes = ListFolderThemes(W.FSettings.Folders.ThemeFolder);
             if (index < 0 || index >= static_cast<int>(themes.size())) return;
             const std::string picture =
                 std::filesystem::path(themes[static_cast<size_t>(index)]).replace_extension(".jpg").string();
-            FThemes->ThemeThumbs().List().SelectAndShowPath(FSettings.Folders.ThemeFolder + picture);
-            FThemes->ThemeLSPictSelect(FSettings.Folders.ThemeFolder, picture);
+            W.FThemes->ThemeThumbs().List().SelectAndShowPath(W.FSettings.Folders.ThemeFolder + picture);
+            W.FThemes->ThemeLSPictSelect(W.FSettings.Folders.ThemeFolder, picture);
             templateMode();
         };
-        host.WritePref = [this](const std::string& movie) { return FSettings.WritePrefFile(movie, pmTheme); };
+        host.WritePref = [this](const std::string& movie) { return W.FSettings.WritePrefFile(movie, pmTheme); };
         host.Build = [this](const std::string& movie) {
             // The movie is made as from page 3, into the tool's folder under the theme's name.
-            TFlashFrame& builder = FPublish->FlashFrame1();
+            TFlashFrame& builder = W.FPublish->FlashFrame1();
             builder.FlashHeader.SetImageFolder(IncludeTrailingPathDelimiter(GetParentFolder(movie)));
             builder.SWFFileName = movie;
-            FPublish->BtFlashClick(nullptr);
+            W.FPublish->BtFlashClick(nullptr);
         };
-        host.SaveAsTheme = [this] { FThemes->BtSaveSWFAsThemeClick(nullptr); };
-        host.MovieShown = [this] { return FPublish->MovieStarted(); };
+        host.SaveAsTheme = [this] { W.FThemes->BtSaveSWFAsThemeClick(nullptr); };
+        host.MovieShown = [this] { return W.FPublish->MovieStarted(); };
         host.ShowInExplorer = [this](const std::string& line) {
             // A line names a theme's movie: the one the tool made, else the theme's own.
-            const std::string made = FSettings.Folders.DesktopFolder + "test/" + line;
+            const std::string made = W.FSettings.Folders.DesktopFolder + "test/" + line;
             const std::string path =
-                std::filesystem::exists(made) ? made : FSettings.Folders.ThemeFolder + GetLastPathName(line);
-            Hooks.ShellRequests.push_back(path);
-            if (Hooks.ShowInFileManager) Hooks.ShowInFileManager(path);
+                std::filesystem::exists(made) ? made : W.FSettings.Folders.ThemeFolder + GetLastPathName(line);
+            W.Hooks.ShellRequests.push_back(path);
+            if (W.Hooks.ShowInFileManager) W.Hooks.ShowInFileManager(path);
             else ShowInExplorer(path);
         };
         host.ListInfo = [this](bool project) {
-            TPListThumbs& lists = project ? FPhotos->ProjectThumbs() : FPhotos->FolderThumbs();
+            TPListThumbs& lists = project ? W.FPhotos->ProjectThumbs() : W.FPhotos->FolderThumbs();
             TMyPictList& data = lists.List().Data();
             return std::vector<std::string>{data.GetListName(), data.AlbumName(), data.GetListFilePath(),
                                             data.GetListCacheFolder()};
         };
         host.CacheInfo = [this] {
-            return std::vector<std::string>{FPhotos->ProjectList().CacheRoot(),
-                                            FPhotos->FolderThumbs().List().Data().GetAlbumFolder()};
+            return std::vector<std::string>{W.FPhotos->ProjectList().CacheRoot(),
+                                            W.FPhotos->FolderThumbs().List().Data().GetAlbumFolder()};
         };
-        FForms.FMyDebug->SetHost(host);
-        ApplySkinTo(FForms.FMyDebug);
+        W.FForms.FMyDebug->SetHost(host);
+        W.ApplySkinTo(W.FForms.FMyDebug);
     }
-    FForms.FMyDebug->MnMakeListClick(nullptr);
-    FForms.FMyDebug->Show();
+    W.FForms.FMyDebug->MnMakeListClick(nullptr);
+    W.FForms.FMyDebug->Show();
 }
 
-void TNeoTov::MnSettingClick(TObject*) { OpenPreferences(false); }
+void TNeoTov::TParts::MnSettingClick(TObject*) { W.OpenPreferences(false); }

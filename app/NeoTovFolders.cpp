@@ -6,6 +6,8 @@
 #include "app/PListThumbs.h"
 #include "app/PhotoPage.h"
 #include "app/TovListWindows.h"
+#include "app/TovSmallForms.h"
+#include "app/core/TovSettings.h"
 #include "base/core/Paths.h"
 #include "picturelist/core/PictDocument.h"
 #include "picturelist/qt/FolderTree.h"

@@ -90,23 +90,24 @@ void TNeoTov::BuildMenus() {
     AddItem(file, "MnQuit", "閉じる", "Ctrl+Q", [this](TObject*) { Close(); });
 
     TMenuItem* edit = AddItem(root, "MnEdit", "編集(&E)", "", nullptr);
-    AddItem(edit, "MnAddAsNew", "新規プロジェクトを作成して写真を追加", "", [this](TObject* s) { MnAddAsNewClick(s); });
+    AddItem(edit, "MnAddAsNew", "新規プロジェクトを作成して写真を追加", "",
+            [this](TObject* s) { FP->MnAddAsNewClick(s); });
     AddItem(edit, "MnAddAllAsNew", "新規プロジェクトを作成して写真を全て追加", "",
-            [this](TObject* s) { MnAddAllAsNewClick(s); });
+            [this](TObject* s) { FP->MnAddAllAsNewClick(s); });
     sep(edit, "N5");
     sep(edit, "N6");
-    AddItem(edit, "MnTestEnvironment", "Flash Playerの確認", "", [this](TObject* s) { MnTestEnvironmentClick(s); });
-    AddItem(edit, "MnSetting", "共通設定", "Ctrl+E", [this](TObject* s) { MnSettingClick(s); });
+    AddItem(edit, "MnTestEnvironment", "Flash Playerの確認", "", [this](TObject* s) { FP->MnTestEnvironmentClick(s); });
+    AddItem(edit, "MnSetting", "共通設定", "Ctrl+E", [this](TObject* s) { FP->MnSettingClick(s); });
 
     TMenuItem* view = AddItem(root, "MnView", "表示(&V)", "", nullptr);
     const char* pages[][3] = {{"MnPhoto", "1,画像を選択", "Ctrl+1"},
                               {"MnTheme", "2.ひな型選択", "Ctrl+2"},
                               {"MnFlash", "3.フラッシュ作成", "Ctrl+3"}};
     for (int i = 0; i < 3; ++i)
-        AddItem(view, pages[i][0], pages[i][1], pages[i][2], [this](TObject* s) { LBtPhotoClick(s); })->Tag = i;
+        AddItem(view, pages[i][0], pages[i][1], pages[i][2], [this](TObject* s) { FP->LBtPhotoClick(s); })->Tag = i;
     sep(view, "N7");
     TMenuItem* extra =
-        AddItem(view, "MnShowExtra", "高度なメニューを表示", "", [this](TObject* s) { MnShowExtraClick(s); });
+        AddItem(view, "MnShowExtra", "高度なメニューを表示", "", [this](TObject* s) { FP->MnShowExtraClick(s); });
     extra->SetAutoCheck(true);
 
     FP->MnAdvanced = AddItem(root, "MnAdvanced", "高度(&T)", "", nullptr);
@@ -130,8 +131,8 @@ void TNeoTov::BuildMenus() {
         const char* caption;
         TNotifyEvent onClick;
     } developer[] = {
-        {"MnInitShellDB", "シェルデータベースを初期化", [this](TObject* s) { MnInitShellDBClick(s); }},
-        {"MnDebug", "デバッグ（システムひな型一括更新)", [this](TObject* s) { MnDebugClick(s); }},
+        {"MnInitShellDB", "シェルデータベースを初期化", [this](TObject* s) { FP->MnInitShellDBClick(s); }},
+        {"MnDebug", "デバッグ（システムひな型一括更新)", [this](TObject* s) { FP->MnDebugClick(s); }},
         {"MnOpenPrjPref", "プロジェクト設定をファイルから読込む",
          [this](TObject*) { FProjectCommands->MnOpenPrjPrefClick(); }},
         {"MnSavePrjPref", "プロジェクト設定をファイルに書く",
@@ -167,21 +168,21 @@ void TNeoTov::BuildMenus() {
 
     const bool showExtra = FSettings.Form.ShowExtra;
     extra->SetChecked(showExtra);
-    MnShowExtraClick(extra);
+    FP->MnShowExtraClick(extra);
     FP->MnTester->SetVisible(FSettings.Tov.Debug);
 }
 
-void TNeoTov::MnShowExtraClick(TObject* Sender) {
+void TNeoTov::TParts::MnShowExtraClick(TObject* Sender) {
     const bool on = static_cast<TMenuItem*>(Sender)->Checked();
-    FSettings.Form.ShowExtra = on;
-    FP->MnAdvanced->SetVisible(on);
+    W.FSettings.Form.ShowExtra = on;
+    MnAdvanced->SetVisible(on);
     for (const char* name : {"MnAddAsNew", "MnAddAllAsNew"})
-        if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetVisible(on);
-    for (const char* name : {"MnOpenPrjPref", "MnSavePrjPref"}) SetMenuEnabled(name, on);
-    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnComSetByPrj")))
-        item->SetChecked(FSettings.Tov.FComSetByPrj);
-    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnComSetByTheme")))
-        item->SetChecked(FSettings.Tov.FComSetByTheme);
-    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("MnClearCache")))
-        item->SetChecked(FSettings.Tov.FClearCache);
+        if (auto* item = dynamic_cast<TMenuItem*>(W.FindComponent(name))) item->SetVisible(on);
+    for (const char* name : {"MnOpenPrjPref", "MnSavePrjPref"}) W.SetMenuEnabled(name, on);
+    if (auto* item = dynamic_cast<TMenuItem*>(W.FindComponent("MnComSetByPrj")))
+        item->SetChecked(W.FSettings.Tov.FComSetByPrj);
+    if (auto* item = dynamic_cast<TMenuItem*>(W.FindComponent("MnComSetByTheme")))
+        item->SetChecked(W.FSettings.Tov.FComSetByTheme);
+    if (auto* item = dynamic_cast<TMenuItem*>(W.FindComponent("MnClearCache")))
+        item->SetChecked(W.FSettings.Tov.FClearCache);
 }

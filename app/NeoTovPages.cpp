@@ -41,8 +41,8 @@ void TNeoTov::BuildTopBar() {
         b->SetParentFont(false);
         b->Font().SetSize(9);
         b->SetTabStop(true);
-        b->OnClick = [this](TObject* s) { LBtPhotoClick(s); };
-        b->OnEnter = [this, b](TObject*) { LBtPhotoEnter(b); };
+        b->OnClick = [this](TObject* s) { FP->LBtPhotoClick(s); };
+        b->OnEnter = [this, b](TObject*) { FP->LBtPhotoEnter(b); };
         FP->FStepButtons[i] = b;
     }
     for (int i = 0; i < 2; ++i) {
@@ -52,27 +52,27 @@ void TNeoTov::BuildTopBar() {
         // The gaps between the steps go on to the next older folder of the tree's history.
         FP->FGapIcons[i]->OnClick = [this](TObject* s) { FPhotos->MtPicNextClick(s); };
     }
-    FP->TopPnl->OnResize = [this](TObject* s) { TopPnlResize(s); };
+    FP->TopPnl->OnResize = [this](TObject* s) { FP->TopPnlResize(s); };
 }
 
-void TNeoTov::LBtPhotoClick(TObject* Sender) {
-    if (auto* c = dynamic_cast<TComponent*>(Sender)) SetPage(static_cast<int>(c->Tag));
+void TNeoTov::TParts::LBtPhotoClick(TObject* Sender) {
+    if (auto* c = dynamic_cast<TComponent*>(Sender)) W.SetPage(static_cast<int>(c->Tag));
 }
 
-void TNeoTov::LBtPhotoEnter(TObject* Sender) {
+void TNeoTov::TParts::LBtPhotoEnter(TObject* Sender) {
     int messageNo = -1;
     for (int i = 0; i < 3; ++i)
-        if (Sender == FP->FStepButtons[i]) messageNo = 98 + i;
-    SetStatusText(1, messageNo, "");
+        if (Sender == FStepButtons[i]) messageNo = 98 + i;
+    W.SetStatusText(1, messageNo, "");
 }
 
-void TNeoTov::TopPnlResize(TObject*) {
-    const int w = FP->FStepButtons[0]->Width(), g = FP->FGapIcons[0]->Width();
-    int x = (FP->TopPnl->Width() - 3 * w - 2 * g - 24) / 2;
+void TNeoTov::TParts::TopPnlResize(TObject*) {
+    const int w = FStepButtons[0]->Width(), g = FGapIcons[0]->Width();
+    int x = (TopPnl->Width() - 3 * w - 2 * g - 24) / 2;
     for (int i = 0; i < 3; ++i) {
-        FP->FStepButtons[i]->SetLeft(x);
+        FStepButtons[i]->SetLeft(x);
         if (i < 2) {
-            FP->FGapIcons[i]->SetLeft(x + w + 6);
+            FGapIcons[i]->SetLeft(x + w + 6);
             x += w + g + 12;
         }
     }

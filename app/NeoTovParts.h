@@ -1,5 +1,5 @@
 #pragma once
-// The main window's own controls and state, shared by the window's source files only.
+// The main window's own controls, state and event handlers, shared by the window's source files only.
 #include <deque>
 #include <memory>
 #include <optional>
@@ -15,15 +15,46 @@
 #include "platform/vcl/Menus.h"
 
 class TBlackPanel;
+class TFlashFrame;
 class TMacButton;
 class TMacIcon;
 class TMyActivePage;
+struct TPictInfo;
 
 // The English texts of the window's standard controls and menus.
 const std::vector<std::string>& TovLanguageList();
 
 struct TNeoTov::TParts {
-    explicit TParts(std::vector<std::string> commandLine);
+    TParts(TNeoTov& window, std::vector<std::string> commandLine);
+    TNeoTov& W;
+
+    // The window's event handlers and its smaller start steps.
+    void MnShowExtraClick(TObject* Sender);
+    void MnTestEnvironmentClick(TObject* Sender);
+    void MnDebugClick(TObject* Sender);
+    void MnInitShellDBClick(TObject* Sender);
+    void MnSettingClick(TObject* Sender);
+    void MnAddAsNewClick(TObject* Sender);
+    void MnAddAllAsNewClick(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void FormPaint(TObject* Sender);
+    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void TimerStartProcTimer(TObject* Sender);
+    void TimerCloseProcTimer(TObject* Sender);
+    void TopPnlResize(TObject* Sender);
+    void LBtPhotoClick(TObject* Sender);
+    void LBtPhotoEnter(TObject* Sender);
+    // The builder takes a picture through the editor's canvas, which applies the record's edits.
+    void FlashFrame1FlashLoadImage(TFlashFrame* Sender, const std::string& fileName, TPictInfo& pinfo, int id,
+                                   std::unique_ptr<TDibBitmap>& bmp);
+    // A picture view's pre-load and loaded events: the folder list's pre-read waits meanwhile.
+    void NeoPBase0PictPreLoad(TObject* Sender);
+    void NeoPBase0PictLoaded(TObject* Sender, const std::string& fileName, TPictInfo*& pinfo, TBmpScan* pscan);
+    void LoadCursors();
+    void LayoutPages();
+    void SetBuilderDefaults();
+
     // The window's two lists of English texts, never shown: the language list of the program's
     // forms and the message table's lines (one line a message, "|" for a line break).
     const std::vector<std::string>& LangLS = TovLanguageList();

@@ -90,12 +90,12 @@ void TNeoTov::ShowOpenedProject() {
     }
 }
 
-void TNeoTov::MnAddAsNewClick(TObject* Sender) {
-    FProjectCommands->MnNewProjClick();
-    FPhotos->BtAddClick(Sender);
+void TNeoTov::TParts::MnAddAsNewClick(TObject* Sender) {
+    W.FProjectCommands->MnNewProjClick();
+    W.FPhotos->BtAddClick(Sender);
 }
 
-void TNeoTov::MnAddAllAsNewClick(TObject* Sender) {
-    FProjectCommands->MnNewProjClick();
-    FPhotos->BtAddAllClick(Sender);
+void TNeoTov::TParts::MnAddAllAsNewClick(TObject* Sender) {
+    W.FProjectCommands->MnNewProjClick();
+    W.FPhotos->BtAddAllClick(Sender);
 }

@@ -33,19 +33,21 @@ void TNeoTov::SetUpRawBuilder() {
     f.RawLoader = FForms.FRaw->PictureLoader();
     f.OnFlashLoadImage = [this](TFlashFrame* s, const std::string& fileName, TPictInfo& pinfo, int id,
                                 std::unique_ptr<TDibBitmap>& bmp) {
-        FlashFrame1FlashLoadImage(s, fileName, pinfo, id, bmp);
+        FP->FlashFrame1FlashLoadImage(s, fileName, pinfo, id, bmp);
     };
 }
 
-void TNeoTov::FlashFrame1FlashLoadImage(TFlashFrame*, const std::string& fileName, TPictInfo& pinfo, int,
-                                        std::unique_ptr<TDibBitmap>& bmp) {
+void TNeoTov::TParts::FlashFrame1FlashLoadImage(TFlashFrame*, const std::string& fileName, TPictInfo& pinfo, int,
+                                                std::unique_ptr<TDibBitmap>& bmp) {
     // The editor's canvas applies the record's edits; without the editor the builder loads itself.
-    if (!FForms.FCamView) return;
+    if (!W.FForms.FCamView) return;
     int w = 0, h = 0;
-    bmp = FForms.FCamView->MacPict1->LoadPictureFor(fileName, &pinfo, pinfo.EditText2, w, h);
+    bmp = W.FForms.FCamView->MacPict1->LoadPictureFor(fileName, &pinfo, pinfo.EditText2, w, h);
 }
 
 // A picture view's pre-load and loaded events; no view is wired to them.
-void TNeoTov::NeoPBase0PictPreLoad(TObject*) { FPhotos->SuspendPreReadAndHide(); }
+void TNeoTov::TParts::NeoPBase0PictPreLoad(TObject*) { W.FPhotos->SuspendPreReadAndHide(); }
 
-void TNeoTov::NeoPBase0PictLoaded(TObject*, const std::string&, TPictInfo*&, TBmpScan*) { FPhotos->ResumePreRead(); }
+void TNeoTov::TParts::NeoPBase0PictLoaded(TObject*, const std::string&, TPictInfo*&, TBmpScan*) {
+    W.FPhotos->ResumePreRead();
+}

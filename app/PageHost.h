@@ -1,7 +1,7 @@
 #pragma once
 // IPageHost: what the main window gives its pages and the windows they open: the form their
 // controls and menu rows belong to, the settings and skins, the status bar, the menus, the modal
-// runs, the shell and the steps. IShownFolder: the folder list's folder, for the pictures page.
+// runs, the shell, the steps and the size sliders' end icons. IShownFolder: the folder list's folder, for the pictures page.
 #include <string>
 
 #include "platform/vcl/Controls.h"
@@ -26,6 +26,8 @@ public:
     virtual TNeoTovHooks& TestHooks() = 0;
     // The program's mark the reading windows show; nullptr after the shut-down.
     virtual const TDibBitmap* IconScan() const = 0;
+    // The size sliders' end icons, the smaller and the larger; nullptr for a missing picture.
+    virtual const TDibBitmap* SliderEndIcon(bool larger) const = 0;
 
     virtual void SetStatusText(int panel, int messageNo, const std::string& text) = 0;
     // A row under parent (a pop-up menu of a page), owned by the form.

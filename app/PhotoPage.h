@@ -1,6 +1,7 @@
 #pragma once
-// TPhotoPage: page 0 of the main window, "1. 画像選択": the folder tree, the folder list and the
-// project list with their tool bars, the sort menu, the drags from one list to the other and the
+// TPhotoPage: page 0 of the main window, "1. 画像選択": its folder pane (the folder tree and the
+// folder list, app/FolderPane.h) and its project pane (the project list, app/ProjectPane.h), and
+// what joins them: the sort menu, the size sliders, the drags from one list to the other and the
 // read-ahead before a sort. Its controls belong to the window.
 #include <memory>
 #include <string>
@@ -11,16 +12,11 @@
 #include "picturelist/qt/FolderNode.h"
 #include "platform/vcl/Controls.h"
 
-class INetProgress;
-class IChildSkinHooks;
 class TBitmap;
 class TDibBitmap;
-class TLabel;
+class TFolderPane;
 class TListSetWindow;
-class TMacButton;
-class TMacIcon;
 class TMacIconCheck;
-class TMacProgress;
 class TMacSlider;
 class TNeoSplitter;
 class TMenuItem;
@@ -32,6 +28,7 @@ class IShownFolder;
 class TForm;
 class TTovForms;
 class TPanel;
+class TProjectPane;
 class TPListThumbs;
 class TPopupMenu;
 class TTovReadWindow;
@@ -55,11 +52,11 @@ public:
     // The folder tree takes half the window's width.
     void Layout();
 
-    IThumbList& FolderList() { return *FMacThumb; }
-    IThumbList& ProjectList() { return *FPhotoLS; }
-    TPListThumbs& FolderThumbs() { return *FFolderThumbs; }
-    TPListThumbs& ProjectThumbs() override { return *FProjectThumbs; }
-    TMyShell* FolderTree() { return MyShell1; }
+    IThumbList& FolderList();
+    IThumbList& ProjectList();
+    TPListThumbs& FolderThumbs();
+    TPListThumbs& ProjectThumbs() override;
+    TMyShell* FolderTree();
     TPopupMenu* ThumbJumpMenu() { return PopThumbJump; }
     TPopupMenu* PhotoJumpMenu() { return PopPhotoJump; }
     TPopupMenu* SortMenu() { return PopSort; }
@@ -167,12 +164,8 @@ public:
     void PhotoLSMasterUpdated(TMyPictList& list, int code, const std::string& path, TPickedKeyData& key);
 
 private:
-    void BuildFolderTree();
-    void BuildFolderList();
-    void BuildProjectList();
-    void BuildShellPopup();
-    void MyShell1SelectFolder(TMyShell* Sender, const std::string& folder, TFolderNode* node);
-    void MyShell1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The tools of one pane that work on the other or on the sort menu.
+    void WirePanes();
     void ListMasterUpdated(TListSetWindow* window, TMyPictList& list, int code, const std::string& path,
                            TPickedKeyData& key);
     // The page's rows of the window's edit menu.
@@ -184,43 +177,27 @@ private:
     void JumpToGroup(TPListThumbs& list, TObject* Sender);
 
     IPageHost& FHost;
-    IShownFolder& FFolders;
     TTovForms& FForms;
     // The window the page's controls and menu rows belong to.
     TForm& FWindow;
     TPanel& FPage;
-    std::unique_ptr<IChildSkinHooks> FTreeSkinning;
-    std::unique_ptr<INetProgress> FTreeProgress;
-    // The folder tree's bar while it enumerates the network.
-    TMacProgress* ShellProg = nullptr;
     TTovSettings& FSettings;
+    std::unique_ptr<TFolderPane> FFolder;
+    std::unique_ptr<TProjectPane> FProject;
     bool FCalendarOn = false;
     IThumbList* FSortTarget = nullptr;
     std::vector<std::unique_ptr<TBitmap>> FIcons;
-    std::unique_ptr<TPListThumbs> FFolderThumbs, FProjectThumbs;
-    IThumbList* FMacThumb = nullptr;
-    IThumbList* FPhotoLS = nullptr;
     TTovReadWindow* FTovMiniRd = nullptr;
-    // What the folder list's last scan could not list, told beside its folder once it is shown.
-    std::string FRefusedText;
 
-    TMyShell* MyShell1 = nullptr;
-    TPopupMenu* PopShell = nullptr;
     TPopupMenu* PopSort = nullptr;
     TPopupMenu* PopThumbJump = nullptr;
     TPopupMenu* PopPhotoJump = nullptr;
     TPopupMenu* PopMacThumb = nullptr;
     TPopupMenu* PopPhotoLS = nullptr;
-    TMenuItem *MnShowPict = nullptr, *MnRead = nullptr, *MnShowLine = nullptr;
+    TMenuItem *MnShowPict = nullptr, *MnRead = nullptr;
     TMacSlider *LMacThumbSize = nullptr, *LPhotoLSSize = nullptr;
-    TMacIconCheck *MacIconCheck1 = nullptr, *MtSingleColumn = nullptr;
-    TNeoSplitter *SplitTree = nullptr, *SplitLists = nullptr;
+    TMacIconCheck* MacIconCheck1 = nullptr;
+    TNeoSplitter* SplitLists = nullptr;
     TMenuItem* MnAscend = nullptr;
-    TPanel *PnlPhoto0 = nullptr, *PnlPhoto1 = nullptr, *PnlPrj = nullptr, *SubMacThumb = nullptr, *SubPhotoLS = nullptr;
-    TLabel *LbNoPhoto = nullptr, *LBCurPrj = nullptr, *LBSortMenu = nullptr;
-    TMacButton *BtAdd = nullptr, *BtAddAll = nullptr, *BtDel = nullptr, *BtEdit = nullptr;
-    TMacIcon *MtRotL = nullptr, *MtRotR = nullptr, *MtSortPop = nullptr, *MtSortPhoto = nullptr,
-             *MtCalendarOn = nullptr, *MtUpper = nullptr, *MtOpen = nullptr, *MtPicPrev = nullptr, *MtPicNext = nullptr,
-             *MtRefreshThumb = nullptr, *MtNoThumb = nullptr, *MtNoPhoto = nullptr;
-    TPanel *PnlPrjTools = nullptr, *PnlPrjBottom = nullptr;
+    TPanel *PnlPhoto0 = nullptr, *PnlPrjBottom = nullptr;
 };

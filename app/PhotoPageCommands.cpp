@@ -1,16 +1,17 @@
-// The pictures page's commands: the tool icons, the size sliders, the lists' pop-ups and jump
-// menus, the tree's pop-up and history, several folders in the folder list at once, and the
-// lists' events that move the page's controls.
+// The pictures page's commands: the size sliders, the lists' pop-ups and jump menus, showing a
+// file in the file manager, and the lists' events that reach both panes or the list windows.
 #include <algorithm>
 #include <filesystem>
 
 #include "app/DialogControls.h"
 #include "app/NeoTovHooks.h"
+#include "app/FolderPane.h"
 #include "app/PListThumbs.h"
 #include "app/PageHost.h"
+#include "app/PaneTools.h"
 #include "app/PhotoPage.h"
+#include "app/ProjectPane.h"
 #include "app/SizeSliders.h"
-#include "app/ThemePage.h"
 #include "app/ToolIcons.h"
 #include "app/TovForms.h"
 #include "app/TovListWindows.h"
@@ -18,18 +19,11 @@
 #include "app/core/TovSettings.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
-#include "base/core/PathGuard.h"
 #include "base/core/Paths.h"
-#include "picturelist/qt/FolderTree.h"
 #include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
 #include "controls/qt/MacSlider.h"
-#include "picturelist/core/AlbumCover.h"
-#include "picturelist/core/CompositeImages.h"
 #include "picturelist/core/PictDocument.h"
-#include "picturelist/core/Placeholders.h"
-#include "picturelist/core/ThumbProduction.h"
-#include "picturelist/qt/CalendarMargin.h"
 #include "picturelist/qt/MyPList.h"
 #include "platform/os/Shell.h"
 #include "platform/vcl/ComCtrls.h"
@@ -38,16 +32,6 @@
 #include "platform/vcl/Menus.h"
 
 namespace {
-
-bool IsFolder(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && std::filesystem::is_directory(path, ec);
-}
-
-int TagOf(TObject* Sender) {
-    auto* c = dynamic_cast<TComponent*>(Sender);
-    return c ? static_cast<int>(c->Tag) : 0;
-}
 
 // A group header band of the list under the client point, or -1.
 int HeaderGroupAt(TMyPList& list, TPoint at) {
@@ -82,11 +66,11 @@ void TPhotoPage::AddCommands() {
     FHost.AddCommand("MnEdit", "N6", "MnSelPrjAll", "プロジェクトの写真を全て選択", "Ctrl+Shift+A",
                      [this](TObject* s) { MnSelPrjAllClick(s); });
     FHost.AddCommand("MnTester", "MnInitShellDB", "PhotoLSVert", "PhotoLS縦横", "", [this](TObject*) {
-        TMyPList& list = FProjectThumbs->List();
+        TMyPList& list = FProject->FProjectThumbs->List();
         list.SetVertical(!list.Vertical());
     });
     FHost.AddCommand("MnTester", "MnInitShellDB", "MnNoSort", "Sortしない", "",
-                     [this](TObject*) { ApplySort(*FPhotoLS, 0, FPhotoLS->SortAscend()); });
+                     [this](TObject*) { ApplySort(*FProject->FPhotoLS, 0, FProject->FPhotoLS->SortAscend()); });
 }
 
 void TPhotoPage::BuildListMenus() {
@@ -119,7 +103,8 @@ void TPhotoPage::BuildListMenus() {
         TPListThumbs* list;
         TPopupMenu* menu;
         TPopupMenu** jump;
-    } lists[] = {{FFolderThumbs.get(), PopMacThumb, &PopThumbJump}, {FProjectThumbs.get(), PopPhotoLS, &PopPhotoJump}};
+    } lists[] = {{FFolder->FFolderThumbs.get(), PopMacThumb, &PopThumbJump},
+                 {FProject->FProjectThumbs.get(), PopPhotoLS, &PopPhotoJump}};
     for (const auto& l : lists) {
         TMyPList* list = &l.list->List();
         TPopupMenu* menu = l.menu;
@@ -135,26 +120,17 @@ void TPhotoPage::BuildListMenus() {
     }
 }
 
-void TPhotoPage::MnSelAllClick(TObject*) { FMacThumb->SelectAll(); }
-
-void TPhotoPage::MnSelPrjAllClick(TObject*) { FPhotoLS->SelectAll(); }
-
 void TPhotoPage::MnAscendClick(TObject*) {
     if (FSortTarget) ApplySort(*FSortTarget, FSortTarget->SortKey(), MnAscend->Checked());
 }
 
-void TPhotoPage::JumpToGroup(TPListThumbs& list, TObject* Sender) { list.List().GotoGroup(TagOf(Sender)); }
+void TPhotoPage::JumpToGroup(TPListThumbs& list, TObject* Sender) { list.List().GotoGroup(SenderTag(Sender)); }
 
-void TPhotoPage::MnSortJumpClick(TObject* Sender) { JumpToGroup(*FFolderThumbs, Sender); }
+void TPhotoPage::MnSortJumpClick(TObject* Sender) { JumpToGroup(*FFolder->FFolderThumbs, Sender); }
 
-void TPhotoPage::MnPhotoJumpClick(TObject* Sender) { JumpToGroup(*FProjectThumbs, Sender); }
+void TPhotoPage::MnPhotoJumpClick(TObject* Sender) { JumpToGroup(*FProject->FProjectThumbs, Sender); }
 
 void TPhotoPage::MtCalendarOnClick(TObject*) { SetCalendar(!FCalendarOn); }
-
-void TPhotoPage::MnShowPictClick(TObject*) {
-    TTovShowPict* viewer = FForms.Viewer();
-    if (viewer && !FMacThumb->CurrentPath().empty()) viewer->ShowFile(FMacThumb->CurrentPath());
-}
 
 bool TPhotoPage::ShowFileInExplorer(const std::string& file) {
     std::error_code ec;
@@ -167,75 +143,14 @@ bool TPhotoPage::ShowFileInExplorer(const std::string& file) {
     return hooks.ShowInFileManager ? hooks.ShowInFileManager(file) : ShowInExplorer(file);
 }
 
-void TPhotoPage::MnPopShowThumbFileClick(TObject*) { ShowFileInExplorer(FMacThumb->CurrentPath()); }
+void TPhotoPage::MnPopShowThumbFileClick(TObject*) { ShowFileInExplorer(FFolder->FMacThumb->CurrentPath()); }
 
-void TPhotoPage::MnPopShowPhotoClick(TObject*) { ShowFileInExplorer(FPhotoLS->CurrentPath()); }
-
-// Folders and the tree.
-
-void TPhotoPage::NavigateToFolder(const std::string& folder) {
-    if (!IsFolder(folder)) return;
-    MyShell1->HistoryLock = true;
-    FFolders.ShowFolder(ExcludeTrailingPathDelimiter(folder));
-    MyShell1->HistoryLock = false;
-}
-
-void TPhotoPage::MtUpperClick(TObject*) {
-    std::string current = FFolders.CurrentFolder();
-    if (current.empty()) current = MyShell1->CurFolder;
-    if (current.empty()) return;
-    const std::string parent = GetParentFolder(ExcludeTrailingPathDelimiter(current));
-    if (parent.empty() || ExcludeTrailingPathDelimiter(parent) == ExcludeTrailingPathDelimiter(current)) return;
-    NavigateToFolder(parent);
-}
-
-void TPhotoPage::MtPicPrevClick(TObject*) { NavigateToFolder(MyShell1->HistoryNewer()); }
-
-void TPhotoPage::MtPicNextClick(TObject*) { NavigateToFolder(MyShell1->HistoryOlder()); }
-
-void TPhotoPage::MtRefreshThumbClick(TObject*) {
-    if (FMacThumb->ThreadsRunning(false)) return;
-    TMyPList& list = FFolderThumbs->List();
-    list.Data().RescanFolders();
-    if (list.EnableSubFolderImage) MakeFolderThumbs(list.Data(), list.Thumbs().PreViewLoader);
-    list.Thumbs().ReleaseAllSlots();
-    list.ResortKeepCurrent();
-}
-
-void TPhotoPage::MnShellPathClick(TObject*) {
-    if (IsFolder(MyShell1->PickedPath())) FHost.ShellOpenFile(MyShell1->PickedPath());
-}
-
-void TPhotoPage::MnRefreshTreeClick(TObject* Sender) {
-    MyShell1->MakeTree(TagOf(Sender) == 1);
-    SelectListFoldersInTree();
-    MyShell1->Invalidate();
-}
-
-void TPhotoPage::MnShowLineClick(TObject* Sender) {
-    if (auto* item = dynamic_cast<TMenuItem*>(Sender)) MyShell1->SetShowLines(item->Checked());
-}
-
-void TPhotoPage::MnExpandAllClick(TObject* Sender) {
-    if (!MyShell1->PickedNode()) return;
-    MyShell1->ExpandAll(MyShell1->PickedNode(), TagOf(Sender) == 0);
-    MyShell1->Invalidate();
-}
-
-void TPhotoPage::MyShell1MultiSelect(TMyShell*, const std::string& folder, TFolderNode*) {
-    if (FFolders.ShowingFolder() || FMacThumb->ThreadsRunning(false)) return;
-    if (FFolderThumbs->AddFolder(folder)) MacThumbSorted();
-}
-
-void TPhotoPage::MyShell1MultiDeSelect(TMyShell*, const std::string& folder, TFolderNode*) {
-    if (FFolders.ShowingFolder() || FMacThumb->ThreadsRunning(false)) return;
-    if (FFolderThumbs->DropFolder(folder)) MacThumbSorted();
-}
+void TPhotoPage::MnPopShowPhotoClick(TObject*) { ShowFileInExplorer(FProject->FPhotoLS->CurrentPath()); }
 
 // The size sliders.
 
 void TPhotoPage::BuildSizeSliders() {
-    PnlPrjBottom = PlaceSizeStrip(&FWindow, PnlPrj, "PnlPrjBottom");
+    PnlPrjBottom = PlaceSizeStrip(&FWindow, FProject->PnlPrj, "PnlPrjBottom");
     const struct {
         TMacSlider** field;
         const char* name;
@@ -244,16 +159,18 @@ void TPhotoPage::BuildSizeSliders() {
         const char* hintJp;
         const char* hintUs;
     } sliders[] = {
-        {&LMacThumbSize, "LMacThumbSize", PnlPrjTools, 6, "一覧の表示サイズ", "Size of the folder's pictures"},
+        {&LMacThumbSize, "LMacThumbSize", FProject->PnlPrjTools, 6, "一覧の表示サイズ",
+         "Size of the folder's pictures"},
         {&LPhotoLSSize, "LPhotoLSSize", PnlPrjBottom, 3, "プロジェクトの表示サイズ", "Size of the project's pictures"}};
     for (const auto& sl : sliders) {
         *sl.field = PlaceSizeSlider(&FWindow, sl.bar, sl.name, Bounds(sl.bar->Width() - 176, sl.top, 168, 22),
                                     sl.hintJp, sl.hintUs);
         (*sl.field)->SetAnchors(TAnchors{akTop, akRight});
+        (*sl.field)->SetEndIcons(FHost.SliderEndIcon(false), FHost.SliderEndIcon(true));
     }
     LMacThumbSize->OnChange = [this](TObject* s) { LMacThumbSizeChange(s); };
     LPhotoLSSize->OnChange = [this](TObject* s) { LPhotoLSSizeChange(s); };
-    PnlPrjTools->OnResize = [this](TObject* s) { MidThumbSetBounds(s); };
+    FProject->PnlPrjTools->OnResize = [this](TObject* s) { MidThumbSetBounds(s); };
     MacIconCheck1 = PlaceControl<TMacIconCheck>(&FWindow, PnlPrjBottom, "MacIconCheck1", Bounds(6, 2, 24, 24));
     MacIconCheck1->SetPictIcon(Icon("\u2261", RGB(64, 96, 160), 24));
     MacIconCheck1->AutoMakeMask = true;
@@ -265,32 +182,27 @@ void TPhotoPage::BuildSizeSliders() {
 
 void TPhotoPage::LMacThumbSizeChange(TObject*) {
     FSettings.Form.ThumbSize = LMacThumbSize->Position();
-    FMacThumb->SetThumbRatio(LMacThumbSize->Position());
+    FFolder->FMacThumb->SetThumbRatio(LMacThumbSize->Position());
 }
 
 void TPhotoPage::LPhotoLSSizeChange(TObject*) {
     FSettings.Form.PhotoLSSize = LPhotoLSSize->Position();
-    FPhotoLS->SetThumbRatio(LPhotoLSSize->Position());
+    FProject->FPhotoLS->SetThumbRatio(LPhotoLSSize->Position());
 }
 
 void TPhotoPage::ShowSizeSettings() {
     const int folders = FSettings.Form.ThumbSize, project = FSettings.Form.PhotoLSSize;
     LMacThumbSize->SetPosition(folders);
     LPhotoLSSize->SetPosition(project);
-    FMacThumb->SetThumbRatio(folders);
-    FPhotoLS->SetThumbRatio(project);
+    FFolder->FMacThumb->SetThumbRatio(folders);
+    FProject->FPhotoLS->SetThumbRatio(project);
 }
 
 void TPhotoPage::MidThumbSetBounds(TObject*) { LayOutToolBars(); }
 
-void TPhotoPage::MtSingleColumnClick(TObject*) {
-    FMacThumb->SetSingleColumn(!FMacThumb->SingleColumn());
-    MtSingleColumn->SetChecked(FMacThumb->SingleColumn());
-}
-
 void TPhotoPage::MacIconCheck1Click(TObject*) {
-    FPhotoLS->SetSingleColumn(!FPhotoLS->SingleColumn());
-    MacIconCheck1->SetChecked(FPhotoLS->SingleColumn());
+    FProject->FPhotoLS->SetSingleColumn(!FProject->FPhotoLS->SingleColumn());
+    MacIconCheck1->SetChecked(FProject->FPhotoLS->SingleColumn());
 }
 
 // The lists' events.
@@ -313,58 +225,12 @@ std::string RefusedNamesText(const std::vector<std::string>& paths) {
     return first + more + ": not listed, a line break or a character lists cannot keep in the name";
 }
 
-void TPhotoPage::MacThumbShowNewList() {
-    TMyPList& list = FFolderThumbs->List();
-    if (list.SortKey() != 0) list.ResortKeepCurrent();
-    UpdateAddButtons();
-    TMyPictList& data = list.Data();
-    std::string status = data.Doc.Table.Dirs.empty() ? std::string() : data.GetDir(0);
-    if (!FRefusedText.empty()) status += (status.empty() ? "" : "  ") + FRefusedText;
-    FRefusedText.clear();
-    FHost.SetStatusText(1, -1, status);
-}
-
 void TPhotoPage::MacThumbPreSortForCal(bool& sorted) {
-    ApplySort(*FMacThumb, 1, true);
+    ApplySort(*FFolder->FMacThumb, 1, true);
     sorted = true;
 }
 
 void TPhotoPage::MacThumbDblClick(TObject* Sender) { BtAddClick(Sender); }
-
-void TPhotoPage::MacThumbProgressSet(bool) {}
-
-void TPhotoPage::MacThumbThreadDone() {}
-
-void TPhotoPage::PhotoLSResize(TObject*) {
-    if (SubPhotoLS) PhotoLSShowNewList();
-}
-
-void TPhotoPage::PhotoLSDeleteFile(TObject*, const std::string&, TPictInfo*& record) {
-    // The project's resized pictures of a removed entry go with it; its original file stays.
-    if (!record) return;
-    const std::string cache = FProjectThumbs->List().Data().GetListCacheFolder();
-    if (cache.empty()) return;
-    for (const char* sub : {"photo/", "thumb/"})
-        RemoveFileInside(cache + sub + std::to_string(record->Id) + ".jpg", cache);
-}
-
-void TPhotoPage::PhotoLSChangeHeader(TMyPictList& list) {
-    // The open project's entry in the project list window takes the new cover: the album picture
-    // with the project's cover picture in it and its count, as every entry shows.
-    TTovAlbum* album = FForms.AlbumWindow();
-    const TDibBitmap* albumPicture = Placeholders().ListEntry.get();
-    if (!album || !albumPicture || list.GetListName().empty()) return;
-    TMyPList& entries = album->Thumbs().List();
-    PPictInfo entry = entries.FindPictByFileName(list.GetListFilePath());
-    if (!entry) return;
-    const TThumbProducer& producer = entries.Thumbs();
-    std::unique_ptr<TDibBitmap> cover = ListCoverThumbnail(list.Doc, producer.ThumbWd, producer.ThumbHt);
-    std::unique_ptr<TDibBitmap> picture =
-        MakeListEntryThumb(*albumPicture, cover.get(), entry->EntryCount, producer.ThumbWd, producer.ThumbHt);
-    if (!picture || !entries.Data().SetEntryThumbnail(*entry, *picture)) return;
-    entries.Thumbs().ReleaseAllSlots();
-    if (album->Visible()) entries.RedrawCells();
-}
 
 void TPhotoPage::MacThumbMasterUpdated(TMyPictList& list, int code, const std::string& path, TPickedKeyData& key) {
     ListMasterUpdated(FForms.MasterWindow(), list, code, path, key);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/FolderPane.h"
 #include "app/PListThumbs.h"
 #include "app/PageHost.h"
 #include "app/PhotoPage.h"
+#include "app/ProjectPane.h"
 #include "app/TovForms.h"
 #include "app/TovSmallForms.h"
 #include "app/core/TovSettings.h"
@@ -33,7 +35,7 @@ void TPhotoPage::ApplySort(IThumbList& list, int key, bool ascend) {
         }
     }
     const bool grouped = key != 0 && key != 22;
-    if (&list == FMacThumb && FCalendarOn && (key != 1 || !ascend || !grouped)) SetCalendar(false);
+    if (&list == FFolder->FMacThumb && FCalendarOn && (key != 1 || !ascend || !grouped)) SetCalendar(false);
     list.SetSort(key, ascend, grouped);
 }
 
@@ -57,34 +59,25 @@ bool TPhotoPage::ReadAheadForSort(IThumbList& list, int a, int b, int c, bool wa
 }
 
 void TPhotoPage::SuspendPreReadAndHide() {
-    if (!FFolderThumbs->List().Workers().SuspendPreRead()) return;
+    if (!FFolder->FFolderThumbs->List().Workers().SuspendPreRead()) return;
     if (TTovReadWindow* preRead = FForms.PreReadWindow()) preRead->Hide();
     Application->ProcessMessages();
 }
 
 void TPhotoPage::ResumePreRead() {
-    if (!FFolderThumbs->List().Workers().ResumePreRead()) return;
+    if (!FFolder->FFolderThumbs->List().Workers().ResumePreRead()) return;
     if (TTovReadWindow* preRead = FForms.PreReadWindow()) preRead->Show();
     Application->ProcessMessages();
 }
 
-void TPhotoPage::MnReadClick(TObject*) { ReadAheadForSort(*FMacThumb, 10, 10, 10, false); }
-
-void TPhotoPage::MacThumbPreRead(int id, bool& endFlag) {
-    TMyPList& list = FFolderThumbs->List();
-    TTovReadWindow& preRead = *FForms.PreReadWindow();
-    if (!preRead.Visible()) {
-        preRead.Prepare(FMacThumb->Count(), &FWindow);
-        preRead.Show();
-    }
-    preRead.ReadStep(list, id, endFlag);
-}
+void TPhotoPage::MnReadClick(TObject*) { ReadAheadForSort(*FFolder->FMacThumb, 10, 10, 10, false); }
 
 void TPhotoPage::SetCalendar(bool on) {
     FCalendarOn = on;
-    TMyPList& list = FFolderThumbs->List();
+    TMyPList& list = FFolder->FFolderThumbs->List();
     list.SetEnableCalendar(on);
-    if (on && (list.SortKey() != 1 || !list.SortAscend() || !list.SortGrouped())) ApplySort(*FMacThumb, 1, true);
+    if (on && (list.SortKey() != 1 || !list.SortAscend() || !list.SortGrouped()))
+        ApplySort(*FFolder->FMacThumb, 1, true);
     list.ShowCalendar(list.GetCurrentPict(), on);
 }
 
@@ -98,7 +91,7 @@ void TPhotoPage::BuildSortPopup() {
     MnAscend->SetChecked(true);
     FHost.AddItem(root, "N11", "-", "", nullptr);
     std::vector<std::string> pieces;
-    SplitIntoList(pieces, LBSortMenu->Caption(), "+");
+    SplitIntoList(pieces, FProject->LBSortMenu->Caption(), "+");
     TMenuItem* last = nullptr;
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (i == 8 || i == 13 || i == 14 || i == 15) continue;
@@ -115,13 +108,13 @@ void TPhotoPage::BuildSortPopup() {
 
 void TPhotoPage::MtSortPopClick(TObject* Sender) {
     BuildSortPopup();
-    FSortTarget = Sender == static_cast<TObject*>(MtSortPhoto) ? FPhotoLS : FMacThumb;
+    FSortTarget = Sender == static_cast<TObject*>(FProject->MtSortPhoto) ? FProject->FPhotoLS : FFolder->FMacThumb;
     for (int i = 3; i < PopSort->Items().Count(); ++i) {
         TMenuItem* item = PopSort->Items().Items(i);
         item->SetChecked(item->Tag == FSortTarget->SortKey());
     }
     TControl* icon = dynamic_cast<TControl*>(Sender);
-    if (!icon) icon = MtSortPop;
+    if (!icon) icon = FFolder->MtSortPop;
     const TPoint centre = icon->ClientToScreen({icon->Width() / 2, icon->Height() / 2});
     PopSort->Popup(centre.X, centre.Y);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The size sliders of the thumbnail lists: the strip along a list's foot that holds one, and the
-// slider itself (0 to 100, no value shown; the window gives it its end icons).
+// slider itself (0 to 100, no value shown; its page gives it the host's end icons).
 #include <string>
 
 #include "platform/vcl/Types.h"

@@ -79,6 +79,8 @@ public:
     void ThemeTopSubResize(TObject* Sender);
     // The slider takes the stored size, and the theme list with it.
     void ShowThemeSize();
+    // The page was resized: the theme list leaves room below it.
+    void PnlTheme0Resize(TObject* Sender);
 
     // The project's settings in the page's controls.
     void ThemeTabTabSelect(TObject* Sender, int tab);

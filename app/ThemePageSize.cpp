@@ -1,4 +1,4 @@
-// The theme list's size slider on the theme page.
+// The theme list's size on the theme page: its slider and the list's height within the page.
 #include <algorithm>
 
 #include "app/DialogControls.h"
@@ -21,6 +21,7 @@ void TThemePage::BuildThemeSizeSlider() {
     PnlThemeSize = PlaceSizeStrip(&FWindow, ThemeTopSub, "PnlThemeSize");
     LThemeSize = PlaceSizeSlider(&FWindow, PnlThemeSize, "LThemeSize", Bounds(0, 3, 168, 22), "ひな形の表示サイズ",
                                  "Size of the themes' pictures");
+    LThemeSize->SetEndIcons(FHost.SliderEndIcon(false), FHost.SliderEndIcon(true));
     LThemeSize->OnChange = [this](TObject* s) { LThemeSizeChange(s); };
     ThemeTopSub->OnResize = [this](TObject* s) { ThemeTopSubResize(s); };
     ThemeTopSubResize(ThemeTopSub);
@@ -42,4 +43,9 @@ void TThemePage::LThemeSizeChange(TObject*) {
 void TThemePage::ShowThemeSize() {
     LThemeSize->SetPosition(FSettings.Form.ThemeSize);
     FThemeThumbs->SetThumbRatio(FSettings.Form.ThemeSize);
+}
+
+void TThemePage::PnlTheme0Resize(TObject*) {
+    // The theme list leaves at least 140 pixels of the page below it.
+    if (FPage.Height() - PnlTheme1->Height() < 140) PnlTheme1->SetHeight(std::max(0, FPage.Height() - 140));
 }

@@ -7,19 +7,19 @@
 
 class TFlashMovie;
 class TFlashActionScript;
-class TFlashButton;
-class TFlashPlaceObject;
 
-// What the movie layer knows of the compiler.
+// What the movie layer knows of the compiler: the functions that compile a script's source into its
+// actions and add a folder of classes, filled by the compiler when it makes the context of a movie.
 class TBaseCompileContext {
 public:
     explicit TBaseCompileContext(TFlashMovie* Movie) : FMovie(Movie) {}
     virtual ~TBaseCompileContext() = default;
-    virtual void AddClassPath(const std::string& Folder) = 0;
-    virtual void AddIncludePath(const std::string& Folder) = 0;
-    virtual void CompileScript(TStream& Source, TFlashActionScript& Script) = 0;
-    virtual void CompileButtonScript(TStream& Source, TFlashButton& Button) = 0;
-    virtual void CompileClipScript(TStream& Source, TFlashPlaceObject& Place) = 0;
+    std::function<void(TStream& Source, TFlashActionScript& Script)> ScriptCompiler;
+    std::function<void(const std::string& Folder)> ClassPathAdder;
+    // A folder the movie's scripts take their classes from; nothing without a compiler.
+    void AddClassPath(const std::string& Folder) {
+        if (ClassPathAdder) ClassPathAdder(Folder);
+    }
     TMemoryStream& MessageStream();
     TFlashMovie* Movie() const { return FMovie; }
 

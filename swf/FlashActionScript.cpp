@@ -228,7 +228,9 @@ bool TFlashActionScript::CompileStream(TStream& Source) {
     Source.SetPosition(0);
     try {
         if (!FOwner) throw ESWFError("The script belongs to no movie");
-        FOwner->CompileContext().CompileScript(Source, *this);
+        TBaseCompileContext& context = FOwner->CompileContext();
+        if (!context.ScriptCompiler) throw ESWFError("The movie's compile context cannot compile scripts");
+        context.ScriptCompiler(Source, *this);
         return true;
     } catch (const ETovarelError& e) {
         if (FOwner) {

@@ -27,7 +27,7 @@ protected:
     std::string Compile(const std::string& src) {
         TMemoryStream source(std::vector<uint8_t>(src.begin(), src.end()));
         try {
-            Movie.CompileContext().CompileClipScript(source, *Placed);
+            CompilerContextOf(Movie).CompileClipScript(source, *Placed);
         } catch (const ETovarelError& e) {
             return std::string("error: ") + e.what();
         }
@@ -75,7 +75,7 @@ protected:
     std::string Compile(const std::string& src) {
         TMemoryStream source(std::vector<uint8_t>(src.begin(), src.end()));
         try {
-            Movie.CompileContext().CompileButtonScript(source, *Button);
+            CompilerContextOf(Movie).CompileButtonScript(source, *Button);
         } catch (const ETovarelError& e) {
             return std::string("error: ") + e.what();
         }
@@ -141,7 +141,7 @@ TEST_F(ButtonScript, APlainButtonHasNoConditionLists) {
     const std::string src = "on (press) { stop(); }";
     TMemoryStream source(std::vector<uint8_t>(src.begin(), src.end()));
     try {
-        Movie.CompileContext().CompileButtonScript(source, *plain);
+        CompilerContextOf(Movie).CompileButtonScript(source, *plain);
         FAIL() << "compiled";
     } catch (const ETovarelError& e) {
         EXPECT_STREQ(e.what(), "Event handlers need a DefineButton2 button, line 1");

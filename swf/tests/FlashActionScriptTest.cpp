@@ -8,12 +8,14 @@ namespace {
 // Appends a Stop per compile, then fails when the source says so.
 class TFakeContext : public TBaseCompileContext {
 public:
-    using TBaseCompileContext::TBaseCompileContext;
+    explicit TFakeContext(TFlashMovie* m) : TBaseCompileContext(m) {
+        ScriptCompiler = [this](TStream& Source, TFlashActionScript& Script) { Compile(Source, Script); };
+        ClassPathAdder = [this](const std::string& Folder) { ClassPaths.push_back(Folder); };
+    }
     int Created = 0;
     std::string LastSource;
-    void AddClassPath(const std::string&) override {}
-    void AddIncludePath(const std::string&) override {}
-    void CompileScript(TStream& Source, TFlashActionScript& Script) override {
+    std::vector<std::string> ClassPaths;
+    void Compile(TStream& Source, TFlashActionScript& Script) {
         std::string s(static_cast<size_t>(Source.Size()), '\0');
         Source.ReadBuffer(s.data(), s.size());
         LastSource = s;
@@ -21,8 +23,6 @@ public:
         if (s.find("bad") != std::string::npos) throw ETovarelError("error in " + s.substr(0, 4) + ";");
         if (s.find("crash") != std::string::npos) throw std::logic_error("not ours");
     }
-    void CompileButtonScript(TStream&, TFlashButton&) override {}
-    void CompileClipScript(TStream&, TFlashPlaceObject&) override {}
 };
 
 struct TMovieWithFake {
@@ -139,6 +139,23 @@ TEST(FlashActionScript, NoCompilerGivesFalseAndAMessage) {
     TFlashMovie movie(0, 0, 10, 10, 12, true);
     EXPECT_FALSE(movie.FrameActions().CompileText("stop();"));
     EXPECT_FALSE(movie.MessageText().empty());
+}
+
+TEST(FlashActionScript, ContextWithoutScriptCompilerGivesFalseAndAMessage) {
+    TFlashMovie movie(0, 0, 10, 10, 12, true);
+    movie.SetCompileContextFactory([](TFlashMovie* m) { return std::make_unique<TBaseCompileContext>(m); });
+    TFlashActionScript& s = movie.FrameActions();
+    EXPECT_FALSE(s.CompileText("stop();"));
+    EXPECT_NE(movie.MessageText().find("cannot compile"), std::string::npos);
+    EXPECT_EQ(s.Actions().Count(), 0u);
+    movie.CompileContext().AddClassPath("/classes/");  // no compiler to take it: nothing happens
+}
+
+TEST(FlashActionScript, ClassPathGoesToTheCompilerOfTheMovie) {
+    TMovieWithFake m;
+    m.Movie.CompileContext().AddClassPath("/classes/");
+    m.Movie.CompileContext().AddClassPath("/more/");
+    EXPECT_EQ(m.Context->ClassPaths, (std::vector<std::string>{"/classes/", "/more/"}));
 }
 
 }  // namespace

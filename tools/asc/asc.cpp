@@ -4,6 +4,7 @@
 // the class folder. Buttons are 100 x 40 rectangles in a row from (10, 10), 110 pixels apart; a symbol is an exported
 // sprite holding a 20 x 20 rectangle; a sound is an exported sound.
 #include "ASCompiler/ActionCompiler.h"
+#include "ASCompiler/CompileContext.h"
 #include "ASCompiler/SourceFiles.h"
 #include "base/core/ReadRegularFile.h"
 #include "swf/ButtonTags.h"
@@ -109,11 +110,11 @@ int main(int argc, char** argv) {
     movie.SetCompressed(true);
     try {
         // The version is set first: it picks the class folders' FP7/FP8/FP9 sub-folders.
-        for (const auto& dir : includes) movie.CompileContext().AddIncludePath(dir);
+        for (const auto& dir : includes) CompilerContextOf(movie).AddIncludePath(dir);
         std::error_code ec;
         if (classPaths.empty() && std::filesystem::is_directory(TOVAREL_CLASS_FOLDER, ec))
             classPaths.push_back(TOVAREL_CLASS_FOLDER);
-        for (const auto& dir : classPaths) movie.CompileContext().AddClassPath(dir);
+        for (const auto& dir : classPaths) CompilerContextOf(movie).AddClassPath(dir);
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";
         return 1;
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
                 if (list == &clips) {
                     TFlashPlaceObject* placed = movie.PlaceObject(movie.AddSprite(), depth++);
                     placed->SetName(name);
-                    movie.CompileContext().CompileClipScript(source, *placed);
+                    CompilerContextOf(movie).CompileClipScript(source, *placed);
                 } else {
                     const int32_t x = 10 + 110 * row++;
                     TFlashShape* face = movie.AddRectangle(x, 10, x + 100, 50);
@@ -142,7 +143,7 @@ int main(int argc, char** argv) {
                                       TSWFButtonRecord::StateUp | TSWFButtonRecord::StateOver |
                                           TSWFButtonRecord::StateDown | TSWFButtonRecord::StateHitTest,
                                       1);
-                    movie.CompileContext().CompileButtonScript(source, *button);
+                    CompilerContextOf(movie).CompileButtonScript(source, *button);
                     movie.PlaceObject(button, depth++)->SetName(name);
                 }
             } catch (const std::exception& e) {

@@ -1,32 +1,25 @@
-// The pictures page's folder tree: building it, its selection and pop-up menu, deleting a folder.
-#include "app/PhotoPage.h"
+// The folder pane's tree: building it, its selection, pop-up menu and history, deleting a folder.
+#include "app/FolderPane.h"
 
 #include <algorithm>
 #include <filesystem>
-#include "app/CamView.h"
+
 #include "app/DialogControls.h"
 #include "app/PListThumbs.h"
 #include "app/PageHost.h"
-#include "app/ToolIcons.h"
-#include "app/TovForms.h"
-#include "app/TovListWindows.h"
-#include "app/TovSmallForms.h"
+#include "app/PaneTools.h"
 #include "app/core/TovSettings.h"
 #include "base/core/FileOps.h"
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
-#include "base/core/PathGuard.h"
 #include "base/core/Paths.h"
 #include "base/core/ProtectedFolders.h"
-#include "base/core/TextUtils.h"
 #include "picturelist/qt/FolderTree.h"
 #include "controls/qt/MacBasis.h"
 #include "controls/qt/MacCustom.h"
-#include "controls/qt/MacSlider.h"
 #include "controls/qt/NeoBlue.h"
 #include "controls/qt/NeoGradPanel.h"
 #include "controls/qt/ChildSkinning.h"
-#include "pictinfo/core/PictInfo.h"
 #include "picturelist/qt/MyPList.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -52,7 +45,7 @@ private:
 
 }  // namespace
 
-void TPhotoPage::BuildFolderTree() {
+void TFolderPane::BuildFolderTree() {
     MyShell1 = PlaceControl<TMyShell>(&FWindow, &FPage, "MyShell1");
     MyShell1->SetAlign(alLeft);
     MyShell1->SetWidth(380);
@@ -84,7 +77,7 @@ void TPhotoPage::BuildFolderTree() {
     SplitTree->SetMinSize(160);
 }
 
-void TPhotoPage::MyShell1SelectFolder(TMyShell*, const std::string& folder, TFolderNode* node) {
+void TFolderPane::MyShell1SelectFolder(TMyShell*, const std::string& folder, TFolderNode* node) {
     // Going to a folder from elsewhere selects it here too: only its history entry is this handler's.
     if (!FFolders.ShowingFolder()) {
         // a sub-folder of the folder shown gives its entry the folder's picture once it is listed
@@ -95,7 +88,7 @@ void TPhotoPage::MyShell1SelectFolder(TMyShell*, const std::string& folder, TFol
     if (!MyShell1->HistoryLock) MyShell1->AddHistory(folder);
 }
 
-void TPhotoPage::MyShell1MouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+void TFolderPane::MyShell1MouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
     if (Button != mbRight) {
         MyShell1->ClearPickedNode();
         return;
@@ -107,9 +100,9 @@ void TPhotoPage::MyShell1MouseDown(TObject*, TMouseButton Button, TShiftState, i
     }
 }
 
-void TPhotoPage::MnDelFolderClick(TObject*) { DeleteFolder(MyShell1->PickedPath()); }
+void TFolderPane::MnDelFolderClick(TObject*) { DeleteFolder(MyShell1->PickedPath()); }
 
-void TPhotoPage::DeleteFolder(const std::string& path) {
+void TFolderPane::DeleteFolder(const std::string& path) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_directory(path, ec)) return;
     const std::string folder = ExcludeTrailingPathDelimiter(path);
@@ -129,7 +122,7 @@ void TPhotoPage::DeleteFolder(const std::string& path) {
     FFolders.ShowFolder(GetParentFolder(folder));
 }
 
-void TPhotoPage::BuildShellPopup() {
+void TFolderPane::BuildShellPopup() {
     PopShell = new TPopupMenu(&FWindow);
     PopShell->SetName("PopShell");
     TMenuItem* shell = &PopShell->Items();
@@ -146,4 +139,34 @@ void TPhotoPage::BuildShellPopup() {
         ->Tag = 1;
     FHost.AddItem(shell, "N10", "-", "", nullptr);
     FHost.AddItem(shell, "MnDelFolder", "このフォルダを削除", "", [this](TObject* s) { MnDelFolderClick(s); });
+}
+
+void TFolderPane::MnShellPathClick(TObject*) {
+    if (IsFolderPath(MyShell1->PickedPath())) FHost.ShellOpenFile(MyShell1->PickedPath());
+}
+
+void TFolderPane::MnRefreshTreeClick(TObject* Sender) {
+    MyShell1->MakeTree(SenderTag(Sender) == 1);
+    SelectListFoldersInTree();
+    MyShell1->Invalidate();
+}
+
+void TFolderPane::MnShowLineClick(TObject* Sender) {
+    if (auto* item = dynamic_cast<TMenuItem*>(Sender)) MyShell1->SetShowLines(item->Checked());
+}
+
+void TFolderPane::MnExpandAllClick(TObject* Sender) {
+    if (!MyShell1->PickedNode()) return;
+    MyShell1->ExpandAll(MyShell1->PickedNode(), SenderTag(Sender) == 0);
+    MyShell1->Invalidate();
+}
+
+void TFolderPane::MyShell1MultiSelect(TMyShell*, const std::string& folder, TFolderNode*) {
+    if (FFolders.ShowingFolder() || FMacThumb->ThreadsRunning(false)) return;
+    if (FFolderThumbs->AddFolder(folder) && FFolderThumbs->OnListSorted) FFolderThumbs->OnListSorted();
+}
+
+void TFolderPane::MyShell1MultiDeSelect(TMyShell*, const std::string& folder, TFolderNode*) {
+    if (FFolders.ShowingFolder() || FMacThumb->ThreadsRunning(false)) return;
+    if (FFolderThumbs->DropFolder(folder) && FFolderThumbs->OnListSorted) FFolderThumbs->OnListSorted();
 }
