@@ -54,6 +54,10 @@ void TMyPList::PaintBackground() {
 }
 
 void TMyPList::PaintFrom(int topLine) {
+    if (FPaintedEmpty != !HasEntries()) {
+        FPaintedEmpty = !HasEntries();
+        if (OnEmptinessChanged) OnEmptinessChanged(this);
+    }
     if (!FPaintBmp) return;
     CopyRows(*FBackBmp, *FPaintBmp, FGrid.GridRect);
     if (!HasEntries() || FData->Doc.Groups.empty()) {
