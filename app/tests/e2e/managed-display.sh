@@ -3,6 +3,12 @@
 # has one; the server and the manager end with the command, whose exit status this returns.
 # Usage: managed-display.sh COMMAND [ARGS...]
 set -u
+for tool in Xvfb openbox; do
+  if ! command -v $tool >/dev/null; then
+    echo "managed-display: $tool is missing: run tools/setup.sh" >&2
+    exit 2
+  fi
+done
 dir=$(mktemp -d)
 # The server picks a free display number itself and writes it to fd 3.
 Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$dir/display" >"$dir/server.log" 2>&1 &
