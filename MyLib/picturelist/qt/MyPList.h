@@ -328,6 +328,8 @@ protected:
     void WndProc(TMessage& msg) override;
 
 private:
+    // Fires OnEmptinessChanged when the list holds entries after it painted none, or the reverse.
+    void NoteEmptiness();
     friend class TPListDropFilter;
     void BindWorkers();
     void PaintBackground();
