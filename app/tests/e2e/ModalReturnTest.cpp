@@ -153,11 +153,11 @@ TEST_P(ModalReturn, KeysGoBackToTheMainWindowUnlessAnotherWindowCameMeanwhile) {
 }
 
 // The preferences open the first time over the main window, centred on it, though the main window
-// stands in a corner of the screen.
+// stands in a corner of the screen (a Japanese user's, as the other tests here are an English one's).
 TEST_P(ModalReturn, ThePreferencesOpenCentredOnTheMainWindow) {
     NEED_DISPLAY();
     if (!DeskRunsHere(GetParam())) return;
-    SetStoredLanguage(1);
+    SetStoredLanguage(0);
     TRunning run({});
     ASSERT_TRUE(run.started);
     TNeoTov& w = run.window();
