@@ -88,6 +88,10 @@ void TFolderPane::BuildFolderList(TPanel& lists) {
     SubMacThumb->SetBevelOuter(bvNone);
     SubMacThumb->SetColor(clWhite);
     SubMacThumb->SetHeight(64);
+    // The hint goes before the first entries are drawn; it comes back when a list is ready empty.
+    folderList.OnEmptinessChanged = [this](TObject*) {
+        if (FMacThumb->Count() > 0) SubMacThumb->SetVisible(false);
+    };
     // The hint's picture goes up a folder.
     MtNoThumb =
         PlaceMacIcon(&FWindow, SubMacThumb, "MtNoThumb", Bounds(4, 4, 24, 24), Icon("\u2191", RGB(120, 140, 170), 24));

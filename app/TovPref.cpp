@@ -182,6 +182,8 @@ TMacIcon* TTovPref::Twin(TMacCheck* check, const char* name, const char* symbol,
     icon->SetPictIcon(FIcons.back().get());
     icon->AutoMakeMask = true;
     icon->OnClick = [this, click](TObject* sender) { (this->*click)(sender); };
+    // The box ends short of its icon: the two never overlap.
+    check->SetWidth(icon->Left() - check->Left() - 4);
     return icon;
 }
 
@@ -222,10 +224,11 @@ void TTovPref::BuildProgramPanel() {
     const int credit = 62 + 6 * kRow;
     ChCreditON =
         Check(p, "ChCreditON", left, credit, width, "フラッシュに次の著作権を表示", "Show this copyright in the movie");
-    Label(p, left + 16, credit + kRow + 4, 70, "著作権", "Copyright");
-    EdCredit = PlaceControl<TEdit>(this, p, "EdCredit", 100, credit + kRow, 500, 22);
-    Label(p, left + 16, credit + 2 * kRow + 8, 70, "URL", "URL");
-    EdCreditURL = PlaceControl<TEdit>(this, p, "EdCreditURL", 100, credit + 2 * kRow + 4, 440, 22);
+    // The labels end a few pixels short of their edits.
+    Label(p, left + 16, credit + kRow + 4, 76, "著作権", "Copyright");
+    EdCredit = PlaceControl<TEdit>(this, p, "EdCredit", 112, credit + kRow, 488, 22);
+    Label(p, left + 16, credit + 2 * kRow + 8, 76, "URL", "URL");
+    EdCreditURL = PlaceControl<TEdit>(this, p, "EdCreditURL", 112, credit + 2 * kRow + 4, 428, 22);
     MtGetURL = Button(p, "MtGetURL", 548, credit + 2 * kRow + 4, 52, "取得", "Get");
     MtGetURL->SetHint_JP("ブラウザのURLを取得");
     MtGetURL->SetHint_US("Take the browser's address");

@@ -16,6 +16,8 @@ packages=(
   imagemagick xdg-utils libxcb1-dev libxcb-xtest0-dev poppler-utils libvips-tools
   libmp3lame0 lame
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good libssl3
+  # a light window manager: the focus tests run on a display with one too
+  openbox
 )
 
 missing=()

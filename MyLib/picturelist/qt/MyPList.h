@@ -303,6 +303,9 @@ public:
     TOnSelectForce OnSelectForce;
     // After every SetBounds; when an outside drag of files ended (the drag source's OnDropped).
     TNotifyEvent OnSetBounds, OnMyDragEnd;
+    // The list is about to paint its cells with entries after it painted none, or none after it
+    // painted entries: what stands over an empty list goes or comes before the cells are drawn.
+    TNotifyEvent OnEmptinessChanged;
     TNotifyEvent OnStartPictDrag;
     TMpOnEndPictDrag OnEndPictDrag;
     std::function<void(TObject* Sender, const std::string& ADelPath, PPictInfo& pinfo)> OnDeleteFile;
@@ -325,6 +328,8 @@ protected:
     void WndProc(TMessage& msg) override;
 
 private:
+    // Fires OnEmptinessChanged when the list holds entries after it painted none, or the reverse.
+    void NoteEmptiness();
     friend class TPListDropFilter;
     void BindWorkers();
     void PaintBackground();
@@ -391,6 +396,7 @@ private:
     bool FEnableCalendar = false;
     bool FAlphaFocus = false;
     bool FViewReady = false;
+    bool FPaintedEmpty = true;
 
     int FCurrent = -1;
     int FHit = -1;

@@ -53,7 +53,14 @@ void TMyPList::PaintBackground() {
     CopyRows(*FPaintBmp, *FBackBmp, TRect{0, 0, FPaintBmp->Width(), FPaintBmp->Height()});
 }
 
+void TMyPList::NoteEmptiness() {
+    if (FPaintedEmpty == !HasEntries()) return;
+    FPaintedEmpty = !HasEntries();
+    if (OnEmptinessChanged) OnEmptinessChanged(this);
+}
+
 void TMyPList::PaintFrom(int topLine) {
+    NoteEmptiness();
     if (!FPaintBmp) return;
     CopyRows(*FBackBmp, *FPaintBmp, FGrid.GridRect);
     if (!HasEntries() || FData->Doc.Groups.empty()) {
@@ -284,6 +291,7 @@ const TGridCell* TMyPList::VisibleCell(int index) const {
 }
 
 void TMyPList::RepaintIndex(int index) {
+    NoteEmptiness();
     const TGridCell* cell = VisibleCell(index);
     if (!cell || !FPaintBmp) return;
     const TRect r = ClientCellRect(cell->Cell);

@@ -1,12 +1,19 @@
 // Every control of the three pages is reachable at the window's default size and on a large
-// screen, in both languages: shown, inside the window, and overlapping none of the others.
+// screen, in both languages: shown, inside the window, and overlapping none of the others; so is
+// every control of each page of the preferences, whose texts also keep clear of their neighbours.
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/TovPref.h"
+#include "controls/qt/MacCustom.h"
+#include "controls/qt/MyPanel.h"
+#include "controls/qt/ShadowLabel.h"
 #include "app/tests/AppTestSupport.h"
 
 using namespace apptest;
@@ -98,6 +105,94 @@ TEST(ControlLayout, EveryControlOfEveryPageIsShownInsideTheWindowAndClearOfTheOt
         }
         w.SetBoundsRect(defaultBounds);
         w.SetPage(0);
+    }
+    SetStoredLanguage(1);
+}
+
+// The first and last columns with ink in the rectangle of the picture, or (-1, -1).
+std::pair<int, int> InkColumns(const QImage& shot, const QRect& r) {
+    int first = -1, last = -1;
+    for (int x = std::max(0, r.left()); x <= std::min(shot.width() - 1, r.right()); ++x)
+        if (ColumnHasInk(shot, x, std::max(0, r.top()), std::min(shot.height() - 1, r.bottom()))) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    return {first, last};
+}
+
+// The controls of a page of the preferences: inside the page, clear of one another, and the text
+// of each label and check box at least a few pixels clear of the controls beside it on its row.
+void CheckPreferencesPage(TWinControl& panel, const QImage& shot, QWidget* dialog) {
+    std::vector<std::pair<QWidget*, QRect>> shown;
+    std::vector<QWidget*> labels;
+    for (int i = 0; i < panel.ControlCount(); ++i) {
+        QWidget* c = panel.Controls(i)->Widget();
+        if (!c->isVisible()) continue;
+        shown.push_back({c, QRect(c->mapTo(dialog, QPoint(0, 0)), c->size())});
+        if (dynamic_cast<TShadowLabel*>(panel.Controls(i)) || dynamic_cast<TMacCheck*>(panel.Controls(i)))
+            labels.push_back(c);
+    }
+    QWidget* page = panel.Widget();
+    const QRect inside(page->mapTo(dialog, QPoint(0, 0)), page->size());
+    auto name = [](QWidget* c) {
+        return (c->objectName().isEmpty() ? QString(c->metaObject()->className()) : c->objectName()).toStdString() +
+            " at " + std::to_string(c->x()) + "," + std::to_string(c->y());
+    };
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_TRUE(inside.contains(shown[i].second)) << name(shown[i].first) << " reaches out of its page";
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i].second.intersects(shown[j].second))
+                << name(shown[i].first) << " overlaps " << name(shown[j].first);
+    }
+    for (const auto& [label, r] : shown) {
+        if (std::find(labels.begin(), labels.end(), label) == labels.end()) continue;
+        const auto [first, last] = InkColumns(shot, r);
+        if (first < 0) continue;
+        for (const auto& [other, o] : shown) {
+            if (other == label || o.bottom() < r.top() || o.top() > r.bottom()) continue;
+            if (o.right() < r.left()) {
+                // The text starts clear of the control left of it: at least a few pixels of no ink
+                // between the control's last ink and the text's first.
+                const auto [ofirst, olast] = InkColumns(shot, QRect(o.left(), r.top(), o.width(), r.height()));
+                EXPECT_GE(first - std::max(olast, o.right()), 6)
+                    << name(label) << "'s text starts under " << name(other);
+            } else if (o.left() > r.right()) {
+                EXPECT_GE(o.left() - last, 6) << name(label) << "'s text ends under " << name(other);
+            }
+        }
+    }
+}
+
+TEST(ControlLayout, EveryControlOfEveryPreferencesPageIsInsideItsPageAndClearOfTheOthers) {
+    NEED_DISPLAY();
+    for (const int language : {1, 0}) {
+        SCOPED_TRACE(language == 0 ? "jp" : "en");
+        SetStoredLanguage(language);
+        TRunning run({});
+        ASSERT_TRUE(run.started);
+        TNeoTov& w = run.window();
+        bool checked = false;
+        QTimer checker;
+        QObject::connect(&checker, &QTimer::timeout, [&] {
+            auto* pref = dynamic_cast<TTovPref*>(QApplication::activeModalWidget());
+            if (!pref || !pref->isVisible() || checked) return;
+            checked = true;
+            TWinControl* pages[] = {pref->PnlFlash, pref->PnlPGM, pref->PnlMusic};
+            for (int tab = 0; tab < 3; ++tab) {
+                SCOPED_TRACE(tab);
+                pref->SelectTab(tab);
+                Pause(200);
+                const QImage shot = ShotOf(*pref);
+                shot.save(QString::fromStdString(ScreenshotFolder() + "/layout-prefs-" +
+                                                 (language == 0 ? "jp-" : "en-") + std::to_string(tab) + ".png"));
+                CheckPreferencesPage(*pages[tab], shot, pref);
+            }
+            pref->close();
+        });
+        checker.start(50);
+        w.OpenPreferences(true);
+        checker.stop();
+        EXPECT_TRUE(checked) << "the preferences never came up";
     }
     SetStoredLanguage(1);
 }

@@ -1,11 +1,13 @@
 // Back from a modal window: the main window's page buttons are drawn enabled again, the current
 // page's button checked, before the mouse comes near them, and the keys typed go to the main window
-// again unless another window came meanwhile (no window manager activates it here).
+// again unless another window came meanwhile; each on the bare display, where no window manager
+// activates a window, and on a display with one.
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "app/tests/AppTestSupport.h"
+#include "app/tests/e2e/ManagedDisplay.h"
 #include "app/tests/e2e/XInput.h"
 #include "controls/qt/MacCustom.h"
 
@@ -33,8 +35,22 @@ double ChangedShare(const QImage& a, const QImage& b) {
     return double(changed) / (a.width() * a.height());
 }
 
-TEST(ModalReturn, ThePageButtonsLookEnabledWithTheCurrentPageCheckedAfterAModalWindowCloses) {
+// The name of a screenshot of the desk: on the managed one, the whole screen with the frames.
+QString ShotName(TDesk desk, const char* name) {
+    return QString::fromStdString(ScreenshotFolder() + "/" + name + (desk == TDesk::Managed ? "-managed" : "") +
+                                  ".png");
+}
+QImage DeskShot(TDesk desk, TRunning& run) {
+    if (desk == TDesk::Bare) return run.Shot();
+    Pause(120);
+    return ScreenShot();
+}
+
+class ModalReturn : public ::testing::TestWithParam<TDesk> {};
+
+TEST_P(ModalReturn, ThePageButtonsLookEnabledWithTheCurrentPageCheckedAfterAModalWindowCloses) {
     NEED_DISPLAY();
+    if (!DeskRunsHere(GetParam())) return;
     SetStoredLanguage(1);
     TRunning run({});
     ASSERT_TRUE(run.started);
@@ -80,16 +96,17 @@ TEST(ModalReturn, ThePageButtonsLookEnabledWithTheCurrentPageCheckedAfterAModalW
         // Drawn as before the window opened.
         Pause(300);
         const QImage after = TopBar(run);
-        after.save(QString::fromStdString(ScreenshotFolder() + "/e2e-page-buttons-after-modal.png"));
+        after.save(ShotName(GetParam(), "e2e-page-buttons-after-modal"));
         EXPECT_LT(ChangedShare(before, after), 0.01) << "the page buttons are drawn otherwise than before";
     }
-    before.save(QString::fromStdString(ScreenshotFolder() + "/e2e-page-buttons-before-modal.png"));
+    before.save(ShotName(GetParam(), "e2e-page-buttons-before-modal"));
 }
 
 // Keys typed at the X server after a modal window closes: they reach the main window, unless
 // another of the program's windows was shown while the modal one was up; that one keeps its turn.
-TEST(ModalReturn, KeysGoBackToTheMainWindowUnlessAnotherWindowCameMeanwhile) {
+TEST_P(ModalReturn, KeysGoBackToTheMainWindowUnlessAnotherWindowCameMeanwhile) {
     NEED_DISPLAY();
+    if (!DeskRunsHere(GetParam())) return;
     SetStoredLanguage(1);
     TRunning run({});
     ASSERT_TRUE(run.started);
@@ -125,20 +142,22 @@ TEST(ModalReturn, KeysGoBackToTheMainWindowUnlessAnotherWindowCameMeanwhile) {
             ASSERT_TRUE(x.Keys({TXInput::XK_Control_L, '3'}));
             EXPECT_TRUE(WaitUntil([&] { return w.CurrentPage() == pgPublish; }, 5000))
                 << "Ctrl+3 typed after the modal window did not reach the main window";
-            run.Shot().save(QString::fromStdString(ScreenshotFolder() + "/e2e-keys-after-modal.png"));
+            DeskShot(GetParam(), run).save(ShotName(GetParam(), "e2e-keys-after-modal"));
         } else {
             Pause(1000);
             EXPECT_NE(QApplication::activeWindow(), &w) << "the main window took the keys from the window shown";
+            DeskShot(GetParam(), run).save(ShotName(GetParam(), "e2e-keys-after-modal-other-window"));
             other.Hide();
         }
     }
 }
 
-// Without a window manager the preferences open the first time over the main window, centred on
-// it, though the main window stands in a corner of the screen.
-TEST(ModalReturn, ThePreferencesOpenCentredOnTheMainWindow) {
+// The preferences open the first time over the main window, centred on it, though the main window
+// stands in a corner of the screen (a Japanese user's, as the other tests here are an English one's).
+TEST_P(ModalReturn, ThePreferencesOpenCentredOnTheMainWindow) {
     NEED_DISPLAY();
-    SetStoredLanguage(1);
+    if (!DeskRunsHere(GetParam())) return;
+    SetStoredLanguage(0);
     TRunning run({});
     ASSERT_TRUE(run.started);
     TNeoTov& w = run.window();
@@ -147,11 +166,15 @@ TEST(ModalReturn, ThePreferencesOpenCentredOnTheMainWindow) {
         w.SetBounds(screen.left(), screen.top(), w.Width(), w.Height());
         Pause(200);
         QRect shown;
+        int ticks = 0;
         QTimer closer;
         QObject::connect(&closer, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal || !modal->isVisible() || !shown.isNull()) return;
+            // A window manager may place the window once it is mapped: its place is read after that.
+            if (++ticks < 8) return;
             shown = modal->geometry();
+            ScreenShot().save(ShotName(GetParam(), "e2e-preferences-over-main-window"));
             modal->close();
         });
         closer.start(50);
@@ -164,5 +187,7 @@ TEST(ModalReturn, ThePreferencesOpenCentredOnTheMainWindow) {
         EXPECT_LE(std::abs(off.y()), 4) << off.y();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Desks, ModalReturn, ::testing::Values(TDesk::Bare, TDesk::Managed), DeskName);
 
 }  // namespace

@@ -387,4 +387,46 @@ TEST_F(PListTest, TheDragBadgePanelFollowsAnInsideDragAndGoesAtTheDrop) {
     EXPECT_EQ(list->DragPanel().Bitmap, nullptr);
 }
 
+// The host hears that entries came before any of them reaches the screen, and hears it again when
+// the list paints empty; a scan that adds more says nothing more.
+TEST_F(PListTest, EntriesComingAndGoingAreToldBeforeTheCellsArePainted) {
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QApplication::processEvents();
+    auto cellsShowingEntries = [&] {
+        int shown = 0;
+        for (const TGridCell& c : list->Grid().Cells) shown += c.Index >= 0 && c.Index < list->TotalCount();
+        return shown;
+    };
+    // The paints of the widget with entries laid out in its cells.
+    int paintsOfEntries = 0;
+    TPaintRecorder rec(list->Widget());
+    rec.OnPaint = [&](const QRect&) { paintsOfEntries += cellsShowingEntries() > 0; };
+    struct TTold {
+        bool Entries;
+        int PaintsOfEntriesBefore;
+    };
+    std::vector<TTold> told;
+    list->OnEmptinessChanged = [&](TObject*) { told.push_back({list->TotalCount() > 0, paintsOfEntries}); };
+    int done = 0;
+    list->OnThreadDone = [&](TObject*) { ++done; };
+    auto open = [&](const std::string& folder) {
+        const int before = done;
+        list->OpenFolder(folder);
+        return plfixture::WaitFor([&] { return done > before && list->WorkerState() == wsNone; }, 30000);
+    };
+
+    ASSERT_TRUE(open(Folder("scan", 60)));
+    QApplication::processEvents();
+    EXPECT_GT(paintsOfEntries, 0);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].Entries);
+    EXPECT_EQ(told[0].PaintsOfEntriesBefore, 0) << "entries were on the screen before the host heard of them";
+
+    ASSERT_TRUE(open(Folder("none", 0)));
+    QApplication::processEvents();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_FALSE(told[1].Entries);
+}
+
 }  // namespace
