@@ -94,3 +94,20 @@ TEST(SmallMovie, CreditWiderThanTheMovieIsDrawnInLinesOfTheLink) {
         }
     }
 }
+
+// The credit line starts below the controller bar at the gallery's bottom, over or under the photo.
+TEST(SmallMovie, CreditKeepsAGapBelowTheControllerBar) {
+    for (TVCTRLPOSTYPE pos : {TVCTRLPOSTYPE::CVCTRL_UNDERIMG, TVCTRLPOSTYPE::CVCTR_BOTIMG}) {
+        TControlsMovie g("creditgap", 2);
+        g.F.SWFStyle = TSWFStyle::CSTHUMB_TOP;
+        g.F.FlashHeader.VCTRLPosType = pos;
+        g.F.Credit = "Tovarel - photo gallery movies from your pictures";
+        g.Build();
+        ASSERT_TRUE(g.Movie);
+        auto bar = g.Movie->Find("VCTRL"), credit = g.Movie->Find("CREDIT");
+        ASSERT_TRUE(bar && credit);
+        const int barBottom = pos == TVCTRLPOSTYPE::CVCTRL_UNDERIMG ? bar->Y + 22 : g.F.FrImg.Bottom;
+        EXPECT_GE(credit->Y, barBottom + 1) << (pos == TVCTRLPOSTYPE::CVCTRL_UNDERIMG ? "under" : "over");
+        EXPECT_LE(credit->Y + 15, g.F.Layout.Height);
+    }
+}
