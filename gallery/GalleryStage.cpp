@@ -89,11 +89,19 @@ void TGalleryStage::AddThumbnailBand() {
     loader->SetTranslate((wide ? 20 : 4) - h.ThumbWd / 2, (tall ? 50 : std::max(h.ThumbHt - 9, 0)) - h.ThumbHt / 2);
     loader->SetName("loader");
     if (F.TextFont) F.TextFont->SetSize(10);
-    // Above the picture and its blend layer.
-    TFlashPlaceObject* text =
-        cell->PlaceObject(MakeLoadingText("Loading", ColorToSWFRGBA(h.ColorText, 255), F.TextFont), 6);
-    text->SetTranslate(40 - h.ThumbWd / 2, 36 - h.ThumbHt / 2);
-    text->SetName("nowloading");
+    // Above the picture and its blend layer, 40 pixels in and 36 down; a smaller cell centres it
+    // over the bar, and one narrower than the text shows the bar alone.
+    int lw = 0, lh = 0;
+    if (F.TextFont) MeasureFlashText("Loading...", F.TextFont, lw, lh);
+    const bool atPlace = 40 + lw <= h.ThumbWd && 36 + lh <= h.ThumbHt;
+    const int barY = tall ? 50 : std::max(h.ThumbHt - 9, 0);
+    if (atPlace || (lw + 4 <= h.ThumbWd && barY >= lh + 1)) {
+        TFlashPlaceObject* text =
+            cell->PlaceObject(MakeLoadingText("Loading", ColorToSWFRGBA(h.ColorText, 255), F.TextFont), 6);
+        if (atPlace) text->SetTranslate(40 - h.ThumbWd / 2, 36 - h.ThumbHt / 2);
+        else text->SetTranslate((h.ThumbWd - lw) / 2 - h.ThumbWd / 2, barY - lh - 1 - h.ThumbHt / 2);
+        text->SetName("nowloading");
+    }
     M.ExportAssets("thumb", cell->GetCharacterId());
 }
 

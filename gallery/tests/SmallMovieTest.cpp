@@ -63,6 +63,14 @@ TEST(SmallMovie, LoadingBarsStayOnTheirPhotoAndInTheirCells) {
         if (z.Thumb >= 100) {
             EXPECT_EQ(cr - cl, 80);
         }
+        // The loading text where it fits in the cell, or none.
+        if (auto text = g.Movie->Find("nowloading", cell)) {
+            EXPECT_GE(text->X, -(z.Thumb / 2));
+            EXPECT_GE(text->Y, -(z.Thumb / 2));
+            EXPECT_LE(text->X + 40, z.Thumb - z.Thumb / 2) << "\"Loading...\" is about 40 wide";
+        } else {
+            EXPECT_LT(z.Thumb, 60) << "a cell that holds the text shows it";
+        }
     }
 }
 
