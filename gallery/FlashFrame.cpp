@@ -1,6 +1,7 @@
 #include "gallery/FlashFrame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -14,6 +15,15 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    size_t start = 0;
+    for (size_t blank; (blank = text.find(' ', start)) != std::string::npos; start = blank + 1)
+        words.push_back(text.substr(start, blank - start));
+    words.push_back(text.substr(start));
+    return words;
+}
 
 bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
     std::string content;
@@ -154,6 +164,8 @@ void TFlashFrame::LayoutMovie() {
     in.NumMenuFlags = NumMenuFlags;
     MeasureTitle(in.TitleWd, in.TitleHt);
     in.HasCredit = CreditON && !Credit.empty();
+    CreditLines.clear();
+    CreditScale = 1.0;
     Layout = ComputeGalleryLayout(in);
     // A title wider than its room is drawn smaller (the room does not depend on the title's height).
     if (in.TitleWd > Layout.TitleRoom && in.TitleHt > 0) {
@@ -161,8 +173,74 @@ void TFlashFrame::LayoutMovie() {
         MeasureTitle(in.TitleWd, in.TitleHt);
         Layout = ComputeGalleryLayout(in);
     }
+    // The credit's lines follow the movie's width, which does not depend on them.
+    if (in.HasCredit) {
+        in.CreditHt = FitCredit(Layout.Width - 10 - Layout.OX);
+        Layout = ComputeGalleryLayout(in);
+    }
     FlashHeader.CellWd = Layout.CellWd;
     FlashHeader.CellHt = Layout.CellHt;
     FrThumb = Layout.FrThumb;
     FrImg = Layout.FrImg;
+}
+
+void TFlashFrame::MeasureCreditText(const std::string& text, int& width, int& height) const {
+    width = height = 0;
+    TSystemFont font(MakeFontDescription(FontMemo.Name, FontMemo.Bold, FontMemo.Italic, false, 1));
+    if (!font.IsOpen()) return;
+    int w = 0, h = 0;
+    font.TextExtent(Utf8ToCodePoints(text), w, h);
+    width = static_cast<int>(Round(Round(w / 1024.0 * 240) / 20.0));
+    height = static_cast<int>(Round(Round(h / 1024.0 * 240) / 20.0));
+}
+
+int TFlashFrame::FitCredit(int room) {
+    constexpr double smallest = 0.75;
+    int w = 0, h = 0;
+    MeasureCreditText(Credit, w, h);
+    CreditLines = {Credit};
+    CreditScale = 1.0;
+    if (w <= room || room <= 0 || w == 0) return h;
+    CreditScale = std::max(static_cast<double>(room) / w, smallest);
+    if (w * CreditScale <= room) return static_cast<int>(std::ceil(h * CreditScale));
+    // Broken into lines of at most room pixels as drawn.
+    const double limit = room / smallest;
+    auto fits = [&](const std::string& t) {
+        int tw = 0, th = 0;
+        MeasureCreditText(t, tw, th);
+        return tw <= limit;
+    };
+    CreditLines.clear();
+    std::string line;
+    for (const std::string& word : Words(Credit)) {
+        std::string piece = word;
+        if (!line.empty() && fits(line + " " + piece)) {
+            line += " " + piece;
+            continue;
+        }
+        if (!line.empty()) CreditLines.push_back(line);
+        line.clear();
+        // A word wider than the line is broken between its characters.
+        while (!fits(piece)) {
+            size_t cut = 0, next = 0;
+            for (size_t i = 1; i <= piece.size(); ++i) {
+                if (i < piece.size() && (static_cast<unsigned char>(piece[i]) & 0xC0) == 0x80) continue;
+                if (!fits(piece.substr(0, i))) break;
+                cut = i;
+                next = i;
+            }
+            if (cut == 0) {  // not even one character fits: it stands alone
+                next = 1;
+                while (next < piece.size() && (static_cast<unsigned char>(piece[next]) & 0xC0) == 0x80) ++next;
+            }
+            CreditLines.push_back(piece.substr(0, next));
+            piece = piece.substr(next);
+            if (piece.empty()) break;
+        }
+        line = piece;
+    }
+    if (!line.empty()) CreditLines.push_back(line);
+    if (CreditLines.empty()) CreditLines = {Credit};
+    CreditScale = smallest;
+    return static_cast<int>(std::ceil(h * smallest)) * static_cast<int>(CreditLines.size());
 }

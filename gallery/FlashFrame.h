@@ -171,6 +171,11 @@ public:
     // a layout, a title wider than its room is smaller, down to half its size, then cut with "…".
     int TitleFontSize() const;
     std::string TitleText() const;
+    // The credit's lines and scale as the last layout fitted them to the movie's width: one line
+    // at full size where it fits, else smaller down to three quarters, then broken at blanks (or
+    // between characters of a word wider than the line).
+    std::vector<std::string> CreditLines;
+    double CreditScale = 1.0;
 
     // Whether a part of the built movie shows thumbnails: the band, or a number menu's pop-up.
     bool ShowsThumbnails() const;
@@ -199,6 +204,9 @@ private:
 
     void MeasureTitleText(const std::string& text, int size, int& width, int& height) const;
     void FitTitle(int room);
+    void MeasureCreditText(const std::string& text, int& width, int& height) const;
+    // Fills CreditLines and CreditScale for a line of room pixels; the height they take.
+    int FitCredit(int room);
 
     int FSWFPS = 30;
     // The title as the last layout fitted it (size 0: as set).

@@ -208,10 +208,18 @@ TFlashSprite* TGalleryStage::MakeThumbMenuBar(int a, int& height) {
     height = b - 1;
     TFlashSprite* s = M.AddSprite();
     SetDropShadow(s->PlaceObject(Rect(0, 0, a, b, ColorToSWFRGBA(h.ColorNumMenu, h.AlphaNumMenu)), 3));
+    // A bar too narrow for all its buttons side by side keeps the page arrows: the sequence button
+    // leaves first, then the scroll chevrons, and the arrows take the ends.
+    const bool seq = h.ThumbSeqBtn && a >= 57, scroll = a >= 37;
+    if (!scroll) {
+        PlaceCtrl(s, MakeArrowButton(White, false), 5, 4, 7, 1, 0, "PREV");
+        PlaceCtrl(s, MakeArrowButton(White, true), 6, a - 3, 7, 1, 0, "NEXT");
+        return s;
+    }
     PlaceCtrl(s, MakeChevronButton(White, false), 4, 4, 7, 1, 0, "UP");
     PlaceCtrl(s, MakeArrowButton(White, false), 5, 15, 7, 1, 0, "PREV");
     int d, e, sx;
-    if (h.ThumbSeqBtn) {
+    if (seq) {
         PlaceCtrl(s, MakeCtrlButton(15, 7, 15), 6, 23, 1, 1, 0, "THUMBSEQ");
         d = 7;
         e = a - 88;

@@ -129,6 +129,8 @@ TGalleryLayout ComputeGalleryLayout(const TLayoutInput& in) {
     if (in.Style != TSWFStyle::CSTHUMB_ONLY && vctrl) P.Bottom -= vctrlAdd;
     L.FrImg = {P.Left, P.Top, P.Right, P.Bottom};
     L.Width = U.Right - U.Left + 2 * U.Left;
-    L.Height = U.Bottom - U.Top + U.Top + (in.HasCredit ? 12 : 0);
+    // The credit below everything, clear of the bar or the thumbnails over it.
+    const int credit = in.HasCredit ? std::max(12, in.CreditHt + 4) : 0;
+    L.Height = U.Bottom - U.Top + U.Top + credit;
     return L;
 }

@@ -31,6 +31,7 @@ struct TLayoutInput {
     TSWFNumHeader NumMenuFlags = 0;
     int TitleWd = 0, TitleHt = 0;  // 0, 0 without a title
     bool HasCredit = false;
+    int CreditHt = 0;  // the credit's drawn height; 0: a line of the default size
 };
 
 // The whole layout; the cell size follows the options (computed when CellAutoAdjust).

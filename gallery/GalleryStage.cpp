@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "base/core/Numbers.h"
 #include "gallery/FlashFrame.h"
@@ -80,15 +82,26 @@ void TGalleryStage::AddThumbnailBand() {
 
     TFlashSprite* cell =
         MakePictureCell(h.ThumbWd, h.ThumbHt, ColorToSWFRGBA(h.ColorFrame, 255), true, h.FramedThumb, false);
-    TFlashPlaceObject* loader = cell->PlaceObject(MakeProgressBar(80, MakeSWFRGBA(128, 128, 128, 160), 5), 4);
-    loader->SetTranslate(20 - h.ThumbWd / 2, 50 - h.ThumbHt / 2);
+    // The loading bar 20 pixels in from the left, 50 down; a smaller cell holds it 4 pixels in.
+    const bool wide = h.ThumbWd >= 100, tall = h.ThumbHt >= 55;
+    const int loaderWd = wide ? 80 : std::max(h.ThumbWd - 8, 2);
+    TFlashPlaceObject* loader = cell->PlaceObject(MakeProgressBar(loaderWd, MakeSWFRGBA(128, 128, 128, 160), 5), 4);
+    loader->SetTranslate((wide ? 20 : 4) - h.ThumbWd / 2, (tall ? 50 : std::max(h.ThumbHt - 9, 0)) - h.ThumbHt / 2);
     loader->SetName("loader");
     if (F.TextFont) F.TextFont->SetSize(10);
-    // Above the picture and its blend layer.
-    TFlashPlaceObject* text =
-        cell->PlaceObject(MakeLoadingText("Loading", ColorToSWFRGBA(h.ColorText, 255), F.TextFont), 6);
-    text->SetTranslate(40 - h.ThumbWd / 2, 36 - h.ThumbHt / 2);
-    text->SetName("nowloading");
+    // Above the picture and its blend layer, 40 pixels in and 36 down; a smaller cell centres it
+    // over the bar, and one narrower than the text shows the bar alone.
+    int lw = 0, lh = 0;
+    if (F.TextFont) MeasureFlashText("Loading...", F.TextFont, lw, lh);
+    const bool atPlace = 40 + lw <= h.ThumbWd && 36 + lh <= h.ThumbHt;
+    const int barY = tall ? 50 : std::max(h.ThumbHt - 9, 0);
+    if (atPlace || (lw + 4 <= h.ThumbWd && barY >= lh + 1)) {
+        TFlashPlaceObject* text =
+            cell->PlaceObject(MakeLoadingText("Loading", ColorToSWFRGBA(h.ColorText, 255), F.TextFont), 6);
+        if (atPlace) text->SetTranslate(40 - h.ThumbWd / 2, 36 - h.ThumbHt / 2);
+        else text->SetTranslate((h.ThumbWd - lw) / 2 - h.ThumbWd / 2, barY - lh - 1 - h.ThumbHt / 2);
+        text->SetName("nowloading");
+    }
     M.ExportAssets("thumb", cell->GetCharacterId());
 }
 
@@ -201,8 +214,10 @@ void TGalleryStage::AddTitle() {
 }
 
 void TGalleryStage::AddImageProgress() {
-    TFlashPlaceObject* p = Place(MakeProgressBar(100, MakeSWFRGBA(171, 187, 213, 160), 5));
-    p->SetTranslate(F.FrImg.Right - 105, F.FrImg.Bottom + 1);
+    // 100 pixels wide at the photo area's right, or the photo area's width less its margins.
+    const int room = F.FrImg.Right - F.FrImg.Left - 10, w = std::clamp(room, 2, 100);
+    TFlashPlaceObject* p = Place(MakeProgressBar(w, MakeSWFRGBA(171, 187, 213, 160), 5));
+    p->SetTranslate(F.FrImg.Right - w - 5, F.FrImg.Bottom + 1);
     p->SetName("PROGIMG");
 }
 
@@ -210,14 +225,34 @@ void TGalleryStage::AddCredit() {
     if (!F.MemoFont) return;
     const int light = CompareColorChannels(RGBColor(240, 240, 240), F.FlashHeader.ColorStage);
     const uint32_t color = light == 0 || light == -1 ? MakeSWFRGBA(255, 255, 255, 255) : MakeSWFRGBA(0, 0, 0, 255);
-    int w = 0, h = 0;
-    TFlashButton* b = MakeTextButton(F.Credit, 12, color, F.MemoFont, w, h);
-    if (!F.CreditURL.empty()) b->ReleaseActions().GetUrl(F.CreditURL, "_blank");
-    TFlashPlaceObject* p = Place(b);
-    // A movie narrower than the credit draws it smaller, inside the right margin.
     const int room = F.Layout.Width - 10 - F.Layout.OX;
-    if (w > room && room > 0) {
-        const double scale = static_cast<double>(room) / w;
+    const std::vector<std::string> lines = F.CreditLines.empty() ? std::vector{F.Credit} : F.CreditLines;
+    TFlashPlaceObject* p = nullptr;
+    int h = 0;
+    double scale = 1.0;
+    if (lines.size() == 1) {
+        int w = 0;
+        TFlashButton* b = MakeTextButton(lines[0], 12, color, F.MemoFont, w, h);
+        if (!F.CreditURL.empty()) b->ReleaseActions().GetUrl(F.CreditURL, "_blank");
+        p = Place(b);
+        // A movie narrower than the credit draws it smaller, inside the right margin.
+        if (w > room && room > 0) scale = std::max(static_cast<double>(room) / w, 0.75);
+    } else {
+        // A line of its own for each piece, one under the other, all of them the link.
+        TFlashSprite* s = M.AddSprite();
+        int y = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            int w = 0, lh = 0;
+            TFlashButton* b = MakeTextButton(lines[i], 12, color, F.MemoFont, w, lh);
+            if (!F.CreditURL.empty()) b->ReleaseActions().GetUrl(F.CreditURL, "_blank");
+            s->PlaceObject(b, static_cast<uint16_t>(i + 1))->SetTranslate(0, y);
+            y += lh;
+        }
+        h = y;
+        p = Place(s);
+        scale = F.CreditScale;
+    }
+    if (scale < 1.0) {
         p->SetScale(scale, scale);
         h = static_cast<int>(std::ceil(h * scale));
     }
@@ -269,9 +304,10 @@ TFlashSprite* TGalleryStage::MakeMemoBox(int& bw, int& bh, int& x, int& y) {
         th = (lineTw + 19) / 20;
     }
     AddCaptionChars();
-    // Six lines, or as many whole lines as a smaller photo holds; no wider than the photo.
+    // Six lines, or as many whole lines as two fifths of a smaller photo hold (the wheel scrolls
+    // the rest): the box never hides most of the photo; no wider than the photo.
     const int photoW = F.FlashHeader.PhotoWd, photoH = F.FlashHeader.PhotoHt;
-    int lines = th > 0 ? std::clamp((photoH - 8 - 8) / th, 1, 6) : 6;
+    int lines = th > 0 ? std::clamp((photoH * 2 / 5 - 8) / th, 1, 6) : 6;
     bw = std::max(std::min(tw + 6, photoW - 8), 20);
     bh = th * lines + 8;
     // Inside the photo, its bottom 20 pixels above the photo area's bottom, 4 pixels from its right

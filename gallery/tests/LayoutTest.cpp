@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "gallery/FlashFrame.h"
 #include "gallery/GalleryStage.h"
 #include "swf/FlashText.h"
@@ -18,6 +23,14 @@ void Prepare(TFlashFrame& f, TSWFStyle style, int pictures) {
     f.SWFStyle = style;
     f.FlashHeader.ImgNum = pictures;
     f.NumMenuFlags = f.FlashHeader.COLNUM * f.FlashHeader.ROWNUM >= pictures ? 0 : f.FlashHeader.UseNumHeader;
+}
+
+// A credit line measured in the face and size it is drawn with.
+void MeasureWithMemoFont(const TFlashFrame& f, const std::string& text, int& w, int& h) {
+    TFlashMovie movie{0, 0, 100, 100, 30, true};
+    TFlashFont* font = movie.AddFont(f.FontMemo.Name, f.FontMemo.Bold, f.FontMemo.Italic, 12);
+    font->SetSize(12);
+    TGalleryStage::MeasureFlashText(text, font, w, h);
 }
 
 }  // namespace
@@ -225,15 +238,66 @@ TEST(GalleryLayout, SmallestAndLargestSizesStayInsideTheMovie) {
     }
 }
 
-TEST(GalleryLayout, CreditAddsTwelveOnlyWithText) {
+TEST(GalleryLayout, CreditAddsItsLineBelowEverythingOnlyWithText) {
     TFlashFrame f;
     Prepare(f, TSWFStyle::CSTHUMB_BOTTOM, 12);
     f.CreditON = true;
     f.LayoutMovie();
     EXPECT_EQ(f.Layout.Height, 920);
+    EXPECT_TRUE(f.CreditLines.empty());
     f.Credit = "by me";
     f.LayoutMovie();
-    EXPECT_EQ(f.Layout.Height, 932);
+    ASSERT_EQ(f.CreditLines, std::vector<std::string>{"by me"});
+    EXPECT_EQ(f.CreditScale, 1.0);
+    // The line's top (the movie's height less the line and 3 below it) under the gallery's bottom.
+    int w = 0, h = 0;
+    MeasureWithMemoFont(f, "by me", w, h);
+    EXPECT_GE(f.Layout.Height - h - 3, 920 + 1);
+    EXPECT_GE(f.Layout.Height, 932);
+}
+
+// A movie narrower than its credit draws it smaller, to three quarters, then in lines that each
+// fit; the movie grows by the lines, never wider.
+TEST(GalleryLayout, CreditNarrowerThanItsMovieStaysReadable) {
+    struct {
+        int Photo;
+        const char* Credit;
+        bool Wrapped;
+    } cases[] = {{640, "Photographs and gallery by the Evening Light Camera Club", false},
+                 {64, "by me", false},
+                 {64, "Photographs and gallery by the Evening Light Camera Club", true},
+                 {64, "夕方の光写真クラブの写真とギャラリー", true},
+                 {64, "https://example.org/evening-light-camera-club", true}};
+    for (auto& c : cases) {
+        TFlashFrame f;
+        f.FlashHeader.PhotoWd = f.FlashHeader.PhotoHt = c.Photo;
+        f.FlashHeader.ThumbWd = f.FlashHeader.ThumbHt = 20;
+        f.FlashHeader.COLNUM = f.FlashHeader.ROWNUM = 1;
+        Prepare(f, TSWFStyle::CSTHUMB_BOTTOM, 1);
+        f.LayoutMovie();
+        const int bottom = f.Layout.Height, width = f.Layout.Width;
+        f.CreditON = true;
+        f.Credit = c.Credit;
+        f.LayoutMovie();
+        SCOPED_TRACE(std::to_string(c.Photo) + " " + c.Credit);
+        EXPECT_EQ(f.Layout.Width, width);
+        EXPECT_GE(f.CreditScale, 0.75);
+        EXPECT_EQ(f.CreditLines.size() > 1, c.Wrapped);
+        std::string joined;
+        int drawn = 0;
+        for (const std::string& line : f.CreditLines) {
+            int w = 0, h = 0;
+            MeasureWithMemoFont(f, line, w, h);
+            EXPECT_LE(w * f.CreditScale, width - 10 - f.Layout.OX) << line;
+            drawn += h;
+            joined += line;
+        }
+        std::string plain = c.Credit;
+        plain.erase(std::remove(plain.begin(), plain.end(), ' '), plain.end());
+        joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
+        EXPECT_EQ(joined, plain) << "every character, in order";
+        EXPECT_GE(f.Layout.Height - static_cast<int>(drawn * f.CreditScale) - 4, bottom);
+    }
 }
 
 TEST(GalleryControls, ControllerBarWidths) {
@@ -374,6 +438,43 @@ TEST(GalleryControls, PageBarSliderNeedsRoom) {
         EXPECT_EQ(Named(placed, "DOWN")->X, c.Width - 3);
         EXPECT_EQ(Named(placed, "NEXT")->Depth, c.Seq ? 7 : 6);
         EXPECT_GT(height, 0);
+    }
+}
+
+// A page bar over a narrow band keeps its page arrows; what has no room beside them leaves.
+TEST(GalleryControls, NarrowPageBarKeepsItsButtonsApart) {
+    struct {
+        int Width;
+        bool Seq;
+        bool Scroll, Sequence;
+    } cases[] = {{14, false, false, false}, {23, true, false, false}, {36, false, false, false},
+                 {37, false, true, false},  {56, true, true, false},  {57, true, true, true},
+                 {110, true, true, true}};
+    // Half widths of the buttons' hit areas about their places (the sequence button from its place).
+    const std::map<std::string, std::pair<int, int>> extent{
+        {"UP", {-3, 3}}, {"PREV", {-3, 3}}, {"NEXT", {-3, 3}}, {"DOWN", {-3, 3}}, {"THUMBSEQ", {0, 15}}};
+    for (auto& c : cases) {
+        TStageBench b;
+        b.F.FlashHeader.ThumbSeqBtn = c.Seq;
+        int height = 0;
+        auto placed = PlacedIn(b.Stage->MakeThumbMenuBar(c.Width, height));
+        SCOPED_TRACE(std::to_string(c.Width) + (c.Seq ? " with sequence" : ""));
+        ASSERT_NE(Named(placed, "PREV"), nullptr);
+        ASSERT_NE(Named(placed, "NEXT"), nullptr);
+        EXPECT_EQ(Named(placed, "UP") != nullptr, c.Scroll);
+        EXPECT_EQ(Named(placed, "DOWN") != nullptr, c.Scroll);
+        EXPECT_EQ(Named(placed, "THUMBSEQ") != nullptr, c.Sequence);
+        std::vector<std::pair<int, int>> spans;
+        for (auto& p : placed) {
+            auto e = extent.find(p.Name);
+            if (e == extent.end()) continue;
+            spans.push_back({p.X + e->second.first, p.X + e->second.second});
+            EXPECT_GE(spans.back().first, 0) << p.Name;
+            EXPECT_LE(spans.back().second, c.Width) << p.Name;
+        }
+        std::sort(spans.begin(), spans.end());
+        for (size_t i = 1; i < spans.size(); ++i)
+            EXPECT_LT(spans[i - 1].second, spans[i].first) << "buttons " << i - 1 << " and " << i << " meet";
     }
 }
 

@@ -152,7 +152,7 @@ TEST(MovieTexts, CaptionBoxHoldsSixWholeLinesInsideThePhoto) {
     const struct {
         int PhotoWd, PhotoHt;
         int Lines;
-    } cases[] = {{640, 480, 6}, {200, 150, 6}, {120, 60, 4}, {64, 40, 2}};
+    } cases[] = {{640, 480, 6}, {320, 240, 6}, {200, 150, 4}, {120, 60, 1}, {64, 64, 1}, {64, 40, 1}};
     for (const auto& c : cases) {
         TCaptionGallery g("memobox", {{"a.jpg", ""}}, c.PhotoWd, c.PhotoHt);
         ASSERT_TRUE(g.Build()) << g.F.ErrorText;
@@ -181,5 +181,7 @@ TEST(MovieTexts, CaptionBoxHoldsSixWholeLinesInsideThePhoto) {
         EXPECT_GE(y, top);
         EXPECT_LE(x + w, left + c.PhotoWd) << c.PhotoWd << "x" << c.PhotoHt;
         EXPECT_LE(y + h, top + c.PhotoHt + 1) << c.PhotoWd << "x" << c.PhotoHt;
+        // At most two fifths of the photo, or a single line.
+        EXPECT_TRUE(c.Lines == 1 || h <= c.PhotoHt * 2 / 5) << c.PhotoWd << "x" << c.PhotoHt << ": " << h;
     }
 }

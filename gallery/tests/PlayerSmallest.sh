@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The smallest galleries the builder makes (photo 64 x 64, thumbnails 20 x 20, one column and one row),
 # in every style, with music and all controls: the title, the caption box, the controller bar and every
-# hint lie inside the stage, the caption box stays on the photo, the boxes do not cover each other, and
-# the caption and the hints are not cut by their boxes.
+# hint lie inside the stage, the caption box stays on the photo and leaves most of it free, the boxes do
+# not cover each other, the caption and the hints are not cut by their boxes, the hints, the credit and
+# the page bar's buttons stay readable and apart, and the loading bars fit their photo and cells.
 # Table: NAME STYLE BAR (bot: over the photo, under: below it) TITLE (1 on, 0 off) COLROW LANGUAGE
 set -euo pipefail
 source "$(dirname "$0")/PlayerFixture.sh" "$1"
@@ -24,6 +25,7 @@ back-under    4 under 0 1  en
 none-bot      5 bot   1 1  en
 none-under    5 under 0 1  ja
 only          6 bot   1 1  ja
+only-en       6 bot   1 1  en
 bottom-wide   1 bot   1 50 en
 "
 comment="Evening light over the pond in the city park, autumn leaves drifting on the water"
@@ -85,6 +87,9 @@ while read -r name style bar title colrow lang; do
             echo "print $what._visible"
         done
         for b in "${buttons[@]}"; do echo "print bounds $b"; done
+        for v in macthumb._visible "bounds mnTop.THUMBSEQ" "bounds PROGIMG" "bounds macthumb.thumb0.loader" "bounds macthumb.thumb0.BlendLayer" CREDIT._yscale; do
+            echo "print $v"
+        done
         echo "screenshot $shots/$name.png"
     } >"$g/steps"
     if ! "$src/tools/player/run-swf" "$g/out/Flash.swf" --vars testhook=1 --steps "$g/steps" --timeout 300 >"$g/trace.log"; then
@@ -100,7 +105,9 @@ while read -r name style bar title colrow lang; do
             echo "move @$b"
             echo "wait 400"
             echo "print hint $b"
-            for v in "bounds HintBox" HintBox._visible HintBox.MyLine.textWidth HintBox.MyLine._width; do echo "print $v"; done
+            for v in "bounds HintBox" HintBox._visible HintBox.MyLine.textWidth HintBox.MyLine._width HintBox._xscale; do
+                echo "print $v"
+            done
             echo "screenshot $shots/$name-hint-${b#*.}.png"
         done
     } >"$g/hints"
@@ -143,6 +150,45 @@ while read -r name style bar title colrow lang; do
             ((d <= edge)) || fail "$name: $a ${box[$a]} and $b ${box[$b]} cover each other by $d pixels"
         done
     done
+    # The credit at three quarters of its size or more (a narrow movie breaks it into lines).
+    if [[ -n ${box[CREDIT]:-} ]]; then
+        awk -v s="$(state CREDIT._yscale "$t")" 'BEGIN { exit !(s + 0.5 >= 75) }' ||
+            fail "$name: the credit is drawn at $(state CREDIT._yscale "$t") %"
+    fi
+    # The loading bars: the photo's under the photo area, a cell's inside its cell.
+    if ((hasphoto)); then
+        prog=$(bounds PROGIMG "$t")
+        awk -v a="$prog" -v b="$area" 'BEGIN { split(a, p, ","); split(b, q, ","); exit !(p[1] >= q[1] && p[3] <= q[3]) }' ||
+            fail "$name: the picture's loading bar $prog is wider than the photo area $area"
+    fi
+    cellbox=$(bounds macthumb.thumb0.BlendLayer "$t" || true) loadbar=$(bounds macthumb.thumb0.loader "$t" || true)
+    if [[ $cellbox =~ ^-?[0-9] ]]; then
+        inside "$loadbar" "$(awk -v a="$cellbox" 'BEGIN { split(a, p, ","); printf "%d,%d,%d,%d", p[1] - 1, p[2] - 1, p[3] + 1, p[4] + 1 }')" ||
+            fail "$name: a cell's loading bar $loadbar leaves its cell $cellbox"
+    fi
+    # The caption box leaves most of the photo free: no more than two fifths of its height.
+    if [[ -n ${box[MemoImg]:-} ]]; then
+        awk -v a="${box[MemoImg]}" -v b="$area" 'BEGIN { split(a, p, ","); split(b, q, ",")
+            exit !(p[4] - p[2] <= (q[4] - q[2] - 14) * 2 / 5 + 3) }' ||
+            fail "$name: the caption box ${box[MemoImg]} hides most of the photo $area"
+    fi
+    # The title's descenders above the first thumbnail.
+    if [[ -n ${box[SWFTITLE]:-} && $cellbox =~ ^-?[0-9] && $(state macthumb._visible "$t") != false ]]; then
+        d=$(overlap "${box[SWFTITLE]}" "$cellbox")
+        ((d == 0)) || fail "$name: the title ${box[SWFTITLE]} reaches into the first thumbnail $cellbox"
+    fi
+    # The page bar's buttons apart from each other.
+    bar=()
+    for b in mnTop.UP mnTop.PREV mnTop.THUMBSEQ mnTop.NEXT mnTop.DOWN; do
+        r=$(bounds "$b" "$t" || true)
+        [[ $r =~ ^-?[0-9] && $(state mnTop._visible "$t") != false ]] && bar+=("$b=$r")
+    done
+    for ((i = 0; i < ${#bar[@]}; i++)); do
+        for ((j = i + 1; j < ${#bar[@]}; j++)); do
+            d=$(overlap "${bar[i]#*=}" "${bar[j]#*=}")
+            ((d == 0)) || fail "$name: the page bar's ${bar[i]%%=*} ${bar[i]#*=} and ${bar[j]%%=*} ${bar[j]#*=} meet"
+        done
+    done
     # Every control the movie has shows its hint whole, inside the stage and off its own bar.
     for b in "${shown[@]}"; do
         hint=$(grep -A4 "^state hint $b " "$t" | grep -m1 "^state bounds HintBox " | awk '{print $4}')
@@ -154,6 +200,14 @@ while read -r name style bar title colrow lang; do
         inside "$hint" "$stage" || fail "$name: the hint of $b $hint leaves the stage $stage"
         awk -v tw="${htw:-999}" -v fw="${hfw:-0}" 'BEGIN { exit !(tw + 4 <= fw) }' ||
             fail "$name: the hint of $b ($htw wide) is cut by its line ($hfw wide)"
+        # readable: a narrow stage breaks a hint into lines before it draws it smaller
+        hs=$(grep -A5 "^state hint $b " "$t" | grep -m1 "^state HintBox._xscale " | awk '{print $3}' || true)
+        awk -v s="${hs:-0}" 'BEGIN { exit !(s + 0.5 >= 66) }' || fail "$name: the hint of $b is drawn at $hs %"
+        # a page-bar hint keeps off the title
+        if [[ $b == mnTop.* && -n ${box[SWFTITLE]:-} ]]; then
+            d=$(overlap "$hint" "${box[SWFTITLE]}")
+            ((d <= edge)) || fail "$name: the hint of $b $hint covers the title ${box[SWFTITLE]} by $d pixels"
+        fi
         barbox=${box[${b%%.*}]:-}
         if [[ -n $barbox ]]; then
             d=$(overlap "$hint" "$barbox")

@@ -89,6 +89,9 @@ var HintEN:Array = ["Volume", "Next image", "Previous image", "Thumbnail", "Thum
 var HintJP:Array = ["音量", "次の画像", "前の画像", "一覧に戻る", "サムネイル", "リンク無", "リンク",
     "原画表示", "スライド停止", "スライドショー", "画像情報", "効果切替", "前ページへ", "次ページへ", "スクロール"];
 var FHintEnglish:Boolean = FEigoOn;
+// The hint line's size as built, before a hint widened or broke it.
+var FHintLineWd;
+var FHintLineHt;
 
 var LangVars:LoadVars = new LoadVars();
 LangVars.onLoad = function (ok) {
@@ -108,17 +111,32 @@ function HintText(n) {
 function ShowHint(n, bar, onPageBar, shift) {
     if (HintBox == undefined) return;
     var t = HintText(n);
-    if (HintBox.MyLine != undefined) {
-        HintBox.MyLine.text = t;
+    var f = HintBox.MyLine;
+    HintBox._xscale = HintBox._yscale = 100;
+    if (f != undefined) {
+        if (FHintLineHt == undefined) {
+            FHintLineWd = f._width;
+            FHintLineHt = f._height;
+        }
+        f._width = FHintLineWd;
+        f._height = FHintLineHt;
+        f.text = t;
         // The box grows to the text as this player draws it.
-        var need = HintBox.MyLine.textWidth + 4;
-        if (need > HintBox.MyLine._width) {
-            HintBox.MyLine._width = need;
-            if (HintBox.HintBack != undefined) HintBox.HintBack._width = need + 2;
+        var need = f.textWidth + 4;
+        if (need > f._width) f._width = need;
+        // A stage narrower than the box breaks the hint into lines (at blanks, or between the
+        // characters of a word that has none), then draws what is still too wide smaller.
+        if (f._width + 2 > FMovieWd) {
+            var lines = WrapLines(f, t, FMovieWd - 6, false);
+            f.text = lines;
+            f._width = Math.max(f.textWidth + 4, 4);
+            f._height = (FHintLineHt - 4) * lines.split("\n").length + 4;
+        }
+        if (HintBox.HintBack != undefined) {
+            HintBox.HintBack._width = f._width + 2;
+            HintBox.HintBack._height = f._height + 2;
         }
     }
-    // A stage narrower than the box draws it smaller.
-    HintBox._xscale = HintBox._yscale = 100;
     if (HintBox._width > FMovieWd) HintBox._xscale = HintBox._yscale = 100 * FMovieWd / HintBox._width;
     var x = _root._xmouse - 5;
     if (shift) x -= HintBox._width - 10;
@@ -126,6 +144,12 @@ function ShowHint(n, bar, onPageBar, shift) {
     // Inside the stage: below the bar when there is no room above it.
     if (y < 0) y = bar._y + bar._height + 3;
     HintBox._x = Math.max(0, Math.min(x, FMovieWd - HintBox._width));
+    // Off the title over the page bar: below the bar.
+    if (onPageBar && SWFTITLE != undefined && SWFTITLE._visible && y < bar._y) {
+        var tb = SWFTITLE.getBounds(_root);
+        if (HintBox._x < tb.xMax && HintBox._x + HintBox._width > tb.xMin && y < tb.yMax && y + HintBox._height > tb.yMin)
+            y = bar._y + bar._height + 3;
+    }
     HintBox._y = Math.max(0, Math.min(y, FMovieHt - HintBox._height));
     HintBox._visible = true;
     Report("hint " + t);
@@ -1094,25 +1118,24 @@ function MaskPopId() {
 }
 
 // ---- caption box ----
-// Width of a text as the caption's line draws it.
-function CaptionWidth(t) {
-    MemoImg.MyLine.text = t;
-    return MemoImg.MyLine.textWidth;
+// Width of a text as a line field draws it.
+function LineWidth(f, t) {
+    f.text = t;
+    return f.textWidth;
 }
 // The longest start of a word wider than the line that fits it (at least one character).
-function CaptionPiece(word, room) {
+function LinePiece(f, word, room) {
     var lo = 1, hi = word.length - 1;
     while (lo < hi) {
         var mid = Math.ceil((lo + hi) / 2);
-        if (CaptionWidth(word.substr(0, mid)) <= room) lo = mid;
+        if (LineWidth(f, word.substr(0, mid)) <= room) lo = mid;
         else hi = mid - 1;
     }
     return lo;
 }
-// Lines of the caption's width: broken at blanks, and inside a word only when the word alone is
-// wider than the line.
-function WrapCaption(cap) {
-    var room = MemoImg.MyLine._width - 4;
+// Lines of room pixels in the field f: broken at blanks, and inside a word only when the word
+// alone is wider than the line (when latin is false, only a word of other than latin letters).
+function WrapLines(f, cap, room, latin) {
     var out = [];
     var paras = String(cap).split("\r\n").join("\n").split("\r").join("\n").split("\n");
     for (var p = 0; p < paras.length; p++) {
@@ -1122,14 +1145,14 @@ function WrapCaption(cap) {
         for (var w = 0; w < words.length; w++) {
             var word = words[w];
             var joined = fresh ? word : line + " " + word;
-            if (CaptionWidth(joined) <= room) {
+            if (LineWidth(f, joined) <= room) {
                 line = joined;
                 fresh = false;
                 continue;
             }
             if (!fresh) out.push(line);
-            while (word.length > 1 && CaptionWidth(word) > room) {
-                var n = CaptionPiece(word, room);
+            while (word.length > 1 && (latin || word.charCodeAt(0) >= 0x2E80) && LineWidth(f, word) > room) {
+                var n = LinePiece(f, word, room);
                 out.push(word.substr(0, n));
                 word = word.substr(n);
             }
@@ -1140,6 +1163,9 @@ function WrapCaption(cap) {
     }
     while (out.length > 1 && out[out.length - 1] == "") out.pop();
     return out.join("\n");
+}
+function WrapCaption(cap) {
+    return WrapLines(MemoImg.MyLine, cap, MemoImg.MyLine._width - 4, true);
 }
 function SetCaption(cap) {
     var f = MemoImg.MyLine;
