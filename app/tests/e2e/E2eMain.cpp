@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     apptest::StartAsALaterSession();
     const int rc = RUN_ALL_TESTS();
-    std::filesystem::remove_all(apptest::Home());
+    // A worker of the last window may still be writing there: what it leaves, the next run removes.
+    std::error_code ec;
+    std::filesystem::remove_all(apptest::Home(), ec);
     return rc;
 }
