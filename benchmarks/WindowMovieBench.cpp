@@ -102,9 +102,17 @@ int main(int argc, char** argv) {
         QProcess process;
         cpu = benchcpu::WaitedChildrenSeconds();
         clock.restart();
-        process.start(QString::fromStdString(tool),
-                      {"build", "--pictures", QString::fromStdString(pictures), "--out",
-                       QString::fromStdString(toolOut), "--pref", QString::fromStdString(pref)});
+        QStringList args{"build",
+                         "--pictures",
+                         QString::fromStdString(pictures),
+                         "--out",
+                         QString::fromStdString(toolOut),
+                         "--pref",
+                         QString::fromStdString(pref)};
+        // The music the window's movie carried (the .pref names none).
+        for (const std::string& music : GiveMusicList(w.Settings().Music, w.Settings().Project.MusicON))
+            args << "--music" << QString::fromStdString(music);
+        process.start(QString::fromStdString(tool), args);
         process.waitForFinished(-1);
         const double toolSeconds = clock.elapsed() / 1000.0;
         toolCpu.push_back(benchcpu::WaitedChildrenSeconds() - cpu);
