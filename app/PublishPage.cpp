@@ -185,6 +185,10 @@ void TPublishPage::FlashFrame1ResizeImage(TFlashFrame*, int ct, int total, const
     if (FTovPublish) FTovPublish->ShowResizeProgress(ct, total);
     if (!photo) return;
     ShowMovieBrowser(false);
+    // Pictures that come faster than the eye follows are not all drawn; the last one always is.
+    const auto now = std::chrono::steady_clock::now();
+    if (ct < total && now - FPreviewDrawn < std::chrono::milliseconds(100)) return;
+    FPreviewDrawn = now;
     // Both files are written: the thumbnail drawn over the photo changes only the preview.
     std::unique_ptr<TDibBitmap> preview = photo->Clone();
     if (thumb) thumb->Draw(*preview, 0, 0);
@@ -288,6 +292,8 @@ void TPublishPage::BtFlashClick(TObject*) {
         FTovPublish->ReportFailure = [this] { ReportPublishFailure(); };
         FTovPublish->ProcessMessages = [] { QApplication::processEvents(); };
     }
+    FTovPublish->PicturesEmbedded = FFlashFrame1->FlashHeader.ImageSavedInSWF;
+    FPreviewDrawn = {};
     FTovPublish->Start(1, &FWindow);
     // The folder list's pre-read decodes on this thread: it waits while the movie is made.
     FPhotos.SuspendPreReadAndHide();

@@ -2,6 +2,7 @@
 // TPublishPage: page 2 of the main window, "3. フラッシュ作成": the output folder and movie name,
 // making the movie with the builder inside the publishing window, and the browser view that plays
 // what was made. Its controls belong to the window.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -98,6 +99,8 @@ private:
     // After a build: the preview covers the view until the movie has started.
     bool FPreviewUntilStarted = false, FMovieStarted = false;
     void EndMoviePreview();
+    // When the resize pass last drew a picture into the preview (none yet: the epoch).
+    std::chrono::steady_clock::time_point FPreviewDrawn;
 
     TEdit *EdOutFolder = nullptr, *EdSWFFile = nullptr;
     TMacCheck *ChForceResize = nullptr, *ChOpenPrjDir = nullptr;

@@ -1,5 +1,7 @@
 #include "app/TovPublish.h"
 
+#include <string>
+
 #include "base/core/Messages.h"
 #include "controls/qt/MacCustom.h"
 #include "controls/qt/MyPanel.h"
@@ -18,9 +20,16 @@ TTovPublish::TTovPublish(TComponent* owner) : TForm(owner) {
     LBMsg = new TLabel(this);
     LBMsg->SetName("LBMsg");
     LBMsg->SetParent(MyPanel1);
-    LBMsg->SetBounds(16, 34, 328, 18);
+    LBMsg->SetBounds(16, 34, 256, 18);
     LBMsg->SetAutoSize(false);
     LBMsg->SetTransparent(true);
+    LBCount = new TLabel(this);
+    LBCount->SetName("LBCount");
+    LBCount->SetParent(MyPanel1);
+    LBCount->SetBounds(272, 34, 72, 18);
+    LBCount->SetAutoSize(false);
+    LBCount->SetTransparent(true);
+    LBCount->SetAlignment(taRightJustify);
     PicProg1 = new TMacProgress(this);
     PicProg1->SetName("PicProg1");
     PicProg1->SetParent(MyPanel1);
@@ -43,6 +52,7 @@ TTovPublish::TTovPublish(TComponent* owner) : TForm(owner) {
 void TTovPublish::Start(int mode, TControl* mainWindow) {
     FMode = mode;
     LBMsg->SetCaption(GetMessageText(36));
+    LBCount->SetCaption("");
     SetCaption(UILanguage() == 0 ? MyPanel1->Caption_JP() : MyPanel1->Caption_US());
     PicProg1->SetVisible(false);
     if (mainWindow)
@@ -52,6 +62,7 @@ void TTovPublish::Start(int mode, TControl* mainWindow) {
 
 void TTovPublish::ShowMessageLine(int messageNo) {
     LBMsg->SetCaption(GetMessageText(messageNo));
+    LBCount->SetCaption("");
     LBMsg->Repaint();
     if (ProcessMessages) ProcessMessages();
 }
@@ -79,9 +90,39 @@ void TTovPublish::BtPubStopClick(TObject*) {
     Close();
 }
 
-void TTovPublish::ShowSaveProgress(int ct, int total) { ShowResizeProgress(ct, total); }
+std::string TTovPublish::StageText(TPublishStage stage) {
+    const bool jp = UILanguage() == 0;
+    switch (stage) {
+    case TPublishStage::Resize:
+        return GetMessageText(36);
+    case TPublishStage::EmbedPictures:
+        return jp ? "写真をムービーに入れています..." : "Putting the pictures into the movie...";
+    case TPublishStage::CopyPictures:
+        return jp ? "写真を出力先にコピーしています..." : "Copying the pictures...";
+    case TPublishStage::Write:
+        return jp ? "ムービーを書き出しています..." : "Writing the movie...";
+    }
+    return {};
+}
+
+void TTovPublish::ShowStage(TPublishStage stage, int ct, int total) {
+    LBMsg->SetCaption(StageText(stage));
+    LBCount->SetCaption(total > 0 ? std::to_string(ct) + " / " + std::to_string(total) : "");
+}
+
+void TTovPublish::ShowSaveProgress(int ct, int total) {
+    ShowBar(ct, total);
+    // After the last picture the movie is compiled and written, which shows no count.
+    if (ct >= total) ShowStage(TPublishStage::Write, 0, 0);
+    else ShowStage(PicturesEmbedded ? TPublishStage::EmbedPictures : TPublishStage::CopyPictures, ct, total);
+}
 
 void TTovPublish::ShowResizeProgress(int ct, int total) {
+    ShowBar(ct, total);
+    ShowStage(TPublishStage::Resize, ct, total);
+}
+
+void TTovPublish::ShowBar(int ct, int total) {
     if (ct <= 1) {
         PicProg1->SetVisible(true);
         PicProg1->SetPMax(total);

@@ -12,6 +12,10 @@ class TMacButton;
 class TMacProgress;
 class TMyPanel;
 
+// What the window is doing, shown above the bar: the resize pass, the movie's pictures (put into
+// it or copied beside it), then the movie written.
+enum class TPublishStage { Resize, EmbedPictures, CopyPictures, Write };
+
 class TTovPublish : public TForm {
 public:
     explicit TTovPublish(TComponent* owner);
@@ -21,12 +25,16 @@ public:
     void Start(int mode, TControl* mainWindow);
     void InitTimerTimer(TObject* Sender);
     void BtPubStopClick(TObject* Sender);
+    // The bar (shown from the first picture, hidden after the last) and the stage with its count.
     void ShowSaveProgress(int ct, int total);
     void ShowResizeProgress(int ct, int total);
+    static std::string StageText(TPublishStage stage);
 
     int Mode() const { return FMode; }
     // Read after the window closed: the movie was not made.
     bool Failed = false;
+    // Set before the build: its pictures go into the movie, not beside it.
+    bool PicturesEmbedded = false;
 
     // The main window's side: the two passes, the stop request and the builder's failure.
     std::function<bool()> ResizeProjectPictures;
@@ -37,11 +45,14 @@ public:
 
     TMyPanel* MyPanel1 = nullptr;
     TLabel* LBMsg = nullptr;
+    TLabel* LBCount = nullptr;
     TMacButton* BtPubStop = nullptr;
     TMacProgress* PicProg1 = nullptr;
     TTimer* InitTimer = nullptr;
 
 private:
     void ShowMessageLine(int messageNo);
+    void ShowStage(TPublishStage stage, int ct, int total);
+    void ShowBar(int ct, int total);
     int FMode = 1;
 };

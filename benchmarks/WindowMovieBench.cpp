@@ -3,7 +3,8 @@
 // usage: window_movie_bench PICTURES WORK GALLERYTOOL [ROUNDS]   (needs an X display: run under xvfb-run)
 // Each run starts after the same idle time: memory freed a moment before is faster to touch again
 // than memory the system has had back for a while (in a virtual machine several times so), and
-// without the pause each run would inherit the pages the run before it just gave up.
+// without the pause each run would inherit the pages the run before it just gave up. Beside the wall
+// time each side's processor time (user + system; the window's with its web view's processes).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -14,6 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "app/NeoTov.h"
@@ -21,6 +25,7 @@
 #include "app/PublishPage.h"
 #include "app/TovProgram.h"
 #include "app/TovPublish.h"
+#include "benchmarks/ProcessorTime.h"
 #include "base/core/MessageBoxes.h"
 #include "controls/qt/MacCustom.h"
 #include "gallery/FlashFrame.h"
@@ -69,7 +74,7 @@ int main(int argc, char** argv) {
     const int count = w.Photos().ProjectList().PictureCount();
 
     // Rounds alternate the window and the tool; later rounds resize again (the pictures are cached).
-    std::vector<double> windowTimes, toolTimes;
+    std::vector<double> windowTimes, toolTimes, windowCpu, toolCpu;
     bool ok = true;
     const std::string pref = work + "window.pref";
     for (int round = 1; round <= rounds; ++round) {
@@ -78,9 +83,11 @@ int main(int argc, char** argv) {
         if (round > 1) dynamic_cast<TMacCheck*>(w.FindComponent("ChForceResize"))->SetChecked(true);
         QTest::qWait(idleMs);
         QElapsedTimer clock;
+        double cpu = benchcpu::TreeSeconds();
         clock.start();
         w.Publish().BtFlashClick(nullptr);
         const double windowSeconds = clock.elapsed() / 1000.0;
+        windowCpu.push_back(benchcpu::TreeSeconds() - cpu);
         const bool windowOk = w.Publish().PublishForm() && !w.Publish().PublishForm()->Failed &&
             fs::is_regular_file(work + "window/" + name);
         for (const auto& b : boxes.Shown) std::fprintf(stderr, "message: %s\n", b.Text.c_str());
@@ -93,16 +100,36 @@ int main(int argc, char** argv) {
         w.Settings().WritePrefFile(pref, pmTheme);
         const std::string toolOut = work + "tool" + std::to_string(round) + "/";
         QProcess process;
+        cpu = benchcpu::WaitedChildrenSeconds();
         clock.restart();
-        process.start(QString::fromStdString(tool),
-                      {"build", "--pictures", QString::fromStdString(pictures), "--out",
-                       QString::fromStdString(toolOut), "--pref", QString::fromStdString(pref)});
+        QStringList args{"build",
+                         "--pictures",
+                         QString::fromStdString(pictures),
+                         "--out",
+                         QString::fromStdString(toolOut),
+                         "--pref",
+                         QString::fromStdString(pref)};
+        // The music the window's movie carried (the .pref names none).
+        for (const std::string& music : GiveMusicList(w.Settings().Music, w.Settings().Project.MusicON))
+            args << "--music" << QString::fromStdString(music);
+        process.start(QString::fromStdString(tool), args);
         process.waitForFinished(-1);
         const double toolSeconds = clock.elapsed() / 1000.0;
+        toolCpu.push_back(benchcpu::WaitedChildrenSeconds() - cpu);
         const bool toolOk = process.exitCode() == 0 && fs::is_regular_file(toolOut + "Flash.swf");
-        std::printf("round %d: window %.2fs%s, gallerytool %.2fs%s, ratio %.2f\n", round, windowSeconds,
-                    windowOk ? "" : " (FAILED)", toolSeconds, toolOk ? "" : " (FAILED)", windowSeconds / toolSeconds);
+        std::printf("round %d: window %.2fs (cpu %.2fs)%s, gallerytool %.2fs (cpu %.2fs)%s, ratio %.2f (cpu %.2f)\n",
+                    round, windowSeconds, windowCpu.back(), windowOk ? "" : " (FAILED)", toolSeconds, toolCpu.back(),
+                    toolOk ? "" : " (FAILED)", windowSeconds / toolSeconds, windowCpu.back() / toolCpu.back());
         std::fflush(stdout);
+        // The same options and pictures make the same movie on either road.
+        auto bytes = [](const std::string& file) {
+            std::ifstream in(file, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        if (windowOk && toolOk)
+            std::printf(
+                "round %d: the two movies %s\n", round,
+                bytes(work + "window/" + name) == bytes(toolOut + "Flash.swf") ? "are the same bytes" : "DIFFER");
         ok = ok && windowOk && toolOk;
         windowTimes.push_back(windowSeconds);
         toolTimes.push_back(toolSeconds);
@@ -115,6 +142,8 @@ int main(int argc, char** argv) {
     std::printf("window:      %.2fs (median of %d)\n", median(windowTimes), rounds);
     std::printf("gallerytool: %.2fs (median of %d)\n", median(toolTimes), rounds);
     std::printf("window / gallerytool: %.2f\n", median(windowTimes) / median(toolTimes));
+    std::printf("processor time: window %.2fs, gallerytool %.2fs, window / gallerytool: %.2f\n", median(windowCpu),
+                median(toolCpu), median(windowCpu) / median(toolCpu));
     w.Close();
     QApplication::processEvents();
     return ok ? 0 : 1;

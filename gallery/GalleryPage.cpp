@@ -206,10 +206,15 @@ bool MovieLoadsFiles(const TFlashHeader& header, size_t musicCount) {
 namespace {
 
 bool ReadWholeFile(const fs::path& path, std::string& content) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    // One read of the whole size: the player's files run to megabytes.
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    content.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    in.read(content.data(), size);
+    return in.gcount() == size;
 }
 
 // Writes text to path unless the file holds it already.

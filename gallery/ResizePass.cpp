@@ -17,6 +17,7 @@
 #include "base/core/TextUtils.h"
 #include "gallery/FlashFrame.h"
 #include "gallery/PhotoInfo.h"
+#include "gallery/ResizePassOrder.h"
 #include "gallery/ResizeStamps.h"
 #include "imaging/core/ParallelRows.h"
 #include "imaging/core/PictureLoader.h"
@@ -160,14 +161,15 @@ TResizePlan PlanResize(TFlashFrame& f, TResizeFolders& dirs, const TResizeStamps
 // pool calls it under its lock.
 class TDecodeBudget {
 public:
-    TDecodeBudget(const std::vector<TResizeJob>& jobs, uint64_t budget) : FJobs(jobs), FBudget(budget) {}
+    // costs: each pool item's, in the pool's order.
+    TDecodeBudget(const std::vector<uint64_t>& costs, uint64_t budget) : FCosts(costs), FBudget(budget) {}
     TPoolAdmission Admission() {
-        return {[this](size_t j) { return Enter(FJobs[j].Cost); }, [this](size_t j) { Leave(FJobs[j].Cost); }};
+        return {[this](size_t k) { return Enter(FCosts[k]); }, [this](size_t k) { Leave(FCosts[k]); }};
     }
     int MostAtOnce() const { return FMost; }
 
 private:
-    const std::vector<TResizeJob>& FJobs;
+    const std::vector<uint64_t>& FCosts;
     uint64_t FBudget, FInUse = 0;
     int FDecoding = 0, FMost = 0;
 
@@ -254,19 +256,29 @@ bool RunResizeJobs(TFlashFrame& f, TResizePlan& plan, TResizeStamps& stamps, con
     // At most two pictures per worker ahead of the reports, so that a slow report (a window
     // showing each picture) leaves no worker idle; one alone waits for each.
     const size_t ahead = threads > 1 ? 2 * static_cast<size_t>(threads) - 1 : 0;
-    TDecodeBudget budget(jobs, f.ResizeMemoryBudget > 0 ? f.ResizeMemoryBudget : DefaultDecodeBudget());
+    // The pool's item k is the picture order[k]: within each run of a window's length the
+    // biggest decode first; the reports below still go in list order.
+    std::vector<uint64_t> costs;
+    for (const TResizeJob& job : jobs) costs.push_back(job.Cost);
+    const std::vector<size_t> order = ResizeStartOrder(costs, ahead + 1);
+    std::vector<size_t> position(jobs.size());
+    for (size_t k = 0; k < order.size(); ++k) position[order[k]] = k;
+    std::vector<uint64_t> startCosts;
+    for (size_t j : order) startCosts.push_back(jobs[j].Cost);
+    TDecodeBudget budget(startCosts, f.ResizeMemoryBudget > 0 ? f.ResizeMemoryBudget : DefaultDecodeBudget());
     TOrderedPool pool(
         jobs.size(),
-        [&](size_t j) {
+        [&](size_t k) {
             // One picture per worker: the resamplers stay on the worker's own core, unless it is
             // the only worker or one of the last pictures, when fewer are left than workers and
             // the cores the others leave are free for its rows.
             std::optional<TSerialRows> serial;
-            if (serialRows && j + static_cast<size_t>(threads) <= jobs.size()) serial.emplace();
+            if (serialRows && k + static_cast<size_t>(threads) <= jobs.size()) serial.emplace();
+            TResizeJob& job = jobs[order[k]];
             try {
-                MakePictureFiles(f, jobs[j]);
+                MakePictureFiles(f, job);
             } catch (...) {
-                jobs[j].LoadFailed = true;
+                job.LoadFailed = true;
             }
         },
         static_cast<unsigned>(threads), ahead, budget.Admission());
@@ -293,7 +305,7 @@ bool RunResizeJobs(TFlashFrame& f, TResizePlan& plan, TResizeStamps& stamps, con
         ++ct;
         pump();
         TResizeJob& job = jobs[j];
-        if (!pool.Wait(j, kPumpEvery, stillWanted)) {
+        if (!pool.Wait(position[j], kPumpEvery, stillWanted)) {
             f.Fail(feStopped, "");
             result = false;
             break;
@@ -304,7 +316,7 @@ bool RunResizeJobs(TFlashFrame& f, TResizePlan& plan, TResizeStamps& stamps, con
         job.Thumb.reset();
         // A stop or a failure takes no further picture.
         if (f.StopRequest || f.ErrorCode != 0) pool.Stop();
-        else pool.Advance(j + 1);
+        else if (j + 1 < jobs.size()) pool.Advance(position[j + 1]);
     }
     pool.Stop();
     f.MostDecodesAtOnce = budget.MostAtOnce();

@@ -86,6 +86,9 @@ std::unique_ptr<TDibBitmap> LoadPictureViaPicture(const std::string& fileName) n
         if (typeid(*g) == typeid(TJPEGImage)) return DecodeJpeg(file.Data(), file.Size());
         g->LoadFromMemory(file.Data(), file.Size());
         if (g->Width() <= 0 || g->Height() <= 0) return nullptr;
+        // A kind that decodes into a 24-bit bitmap (the plug-ins') is taken over, not drawn into a copy.
+        if (auto* dib = dynamic_cast<TDibBitmap*>(g.get()); dib && dib->BitCount() == 24 && !dib->Transparent())
+            return std::make_unique<TDibBitmap>(std::move(*dib));
         return GraphicToBitmap24(g.get());
     } catch (...) {
         return nullptr;

@@ -24,10 +24,19 @@ struct TErrorMgr {
 void OnError(j_common_ptr c) { longjmp(reinterpret_cast<TErrorMgr*>(c->err)->Jump, 1); }
 void OnMessage(j_common_ptr, int) {}
 
-bool LoadSource(const char* buf, intptr_t len, unsigned flag, std::vector<uint8_t>& data) {
+// The JPEG data: the caller's memory as it is (flag bit 0), or the file from offset len read into
+// storage.
+struct TSource {
+    std::vector<uint8_t> Storage;
+    const uint8_t* Data = nullptr;
+    size_t Size = 0;
+};
+
+bool LoadSource(const char* buf, intptr_t len, unsigned flag, TSource& src) {
     if (flag & 1) {
         if (!buf || len <= 0) return false;
-        data.assign(buf, buf + len);
+        src.Data = reinterpret_cast<const uint8_t*>(buf);
+        src.Size = static_cast<size_t>(len);
         return true;
     }
     std::ifstream in(buf, std::ios::binary);
@@ -36,14 +45,17 @@ bool LoadSource(const char* buf, intptr_t len, unsigned flag, std::vector<uint8_
     std::streamoff size = in.tellg();
     if (len < 0 || size < len) return false;
     in.seekg(len);
+    std::vector<uint8_t>& data = src.Storage;
     data.resize(static_cast<size_t>(size - len));
     in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    src.Data = data.data();
+    src.Size = data.size();
     return static_cast<bool>(in) || in.gcount() == static_cast<std::streamsize>(data.size());
 }
 
 // Decodes into a 24-bit DIB; scaleDenom 1 = full size. Answers an SPI status.
-int Decode(const std::vector<uint8_t>& data, bool preview, void** infoOut, void** bitsOut,
-           TSpiProgressCallback progress, intptr_t user, TSpiPictureInfo* infoOnly) {
+int Decode(const TSource& data, bool preview, void** infoOut, void** bitsOut, TSpiProgressCallback progress,
+           intptr_t user, TSpiPictureInfo* infoOnly) {
     jpeg_decompress_struct d{};
     TErrorMgr err{};
     d.err = jpeg_std_error(&err.Pub);
@@ -58,7 +70,7 @@ int Decode(const std::vector<uint8_t>& data, bool preview, void** infoOut, void*
         return SPI_BROKEN_DATA;
     }
     jpeg_create_decompress(&d);
-    jpeg_mem_src(&d, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_mem_src(&d, data.Data, static_cast<unsigned long>(data.Size));
     jpeg_read_header(&d, TRUE);
     if (infoOnly) {
         *infoOnly = TSpiPictureInfo{0,
@@ -116,7 +128,7 @@ int GetPictureCommon(const char* buf, intptr_t len, unsigned flag, void** info, 
     if (!info || !bits) return SPI_BROKEN_DATA;
     *info = nullptr;
     *bits = nullptr;
-    std::vector<uint8_t> data;
+    TSource data;
     if (!LoadSource(buf, len, flag, data)) return SPI_READ_ERROR;
     return Decode(data, preview, info, bits, progress, user, nullptr);
 }
@@ -138,7 +150,7 @@ SPI_EXPORT int IsSupported(const char*, const void* header) {
 
 SPI_EXPORT int GetPictureInfo(const char* buf, intptr_t len, unsigned flag, TSpiPictureInfo* info) {
     if (!info) return SPI_BROKEN_DATA;
-    std::vector<uint8_t> data;
+    TSource data;
     if (!LoadSource(buf, len, flag, data)) return SPI_READ_ERROR;
     return Decode(data, false, nullptr, nullptr, nullptr, 0, info);
 }

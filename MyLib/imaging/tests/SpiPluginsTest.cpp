@@ -188,6 +188,29 @@ TEST(SpiPlugins, JpegThroughPictureRegistryAndPreview) {
     EXPECT_EQ(small.Height(), 180);
 }
 
+TEST(SpiPlugins, CarriedJpegPluginGivesTheBuiltInDecodersPixels) {
+    TPluginFolder dir;
+    TPluginSetFixture s;
+    s.Set.SetPlugInAbsolutePath(dir.Path);
+    // Odd sizes: rows padded to four bytes, chroma subsampled blocks cut at the edges.
+    for (auto [w, h] : {std::pair{333, 251}, {64, 48}, {1, 1}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        const std::vector<uint8_t> jpeg = MakeTestJpeg(w, h, 90);
+        const std::string file = dir.Path + "p" + std::to_string(w) + ".jpg";
+        WriteTestFile(file, jpeg);
+        TPicture pic;
+        pic.LoadFromFile(file, s.Formats);
+        auto* g = dynamic_cast<TSPIBitmap*>(pic.Graphic());
+        ASSERT_NE(g, nullptr);
+        const std::unique_ptr<TDibBitmap> own = DecodeJpeg(jpeg.data(), jpeg.size());
+        ASSERT_EQ(g->Width(), own->Width());
+        ASSERT_EQ(g->Height(), own->Height());
+        ASSERT_EQ(g->BitCount(), 24);
+        for (int y = 0; y < h; ++y)
+            ASSERT_TRUE(std::equal(g->ScanLine(y), g->ScanLine(y) + 3 * w, own->ScanLine(y))) << "row " << y;
+    }
+}
+
 TEST(SpiPlugins, MacBinaryHeaderIsTriedAt128) {
     TPluginFolder dir;
     TPluginSetFixture s;

@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QTest>
 
+#include <set>
+#include <string>
+
 #include "app/TovPublish.h"
 #include "base/core/Messages.h"
 #include "controls/qt/MacCustom.h"
@@ -107,6 +110,53 @@ TEST(TovPublish, ProgressBarShowsFromTheFirstAndHidesAtTheLast) {
     form.ShowSaveProgress(1, 5);
     EXPECT_TRUE(form.PicProg1->Visible());
     EXPECT_EQ(form.PicProg1->PMax(), 5);
+}
+
+TEST(TovPublish, EachStageShowsWhatIsDoneWithItsCount) {
+    TTovPublish form(nullptr);
+    form.Start(1, nullptr);
+    form.InitTimer->SetEnabled(false);
+    EXPECT_EQ(form.LBCount->Caption(), "");
+    const struct {
+        bool embedded;
+        bool save;  // the build's pictures, else the resize pass
+        int ct, total;
+        TPublishStage stage;
+        std::string count;
+    } rows[] = {
+        {false, false, 1, 3, TPublishStage::Resize, "1 / 3"},
+        {false, false, 3, 3, TPublishStage::Resize, "3 / 3"},
+        {true, true, 2, 3, TPublishStage::EmbedPictures, "2 / 3"},
+        {false, true, 1, 3, TPublishStage::CopyPictures, "1 / 3"},
+        // after the last picture the movie is written
+        {true, true, 3, 3, TPublishStage::Write, ""},
+        {false, true, 3, 3, TPublishStage::Write, ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::to_string(r.ct) + (r.save ? " save" : " resize") + (r.embedded ? " embedded" : ""));
+        form.PicturesEmbedded = r.embedded;
+        r.save ? form.ShowSaveProgress(r.ct, r.total) : form.ShowResizeProgress(r.ct, r.total);
+        EXPECT_EQ(form.LBMsg->Caption(), TTovPublish::StageText(r.stage));
+        EXPECT_EQ(form.LBCount->Caption(), r.count);
+    }
+    EXPECT_EQ(TTovPublish::StageText(TPublishStage::Resize), GetMessageText(36));
+    // every stage has a text of its own, in both languages
+    const int language = UILanguage();
+    for (int lang : {0, 1}) {
+        SetUILanguage(lang);
+        std::set<std::string> texts;
+        for (auto stage :
+             {TPublishStage::Resize, TPublishStage::EmbedPictures, TPublishStage::CopyPictures, TPublishStage::Write})
+            texts.insert(TTovPublish::StageText(stage));
+        EXPECT_EQ(texts.size(), 4u);
+        EXPECT_FALSE(texts.count(""));
+    }
+    SetUILanguage(language);
+    // a new request starts with the resize message and no count
+    form.Start(1, nullptr);
+    form.InitTimer->SetEnabled(false);
+    EXPECT_EQ(form.LBMsg->Caption(), GetMessageText(36));
+    EXPECT_EQ(form.LBCount->Caption(), "");
 }
 
 TEST(TovPublish, StartPlacesTheWindowBelowTheTopOfTheMainWindowCentred) {

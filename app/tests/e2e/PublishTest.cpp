@@ -146,6 +146,8 @@ TEST_F(TPublishFixture, Page3MakesTheMovieWithProgressPlaysItAndAStopKeepsTheOld
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(total, 3);
         positions.push_back(form->PicProg1->Position());
+        EXPECT_EQ(form->LBMsg->Caption(), GetMessageText(36));
+        EXPECT_EQ(form->LBCount->Caption(), std::to_string(ct) + " / 3");
         previewClock.Since.start();
         if (photo && w.Publish().MoviePreview()->isVisible()) ++previews;
         if (ct == 2 && !progressShot) {
@@ -154,6 +156,14 @@ TEST_F(TPublishFixture, Page3MakesTheMovieWithProgressPlaysItAndAStopKeepsTheOld
                 ShotOf(*form).save(QString::fromStdString(ScreenshotFolder() + "/tovarel-publish-progress.png")));
             EXPECT_TRUE(ShotOf(w).save(QString::fromStdString(ScreenshotFolder() + "/tovarel-publish-preview.png")));
         }
+    };
+    // The build's pictures, then the writing, each shown with the stage's text.
+    auto saved = f.OnFlashSaveImage;
+    std::vector<std::string> saveStages;
+    f.OnFlashSaveImage = [&](TFlashFrame* s, int ct, int total) {
+        saved(s, ct, total);
+        TTovPublish* form = w.Publish().PublishForm();
+        saveStages.push_back(form->LBMsg->Caption() + "|" + form->LBCount->Caption());
     };
     std::string started;
     view.OnMovieStarted = [&, chained = view.OnMovieStarted](const std::string& m) {
@@ -164,6 +174,11 @@ TEST_F(TPublishFixture, Page3MakesTheMovieWithProgressPlaysItAndAStopKeepsTheOld
     EXPECT_TRUE(run.boxes.Shown.empty()) << run.boxes.Shown.front().Text;
     EXPECT_EQ(positions, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(previews, 3);
+    const std::string pictureStage = TTovPublish::StageText(
+        f.FlashHeader.ImageSavedInSWF ? TPublishStage::EmbedPictures : TPublishStage::CopyPictures);
+    EXPECT_EQ(saveStages,
+              (std::vector<std::string>{pictureStage + "|1 / 3", pictureStage + "|2 / 3",
+                                        TTovPublish::StageText(TPublishStage::Write) + "|"}));
     EXPECT_FALSE(w.Publish().PublishForm()->isVisible());
     EXPECT_FALSE(w.Publish().PublishForm()->Failed);
     // The name took the movie's extension; the folder holds the movie, its page and the pictures.
