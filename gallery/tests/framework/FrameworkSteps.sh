@@ -56,6 +56,7 @@ while IFS= read -r line || [[ -n $line ]]; do
 done <"$table"
 
 failed=0
+played=()
 for name in "${names[@]}"; do
   [[ -n ${FRAMEWORK_ONLY:-} && $FRAMEWORK_ONLY != "$name" ]] && continue
   g=$work/$name
@@ -94,9 +95,17 @@ for name in "${names[@]}"; do
       echo "$name: gallerytool failed"; cat "$g/build.log"; failed=1; continue
     fi
   fi
+  played+=("$name")
+  printf '%s\t%s\t--vars\ttesthook=1\t--steps\t%s\t--timeout\t900\n' "$g/trace.log" "$g/out/Flash.swf" "$g/steps" >>"$work/runs"
+done
+# The movies play one after another in one browser.
+[[ -s $work/runs ]] && "$src/tools/player/run-swf" --batch "$work/runs" || true
+for name in "${played[@]}"; do
+  g=$work/$name
   echo "== $name"
-  if ! "$src/tools/player/run-swf" "$g/out/Flash.swf" --vars testhook=1 --steps "$g/steps" --timeout 900 >"$g/trace.log"; then
-    echo "$name: failed; the movie reported:"; sed 's/^/  /' "$g/trace.log"; failed=1
+  if [[ $(cat "$g/trace.log.status" 2>/dev/null) != 0 ]]; then
+    cat "$g/trace.log.err" >&2 2>/dev/null
+    echo "$name: failed; the movie reported:"; sed 's/^/  /' "$g/trace.log" 2>/dev/null; failed=1
   fi
 done
 exit $failed
