@@ -9,6 +9,7 @@ shots=${CONTRAST_SHOTS:-$work/shots}
 mkdir -p "$work/pics" "$shots"
 "$bin/gallery_fixture_pictures" "$work/pics" 13
 failed=0
+played=()
 # "state bounds PATH X0,Y0,X1,Y1" lines of a run
 # (nothing for an object the style does not have)
 bounds() { grep -m1 "^state bounds $1 " "$2" | awk '{print $4}' || true; }
@@ -75,8 +76,15 @@ for pref in "$src"/resources/themes/*.pref; do
             echo "screenshot $shots/$theme-popid.png"
         fi
     } >"$g/steps"
-    if ! "$src/tools/player/run-swf" "$g/out/Flash.swf" --vars testhook=1 --steps "$g/steps" --timeout 120 >"$g/trace.log"; then
-        echo "$theme: the movie failed its steps"; sed 's/^/  /' "$g/trace.log"; failed=1; continue
+    played+=("$theme $style")
+    queue_run "$g/trace.log" "$g/out/Flash.swf" --vars testhook=1 --steps "$g/steps" --timeout 120
+done
+play_runs
+for entry in "${played[@]}"; do
+    read -r theme style <<<"$entry"
+    g=$work/$theme
+    if ! run_ok "$g/trace.log"; then
+        echo "$theme: the movie failed its steps"; sed 's/^/  /' "$g/trace.log" 2>/dev/null; failed=1; continue
     fi
     echo "== $theme (style $style)"
     measured=0

@@ -10,3 +10,19 @@ make_gallery() {
     shift
     HOME=$work "$bin/gallerytool" build --pictures "$work/pics" --out "$work/out" "$@" >/dev/null
 }
+# queue_run LOG MOVIE [run-swf options]: adds a run to the batch that play_runs plays, its trace into LOG.
+queue_run() {
+    local IFS=$'\t'
+    printf '%s\n' "$*" >>"$work/runs"
+}
+# play_runs: plays the queued runs one after another in one browser.
+play_runs() {
+    [[ -s $work/runs ]] && "$src/tools/player/run-swf" --batch "$work/runs" || true
+    rm -f "$work/runs"
+}
+# run_ok LOG: whether the run of LOG passed; a failed run's messages go to stderr.
+run_ok() {
+    [[ $(cat "$1.status" 2>/dev/null) == 0 ]] && return 0
+    cat "$1.err" >&2 2>/dev/null
+    return 1
+}

@@ -13,6 +13,8 @@ mkdir -p "$work/pics" "$shots"
 title=FF00FF
 stage=202020
 failed=0
+looks=()
+themes=()
 check() {
     if ! "$bin/gallery_look_probe" "$@"; then echo "failed: gallery_look_probe $*"; failed=1; fi
 }
@@ -66,7 +68,13 @@ for style in ${LOOK_STYLES:-0 1 2 3 4 5 6}; do
     else
         printf 'expect ^thumbs settled\nwait 300\nscreenshot %s\n' "$shots/title$style.png" >"$steps"
     fi
-    if ! "$src/tools/player/run-swf" "$g/out/Flash.swf" --vars testhook=1 --steps "$steps" --timeout 300 >"$g/trace.log"; then
+    looks+=("$style")
+    queue_run "$g/trace.log" "$g/out/Flash.swf" --vars testhook=1 --steps "$steps" --timeout 300
+done
+play_runs
+for style in "${looks[@]}"; do
+    g=$work/style$style
+    if ! run_ok "$g/trace.log"; then
         echo "style $style: the movie failed its steps"; sed 's/^/  /' "$g/trace.log"; failed=1; continue
     fi
     echo "== style $style"
@@ -117,7 +125,14 @@ for pref in "$src"/resources/themes/*.pref; do
         for v in textWidth textHeight _width _height maxscroll; do echo "print MemoImg.MyLine.$v"; done
         echo "screenshot $shots/theme-$theme.png"
     } >"$g/steps"
-    if ! "$src/tools/player/run-swf" "$g/out/Flash.swf" --vars testhook=1 --steps "$g/steps" --timeout 300 >"$g/trace.log"; then
+    themes+=("$theme $style")
+    queue_run "$g/trace.log" "$g/out/Flash.swf" --vars testhook=1 --steps "$g/steps" --timeout 300
+done
+play_runs
+for entry in "${themes[@]}"; do
+    read -r theme style <<<"$entry"
+    g=$work/theme-$theme
+    if ! run_ok "$g/trace.log"; then
         echo "$theme: the movie failed its steps"; sed 's/^/  /' "$g/trace.log"; failed=1; continue
     fi
     echo "== theme $theme (style $style)"

@@ -36,6 +36,7 @@ blend() {
     }'
 }
 
+made=()
 for kind in copied embedded; do
     g=$work/$kind
     mkdir -p "$g"
@@ -60,7 +61,13 @@ for kind in copied embedded; do
         done
         echo "click @VCTRL.VPAUSE"
     } >"$g/steps"
-    if ! "$src/tools/player/run-swf" "$g/out/Flash.swf" --vars testhook=1 --steps "$g/steps" --timeout 300 >"$g/trace.log"; then
+    made+=("$kind")
+    queue_run "$g/trace.log" "$g/out/Flash.swf" --vars testhook=1 --steps "$g/steps" --timeout 300
+done
+play_runs
+for kind in "${made[@]}"; do
+    g=$work/$kind
+    if ! run_ok "$g/trace.log"; then
         echo "$kind: the movie failed its steps"; sed 's/^/  /' "$g/trace.log"; failed=1; continue
     fi
     b=$(grep -m1 "^state bounds PBASE.img " "$g/trace.log" | awk '{print $4}')

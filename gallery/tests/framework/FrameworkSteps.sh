@@ -55,22 +55,22 @@ while IFS= read -r line || [[ -n $line ]]; do
   esac
 done <"$table"
 
-failed=0
-for name in "${names[@]}"; do
-  [[ -n ${FRAMEWORK_ONLY:-} && $FRAMEWORK_ONLY != "$name" ]] && continue
-  g=$work/$name
+# make NAME: builds the movie of one entry into its out/; a failure's report goes to its build.msg.
+make() {
+  local name=$1 g=$work/$1 kind count embed
   read -r kind count embed <"$g/source" || true
   if [[ $kind == movie ]]; then
+    local a o opts=() here
     mapfile -t a <"$g/asc"
     here=$(dirname "$table")
-    opts=()
     for o in "${a[@]:1}"; do [[ $o == *=*.as ]] && o=${o%%=*}=$here/${o#*=}; opts+=("$o"); done
     mkdir -p "$g/out"
     cat "$here/${a[0]}" "$src/resources/rsc/framework.as" >"$g/movie.as"
     if ! "$bin/asc" "${opts[@]}" -o "$g/out/Flash.swf" "$g/movie.as" >"$g/build.log" 2>&1; then
-      echo "$name: asc failed"; cat "$g/build.log"; failed=1; continue
+      { echo "$name: asc failed"; cat "$g/build.log"; } >"$g/build.msg"; return 1
     fi
   else
+    local args music tool m
     cat "$g/Flash.ini" "$g/ComPref.ini" >"$g/project.pref"
     mkdir -p "$g/pics"
     args=(--out "$g/out" --pref "$g/project.pref")
@@ -91,12 +91,39 @@ for name in "${names[@]}"; do
     mapfile -t tool <"$g/tool"
     args+=("${tool[@]}")
     if ! HOME=$g "$bin/gallerytool" build "${args[@]}" >"$g/build.log" 2>&1; then
-      echo "$name: gallerytool failed"; cat "$g/build.log"; failed=1; continue
+      { echo "$name: gallerytool failed"; cat "$g/build.log"; } >"$g/build.msg"; return 1
     fi
   fi
+  : >"$g/made"
+}
+
+# The builds run side by side (each in a folder of its own), as many at once as there are processors.
+most=$(nproc)
+for name in "${names[@]}"; do
+  [[ -n ${FRAMEWORK_ONLY:-} && $FRAMEWORK_ONLY != "$name" ]] && continue
+  while (($(jobs -rp | wc -l) >= most)); do wait -n || true; done
+  make "$name" &
+done
+wait
+failed=0
+played=()
+for name in "${names[@]}"; do
+  [[ -n ${FRAMEWORK_ONLY:-} && $FRAMEWORK_ONLY != "$name" ]] && continue
+  g=$work/$name
+  if [[ ! -e $g/made ]]; then
+    cat "$g/build.msg" 2>/dev/null || echo "$name: the build failed"; failed=1; continue
+  fi
+  played+=("$name")
+  printf '%s\t%s\t--vars\ttesthook=1\t--steps\t%s\t--timeout\t900\n' "$g/trace.log" "$g/out/Flash.swf" "$g/steps" >>"$work/runs"
+done
+# The movies play one after another in one browser.
+[[ -s $work/runs ]] && "$src/tools/player/run-swf" --batch "$work/runs" || true
+for name in "${played[@]}"; do
+  g=$work/$name
   echo "== $name"
-  if ! "$src/tools/player/run-swf" "$g/out/Flash.swf" --vars testhook=1 --steps "$g/steps" --timeout 900 >"$g/trace.log"; then
-    echo "$name: failed; the movie reported:"; sed 's/^/  /' "$g/trace.log"; failed=1
+  if [[ $(cat "$g/trace.log.status" 2>/dev/null) != 0 ]]; then
+    cat "$g/trace.log.err" >&2 2>/dev/null
+    echo "$name: failed; the movie reported:"; sed 's/^/  /' "$g/trace.log" 2>/dev/null; failed=1
   fi
 done
 exit $failed

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 #include "../GalleryFixtures.h"
 #include "base/core/Resources.h"
@@ -46,25 +48,35 @@ struct TScratch {
     }
 };
 
-// Runs tools/player/open-page with a home, runtime and temporary folder of its own and no display.
-TRun OpenPage(const std::string& page, bool overHttp, const std::string& shot) {
+struct TOpen {
+    std::string Page;
+    bool OverHttp = false;
+    std::string Shot;
+};
+
+// Opens the pages one after another in one run of tools/player/open-page, with a home, runtime and
+// temporary folder of its own and no display; one run's answer a page.
+std::vector<TRun> OpenPages(const std::vector<TOpen>& pages) {
+    std::vector<TRun> runs(pages.size());
     TScratch own;
     const std::string& scratch = own.Path;
-    if (scratch.empty()) return {};
+    if (scratch.empty()) return runs;
     for (const char* sub : {"home", "run", "tmp"}) fs::create_directories(scratch + sub);
     fs::permissions(scratch + "run", fs::perms::owner_all, fs::perm_options::replace);
-    std::vector<std::string> args = {
-        TOVAREL_SOURCE_DIR "/tools/player/open-page", page, "--timeout", "300", "--screenshot", shot};
-    if (overHttp) args.push_back("--http");
+    const std::string list = scratch + "pages";
+    {
+        std::ofstream f(list);
+        for (size_t i = 0; i < pages.size(); ++i) {
+            f << scratch << "page" << i << '\t' << pages[i].Page << "\t--timeout\t300\t--screenshot\t" << pages[i].Shot;
+            if (pages[i].OverHttp) f << "\t--http";
+            f << '\n';
+        }
+    }
+    std::vector<std::string> args = {TOVAREL_SOURCE_DIR "/tools/player/open-page", "--batch", list};
     std::vector<std::string> env = {"HOME=" + scratch + "home", "XDG_RUNTIME_DIR=" + scratch + "run",
                                     "TMPDIR=" + scratch + "tmp", std::string("PATH=") + std::getenv("PATH")};
-    int out[2];
-    if (pipe(out) != 0) return {};
     const pid_t pid = fork();
     if (pid == 0) {
-        dup2(out[1], 1);
-        close(out[0]);
-        close(out[1]);
         std::vector<char*> argv, envp;
         for (std::string& a : args) argv.push_back(a.data());
         for (std::string& e : env) envp.push_back(e.data());
@@ -73,21 +85,19 @@ TRun OpenPage(const std::string& page, bool overHttp, const std::string& shot) {
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
-    close(out[1]);
-    std::string text;
-    char buf[4096];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
-    close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    TRun run;
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        const size_t colon = line.find(": ");
-        if (colon != std::string::npos) run.Lines[line.substr(0, colon)] = line.substr(colon + 2);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const std::string out = scratch + "page" + std::to_string(i);
+        std::error_code ec;
+        if (fs::is_regular_file(out + ".status", ec)) runs[i].Status = std::stoi(ReadFileText(out + ".status"));
+        std::istringstream lines(fs::is_regular_file(out, ec) ? ReadFileText(out) : std::string());
+        for (std::string line; std::getline(lines, line);) {
+            const size_t colon = line.find(": ");
+            if (colon != std::string::npos) runs[i].Lines[line.substr(0, colon)] = line.substr(colon + 2);
+        }
     }
-    return run;
+    return runs;
 }
 
 // The share of the screenshot's pixels in the stage colour, and of those in none of it, white or grey.
@@ -175,14 +185,22 @@ TEST(PageFromDisk, AnEmbeddedGalleryPlaysFromDiskAndFromAWebServer) {
         {"japanese-from-disk", "SWFURL_J", false},
         {"english-over-http", "SWFURL_E", true},
     };
+    std::vector<std::unique_ptr<TPageGallery>> galleries;
+    std::vector<TOpen> pages;
     for (const auto& r : rows) {
-        TPageGallery g(std::string("page-") + r.name, r.pageTemplate, true);
+        auto& g = *galleries.emplace_back(
+            std::make_unique<TPageGallery>(std::string("page-") + r.name, r.pageTemplate, true));
         ASSERT_TRUE(g.Build()) << g.F.ErrorText;
         // Nothing the page needs comes from a file read: the movie and the wasm are scripts.
         EXPECT_TRUE(fs::is_regular_file(g.Out + "Gallery.swf.js")) << r.name;
-        const std::string shot = kShots + r.name + ".png";
-        fs::remove(shot);
-        const TRun run = OpenPage(g.Page(), r.http, shot);
+        pages.push_back({g.Page(), r.http, kShots + r.name + ".png"});
+        fs::remove(pages.back().Shot);
+    }
+    const std::vector<TRun> runs = OpenPages(pages);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const auto& r = rows[i];
+        const TRun& run = runs[i];
+        const std::string& shot = pages[i].Shot;
         EXPECT_EQ(run.Status, 0) << r.name;
         EXPECT_EQ(run.Lines.count("emulator-error"), 0u) << r.name << ": " << run.Lines.at("emulator-error");
         ASSERT_EQ(run.Lines.count("state"), 1u) << r.name;
@@ -212,11 +230,19 @@ TEST(PageFromDisk, AGalleryThatLoadsFilesShowsTheNoteFromDiskAndPlaysFromAWebSer
         {"copied-japanese-from-disk", "SWFURL_J", false, "note"},
         {"copied-english-over-http", "SWFURL_E", true, "started"},
     };
+    std::vector<std::unique_ptr<TPageGallery>> galleries;
+    std::vector<TOpen> pages;
     for (const auto& r : rows) {
-        TPageGallery g(std::string("page-") + r.name, r.pageTemplate, false);
+        auto& g = *galleries.emplace_back(
+            std::make_unique<TPageGallery>(std::string("page-") + r.name, r.pageTemplate, false));
         ASSERT_TRUE(g.Build()) << g.F.ErrorText;
-        const std::string shot = kShots + r.name + ".png";
-        const TRun run = OpenPage(g.Page(), r.http, shot);
+        pages.push_back({g.Page(), r.http, kShots + r.name + ".png"});
+    }
+    const std::vector<TRun> runs = OpenPages(pages);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const auto& r = rows[i];
+        const TRun& run = runs[i];
+        const std::string& shot = pages[i].Shot;
         EXPECT_EQ(run.Status, 0) << r.name;
         EXPECT_EQ(run.Lines.count("emulator-error"), 0u) << r.name;
         ASSERT_EQ(run.Lines.count("state"), 1u) << r.name;
