@@ -51,33 +51,55 @@ state() { grep -m1 "^state $1 " "$2" | awk '{print $3}'; }
 # edge): covering starts beyond that.
 edge=3
 
-while read -r name style bar title colrow lang; do
-    [[ -n $name ]] || continue
+# One row of the table: its fields, its folder, whether it has a photo and the controls whose hints
+# are looked at (those of the bar the movie has, then the page bar's).
+row() {
+    read -r name style bar title colrow lang <<<"$1"
     g=$work/$name
-    mkdir -p "$g"
-    vbot=1; [[ $bar == under ]] && vbot=0
-    printf '[Flash]\nSWFStyleById=%s\nSlideEffect=0\nPhotoWd=64\nPhotoHt=64\nThumbWd=20\nThumbHt=20\nCOLNUM=%s\nROWNUM=%s\nFlashTitleOn=%s\nFlashTitle=Photo Gallery\nMusicON=1\nColorStage=202020\nColorShadow=202020\n[ComPref]\nImageSavedInSWF=0\nUseVCTRLBot=%s\nLinkToOriginal=1\nUseInfoBtn=1\nVInfoOn=1\nImgCtrlOn=1\nBigCtrlOn=1\nCreditOn=1\n' \
-        "$style" "$colrow" "$colrow" "$title" "$vbot" >"$g/p.pref"
-    if ! "$bin/gallerytool" build --pictures "$work/pics" --out "$g/out" --pref "$g/p.pref" --music "$work/tunes/a.mp3" \
-        >"$g/build.log" 2>&1; then
-        fail "$name: gallerytool failed"; cat "$g/build.log"; continue
-    fi
-    [[ $lang == ja ]] && printf 'Gengo=1\n' >"$g/out/lang.ini"
     hasphoto=1; [[ $style == 6 ]] && hasphoto=0
-    # the controls whose hints are looked at: those of the bar the movie has, then the page bar's
     buttons=()
     ((hasphoto)) && buttons=(VCTRL.VPREV VCTRL.VNEXT VCTRL.VPLAY VCTRL.VINFO VCTRL.VOPEN VCTRL.VLINK VCTRL.VRETURN VCTRL.VPOPLS)
     buttons+=(mnTop.UP mnTop.PREV mnTop.NEXT mnTop.DOWN)
-    # The movie as it opens, then, played again, the hint of every control it has.
-    # The language file may load before or after the first picture: it is looked for in the trace.
-    opening() {
-        if [[ $style == 4 ]]; then
-            echo "expect ^thumbs settled within 30000"
-            echo "click @macthumb.thumb0.img"
-        fi
-        if ((hasphoto)); then echo "expect ^end 0 within 30000"; else echo "expect ^thumbs settled within 30000"; fi
-        echo "wait 400"
-    }
+    return 0
+}
+rows=()
+while read -r line; do
+    if [[ -n $line ]]; then rows+=("$line"); fi
+done <<<"$cases"
+# The movie as it opens. The language file may load before or after the first picture: it is looked
+# for in the trace.
+opening() {
+    if [[ $style == 4 ]]; then
+        echo "expect ^thumbs settled within 30000"
+        echo "click @macthumb.thumb0.img"
+    fi
+    if ((hasphoto)); then echo "expect ^end 0 within 30000"; else echo "expect ^thumbs settled within 30000"; fi
+    echo "wait 400"
+}
+
+# The galleries, side by side, each builder with a home of its own.
+for r in "${rows[@]}"; do
+    row "$r"
+    mkdir -p "$g/home"
+    vbot=1; [[ $bar == under ]] && vbot=0
+    printf '[Flash]\nSWFStyleById=%s\nSlideEffect=0\nPhotoWd=64\nPhotoHt=64\nThumbWd=20\nThumbHt=20\nCOLNUM=%s\nROWNUM=%s\nFlashTitleOn=%s\nFlashTitle=Photo Gallery\nMusicON=1\nColorStage=202020\nColorShadow=202020\n[ComPref]\nImageSavedInSWF=0\nUseVCTRLBot=%s\nLinkToOriginal=1\nUseInfoBtn=1\nVInfoOn=1\nImgCtrlOn=1\nBigCtrlOn=1\nCreditOn=1\n' \
+        "$style" "$colrow" "$colrow" "$title" "$vbot" >"$g/p.pref"
+    (
+        rc=0
+        HOME=$g/home "$bin/gallerytool" build --pictures "$work/pics" --out "$g/out" --pref "$g/p.pref" \
+            --music "$work/tunes/a.mp3" >"$g/build.log" 2>&1 || rc=$?
+        echo $rc >"$g/build.status"
+    ) &
+done
+wait
+
+# Every movie as it opens, all in one batch.
+for r in "${rows[@]}"; do
+    row "$r"
+    if [[ $(cat "$g/build.status" 2>/dev/null) != 0 ]]; then
+        fail "$name: gallerytool failed"; cat "$g/build.log"; continue
+    fi
+    [[ $lang == ja ]] && printf 'Gengo=1\n' >"$g/out/lang.ini"
     {
         opening
         for v in FMovieWd FMovieHt FrImg_Left FrImg_Top FrImg_Right FrImg_Bottom; do echo "print $v"; done
@@ -92,13 +114,22 @@ while read -r name style bar title colrow lang; do
         done
         echo "screenshot $shots/$name.png"
     } >"$g/steps"
-    if ! "$src/tools/player/run-swf" "$g/out/Flash.swf" --vars testhook=1 --steps "$g/steps" --timeout 300 >"$g/trace.log"; then
-        fail "$name: the movie failed its steps"; sed 's/^/  /' "$g/trace.log"; continue
+    queue_run "$g/opening.log" "$g/out/Flash.swf" --vars testhook=1 --steps "$g/steps" --timeout 300
+done
+play_runs
+
+# Every movie played again, with the hint of every control it shows, all in one batch.
+for r in "${rows[@]}"; do
+    row "$r"
+    [[ -f $g/opening.log ]] || continue
+    if ! run_ok "$g/opening.log"; then
+        fail "$name: the movie failed its steps"; sed 's/^/  /' "$g/opening.log"; continue
     fi
     shown=()
     for b in "${buttons[@]}"; do
-        [[ $(state "${b%%.*}._visible" "$g/trace.log") != false && $(bounds "$b" "$g/trace.log") =~ ^-?[0-9] ]] && shown+=("$b")
+        [[ $(state "${b%%.*}._visible" "$g/opening.log") != false && $(bounds "$b" "$g/opening.log") =~ ^-?[0-9] ]] && shown+=("$b")
     done
+    printf '%s\n' "${shown[@]}" >"$g/shown"
     {
         opening
         for b in "${shown[@]}"; do
@@ -111,9 +142,22 @@ while read -r name style bar title colrow lang; do
             echo "screenshot $shots/$name-hint-${b#*.}.png"
         done
     } >"$g/hints"
-    if ! "$src/tools/player/run-swf" "$g/out/Flash.swf" --vars testhook=1 --steps "$g/hints" --timeout 300 >>"$g/trace.log"; then
+    queue_run "$g/hints.log" "$g/out/Flash.swf" --vars testhook=1 --steps "$g/hints" --timeout 300
+done
+play_runs
+
+# The checks, on each movie's two traces.
+for r in "${rows[@]}"; do
+    row "$r"
+    [[ -f $g/hints ]] || continue
+    cat "$g/opening.log" "$g/hints.log" >"$g/trace.log" 2>/dev/null || true
+    if ! run_ok "$g/hints.log"; then
         fail "$name: the movie failed its hint steps"; sed 's/^/  /' "$g/trace.log"; continue
     fi
+    shown=()
+    while read -r b; do
+        if [[ -n $b ]]; then shown+=("$b"); fi
+    done <"$g/shown"
     t=$g/trace.log
     grep -q "^lang $lang$" "$t" || fail "$name: the movie never read its language ($lang)"
     echo "== $name"
@@ -214,5 +258,5 @@ while read -r name style bar title colrow lang; do
             ((d <= edge)) || fail "$name: the hint of $b $hint covers its bar $barbox by $d pixels"
         fi
     done
-done <<<"$cases"
+done
 exit $failed
