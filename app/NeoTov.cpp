@@ -142,7 +142,7 @@ void TNeoTov::FormCreate() {
     FP->LoadCursors();
     StartUp();
     SetUpLists();
-    SetUpBuilder();
+    SetUpMovieBuilder();
     SetUpProjects();
     FPublish->ShowProjectOutput();
     SetListThreadHandlers();
@@ -267,7 +267,7 @@ void TNeoTov::StartUp() {
             RefuseDamagedFile(TDamagedFileKind::FolderHistory, history, DamageOfReason(historyError)).Message);
 }
 
-void TNeoTov::SetUpBuilder() {
+void TNeoTov::SetUpMovieBuilder() {
     FPublish->SetUpBuilder();
     SetUpRawBuilder();
     FP->SetBuilderDefaults();
@@ -286,12 +286,22 @@ void TNeoTov::SetUpLists() {
     FForms.FTovPreRead = new TTovReadWindow(this, "TovPreRead", false, IconScan());
     ApplyFormLanguage(FForms.FTovPreRead);
     ApplySkinTo(FForms.FTovPreRead);
-    FForms.FTovMaster = new TTovMaster(*this, *FPhotos);
-    FForms.FTovMaster->OpenHeadList = [this](const std::string& path) { return OpenHeadList(path); };
+    TPhotoPage& photos = *FPhotos;
+    FForms.FTovMaster = new TTovMaster(*this,
+                                       {[&photos]() -> IThumbList& { return photos.FolderList(); },
+                                        [&photos](const std::string& path) {
+                                            photos.OpenListSet(path);
+                                            return true;
+                                        },
+                                        [&photos] { photos.SelectListFoldersInTree(); }});
+    FForms.FTovMaster->OpenHeadListFile = [this](const std::string& path) { return OpenHeadList(path); };
     FPhotos->FolderThumbs().ShareAlbumOf(FForms.FTovMaster->Thumbs());
     FPhotos->ShowSizeSettings();
     FThemes->ShowThemeSize();
-    FForms.FTovAlbum = new TTovAlbum(*this, *FPhotos);
+    FForms.FTovAlbum = new TTovAlbum(*this,
+                                     {[&photos]() -> IThumbList& { return photos.ProjectList(); },
+                                      [&photos](const std::string& path) { return photos.OpenProjectList(path); },
+                                      {}});
     FPhotos->ProjectThumbs().ShareAlbumOf(FForms.FTovAlbum->Thumbs());
     FPhotos->WireLists();
     FThemes->FillThemeList(false);

@@ -105,7 +105,7 @@ private:
     void StartUp();
     void SetUpLists();
     void SetUpRaw();
-    void SetUpBuilder();
+    void SetUpMovieBuilder();
     void SetUpRawBuilder();
     void SetUpProjects();
     void SetListThreadHandlers();

@@ -286,8 +286,8 @@ void TPublishPage::BtFlashClick(TObject*) {
     if (!FTovPublish) {
         FTovPublish = new TTovPublish(&FWindow);
         FHost.PrepareForm(*FTovPublish);
-        FTovPublish->ResizeProjectPictures = [this] { return ResizeProjectPictures(); };
-        FTovPublish->BuildMovie = [this] { return BuildMovie(); };
+        FTovPublish->RunResizePass = [this] { return ResizeProjectPictures(); };
+        FTovPublish->RunBuildPass = [this] { return BuildMovie(); };
         FTovPublish->RequestStop = [this] { FFlashFrame1->StopRequest = true; };
         FTovPublish->ReportFailure = [this] { ReportPublishFailure(); };
         FTovPublish->ProcessMessages = [] { QApplication::processEvents(); };

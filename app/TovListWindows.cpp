@@ -1,10 +1,10 @@
 #include "app/TovListWindows.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "app/PListThumbs.h"
 #include "app/PageHost.h"
-#include "app/PhotoPage.h"
 #include "app/core/DataFolderGuard.h"
 #include "app/core/TovSettings.h"
 #include "base/core/MessageBoxes.h"
@@ -40,9 +40,9 @@ std::unique_ptr<TDibBitmap> ListFileCoverThumbnail(const std::string& listFile, 
     return ListCoverThumbnail(doc, width, height);
 }
 
-TListSetWindow::TListSetWindow(IPageHost& host, TPhotoPage& photos, const std::string& name,
-                               const std::string& listName, const std::string& album, int smallTag, int startTag)
-    : TForm(&host.Form()), FHost(host), FPhotos(photos) {
+TListSetWindow::TListSetWindow(IPageHost& host, TListSetSide side, const std::string& name, const std::string& listName,
+                               const std::string& album, int smallTag, int startTag)
+    : TForm(&host.Form()), FHost(host), FSide(std::move(side)) {
     SetName(name);
     SetBorderStyle(bsSizeToolWin);
     Constraints().SetMinWidth(200);
@@ -127,6 +127,8 @@ TListSetWindow::~TListSetWindow() {
     FList->List().ResetView();
 }
 
+void TListSetWindow::ForgetShownList() { ShownList().SetListName(""); }
+
 IThumbList& TListSetWindow::List() { return *FList; }
 
 std::string TListSetWindow::Status() const { return StatusBar1->Panels().at(0).Text; }
@@ -197,8 +199,8 @@ void TListSetWindow::MnCutClick(TObject*) {
     else if (FRemembered < 0) SelectCurrentEntry();
 }
 
-TTovMaster::TTovMaster(IPageHost& host, TPhotoPage& photos)
-    : TListSetWindow(host, photos, "TovMaster", "MasterThumb", "_@@shell", 0, 50) {
+TTovMaster::TTovMaster(IPageHost& host, TListSetSide side)
+    : TListSetWindow(host, std::move(side), "TovMaster", "MasterThumb", "_@@shell", 0, 50) {
     FList->List().Workers().OnShowNewList = [this](void*) { MasterThumbShowNewList(); };
     FList->List().OnPictSelect = [this](TObject* s, int id, const std::string& file, const std::string& dir,
                                         PPictInfo&) { MasterThumbPictSelect(s, id, file, dir); };
@@ -215,22 +217,17 @@ TTovMaster::~TTovMaster() {
 }
 
 bool TTovMaster::OpenEntry(const std::string& path) {
-    if (std::filesystem::path(path).stem().string() == kHeadListName) return OpenHeadList && OpenHeadList(path);
-    FPhotos.OpenListSet(path);
-    return true;
+    if (std::filesystem::path(path).stem().string() == kHeadListName) return OpenHeadListFile && OpenHeadListFile(path);
+    return FSide.OpenEntryFile(path);
 }
 
-IThumbList& TTovMaster::ShownList() { return FPhotos.FolderList(); }
-
-void TTovMaster::ForgetShownList() { FPhotos.FolderList().SetListName(""); }
-
 void TTovMaster::MasterThumbShowNewList() {
-    TPListThumbs* folders = dynamic_cast<TPListThumbs*>(&FPhotos.FolderList());
+    TPListThumbs* folders = dynamic_cast<TPListThumbs*>(&ShownList());
     if (!folders || !folders->List().Data().BrowseMode) return;
     const int head = FList->List().Data().SelectListEntry(kHeadListName);
     if (head < 0) return;
     SelectEntry(head);
-    FPhotos.SelectListFoldersInTree();
+    if (FSide.HeadEntryShown) FSide.HeadEntryShown();
 }
 
 void TTovMaster::ClearAlbum() {
@@ -249,8 +246,8 @@ void TTovMaster::ClearAlbum() {
     list.ShowDocument();
 }
 
-TTovAlbum::TTovAlbum(IPageHost& host, TPhotoPage& photos)
-    : TListSetWindow(host, photos, "TovAlbum", "MamaThumb", "_@@photoLS", 1, 100) {
+TTovAlbum::TTovAlbum(IPageHost& host, TListSetSide side)
+    : TListSetWindow(host, std::move(side), "TovAlbum", "MamaThumb", "_@@photoLS", 1, 100) {
     SetCaption(UILanguage() == 0 ? "プロジェクト一覧" : "Projects");
     FList->List().ChangeThumbRatio(100, true);
     FList->List().OnPictSelect = [this](TObject* s, int id, const std::string& file, const std::string& dir,
@@ -287,11 +284,7 @@ void TTovAlbum::MasterUpdated(TObject* Sender, int AResEvent, const std::string&
 }
 
 bool TTovAlbum::OpenEntry(const std::string& path) {
-    const bool opened = OnOpenProject ? OnOpenProject(path) : FPhotos.OpenProjectList(path);
+    const bool opened = OnOpenProject ? OnOpenProject(path) : FSide.OpenEntryFile(path);
     if (opened) SetStatus(MessageTextWith(70, std::filesystem::path(path).stem().string()));
     return opened;
 }
-
-IThumbList& TTovAlbum::ShownList() { return FPhotos.ProjectList(); }
-
-void TTovAlbum::ForgetShownList() { FPhotos.ProjectList().SetListName(""); }

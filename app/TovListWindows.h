@@ -13,7 +13,6 @@
 
 class TDibBitmap;
 class IPageHost;
-class TPhotoPage;
 class TPListThumbs;
 class TMyPictList;
 struct TPicLS;
@@ -25,12 +24,22 @@ std::unique_ptr<TDibBitmap> ListCoverThumbnail(const TPicLS& doc, int width, int
 // The same for a list-set file, read from disk; safe on any thread.
 std::unique_ptr<TDibBitmap> ListFileCoverThumbnail(const std::string& listFile, int width, int height);
 
+// What a list-set window needs of the page whose list shows its entries; the window's owner fills it.
+struct TListSetSide {
+    // The list that shows the entries' list sets.
+    std::function<IThumbList&()> EntriesList;
+    // Opens a chosen entry's list-set file in that list; false when it could not be.
+    std::function<bool(const std::string& path)> OpenEntryFile;
+    // The head entry was shown again (the folder tree marks its folders); may be empty.
+    std::function<void()> HeadEntryShown;
+};
+
 class TListSetWindow : public TForm {
 public:
     // name: the form's name; listName: its list control's; album: the album whose list sets it
     // shows; smallTag: the Tag of "小".
-    // host: the main window, the form's owner; photos: the page whose lists show the entries.
-    TListSetWindow(IPageHost& host, TPhotoPage& photos, const std::string& name, const std::string& listName,
+    // host: the main window, the form's owner; side: the list that shows the entries.
+    TListSetWindow(IPageHost& host, TListSetSide side, const std::string& name, const std::string& listName,
                    const std::string& album, int smallTag, int startTag);
     ~TListSetWindow() override;
     IThumbList& List();
@@ -55,13 +64,13 @@ protected:
     // The list-set file of a chosen entry, opened in the main window; false when it could not be.
     virtual bool OpenEntry(const std::string& path) = 0;
     // The main window's list that shows the entries' list sets.
-    virtual IThumbList& ShownList() = 0;
-    virtual void ForgetShownList() = 0;
+    IThumbList& ShownList() { return FSide.EntriesList(); }
+    void ForgetShownList();
     // The select handler's common steps; true when the entry opened.
     bool PictSelect(int id, const std::string& FileName, const std::string& DirName);
 
     IPageHost& FHost;
-    TPhotoPage& FPhotos;
+    TListSetSide FSide;
     std::unique_ptr<TPListThumbs> FList;
     TMainMenu* MainMenu1 = nullptr;
     TStatusBar* StatusBar1 = nullptr;
@@ -71,9 +80,9 @@ protected:
 
 class TTovMaster : public TListSetWindow {
 public:
-    TTovMaster(IPageHost& host, TPhotoPage& photos);
+    TTovMaster(IPageHost& host, TListSetSide side);
     // Opens the folder list's head list (the last run's folders); unset, the entry does not open.
-    std::function<bool(const std::string& path)> OpenHeadList;
+    std::function<bool(const std::string& path)> OpenHeadListFile;
     ~TTovMaster() override;
     // Deletes every entry and the album folder inside the data folder, then takes the album "_@@shell".
     void ClearAlbum();
@@ -83,13 +92,11 @@ public:
 
 protected:
     bool OpenEntry(const std::string& path) override;
-    IThumbList& ShownList() override;
-    void ForgetShownList() override;
 };
 
 class TTovAlbum : public TListSetWindow {
 public:
-    TTovAlbum(IPageHost& host, TPhotoPage& photos);
+    TTovAlbum(IPageHost& host, TListSetSide side);
     // Asks message 73 first.
     void MnCutClick(TObject* Sender) override;
     void MasterUpdated(TObject* Sender, int AResEvent, const std::string& AAlbumPath, TPickedKeyData& picker) override;
@@ -103,6 +110,4 @@ protected:
     bool OpenEntry(const std::string& path) override;
     // The album's current entry, kept in its master list.
     void KeepCurrentEntry(int index);
-    IThumbList& ShownList() override;
-    void ForgetShownList() override;
 };

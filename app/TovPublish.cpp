@@ -72,13 +72,13 @@ void TTovPublish::InitTimerTimer(TObject*) {
     InitTimer->SetEnabled(false);
     if (FMode == 1) {
         LBMsg->SetCaption(GetMessageText(36));
-        if (ResizeProjectPictures && ResizeProjectPictures()) {
+        if (RunResizePass && RunResizePass()) {
             ShowMessageLine(37);
-            Failed = !(BuildMovie && BuildMovie());
+            Failed = !(RunBuildPass && RunBuildPass());
         }
     } else {
         ShowMessageLine(37);
-        Failed = !(BuildMovie && BuildMovie());
+        Failed = !(RunBuildPass && RunBuildPass());
     }
     Hide();
     Close();

@@ -37,8 +37,8 @@ public:
     bool PicturesEmbedded = false;
 
     // The main window's side: the two passes, the stop request and the builder's failure.
-    std::function<bool()> ResizeProjectPictures;
-    std::function<bool()> BuildMovie;
+    std::function<bool()> RunResizePass;
+    std::function<bool()> RunBuildPass;
     std::function<void()> RequestStop;
     std::function<void()> ReportFailure;
     std::function<void()> ProcessMessages;

@@ -19,11 +19,11 @@ struct TPasses {
     bool resizeOk = true, buildOk = true;
     int stops = 0, failures = 0;
     void Attach(TTovPublish& form) {
-        form.ResizeProjectPictures = [this, &form] {
+        form.RunResizePass = [this, &form] {
             calls.push_back("resize:" + form.LBMsg->Caption());
             return resizeOk;
         };
-        form.BuildMovie = [this, &form] {
+        form.RunBuildPass = [this, &form] {
             calls.push_back("build:" + form.LBMsg->Caption());
             return buildOk;
         };
@@ -80,7 +80,7 @@ TEST(TovPublish, StopDuringThePassAsksTheBuilderAndClosesAtOnce) {
     TPasses passes;
     passes.Attach(form);
     bool closedDuringPass = false;
-    form.ResizeProjectPictures = [&] {
+    form.RunResizePass = [&] {
         // The user presses the stop button while pictures are resized.
         QWidget* stop = form.BtPubStop->Widget();
         QTest::mouseClick(stop, Qt::LeftButton, {}, stop->rect().center());
