@@ -26,6 +26,35 @@ std::vector<std::string> TempsOf(const TTestFolder& dir, const std::string& name
     return found;
 }
 
+// A name in a folder of left-overs: a file, a folder or a link, and whether a sweep takes it.
+struct TLeftOver {
+    const char* Name;
+    enum { File, Folder, Link } Kind;
+    bool Removed;
+};
+
+void MakeLeftOvers(TTestFolder& dir, const std::vector<TLeftOver>& cases, const std::string& linkTarget) {
+    for (const TLeftOver& c : cases) {
+        if (c.Kind == TLeftOver::File) dir.Write(c.Name, "left");
+        if (c.Kind == TLeftOver::Folder) fs::create_directory(dir / c.Name);
+        if (c.Kind == TLeftOver::Link) fs::create_symlink(linkTarget, dir / c.Name);
+    }
+}
+
+void ExpectSwept(TTestFolder& dir, const std::vector<TLeftOver>& cases) {
+    for (const TLeftOver& c : cases) EXPECT_EQ(!fs::exists(fs::symlink_status(dir / c.Name)), c.Removed) << c.Name;
+}
+
+// A write of another program still at work holds its file locked: the open descriptor, or -1.
+int LockedLiveWrite(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd >= 0 && flock(fd, LOCK_EX) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
 TEST(AtomicFile, AWriteKilledHalfWayIsClearedByTheNextWrite) {
@@ -56,33 +85,23 @@ TEST(AtomicFile, OnlyLeftOversOfThatFileAreRemoved) {
     TTestFolder dir;
     const std::string outside = dir.Write("outside/keep.txt", "keep");
     fs::create_directory(dir / "sub");
-    // A write of another program still at work holds its file locked.
     const std::string live = dir.Write("list.jpe.tmp-Live12", "live");
-    const int liveFd = open(live.c_str(), O_RDONLY);
+    const int liveFd = LockedLiveWrite(live);
     ASSERT_GE(liveFd, 0);
-    ASSERT_EQ(flock(liveFd, LOCK_EX), 0);
-    struct Case {
-        const char* Name;
-        enum { File, Folder, Link } Kind;
-        bool Removed;
-    } cases[] = {
-        {"list.jpe.tmp-Ab3xYz", Case::File, true},    {"list.jpe.tmp-000000", Case::File, true},
-        {"list.jpe.tmp-Ab3xY", Case::File, false},    {"list.jpe.tmp-Ab3xYz7", Case::File, false},
-        {"list.jpe.tmp-Ab3_Yz", Case::File, false},   {"list.jpe.tmpAb3xYz", Case::File, false},
-        {"xlist.jpe.tmp-Ab3xYz", Case::File, false},  {"other.jpe.tmp-Ab3xYz", Case::File, false},
-        {"list.jpe.tmp-Dir123", Case::Folder, false}, {"list.jpe.tmp-Lnk123", Case::Link, false},
+    const std::vector<TLeftOver> cases = {
+        {"list.jpe.tmp-Ab3xYz", TLeftOver::File, true},    {"list.jpe.tmp-000000", TLeftOver::File, true},
+        {"list.jpe.tmp-Ab3xY", TLeftOver::File, false},    {"list.jpe.tmp-Ab3xYz7", TLeftOver::File, false},
+        {"list.jpe.tmp-Ab3_Yz", TLeftOver::File, false},   {"list.jpe.tmpAb3xYz", TLeftOver::File, false},
+        {"xlist.jpe.tmp-Ab3xYz", TLeftOver::File, false},  {"other.jpe.tmp-Ab3xYz", TLeftOver::File, false},
+        {"list.jpe.tmp-Dir123", TLeftOver::Folder, false}, {"list.jpe.tmp-Lnk123", TLeftOver::Link, false},
     };
-    for (const Case& c : cases) {
-        if (c.Kind == Case::File) dir.Write(c.Name, "left");
-        if (c.Kind == Case::Folder) fs::create_directory(dir / c.Name);
-        if (c.Kind == Case::Link) fs::create_symlink(outside, dir / c.Name);
-    }
+    MakeLeftOvers(dir, cases, outside);
     // A file of that name in another folder is no left-over of this one.
     dir.Write("sub/list.jpe.tmp-Ab3xYz", "other folder");
 
     ASSERT_TRUE(SaveFileAtomic(dir / "list.jpe", std::string("new")));
     EXPECT_EQ(TTestFolder::Read(dir / "list.jpe"), "new");
-    for (const Case& c : cases) EXPECT_EQ(!fs::exists(fs::symlink_status(dir / c.Name)), c.Removed) << c.Name;
+    ExpectSwept(dir, cases);
     EXPECT_TRUE(fs::exists(live));
     EXPECT_TRUE(fs::exists(dir / "sub/list.jpe.tmp-Ab3xYz"));
     EXPECT_EQ(TTestFolder::Read(outside), "keep");
@@ -115,32 +134,23 @@ TEST(AtomicFile, AFolderSweepRemovesOnlyOurLeftOvers) {
     TTestFolder dir;
     const std::string outside = dir.Write("outside/keep.txt", "keep");
     const std::string live = dir.Write("Flash.swf.tmp-Live12", "live");
-    const int liveFd = open(live.c_str(), O_RDONLY);
+    const int liveFd = LockedLiveWrite(live);
     ASSERT_GE(liveFd, 0);
-    ASSERT_EQ(flock(liveFd, LOCK_EX), 0);
-    struct Case {
-        const char* Name;
-        enum { File, Folder, Link } Kind;
-        bool Removed;
-    } cases[] = {
-        {"Flash.swf.tmp-Ab3xYz", Case::File, true}, {"12.jpg.tmp-000000", Case::File, true},
-        {".Flash.swf.Ab3xYz", Case::File, true},    {".Trip.swf.q1W2e3", Case::File, true},
-        {"12.jpg.tmp48213", Case::File, true},      {"cover.png.tmp7", Case::File, true},
-        {"Flash.swf", Case::File, false},           {"12.jpg", Case::File, false},
-        {".Flash.swf.Ab3xY", Case::File, false},    {".notes.txt.Ab3xYz", Case::File, false},
-        {"notes.txt.tmp48213", Case::File, false},  {"12.jpg.tmp", Case::File, false},
-        {"12.jpg.tmp4x", Case::File, false},        {"Flash.swf.tmp-Dir123", Case::Folder, false},
-        {".Flash.swf.Lnk123", Case::Link, false},
+    const std::vector<TLeftOver> cases = {
+        {"Flash.swf.tmp-Ab3xYz", TLeftOver::File, true}, {"12.jpg.tmp-000000", TLeftOver::File, true},
+        {".Flash.swf.Ab3xYz", TLeftOver::File, true},    {".Trip.swf.q1W2e3", TLeftOver::File, true},
+        {"12.jpg.tmp48213", TLeftOver::File, true},      {"cover.png.tmp7", TLeftOver::File, true},
+        {"Flash.swf", TLeftOver::File, false},           {"12.jpg", TLeftOver::File, false},
+        {".Flash.swf.Ab3xY", TLeftOver::File, false},    {".notes.txt.Ab3xYz", TLeftOver::File, false},
+        {"notes.txt.tmp48213", TLeftOver::File, false},  {"12.jpg.tmp", TLeftOver::File, false},
+        {"12.jpg.tmp4x", TLeftOver::File, false},        {"Flash.swf.tmp-Dir123", TLeftOver::Folder, false},
+        {".Flash.swf.Lnk123", TLeftOver::Link, false},
     };
-    for (const Case& c : cases) {
-        if (c.Kind == Case::File) dir.Write(c.Name, "left");
-        if (c.Kind == Case::Folder) fs::create_directory(dir / c.Name);
-        if (c.Kind == Case::Link) fs::create_symlink(outside, dir / c.Name);
-    }
+    MakeLeftOvers(dir, cases, outside);
     dir.Write("sub/Flash.swf.tmp-Ab3xYz", "below");
 
     EXPECT_EQ(RemoveLeftOverWrites(dir.Path()), 6);
-    for (const Case& c : cases) EXPECT_EQ(!fs::exists(fs::symlink_status(dir / c.Name)), c.Removed) << c.Name;
+    ExpectSwept(dir, cases);
     EXPECT_TRUE(fs::exists(live));
     EXPECT_TRUE(fs::exists(dir / "sub/Flash.swf.tmp-Ab3xYz"));
     EXPECT_EQ(TTestFolder::Read(outside), "keep");
