@@ -129,6 +129,11 @@ void TMacSlider::Resize() {
 }
 
 void TMacSlider::LayoutTrack() {
+    PlaceTrack();
+    Invalidate();
+}
+
+void TMacSlider::PlaceTrack() {
     const int w = Width(), h = Height();
     const int reserved = FValueSide ? FShowValueOffsetX : 0;
     FTrackRect = {0, 0, w, h};
@@ -141,7 +146,6 @@ void TMacSlider::LayoutTrack() {
         (FVertical ? FTrackRect.Bottom : FTrackRect.Right) -= reserved;
     }
     FGeometry.SetTrack(FVertical ? FTrackRect.Height() : FTrackRect.Width(), FStartMargin, FEndMargin);
-    Invalidate();
 }
 
 TRect TMacSlider::KnobRect() const {
@@ -214,7 +218,8 @@ void TMacSlider::BuildTrackImage() {
 }
 
 void TMacSlider::PaintAt(TCanvas& canvas, int x, int y) {
-    LayoutTrack();
+    // Asking for a paint from inside the paint would paint again and again.
+    PlaceTrack();
     BuildTrackImage();
     TDibBitmap* knob = Knob();
     const bool enabledLook = Enabled() && FActiveLook;

@@ -131,7 +131,9 @@ private:
     TDibBitmap* KnobBase() const;
     int Along(int x, int y) const { return FVertical ? y - FTrackRect.Top : x - FTrackRect.Left; }
     int Across(int x, int y) const { return FVertical ? x - FTrackRect.Left : y - FTrackRect.Top; }
+    // The track's and the value's places and the knob's travel; LayoutTrack paints again too.
     void LayoutTrack();
+    void PlaceTrack();
     void BuildTrackImage();
     void PageStepToward(int x, int y);
     void RepeatTick();

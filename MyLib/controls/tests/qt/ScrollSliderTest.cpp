@@ -5,6 +5,7 @@
 #include "controls/qt/FormControls.h"
 #include "controls/qt/MacSlider.h"
 #include "controls/qt/MyScrollBar.h"
+#include "imaging/core/DibBitmap.h"
 #include "platform/services/Cursors.h"
 
 namespace {
@@ -316,6 +317,36 @@ TEST_F(Sliders, ArrowKeysStepBetweenMarkedRanges) {
     s->SetSelectStr("");
     Key(s, Qt::Key_Right);
     EXPECT_EQ(s->Position(), 11);
+}
+
+// Counts the paints of one widget.
+class TPaintCount : public QObject {
+public:
+    explicit TPaintCount(QWidget* w) { w->installEventFilter(this); }
+    int Paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++Paints;
+        return false;
+    }
+};
+
+TEST_F(Sliders, APaintedSliderAsksForNoFurtherPaint) {
+    // Each kind of track: plain, with its value beside it, vertical with end icons.
+    auto* plain = Add<TMacSlider>(10, 10, 200, 30);
+    auto* valued = Add<TMacSlider>(10, 50, 200, 30);
+    valued->SetShowValueAlign(svRight);
+    auto* vertical = Add<TMacSlider>(250, 10, 30, 200);
+    vertical->SetVertical(true);
+    TDibBitmap icon(8, 8, 24);
+    vertical->SetEndIcons(&icon, &icon);
+    ApplySkinToChildren(form.get(), skins->Record());
+    ShowForm();
+    for (TMacSlider* s : {plain, valued, vertical}) {
+        s->Widget()->repaint();
+        TPaintCount count(s->Widget());
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        EXPECT_EQ(count.Paints, 0) << "the slider at " << s->Left() << "," << s->Top() << " paints on and on";
+    }
 }
 
 }  // namespace
