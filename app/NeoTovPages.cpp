@@ -95,10 +95,10 @@ void TNeoTov::BuildPages() {
     }
     // What the pages share they are given: the theme page the project list and the movie page, the
     // movie page the pictures page and the theme page's values.
-    FPhotos = std::make_unique<TPhotoPage>(*this, *this, FForms, *FP->FPages[pgPhoto]);
-    FPublish = std::make_unique<TPublishPage>(*this, *FP->FPages[pgPublish], *FPhotos);
+    FPhotos = std::make_unique<TPhotoPage>(*FHost, *FShownFolder, FForms, *FP->FPages[pgPhoto]);
+    FPublish = std::make_unique<TPublishPage>(*FHost, *FP->FPages[pgPublish], *FPhotos);
     FPhotos->Build();
-    FThemes = std::make_unique<TThemePage>(*this, FForms, *FP->FPages[pgTheme], FPhotos->ProjectThumbs(), *FPublish);
+    FThemes = std::make_unique<TThemePage>(*FHost, FForms, *FP->FPages[pgTheme], FPhotos->ProjectThumbs(), *FPublish);
     FThemes->Build();
     FPublish->FormValues = [this] { return FThemes->MovieFormValues(); };
     FPublish->SaveAsTheme = [this](TObject* s) { FThemes->MnMakeTemplateClick(s); };
@@ -124,7 +124,7 @@ void TNeoTov::SetPage(int index) {
         FPublish->FocusMakeButton();
     }
     // Deleting needs a user theme folder listed beside the program's.
-    SetMenuEnabled("MnDeleteTemplate", index == pgTheme && FThemes->HasUserThemeFolder());
+    FHost->SetMenuEnabled("MnDeleteTemplate", index == pgTheme && FThemes->HasUserThemeFolder());
     ShowStepStatus();
 }
 
@@ -138,7 +138,7 @@ void TNeoTov::ShowStepStatus() {
 }
 
 void TNeoTov::SetStatusText(int panel, int messageNo, const std::string& text) {
-    FP->Stat1->SetPanelText(panel, messageNo >= 0 ? GetMessageText(messageNo) : text);
+    FHost->SetStatusText(panel, messageNo, text);
 }
 
 std::string TNeoTov::StatusText(int panel) const { return FP->Stat1->Panels().at(static_cast<size_t>(panel)).Text; }

@@ -45,14 +45,14 @@ namespace fs = std::filesystem;
 namespace {
 
 // Whether the developer menu's template mode is on: the movie is then a theme's template.
-bool TemplateModeOn(IPageHost& host) {
+bool TemplateModeOn(TPageHost& host) {
     TMenuItem* item = host.MenuRow("MnTemplateMode");
     return item && item->Checked();
 }
 
 }  // namespace
 
-TPublishPage::TPublishPage(IPageHost& host, TPanel& page, IProjectPictures& photos)
+TPublishPage::TPublishPage(TPageHost& host, TPanel& page, IProjectPictures& photos)
     : FHost(host), FWindow(host.Form()), FPage(page), FSettings(host.Settings()), FPhotos(photos) {
     SelOutDir = std::make_unique<TSelectFolder>();
     SelOutDir->Options = TSelectFolderOptions{sfoUseNewStyle, sfoUseInitialFolder};

@@ -22,7 +22,7 @@ class TMacCheck;
 class TMacIcon;
 class TNeoASPack;
 class TNeoPBase;
-class IPageHost;
+class TPageHost;
 class TForm;
 class TPanel;
 class TTovPublish;
@@ -33,7 +33,7 @@ class TPublishPage : public IMovieMaker {
 public:
     // The controls go on page, owned by the host's form; photos: the pictures page, whose project
     // list the movie is made from and whose pre-read waits while it is made.
-    TPublishPage(IPageHost& host, TPanel& page, IProjectPictures& photos);
+    TPublishPage(TPageHost& host, TPanel& page, IProjectPictures& photos);
     ~TPublishPage();
     void Build();
     // The builder with its resource folder, sounds, class pack and progress reports.
@@ -84,7 +84,7 @@ private:
     void ReportPublishFailure();
     bool OpenFolderInFileManager(const std::string& folder);
 
-    IPageHost& FHost;
+    TPageHost& FHost;
     // The window the page's controls belong to.
     TForm& FWindow;
     TPanel& FPage;

@@ -89,7 +89,7 @@ std::vector<std::string> ColRowItems() {
 
 }  // namespace
 
-TThemePage::TThemePage(IPageHost& host, TTovForms& forms, TPanel& page, TPListThumbs& project, IMovieMaker& publish)
+TThemePage::TThemePage(TPageHost& host, TTovForms& forms, TPanel& page, TPListThumbs& project, IMovieMaker& publish)
     : FHost(host),
       FForms(forms),
       FWindow(host.Form()),

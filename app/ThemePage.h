@@ -24,7 +24,7 @@ class TMWinTab;
 class TMyPanel;
 class TQuickPanel;
 class TNeoASPack;
-class IPageHost;
+class TPageHost;
 class TForm;
 class TTovForms;
 class TPanel;
@@ -43,7 +43,7 @@ public:
     // The controls go on page, owned by the host's form. project: the pictures page's project list, which
     // the movie values and the user themes are made from; publish: the movie page, whose builder
     // and movie browser a made movie is stored as a theme from.
-    TThemePage(IPageHost& host, TTovForms& forms, TPanel& page, TPListThumbs& project, IMovieMaker& publish);
+    TThemePage(TPageHost& host, TTovForms& forms, TPanel& page, TPListThumbs& project, IMovieMaker& publish);
     ~TThemePage();
     void Build();
 
@@ -138,7 +138,7 @@ private:
     void StoreColours();
     void PrepareThemeBuilder();
 
-    IPageHost& FHost;
+    TPageHost& FHost;
     TTovForms& FForms;
     // The window the page's controls and menu rows belong to.
     TForm& FWindow;
