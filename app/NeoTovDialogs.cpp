@@ -57,12 +57,7 @@ void TNeoTov::ShowSettingsAgain() {
     FPhotos->ShowSizeSettings();
     FThemes->ShowThemeSize();
     FThemes->ShowProjectSettings();
-    FPublish->SetForceResize(FSettings.Form.ForceResize);
-    if (auto* open = dynamic_cast<TMacCheck*>(FindComponent("ChOpenPrjDir")))
-        open->SetChecked(FSettings.Form.OpenPrjDir);
-    TFlashFrame& builder = FPublish->FlashFrame1();
-    builder.TickSndFile = FSettings.Form.FTickSndFile;
-    builder.SaveTmpScript = FSettings.Form.SaveTmpScript;
+    FPublish->ShowStoredSettings();
 }
 
 void TNeoTov::PrepareDialogs() {
@@ -111,9 +106,7 @@ void TNeoTov::TParts::MnDebugClick(TObject*) {
         host.DesktopDir = W.FSettings.Folders.DesktopFolder;
         host.SystemThemes = [this] { return ListFolderThemes(W.FSettings.Folders.ThemeFolder); };
         // The tool's builds run in template mode: no name check, no overwrite question.
-        auto templateMode = [this] {
-            if (auto* item = dynamic_cast<TMenuItem*>(W.FindComponent("MnTemplateMode"))) item->SetChecked(true);
-        };
+        auto templateMode = [this] { W.FPublish->SetTemplateMode(true); };
         host.PrepareThemeMode = [this, templateMode] {
             W.SetPage(pgPublish);
             W.FPublish->SetForceResize(false);

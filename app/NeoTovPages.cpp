@@ -123,8 +123,7 @@ void TNeoTov::SetPage(int index) {
         FPublish->EdSWFFileDblClick(nullptr);
         FPublish->FocusMakeButton();
     }
-    // Deleting needs a user theme folder listed beside the program's.
-    FHost->SetMenuEnabled("MnDeleteTemplate", index == pgTheme && FThemes->HasUserThemeFolder());
+    FThemes->EnableDeleteTemplate(index == pgTheme);
     ShowStepStatus();
 }
 

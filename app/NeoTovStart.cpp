@@ -205,7 +205,6 @@ void TNeoTov::SetUpFolders() {
     FP->Stat1->Panels().push_back({"", 2000});
     BuildTopBar();
     BuildPages();
-    FHost->SetMenuEnabled("MnDeleteTemplate", false);
     SetThumbFrameColors(RGB(255, 51, 0), RGB(255, 204, 51));
     OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
         FP->FormMouseDown(s, b, sh, x, y);

@@ -42,16 +42,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Whether the developer menu's template mode is on: the movie is then a theme's template.
-bool TemplateModeOn(TPageHost& host) {
-    TMenuItem* item = host.MenuRow("MnTemplateMode");
-    return item && item->Checked();
-}
-
-}  // namespace
-
 TPublishPage::TPublishPage(TPageHost& host, TPanel& page, IProjectPictures& photos)
     : FHost(host), FWindow(host.Form()), FPage(page), FSettings(host.Settings()), FPhotos(photos) {
     SelOutDir = std::make_unique<TSelectFolder>();
@@ -73,8 +63,13 @@ void TPublishPage::AddCommands() {
         FFlashFrame1->MakeMaskTestMovie("mask.swf", "res/mask.as");
     });
     // No handler: its check mark is read when a movie is made.
-    FHost.AddCommand("MnTester", "BtSaveSWFAsTheme", "MnTemplateMode", "ひな形作成モード切替", "", nullptr);
+    MnTemplateMode =
+        FHost.AddCommand("MnTester", "BtSaveSWFAsTheme", "MnTemplateMode", "ひな形作成モード切替", "", nullptr);
 }
+
+bool TPublishPage::TemplateMode() const { return MnTemplateMode->Checked(); }
+
+void TPublishPage::SetTemplateMode(bool on) { MnTemplateMode->SetChecked(on); }
 
 void TPublishPage::PlayTestMovie(const std::string& fileName) {
     // The movie plays where a made movie plays: page 3's browser.
@@ -180,6 +175,13 @@ void TPublishPage::SetUpBuilder() {
     ChOpenPrjDir->SetChecked(FSettings.Form.OpenPrjDir);
 }
 
+void TPublishPage::ShowStoredSettings() {
+    SetForceResize(FSettings.Form.ForceResize);
+    ChOpenPrjDir->SetChecked(FSettings.Form.OpenPrjDir);
+    FFlashFrame1->TickSndFile = FSettings.Form.FTickSndFile;
+    FFlashFrame1->SaveTmpScript = FSettings.Form.SaveTmpScript;
+}
+
 void TPublishPage::FlashFrame1ResizeImage(TFlashFrame*, int ct, int total, const TDibBitmap* photo,
                                           const TDibBitmap* thumb, bool&) {
     if (FTovPublish) FTovPublish->ShowResizeProgress(ct, total);
@@ -259,7 +261,7 @@ bool TPublishPage::ResizeProjectPictures() {
 
 bool TPublishPage::BuildMovie() {
     TFlashFrame& f = *FFlashFrame1;
-    f.IsTemplate = TemplateModeOn(FHost);
+    f.IsTemplate = TemplateMode();
     // The builder's own result and error code decide, never a file that happens to be there.
     return f.MakeFlash() && f.ErrorCode == 0;
 }
@@ -275,7 +277,7 @@ void TPublishPage::BtFlashClick(TObject*) {
         FHost.FocusStepButton(pgPhoto);
         return;
     }
-    if (!TemplateModeOn(FHost)) {
+    if (!TemplateMode()) {
         if (!CheckOutputName()) return;
         std::error_code ec;
         if (fs::exists(FFlashFrame1->SWFFileName, ec) && !ConfirmMessage(&FWindow, 41, "")) return;

@@ -20,6 +20,7 @@ class TFlashFrame;
 class TMacButton;
 class TMacCheck;
 class TMacIcon;
+class TMenuItem;
 class TNeoASPack;
 class TNeoPBase;
 class TPageHost;
@@ -38,6 +39,8 @@ public:
     void Build();
     // The builder with its resource folder, sounds, class pack and progress reports.
     void SetUpBuilder();
+    // The settings read anew (the preferences' defaults) in the page's checks and the builder.
+    void ShowStoredSettings();
     // The values of the theme page's controls that a build reads.
     std::function<TMovieFormValues()> FormValues;
     // The theme page's "save as a theme" for the movie just made.
@@ -64,6 +67,10 @@ public:
     // The force-resize setting and its check box.
     void SetForceResize(bool on);
     void FocusMakeButton();
+    // The developer menu's template mode: a movie made is a theme's template (no name check, no
+    // overwrite question).
+    bool TemplateMode() const;
+    void SetTemplateMode(bool on);
 
     TFlashFrame& FlashFrame1() override { return *FFlashFrame1; }
     // The output folder's chooser.
@@ -95,6 +102,7 @@ private:
     std::unique_ptr<TNeoASPack> FASPack;
     // The builder keeps a pointer to this list.
     std::vector<std::string> FMusicFiles;
+    TMenuItem* MnTemplateMode = nullptr;
     TTovPublish* FTovPublish = nullptr;
     // After a build: the preview covers the view until the movie has started.
     bool FPreviewUntilStarted = false, FMovieStarted = false;

@@ -222,6 +222,10 @@ void TThemePage::MtNextClick(TObject* Sender) {
 
 bool TThemePage::HasUserThemeFolder() const { return FThemeThumbs->List().Doc().Table.Dirs.size() > 1; }
 
+void TThemePage::EnableDeleteTemplate(bool pageShown) {
+    MnDeleteTemplate->SetEnabled(pageShown && HasUserThemeFolder());
+}
+
 void TThemePage::PrepareThemeBuilder() {
     if (FThemeBuilder) return;
     FThemeBuilder = std::make_unique<TFlashFrame>();

@@ -103,8 +103,10 @@ TThemePage::~TThemePage() = default;
 void TThemePage::AddCommands() {
     FHost.AddCommand("MnFile", "N3", "MnMakeTemplate", "ユーザひな形を登録", "",
                      [this](TObject* s) { MnMakeTemplateClick(s); });
-    FHost.AddCommand("MnFile", "N3", "MnDeleteTemplate", "ユーザひな形を削除", "",
-                     [this](TObject* s) { MnDeleteTemplateClick(s); });
+    MnDeleteTemplate = FHost.AddCommand("MnFile", "N3", "MnDeleteTemplate", "ユーザひな形を削除", "",
+                                        [this](TObject* s) { MnDeleteTemplateClick(s); });
+    // Until the page is shown.
+    MnDeleteTemplate->SetEnabled(false);
     FHost.AddCommand("MnAdvanced", "MnComSetByPrj", "MnUserThemeDir", "ユーザひな型の保存場所を指定する", "",
                      [this](TObject* s) { MnUserThemeDirClick(s); });
     FHost.AddCommand("MnTester", "PhotoLSVert", "Viewer1", "ブランク頁を表示", "",

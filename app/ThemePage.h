@@ -20,6 +20,7 @@ class TMacCheck;
 class TMacIcon;
 class TMacShape;
 class TMacSlider;
+class TMenuItem;
 class TMWinTab;
 class TMyPanel;
 class TQuickPanel;
@@ -73,6 +74,8 @@ public:
     TWebView* ThemeBrowser() const { return WWWTheme; }
     // Whether the theme list holds a user theme folder beside the program's.
     bool HasUserThemeFolder() const;
+    // Deleting needs the page shown and a user theme folder listed beside the program's.
+    void EnableDeleteTemplate(bool pageShown);
 
     // The theme list's size slider, in a strip along the foot of the settings panel.
     void LThemeSizeChange(TObject* Sender);
@@ -146,6 +149,7 @@ private:
     TTovSettings& FSettings;
     TPListThumbs& FProject;
     IMovieMaker& FPublish;
+    TMenuItem* MnDeleteTemplate = nullptr;
     std::vector<std::unique_ptr<TBitmap>> FIcons;
     const TBitmap* FPickPicture = nullptr;
     std::unique_ptr<TPListThumbs> FThemeThumbs;

@@ -83,10 +83,15 @@ TEST(WindowMenus, ThePagesRowsWorkThePages) {
     const bool vertical = list.Vertical();
     host.MenuRow("PhotoLSVert")->Click();
     EXPECT_NE(list.Vertical(), vertical);
-    // The movie page's template mode is the check mark of its row.
+    // The movie page's template mode is the check mark of its row, both ways.
     TMenuItem* mode = host.MenuRow("MnTemplateMode");
     ASSERT_NE(mode, nullptr);
     EXPECT_FALSE(mode->Checked());
+    EXPECT_FALSE(w.Publish().TemplateMode());
+    w.Publish().SetTemplateMode(true);
+    EXPECT_TRUE(mode->Checked());
+    mode->SetChecked(false);
+    EXPECT_FALSE(w.Publish().TemplateMode());
 }
 
 }  // namespace
