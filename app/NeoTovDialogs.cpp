@@ -129,7 +129,7 @@ void TNeoTov::TParts::MnDebugClick(TObject*) {
             builder.SWFFileName = movie;
             W.FPublish->BtFlashClick(nullptr);
         };
-        host.SaveAsTheme = [this] { W.FThemes->BtSaveSWFAsThemeClick(nullptr); };
+        host.SaveAsTheme = [this] { W.FPublish->BtSaveSWFAsThemeClick(nullptr); };
         host.MovieShown = [this] { return W.FPublish->MovieStarted(); };
         host.ShowInExplorer = [this](const std::string& line) {
             // A line names a theme's movie: the one the tool made, else the theme's own.

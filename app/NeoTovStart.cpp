@@ -313,7 +313,7 @@ void TNeoTov::FinishCreation() {
     if (masterEmpty && FSettings.Tov.FirstSession && FP->FCurrentFolder.empty() && FP->FPendingPaths.empty())
         ShowFolder(FSettings.Folders.ThemeFolder + "photo/");
     FThemes->SelectCurrentTheme();
-    FThemes->ShowBlankPage();
+    FPublish->ShowBlankPage();
 }
 
 void TNeoTov::CreateForms() {

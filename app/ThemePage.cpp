@@ -89,14 +89,8 @@ std::vector<std::string> ColRowItems() {
 
 }  // namespace
 
-TThemePage::TThemePage(TPageHost& host, TTovForms& forms, TPanel& page, TPListThumbs& project, IMovieMaker& publish)
-    : FHost(host),
-      FForms(forms),
-      FWindow(host.Form()),
-      FPage(page),
-      FSettings(host.Settings()),
-      FProject(project),
-      FPublish(publish) {}
+TThemePage::TThemePage(TPageHost& host, TTovForms& forms, TPanel& page, TPListThumbs& project)
+    : FHost(host), FForms(forms), FWindow(host.Form()), FPage(page), FSettings(host.Settings()), FProject(project) {}
 
 TThemePage::~TThemePage() = default;
 
@@ -109,10 +103,6 @@ void TThemePage::AddCommands() {
     MnDeleteTemplate->SetEnabled(false);
     FHost.AddCommand("MnAdvanced", "MnComSetByPrj", "MnUserThemeDir", "ユーザひな型の保存場所を指定する", "",
                      [this](TObject* s) { MnUserThemeDirClick(s); });
-    FHost.AddCommand("MnTester", "PhotoLSVert", "Viewer1", "ブランク頁を表示", "",
-                     [this](TObject*) { ShowBlankPage(); });
-    FHost.AddCommand("MnTester", "MnOpenPrjPref", "BtSaveSWFAsTheme", "テーマとしてSWFを保存", "",
-                     [this](TObject* s) { BtSaveSWFAsThemeClick(s); });
 }
 
 void TThemePage::Build() {
@@ -362,6 +352,15 @@ void TThemePage::ShowProjectSettings() {
     FSettings.Project.FlashTitle = title;
     ShowTitleColour();
     FNoPreview = false;
+}
+
+void TThemePage::SetFlashParams(TFlashFrame& frame) {
+    // Pictures whose information has not been read yet are read now.
+    FProject.List().Thumbs().ReadAllExif();
+    const TMovieFormValues form = MovieFormValues();
+    ::SetFlashParams(FSettings.Tov, FSettings.Project, form, frame);
+    FMusicFiles = ::GiveMusicList(FSettings.Music, FSettings.Project.MusicON);
+    frame.SetMusicList(&FMusicFiles);
 }
 
 TMovieFormValues TThemePage::MovieFormValues() {
