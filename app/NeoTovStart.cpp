@@ -8,10 +8,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "app/CamView.h"
 #include "app/ControlRules.h"
