@@ -20,7 +20,7 @@
 #include "picturelist/qt/MyPList.h"
 #include "platform/vcl/Forms.h"
 
-TFolderPane::TFolderPane(IPageHost& host, IShownFolder& folders, TTovForms& forms, TPanel& page)
+TFolderPane::TFolderPane(TPageHost& host, TShownFolder& folders, TTovForms& forms, TPanel& page)
     : FHost(host), FFolders(folders), FForms(forms), FWindow(host.Form()), FPage(page), FSettings(host.Settings()) {}
 
 TFolderPane::~TFolderPane() {

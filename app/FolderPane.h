@@ -11,8 +11,8 @@
 
 class INetProgress;
 class IChildSkinHooks;
-class IPageHost;
-class IShownFolder;
+class TPageHost;
+class TShownFolder;
 class IThumbList;
 class TBitmap;
 class TDibBitmap;
@@ -33,7 +33,7 @@ class TTovSettings;
 class TFolderPane {
 public:
     // The tree goes on page, the list on the page's list panel; folders shows the list's folder.
-    TFolderPane(IPageHost& host, IShownFolder& folders, TTovForms& forms, TPanel& page);
+    TFolderPane(TPageHost& host, TShownFolder& folders, TTovForms& forms, TPanel& page);
     ~TFolderPane();
     void BuildFolderTree();
     void BuildShellPopup();
@@ -92,8 +92,8 @@ public:
 private:
     const TDibBitmap* Icon(const char* symbol, TColor face, int size);
 
-    IPageHost& FHost;
-    IShownFolder& FFolders;
+    TPageHost& FHost;
+    TShownFolder& FFolders;
     TTovForms& FForms;
     TForm& FWindow;
     TPanel& FPage;

@@ -22,17 +22,16 @@ class TTimer;
 class TTovProjects;
 class TTovSettings;
 
-class TNeoTov : public TForm, public IPageHost, public IShownFolder {
+class TNeoTov : public TForm {
 public:
     // settings, skins: the program's, they outlive the window; commandLine: the arguments after its name.
     TNeoTov(TTovSettings& settings, TNeoBlue& skins, std::vector<std::string> commandLine);
     ~TNeoTov() override;
 
-    TForm& Form() override { return *this; }
-    TTovSettings& Settings() override { return FSettings; }
-    TNeoBlue& Skins() override { return FSkins; }
-    TNeoTovHooks& TestHooks() override { return Hooks; }
+    TTovSettings& Settings() { return FSettings; }
     TTovForms& Forms() { return FForms; }
+    // What the pages and their windows are given in place of the window.
+    TPageHost& PageHost() { return *FHost; }
     TPhotoPage& Photos() { return *FPhotos; }
     TThemePage& Themes() { return *FThemes; }
     TPublishPage& Publish() { return *FPublish; }
@@ -40,47 +39,34 @@ public:
     TNeoTovHooks Hooks;
     // The program's mark, the lists' album cover picture and the size sliders' end icons.
     std::unique_ptr<TBitmap> TovIcon, AlbumFlash, IconSmaller, IconLarger;
-    const TDibBitmap* IconScan() const override;
-    const TDibBitmap* SliderEndIcon(bool larger) const override;
+    const TDibBitmap* IconScan() const;
 
-    int CurrentPage() const override;
-    void SetPage(int index) override;
-    void FocusStepButton(int index) override;
-    void SetStatusText(int panel, int messageNo, const std::string& text) override;
+    int CurrentPage() const;
+    void SetPage(int index);
+    void SetStatusText(int panel, int messageNo, const std::string& text);
     std::string StatusText(int panel) const;
 
-    // Forms: the program's language (set once at start) and the skin.
+    // The program's language (set once at start) given to a form.
     void ApplyFormLanguage(TForm* form);
-    void PrepareForm(TForm& form) override;
-    void RunModal(TForm& form) override;
     // The forms the program's entry makes after this window, in their order.
     void CreateForms();
 
     // The folder list's folder and the paths opened in it, one list after another.
     void OpenPathList(std::vector<std::string> paths);
-    void ShowFolder(const std::string& folder) override;
-    const std::string& CurrentFolder() const override;
+    void ShowFolder(const std::string& folder);
+    const std::string& CurrentFolder() const;
     // The last run's folder list (its head list) shown again, its folders chosen in the tree.
     bool OpenHeadList(const std::string& path);
     // Set while ShowFolder switches the folder; a request meanwhile waits for it.
     bool FolderLocked() const;
-    bool ShowingFolder() const override;
+    bool ShowingFolder() const;
     bool HasPendingPaths() const;
     // A later start handed its command line to this one.
     void SecondStart(const std::vector<std::string>& paths);
     // Dropped: the folders before the first picture file (its folder first) listed, that file current.
     void DropFiles(const std::vector<std::string>& dropped);
-    void SetPumping(bool on) override;
 
-    TMenuItem* AddItem(TMenuItem* parent, const std::string& name, const std::string& caption,
-                       const std::string& shortCut, TNotifyEvent onClick) override;
-    TMenuItem* AddCommand(const std::string& menu, const std::string& before, const std::string& name,
-                          const std::string& caption, const std::string& shortCut, TNotifyEvent onClick) override;
-    TMenuItem* MenuRow(const std::string& name) override;
-    void SetMenuEnabled(const std::string& name, bool on) override;
-    void ShellOpenFile(const std::string& target) override;
-
-    void OpenPreferences(bool onFirstTab) override;
+    void OpenPreferences(bool onFirstTab);
     void ShowAboutBox();
     TTimer* StartTimer();
     TTimer* CloseTimer();
@@ -94,6 +80,8 @@ private:
     struct TParts;
     // The steps of the start in their order, then the exit.
     void FormCreate();
+    // The host and the shown folder of the pages, made from the window's own calls.
+    void MakePageHost();
     void SetUpFolders();
     // Stores the window's settings and writes the settings files, once; tell: a failure is told in
     // a message box as well as on the terminal.
@@ -119,6 +107,7 @@ private:
     // A project opened by any road: its settings on every page, its first picture's folder shown.
     void ShowOpenedProject();
     void ShowStepStatus();
+    void FocusStepButton(int index);
     void SetListsActiveLook(bool active);
     void OpenWaitingPaths();
     // The folder list's pre-read after a listing, when paths were opened and none wait.
@@ -129,10 +118,13 @@ private:
     void GiveTreeNodeFolderIds(QTreeWidgetItem* node);
     void ApplySkinTo(TForm* form);
 
-    // Declared first, the pages are destroyed last: their controls' handlers reach them.
+    // Declared first, the pages and what they are given are destroyed last: their controls'
+    // handlers reach them.
+    std::unique_ptr<TPageHost> FHost;
+    std::unique_ptr<TShownFolder> FShownFolder;
     std::unique_ptr<TPhotoPage> FPhotos;
-    std::unique_ptr<TPublishPage> FPublish;
     std::unique_ptr<TThemePage> FThemes;
+    std::unique_ptr<TPublishPage> FPublish;
     TTovSettings& FSettings;
     TNeoBlue& FSkins;
     std::unique_ptr<TParts> FP;

@@ -36,15 +36,15 @@ void TNeoTov::SetUpDialogs() {
             lists->List().SetCaptionType(caption);
     };
     FForms.FTovPref->OnCheckUpdate = [this] { FForms.FUpdateCheck->MnCheckNewVersionClick(nullptr); };
-    FForms.FTovPref->OpenHelpPage = [this](const std::string& page) { ShellOpenFile(page); };
+    FForms.FTovPref->OpenHelpPage = [this](const std::string& page) { FHost->ShellOpenFile(page); };
     FForms.FUpdateCheck = std::make_unique<TUpdateCheck>(this, FSettings.Tov,
                                                          ProgramUpdateContext(FSettings.Folders.SettingsFile), &FSkins);
     FForms.FUpdateCheck->QuestionShown = [this] { return FForms.FTovYN && FForms.FTovYN->Ask(this, 104, ""); };
     FForms.FUpdateCheck->ShowQuestion = [this] {
-        RunModal(*FForms.FTovYN);
+        FHost->RunModal(*FForms.FTovYN);
         return FForms.FTovYN->Answer();
     };
-    FForms.FUpdateCheck->ShowDialog = [this](TTovUpdate& dialog) { RunModal(dialog); };
+    FForms.FUpdateCheck->ShowDialog = [this](TTovUpdate& dialog) { FHost->RunModal(dialog); };
 }
 
 std::string LanguageAtNextStartText(uint8_t language) {
@@ -57,12 +57,7 @@ void TNeoTov::ShowSettingsAgain() {
     FPhotos->ShowSizeSettings();
     FThemes->ShowThemeSize();
     FThemes->ShowProjectSettings();
-    FPublish->SetForceResize(FSettings.Form.ForceResize);
-    if (auto* open = dynamic_cast<TMacCheck*>(FindComponent("ChOpenPrjDir")))
-        open->SetChecked(FSettings.Form.OpenPrjDir);
-    TFlashFrame& builder = FPublish->FlashFrame1();
-    builder.TickSndFile = FSettings.Form.FTickSndFile;
-    builder.SaveTmpScript = FSettings.Form.SaveTmpScript;
+    FPublish->ShowStoredSettings();
 }
 
 void TNeoTov::PrepareDialogs() {
@@ -79,7 +74,7 @@ void TNeoTov::OpenPreferences(bool onFirstTab) {
     FForms.FTovPref->ShowOnTab(onFirstTab ? 0 : -1);
     const int quality = FSettings.Tov.ImageQuality;
     const bool wasJapanese = FSettings.Tov.Language == 0;
-    RunModal(*FForms.FTovPref);
+    FHost->RunModal(*FForms.FTovPref);
     if ((FSettings.Tov.Language == 0) != wasJapanese)
         ShowMessageText(this, -1, LanguageAtNextStartText(FSettings.Tov.Language));
     FPhotos->FolderThumbs().List().EnableSubFolderImage = FSettings.Tov.FEnableSubFolderImage;
@@ -93,15 +88,15 @@ void TNeoTov::TParts::MnTestEnvironmentClick(TObject*) {
         W.ApplyFormLanguage(W.FForms.FTovFlashTest);
     }
     W.FForms.FTovFlashTest->ShowTestPage();
-    W.RunModal(*W.FForms.FTovFlashTest);
+    W.FHost->RunModal(*W.FForms.FTovFlashTest);
 }
 
 void TNeoTov::ShowAboutBox() {
     // Made for each showing and released when it closes.
     auto about = std::make_unique<TTovAbout>(this, IconScan(), &FSkins);
-    about->OnSupport = [this](TObject*) { ShellOpenFile(GetMessageText(49)); };
+    about->OnSupport = [this](TObject*) { FHost->ShellOpenFile(GetMessageText(49)); };
     about->ShowAbout(this);
-    RunModal(*about);
+    FHost->RunModal(*about);
 }
 
 void TNeoTov::TParts::MnDebugClick(TObject*) {
@@ -111,9 +106,7 @@ void TNeoTov::TParts::MnDebugClick(TObject*) {
         host.DesktopDir = W.FSettings.Folders.DesktopFolder;
         host.SystemThemes = [this] { return ListFolderThemes(W.FSettings.Folders.ThemeFolder); };
         // The tool's builds run in template mode: no name check, no overwrite question.
-        auto templateMode = [this] {
-            if (auto* item = dynamic_cast<TMenuItem*>(W.FindComponent("MnTemplateMode"))) item->SetChecked(true);
-        };
+        auto templateMode = [this] { W.FPublish->SetTemplateMode(true); };
         host.PrepareThemeMode = [this, templateMode] {
             W.SetPage(pgPublish);
             W.FPublish->SetForceResize(false);
@@ -136,7 +129,7 @@ void TNeoTov::TParts::MnDebugClick(TObject*) {
             builder.SWFFileName = movie;
             W.FPublish->BtFlashClick(nullptr);
         };
-        host.SaveAsTheme = [this] { W.FThemes->BtSaveSWFAsThemeClick(nullptr); };
+        host.SaveAsTheme = [this] { W.FPublish->BtSaveSWFAsThemeClick(nullptr); };
         host.MovieShown = [this] { return W.FPublish->MovieStarted(); };
         host.ShowInExplorer = [this](const std::string& line) {
             // A line names a theme's movie: the one the tool made, else the theme's own.

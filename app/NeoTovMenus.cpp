@@ -9,123 +9,75 @@
 #include "base/core/MessageBoxes.h"
 #include "base/core/Messages.h"
 #include "base/core/Paths.h"
-#include "base/core/TextUtils.h"
 #include "picturelist/qt/FolderTree.h"
 #include "controls/qt/MacBasis.h"
-#include "platform/os/Shell.h"
-#include "platform/web/BrowserLaunch.h"
-
-TMenuItem* TNeoTov::AddItem(TMenuItem* parent, const std::string& name, const std::string& caption,
-                            const std::string& shortCut, TNotifyEvent onClick) {
-    auto* item = new TMenuItem(this);
-    item->SetName(name);
-    item->SetCaption(caption);
-    if (!shortCut.empty()) item->SetShortCut(shortCut);
-    item->OnClick = std::move(onClick);
-    parent->Add(item);
-    return item;
-}
-
-bool OpensInBrowser(const std::string& target) {
-    for (const char* start : {"http://", "https://"})
-        if (target.rfind(start, 0) == 0) return true;
-    const std::string ext = LowerExtensionWithDot(target);
-    return ext == ".html" || ext == ".htm";
-}
-
-void TNeoTov::ShellOpenFile(const std::string& target) {
-    Hooks.ShellRequests.push_back(target);
-    if (Hooks.ShellOpen) {
-        Hooks.ShellOpen(target);
-        return;
-    }
-    if (!OpensInBrowser(target)) {
-        ShellOpen(target);
-        return;
-    }
-    // A page that no browser can show (run as root, none installed) is explained, not lost.
-    const TBrowserOpen opened = OpenInBrowser(target);
-    if (opened != TBrowserOpen::Opened) ShowMessageText(this, -1, BrowserOpenProblem(opened, target));
-}
-
-TMenuItem* TNeoTov::MenuRow(const std::string& name) { return dynamic_cast<TMenuItem*>(FindComponent(name)); }
-
-TMenuItem* TNeoTov::AddCommand(const std::string& menu, const std::string& before, const std::string& name,
-                               const std::string& caption, const std::string& shortCut, TNotifyEvent onClick) {
-    TMenuItem* parent = MenuRow(menu);
-    TMenuItem* next = before.empty() ? nullptr : MenuRow(before);
-    auto* item = new TMenuItem(this);
-    item->SetName(name);
-    item->SetCaption(caption);
-    if (!shortCut.empty()) item->SetShortCut(shortCut);
-    item->OnClick = std::move(onClick);
-    parent->Insert(next && next->ParentItem() == parent ? next->MenuIndex() : parent->Count(), item);
-    return item;
-}
-
-void TNeoTov::SetMenuEnabled(const std::string& name, bool on) {
-    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetEnabled(on);
-}
 
 void TNeoTov::BuildMenus() {
     FP->MainMenu1 = new TMainMenu(this);
     FP->MainMenu1->SetName("MainMenu1");
     TMenuItem* root = &FP->MainMenu1->Items();
-    auto sep = [this](TMenuItem* parent, const std::string& name) { AddItem(parent, name, "-", "", nullptr); };
+    TPageHost& host = *FHost;
+    auto sep = [&host](TMenuItem* parent, const std::string& name) { host.AddItem(parent, name, "-", "", nullptr); };
 
-    TMenuItem* file = AddItem(root, "MnFile", "ファイル(&F)", "", nullptr);
-    AddItem(file, "MnNewProj", "新規プロジェクトを作成", "Ctrl+N",
-            [this](TObject*) { FProjectCommands->MnNewProjClick(); });
-    AddItem(file, "MnOpenPrj", "プロジェクト一覧を開く", "Ctrl+O", [this](TObject*) {
+    TMenuItem* file = host.AddItem(root, "MnFile", "ファイル(&F)", "", nullptr);
+    host.AddItem(file, "MnNewProj", "新規プロジェクトを作成", "Ctrl+N",
+                 [this](TObject*) { FProjectCommands->MnNewProjClick(); });
+    host.AddItem(file, "MnOpenPrj", "プロジェクト一覧を開く", "Ctrl+O", [this](TObject*) {
         if (FForms.FTovAlbum) FForms.FTovAlbum->Show();
     });
-    AddItem(file, "MnSavePrj", "プロジェクトを上書き保存", "Ctrl+S",
-            [this](TObject*) { FProjectCommands->MnSavePrjClick(); });
-    AddItem(file, "MnSavePrjAs", "名前をつけてプロジェクトを保存...", "",
-            [this](TObject*) { FProjectCommands->MnSavePrjAsClick(); });
+    host.AddItem(file, "MnSavePrj", "プロジェクトを上書き保存", "Ctrl+S",
+                 [this](TObject*) { FProjectCommands->MnSavePrjClick(); });
+    host.AddItem(file, "MnSavePrjAs", "名前をつけてプロジェクトを保存...", "",
+                 [this](TObject*) { FProjectCommands->MnSavePrjAsClick(); });
     sep(file, "N2");
     sep(file, "N3");
-    AddItem(file, "MnRecentPrj", "最近使用したプロジェクト", "", nullptr)->SetVisible(false);
+    host.AddItem(file, "MnRecentPrj", "最近使用したプロジェクト", "", nullptr)->SetVisible(false);
     sep(file, "N4");
-    AddItem(file, "MnQuit", "閉じる", "Ctrl+Q", [this](TObject*) { Close(); });
+    host.AddItem(file, "MnQuit", "閉じる", "Ctrl+Q", [this](TObject*) { Close(); });
 
-    TMenuItem* edit = AddItem(root, "MnEdit", "編集(&E)", "", nullptr);
-    AddItem(edit, "MnAddAsNew", "新規プロジェクトを作成して写真を追加", "",
-            [this](TObject* s) { FP->MnAddAsNewClick(s); });
-    AddItem(edit, "MnAddAllAsNew", "新規プロジェクトを作成して写真を全て追加", "",
-            [this](TObject* s) { FP->MnAddAllAsNewClick(s); });
+    TMenuItem* edit = host.AddItem(root, "MnEdit", "編集(&E)", "", nullptr);
+    host.AddItem(edit, "MnAddAsNew", "新規プロジェクトを作成して写真を追加", "",
+                 [this](TObject* s) { FP->MnAddAsNewClick(s); });
+    host.AddItem(edit, "MnAddAllAsNew", "新規プロジェクトを作成して写真を全て追加", "",
+                 [this](TObject* s) { FP->MnAddAllAsNewClick(s); });
     sep(edit, "N5");
     sep(edit, "N6");
-    AddItem(edit, "MnTestEnvironment", "Flash Playerの確認", "", [this](TObject* s) { FP->MnTestEnvironmentClick(s); });
-    AddItem(edit, "MnSetting", "共通設定", "Ctrl+E", [this](TObject* s) { FP->MnSettingClick(s); });
+    host.AddItem(edit, "MnTestEnvironment", "Flash Playerの確認", "",
+                 [this](TObject* s) { FP->MnTestEnvironmentClick(s); });
+    host.AddItem(edit, "MnSetting", "共通設定", "Ctrl+E", [this](TObject* s) { FP->MnSettingClick(s); });
 
-    TMenuItem* view = AddItem(root, "MnView", "表示(&V)", "", nullptr);
+    TMenuItem* view = host.AddItem(root, "MnView", "表示(&V)", "", nullptr);
     const char* pages[][3] = {{"MnPhoto", "1,画像を選択", "Ctrl+1"},
                               {"MnTheme", "2.ひな型選択", "Ctrl+2"},
                               {"MnFlash", "3.フラッシュ作成", "Ctrl+3"}};
     for (int i = 0; i < 3; ++i)
-        AddItem(view, pages[i][0], pages[i][1], pages[i][2], [this](TObject* s) { FP->LBtPhotoClick(s); })->Tag = i;
+        host.AddItem(view, pages[i][0], pages[i][1], pages[i][2], [this](TObject* s) { FP->LBtPhotoClick(s); })->Tag =
+            i;
     sep(view, "N7");
     TMenuItem* extra =
-        AddItem(view, "MnShowExtra", "高度なメニューを表示", "", [this](TObject* s) { FP->MnShowExtraClick(s); });
+        host.AddItem(view, "MnShowExtra", "高度なメニューを表示", "", [this](TObject* s) { FP->MnShowExtraClick(s); });
     extra->SetAutoCheck(true);
 
-    FP->MnAdvanced = AddItem(root, "MnAdvanced", "高度(&T)", "", nullptr);
-    AddItem(FP->MnAdvanced, "MnComSetByPrj", "プロジェクト読込み時、共通設定も復元する", "", [this](TObject* Sender) {
-        FSettings.Tov.FComSetByPrj = static_cast<TMenuItem*>(Sender)->Checked();
-        if (FSettings.Tov.FComSetByPrj) ShowMessageText(this, 95, "");
-    })->SetAutoCheck(true);
-    AddItem(FP->MnAdvanced, "MnComSetByTheme", "ひな型選択時、共通設定も復元する", "", [this](TObject* Sender) {
-        FSettings.Tov.FComSetByTheme = static_cast<TMenuItem*>(Sender)->Checked();
-        if (FSettings.Tov.FComSetByTheme) ShowMessageText(this, 96, "");
-    })->SetAutoCheck(true);
-    AddItem(FP->MnAdvanced, "MnClearCache", "終了時に作業ファイルを削除する", "", [this](TObject* Sender) {
+    FP->MnAdvanced = host.AddItem(root, "MnAdvanced", "高度(&T)", "", nullptr);
+    host.AddItem(FP->MnAdvanced, "MnComSetByPrj", "プロジェクト読込み時、共通設定も復元する", "",
+                 [this](TObject* Sender) {
+                     FSettings.Tov.FComSetByPrj = static_cast<TMenuItem*>(Sender)->Checked();
+                     if (FSettings.Tov.FComSetByPrj) ShowMessageText(this, 95, "");
+                 })
+        ->SetAutoCheck(true);
+    host.AddItem(FP->MnAdvanced, "MnComSetByTheme", "ひな型選択時、共通設定も復元する", "",
+                 [this](TObject* Sender) {
+                     FSettings.Tov.FComSetByTheme = static_cast<TMenuItem*>(Sender)->Checked();
+                     if (FSettings.Tov.FComSetByTheme) ShowMessageText(this, 96, "");
+                 })
+        ->SetAutoCheck(true);
+    host.AddItem(FP->MnAdvanced, "MnClearCache", "終了時に作業ファイルを削除する", "", [this](TObject* Sender) {
         FSettings.Tov.FClearCache = !FSettings.Tov.FClearCache;
         static_cast<TMenuItem*>(Sender)->SetChecked(FSettings.Tov.FClearCache);
         if (FSettings.Tov.FClearCache) ShowMessageText(this, 97, "");
     });
 
-    FP->MnTester = AddItem(root, "MnTester", "試行処理", "", nullptr);
+    FP->MnTester = host.AddItem(root, "MnTester", "試行処理", "", nullptr);
     const struct {
         const char* name;
         const char* caption;
@@ -138,31 +90,33 @@ void TNeoTov::BuildMenus() {
         {"MnSavePrjPref", "プロジェクト設定をファイルに書く",
          [this](TObject*) { FProjectCommands->MnSavePrjPrefClick(); }},
     };
-    for (const auto& d : developer) AddItem(FP->MnTester, d.name, d.caption, "", d.onClick);
-    AddItem(FP->MnTester, "MnTest", "テスト", "Ctrl+Alt+Z",
-            [this](TObject* s) { FForms.FUpdateCheck->MnTestClick(s); });
+    for (const auto& d : developer) host.AddItem(FP->MnTester, d.name, d.caption, "", d.onClick);
+    host.AddItem(FP->MnTester, "MnTest", "テスト", "Ctrl+Alt+Z",
+                 [this](TObject* s) { FForms.FUpdateCheck->MnTestClick(s); });
     // Entries of the menu without a step of their own: kept, never shown.
     for (const char* name : {"MnTest1", "MC1", "MnMenuNo", "MnShowOrg", "MnSetStdPrjPref", "MnRestorePrjtd"})
-        AddItem(FP->MnTester, name, name, "", nullptr)->SetVisible(false);
+        host.AddItem(FP->MnTester, name, name, "", nullptr)->SetVisible(false);
     for (const char* name : {"MnOpenPrjPref", "MnSavePrjPref"})
         if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetVisible(false);
 
-    TMenuItem* help = AddItem(root, "MnHelpMenu", "ヘルプ(&H)", "", nullptr);
-    AddItem(help, "MnHelpIndex", "ヘルプ目次", "",
-            [this](TObject*) { ShellOpenFile(FSettings.Folders.HelpFolder + "index.html"); });
-    AddItem(help, "MnHelp", "ヘルプ", "F1", [this](TObject*) {
+    TMenuItem* help = host.AddItem(root, "MnHelpMenu", "ヘルプ(&H)", "", nullptr);
+    host.AddItem(help, "MnHelpIndex", "ヘルプ目次", "",
+                 [this](TObject*) { FHost->ShellOpenFile(FSettings.Folders.HelpFolder + "index.html"); });
+    host.AddItem(help, "MnHelp", "ヘルプ", "F1", [this](TObject*) {
         // The help page of the current page.
         const char* pages[] = {"1photo.html", "2theme.html", "3publish.html"};
-        ShellOpenFile(FSettings.Folders.HelpFolder + pages[FP->FCurrentPage]);
+        FHost->ShellOpenFile(FSettings.Folders.HelpFolder + pages[FP->FCurrentPage]);
     });
     sep(help, "N8");
-    AddItem(help, "MnProduct", "製品サイトを表示", "", [this](TObject*) { ShellOpenFile(GetMessageText(2)); });
-    AddItem(help, "MnCheckNewVersion", "最新版を確認", "",
-            [this](TObject* s) { FForms.FUpdateCheck->MnCheckNewVersionClick(s); });
-    AddItem(help, "MnMail", "お問い合わせ(メール）", "", [this](TObject*) { ShellOpenFile(GetMessageText(49)); });
-    AddItem(help, "MnForum", "お問い合わせ(フォーラム)", "", nullptr)->SetVisible(false);
+    host.AddItem(help, "MnProduct", "製品サイトを表示", "",
+                 [this](TObject*) { FHost->ShellOpenFile(GetMessageText(2)); });
+    host.AddItem(help, "MnCheckNewVersion", "最新版を確認", "",
+                 [this](TObject* s) { FForms.FUpdateCheck->MnCheckNewVersionClick(s); });
+    host.AddItem(help, "MnMail", "お問い合わせ(メール）", "",
+                 [this](TObject*) { FHost->ShellOpenFile(GetMessageText(49)); });
+    host.AddItem(help, "MnForum", "お問い合わせ(フォーラム)", "", nullptr)->SetVisible(false);
     sep(help, "N9");
-    AddItem(help, "MnAbout", "バージョン情報...", "", [this](TObject*) { ShowAboutBox(); });
+    host.AddItem(help, "MnAbout", "バージョン情報...", "", [this](TObject*) { ShowAboutBox(); });
 
     FP->MainMenu1->AttachTo(this);
 
@@ -170,19 +124,4 @@ void TNeoTov::BuildMenus() {
     extra->SetChecked(showExtra);
     FP->MnShowExtraClick(extra);
     FP->MnTester->SetVisible(FSettings.Tov.Debug);
-}
-
-void TNeoTov::TParts::MnShowExtraClick(TObject* Sender) {
-    const bool on = static_cast<TMenuItem*>(Sender)->Checked();
-    W.FSettings.Form.ShowExtra = on;
-    MnAdvanced->SetVisible(on);
-    for (const char* name : {"MnAddAsNew", "MnAddAllAsNew"})
-        if (auto* item = dynamic_cast<TMenuItem*>(W.FindComponent(name))) item->SetVisible(on);
-    for (const char* name : {"MnOpenPrjPref", "MnSavePrjPref"}) W.SetMenuEnabled(name, on);
-    if (auto* item = dynamic_cast<TMenuItem*>(W.FindComponent("MnComSetByPrj")))
-        item->SetChecked(W.FSettings.Tov.FComSetByPrj);
-    if (auto* item = dynamic_cast<TMenuItem*>(W.FindComponent("MnComSetByTheme")))
-        item->SetChecked(W.FSettings.Tov.FComSetByTheme);
-    if (auto* item = dynamic_cast<TMenuItem*>(W.FindComponent("MnClearCache")))
-        item->SetChecked(W.FSettings.Tov.FClearCache);
 }

@@ -93,15 +93,13 @@ void TNeoTov::BuildPages() {
         FP->Pager1->SetPanel(static_cast<int>(FP->FPages.size()), page);
         FP->FPages.push_back(page);
     }
-    // What the pages share they are given: the theme page the project list and the movie page, the
-    // movie page the pictures page and the theme page's values.
-    FPhotos = std::make_unique<TPhotoPage>(*this, *this, FForms, *FP->FPages[pgPhoto]);
-    FPublish = std::make_unique<TPublishPage>(*this, *FP->FPages[pgPublish], *FPhotos);
+    // Each page is given its siblings' faces when it is made: the theme page the project list,
+    // the movie page the pictures page and the theme page's movie settings.
+    FPhotos = std::make_unique<TPhotoPage>(*FHost, *FShownFolder, FForms, *FP->FPages[pgPhoto]);
     FPhotos->Build();
-    FThemes = std::make_unique<TThemePage>(*this, FForms, *FP->FPages[pgTheme], FPhotos->ProjectThumbs(), *FPublish);
+    FThemes = std::make_unique<TThemePage>(*FHost, FForms, *FP->FPages[pgTheme], FPhotos->ProjectThumbs());
     FThemes->Build();
-    FPublish->FormValues = [this] { return FThemes->MovieFormValues(); };
-    FPublish->SaveAsTheme = [this](TObject* s) { FThemes->MnMakeTemplateClick(s); };
+    FPublish = std::make_unique<TPublishPage>(*FHost, FForms, *FP->FPages[pgPublish], *FPhotos, *FThemes);
     FPublish->Build();
 }
 
@@ -114,17 +112,16 @@ void TNeoTov::SetPage(int index) {
     if (index != pgTheme) FThemes->MuteThemeBrowser();
     if (index == pgPhoto) {
         FocusStepButton(pgPhoto);
-        FThemes->ShowBlankPage();
+        FPublish->ShowBlankPage();
     } else if (index == pgTheme) {
         FThemes->PreviewProjectTheme();
-        FThemes->ShowBlankPage();
+        FPublish->ShowBlankPage();
         FThemes->EnsureThemeBrowser();
     } else if (index == pgPublish) {
         FPublish->EdSWFFileDblClick(nullptr);
         FPublish->FocusMakeButton();
     }
-    // Deleting needs a user theme folder listed beside the program's.
-    SetMenuEnabled("MnDeleteTemplate", index == pgTheme && FThemes->HasUserThemeFolder());
+    FThemes->EnableDeleteTemplate(index == pgTheme);
     ShowStepStatus();
 }
 
@@ -138,7 +135,7 @@ void TNeoTov::ShowStepStatus() {
 }
 
 void TNeoTov::SetStatusText(int panel, int messageNo, const std::string& text) {
-    FP->Stat1->SetPanelText(panel, messageNo >= 0 ? GetMessageText(messageNo) : text);
+    FHost->SetStatusText(panel, messageNo, text);
 }
 
 std::string TNeoTov::StatusText(int panel) const { return FP->Stat1->Panels().at(static_cast<size_t>(panel)).Text; }

@@ -9,6 +9,3 @@ std::string LanguageAtNextStartText(uint8_t language);
 
 // The developer menu's question before the master list is started afresh: what it removes.
 std::string InitShellDBQuestion();
-
-// Whether a target goes to the web browser: a web address or an HTML page.
-bool OpensInBrowser(const std::string& target);

@@ -3,8 +3,8 @@
 // is made, never the window.
 
 class TFlashFrame;
+class TObject;
 class TPListThumbs;
-class TWebView;
 
 // The pictures page seen from the movie page: the project list a movie is made from and the
 // folder list's pre-read, which waits while the movie is made.
@@ -16,12 +16,11 @@ public:
     virtual void ResumePreRead() = 0;
 };
 
-// The movie page seen from the theme page: the builder whose movie is stored as a theme, its
-// options filled from the project, and the browser view that plays the movie (nullptr before).
-class IMovieMaker {
+// The theme page seen from the movie page: the project's movie settings put into a builder, and
+// the project made into a user theme.
+class IMovieSettings {
 public:
-    virtual ~IMovieMaker() = default;
-    virtual TFlashFrame& FlashFrame1() = 0;
+    virtual ~IMovieSettings() = default;
     virtual void SetFlashParams(TFlashFrame& frame) = 0;
-    virtual TWebView* MovieBrowser() const = 0;
+    virtual void MnMakeTemplateClick(TObject* Sender) = 0;
 };

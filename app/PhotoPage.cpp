@@ -30,7 +30,7 @@
 
 bool IsListedPictureFile(const std::string& path) { return GetPictKindByName(path) < 253; }
 
-TPhotoPage::TPhotoPage(IPageHost& host, IShownFolder& folders, TTovForms& forms, TPanel& page)
+TPhotoPage::TPhotoPage(TPageHost& host, TShownFolder& folders, TTovForms& forms, TPanel& page)
     : FHost(host),
       FForms(forms),
       FWindow(host.Form()),

@@ -23,8 +23,8 @@ class TMenuItem;
 class TMyPictList;
 class TMyPList;
 class TMyShell;
-class IPageHost;
-class IShownFolder;
+class TPageHost;
+class TShownFolder;
 class TForm;
 class TTovForms;
 class TPanel;
@@ -44,7 +44,7 @@ std::string RefusedNamesText(const std::vector<std::string>& paths);
 class TPhotoPage : public IProjectPictures {
 public:
     // The controls go on page, owned by the host's form; folders shows the folder list's folder.
-    TPhotoPage(IPageHost& host, IShownFolder& folders, TTovForms& forms, TPanel& page);
+    TPhotoPage(TPageHost& host, TShownFolder& folders, TTovForms& forms, TPanel& page);
     ~TPhotoPage();
     void Build();
     // Once the list windows exist: the lists' events and their jump menus.
@@ -176,7 +176,7 @@ private:
     const TDibBitmap* Icon(const char* symbol, TColor face, int size);
     void JumpToGroup(TPListThumbs& list, TObject* Sender);
 
-    IPageHost& FHost;
+    TPageHost& FHost;
     TTovForms& FForms;
     // The window the page's controls and menu rows belong to.
     TForm& FWindow;

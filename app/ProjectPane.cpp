@@ -27,7 +27,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
 
-TProjectPane::TProjectPane(IPageHost& host, TTovForms& forms)
+TProjectPane::TProjectPane(TPageHost& host, TTovForms& forms)
     : FHost(host), FForms(forms), FWindow(host.Form()), FSettings(host.Settings()) {}
 
 TProjectPane::~TProjectPane() = default;

@@ -9,7 +9,7 @@
 
 #include "platform/vcl/Controls.h"
 
-class IPageHost;
+class TPageHost;
 class IThumbList;
 class TBitmap;
 class TDibBitmap;
@@ -26,7 +26,7 @@ struct TPictInfo;
 
 class TProjectPane {
 public:
-    TProjectPane(IPageHost& host, TTovForms& forms);
+    TProjectPane(TPageHost& host, TTovForms& forms);
     ~TProjectPane();
     // The list and its bar on the page's list panel.
     void BuildProjectList(TPanel& lists);
@@ -61,7 +61,7 @@ public:
 private:
     const TDibBitmap* Icon(const char* symbol, TColor face, int size);
 
-    IPageHost& FHost;
+    TPageHost& FHost;
     TTovForms& FForms;
     TForm& FWindow;
     TTovSettings& FSettings;

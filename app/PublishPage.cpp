@@ -9,11 +9,15 @@
 #include <filesystem>
 
 #include "app/DialogControls.h"
+#include "app/MyDebug.h"
 #include "app/NeoTovHooks.h"
 #include "app/PListThumbs.h"
 #include "app/PageHost.h"
 #include "app/ToolIcons.h"
+#include "app/TovForms.h"
 #include "app/TovPublish.h"
+#include "app/TovTheme.h"
+#include "app/core/FlashParams.h"
 #include "app/core/MovieFileName.h"
 #include "app/core/PublishMessages.h"
 #include "app/core/TovSettings.h"
@@ -29,6 +33,7 @@
 #include "gallery/FlashFrame.h"
 #include "gallery/GalleryPage.h"
 #include "imaging/core/DibBitmap.h"
+#include "imaging/core/PictureSave.h"
 #include "picturelist/qt/MyPList.h"
 #include "pictureview/qt/NeoPBase.h"
 #include "platform/os/Shell.h"
@@ -42,18 +47,15 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Whether the developer menu's template mode is on: the movie is then a theme's template.
-bool TemplateModeOn(IPageHost& host) {
-    TMenuItem* item = host.MenuRow("MnTemplateMode");
-    return item && item->Checked();
-}
-
-}  // namespace
-
-TPublishPage::TPublishPage(IPageHost& host, TPanel& page, IProjectPictures& photos)
-    : FHost(host), FWindow(host.Form()), FPage(page), FSettings(host.Settings()), FPhotos(photos) {
+TPublishPage::TPublishPage(TPageHost& host, TTovForms& forms, TPanel& page, IProjectPictures& photos,
+                           IMovieSettings& themes)
+    : FHost(host),
+      FForms(forms),
+      FWindow(host.Form()),
+      FPage(page),
+      FSettings(host.Settings()),
+      FPhotos(photos),
+      FThemes(themes) {
     SelOutDir = std::make_unique<TSelectFolder>();
     SelOutDir->Options = TSelectFolderOptions{sfoUseNewStyle, sfoUseInitialFolder};
 }
@@ -63,6 +65,8 @@ TPublishPage::~TPublishPage() = default;
 void TPublishPage::AddCommands() {
     FHost.AddCommand("MnFile", "N4", "MnOpenOutDir", "プロジェクトのフォルダを開く", "Ctrl+L",
                      [this](TObject* s) { MnOpenOutDirClick(s); });
+    FHost.AddCommand("MnTester", "PhotoLSVert", "Viewer1", "ブランク頁を表示", "",
+                     [this](TObject*) { ShowBlankPage(); });
     // The builder's two test movies, played in the movie browser.
     FHost.AddCommand("MnTester", "MnInitShellDB", "MnBlurTest", "BlurFilterScript", "", [this](TObject*) {
         FFlashFrame1->OnOpenMovie = [this](TFlashFrame*, const std::string& file) { PlayTestMovie(file); };
@@ -72,9 +76,16 @@ void TPublishPage::AddCommands() {
         FFlashFrame1->OnOpenMovie = [this](TFlashFrame*, const std::string& file) { PlayTestMovie(file); };
         FFlashFrame1->MakeMaskTestMovie("mask.swf", "res/mask.as");
     });
+    FHost.AddCommand("MnTester", "MnOpenPrjPref", "BtSaveSWFAsTheme", "テーマとしてSWFを保存", "",
+                     [this](TObject* s) { BtSaveSWFAsThemeClick(s); });
     // No handler: its check mark is read when a movie is made.
-    FHost.AddCommand("MnTester", "BtSaveSWFAsTheme", "MnTemplateMode", "ひな形作成モード切替", "", nullptr);
+    MnTemplateMode =
+        FHost.AddCommand("MnTester", "BtSaveSWFAsTheme", "MnTemplateMode", "ひな形作成モード切替", "", nullptr);
 }
+
+bool TPublishPage::TemplateMode() const { return MnTemplateMode->Checked(); }
+
+void TPublishPage::SetTemplateMode(bool on) { MnTemplateMode->SetChecked(on); }
 
 void TPublishPage::PlayTestMovie(const std::string& fileName) {
     // The movie plays where a made movie plays: page 3's browser.
@@ -118,9 +129,7 @@ void TPublishPage::Build() {
     BtFlash->SetTabStop(true);
     // The project made a user theme, as the file menu's entry does.
     BtMakeTemplate = PlaceMacButton(&FWindow, params, "BtMakeTemplate", Bounds(554, 36, 150, 28), "ひな型として登録",
-                                    "Save as a theme", [this](TObject* s) {
-                                        if (SaveAsTheme) SaveAsTheme(s);
-                                    });
+                                    "Save as a theme", [this](TObject* s) { FThemes.MnMakeTemplateClick(s); });
 
     ChForceResize = PlaceMacCheck(&FWindow, params, "ChForceResize", Bounds(8, 74, 176, 20), "新規に画像をリサイズする",
                                   "Resize images again");
@@ -178,6 +187,13 @@ void TPublishPage::SetUpBuilder() {
     WWWFlash->AddServedFolder(FSettings.Folders.ProgramFolder);
     ChForceResize->SetChecked(FSettings.Form.ForceResize);
     ChOpenPrjDir->SetChecked(FSettings.Form.OpenPrjDir);
+}
+
+void TPublishPage::ShowStoredSettings() {
+    SetForceResize(FSettings.Form.ForceResize);
+    ChOpenPrjDir->SetChecked(FSettings.Form.OpenPrjDir);
+    FFlashFrame1->TickSndFile = FSettings.Form.FTickSndFile;
+    FFlashFrame1->SaveTmpScript = FSettings.Form.SaveTmpScript;
 }
 
 void TPublishPage::FlashFrame1ResizeImage(TFlashFrame*, int ct, int total, const TDibBitmap* photo,
@@ -240,16 +256,6 @@ bool TPublishPage::CheckOutputName() {
     return true;
 }
 
-void TPublishPage::SetFlashParams(TFlashFrame& frame) {
-    // Pictures whose information has not been read yet are read now.
-    FPhotos.ProjectThumbs().List().Thumbs().ReadAllExif();
-    const TMovieFormValues form = FormValues();
-    ::SetFlashParams(FSettings.Tov, FSettings.Project, form, frame);
-    // The list stays the window's: the builder keeps a pointer to it.
-    FMusicFiles = ::GiveMusicList(FSettings.Music, FSettings.Project.MusicON);
-    frame.SetMusicList(&FMusicFiles);
-}
-
 bool TPublishPage::ResizeProjectPictures() {
     TFlashFrame& f = *FFlashFrame1;
     f.ExtractClassPath(FSettings.Folders.DataFolder, false);
@@ -259,7 +265,7 @@ bool TPublishPage::ResizeProjectPictures() {
 
 bool TPublishPage::BuildMovie() {
     TFlashFrame& f = *FFlashFrame1;
-    f.IsTemplate = TemplateModeOn(FHost);
+    f.IsTemplate = TemplateMode();
     // The builder's own result and error code decide, never a file that happens to be there.
     return f.MakeFlash() && f.ErrorCode == 0;
 }
@@ -275,12 +281,12 @@ void TPublishPage::BtFlashClick(TObject*) {
         FHost.FocusStepButton(pgPhoto);
         return;
     }
-    if (!TemplateModeOn(FHost)) {
+    if (!TemplateMode()) {
         if (!CheckOutputName()) return;
         std::error_code ec;
         if (fs::exists(FFlashFrame1->SWFFileName, ec) && !ConfirmMessage(&FWindow, 41, "")) return;
     }
-    SetFlashParams(*FFlashFrame1);
+    FThemes.SetFlashParams(*FFlashFrame1);
     // The emulator loads while the pictures are made, so the movie starts as soon as it is written.
     EnsureMovieBrowser().PreparePlayer();
     if (!FTovPublish) {
@@ -388,6 +394,28 @@ void TPublishPage::ShowProjectOutput() {
 void TPublishPage::SetForceResize(bool on) {
     FSettings.Form.ForceResize = on;
     ChForceResize->SetChecked(on);
+}
+
+void TPublishPage::ShowBlankPage() {
+    if (!WWWFlash) return;
+    const std::string blank = FSettings.Folders.ThemeFolder + "blank.html";
+    // A view that has shown nothing yet, or shows the blank page, plays nothing.
+    const std::string shown = WWWFlash->LocationURL();
+    if (shown.empty() || shown == blank) return;
+    WWWFlash->AddServedFolder(FSettings.Folders.ThemeFolder);
+    WWWFlash->Navigate(blank);
+}
+
+void TPublishPage::BtSaveSWFAsThemeClick(TObject*) {
+    const std::string movie = FFlashFrame1->SWFFileName;
+    std::error_code ec;
+    if (movie.empty() || !fs::is_regular_file(movie, ec)) return;
+    FSettings.WritePrefFile(movie, pmTheme);
+    const std::unique_ptr<TDibBitmap> fitted =
+        WWWFlash ? SnapshotPanel(*WWWFlash, FSettings.Tov.ThemeImgWd, FSettings.Tov.ThemeImgHt) : nullptr;
+    if (!fitted) return;
+    if (TMyDebug* debug = FForms.DebugWindow()) debug->MyPBase1->AssignBitmap(fitted.get());
+    TrySaveBitmapJpeg(fs::path(movie).replace_extension(".jpg").string(), fitted.get(), FSettings.Tov.ThemeQuality);
 }
 
 void TPublishPage::FocusMakeButton() {

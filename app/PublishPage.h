@@ -3,13 +3,11 @@
 // making the movie with the builder inside the publishing window, and the browser view that plays
 // what was made. Its controls belong to the window.
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/PageFaces.h"
-#include "app/core/FlashParams.h"
 #include "platform/vcl/Controls.h"
 
 class TBitmap;
@@ -20,32 +18,32 @@ class TFlashFrame;
 class TMacButton;
 class TMacCheck;
 class TMacIcon;
+class TMenuItem;
 class TNeoASPack;
 class TNeoPBase;
-class IPageHost;
+class TPageHost;
 class TForm;
 class TPanel;
+class TTovForms;
 class TTovPublish;
 class TTovSettings;
 class TWebView;
 
-class TPublishPage : public IMovieMaker {
+class TPublishPage {
 public:
     // The controls go on page, owned by the host's form; photos: the pictures page, whose project
-    // list the movie is made from and whose pre-read waits while it is made.
-    TPublishPage(IPageHost& host, TPanel& page, IProjectPictures& photos);
+    // list the movie is made from and whose pre-read waits while it is made; themes: the theme
+    // page, whose settings the builder takes and which makes the project a user theme.
+    TPublishPage(TPageHost& host, TTovForms& forms, TPanel& page, IProjectPictures& photos, IMovieSettings& themes);
     ~TPublishPage();
     void Build();
     // The builder with its resource folder, sounds, class pack and progress reports.
     void SetUpBuilder();
-    // The values of the theme page's controls that a build reads.
-    std::function<TMovieFormValues()> FormValues;
-    // The theme page's "save as a theme" for the movie just made.
-    TNotifyEvent SaveAsTheme;
+    // The settings read anew (the preferences' defaults) in the page's checks and the builder.
+    void ShowStoredSettings();
 
     void BtFlashClick(TObject* Sender);
     bool CheckOutputName();
-    void SetFlashParams(TFlashFrame& frame) override;
     bool ResizeProjectPictures();
     bool BuildMovie();
     void ShowMovieBrowser(bool on);
@@ -64,13 +62,21 @@ public:
     // The force-resize setting and its check box.
     void SetForceResize(bool on);
     void FocusMakeButton();
+    // The developer menu's template mode: a movie made is a theme's template (no name check, no
+    // overwrite question).
+    bool TemplateMode() const;
+    void SetTemplateMode(bool on);
+    // The movie browser shows the blank page of the theme folder: a movie playing there stops.
+    void ShowBlankPage();
+    // The made movie stored as a theme: its settings file and a snapshot of the movie browser beside it.
+    void BtSaveSWFAsThemeClick(TObject* Sender);
 
-    TFlashFrame& FlashFrame1() override { return *FFlashFrame1; }
+    TFlashFrame& FlashFrame1() { return *FFlashFrame1; }
     // The output folder's chooser.
     std::unique_ptr<TSelectFolder> SelOutDir;
     TTovPublish* PublishForm() const { return FTovPublish; }
     // The movie's browser view.
-    TWebView* MovieBrowser() const override { return WWWFlash; }
+    TWebView* MovieBrowser() const { return WWWFlash; }
     TWebView& EnsureMovieBrowser();
     TNeoPBase* MoviePreview() const { return NeoPBase1; }
     // The browser view has drawn the movie of the last build.
@@ -84,17 +90,18 @@ private:
     void ReportPublishFailure();
     bool OpenFolderInFileManager(const std::string& folder);
 
-    IPageHost& FHost;
+    TPageHost& FHost;
+    TTovForms& FForms;
     // The window the page's controls belong to.
     TForm& FWindow;
     TPanel& FPage;
     TTovSettings& FSettings;
     IProjectPictures& FPhotos;
+    IMovieSettings& FThemes;
     std::vector<std::unique_ptr<TBitmap>> FIcons;
     std::unique_ptr<TFlashFrame> FFlashFrame1;
     std::unique_ptr<TNeoASPack> FASPack;
-    // The builder keeps a pointer to this list.
-    std::vector<std::string> FMusicFiles;
+    TMenuItem* MnTemplateMode = nullptr;
     TTovPublish* FTovPublish = nullptr;
     // After a build: the preview covers the view until the movie has started.
     bool FPreviewUntilStarted = false, FMovieStarted = false;

@@ -1,5 +1,5 @@
 // The main window's theme page: the theme list with its previews in the theme browser, and the
-// user themes made from the project, stored from a made movie or moved to the trash.
+// user themes made from the project or moved to the trash.
 #include "app/ThemePage.h"
 
 #include <QLabel>
@@ -8,12 +8,9 @@
 
 #include <filesystem>
 
-#include "app/MyDebug.h"
 #include "app/NeoTovHooks.h"
 #include "app/PListThumbs.h"
-#include "app/PageFaces.h"
 #include "app/PageHost.h"
-#include "app/TovForms.h"
 #include "app/TovTheme.h"
 #include "app/core/TovSettings.h"
 #include "base/core/FileOps.h"
@@ -26,12 +23,7 @@
 #include "gallery/ClassPack.h"
 #include "gallery/FlashFrame.h"
 #include "gallery/GalleryPage.h"
-#include "imaging/core/BitmapConvert.h"
-#include "imaging/core/DibBitmap.h"
-#include "imaging/core/PictureSave.h"
-#include "imaging/core/Resample.h"
 #include "picturelist/qt/MyPList.h"
-#include "pictureview/qt/NeoPBase.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -106,19 +98,6 @@ void TThemePage::SelectCurrentTheme() {
     const std::string path = FSettings.Folders.ThemeFolder + t.ThemeFile;
     FThemeThumbs->List().SelectAndShowPath(path);
     PreviewThemeMovie(path);
-}
-
-void TThemePage::ShowBlankPage() {
-    // The movie page's browser (a view, not a component of the window) shows the blank page of the
-    // theme folder.
-    TWebView* www = FPublish.MovieBrowser();
-    if (!www) return;
-    const std::string blank = FSettings.Folders.ThemeFolder + "blank.html";
-    // A view that has shown nothing yet, or shows the blank page, plays nothing.
-    const std::string shown = www->LocationURL();
-    if (shown.empty() || shown == blank) return;
-    www->AddServedFolder(FSettings.Folders.ThemeFolder);
-    www->Navigate(blank);
 }
 
 void TThemePage::PreviewThemeMovie(const std::string& path) {
@@ -222,6 +201,10 @@ void TThemePage::MtNextClick(TObject* Sender) {
 
 bool TThemePage::HasUserThemeFolder() const { return FThemeThumbs->List().Doc().Table.Dirs.size() > 1; }
 
+void TThemePage::EnableDeleteTemplate(bool pageShown) {
+    MnDeleteTemplate->SetEnabled(pageShown && HasUserThemeFolder());
+}
+
 void TThemePage::PrepareThemeBuilder() {
     if (FThemeBuilder) return;
     FThemeBuilder = std::make_unique<TFlashFrame>();
@@ -259,7 +242,7 @@ void TThemePage::MnMakeTemplateClick(TObject*) {
     source.HelpDir = FSettings.Folders.HelpFolder;
     TMyPList& list = FThemeThumbs->List();
     for (const auto& p : list.Doc().Table.Picts) source.ThemeList.push_back(list.GetPictPath(p.get()));
-    source.SetFlashParams = [this](TFlashFrame& f) { FPublish.SetFlashParams(f); };
+    source.SetFlashParams = [this](TFlashFrame& f) { SetFlashParams(f); };
     source.AddThemeToList = [this](const std::string& snapshot) { AddThemeToList(snapshot); };
     source.ShowThemePage = [this] { FHost.SetPage(pgTheme); };
     source.Ask = [this](const std::string& text) { return ConfirmMessage(&FWindow, -1, text); };
@@ -268,18 +251,6 @@ void TThemePage::MnMakeTemplateClick(TObject*) {
     ForceFolder(source.UserThemeDir);
     FTovTheme->PrepareTheme(source);
     FHost.RunModal(*FTovTheme);
-}
-
-void TThemePage::BtSaveSWFAsThemeClick(TObject*) {
-    const std::string movie = FPublish.FlashFrame1().SWFFileName;
-    if (movie.empty() || !IsFile(movie)) return;
-    FSettings.WritePrefFile(movie, pmTheme);
-    TWebView* browser = FPublish.MovieBrowser();
-    const std::unique_ptr<TDibBitmap> fitted =
-        browser ? SnapshotPanel(*browser, FSettings.Tov.ThemeImgWd, FSettings.Tov.ThemeImgHt) : nullptr;
-    if (!fitted) return;
-    if (TMyDebug* debug = FForms.DebugWindow()) debug->MyPBase1->AssignBitmap(fitted.get());
-    TrySaveBitmapJpeg(WithExtension(movie, ".jpg"), fitted.get(), FSettings.Tov.ThemeQuality);
 }
 
 bool TThemePage::ThemeLSDeleteFile(const std::string& path) {

@@ -89,28 +89,20 @@ std::vector<std::string> ColRowItems() {
 
 }  // namespace
 
-TThemePage::TThemePage(IPageHost& host, TTovForms& forms, TPanel& page, TPListThumbs& project, IMovieMaker& publish)
-    : FHost(host),
-      FForms(forms),
-      FWindow(host.Form()),
-      FPage(page),
-      FSettings(host.Settings()),
-      FProject(project),
-      FPublish(publish) {}
+TThemePage::TThemePage(TPageHost& host, TTovForms& forms, TPanel& page, TPListThumbs& project)
+    : FHost(host), FForms(forms), FWindow(host.Form()), FPage(page), FSettings(host.Settings()), FProject(project) {}
 
 TThemePage::~TThemePage() = default;
 
 void TThemePage::AddCommands() {
     FHost.AddCommand("MnFile", "N3", "MnMakeTemplate", "ユーザひな形を登録", "",
                      [this](TObject* s) { MnMakeTemplateClick(s); });
-    FHost.AddCommand("MnFile", "N3", "MnDeleteTemplate", "ユーザひな形を削除", "",
-                     [this](TObject* s) { MnDeleteTemplateClick(s); });
+    MnDeleteTemplate = FHost.AddCommand("MnFile", "N3", "MnDeleteTemplate", "ユーザひな形を削除", "",
+                                        [this](TObject* s) { MnDeleteTemplateClick(s); });
+    // Until the page is shown.
+    MnDeleteTemplate->SetEnabled(false);
     FHost.AddCommand("MnAdvanced", "MnComSetByPrj", "MnUserThemeDir", "ユーザひな型の保存場所を指定する", "",
                      [this](TObject* s) { MnUserThemeDirClick(s); });
-    FHost.AddCommand("MnTester", "PhotoLSVert", "Viewer1", "ブランク頁を表示", "",
-                     [this](TObject*) { ShowBlankPage(); });
-    FHost.AddCommand("MnTester", "MnOpenPrjPref", "BtSaveSWFAsTheme", "テーマとしてSWFを保存", "",
-                     [this](TObject* s) { BtSaveSWFAsThemeClick(s); });
 }
 
 void TThemePage::Build() {
@@ -360,6 +352,15 @@ void TThemePage::ShowProjectSettings() {
     FSettings.Project.FlashTitle = title;
     ShowTitleColour();
     FNoPreview = false;
+}
+
+void TThemePage::SetFlashParams(TFlashFrame& frame) {
+    // Pictures whose information has not been read yet are read now.
+    FProject.List().Thumbs().ReadAllExif();
+    const TMovieFormValues form = MovieFormValues();
+    ::SetFlashParams(FSettings.Tov, FSettings.Project, form, frame);
+    FMusicFiles = ::GiveMusicList(FSettings.Music, FSettings.Project.MusicON);
+    frame.SetMusicList(&FMusicFiles);
 }
 
 TMovieFormValues TThemePage::MovieFormValues() {

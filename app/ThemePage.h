@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/PageFaces.h"
 #include "app/ThumbListHost.h"
+#include "app/core/FlashParams.h"
 #include "platform/vcl/Controls.h"
 
 class QLabel;
@@ -20,30 +22,28 @@ class TMacCheck;
 class TMacIcon;
 class TMacShape;
 class TMacSlider;
+class TMenuItem;
 class TMWinTab;
 class TMyPanel;
 class TQuickPanel;
 class TNeoASPack;
-class IPageHost;
+class TPageHost;
 class TForm;
 class TTovForms;
 class TPanel;
 class TPListThumbs;
-class IMovieMaker;
 class TRadioGroup;
 class TSizeComboBox;
 class TTovSettings;
 class TTovTheme;
 class TTrackBar;
 class TWebView;
-struct TMovieFormValues;
 
-class TThemePage {
+class TThemePage : public IMovieSettings {
 public:
-    // The controls go on page, owned by the host's form. project: the pictures page's project list, which
-    // the movie values and the user themes are made from; publish: the movie page, whose builder
-    // and movie browser a made movie is stored as a theme from.
-    TThemePage(IPageHost& host, TTovForms& forms, TPanel& page, TPListThumbs& project, IMovieMaker& publish);
+    // The controls go on page, owned by the host's form. project: the pictures page's project list,
+    // which the movie values and the user themes are made from.
+    TThemePage(TPageHost& host, TTovForms& forms, TPanel& page, TPListThumbs& project);
     ~TThemePage();
     void Build();
 
@@ -61,7 +61,6 @@ public:
     // Adds (or refreshes) the theme of that file name (any extension) and makes it current.
     void AddThemeToList(const std::string& name);
     void SelectCurrentTheme();
-    void ShowBlankPage();
     void PreviewThemeMovie(const std::string& path);
     void PreviewProjectTheme();
     void ThemeLSPictSelect(const std::string& folder, const std::string& file);
@@ -73,6 +72,8 @@ public:
     TWebView* ThemeBrowser() const { return WWWTheme; }
     // Whether the theme list holds a user theme folder beside the program's.
     bool HasUserThemeFolder() const;
+    // Deleting needs the page shown and a user theme folder listed beside the program's.
+    void EnableDeleteTemplate(bool pageShown);
 
     // The theme list's size slider, in a strip along the foot of the settings panel.
     void LThemeSizeChange(TObject* Sender);
@@ -114,12 +115,13 @@ public:
     bool ValidateSizes();
     // What the movie build reads off the page's controls.
     TMovieFormValues MovieFormValues();
+    // The builder's options from the records and the page's controls, the music list with them
+    // (the movie page's builder and the theme maker's).
+    void SetFlashParams(TFlashFrame& frame) override;
 
     // User themes.
-    void MnMakeTemplateClick(TObject* Sender);
+    void MnMakeTemplateClick(TObject* Sender) override;
     void MnDeleteTemplateClick(TObject* Sender);
-    // The made movie stored as a theme: its settings file and a snapshot of the movie browser beside it.
-    void BtSaveSWFAsThemeClick(TObject* Sender);
     void MnUserThemeDirClick(TObject* Sender);
     // Moves a theme's picture, .pref, .swf and page to the trash; false when one of them stays.
     bool ThemeLSDeleteFile(const std::string& path);
@@ -138,14 +140,16 @@ private:
     void StoreColours();
     void PrepareThemeBuilder();
 
-    IPageHost& FHost;
+    TPageHost& FHost;
     TTovForms& FForms;
     // The window the page's controls and menu rows belong to.
     TForm& FWindow;
     TPanel& FPage;
     TTovSettings& FSettings;
     TPListThumbs& FProject;
-    IMovieMaker& FPublish;
+    // The builder keeps a pointer to this list.
+    std::vector<std::string> FMusicFiles;
+    TMenuItem* MnDeleteTemplate = nullptr;
     std::vector<std::unique_ptr<TBitmap>> FIcons;
     const TBitmap* FPickPicture = nullptr;
     std::unique_ptr<TPListThumbs> FThemeThumbs;

@@ -40,7 +40,7 @@ std::unique_ptr<TDibBitmap> ListFileCoverThumbnail(const std::string& listFile, 
     return ListCoverThumbnail(doc, width, height);
 }
 
-TListSetWindow::TListSetWindow(IPageHost& host, TListSetSide side, const std::string& name, const std::string& listName,
+TListSetWindow::TListSetWindow(TPageHost& host, TListSetSide side, const std::string& name, const std::string& listName,
                                const std::string& album, int smallTag, int startTag)
     : TForm(&host.Form()), FHost(host), FSide(std::move(side)) {
     SetName(name);
@@ -199,7 +199,7 @@ void TListSetWindow::MnCutClick(TObject*) {
     else if (FRemembered < 0) SelectCurrentEntry();
 }
 
-TTovMaster::TTovMaster(IPageHost& host, TListSetSide side)
+TTovMaster::TTovMaster(TPageHost& host, TListSetSide side)
     : TListSetWindow(host, std::move(side), "TovMaster", "MasterThumb", "_@@shell", 0, 50) {
     FList->List().Workers().OnShowNewList = [this](void*) { MasterThumbShowNewList(); };
     FList->List().OnPictSelect = [this](TObject* s, int id, const std::string& file, const std::string& dir,
@@ -246,7 +246,7 @@ void TTovMaster::ClearAlbum() {
     list.ShowDocument();
 }
 
-TTovAlbum::TTovAlbum(IPageHost& host, TListSetSide side)
+TTovAlbum::TTovAlbum(TPageHost& host, TListSetSide side)
     : TListSetWindow(host, std::move(side), "TovAlbum", "MamaThumb", "_@@photoLS", 1, 100) {
     SetCaption(UILanguage() == 0 ? "プロジェクト一覧" : "Projects");
     FList->List().ChangeThumbRatio(100, true);

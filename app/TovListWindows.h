@@ -12,7 +12,7 @@
 #include "platform/vcl/Menus.h"
 
 class TDibBitmap;
-class IPageHost;
+class TPageHost;
 class TPListThumbs;
 class TMyPictList;
 struct TPicLS;
@@ -39,7 +39,7 @@ public:
     // name: the form's name; listName: its list control's; album: the album whose list sets it
     // shows; smallTag: the Tag of "小".
     // host: the main window, the form's owner; side: the list that shows the entries.
-    TListSetWindow(IPageHost& host, TListSetSide side, const std::string& name, const std::string& listName,
+    TListSetWindow(TPageHost& host, TListSetSide side, const std::string& name, const std::string& listName,
                    const std::string& album, int smallTag, int startTag);
     ~TListSetWindow() override;
     IThumbList& List();
@@ -69,7 +69,7 @@ protected:
     // The select handler's common steps; true when the entry opened.
     bool PictSelect(int id, const std::string& FileName, const std::string& DirName);
 
-    IPageHost& FHost;
+    TPageHost& FHost;
     TListSetSide FSide;
     std::unique_ptr<TPListThumbs> FList;
     TMainMenu* MainMenu1 = nullptr;
@@ -80,7 +80,7 @@ protected:
 
 class TTovMaster : public TListSetWindow {
 public:
-    TTovMaster(IPageHost& host, TListSetSide side);
+    TTovMaster(TPageHost& host, TListSetSide side);
     // Opens the folder list's head list (the last run's folders); unset, the entry does not open.
     std::function<bool(const std::string& path)> OpenHeadListFile;
     ~TTovMaster() override;
@@ -96,7 +96,7 @@ protected:
 
 class TTovAlbum : public TListSetWindow {
 public:
-    TTovAlbum(IPageHost& host, TListSetSide side);
+    TTovAlbum(TPageHost& host, TListSetSide side);
     // Asks message 73 first.
     void MnCutClick(TObject* Sender) override;
     void MasterUpdated(TObject* Sender, int AResEvent, const std::string& AAlbumPath, TPickedKeyData& picker) override;

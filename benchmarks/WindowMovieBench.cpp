@@ -25,6 +25,8 @@
 #include "app/PublishPage.h"
 #include "app/TovProgram.h"
 #include "app/TovPublish.h"
+#include "app/core/FlashParams.h"
+#include "app/core/TovSettings.h"
 #include "benchmarks/ProcessorTime.h"
 #include "base/core/MessageBoxes.h"
 #include "controls/qt/MacCustom.h"

@@ -199,9 +199,9 @@ TEST(FormTexts, EveryFormInBothLanguagesShowsItsTextsWholeInsideTheirControlsAnd
             walk(form, form.Name());
         };
         w.OpenPreferences(true);
-        w.MenuRow("MnTestEnvironment")->Click();
-        w.MenuRow("MnAbout")->Click();
-        w.MenuRow("MnCheckNewVersion")->Click();
+        w.PageHost().MenuRow("MnTestEnvironment")->Click();
+        w.PageHost().MenuRow("MnAbout")->Click();
+        w.PageHost().MenuRow("MnCheckNewVersion")->Click();
         w.Themes().MnMakeTemplateClick(nullptr);
         // The question window as it asks.
         ASSERT_NE(w.Forms().QuestionForm(), nullptr);
@@ -209,7 +209,7 @@ TEST(FormTexts, EveryFormInBothLanguagesShowsItsTextsWholeInsideTheirControlsAnd
         walk(*w.Forms().QuestionForm(), "TovYN");
         // The publishing window as the movie button makes it.
         auto* publish = new TTovPublish(&w);
-        w.PrepareForm(*publish);
+        w.PageHost().PrepareForm(*publish);
         publish->Start(1, &w);
         publish->InitTimer->SetEnabled(false);
         walk(*publish, "TovPublish");
@@ -255,7 +255,7 @@ TEST(FormTexts, EveryFormInBothLanguagesShowsItsTextsWholeInsideTheirControlsAnd
         drag.DragEnd();
         // The read-ahead window of a sort, and the developer's tool window.
         w.Photos().MnReadClick(nullptr);
-        w.MenuRow("MnDebug")->Click();
+        w.PageHost().MenuRow("MnDebug")->Click();
         // Every other form the program has made; the music player is a hidden form, never shown.
         for (QWidget* top : QApplication::topLevelWidgets()) {
             auto* form = dynamic_cast<TForm*>(top);

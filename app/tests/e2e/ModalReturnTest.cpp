@@ -65,7 +65,7 @@ TEST_P(ModalReturn, ThePageButtonsLookEnabledWithTheCurrentPageCheckedAfterAModa
         const char* what;
         std::function<void()> open;
     } modals[] = {{"preferences", [&] { w.OpenPreferences(true); }},
-                  {"about box", [&] { w.MenuRow("MnAbout")->Click(); }}};
+                  {"about box", [&] { w.PageHost().MenuRow("MnAbout")->Click(); }}};
     for (auto& m : modals) {
         SCOPED_TRACE(m.what);
         // The user is in the main window when the modal one opens.
@@ -134,7 +134,7 @@ TEST_P(ModalReturn, KeysGoBackToTheMainWindowUnlessAnotherWindowCameMeanwhile) {
             modal->close();
         });
         closer.start(50);
-        w.MenuRow("MnAbout")->Click();
+        w.PageHost().MenuRow("MnAbout")->Click();
         closer.stop();
         ASSERT_TRUE(closed) << "the modal window never came up";
         if (!r.otherWindow) {

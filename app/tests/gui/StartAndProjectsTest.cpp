@@ -12,6 +12,7 @@
 
 #include "app/ProjectCommands.h"
 #include "app/TovListWindows.h"
+#include "app/TovPref.h"
 #include "app/TovSaveAs.h"
 #include "app/tests/AppTestSupport.h"
 #include "base/core/MacIni.h"
@@ -20,6 +21,7 @@
 #include "picturelist/qt/FolderTree.h"
 #include "controls/qt/MacCustom.h"
 #include "controls/qt/MacShape.h"
+#include "gallery/FlashFrame.h"
 #include "imaging/qt/CanvasPaint.h"
 #include "picturelist/core/AlbumFile.h"
 #include "platform/vcl/Dialogs.h"
@@ -357,6 +359,32 @@ TEST_F(StartAndProjectsTest, EverySettingReadAtStartReachesItsControlAndIsWritte
                    {"ShowExtra", "1"},           {"ThumbSingleCol", "1"},        {"PhotoSingleCol", "1"},
                    {"SavedUserPrefFile", saved}, {"OpenUserPrefFile", opened}};
     for (const auto& w : written) EXPECT_EQ(IniValue(settings, w.key), w.value) << w.key;
+}
+
+TEST_F(StartAndProjectsTest, ThePreferencesDefaultsReachTheMoviePagesChecksAndItsBuilder) {
+    Start();
+    TTovPref& pref = *W().Forms().Preferences();
+    pref.BtSetDefaultClick(nullptr);
+    const TTovFormSettings defaults = W().Settings().Form;
+    TFlashFrame& builder = W().Publish().FlashFrame1();
+    const struct {
+        const char* name;
+        bool setting;
+    } checks[] = {{"ChForceResize", defaults.ForceResize}, {"ChOpenPrjDir", defaults.OpenPrjDir}};
+    // The page's checks and the builder moved away from the defaults, as a user's clicks would.
+    for (const auto& c : checks) {
+        auto* check = dynamic_cast<TMacCheck*>(W().FindComponent(c.name));
+        ASSERT_NE(check, nullptr) << c.name;
+        check->SetChecked(!c.setting);
+    }
+    builder.TickSndFile = "moved.wav";
+    builder.SaveTmpScript = !defaults.SaveTmpScript;
+    pref.BtSetDefaultClick(nullptr);
+    for (const auto& c : checks)
+        EXPECT_EQ(dynamic_cast<TMacCheck*>(W().FindComponent(c.name))->Checked(), c.setting) << c.name;
+    EXPECT_EQ(builder.TickSndFile, defaults.FTickSndFile);
+    EXPECT_EQ(builder.SaveTmpScript, defaults.SaveTmpScript);
+    Quit();
 }
 
 TEST_F(StartAndProjectsTest, AWindowCoveringItsWorkAreaKeepsTheStoredBounds) {

@@ -374,7 +374,7 @@ TEST_F(ThemePageTest, PreferencesOpenOnTheirTabsAndANewQualityForcesResizing) {
     EXPECT_FALSE(W().Settings().Form.ForceResize);
 
     newQuality = 90;
-    W().MenuRow("MnSetting")->Click();
+    W().PageHost().MenuRow("MnSetting")->Click();
     EXPECT_EQ(W().Settings().Tov.ImageQuality, 90);
     EXPECT_TRUE(W().Settings().Form.ForceResize);
 }
@@ -382,8 +382,8 @@ TEST_F(ThemePageTest, PreferencesOpenOnTheirTabsAndANewQualityForcesResizing) {
 TEST_F(ThemePageTest, MenusOpenTheAboutBoxAndTheUpdateCheck) {
     std::vector<std::string> shown;
     W().Hooks.ShowModalForm = [&](TForm& form) { shown.push_back(form.Name()); };
-    W().MenuRow("MnAbout")->Click();
-    W().MenuRow("MnCheckNewVersion")->Click();
+    W().PageHost().MenuRow("MnAbout")->Click();
+    W().PageHost().MenuRow("MnCheckNewVersion")->Click();
     EXPECT_EQ(shown, (std::vector<std::string>{"TovAbout", "TovUpdate"}));
     // No update server: message 90 and nothing fetched.
     ASSERT_NE(W().Forms().UpdateCheck()->Dialog(), nullptr);

@@ -10,7 +10,7 @@ using namespace apptest;
 
 namespace {
 
-std::vector<std::string> RowNames(IPageHost& host, const std::string& menu) {
+std::vector<std::string> RowNames(TPageHost& host, const std::string& menu) {
     std::vector<std::string> names;
     TMenuItem* parent = host.MenuRow(menu);
     if (!parent) return names;
@@ -21,7 +21,7 @@ std::vector<std::string> RowNames(IPageHost& host, const std::string& menu) {
 TEST(WindowMenus, ThePagesRowsStandAmongTheWindowsInTheirPlaces) {
     TTovProgram program({});
     ASSERT_TRUE(program.Start());
-    IPageHost& host = *program.MainWindow();
+    TPageHost& host = program.MainWindow()->PageHost();
     const struct {
         const char* menu;
         std::vector<std::string> rows;
@@ -48,7 +48,7 @@ TEST(WindowMenus, ThePagesRowsStandAmongTheWindowsInTheirPlaces) {
 TEST(WindowMenus, ACommandGoesBeforeItsNeighbourOrAtTheEnd) {
     TTovProgram program({});
     ASSERT_TRUE(program.Start());
-    IPageHost& host = *program.MainWindow();
+    TPageHost& host = program.MainWindow()->PageHost();
     const std::vector<std::string> before = RowNames(host, "MnAdvanced");
     int clicks = 0;
     host.AddCommand("MnAdvanced", "MnComSetByTheme", "MnProbeA", "A", "", [&](TObject*) { ++clicks; });
@@ -68,7 +68,7 @@ TEST(WindowMenus, ThePagesRowsWorkThePages) {
     TTovProgram program({folder});
     ASSERT_TRUE(program.Start());
     TNeoTov& w = *program.MainWindow();
-    IPageHost& host = w;
+    TPageHost& host = w.PageHost();
     IThumbList& folders = w.Photos().FolderList();
     ASSERT_TRUE(WaitForListIdle(folders));
     ASSERT_EQ(folders.Count(), 3);
@@ -83,10 +83,15 @@ TEST(WindowMenus, ThePagesRowsWorkThePages) {
     const bool vertical = list.Vertical();
     host.MenuRow("PhotoLSVert")->Click();
     EXPECT_NE(list.Vertical(), vertical);
-    // The movie page's template mode is the check mark of its row.
+    // The movie page's template mode is the check mark of its row, both ways.
     TMenuItem* mode = host.MenuRow("MnTemplateMode");
     ASSERT_NE(mode, nullptr);
     EXPECT_FALSE(mode->Checked());
+    EXPECT_FALSE(w.Publish().TemplateMode());
+    w.Publish().SetTemplateMode(true);
+    EXPECT_TRUE(mode->Checked());
+    mode->SetChecked(false);
+    EXPECT_FALSE(w.Publish().TemplateMode());
 }
 
 }  // namespace
