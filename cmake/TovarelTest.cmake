@@ -42,7 +42,9 @@ function(tovarel_add_test name)
   endif()
   set(lock "")
   if(T_REAL_WINDOWS OR T_ENV MATCHES "=xcb")
-    set(lock RESOURCE_LOCK x_display)
+    # They start first, beside the browser tests (which take turns too), so that neither queue is
+    # left to run alone at the end of a run on a small machine.
+    set(lock RESOURCE_LOCK x_display COST 40)
   endif()
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT} ${lock}
