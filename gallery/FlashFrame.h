@@ -31,6 +31,10 @@ enum : int {
 };
 
 class TFlashFrame;
+struct TResizeRun;
+struct TResizeRunEnd {
+    void operator()(TResizeRun* run) const;
+};
 
 // A copy of the page's player files: false with the file that could not be written.
 struct TPlayerCopyResult {
@@ -157,6 +161,11 @@ public:
     void SetPictureList(TPIOTBL* list);
     void SetMusicList(const std::vector<std::string>* list);
     bool ResizePictures(bool force, int flag2);
+    // The resize pass begun ahead of ResizePictures: its workers start on the pictures at once,
+    // and ResizePictures with the same arguments and list takes the pass over (the events and the
+    // result come from it as ever). DiscardStartedResize ends a pass that was not taken over.
+    void StartResizePictures(bool force, int flag2);
+    void DiscardStartedResize();
     void LoadPhotoInfo();
     bool MakeFlash();
     void AddToTrustFile(const std::string& moviePath);
@@ -227,4 +236,5 @@ private:
     std::string FSecurityFile;
     bool FPumping = false;
     std::future<TPlayerCopyResult> FPlayerCopy;
+    std::unique_ptr<TResizeRun, TResizeRunEnd> FStartedResize;
 };
