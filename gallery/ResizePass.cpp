@@ -212,18 +212,29 @@ void MakePictureFiles(TFlashFrame& f, TResizeJob& job) {
         job.LoadFailed = true;
         return;
     }
-    // A photo or thumbnail that cannot be made or written fails the pass with its path.
-    auto make = [&](int w, int hh, bool crop, const std::string& file) -> std::unique_ptr<TDibBitmap> {
+    // Photo and thumbnail from one pass down the picture's rows; one that cannot be made or
+    // written fails the pass with its path.
+    std::vector<TCropOrFit> sizes;
+    if (job.NeedPhoto) sizes.push_back({h.PhotoWd, h.PhotoHt, rh.OverFitPhoto});
+    if (job.NeedThumb) sizes.push_back({h.ThumbWd, h.ThumbHt, rh.OverFitThumb});
+    std::vector<std::unique_ptr<TDibBitmap>> made;
+    try {
+        made = SizeBitmapCropOrFitAll(bmp.get(), sizes);
+    } catch (...) {
+        made.clear();
+    }
+    bmp.reset();
+    made.resize(sizes.size());
+    auto save = [&](std::unique_ptr<TDibBitmap> out, const std::string& file) -> std::unique_ptr<TDibBitmap> {
         try {
-            auto out = SizeBitmapCropOrFit(bmp.get(), w, hh, crop);
             if (out && SaveBitmapJpeg(file, out.get(), rh.Quality)) return out;
         } catch (...) {}
         if (job.WriteFailed.empty()) job.WriteFailed = file;
         return nullptr;
     };
-    if (job.NeedPhoto) job.Photo = make(h.PhotoWd, h.PhotoHt, rh.OverFitPhoto, job.PhotoPath);
-    if (job.NeedThumb && job.WriteFailed.empty())
-        job.Thumb = make(h.ThumbWd, h.ThumbHt, rh.OverFitThumb, job.ThumbPath);
+    size_t next = 0;
+    if (job.NeedPhoto) job.Photo = save(std::move(made[next++]), job.PhotoPath);
+    if (job.NeedThumb && job.WriteFailed.empty()) job.Thumb = save(std::move(made[next]), job.ThumbPath);
 }
 
 // One picture's outcome, in list order: its error, or its information line and the event.
