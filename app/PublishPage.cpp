@@ -256,11 +256,15 @@ bool TPublishPage::CheckOutputName() {
     return true;
 }
 
-bool TPublishPage::ResizeProjectPictures() {
+void TPublishPage::PrepareResizePass() {
     TFlashFrame& f = *FFlashFrame1;
     f.ExtractClassPath(FSettings.Folders.DataFolder, false);
     f.SetPictureList(&FPhotos.ProjectThumbs().List().Doc().Table);
-    return f.ResizePictures(ChForceResize->Checked(), 0);
+}
+
+bool TPublishPage::ResizeProjectPictures() {
+    PrepareResizePass();
+    return FFlashFrame1->ResizePictures(ChForceResize->Checked(), 0);
 }
 
 bool TPublishPage::BuildMovie() {
@@ -303,9 +307,13 @@ void TPublishPage::BtFlashClick(TObject*) {
     FTovPublish->Start(1, &FWindow);
     // The folder list's pre-read decodes on this thread: it waits while the movie is made.
     FPhotos.SuspendPreReadAndHide();
+    // The pictures are being made while the dialog opens and waits to begin; its pass takes them over.
+    PrepareResizePass();
+    FFlashFrame1->StartResizePictures(ChForceResize->Checked(), 0);
     FHost.SetPumping(true);
     FTovPublish->ShowModal();
     FHost.SetPumping(false);
+    FFlashFrame1->DiscardStartedResize();
     FPhotos.ResumePreRead();
     if (FTovPublish->Failed) return;
     const std::string notes = PublishNotesMessage(FFlashFrame1->BuildNotes);

@@ -44,6 +44,8 @@ public:
 
     void BtFlashClick(TObject* Sender);
     bool CheckOutputName();
+    // The builder given the project's list and the class path, as a resize pass needs them.
+    void PrepareResizePass();
     bool ResizeProjectPictures();
     bool BuildMovie();
     void ShowMovieBrowser(bool on);

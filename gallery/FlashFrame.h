@@ -2,6 +2,7 @@
 // The gallery builder component: options, events, error state and the entry points of the
 // resize pass, the movie build, the page and the trust file.
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,16 @@ enum : int {
 };
 
 class TFlashFrame;
+struct TResizeRun;
+struct TResizeRunEnd {
+    void operator()(TResizeRun* run) const;
+};
+
+// A copy of the page's player files: false with the file that could not be written.
+struct TPlayerCopyResult {
+    bool Ok = true;
+    std::string Failed;
+};
 
 // Events of the builder. After each picture of the resize pass (the new photo and thumbnail, nil
 // when not made anew; setting AStop stops the pass):
@@ -150,6 +161,11 @@ public:
     void SetPictureList(TPIOTBL* list);
     void SetMusicList(const std::vector<std::string>* list);
     bool ResizePictures(bool force, int flag2);
+    // The resize pass begun ahead of ResizePictures: its workers start on the pictures at once,
+    // and ResizePictures with the same arguments and list takes the pass over (the events and the
+    // result come from it as ever). DiscardStartedResize ends a pass that was not taken over.
+    void StartResizePictures(bool force, int flag2);
+    void DiscardStartedResize();
     void LoadPhotoInfo();
     bool MakeFlash();
     void AddToTrustFile(const std::string& moviePath);
@@ -195,6 +211,9 @@ private:
     bool EmbedMusic(TFlashMovie& movie);
     bool CopyMusic();
     bool SaveMovie(TFlashMovie& movie);
+    // The page's player files go over on a thread of their own while the movie is made; MakeHtml
+    // takes the result.
+    void StartPlayerCopy();
     void AddMovieFonts(TFlashMovie& movie);
     bool BuildTestMovie(const std::string& movieFile, int width, int height,
                         const std::function<void(TFlashMovie&)>& fill, const std::string& scriptFile);
@@ -216,4 +235,6 @@ private:
     std::string FURLFile;
     std::string FSecurityFile;
     bool FPumping = false;
+    std::future<TPlayerCopyResult> FPlayerCopy;
+    std::unique_ptr<TResizeRun, TResizeRunEnd> FStartedResize;
 };

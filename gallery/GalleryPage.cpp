@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <vector>
 
 #include "base/core/AtomicFile.h"
@@ -145,26 +147,54 @@ bool SameFileContent(const fs::path& a, const fs::path& b) {
 
 }  // namespace
 
-std::string Base64(std::string_view bytes) {
-    static const char* d = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const uint32_t v =
-            uint32_t(uint8_t(bytes[i])) << 16 | uint32_t(uint8_t(bytes[i + 1])) << 8 | uint8_t(bytes[i + 2]);
-        for (int s = 18; s >= 0; s -= 6) out += d[(v >> s) & 63];
+namespace {
+
+// Each 12 bits of input as its two output characters.
+struct TBase64Pairs {
+    char Pair[4096][2];
+    TBase64Pairs() {
+        static const char* d = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int v = 0; v < 4096; ++v) {
+            Pair[v][0] = d[v >> 6];
+            Pair[v][1] = d[v & 63];
+        }
     }
-    if (i < bytes.size()) {
-        const bool two = i + 1 < bytes.size();
-        const uint32_t v = uint32_t(uint8_t(bytes[i])) << 16 | (two ? uint32_t(uint8_t(bytes[i + 1])) << 8 : 0);
-        out += d[v >> 18];
-        out += d[(v >> 12) & 63];
-        out += two ? d[(v >> 6) & 63] : '=';
-        out += '=';
+};
+
+// Base64 of bytes written at out, which has room for (size + 2) / 3 * 4 characters; the player's
+// files run to megabytes.
+void Base64Into(std::string_view bytes, char* out) {
+    static const TBase64Pairs table;
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    const size_t whole = bytes.size() / 3 * 3;
+    for (size_t i = 0; i < whole; i += 3, out += 4) {
+        const uint32_t v = uint32_t(p[i]) << 16 | uint32_t(p[i + 1]) << 8 | p[i + 2];
+        std::memcpy(out, table.Pair[v >> 12], 2);
+        std::memcpy(out + 2, table.Pair[v & 4095], 2);
     }
+    if (whole < bytes.size()) {
+        const bool two = whole + 1 < bytes.size();
+        const uint32_t v = uint32_t(p[whole]) << 16 | (two ? uint32_t(p[whole + 1]) << 8 : 0);
+        std::memcpy(out, table.Pair[v >> 12], 2);
+        out[2] = two ? table.Pair[v & 4095][0] : '=';
+        out[3] = '=';
+    }
+}
+
+size_t Base64Size(size_t bytes) { return (bytes + 2) / 3 * 4; }
+
+// head, the bytes' Base64, then tail, made in one piece.
+std::string WithBase64(std::string_view head, std::string_view bytes, std::string_view tail) {
+    std::string out(head.size() + Base64Size(bytes.size()) + tail.size(), '\0');
+    std::memcpy(out.data(), head.data(), head.size());
+    Base64Into(bytes, out.data() + head.size());
+    std::memcpy(out.data() + out.size() - tail.size(), tail.data(), tail.size());
     return out;
 }
+
+}  // namespace
+
+std::string Base64(std::string_view bytes) { return WithBase64({}, bytes, {}); }
 
 std::string JsStringLiteral(std::string_view text) {
     static const char* hex = "0123456789abcdef";
@@ -191,12 +221,12 @@ std::string JsStringLiteral(std::string_view text) {
 }
 
 std::string PageWasmScript(const std::string& name, std::string_view bytes) {
-    return "TovarelPage.wasm(" + JsStringLiteral(name) + ",\"" + Base64(bytes) + "\");\n";
+    return WithBase64("TovarelPage.wasm(" + JsStringLiteral(name) + ",\"", bytes, "\");\n");
 }
 
 std::string PageMovieScript(const std::string& name, std::string_view bytes) {
-    return "TovarelPage.movie(" + JsStringLiteral(name) + "," + (bytes.empty() ? "null" : "\"" + Base64(bytes) + "\"") +
-        ");\n";
+    const std::string head = "TovarelPage.movie(" + JsStringLiteral(name) + ",";
+    return bytes.empty() ? head + "null);\n" : WithBase64(head + "\"", bytes, "\");\n");
 }
 
 bool MovieLoadsFiles(const TFlashHeader& header, size_t musicCount) {
@@ -217,14 +247,15 @@ bool ReadWholeFile(const fs::path& path, std::string& content) {
     return in.gcount() == size;
 }
 
-// Writes text to path unless the file holds it already.
-bool SaveIfChanged(const fs::path& path, const std::string& text) {
+// Writes text to path unless the file holds it already; flushed to disk unless the next build
+// makes it again anyway (a copy of the player's).
+bool SaveIfChanged(const fs::path& path, const std::string& text, bool flush = true) {
     std::error_code ec;
     std::string old;
     if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == text.size() && ReadWholeFile(path, old) &&
         old == text)
         return true;
-    return SaveFileAtomic(path.string(), text);
+    return flush ? SaveFileAtomic(path.string(), text) : WriteFileAtomic(path.string(), text.data(), text.size());
 }
 
 bool IsWasm(const fs::path& path) {
@@ -249,7 +280,7 @@ bool CopyPlayerFiles(const std::string& sourceFolder, const std::string& targetF
         const fs::path script = fs::path(targetFolder) / (name + ".js");
         if (ok &&
             !(ForceFolder(targetFolder) && ReadWholeFile(path, bytes) &&
-              SaveIfChanged(script, PageWasmScript(name, bytes)))) {
+              SaveIfChanged(script, PageWasmScript(name, bytes), false))) {
             ok = false;
             wasmFailed = script.string();
         }
@@ -279,16 +310,34 @@ bool TFlashFrame::MakeHtml() {
     }
     // Without its emulator the page still holds the movie; the movie itself is made. A copy that
     // fails leaves a page that cannot play: the build fails with the file's name.
-    std::error_code ec;
-    std::string failed;
-    const std::string players = IncludeTrailingPathDelimiter(PathFolder(page)) + PagePlayerFolderName + "/";
-    RemoveLeftOverWrites(players);
-    if (!PlayerSourceFolder.empty() && fs::is_directory(PlayerSourceFolder, ec) &&
-        !CopyPlayerFiles(PlayerSourceFolder, players, &failed)) {
-        Fail(feWriteFailed, failed);
+    const TPlayerCopyResult copy =
+        FPlayerCopy.valid() ? FPlayerCopy.get() : CopyPagePlayerFiles(page, PlayerSourceFolder);
+    if (!copy.Ok) {
+        Fail(feWriteFailed, copy.Failed);
         return false;
     }
     return true;
+}
+
+TPlayerCopyResult CopyPagePlayerFiles(const std::string& page, const std::string& sourceFolder) {
+    TPlayerCopyResult r;
+    const std::string players =
+        IncludeTrailingPathDelimiter(fs::path(page).parent_path().string()) + PagePlayerFolderName + "/";
+    try {
+        std::error_code ec;
+        RemoveLeftOverWrites(players);
+        if (!sourceFolder.empty() && fs::is_directory(sourceFolder, ec))
+            r.Ok = CopyPlayerFiles(sourceFolder, players, &r.Failed);
+    } catch (const std::exception&) {
+        r = {false, players};
+    }
+    return r;
+}
+
+void TFlashFrame::StartPlayerCopy() {
+    if (UrlLS.empty()) return;
+    FPlayerCopy =
+        std::async(std::launch::async, CopyPagePlayerFiles, ChangeExt(SWFFileName, ".html"), PlayerSourceFolder);
 }
 
 std::string UserTrustFile() {

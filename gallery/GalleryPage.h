@@ -5,6 +5,7 @@
 #include <vector>
 
 class TFlashHeader;
+struct TPlayerCopyResult;
 
 // path with its extension (the dot included) replaced by ext, or ext added when it has none.
 std::string ChangeExt(const std::string& path, const std::string& ext);
@@ -25,6 +26,9 @@ constexpr const char* PagePlayerFolderName = "player";
 // script, "<name>.wasm.js". False when a file could not be copied, with its name in *failed
 // (when given).
 bool CopyPlayerFiles(const std::string& sourceFolder, const std::string& targetFolder, std::string* failed = nullptr);
+// The player files of the page (a path) copied into its player folder, after what killed copies
+// left there went; nothing to copy without a source folder.
+TPlayerCopyResult CopyPagePlayerFiles(const std::string& page, const std::string& sourceFolder);
 
 std::string Base64(std::string_view bytes);
 // text as a JavaScript string literal, quotes included.

@@ -67,6 +67,7 @@ bool TFlashFrame::MakeFlash() {
     Busy = true;
     bool result = false;
     std::unique_ptr<TFlashMovie> movie;
+    StartPlayerCopy();
     try {
         LoadPhotoInfo();
         NumMenuFlags = FlashHeader.UseNumHeader;
@@ -128,6 +129,9 @@ bool TFlashFrame::MakeFlash() {
         Fail(feWriteFailed, SWFFileName + ": " + e.what());
         result = false;
     }
+    // A build that ended before its page lets the copy finish all the same.
+    if (FPlayerCopy.valid()) FPlayerCopy.wait();
+    FPlayerCopy = {};
     OrgNameLS.clear();
     ImgNameLS.clear();
     PhotoExifLS.clear();

@@ -212,18 +212,29 @@ void MakePictureFiles(TFlashFrame& f, TResizeJob& job) {
         job.LoadFailed = true;
         return;
     }
-    // A photo or thumbnail that cannot be made or written fails the pass with its path.
-    auto make = [&](int w, int hh, bool crop, const std::string& file) -> std::unique_ptr<TDibBitmap> {
+    // Photo and thumbnail from one pass down the picture's rows; one that cannot be made or
+    // written fails the pass with its path.
+    std::vector<TCropOrFit> sizes;
+    if (job.NeedPhoto) sizes.push_back({h.PhotoWd, h.PhotoHt, rh.OverFitPhoto});
+    if (job.NeedThumb) sizes.push_back({h.ThumbWd, h.ThumbHt, rh.OverFitThumb});
+    std::vector<std::unique_ptr<TDibBitmap>> made;
+    try {
+        made = SizeBitmapCropOrFitAll(bmp.get(), sizes);
+    } catch (...) {
+        made.clear();
+    }
+    bmp.reset();
+    made.resize(sizes.size());
+    auto save = [&](std::unique_ptr<TDibBitmap> out, const std::string& file) -> std::unique_ptr<TDibBitmap> {
         try {
-            auto out = SizeBitmapCropOrFit(bmp.get(), w, hh, crop);
             if (out && SaveBitmapJpeg(file, out.get(), rh.Quality)) return out;
         } catch (...) {}
         if (job.WriteFailed.empty()) job.WriteFailed = file;
         return nullptr;
     };
-    if (job.NeedPhoto) job.Photo = make(h.PhotoWd, h.PhotoHt, rh.OverFitPhoto, job.PhotoPath);
-    if (job.NeedThumb && job.WriteFailed.empty())
-        job.Thumb = make(h.ThumbWd, h.ThumbHt, rh.OverFitThumb, job.ThumbPath);
+    size_t next = 0;
+    if (job.NeedPhoto) job.Photo = save(std::move(made[next++]), job.PhotoPath);
+    if (job.NeedThumb && job.WriteFailed.empty()) job.Thumb = save(std::move(made[next]), job.ThumbPath);
 }
 
 // One picture's outcome, in list order: its error, or its information line and the event.
@@ -246,43 +257,81 @@ void ReportPicture(TFlashFrame& f, const TResizeJob& job, int ct, int total, TRe
     }
 }
 
-// The workers decode; this thread only reports, and lets messages through while it waits. False
-// when the pass stopped or a picture failed.
-bool RunResizeJobs(TFlashFrame& f, TResizePlan& plan, TResizeStamps& stamps, const std::function<void()>& pump) {
-    std::vector<TResizeJob>& jobs = plan.Jobs;
+}  // namespace
+
+// What the frame keeps of a pass begun ahead: the pass below.
+struct TResizeRun {
+    virtual ~TResizeRun() = default;
+};
+
+void TResizeRunEnd::operator()(TResizeRun* run) const { delete run; }
+
+namespace {
+
+// A pass begun: its stamps and plan, and the pool whose workers make the pictures. The pool goes
+// first (its members last), stopping after the pictures its workers are at.
+struct TPassRun final : TResizeRun {
+    bool Force = false;
+    int Flag2 = 0;
+    const TPIOTBL* List = nullptr;
+    size_t Pictures = 0;
+    // False when the pass failed before its pictures (the frame holds the error).
+    bool Started = false;
+    TResizeFolders Dirs;
+    std::unique_ptr<TResizeStamps> Stamps;
+    TResizePlan Plan;
+    // The pool's item k is the picture Order[k]; picture j is the item Position[j].
+    std::vector<size_t> Order, Position;
+    std::vector<uint64_t> StartCosts;
+    std::unique_ptr<TDecodeBudget> Budget;
+    std::unique_ptr<TOrderedPool> Pool;
+    ~TPassRun() override {
+        if (Pool) Pool->Stop();
+    }
+};
+
+// The workers start on the plan's pictures.
+void StartResizeJobs(TFlashFrame& f, TPassRun& run) {
+    std::vector<TResizeJob>& jobs = run.Plan.Jobs;
     const int threads =
         f.ResizeThreads > 0 ? f.ResizeThreads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     const bool serialRows = std::min<size_t>(static_cast<size_t>(threads), jobs.size()) > 1;
     // At most two pictures per worker ahead of the reports, so that a slow report (a window
     // showing each picture) leaves no worker idle; one alone waits for each.
     const size_t ahead = threads > 1 ? 2 * static_cast<size_t>(threads) - 1 : 0;
-    // The pool's item k is the picture order[k]: within each run of a window's length the
-    // biggest decode first; the reports below still go in list order.
+    // Within each run of a window's length the biggest decode first; the reports still go in
+    // list order.
     std::vector<uint64_t> costs;
     for (const TResizeJob& job : jobs) costs.push_back(job.Cost);
-    const std::vector<size_t> order = ResizeStartOrder(costs, ahead + 1);
-    std::vector<size_t> position(jobs.size());
-    for (size_t k = 0; k < order.size(); ++k) position[order[k]] = k;
-    std::vector<uint64_t> startCosts;
-    for (size_t j : order) startCosts.push_back(jobs[j].Cost);
-    TDecodeBudget budget(startCosts, f.ResizeMemoryBudget > 0 ? f.ResizeMemoryBudget : DefaultDecodeBudget());
-    TOrderedPool pool(
+    run.Order = ResizeStartOrder(costs, ahead + 1);
+    run.Position.resize(jobs.size());
+    for (size_t k = 0; k < run.Order.size(); ++k) run.Position[run.Order[k]] = k;
+    for (size_t j : run.Order) run.StartCosts.push_back(jobs[j].Cost);
+    run.Budget = std::make_unique<TDecodeBudget>(
+        run.StartCosts, f.ResizeMemoryBudget > 0 ? f.ResizeMemoryBudget : DefaultDecodeBudget());
+    run.Pool = std::make_unique<TOrderedPool>(
         jobs.size(),
-        [&](size_t k) {
+        [&f, &run, &jobs, threads, serialRows](size_t k) {
             // One picture per worker: the resamplers stay on the worker's own core, unless it is
             // the only worker or one of the last pictures, when fewer are left than workers and
             // the cores the others leave are free for its rows.
             std::optional<TSerialRows> serial;
             if (serialRows && k + static_cast<size_t>(threads) <= jobs.size()) serial.emplace();
-            TResizeJob& job = jobs[order[k]];
+            TResizeJob& job = jobs[run.Order[k]];
             try {
                 MakePictureFiles(f, job);
             } catch (...) {
                 job.LoadFailed = true;
             }
         },
-        static_cast<unsigned>(threads), ahead, budget.Admission());
+        static_cast<unsigned>(threads), ahead, run.Budget->Admission());
+}
 
+// This thread only reports, in list order, and lets messages through while it waits. False when
+// the pass stopped or a picture failed.
+bool ReportResizeJobs(TFlashFrame& f, TPassRun& run, const std::function<void()>& pump) {
+    std::vector<TResizeJob>& jobs = run.Plan.Jobs;
+    TOrderedPool& pool = *run.Pool;
     // Messages go through while a picture decodes; a stop ends the wait at once.
     constexpr auto kPumpEvery = std::chrono::milliseconds(20);
     const auto stillWanted = [&] {
@@ -305,43 +354,48 @@ bool RunResizeJobs(TFlashFrame& f, TResizePlan& plan, TResizeStamps& stamps, con
         ++ct;
         pump();
         TResizeJob& job = jobs[j];
-        if (!pool.Wait(position[j], kPumpEvery, stillWanted)) {
+        if (!pool.Wait(run.Position[j], kPumpEvery, stillWanted)) {
             f.Fail(feStopped, "");
             result = false;
             break;
         }
-        ReportPicture(f, job, ct, total, stamps);
+        ReportPicture(f, job, ct, total, *run.Stamps);
         pump();
         job.Photo.reset();
         job.Thumb.reset();
         // A stop or a failure takes no further picture.
         if (f.StopRequest || f.ErrorCode != 0) pool.Stop();
-        else if (j + 1 < jobs.size()) pool.Advance(position[j + 1]);
+        else if (j + 1 < jobs.size()) pool.Advance(run.Position[j + 1]);
     }
     pool.Stop();
-    f.MostDecodesAtOnce = budget.MostAtOnce();
+    f.MostDecodesAtOnce = run.Budget->MostAtOnce();
     return result;
 }
 
-}  // namespace
-
-bool TFlashFrame::ResizePictures(bool force, int flag2) {
-    ErrorCode = 0;
-    ErrorText.clear();
-    StopRequest = false;
-    Busy = false;
-    DecodeCount = 0;
-    if (!PictureList || PictureList->Picts.empty()) {
-        Fail(feNoPictures, "");
-        return false;
+// The pass up to its workers at the pictures: folders made and cleared, stamps read, the plan.
+std::unique_ptr<TResizeRun, TResizeRunEnd> BeginResize(TFlashFrame& f, bool force, int flag2) {
+    auto* run = new TPassRun;
+    std::unique_ptr<TResizeRun, TResizeRunEnd> pass(run);
+    run->Force = force;
+    run->Flag2 = flag2;
+    run->List = f.PictureList;
+    run->Pictures = f.PictureList ? f.PictureList->Picts.size() : 0;
+    f.ErrorCode = 0;
+    f.ErrorText.clear();
+    f.StopRequest = false;
+    f.Busy = false;
+    f.DecodeCount = 0;
+    if (!f.PictureList || f.PictureList->Picts.empty()) {
+        f.Fail(feNoPictures, "");
+        return pass;
     }
-    const TFlashHeader& h = FlashHeader;
+    const TFlashHeader& h = f.FlashHeader;
     const std::string cache = h.CacheFolder();
-    TResizeFolders dirs;
+    TResizeFolders& dirs = run->Dirs;
     dirs.Photo = cache + "photo/";
-    if (ResizeHeader.ThumbEnabled) dirs.Thumb = cache + "thumb/";
+    if (f.ResizeHeader.ThumbEnabled) dirs.Thumb = cache + "thumb/";
     if (InSet(h.VCTRLSet, SVBT_OPEN)) dirs.Org = h.ImageFolder() + "original/";
-    PhotoInfoFile = cache + "PhotoInfo.txt";
+    f.PhotoInfoFile = cache + "PhotoInfo.txt";
 
     // Each folder lies where it is named: one that links elsewhere would have others' files
     // overwritten and deleted.
@@ -349,45 +403,77 @@ bool TFlashFrame::ResizePictures(bool force, int flag2) {
         {dirs.Photo, cache}, {dirs.Thumb, cache}, {dirs.Org, h.ImageFolder()}};
     for (const auto& [dir, parent] : folders) {
         if (!dir.empty() && (!ForceFolder(dir) || (!parent.empty() && !LiesInsideFolder(dir, parent)))) {
-            Fail(feFolder, dir);
-            return false;
+            f.Fail(feFolder, dir);
+            return pass;
         }
     }
     // What a killed build left under temporary names goes first.
     for (const std::string& dir : {dirs.Photo, dirs.Thumb, dirs.Org, h.ImageFolder()})
         if (!dir.empty()) RemoveLeftOverWrites(dir);
-    TResizeStamps stamps(cache + "ResizeStamps.txt");
+    run->Stamps = std::make_unique<TResizeStamps>(cache + "ResizeStamps.txt");
     const bool wipe = force || flag2 != 0;
     if (wipe) {
         DeleteFilesByExt(dirs.Photo, 1, ".jpg");
         if (!dirs.Thumb.empty()) DeleteFilesByExt(dirs.Thumb, 1, ".jpg");
         // Only the originals this program put there for the previous gallery.
-        if (!dirs.Org.empty()) DeleteByStems(dirs.Org, PreviousOutputStems(PhotoInfoFile));
-        stamps.Clear();
+        if (!dirs.Org.empty()) DeleteByStems(dirs.Org, PreviousOutputStems(f.PhotoInfoFile));
+        run->Stamps->Clear();
     }
-    PhotoInfoLS.clear();
-    Busy = true;
+    f.PhotoInfoLS.clear();
+    f.Busy = true;
+    run->Plan = PlanResize(f, dirs, *run->Stamps, wipe);
+    StartResizeJobs(f, *run);
+    run->Started = true;
+    return pass;
+}
 
-    TResizePlan plan = PlanResize(*this, dirs, stamps, wipe);
-    bool result = RunResizeJobs(*this, plan, stamps, [this] { ProcessMessages(); });
+// The pass from its workers on: the reports, the stamps and "PhotoInfo.txt".
+bool FinishResize(TFlashFrame& f, TPassRun& run, const std::function<void()>& pump) {
+    if (!run.Started) return false;
+    bool result = ReportResizeJobs(f, run, pump);
     // The stamps of what was made stay valid even when the pass fails later.
-    stamps.Save();
+    run.Stamps->Save();
 
-    if (ErrorCode != 0) result = false;
-    if (result && plan.MissingCode != 0) {
-        Fail(plan.MissingCode, plan.MissingPath);
+    if (f.ErrorCode != 0) result = false;
+    if (result && run.Plan.MissingCode != 0) {
+        f.Fail(run.Plan.MissingCode, run.Plan.MissingPath);
         result = false;
     }
     if (result) {
         std::string text;
-        for (const std::string& line : PhotoInfoLS) text += line + "\r\n";
-        if (!SaveFileAtomic(PhotoInfoFile, text)) {
-            Fail(feWriteFailed, PhotoInfoFile);
+        for (const std::string& line : f.PhotoInfoLS) text += line + "\r\n";
+        if (!SaveFileAtomic(f.PhotoInfoFile, text)) {
+            f.Fail(feWriteFailed, f.PhotoInfoFile);
             result = false;
         }
     }
-    Busy = false;
+    f.Busy = false;
     return result;
+}
+
+}  // namespace
+
+void TFlashFrame::StartResizePictures(bool force, int flag2) {
+    FStartedResize.reset();
+    FStartedResize = BeginResize(*this, force, flag2);
+}
+
+void TFlashFrame::DiscardStartedResize() {
+    if (!FStartedResize) return;
+    FStartedResize.reset();
+    Busy = false;
+}
+
+bool TFlashFrame::ResizePictures(bool force, int flag2) {
+    std::unique_ptr<TResizeRun, TResizeRunEnd> run = std::move(FStartedResize);
+    const auto* begun = static_cast<const TPassRun*>(run.get());
+    const bool same = begun && begun->Force == force && begun->Flag2 == flag2 && begun->List == PictureList &&
+        begun->Pictures == (PictureList ? PictureList->Picts.size() : 0);
+    if (!same) {
+        run.reset();
+        run = BeginResize(*this, force, flag2);
+    }
+    return FinishResize(*this, static_cast<TPassRun&>(*run), [this] { ProcessMessages(); });
 }
 
 void TFlashFrame::LoadPhotoInfo() {

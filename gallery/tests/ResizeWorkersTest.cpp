@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "GalleryFixtures.h"
@@ -202,4 +203,104 @@ TEST(GalleryResize, StopFromTheReportStartsNoFurtherPicture) {
         // only what the workers had taken before the report: two each at most
         EXPECT_LE(loads, 2 * threads);
     }
+}
+
+namespace {
+
+// What a pass leaves in its cache: each file's name and bytes (the stamps aside, which name the cache).
+std::map<std::string, std::string> CacheFiles(const std::string& cache) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(cache))
+        if (e.is_regular_file() && e.path().filename() != "ResizeStamps.txt")
+            files[fs::relative(e.path(), cache).string()] = ReadFileText(e.path().string());
+    return files;
+}
+
+}  // namespace
+
+// A pass begun ahead (while a window opens) and taken over by ResizePictures gives the files, the
+// events and the result of a pass alone, decoding each picture once; one begun with other
+// arguments goes and the pass runs anew; a stop asked before the take-over stops it.
+TEST(GalleryResize, APassBegunAheadGivesWhatAPassAloneGives) {
+    TPass alone("alone", 6);
+    alone.F.ResizeThreads = 3;
+    std::vector<int> aloneEvents;
+    alone.F.OnResizeImage = [&](TFlashFrame*, int ct, int, const TDibBitmap*, const TDibBitmap*, bool&) {
+        aloneEvents.push_back(ct);
+    };
+    ASSERT_TRUE(alone.F.ResizePictures(true, 0)) << alone.F.ErrorText;
+    const auto aloneFiles = CacheFiles(alone.Cache);
+    ASSERT_EQ(aloneFiles.count("PhotoInfo.txt"), 1u);
+
+    const struct {
+        const char* Name;
+        bool BegunForce, StopFirst, TakenOver;
+    } cases[] = {
+        {"the same arguments", true, false, true},
+        {"other arguments", false, false, false},
+        {"a stop before the take-over", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPass p(std::string("ahead") + (c.BegunForce ? "f" : "") + (c.StopFirst ? "s" : ""), 6);
+        p.F.ResizeThreads = 3;
+        std::atomic<int> loads{0};
+        p.F.OnFlashLoadImage = [&](TFlashFrame*, const std::string&, TPictInfo&, int, std::unique_ptr<TDibBitmap>&) {
+            ++loads;
+        };
+        std::vector<int> events;
+        p.F.OnResizeImage = [&](TFlashFrame*, int ct, int, const TDibBitmap*, const TDibBitmap*, bool&) {
+            events.push_back(ct);
+        };
+        p.F.StartResizePictures(c.BegunForce, 0);
+        // The workers are at the pictures before the pass is taken over.
+        EXPECT_TRUE(WaitUntil([&] { return loads > 0; }));
+        EXPECT_TRUE(events.empty());
+        if (c.StopFirst) {
+            p.F.StopRequest = true;
+            EXPECT_FALSE(p.F.ResizePictures(true, 0));
+            EXPECT_EQ(p.F.ErrorCode, feStopped);
+            EXPECT_TRUE(events.empty());
+            EXPECT_FALSE(fs::exists(p.Cache + "PhotoInfo.txt"));
+            EXPECT_FALSE(p.F.Busy);
+            continue;
+        }
+        ASSERT_TRUE(p.F.ResizePictures(true, 0)) << p.F.ErrorText;
+        EXPECT_EQ(events, aloneEvents);
+        EXPECT_EQ(p.F.DecodeCount, 6);
+        EXPECT_EQ(CacheFiles(p.Cache), aloneFiles);
+        if (c.TakenOver) EXPECT_EQ(loads, 6);
+        else EXPECT_GT(loads, 6);
+        EXPECT_FALSE(p.F.Busy);
+    }
+}
+
+// A pass begun and then discarded stops at the pictures its workers were at and writes no
+// information file; the next pass runs whole.
+TEST(GalleryResize, APassBegunAndDiscardedLeavesTheNextPassWhole) {
+    TPass p("discard", 6);
+    p.F.ResizeThreads = 2;
+    std::atomic<int> loads{0};
+    std::atomic<bool> release{false};
+    p.F.OnFlashLoadImage = [&](TFlashFrame*, const std::string&, TPictInfo&, int, std::unique_ptr<TDibBitmap>&) {
+        ++loads;
+        WaitUntil([&] { return release.load(); });
+    };
+    p.F.StartResizePictures(false, 0);
+    EXPECT_TRUE(p.F.Busy);
+    ASSERT_TRUE(WaitUntil([&] { return loads == 2; }));
+    release = true;
+    p.F.DiscardStartedResize();
+    // Joined: no worker takes a further picture.
+    const int begun = loads;
+    EXPECT_LE(begun, 2 * 2);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(loads, begun);
+    EXPECT_FALSE(p.F.Busy);
+    EXPECT_FALSE(fs::exists(p.Cache + "PhotoInfo.txt"));
+
+    loads = 0;
+    ASSERT_TRUE(p.F.ResizePictures(false, 0)) << p.F.ErrorText;
+    EXPECT_EQ(p.F.DecodeCount, 6);
+    EXPECT_TRUE(fs::exists(p.Cache + "PhotoInfo.txt"));
 }

@@ -215,6 +215,30 @@ TEST(GalleryPage, Base64AndScriptStrings) {
     EXPECT_EQ(PageMovieScript("a.swf", ""), "TovarelPage.movie(\"a.swf\",null);\n");
 }
 
+// Every byte value at every place of a group of three, and each length's ending, against the
+// encoding done six bits at a time.
+TEST(GalleryPage, Base64OfEveryByteAndLengthMatchesTheSixBitEncoding) {
+    const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    auto plain = [&](const std::string& bytes) {
+        std::string bits, out;
+        for (unsigned char c : bytes)
+            for (int b = 7; b >= 0; --b) bits += char('0' + ((c >> b) & 1));
+        while (bits.size() % 6) bits += '0';
+        for (size_t i = 0; i < bits.size(); i += 6) out += digits[std::stoi(bits.substr(i, 6), nullptr, 2)];
+        while (out.size() % 4) out += '=';
+        return out;
+    };
+    std::string bytes;
+    for (int place = 0; place < 3; ++place)
+        for (int v = 0; v < 256; ++v)
+            for (int k = 0; k < 3; ++k) bytes += char(k == place ? v : (v * 37 + k) & 255);
+    for (size_t n : {size_t(1), size_t(2), size_t(3), size_t(1000), size_t(1001), bytes.size()}) {
+        const std::string part = bytes.substr(bytes.size() - n);
+        EXPECT_EQ(Base64(part), plain(part)) << n;
+    }
+    EXPECT_EQ(PageWasmScript("w.wasm", bytes), "TovarelPage.wasm(\"w.wasm\",\"" + plain(bytes) + "\");\n");
+}
+
 TEST(GalleryPage, AMovieLoadsFilesWhenItsPicturesOrItsMusicAreCopied) {
     const struct {
         bool pictures, musicOn, music;

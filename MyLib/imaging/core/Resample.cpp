@@ -258,6 +258,44 @@ std::unique_ptr<TDibBitmap> SizeBitmapCropOrFit(const TDibBitmap* source, int W,
     return ResampleBitmap24(source, s.cx, s.cy);
 }
 
+std::vector<std::unique_ptr<TDibBitmap>> SizeBitmapCropOrFitAll(const TDibBitmap* source,
+                                                                const std::vector<TCropOrFit>& sizes) {
+    std::vector<std::unique_ptr<TDibBitmap>> out(sizes.size());
+    std::vector<TAreaTarget> together;
+    std::vector<size_t> which;
+    if (source && !source->Empty() && source->BitCount() == 24 && TSerialRows::On()) {
+        const int w = source->Width(), h = source->Height();
+        const TRect all{0, 0, w, h};
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            const TCropOrFit& s = sizes[i];
+            if (s.W <= 0 || s.H <= 0) continue;
+            TRect r = all;
+            TSize size{s.W, s.H};
+            if (s.Crop) r = CoverCropSource(w, h, s.W, s.H).Crop;
+            else size = ShrunkSize(w, h, s.W, s.H);
+            // The area average's road: both sides shrink.
+            if (!IntersectRects(r, all, r) || size.cx <= 0 || size.cy <= 0 || size.cx >= r.Width() ||
+                size.cy >= r.Height())
+                continue;
+            try {
+                out[i] = std::make_unique<TDibBitmap>(size.cx, size.cy, 24, TDibBitmap::NoFill);
+            } catch (const std::bad_alloc&) {
+                continue;
+            }
+            together.push_back({r, out[i].get()});
+            which.push_back(i);
+        }
+        if (!together.empty() && !AreaAverageRowsOnce(*source, together)) {
+            for (size_t i : which) out[i].reset();
+            which.clear();
+        }
+    }
+    for (size_t i = 0; i < sizes.size(); ++i)
+        if (std::find(which.begin(), which.end(), i) == which.end())
+            out[i] = SizeBitmapCropOrFit(source, sizes[i].W, sizes[i].H, sizes[i].Crop);
+    return out;
+}
+
 std::unique_ptr<TDibBitmap> ShrinkBitmapToFit(const TDibBitmap* source, int W, int H) {
     return SizeBitmapCropOrFit(source, W, H, false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Resampling: the photo and thumbnail resize, fitted sizes, scan-to-scan bilinear and nearest stretches.
 #include <memory>
+#include <vector>
 
 #include "imaging/core/BmpScan.h"
 #include "imaging/core/DibBitmap.h"
@@ -9,6 +10,15 @@
 // Crop: the centred part with W x H's proportions resampled to exactly W x H; else fitted inside
 // W x H, never enlarged. nil for nil or an empty source.
 std::unique_ptr<TDibBitmap> SizeBitmapCropOrFit(const TDibBitmap* source, int W, int H, bool crop);
+// Several sizes of one source, each exactly as SizeBitmapCropOrFit makes it. On a thread that
+// takes its rows alone (TSerialRows), those that shrink a 24-bit source both ways are made in one
+// pass down its rows.
+struct TCropOrFit {
+    int W = 0, H = 0;
+    bool Crop = false;
+};
+std::vector<std::unique_ptr<TDibBitmap>> SizeBitmapCropOrFitAll(const TDibBitmap* source,
+                                                                const std::vector<TCropOrFit>& sizes);
 std::unique_ptr<TDibBitmap> ShrinkBitmapToFit(const TDibBitmap* source, int W, int H);
 // nil for nil, a fitted side that is not positive, or any failure.
 std::unique_ptr<TDibBitmap> FitBitmapToBox(const TDibBitmap* source, int W, int H, bool shrinkOnly) noexcept;

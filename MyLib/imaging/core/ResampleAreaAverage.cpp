@@ -158,6 +158,153 @@ void StoreRowPlain(const double* acc, int n, double D, uint8_t* d) {
     }
 }
 
+// The fused road: several reductions of one source in one pass down its rows. A row is turned
+// into doubles once for all of them, and four destination pixels go in step, their spans padded
+// with zero weights to the longest of the four: every term is at least zero, so a zero term
+// leaves a sum as it was, and each sum still adds its terms in the plain loop's order.
+
+// The destination columns in groups of four pixels, columns counted from Base (the first the
+// reduction reads).
+struct TColumnGroups {
+    int Groups = 0, Base = 0;
+    // Past Base, the columns the padded terms read (and the fourth lane one double further).
+    int Reach = 0;
+    // Per group: its terms and where its weights start (four a term, one for each pixel), and
+    // the terms [OnesFrom, OnesTo) that weigh 1 for all four pixels.
+    std::vector<int> Terms, WeightAt, OnesFrom, OnesTo;
+    // Per pixel: its first column.
+    std::vector<int> First;
+    std::vector<double> Weight;
+};
+
+TColumnGroups GroupColumns(const TSpans& cols, int n) {
+    TColumnGroups g;
+    g.Groups = (n + 3) / 4;
+    g.Base = -1;
+    for (int j = 0; j < n; ++j) {
+        const size_t k = static_cast<size_t>(j);
+        if (cols.Count[k] > 0) g.Base = g.Base < 0 ? cols.First[k] : std::min(g.Base, cols.First[k]);
+    }
+    g.Base = std::max(g.Base, 0);
+    g.First.assign(static_cast<size_t>(g.Groups) * 4, 0);
+    for (int k = 0; k < g.Groups; ++k) {
+        int terms = 0, first = -1;
+        for (int q = 0; q < 4; ++q) {
+            const size_t j = static_cast<size_t>(4 * k + q);
+            if (static_cast<int>(j) >= n || cols.Count[j] == 0) continue;
+            terms = std::max(terms, cols.Count[j]);
+            if (first < 0) first = cols.First[j] - g.Base;
+        }
+        g.Terms.push_back(terms);
+        g.WeightAt.push_back(static_cast<int>(g.Weight.size()));
+        const size_t at = g.Weight.size();
+        g.Weight.resize(at + static_cast<size_t>(terms) * 4, 0.0);
+        for (int q = 0; q < 4; ++q) {
+            const size_t j = static_cast<size_t>(4 * k + q);
+            const bool some = static_cast<int>(j) < n && cols.Count[j] > 0;
+            // A pixel without terms reads where its group's first pixel does, with zero weights.
+            g.First[j] = some ? cols.First[j] - g.Base : std::max(first, 0);
+            if (terms > 0) g.Reach = std::max(g.Reach, g.First[j] + terms + 1);
+            for (int l = 0; some && l < cols.Count[j]; ++l)
+                g.Weight[at + static_cast<size_t>(l) * 4 + static_cast<size_t>(q)] =
+                    cols.Weight[static_cast<size_t>(cols.Start[j] + l)];
+        }
+        // The whole columns inside all four spans: a run of ones from the second term on.
+        int ones = 1;
+        while (ones < terms) {
+            const double* w = g.Weight.data() + at + static_cast<size_t>(ones) * 4;
+            if (w[0] != 1.0 || w[1] != 1.0 || w[2] != 1.0 || w[3] != 1.0) break;
+            ++ones;
+        }
+        g.OnesFrom.push_back(std::min(1, terms));
+        g.OnesTo.push_back(std::min(ones, terms));
+    }
+    return g;
+}
+
+// Bytes into doubles: a byte b in the low bits of 2^52's double is 2^52 + b, exactly.
+[[gnu::target("avx2")]] void RowToDoublesAvx2(const uint8_t* src, int bytes, double* out) {
+    const __m256i high = _mm256_set1_epi64x(0x4330000000000000);
+    const __m256d two52 = _mm256_set1_pd(4503599627370496.0);
+    int i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        int32_t lo, hi;
+        std::memcpy(&lo, src + i, 4);
+        std::memcpy(&hi, src + i + 4, 4);
+        const __m256i a = _mm256_or_si256(_mm256_cvtepu8_epi64(_mm_cvtsi32_si128(lo)), high);
+        const __m256i b = _mm256_or_si256(_mm256_cvtepu8_epi64(_mm_cvtsi32_si128(hi)), high);
+        _mm256_storeu_pd(out + i, _mm256_sub_pd(_mm256_castsi256_pd(a), two52));
+        _mm256_storeu_pd(out + i + 4, _mm256_sub_pd(_mm256_castsi256_pd(b), two52));
+    }
+    for (; i < bytes; ++i) out[i] = src[i];
+}
+
+template <bool Scaled>
+[[gnu::target("avx2")]] inline __m256d TermWeight(const double* w, __m256d y) {
+    const __m256d x = _mm256_broadcast_sd(w);
+    return Scaled ? _mm256_mul_pd(x, y) : x;
+}
+
+// One source row, in doubles from the groups' Base on, added into the sums of all the groups'
+// pixels: a row of weight wy other than 1 takes each term's weight as the column's weight times
+// wy, as the plain loop forms it.
+template <bool Scaled>
+[[gnu::target("avx2")]] inline void AddGroupsAvx2(const double* row, const TColumnGroups& g, double wy, double* acc) {
+    const __m256d y = _mm256_set1_pd(wy);
+    for (int k = 0; k < g.Groups; ++k, acc += 16) {
+        const size_t kk = static_cast<size_t>(k);
+        const int terms = g.Terms[kk];
+        if (terms == 0) continue;
+        const int* first = g.First.data() + 4 * kk;
+        const double* p0 = row + 3 * first[0];
+        const double* p1 = row + 3 * first[1];
+        const double* p2 = row + 3 * first[2];
+        const double* p3 = row + 3 * first[3];
+        const double* w = g.Weight.data() + g.WeightAt[kk];
+        __m256d s0 = _mm256_loadu_pd(acc), s1 = _mm256_loadu_pd(acc + 4), s2 = _mm256_loadu_pd(acc + 8),
+                s3 = _mm256_loadu_pd(acc + 12);
+        // Terms [0, ones) are weighed, [ones, whole) weigh 1 (and 1 x p is p), the rest are weighed.
+        const int ones = Scaled ? terms : g.OnesFrom[kk], whole = Scaled ? terms : g.OnesTo[kk];
+        for (int l = 0;; ++l, w += 4, p0 += 3, p1 += 3, p2 += 3, p3 += 3) {
+            if (l == ones) {
+                for (; l < whole; ++l, w += 4, p0 += 3, p1 += 3, p2 += 3, p3 += 3) {
+                    s0 = _mm256_add_pd(s0, _mm256_loadu_pd(p0));
+                    s1 = _mm256_add_pd(s1, _mm256_loadu_pd(p1));
+                    s2 = _mm256_add_pd(s2, _mm256_loadu_pd(p2));
+                    s3 = _mm256_add_pd(s3, _mm256_loadu_pd(p3));
+                }
+            }
+            if (l >= terms) break;
+            s0 = _mm256_add_pd(s0, _mm256_mul_pd(TermWeight<Scaled>(w, y), _mm256_loadu_pd(p0)));
+            s1 = _mm256_add_pd(s1, _mm256_mul_pd(TermWeight<Scaled>(w + 1, y), _mm256_loadu_pd(p1)));
+            s2 = _mm256_add_pd(s2, _mm256_mul_pd(TermWeight<Scaled>(w + 2, y), _mm256_loadu_pd(p2)));
+            s3 = _mm256_add_pd(s3, _mm256_mul_pd(TermWeight<Scaled>(w + 3, y), _mm256_loadu_pd(p3)));
+        }
+        _mm256_storeu_pd(acc, s0);
+        _mm256_storeu_pd(acc + 4, s1);
+        _mm256_storeu_pd(acc + 8, s2);
+        _mm256_storeu_pd(acc + 12, s3);
+    }
+}
+
+[[gnu::target("avx2")]] void AddRowAvx2(const double* row, const TColumnGroups& g, double wy, double* acc) {
+    // A source row the destination row covers whole weighs 1, and w x 1 is w.
+    if (wy == 1.0) AddGroupsAvx2<false>(row, g, wy, acc);
+    else AddGroupsAvx2<true>(row, g, wy, acc);
+}
+
+// One reduction of the fused road: its rectangle, spans and groups, and the sums of the two
+// destination rows a source row can fall in.
+struct TRowsTarget {
+    TRect Rect;
+    TDibBitmap* Out = nullptr;
+    double D = 0;
+    TSpans Rows;
+    TColumnGroups Groups;
+    int Next = 0;
+    std::vector<double> Sums[2];
+};
+
 struct TAreaKernels {
     TAddSourceRow AddSourceRow;
     TStoreRow StoreRow;
@@ -174,6 +321,56 @@ TAreaKernels KernelsForThisProcessor() {
 }  // namespace
 
 void AreaAverageUsePlainKernels(bool on) { gPlainKernels = on; }
+
+bool AreaAverageRowsOnce(const TDibBitmap& source, const std::vector<TAreaTarget>& targets) {
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    if (!avx2 || gPlainKernels || source.BitCount() != 24) return false;
+    std::vector<TRowsTarget> jobs(targets.size());
+    int left = source.Width(), right = 0, top = source.Height(), bottom = 0;
+    for (size_t t = 0; t < targets.size(); ++t) {
+        TRowsTarget& j = jobs[t];
+        j.Rect = targets[t].Rect;
+        j.Out = targets[t].Out;
+        const int w = j.Rect.Width(), h = j.Rect.Height(), W = j.Out->Width(), H = j.Out->Height();
+        j.D = static_cast<float>(static_cast<double>(static_cast<int64_t>(w) * h) / W / H);
+        j.Rows = AreaSpans(h, 0, H, static_cast<double>(h) / H, 0);
+        j.Groups = GroupColumns(AreaSpans(w, 0, W, static_cast<double>(w) / W, 0), W);
+        for (auto& sums : j.Sums) sums.assign(static_cast<size_t>(j.Groups.Groups) * 16, 0.0);
+        left = std::min(left, j.Rect.Left);
+        right = std::max(right, j.Rect.Left + j.Groups.Base + j.Groups.Reach);
+        top = std::min(top, j.Rect.Top);
+        bottom = std::max(bottom, j.Rect.Bottom);
+    }
+    // The columns every reduction reads, zeros past the source's.
+    std::vector<double> row(3 * static_cast<size_t>(std::max(right - left, 0)) + 1, 0.0);
+    const int real = std::max(std::min(right, source.Width()) - left, 0);
+    for (int y = top; y < bottom; ++y) {
+        RowToDoublesAvx2(source.ScanLine(y) + 3 * left, 3 * real, row.data());
+        for (TRowsTarget& j : jobs) {
+            if (y < j.Rect.Top || y >= j.Rect.Bottom) continue;
+            const int yy = y - j.Rect.Top, H = j.Out->Height();
+            const double* from = row.data() + 3 * (j.Rect.Left + j.Groups.Base - left);
+            for (int i = j.Next; i < std::min(j.Next + 2, H); ++i) {
+                const size_t ri = static_cast<size_t>(i);
+                if (yy < j.Rows.First[ri] || yy >= j.Rows.First[ri] + j.Rows.Count[ri]) continue;
+                AddRowAvx2(from, j.Groups, j.Rows.Weight[static_cast<size_t>(j.Rows.Start[ri] + yy - j.Rows.First[ri])],
+                           j.Sums[i & 1].data());
+            }
+            // Destination rows whose last source row this was are done.
+            while (j.Next < H &&
+                   yy >= j.Rows.First[static_cast<size_t>(j.Next)] + j.Rows.Count[static_cast<size_t>(j.Next)] - 1) {
+                std::vector<double>& sums = j.Sums[j.Next & 1];
+                StoreRowAvx2(sums.data(), j.Out->Width(), j.D, j.Out->ScanLine(j.Next));
+                std::fill(sums.begin(), sums.end(), 0.0);
+                ++j.Next;
+            }
+        }
+    }
+    return true;
+}
 
 void AreaAverageInto(const TView24& v, const TScaleJob& job) {
     const int w = job.SW, h = job.SH, W = job.DW, H = job.DH, n = job.C1 - job.C0;

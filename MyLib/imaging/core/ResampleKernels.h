@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/core/Geometry.h"
 #include "imaging/core/DibBitmap.h"
 
 // Row pointers into the source itself when it is 24-bit, else into a private 24-bit copy.
@@ -29,5 +30,15 @@ struct TScaleJob {
 
 // Each destination pixel the overlap-weighted mean of the source pixels it covers.
 void AreaAverageInto(const TView24& v, const TScaleJob& job);
+// One reduction of AreaAverageRowsOnce: the rectangle of the source it reads (inside the source)
+// and the bitmap it fills, smaller than the rectangle both ways.
+struct TAreaTarget {
+    TRect Rect;
+    TDibBitmap* Out = nullptr;
+};
+// The area averages of several rectangles of a 24-bit source made in one pass down its rows, each
+// row turned into doubles once for all of them; each comes out as AreaAverageInto makes it alone.
+// False, with nothing made, where the wide kernels are missing or switched off.
+bool AreaAverageRowsOnce(const TDibBitmap& source, const std::vector<TAreaTarget>& targets);
 // Tests: true runs the reduction on the plain kernels a processor without wide vectors takes.
 void AreaAverageUsePlainKernels(bool on);

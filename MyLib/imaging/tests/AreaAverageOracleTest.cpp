@@ -14,6 +14,7 @@
 #include "imaging/core/BmpScan.h"
 #include "imaging/core/JpegImage.h"
 #include "imaging/core/Orientation.h"
+#include "imaging/core/ParallelRows.h"
 #include "imaging/core/Resample.h"
 #include "imaging/core/ResampleKernels.h"
 #include "Fixtures.h"
@@ -298,4 +299,55 @@ TEST(AreaAverageOracle, RectangleScalingWithClipsAndOriginsOutside) {
         OracleAreaAverage(j);
         EXPECT_TRUE(SamePixels(*got, *want)) << c.sr.Left << "," << c.sr.Top << " " << c.dr.Left << "," << c.dr.Top;
     }
+}
+
+namespace {
+
+// Every box in both fit modes asked at once, on a thread that takes its rows alone (where the
+// reductions go down the rows together), against the oracle or, off the area average's road,
+// the one-size call; the count of cases that reached the area average.
+int CompareAllAtOnce(const TDibBitmap& s, const std::string& what) {
+    TSerialRows serial;
+    std::vector<TCropOrFit> sizes;
+    for (const TSize& box : Boxes())
+        for (bool crop : {false, true}) sizes.push_back({box.cx, box.cy, crop});
+    const std::vector<std::unique_ptr<TDibBitmap>> got = SizeBitmapCropOrFitAll(&s, sizes);
+    EXPECT_EQ(got.size(), sizes.size());
+    int compared = 0;
+    for (size_t i = 0; i < sizes.size() && i < got.size(); ++i) {
+        const TCropOrFit& c = sizes[i];
+        // The oracle reads 24-bit rows.
+        std::unique_ptr<TDibBitmap> want = s.BitCount() == 24 ? OracleCropOrFit(s, c.W, c.H, c.Crop) : nullptr;
+        if (want) ++compared;
+        else want = SizeBitmapCropOrFit(&s, c.W, c.H, c.Crop);
+        EXPECT_EQ(!got[i], !want) << what << " " << Describe(s, c.W, c.H, c.Crop);
+        if (want && got[i]) {
+            EXPECT_TRUE(SamePixels(*got[i], *want)) << what << " " << Describe(s, c.W, c.H, c.Crop);
+        }
+    }
+    return compared;
+}
+
+}  // namespace
+
+TEST(AreaAverageOracle, AllSizesAtOnceMatchEachMadeAlone) {
+    int compared = 0;
+    for (const char* name : {"1_lake.jpg", "6_harbour.jpg"}) {
+        std::unique_ptr<TDibBitmap> photo = Decoded(std::string(TOVAREL_SOURCE_DIR) + "/resources/photo/" + name);
+        ASSERT_TRUE(photo) << name;
+        for (int exif : {1, 6})
+            compared += CompareAllAtOnce(*OrientBitmapExif(photo.get(), exif),
+                                         std::string(name) + " orientation " + std::to_string(exif));
+    }
+    for (TSize s : {TSize{1, 1}, TSize{2, 1}, TSize{5, 5}, TSize{37, 23}, TSize{101, 7}, TSize{7, 101},
+                    TSize{1279, 961}, TSize{4000, 3000}})
+        compared += CompareAllAtOnce(*PatternBitmap(s.cx, s.cy, static_cast<uint32_t>(s.cx * 3 + s.cy)), "pattern");
+    EXPECT_GT(compared, 100);
+    // A source of another depth, and the plain kernels, take each size alone: the same pixels.
+    std::unique_ptr<TDibBitmap> p32 = PatternBitmap(641, 479, 5);
+    p32->SetBitCount(32);
+    CompareAllAtOnce(*p32, "32-bit pattern");
+    AreaAverageUsePlainKernels(true);
+    CompareAllAtOnce(*PatternBitmap(641, 479, 6), "plain kernels");
+    AreaAverageUsePlainKernels(false);
 }
