@@ -60,7 +60,12 @@ TPublishPage::TPublishPage(TPageHost& host, TTovForms& forms, TPanel& page, IPro
     SelOutDir->Options = TSelectFolderOptions{sfoUseNewStyle, sfoUseInitialFolder};
 }
 
-TPublishPage::~TPublishPage() = default;
+TPublishPage::~TPublishPage() {
+    // The movie view goes with the page (the window's controls outlive it): the engine reports to
+    // the view until the view is gone, and its reports reach this page.
+    if (PnlWWWFlash) PnlWWWFlash->OnResize = nullptr;
+    delete WWWFlash;
+}
 
 void TPublishPage::AddCommands() {
     FHost.AddCommand("MnFile", "N4", "MnOpenOutDir", "プロジェクトのフォルダを開く", "Ctrl+L",

@@ -1,6 +1,7 @@
 // The main window's theme page: building it, and the project's movie settings in its controls.
 #include "app/ThemePage.h"
 
+#include <QLabel>
 #include <algorithm>
 #include <functional>
 
@@ -92,7 +93,13 @@ std::vector<std::string> ColRowItems() {
 TThemePage::TThemePage(TPageHost& host, TTovForms& forms, TPanel& page, TPListThumbs& project)
     : FHost(host), FForms(forms), FWindow(host.Form()), FPage(page), FSettings(host.Settings()), FProject(project) {}
 
-TThemePage::~TThemePage() = default;
+TThemePage::~TThemePage() {
+    // The preview goes with the page (the window's controls outlive it): the engine reports to the
+    // view until the view is gone, and its reports reach this page.
+    if (PnlWWWTheme) PnlWWWTheme->OnResize = nullptr;
+    delete WWWTheme;
+    delete FPreviewCover;
+}
 
 void TThemePage::AddCommands() {
     FHost.AddCommand("MnFile", "N3", "MnMakeTemplate", "ユーザひな形を登録", "",

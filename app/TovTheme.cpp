@@ -97,7 +97,10 @@ TTovTheme::TTovTheme(TComponent* owner) : TForm(owner) {
     Layout();
 }
 
-TTovTheme::~TTovTheme() = default;
+TTovTheme::~TTovTheme() {
+    // Before the maker its reports reach.
+    delete WWWSample;
+}
 
 std::unique_ptr<TDibBitmap> SnapshotPanel(TWebView& view, int width, int height) {
     std::unique_ptr<TDibBitmap> shot = view.Snapshot();

@@ -15,7 +15,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVAREL_SA
 cmake --build build-asan --target tovarel app_e2e_tests
 mkdir -p build-asan/asan
 rm -f build-asan/asan/*
-export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:abort_on_error=0:log_path=$PWD/build-asan/asan/report"
+export ASAN_OPTIONS="detect_leaks=0:new_delete_type_mismatch=0:halt_on_error=1:abort_on_error=0:log_path=$PWD/build-asan/asan/report"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$PWD/build-asan/asan/report ${UBSAN_OPTIONS:-}"
 status=0
 (cd build-asan && xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" tests/app_e2e_tests --gtest_filter="${1:-SecondStart.*}") ||

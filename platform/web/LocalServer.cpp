@@ -56,6 +56,16 @@ TLocalServer::TLocalServer(QObject* parent) : QObject(parent) {
     });
 }
 
+TLocalServer::~TLocalServer() {
+    // The connections still open go first: the signals of their end reach the tables, which go
+    // before the listening socket that owns them.
+    for (QTcpSocket* s : FServer.findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly)) {
+        s->disconnect(this);
+        delete s;
+    }
+    FServer.close();
+}
+
 QString TLocalServer::AddSite(TSite site) {
     const QString prefix = "/" + QUuid::createUuid().toString(QUuid::Id128);
     FSites[prefix] = std::move(site);

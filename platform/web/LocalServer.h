@@ -51,6 +51,8 @@ public:
     // The type a served file is sent with.
     static QByteArray ContentType(const QString& file);
 
+    ~TLocalServer() override;
+
 private:
     explicit TLocalServer(QObject* parent);
     void Answer(QTcpSocket* socket);

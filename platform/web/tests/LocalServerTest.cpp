@@ -1,6 +1,8 @@
 // The program's loopback server: a folder's site gives the folder's files and nothing else.
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -98,6 +100,38 @@ TEST_F(LocalServer, EachFolderHasASiteOfItsOwn) {
     // A site that went answers no more.
     TLocalServer::Instance().RemoveSite(otherSite.path().chopped(1));
     EXPECT_EQ(RawGet(otherSite.resolved(QUrl("secret.txt"))).Status, 403);
+}
+
+// The server goes with the application object, often while the browser still holds connections:
+// one with half a request waiting, one that sent nothing.
+TEST_F(LocalServer, AServerThatGoesWithConnectionsOpenClosesThemAndANewOneAnswers) {
+    const quint16 port = TLocalServer::Instance().Port();
+    QTcpSocket half, idle;
+    half.connectToHost("127.0.0.1", port);
+    idle.connectToHost("127.0.0.1", port);
+    half.write("GET " + Prefix() + "Gallery.html HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 30000 &&
+           (half.state() != QAbstractSocket::ConnectedState || idle.state() != QAbstractSocket::ConnectedState))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The server takes them and reads the half request.
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(half.state(), QAbstractSocket::ConnectedState);
+    ASSERT_EQ(idle.state(), QAbstractSocket::ConnectedState);
+
+    delete TLocalServer::Existing();
+    EXPECT_EQ(TLocalServer::Existing(), nullptr);
+    t.restart();
+    while (t.elapsed() < 30000 &&
+           (half.state() != QAbstractSocket::UnconnectedState || idle.state() != QAbstractSocket::UnconnectedState))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(half.state(), QAbstractSocket::UnconnectedState);
+    EXPECT_EQ(idle.state(), QAbstractSocket::UnconnectedState);
+
+    // The next call makes a server again; its sites are new.
+    const QUrl site = TLocalServer::Instance().FolderSite(FRoot.toStdString());
+    EXPECT_EQ(RawGet(site.resolved(QUrl("Gallery.html"))).Body, "<html>page</html>");
 }
 
 }  // namespace
