@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "base/core/AtomicFile.h"
+#include "base/core/Cores.h"
 #include "base/core/FileOps.h"
 #include "base/core/OrderedPool.h"
 #include "base/core/PathGuard.h"
@@ -293,8 +294,7 @@ struct TPassRun final : TResizeRun {
 // The workers start on the plan's pictures.
 void StartResizeJobs(TFlashFrame& f, TPassRun& run) {
     std::vector<TResizeJob>& jobs = run.Plan.Jobs;
-    const int threads =
-        f.ResizeThreads > 0 ? f.ResizeThreads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int threads = f.ResizeThreads > 0 ? f.ResizeThreads : static_cast<int>(UsableCores());
     const bool serialRows = std::min<size_t>(static_cast<size_t>(threads), jobs.size()) > 1;
     // At most two pictures per worker ahead of the reports, so that a slow report (a window
     // showing each picture) leaves no worker idle; one alone waits for each.
