@@ -250,13 +250,11 @@ void TPublishPage::SetFlashParams(TFlashFrame& frame) {
     frame.SetMusicList(&FMusicFiles);
 }
 
-void TPublishPage::PrepareResizePass() {
-    TFlashFrame& f = *FFlashFrame1;
-    f.ExtractClassPath(FSettings.Folders.DataFolder, false);
-    f.SetPictureList(&FPhotos.ProjectThumbs().List().Doc().Table);
-}
+void TPublishPage::PrepareResizePass() { FFlashFrame1->SetPictureList(&FPhotos.ProjectThumbs().List().Doc().Table); }
 
 bool TPublishPage::ResizeProjectPictures() {
+    // The movie's script classes on disk (made once), while a pass begun at the click goes on.
+    FFlashFrame1->ExtractClassPath(FSettings.Folders.DataFolder, false);
     PrepareResizePass();
     return FFlashFrame1->ResizePictures(ChForceResize->Checked(), 0);
 }
@@ -285,6 +283,12 @@ void TPublishPage::BtFlashClick(TObject*) {
         if (fs::exists(FFlashFrame1->SWFFileName, ec) && !ConfirmMessage(&FWindow, 41, "")) return;
     }
     SetFlashParams(*FFlashFrame1);
+    // The folder list's pre-read decodes on this thread: it waits while the movie is made.
+    FPhotos.SuspendPreReadAndHide();
+    // The pictures are being made from here on, while the emulator loads and the dialog opens and
+    // waits to begin; its pass takes them over.
+    PrepareResizePass();
+    FFlashFrame1->StartResizePictures(ChForceResize->Checked(), 0);
     // The emulator loads while the pictures are made, so the movie starts as soon as it is written.
     EnsureMovieBrowser().PreparePlayer();
     if (!FTovPublish) {
@@ -299,11 +303,6 @@ void TPublishPage::BtFlashClick(TObject*) {
     FTovPublish->PicturesEmbedded = FFlashFrame1->FlashHeader.ImageSavedInSWF;
     FPreviewDrawn = {};
     FTovPublish->Start(1, &FWindow);
-    // The folder list's pre-read decodes on this thread: it waits while the movie is made.
-    FPhotos.SuspendPreReadAndHide();
-    // The pictures are being made while the dialog opens and waits to begin; its pass takes them over.
-    PrepareResizePass();
-    FFlashFrame1->StartResizePictures(ChForceResize->Checked(), 0);
     FHost.SetPumping(true);
     FTovPublish->ShowModal();
     FHost.SetPumping(false);
