@@ -262,6 +262,9 @@ bool TPublishPage::ResizeProjectPictures() {
 bool TPublishPage::BuildMovie() {
     TFlashFrame& f = *FFlashFrame1;
     f.IsTemplate = TemplateModeOn(FHost);
+    // The emulator expects the movie while it is written, unless it did from the click on (its
+    // page was not loaded then); the file goes out when the movie is shown.
+    EnsureMovieBrowser().ExpectMovie(f.SWFFileName);
     // The builder's own result and error code decide, never a file that happens to be there.
     return f.MakeFlash() && f.ErrorCode == 0;
 }
@@ -289,8 +292,10 @@ void TPublishPage::BtFlashClick(TObject*) {
     // waits to begin; its pass takes them over.
     PrepareResizePass();
     FFlashFrame1->StartResizePictures(ChForceResize->Checked(), 0);
-    // The emulator loads while the pictures are made, so the movie starts as soon as it is written.
+    // The emulator loads while the pictures are made and begins on the movie, which starts as soon
+    // as it is written.
     EnsureMovieBrowser().PreparePlayer();
+    WWWFlash->ExpectMovie(FFlashFrame1->SWFFileName);
     if (!FTovPublish) {
         FTovPublish = new TTovPublish(&FWindow);
         FHost.PrepareForm(*FTovPublish);
@@ -308,7 +313,10 @@ void TPublishPage::BtFlashClick(TObject*) {
     FHost.SetPumping(false);
     FFlashFrame1->DiscardStartedResize();
     FPhotos.ResumePreRead();
-    if (FTovPublish->Failed) return;
+    if (FTovPublish->Failed) {
+        WWWFlash->ForgetExpectedMovie();
+        return;
+    }
     const std::string notes = PublishNotesMessage(FFlashFrame1->BuildNotes);
     if (!notes.empty()) ShowMessageText(&FWindow, -1, notes);
     if (FSettings.Tov.FNoSecurityPopup) FFlashFrame1->AddToTrustFile(FFlashFrame1->SWFFileName);
