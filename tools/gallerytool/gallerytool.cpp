@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -157,7 +158,8 @@ int main(int argc, char** argv) {
     f.SWFFileName = out + "Flash.swf";
     TNeoASPack pack;
     f.ASPack = &pack;
-    f.ExtractClassPath(cache, false);
+    // The movie's script classes are unpacked (each file flushed to disk) while the pictures are made.
+    std::future<void> classes = std::async(std::launch::async, [&f, &cache] { f.ExtractClassPath(cache, false); });
     f.SetSecurityFile(UserTrustFile());
     f.SetMusicList(&music);
     f.SetPictureList(table);
@@ -166,6 +168,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     };
     bool ok = f.ResizePictures(false, 0);
+    classes.get();
     if (ok) {
         ok = f.MakeFlash();
         if (ok) f.AddToTrustFile(f.SWFFileName);
