@@ -27,6 +27,7 @@
 #include "gallery/FlashFrame.h"
 #include "base/core/FileTimes.h"
 #include "imaging/core/Colors.h"
+#include "imaging/core/TextPainter.h"
 #include "picturelist/core/AlbumFile.h"
 #include "picturelist/core/PictDocument.h"
 #include "pictinfo/core/ExifReader.h"
@@ -158,8 +159,12 @@ int main(int argc, char** argv) {
     f.SWFFileName = out + "Flash.swf";
     TNeoASPack pack;
     f.ASPack = &pack;
-    // The movie's script classes are unpacked (each file flushed to disk) while the pictures are made.
-    std::future<void> classes = std::async(std::launch::async, [&f, &cache] { f.ExtractClassPath(cache, false); });
+    // The movie's script classes are unpacked (each file flushed to disk) and the font list is loaded
+    // while the pictures are made.
+    std::future<void> classes = std::async(std::launch::async, [&f, &cache] {
+        f.ExtractClassPath(cache, false);
+        PrepareInstalledFaces();
+    });
     f.SetSecurityFile(UserTrustFile());
     f.SetMusicList(&music);
     f.SetPictureList(table);
