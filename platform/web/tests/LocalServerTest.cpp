@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "platform/web/LocalServer.h"
@@ -18,6 +19,17 @@ void RunEvents(int ms) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Runs events until done() holds (asked between them), or for at most a minute.
+bool RunEventsUntil(const std::function<bool()>& done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > 60000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
 }
 
 // A GET sent without waiting for its answer.
@@ -132,18 +144,23 @@ TEST_F(LocalServer, ARequestPutOffWaitsOpenUntilItsSiteAnswers) {
     QTcpSocket waiting, leaving;
     SendGet(waiting, prefix.toUtf8() + "/movie.swf");
     SendGet(leaving, prefix.toUtf8() + "/other.swf");
+    ASSERT_TRUE(RunEventsUntil([&] { return asked.size() == 2; }));
     RunEvents(300);
     EXPECT_EQ(asked.size(), 2u);
     for (QTcpSocket* s : {&waiting, &leaving}) {
         EXPECT_EQ(s->state(), QAbstractSocket::ConnectedState);
         EXPECT_EQ(s->bytesAvailable(), 0);
     }
-    // A client that gives up is asked for no more; a site that still puts off keeps the other waiting.
+    // A client that gives up is asked for no more once its end has come through; a site that still
+    // puts off keeps the other waiting.
     leaving.abort();
-    RunEvents(200);
-    TLocalServer::Instance().AnswerWaiting();
-    RunEvents(200);
-    ASSERT_EQ(asked.size(), 3u);
+    size_t askedAgain = 0;
+    EXPECT_TRUE(RunEventsUntil([&] {
+        const size_t before = asked.size();
+        TLocalServer::Instance().AnswerWaiting();
+        askedAgain = asked.size() - before;
+        return askedAgain == 1;
+    })) << askedAgain;
     EXPECT_EQ(asked.back(), "/movie.swf");
     EXPECT_EQ(waiting.state(), QAbstractSocket::ConnectedState);
     EXPECT_EQ(waiting.bytesAvailable(), 0);
@@ -160,8 +177,9 @@ TEST_F(LocalServer, ARequestPutOffWaitsOpenUntilItsSiteAnswers) {
     all += waiting.readAll();
     EXPECT_TRUE(all.startsWith("HTTP/1.1 200 OK\r\n")) << all.toStdString();
     EXPECT_TRUE(all.endsWith("\r\n\r\nmade /movie.swf")) << all.toStdString();
+    const size_t answered = asked.size();
     TLocalServer::Instance().AnswerWaiting();
-    EXPECT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked.size(), answered);
     EXPECT_EQ(RawHttp(TLocalServer::Instance().Port(), "GET", prefix.toUtf8() + "/next.swf").Body, "made /next.swf");
     TLocalServer::Instance().RemoveSite(prefix);
 }
