@@ -246,13 +246,28 @@ TEST_F(TPublishFixture, Page3MakesTheMovieWithProgressPlaysItAndAStopKeepsTheOld
     EXPECT_EQ(fs::last_write_time(movie), stamp);
     EXPECT_TRUE(opened.empty());
 
-    // "Open the folder when done" hands the folder over as one argument.
+    // "Open the folder when done" hands the folder over as one argument; the movie made after the
+    // stopped one plays.
     run.Click("ChOpenPrjDir");
     run.boxes.Answers = {true};
     f.OnResizeImage = counted;
+    traces.clear();
     run.Click("BtFlash");
+    EXPECT_FALSE(w.Publish().PublishForm()->Failed) << f.ErrorText;
     EXPECT_EQ(opened, (std::vector<std::string>{out}));
     run.Click("ChOpenPrjDir");
+    EXPECT_TRUE(WaitUntil([&] { return reported("thumbs settled"); }, 90000)) << traces.size();
+    EXPECT_EQ(view.LocationURL(), movie);
+
+    // Made again while it plays: the new one plays.
+    const auto playedStamp = fs::last_write_time(movie);
+    run.boxes.Answers = {true};
+    traces.clear();
+    run.Click("BtFlash");
+    EXPECT_FALSE(w.Publish().PublishForm()->Failed) << f.ErrorText;
+    EXPECT_NE(fs::last_write_time(movie), playedStamp);
+    EXPECT_TRUE(WaitUntil([&] { return reported("thumbs settled"); }, 90000)) << traces.size();
+    EXPECT_EQ(view.LocationURL(), movie);
 }
 
 TEST_F(TPublishFixture, FailuresOfTheRequestSayWhy) {
