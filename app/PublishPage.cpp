@@ -261,13 +261,11 @@ bool TPublishPage::CheckOutputName() {
     return true;
 }
 
-void TPublishPage::PrepareResizePass() {
-    TFlashFrame& f = *FFlashFrame1;
-    f.ExtractClassPath(FSettings.Folders.DataFolder, false);
-    f.SetPictureList(&FPhotos.ProjectThumbs().List().Doc().Table);
-}
+void TPublishPage::PrepareResizePass() { FFlashFrame1->SetPictureList(&FPhotos.ProjectThumbs().List().Doc().Table); }
 
 bool TPublishPage::ResizeProjectPictures() {
+    // The movie's script classes on disk (made once), while a pass begun at the click goes on.
+    FFlashFrame1->ExtractClassPath(FSettings.Folders.DataFolder, false);
     PrepareResizePass();
     return FFlashFrame1->ResizePictures(ChForceResize->Checked(), 0);
 }
@@ -275,6 +273,9 @@ bool TPublishPage::ResizeProjectPictures() {
 bool TPublishPage::BuildMovie() {
     TFlashFrame& f = *FFlashFrame1;
     f.IsTemplate = TemplateMode();
+    // The emulator expects the movie while it is written, unless it did from the click on (its
+    // page was not loaded then); the file goes out when the movie is shown.
+    EnsureMovieBrowser().ExpectMovie(f.SWFFileName);
     // The builder's own result and error code decide, never a file that happens to be there.
     return f.MakeFlash() && f.ErrorCode == 0;
 }
@@ -296,8 +297,16 @@ void TPublishPage::BtFlashClick(TObject*) {
         if (fs::exists(FFlashFrame1->SWFFileName, ec) && !ConfirmMessage(&FWindow, 41, "")) return;
     }
     FThemes.SetFlashParams(*FFlashFrame1);
-    // The emulator loads while the pictures are made, so the movie starts as soon as it is written.
+    // The folder list's pre-read decodes on this thread: it waits while the movie is made.
+    FPhotos.SuspendPreReadAndHide();
+    // The pictures are being made from here on, while the emulator loads and the dialog opens and
+    // waits to begin; its pass takes them over.
+    PrepareResizePass();
+    FFlashFrame1->StartResizePictures(ChForceResize->Checked(), 0);
+    // The emulator loads while the pictures are made and begins on the movie, which starts as soon
+    // as it is written.
     EnsureMovieBrowser().PreparePlayer();
+    WWWFlash->ExpectMovie(FFlashFrame1->SWFFileName);
     if (!FTovPublish) {
         FTovPublish = new TTovPublish(&FWindow);
         FHost.PrepareForm(*FTovPublish);
@@ -310,17 +319,15 @@ void TPublishPage::BtFlashClick(TObject*) {
     FTovPublish->PicturesEmbedded = FFlashFrame1->FlashHeader.ImageSavedInSWF;
     FPreviewDrawn = {};
     FTovPublish->Start(1, &FWindow);
-    // The folder list's pre-read decodes on this thread: it waits while the movie is made.
-    FPhotos.SuspendPreReadAndHide();
-    // The pictures are being made while the dialog opens and waits to begin; its pass takes them over.
-    PrepareResizePass();
-    FFlashFrame1->StartResizePictures(ChForceResize->Checked(), 0);
     FHost.SetPumping(true);
     FTovPublish->ShowModal();
     FHost.SetPumping(false);
     FFlashFrame1->DiscardStartedResize();
     FPhotos.ResumePreRead();
-    if (FTovPublish->Failed) return;
+    if (FTovPublish->Failed) {
+        WWWFlash->ForgetExpectedMovie();
+        return;
+    }
     const std::string notes = PublishNotesMessage(FFlashFrame1->BuildNotes);
     if (!notes.empty()) ShowMessageText(&FWindow, -1, notes);
     if (FSettings.Tov.FNoSecurityPopup) FFlashFrame1->AddToTrustFile(FFlashFrame1->SWFFileName);

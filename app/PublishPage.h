@@ -44,7 +44,7 @@ public:
 
     void BtFlashClick(TObject* Sender);
     bool CheckOutputName();
-    // The builder given the project's list and the class path, as a resize pass needs them.
+    // The builder given the project's list, as a resize pass needs it.
     void PrepareResizePass();
     bool ResizeProjectPictures();
     bool BuildMovie();

@@ -47,10 +47,14 @@ TTovPublish::TTovPublish(TComponent* owner) : TForm(owner) {
     InitTimer->SetEnabled(false);
     InitTimer->SetInterval(300);
     InitTimer->OnTimer = [this](TObject* s) { InitTimerTimer(s); };
+    // Closed before the passes began (the stop button, the window's close box), it runs none.
+    OnClose = [this](TObject*, TCloseAction&) { InitTimer->SetEnabled(false); };
 }
 
 void TTovPublish::Start(int mode, TControl* mainWindow) {
     FMode = mode;
+    // Not made until the passes say so.
+    Failed = true;
     LBMsg->SetCaption(GetMessageText(36));
     LBCount->SetCaption("");
     SetCaption(UILanguage() == 0 ? MyPanel1->Caption_JP() : MyPanel1->Caption_US());

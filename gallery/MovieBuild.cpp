@@ -1,4 +1,5 @@
 // The movie build: two frames (preloader, gallery), pictures and music, the compiled script, the save.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -49,6 +50,25 @@ bool IsCarriedSound(const std::string& fileName) {
     const uint16_t f = r.FormatCode;
     return r.HasData() && r.SampleRate != 0 && (f == 1 || f == 2 || f == 0x55 || f == 0x150);
 }
+
+// While the pictures go into the movie, messages go through after the first and the last
+// picture and at most every 20 ms between: after each of a hundred pictures the window would be
+// drawn a hundred times.
+class TPumpNowAndThen {
+public:
+    explicit TPumpNowAndThen(size_t count) : FCount(count) {}
+    // After picture i (from 0).
+    bool Due(size_t i) {
+        const auto now = std::chrono::steady_clock::now();
+        if (i != 0 && i + 1 < FCount && now - FLast < std::chrono::milliseconds(20)) return false;
+        FLast = now;
+        return true;
+    }
+
+private:
+    size_t FCount;
+    std::chrono::steady_clock::time_point FLast;
+};
 
 void Note(TFlashMovie& movie, const std::string& text) {
     const std::string line = text + "\n";
@@ -160,9 +180,10 @@ bool TFlashFrame::EmbedPictures(TFlashMovie& movie) {
     TGalleryStage stage(*this, movie);
     const bool only = SWFStyle == TSWFStyle::CSTHUMB_ONLY;
     const std::string cache = FlashHeader.CacheFolder();
+    TPumpNowAndThen pump(ImgNameLS.size());
     for (size_t i = 0; i < ImgNameLS.size(); ++i) {
         if (OnFlashSaveImage) OnFlashSaveImage(this, static_cast<int>(i + 1), FlashHeader.ImgNum);
-        ProcessMessages();
+        if (pump.Due(i)) ProcessMessages();
         const std::string n = std::to_string(i);
         int w = 0, h = 0;
         const std::string thumb = cache + "thumb/" + ImgNameLS[i];
@@ -188,9 +209,10 @@ bool TFlashFrame::CopyPictures() {
         if (on && (!ForceFolder(dir) || (!out.empty() && !LiesInsideFolder(dir, out))))
             return Fail(feFolder, dir), false;
     }
+    TPumpNowAndThen pump(ImgNameLS.size());
     for (size_t i = 0; i < ImgNameLS.size(); ++i) {
         if (OnFlashSaveImage) OnFlashSaveImage(this, static_cast<int>(i + 1), FlashHeader.ImgNum);
-        ProcessMessages();
+        if (pump.Due(i)) ProcessMessages();
         for (auto [on, sub] : {std::pair<bool, const char*>{thumbs, "thumb/"}, {photos, "photo/"}}) {
             if (!on) continue;
             const std::string target = out + sub + ImgNameLS[i];

@@ -1,8 +1,10 @@
 // The resize pass: photos and thumbnails into the cache, originals beside the movie, "PhotoInfo.txt".
 // It plans what each picture needs, runs the decodes on the ordered pool within a memory budget,
 // and reports the pictures in list order on the calling thread.
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <thread>
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include "base/core/AtomicFile.h"
+#include "base/core/Cores.h"
 #include "base/core/FileOps.h"
 #include "base/core/OrderedPool.h"
 #include "base/core/PathGuard.h"
@@ -188,7 +191,9 @@ private:
 };
 
 // One picture on a worker: the original copied, the picture loaded once, photo and thumbnail made.
-void MakePictureFiles(TFlashFrame& f, TResizeJob& job) {
+// Its rows go to other threads only where coresFree says, asked before the load and again before
+// the resampling; else they stay on the worker.
+void MakePictureFiles(TFlashFrame& f, TResizeJob& job, const std::function<bool()>& coresFree) {
     if (job.NeedOrg && !CopyFileKeepTimes(job.Path, job.OrgPath)) {
         job.OrgFailed = true;
         return;
@@ -197,6 +202,8 @@ void MakePictureFiles(TFlashFrame& f, TResizeJob& job) {
     const TFlashHeader& h = f.FlashHeader;
     const TResizeHeader& rh = f.ResizeHeader;
     std::unique_ptr<TDibBitmap> bmp;
+    std::optional<TSerialRows> serial;
+    if (!coresFree()) serial.emplace();
     try {
         if (f.OnFlashLoadImage) f.OnFlashLoadImage(&f, job.Path, job.Info, job.Index, bmp);
         if (!bmp) {
@@ -218,6 +225,8 @@ void MakePictureFiles(TFlashFrame& f, TResizeJob& job) {
     if (job.NeedPhoto) sizes.push_back({h.PhotoWd, h.PhotoHt, rh.OverFitPhoto});
     if (job.NeedThumb) sizes.push_back({h.ThumbWd, h.ThumbHt, rh.OverFitThumb});
     std::vector<std::unique_ptr<TDibBitmap>> made;
+    serial.reset();
+    if (!coresFree()) serial.emplace();
     try {
         made = SizeBitmapCropOrFitAll(bmp.get(), sizes);
     } catch (...) {
@@ -285,6 +294,9 @@ struct TPassRun final : TResizeRun {
     std::vector<uint64_t> StartCosts;
     std::unique_ptr<TDecodeBudget> Budget;
     std::unique_ptr<TOrderedPool> Pool;
+    // The items the workers have begun and those they are at.
+    std::atomic<size_t> Begun{0};
+    std::atomic<int> Running{0};
     ~TPassRun() override {
         if (Pool) Pool->Stop();
     }
@@ -293,9 +305,7 @@ struct TPassRun final : TResizeRun {
 // The workers start on the plan's pictures.
 void StartResizeJobs(TFlashFrame& f, TPassRun& run) {
     std::vector<TResizeJob>& jobs = run.Plan.Jobs;
-    const int threads =
-        f.ResizeThreads > 0 ? f.ResizeThreads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    const bool serialRows = std::min<size_t>(static_cast<size_t>(threads), jobs.size()) > 1;
+    const int threads = f.ResizeThreads > 0 ? f.ResizeThreads : static_cast<int>(UsableCores());
     // At most two pictures per worker ahead of the reports, so that a slow report (a window
     // showing each picture) leaves no worker idle; one alone waits for each.
     const size_t ahead = threads > 1 ? 2 * static_cast<size_t>(threads) - 1 : 0;
@@ -311,18 +321,23 @@ void StartResizeJobs(TFlashFrame& f, TPassRun& run) {
         run.StartCosts, f.ResizeMemoryBudget > 0 ? f.ResizeMemoryBudget : DefaultDecodeBudget());
     run.Pool = std::make_unique<TOrderedPool>(
         jobs.size(),
-        [&f, &run, &jobs, threads, serialRows](size_t k) {
-            // One picture per worker: the resamplers stay on the worker's own core, unless it is
-            // the only worker or one of the last pictures, when fewer are left than workers and
-            // the cores the others leave are free for its rows.
-            std::optional<TSerialRows> serial;
-            if (serialRows && k + static_cast<size_t>(threads) <= jobs.size()) serial.emplace();
+        [&f, &run, &jobs, threads](size_t k) {
+            // One picture per worker: the resamplers stay on the worker's own core while the
+            // others have pictures too, and take the cores they leave once none is left to begin
+            // and at most half the workers are at work (the last pictures), or when it is the
+            // only worker.
+            ++run.Begun;
+            ++run.Running;
+            const auto coresFree = [&run, &jobs, threads] {
+                return threads == 1 || (run.Begun == jobs.size() && 2 * run.Running <= threads);
+            };
             TResizeJob& job = jobs[run.Order[k]];
             try {
-                MakePictureFiles(f, job);
+                MakePictureFiles(f, job, coresFree);
             } catch (...) {
                 job.LoadFailed = true;
             }
+            --run.Running;
         },
         static_cast<unsigned>(threads), ahead, run.Budget->Admission());
 }

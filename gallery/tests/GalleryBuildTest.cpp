@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <numeric>
+#include <thread>
 
 #include "GalleryFixtures.h"
 #include "Golden.h"
@@ -137,6 +141,45 @@ TEST(GalleryBuild, PictureOnlyStyleCopiesThumbnailsItsMenusShow) {
         for (int i = 1; i <= c.Pictures; ++i) {
             EXPECT_TRUE(fs::exists(g.Out + "photo/" + std::to_string(i) + ".jpg")) << i;
             EXPECT_EQ(fs::exists(g.Out + "thumb/" + std::to_string(i) + ".jpg"), c.Thumbs) << i;
+        }
+    }
+}
+
+// While the pictures go into the movie (embedded or copied beside it) messages go through after
+// the first and after the last (whose report shows the writing), in order, and at most once a
+// picture; a picture that takes a while lets them through after it.
+TEST(GalleryBuild, MessagesGoThroughAfterTheFirstAndTheLastPictureAndAfterSlowOnes) {
+    const struct {
+        const char* Name;
+        bool Embed;
+        int ReportMs;
+    } cases[] = {
+        {"embedded", true, 0},
+        {"copied", false, 0},
+        {"embedded, slow", true, 25},
+        {"copied, slow", false, 25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TGallery g(std::string("pump-") + (c.Embed ? "e" : "c") + std::to_string(c.ReportMs), 12, 80, 60);
+        g.F.FlashHeader.ImageSavedInSWF = c.Embed;
+        ASSERT_TRUE(g.F.ResizePictures(false, 0)) << g.F.ErrorText;
+        int reported = 0;
+        std::vector<int> after;
+        g.F.OnFlashSaveImage = [&](TFlashFrame*, int ct, int) {
+            reported = ct;
+            if (c.ReportMs) std::this_thread::sleep_for(std::chrono::milliseconds(c.ReportMs));
+        };
+        g.F.OnProcessMessages = [&] { after.push_back(reported); };
+        ASSERT_TRUE(g.F.MakeFlash()) << g.F.ErrorText;
+        ASSERT_FALSE(after.empty());
+        EXPECT_EQ(after.front(), 1);
+        EXPECT_EQ(after.back(), 12);
+        EXPECT_TRUE(std::adjacent_find(after.begin(), after.end(), std::greater_equal<int>()) == after.end());
+        if (c.ReportMs) {
+            std::vector<int> each(12);
+            std::iota(each.begin(), each.end(), 1);
+            EXPECT_EQ(after, each);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <thread>
 
 #include "GalleryFixtures.h"
@@ -207,12 +208,17 @@ TEST(GalleryResize, StopFromTheReportStartsNoFurtherPicture) {
 
 namespace {
 
-// What a pass leaves in its cache: each file's name and bytes (the stamps aside, which name the cache).
+// What a pass leaves in its cache: each file's name and bytes (the stamps aside, which name the cache;
+// the information file's dates and times, which follow the clock, as one mark).
 std::map<std::string, std::string> CacheFiles(const std::string& cache) {
     std::map<std::string, std::string> files;
-    for (const auto& e : fs::recursive_directory_iterator(cache))
-        if (e.is_regular_file() && e.path().filename() != "ResizeStamps.txt")
-            files[fs::relative(e.path(), cache).string()] = ReadFileText(e.path().string());
+    static const std::regex when(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2})");
+    for (const auto& e : fs::recursive_directory_iterator(cache)) {
+        if (!e.is_regular_file() || e.path().filename() == "ResizeStamps.txt") continue;
+        std::string text = ReadFileText(e.path().string());
+        if (e.path().filename() == "PhotoInfo.txt") text = std::regex_replace(text, when, "<when>");
+        files[fs::relative(e.path(), cache).string()] = text;
+    }
     return files;
 }
 

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTcpSocket>
 #include <QUuid>
+#include <utility>
 
 namespace {
 
@@ -50,7 +51,10 @@ TLocalServer::TLocalServer(QObject* parent) : QObject(parent) {
     connect(&FServer, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* s = FServer.nextPendingConnection()) {
             connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            connect(s, &QTcpSocket::destroyed, this, [this, s] { FPending.remove(s); });
+            connect(s, &QTcpSocket::destroyed, this, [this, s] {
+                FPending.remove(s);
+                FWaiting.remove(s);
+            });
             connect(s, &QTcpSocket::readyRead, this, [this, s] { Answer(s); });
         }
     });
@@ -178,7 +182,23 @@ void TLocalServer::Answer(QTcpSocket* s) {
     if (end < 0 || words.size() != 3 || words[1].isEmpty() || !words[2].startsWith("HTTP/")) reply.Status = 400;
     else if (words[0] != "GET") reply.Status = 405;
     else reply = Serve(words[1]);
+    const QByteArray target = words.size() > 1 ? words[1] : QByteArray();
     FPending.remove(s);
+    // What comes after the head is not read: the connection closes after one answer.
+    disconnect(s, &QTcpSocket::readyRead, this, nullptr);
+    Reply(s, target, reply);
+}
+
+void TLocalServer::AnswerWaiting() {
+    const QHash<QTcpSocket*, QByteArray> waiting = std::exchange(FWaiting, {});
+    for (auto it = waiting.begin(); it != waiting.end(); ++it) Reply(it.key(), it.value(), Serve(it.value()));
+}
+
+void TLocalServer::Reply(QTcpSocket* s, const QByteArray& target, const TServedReply& reply) {
+    if (reply.Later) {
+        FWaiting.insert(s, target);
+        return;
+    }
     s->disconnect(this);
     s->write("HTTP/1.1 " + QByteArray::number(reply.Status) + " " + StatusText(reply.Status) +
              (reply.Type.isEmpty() ? QByteArray() : "\r\nContent-Type: " + reply.Type) +

@@ -17,6 +17,8 @@ class QTcpSocket;
 struct TServedReply {
     int Status = 404;
     QByteArray Body, Type;
+    // The site cannot answer yet: the request waits, its connection open, until AnswerWaiting.
+    bool Later = false;
 };
 
 class TLocalServer : public QObject {
@@ -32,6 +34,8 @@ public:
     // A new site; its prefix ("/" and a random word).
     QString AddSite(TSite site);
     void RemoveSite(const QString& prefix);
+    // Asks the sites again for the requests they put off; those still put off wait on.
+    void AnswerWaiting();
     // The address of a site that serves the regular files of folder and of its sub-folders, and
     // nothing else (no listing, nothing outside it); one site a folder. Ends in "/".
     QUrl FolderSite(const std::string& folder);
@@ -56,10 +60,13 @@ public:
 private:
     explicit TLocalServer(QObject* parent);
     void Answer(QTcpSocket* socket);
+    void Reply(QTcpSocket* socket, const QByteArray& target, const TServedReply& reply);
     TServedReply Serve(const QByteArray& target);
 
     QTcpServer FServer;
     std::map<QString, TSite> FSites;
     std::map<std::string, QString> FFolderSites;
     QHash<QTcpSocket*, QByteArray> FPending;
+    // The requests put off (Later), by their targets.
+    QHash<QTcpSocket*, QByteArray> FWaiting;
 };

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -89,8 +90,11 @@ QByteArray PlayerPage(const QUrl& movie, const QString& emulatorBase, const QStr
         "const poster=document.getElementById('poster');"
         "const make=()=>{const p=window.RufflePlayer.newest().createPlayer();document.body.appendChild(p);return p;};"
         "window.tovarelShownPlayer=()=>shown;"
-        "window.tovarelStop=()=>{for(const p of document.querySelectorAll('ruffle-player:not(.warm)'))p.remove();"
-        "cur=shown=null;poster.style.display='none';};"
+        // keep: the player that waits for the movie expected stays.
+        "window.tovarelStop=(keep)=>{const waiting=keep&&cur!==shown?cur:null;"
+        "for(const p of document.querySelectorAll('ruffle-player:not(.warm)'))if(p!==waiting)p.remove();"
+        "cur=waiting;shown=null;poster.style.display='none';};"
+        "window.tovarelDrop=()=>{if(cur&&cur!==shown)cur.remove();cur=shown;};"
         "window.tovarelPlay=(url,parameters,base,picture)=>{"
         "if(cur&&cur!==shown)cur.remove();"
         "if(!shown&&picture){poster.src=picture;poster.style.display='block';}"
@@ -148,6 +152,12 @@ public:
 private:
     TServedReply Serve(const QString& path, const QUrl& request) {
         TServedReply r;
+        // A movie expected goes out when it is written; one dropped goes nowhere.
+        if (FView->FExpectBegun && path.toStdString() == FView->FExpected) {
+            r.Later = true;
+            return r;
+        }
+        if (!FView->FForgotten.empty() && path.toStdString() == FView->FForgotten) return r;
         if (path == kPlayerPath) {
             QString movie = QUrlQuery(request).queryItemValue("movie", QUrl::FullyDecoded);
             r.Body = PlayerPage(movie.isEmpty() ? QUrl() : FView->AddressOf(movie.toStdString()), FView->EmulatorBase(),
@@ -325,8 +335,14 @@ void TWebView::ShowPage(TPage* page) {
     if (this->page() == page) return;
     // The movie stops when the player page goes out of sight; the page itself stays loaded.
     if (this->page() == FPlayerPage) {
-        FPlayerPage->runJavaScript("window.tovarelStop&&tovarelStop()");
+        // A player begun on the movie expected stays: it plays nothing before its file comes.
+        FPlayerPage->runJavaScript(FExpectBegun ? "window.tovarelStop&&tovarelStop(true)"
+                                                : "window.tovarelStop&&tovarelStop()");
         FMovie.clear();
+        setPage(page);
+        // The movie expected while another played begins now, behind the stop.
+        if (!FExpected.empty() && !FExpectBegun) BeginExpectedMovie();
+        return;
     }
     setPage(page);
 }
@@ -339,6 +355,7 @@ void TWebView::LoadPlayer(const std::string& movie) {
         q.addQueryItem("movie", QString(QUrl::toPercentEncoding(QString::fromStdString(movie))));
         player.setQuery(q);
     }
+    ForgetExpectedMovie();
     FPlayerLoading = true;
     FPlayerReady = false;
     FPlayerPageLoaded = false;
@@ -361,6 +378,33 @@ void TWebView::StartMovie(const std::string& movie) {
 
 void TWebView::PreparePlayer() {
     if (!FPlayerLoading && !FPlayerReady) LoadPlayer({});
+}
+
+void TWebView::ExpectMovie(const std::string& path) {
+    const std::string movie = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+    if (movie == FExpected) return;
+    ForgetExpectedMovie();
+    if (!FPlayerPageLoaded) return;
+    FExpected = movie;
+    // A movie in sight plays on alone: a player begun beside it would make the emulator stop the
+    // one in sight later, out of sight, where its last frame request comes back to nothing.
+    if (page() != FPlayerPage || FMovie.empty()) BeginExpectedMovie();
+}
+
+void TWebView::BeginExpectedMovie() {
+    FExpectBegun = true;
+    StartMovie(FExpected);
+}
+
+void TWebView::ForgetExpectedMovie() {
+    if (FExpected.empty()) return;
+    FForgotten = std::exchange(FExpected, {});
+    if (std::exchange(FExpectBegun, false)) {
+        // The player that began it goes first; the movie on screen stays.
+        FPlayerPage->runJavaScript("window.tovarelDrop&&tovarelDrop()");
+        TLocalServer::Instance().AnswerWaiting();
+    }
+    FForgotten.clear();
 }
 
 void TWebView::PlayerReported(const QString& message) {
@@ -463,8 +507,17 @@ bool TWebView::Navigate(const std::string& path) {
         return true;
     }
     const std::string movie = info.absoluteFilePath().toStdString();
+    const bool begun = FExpectBegun && movie == FExpected;
     ShowPage(FPlayerPage);
     FMovie = movie;
+    if (begun) {
+        // The emulator began it while it was written: the file it waits for goes out now.
+        FExpected.clear();
+        FExpectBegun = false;
+        TLocalServer::Instance().AnswerWaiting();
+        return true;
+    }
+    ForgetExpectedMovie();
     if (FPlayerPageLoaded) {
         // The emulator may still be loading: the movie waits for it inside the page.
         StartMovie(movie);

@@ -36,6 +36,16 @@ public:
     bool Navigate(const std::string& path);
     // Loads that player page now (the emulator included) without a movie, unless it is there.
     void PreparePlayer();
+    // A movie played alone that is about to be written to path: on a player page that is there,
+    // the emulator begins on it (with the parameters and poster of then) and its request for the
+    // file waits until Navigate(path) comes, so that the two overlap the writing. It begins at
+    // once when no movie is in sight, else when the player page goes out of sight (the movie in
+    // sight stops as always); the player begun stays. The same movie expected again changes
+    // nothing. ForgetExpectedMovie drops it; so does Navigate to another movie.
+    void ExpectMovie(const std::string& path);
+    void ForgetExpectedMovie();
+    // The movie expected, "" for none.
+    const std::string& ExpectedMovie() const { return FExpected; }
     // The player page has loaded the emulator.
     bool PlayerReady() const { return FPlayerReady; }
     // How often the player page (and so the emulator) was loaded.
@@ -96,8 +106,13 @@ private:
     int FPlayerLoads = 0;
     // The movie the player plays (or was asked to play), "" for none.
     std::string FMovie;
+    // The movie expected; the one just dropped, while its waiting request is answered.
+    std::string FExpected, FForgotten;
+    // The player page began on the movie expected.
+    bool FExpectBegun = false;
     void ShowPage(TPage* page);
     void LoadPlayer(const std::string& movie);
+    void BeginExpectedMovie();
     void StartMovie(const std::string& movie);
     QUrl PosterAddress() const;
     void PlayerReported(const QString& message);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "gallery/FlashFrame.h"
 #include "base/core/FileTimes.h"
 #include "imaging/core/Colors.h"
+#include "imaging/core/TextPainter.h"
 #include "picturelist/core/AlbumFile.h"
 #include "picturelist/core/PictDocument.h"
 #include "pictinfo/core/ExifReader.h"
@@ -157,7 +159,12 @@ int main(int argc, char** argv) {
     f.SWFFileName = out + "Flash.swf";
     TNeoASPack pack;
     f.ASPack = &pack;
-    f.ExtractClassPath(cache, false);
+    // The movie's script classes are unpacked (each file flushed to disk) and the font list is loaded
+    // while the pictures are made.
+    std::future<void> classes = std::async(std::launch::async, [&f, &cache] {
+        f.ExtractClassPath(cache, false);
+        PrepareInstalledFaces();
+    });
     f.SetSecurityFile(UserTrustFile());
     f.SetMusicList(&music);
     f.SetPictureList(table);
@@ -166,6 +173,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     };
     bool ok = f.ResizePictures(false, 0);
+    classes.get();
     if (ok) {
         ok = f.MakeFlash();
         if (ok) f.AddToTrustFile(f.SWFFileName);

@@ -1,5 +1,6 @@
 #include "base/core/AtomicFile.h"
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -133,6 +134,28 @@ bool WriteAll(int fd, const char* p, size_t size) {
     return true;
 }
 
+// The process's umask, read without setting it: set to 0 and put back, it would give files and
+// folders that other threads make meanwhile no mask, and two writes at once could leave it at 0.
+mode_t CurrentUmask() {
+    const int fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char status[4096];
+        const ssize_t n = read(fd, status, sizeof status - 1);
+        close(fd);
+        if (n > 0) {
+            status[n] = 0;
+            if (const char* line = std::strstr(status, "\nUmask:"))
+                return static_cast<mode_t>(std::strtoul(line + 7, nullptr, 8));
+        }
+    }
+    // Without the status file: set and put back, one write at a time.
+    static std::mutex mx;
+    const std::lock_guard lock(mx);
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
 // The temporary file, its permissions, rename and (with flush) the flushes to disk of every atomic
 // write; fill writes the content into the open temporary file and returns false with errno set
 // when it fails.
@@ -167,9 +190,7 @@ bool WriteAtomic(const std::string& path, const std::function<bool(int fd)>& fil
     if (stat(path.c_str(), &old) == 0) {
         mode = old.st_mode & 07777;
     } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
+        mode = 0666 & ~CurrentUmask();
     }
     if (fchmod(fd, mode) != 0) return abandon("cannot set the permissions of " + std::string(name.data()));
     if (!fill(fd)) return abandon("cannot write " + path);

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/core/Cores.h"
+
 // Lets an item start only when a shared resource (memory, say) allows it. Both calls are made
 // under the pool's lock, so they must be quick and need no lock of their own. Enter(i) is asked
 // for the next item in order until it answers true; it is asked again whenever an item ends.
@@ -33,7 +35,7 @@ public:
     TOrderedPool(size_t count, std::function<void(size_t)> work, unsigned threads = 0, size_t ahead = kAnyAhead,
                  TPoolAdmission admission = {})
         : FWork(std::move(work)), FAdmission(std::move(admission)), FDone(count, 0), FAhead(ahead) {
-        if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+        if (threads == 0) threads = UsableCores();
         threads = static_cast<unsigned>(std::min<size_t>(threads, count));
         FThreads.reserve(threads);
         for (unsigned t = 0; t < threads; ++t) FThreads.emplace_back([this] { Run(); });

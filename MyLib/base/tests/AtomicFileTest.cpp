@@ -5,11 +5,14 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "TestFolder.h"
@@ -156,4 +159,29 @@ TEST(AtomicFile, AFolderSweepRemovesOnlyOurLeftOvers) {
     EXPECT_EQ(TTestFolder::Read(outside), "keep");
     close(liveFd);
     EXPECT_EQ(RemoveLeftOverWrites(dir / "missing"), 0);
+}
+
+TEST(AtomicFile, NewFilesWrittenOnManyThreadsAtOnceAllTakeTheUmask) {
+    TTestFolder dir;
+    const mode_t before = umask(027);
+    constexpr int kThreads = 8, kFiles = 300;
+    {
+        std::vector<std::jthread> writers;
+        for (int t = 0; t < kThreads; ++t)
+            writers.emplace_back([&dir, t] {
+                for (int i = 0; i < kFiles; ++i)
+                    WriteFileAtomic(dir / ("f" + std::to_string(t) + "-" + std::to_string(i)), "x", 1);
+            });
+    }
+    const mode_t after = umask(before);
+    EXPECT_EQ(after, 027u);
+    int wrong = 0;
+    for (int t = 0; t < kThreads; ++t)
+        for (int i = 0; i < kFiles; ++i) {
+            struct stat st {};
+            const std::string file = dir / ("f" + std::to_string(t) + "-" + std::to_string(i));
+            ASSERT_EQ(stat(file.c_str(), &st), 0) << file;
+            wrong += (st.st_mode & 07777) != 0640;
+        }
+    EXPECT_EQ(wrong, 0);
 }

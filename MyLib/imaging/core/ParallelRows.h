@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/core/Cores.h"
+
 // While one lives, ParallelRows on this thread runs on the thread itself (for workers that
 // already take one picture each).
 class TSerialRows {
@@ -30,7 +32,7 @@ void ParallelRows(int count, int64_t workPerRow, Fn&& fn) {
         return;
     }
     int64_t total = workPerRow * count;
-    unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+    unsigned hw = UsableCores();
     int threads = static_cast<int>(std::min<int64_t>({static_cast<int64_t>(hw), 8, total / 200000 + 1, count}));
     if (threads <= 1) {
         fn(0, count);

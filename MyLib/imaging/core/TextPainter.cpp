@@ -75,6 +75,8 @@ void Blend(TDibBitmap& b, int x, int y, uint32_t c, int a) {
 }
 }  // namespace
 
+void PrepareInstalledFaces() { FcInit(); }
+
 bool MatchInstalledFace(const std::string& family, int weight, bool italic, const char* lang, std::string& path,
                         int& index) {
     if (!FcInit()) return false;

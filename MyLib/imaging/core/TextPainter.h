@@ -9,6 +9,9 @@
 #include "imaging/core/DibBitmap.h"
 
 // The installed file (and face index) fontconfig gives for a family, weight, slant and language.
+// The first match loads fontconfig's configuration and font list; PrepareInstalledFaces loads them
+// beforehand (on a thread of its own, say, while nothing else asks fontconfig).
+void PrepareInstalledFaces();
 bool MatchInstalledFace(const std::string& family, int weight, bool italic, const char* lang, std::string& path,
                         int& index);
 

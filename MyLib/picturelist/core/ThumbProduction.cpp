@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "base/core/AtomicFile.h"
+#include "base/core/Cores.h"
 #include "base/core/OrderedPool.h"
 #include "base/core/FitRects.h"
 #include "base/core/PathGuard.h"
@@ -210,7 +211,7 @@ int TThumbProducer::FillMissingThumbs(int firstScreen, const std::function<void(
     Placeholders();  // loaded here, before the workers read it
 
     // Workers take the next job as they come free; this thread takes the results in list order.
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t cores = UsableCores();
     TCacheWriter writer(cores);
     for (TThumbJob& job : jobs)
         job.WriteCache = [&writer](const std::string& file, const std::vector<uint8_t>& block) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <thread>
 
+#include "base/core/Cores.h"
 #include "base/core/OrderedPool.h"
 #include "controls/core/ShadowPainters.h"
 #include "imaging/core/BmpScan.h"
@@ -96,7 +97,7 @@ void TMyPList::PaintFrom(int topLine) {
                 TSerialRows serial;  // one picture per thread
                 RunThumbJob(jobs[j], exif);
             },
-            2 * std::max(1u, std::thread::hardware_concurrency()));  // some wait for their files
+            2 * UsableCores());  // some wait for their files
     }
 
     for (size_t i = 0; i < FGrid.Headers.size(); ++i)

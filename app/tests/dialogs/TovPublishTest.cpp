@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <set>
 #include <string>
@@ -93,6 +95,46 @@ TEST(TovPublish, StopDuringThePassAsksTheBuilderAndClosesAtOnce) {
     EXPECT_EQ(passes.stops, 1);
     EXPECT_TRUE(closedDuringPass);
     EXPECT_TRUE(form.Failed);
+}
+
+TEST(TovPublish, ClosedBeforeThePassesBeginItRunsNoneAndTheMovieIsNotMade) {
+    TApplication app;  // the window's timer
+    const struct {
+        const char* name;
+        bool stopButton;
+    } rows[] = {{"stop button", true}, {"close box", false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        TTovPublish form(nullptr);
+        TPasses passes;
+        passes.Attach(form);
+        // A movie made before.
+        form.Start(1, nullptr);
+        form.ShowModal();
+        ASSERT_FALSE(form.Failed);
+        passes.calls.clear();
+        // The window closes as soon as it shows, before its timer.
+        form.Start(1, nullptr);
+        QTimer::singleShot(0, &form, [&] {
+            if (!r.stopButton) {
+                form.close();
+                return;
+            }
+            QWidget* stop = form.BtPubStop->Widget();
+            QTest::mouseClick(stop, Qt::LeftButton, {}, stop->rect().center());
+        });
+        form.ShowModal();
+        EXPECT_TRUE(form.Failed);
+        EXPECT_FALSE(form.InitTimer->Enabled());
+        // Its timer would have run the passes behind the closed window.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 3 * form.InitTimer->Interval())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(passes.calls.empty());
+        EXPECT_EQ(passes.stops, r.stopButton ? 1 : 0);
+        EXPECT_EQ(passes.failures, 0);
+    }
 }
 
 TEST(TovPublish, ProgressBarShowsFromTheFirstAndHidesAtTheLast) {

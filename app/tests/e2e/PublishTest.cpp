@@ -246,13 +246,28 @@ TEST_F(TPublishFixture, Page3MakesTheMovieWithProgressPlaysItAndAStopKeepsTheOld
     EXPECT_EQ(fs::last_write_time(movie), stamp);
     EXPECT_TRUE(opened.empty());
 
-    // "Open the folder when done" hands the folder over as one argument.
+    // "Open the folder when done" hands the folder over as one argument; the movie made after the
+    // stopped one plays.
     run.Click("ChOpenPrjDir");
     run.boxes.Answers = {true};
     f.OnResizeImage = counted;
+    traces.clear();
     run.Click("BtFlash");
+    EXPECT_FALSE(w.Publish().PublishForm()->Failed) << f.ErrorText;
     EXPECT_EQ(opened, (std::vector<std::string>{out}));
     run.Click("ChOpenPrjDir");
+    EXPECT_TRUE(WaitUntil([&] { return reported("thumbs settled"); }, 90000)) << traces.size();
+    EXPECT_EQ(view.LocationURL(), movie);
+
+    // Made again while it plays: the new one plays.
+    const auto playedStamp = fs::last_write_time(movie);
+    run.boxes.Answers = {true};
+    traces.clear();
+    run.Click("BtFlash");
+    EXPECT_FALSE(w.Publish().PublishForm()->Failed) << f.ErrorText;
+    EXPECT_NE(fs::last_write_time(movie), playedStamp);
+    EXPECT_TRUE(WaitUntil([&] { return reported("thumbs settled"); }, 90000)) << traces.size();
+    EXPECT_EQ(view.LocationURL(), movie);
 }
 
 TEST_F(TPublishFixture, FailuresOfTheRequestSayWhy) {
@@ -384,6 +399,8 @@ TEST_F(TPublishFixture, AColourPickedFromAPictureAndATitleFontShowInTheNextMovie
     ASSERT_TRUE(image.save(QString::fromStdString(swatch)));
     const TColor picked = RGB(200, 40, 90);
 
+    // In Japanese, where the page's other movie is made in English.
+    SetStoredLanguage(0);
     TRunning run({pictures});
     ASSERT_TRUE(run.started);
     TNeoTov& w = run.window();
@@ -402,7 +419,7 @@ TEST_F(TPublishFixture, AColourPickedFromAPictureAndATitleFontShowInTheNextMovie
         Pause(300);
         QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
         QApplication::processEvents();
-        EXPECT_TRUE(ShotOf(dialog).save(QString::fromStdString(ScreenshotFolder() + "/tovarel-pick-colour.png")));
+        EXPECT_TRUE(ShotOf(dialog).save(QString::fromStdString(ScreenshotFolder() + "/tovarel-pick-colour-jp.png")));
         QWidget* select = dialog.findChild<QWidget*>("BtSelect");
         ASSERT_NE(select, nullptr);
         QTest::mouseClick(select, Qt::LeftButton, {}, select->rect().center());
@@ -425,7 +442,7 @@ TEST_F(TPublishFixture, AColourPickedFromAPictureAndATitleFontShowInTheNextMovie
         ASSERT_NE(size, nullptr);
         size->lineEdit()->selectAll();
         QTest::keyClicks(size->lineEdit(), "36");
-        EXPECT_TRUE(ShotOf(dialog).save(QString::fromStdString(ScreenshotFolder() + "/tovarel-title-font.png")));
+        EXPECT_TRUE(ShotOf(dialog).save(QString::fromStdString(ScreenshotFolder() + "/tovarel-title-font-jp.png")));
         QWidget* ok = dialog.findChild<QWidget*>("BtOK");
         ASSERT_NE(ok, nullptr);
         QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
@@ -437,6 +454,9 @@ TEST_F(TPublishFixture, AColourPickedFromAPictureAndATitleFontShowInTheNextMovie
     EXPECT_EQ(title.Size, 36);
 
     TWebView& view = w.Publish().EnsureMovieBrowser();
+    view.MovieParameters = "testhook=1";
+    std::vector<std::string> traces;
+    view.OnMovieTrace = [&](const std::string& t) { traces.push_back(t); };
     run.Click("BtFlash");
     EXPECT_TRUE(run.boxes.Shown.empty());
     const QByteArray body = MovieBody(out + "Colours.swf");
@@ -453,7 +473,12 @@ TEST_F(TPublishFixture, AColourPickedFromAPictureAndATitleFontShowInTheNextMovie
             return shot && shot->PixelColor(4, shot->Height() - 4) == static_cast<uint32_t>(picked);
         },
         60000));
-    EXPECT_TRUE(ShotOf(w).save(QString::fromStdString(ScreenshotFolder() + "/tovarel-publish-colours.png")));
+    // The screen shot once the thumbnails are in place.
+    EXPECT_TRUE(
+        WaitUntil([&] { return std::find(traces.begin(), traces.end(), "thumbs settled") != traces.end(); }, 90000))
+        << traces.size();
+    Pause(1000);
+    EXPECT_TRUE(ShotOf(w).save(QString::fromStdString(ScreenshotFolder() + "/tovarel-publish-colours-jp.png")));
 }
 
 }  // namespace

@@ -7,11 +7,36 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "platform/web/LocalServer.h"
 #include "platform/web/tests/RawHttp.h"
 
 namespace {
+
+void RunEvents(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Runs events until done() holds (asked between them), or for at most a minute.
+bool RunEventsUntil(const std::function<bool()>& done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > 60000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// A GET sent without waiting for its answer.
+void SendGet(QTcpSocket& s, const QByteArray& target) {
+    s.connectToHost("127.0.0.1", TLocalServer::Instance().Port());
+    s.write("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+}
 
 class LocalServer : public ::testing::Test {
 protected:
@@ -132,6 +157,63 @@ TEST_F(LocalServer, AServerThatGoesWithConnectionsOpenClosesThemAndANewOneAnswer
     // The next call makes a server again; its sites are new.
     const QUrl site = TLocalServer::Instance().FolderSite(FRoot.toStdString());
     EXPECT_EQ(RawGet(site.resolved(QUrl("Gallery.html"))).Body, "<html>page</html>");
+}
+
+TEST_F(LocalServer, ARequestPutOffWaitsOpenUntilItsSiteAnswers) {
+    bool ready = false;
+    std::vector<QString> asked;
+    const QString prefix = TLocalServer::Instance().AddSite([&](const QString& path, const QUrl&) {
+        asked.push_back(path);
+        TServedReply r;
+        r.Later = !ready;
+        if (ready) {
+            r.Status = 200;
+            r.Body = "made " + path.toUtf8();
+            r.Type = "text/plain";
+        }
+        return r;
+    });
+    QTcpSocket waiting, leaving;
+    SendGet(waiting, prefix.toUtf8() + "/movie.swf");
+    SendGet(leaving, prefix.toUtf8() + "/other.swf");
+    ASSERT_TRUE(RunEventsUntil([&] { return asked.size() == 2; }));
+    RunEvents(300);
+    EXPECT_EQ(asked.size(), 2u);
+    for (QTcpSocket* s : {&waiting, &leaving}) {
+        EXPECT_EQ(s->state(), QAbstractSocket::ConnectedState);
+        EXPECT_EQ(s->bytesAvailable(), 0);
+    }
+    // A client that gives up is asked for no more once its end has come through; a site that still
+    // puts off keeps the other waiting.
+    leaving.abort();
+    size_t askedAgain = 0;
+    EXPECT_TRUE(RunEventsUntil([&] {
+        const size_t before = asked.size();
+        TLocalServer::Instance().AnswerWaiting();
+        askedAgain = asked.size() - before;
+        return askedAgain == 1;
+    })) << askedAgain;
+    EXPECT_EQ(asked.back(), "/movie.swf");
+    EXPECT_EQ(waiting.state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(waiting.bytesAvailable(), 0);
+    // The answer, once there is one; then nothing is left waiting.
+    ready = true;
+    TLocalServer::Instance().AnswerWaiting();
+    QByteArray all;
+    QElapsedTimer t;
+    t.start();
+    while (waiting.state() != QAbstractSocket::UnconnectedState && t.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        all += waiting.readAll();
+    }
+    all += waiting.readAll();
+    EXPECT_TRUE(all.startsWith("HTTP/1.1 200 OK\r\n")) << all.toStdString();
+    EXPECT_TRUE(all.endsWith("\r\n\r\nmade /movie.swf")) << all.toStdString();
+    const size_t answered = asked.size();
+    TLocalServer::Instance().AnswerWaiting();
+    EXPECT_EQ(asked.size(), answered);
+    EXPECT_EQ(RawHttp(TLocalServer::Instance().Port(), "GET", prefix.toUtf8() + "/next.swf").Body, "made /next.swf");
+    TLocalServer::Instance().RemoveSite(prefix);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -254,6 +255,94 @@ TEST_F(WebView, AMovieAskedForBeforeTheEmulatorIsReadyStillStarts) {
     ASSERT_TRUE(realx::WaitUntil([&] { return !started.empty(); }, 90000));
     EXPECT_EQ(started, std::vector<std::string>{File("early.swf")});
     EXPECT_TRUE(FView->PlayerReady());
+}
+
+// The colour in the middle of the movie the view shows (0 when there is none).
+uint32_t MiddleColour(TWebView& view) {
+    std::unique_ptr<TDibBitmap> shot = view.Snapshot();
+    return shot ? shot->PixelColor(shot->Width() / 2, shot->Height() / 2) : 0;
+}
+
+TEST_F(WebView, AMovieExpectedBeginsBeforeItsFileIsWrittenAndStartsWhenShown) {
+    WriteTraceMovie(File("first.swf"), "first", "", 0x3366CC);
+    std::vector<std::string> started;
+    FView->OnMovieStarted = [&](const std::string& movie) { started.push_back(movie); };
+    FView->PreparePlayer();
+    ASSERT_TRUE(realx::WaitUntil([&] { return FView->PlayerReady(); }, 90000)) << "the emulator did not load";
+    ASSERT_TRUE(FView->Navigate(File("first.swf")));
+    ASSERT_TRUE(realx::WaitUntil([&] { return !started.empty(); }, 30000));
+
+    // The movie of the same name from before is not read while the new one is made; the movie in
+    // sight plays on.
+    WriteTraceMovie(File("second.swf"), "old", "", 0x999999);
+    FView->ExpectMovie(File("second.swf"));
+    EXPECT_EQ(FView->ExpectedMovie(), File("second.swf"));
+    realx::Pause(1000);
+    EXPECT_EQ(MiddleColour(*FView), 0x3366CCu);
+    EXPECT_EQ(FView->LocationURL(), File("first.swf"));
+
+    // The view goes blank while the movie is written (the first one stops) and the emulator begins
+    // on the one expected, whose file waits.
+    FView->ShowBlank();
+    FView->ExpectMovie(File("second.swf"));
+    EXPECT_EQ(FView->ExpectedMovie(), File("second.swf"));
+    realx::Pause(1500);
+    EXPECT_EQ(started, std::vector<std::string>{File("first.swf")});
+    EXPECT_EQ(FTraces, std::vector<std::string>{"first"});
+    WriteTraceMovie(File("second.swf"), "second", "", 0xCC6633);
+    FTraces.clear();
+    ASSERT_TRUE(FView->Navigate(File("second.swf")));
+    EXPECT_EQ(FView->ExpectedMovie(), "");
+    ASSERT_TRUE(realx::WaitUntil([&] { return started.size() == 2; }, 30000)) << "the movie expected did not start";
+    EXPECT_EQ(started.back(), File("second.swf"));
+    EXPECT_TRUE(realx::WaitUntil([&] { return !FTraces.empty(); }, 10000));
+    EXPECT_EQ(FTraces, std::vector<std::string>{"second"});
+    EXPECT_TRUE(realx::WaitUntil([&] { return MiddleColour(*FView) == 0xCC6633u; }, 10000));
+    EXPECT_EQ(FView->LocationURL(), File("second.swf"));
+    EXPECT_EQ(FView->PlayerLoads(), 1);
+}
+
+TEST_F(WebView, AMovieExpectedAndDroppedNeverPlays) {
+    WriteTraceMovie(File("first.swf"), "first", "", 0x3366CC);
+    WriteTraceMovie(File("other.swf"), "other", "", 0x33CC66);
+    std::vector<std::string> started;
+    FView->OnMovieStarted = [&](const std::string& movie) { started.push_back(movie); };
+    FView->PreparePlayer();
+    ASSERT_TRUE(realx::WaitUntil([&] { return FView->PlayerReady(); }, 90000)) << "the emulator did not load";
+    const struct {
+        const char* name;
+        std::function<void()> drop;
+        // The movie that plays after it (shown after the drop when it did not show it).
+        std::string next;
+        bool shownByDrop;
+        uint32_t colour;
+    } rows[] = {
+        {"forgotten", [&] { FView->ForgetExpectedMovie(); }, "first.swf", false, 0x3366CC},
+        {"another movie shown", [&] { ASSERT_TRUE(FView->Navigate(File("other.swf"))); }, "other.swf", true, 0x33CC66},
+    };
+    for (const auto& row : rows) {
+        started.clear();
+        ASSERT_TRUE(FView->Navigate(File("first.swf"))) << row.name;
+        ASSERT_TRUE(realx::WaitUntil([&] { return !started.empty(); }, 30000)) << row.name;
+        // A build that stopped while the view was blank: the movie's old file stays, unplayed.
+        WriteTraceMovie(File("stopped.swf"), "stopped", "", 0x999999);
+        FView->ShowBlank();
+        FView->ExpectMovie(File("stopped.swf"));
+        realx::Pause(800);
+        FTraces.clear();
+        row.drop();
+        EXPECT_EQ(FView->ExpectedMovie(), "") << row.name;
+        realx::Pause(1500);
+        // The next movie shown is the one that plays.
+        if (!row.shownByDrop) {
+            ASSERT_TRUE(FView->Navigate(File(row.next))) << row.name;
+        }
+        EXPECT_TRUE(realx::WaitUntil([&] { return started.size() == 2; }, 30000)) << row.name;
+        realx::Pause(500);
+        EXPECT_EQ(started, (std::vector<std::string>{File("first.swf"), File(row.next)})) << row.name;
+        EXPECT_EQ(std::count(FTraces.begin(), FTraces.end(), "stopped"), 0) << row.name;
+        EXPECT_TRUE(realx::WaitUntil([&] { return MiddleColour(*FView) == row.colour; }, 10000)) << row.name;
+    }
 }
 
 }  // namespace
