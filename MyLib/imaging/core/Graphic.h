@@ -8,6 +8,7 @@
 
 #include "base/core/Errors.h"
 #include "base/core/Geometry.h"
+#include "base/core/LargeBlocks.h"
 #include "imaging/core/ImageError.h"
 
 class TDibBitmap;
@@ -39,12 +40,6 @@ public:
 protected:
     bool FTransparent = false;
 };
-
-// A block from malloc, released with ReleaseBlock (or std::free); large blocks go on huge pages
-// where the system offers them: first touching millions of small pages costs more than decoding
-// a photograph. ReleaseBlock keeps the last large blocks of the thread for reuse.
-uint8_t* AllocateBlock(size_t bytes);
-void ReleaseBlock(uint8_t* p);
 
 // A whole file read into memory; raises EImageError when it cannot be opened or read.
 class TFileData {

@@ -9,12 +9,23 @@
 
 #include <jpeglib.h>
 
+#include "base/core/LargeBlocks.h"
 #include "imaging/plugins/SpiApi.h"
 
 namespace {
 
 const char* const kInfo[] = {"00IN",         "Tovarel JPEG plug-in", "*.jpg;*.jpe;*.jpeg;*.jfif",
                              "JPEG picture", "*.jpg;*.jpeg",         "JPEG picture"};
+
+// The pixels go on a block of the thread's own: a pass decodes one photograph after another on
+// each thread, and a block used before comes with its pages in place.
+uint8_t* TakeBlock(size_t bytes) noexcept {
+    try {
+        return AllocateBlock(bytes);
+    } catch (...) {
+        return nullptr;
+    }
+}
 
 struct TErrorMgr {
     jpeg_error_mgr Pub;
@@ -65,7 +76,7 @@ int Decode(const TSource& data, bool preview, void** infoOut, void** bitsOut, TS
     TSpiBitmapInfoHeader* volatile head = nullptr;
     if (setjmp(err.Jump)) {
         jpeg_destroy_decompress(&d);
-        std::free(bits);
+        ReleaseBlock(bits);
         std::free(head);
         return SPI_BROKEN_DATA;
     }
@@ -95,9 +106,14 @@ int Decode(const TSource& data, bool preview, void** infoOut, void** bitsOut, TS
     jpeg_start_decompress(&d);
     const int w = static_cast<int>(d.output_width), h = static_cast<int>(d.output_height);
     const size_t stride = ((static_cast<size_t>(w) * 24 + 31) / 32) * 4;
-    bits = static_cast<uint8_t*>(std::calloc(stride * h + 1, 1));
+    bits = TakeBlock(stride * h + 1);
     head = static_cast<TSpiBitmapInfoHeader*>(std::calloc(1, sizeof(TSpiBitmapInfoHeader)));
     if (!bits || !head) longjmp(err.Jump, 1);
+    // The decoder writes each row's pixels; the ends of the rows and the byte after them are zero.
+    const size_t used = static_cast<size_t>(w) * 3;
+    if (used < stride)
+        for (int y = 0; y < h; ++y) std::memset(bits + stride * static_cast<size_t>(y) + used, 0, stride - used);
+    bits[stride * static_cast<size_t>(h)] = 0;
     head->Size = 40;
     head->Width = w;
     head->Height = h;
@@ -111,7 +127,7 @@ int Decode(const TSource& data, bool preview, void** infoOut, void** bitsOut, TS
             progress(static_cast<int>(d.output_scanline), h, user)) {
             jpeg_abort_decompress(&d);
             jpeg_destroy_decompress(&d);
-            std::free(bits);
+            ReleaseBlock(bits);
             std::free(head);
             return SPI_ABORTED;
         }
@@ -167,4 +183,4 @@ SPI_EXPORT int GetPreview(const char* buf, intptr_t len, unsigned flag, void** i
 
 SPI_EXPORT int ConfigurationDlg(void*, int) { return 0; }
 
-SPI_EXPORT void FreePictureMemory(void* block) { std::free(block); }
+SPI_EXPORT void FreePictureMemory(void* block) { ReleaseBlock(static_cast<uint8_t*>(block)); }

@@ -192,8 +192,9 @@ TEST(SpiPlugins, CarriedJpegPluginGivesTheBuiltInDecodersPixels) {
     TPluginFolder dir;
     TPluginSetFixture s;
     s.Set.SetPlugInAbsolutePath(dir.Path);
-    // Odd sizes: rows padded to four bytes, chroma subsampled blocks cut at the edges.
-    for (auto [w, h] : {std::pair{333, 251}, {64, 48}, {1, 1}}) {
+    // Odd sizes: rows padded to four bytes, chroma subsampled blocks cut at the edges. The large
+    // ones go on blocks kept for reuse: the second takes the first's, pixels where its rows end.
+    for (auto [w, h] : {std::pair{333, 251}, {64, 48}, {1, 1}, {2000, 1500}, {2001, 1501}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         const std::vector<uint8_t> jpeg = MakeTestJpeg(w, h, 90);
         const std::string file = dir.Path + "p" + std::to_string(w) + ".jpg";
@@ -206,8 +207,11 @@ TEST(SpiPlugins, CarriedJpegPluginGivesTheBuiltInDecodersPixels) {
         ASSERT_EQ(g->Width(), own->Width());
         ASSERT_EQ(g->Height(), own->Height());
         ASSERT_EQ(g->BitCount(), 24);
-        for (int y = 0; y < h; ++y)
+        for (int y = 0; y < h; ++y) {
             ASSERT_TRUE(std::equal(g->ScanLine(y), g->ScanLine(y) + 3 * w, own->ScanLine(y))) << "row " << y;
+            for (size_t x = 3 * static_cast<size_t>(w); x < g->Stride(); ++x)
+                ASSERT_EQ(g->ScanLine(y)[x], 0) << "row " << y << ", byte " << x;
+        }
     }
 }
 
