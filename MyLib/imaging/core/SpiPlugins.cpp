@@ -335,9 +335,10 @@ std::vector<TSPI*> TSPIs::FindSPIs(const std::string& fileName) const {
 // ---- decoding job --------------------------------------------------------------------------
 
 TInSPIAbleData::TInSPIAbleData(std::string fileName, const uint8_t* data, size_t size, bool fromMemory)
-    : FFileName(std::move(fileName)), FFromMemory(fromMemory) {
-    if (fromMemory && data && size) FData.assign(data, data + size);
-}
+    : FFileName(std::move(fileName)),
+      FData(fromMemory ? data : nullptr),
+      FSize(fromMemory && data ? size : 0),
+      FFromMemory(fromMemory) {}
 
 TInSPIAbleData::~TInSPIAbleData() { Release(); }
 
@@ -385,7 +386,7 @@ bool TInSPIAbleData::Load() {
     std::vector<TSPI*> candidates = set ? set->FindSPIs(FFileName) : std::vector<TSPI*>();
     std::vector<uint8_t> header(2048 + 128, 0);
     if (FFromMemory) {
-        std::memcpy(header.data(), FData.data(), std::min(FData.size(), header.size()));
+        if (FSize) std::memcpy(header.data(), FData, std::min(FSize, header.size()));
     } else if (std::ifstream in(FFileName, std::ios::binary); in) {
         in.read(reinterpret_cast<char*>(header.data()), static_cast<std::streamsize>(header.size()));
     }
@@ -394,11 +395,11 @@ bool TInSPIAbleData::Load() {
     if (set && set->MacBinary) offsets.push_back(128);
     for (TSPI* p : candidates) {
         for (intptr_t off : offsets) {
-            if (FFromMemory && static_cast<size_t>(off) >= FData.size()) continue;
+            if (FFromMemory && static_cast<size_t>(off) >= FSize) continue;
             Report(psRunning, 1, "Loading by [" + fs::path(p->ModuleFileName()).filename().string() + "]");
             if (p->IsSupported(FFileName.c_str(), header.data() + off) == 0) continue;
-            const char* src = FFromMemory ? reinterpret_cast<const char*>(FData.data()) + off : FFileName.c_str();
-            const intptr_t len = FFromMemory ? static_cast<intptr_t>(FData.size()) - off : off;
+            const char* src = FFromMemory ? reinterpret_cast<const char*>(FData) + off : FFileName.c_str();
+            const intptr_t len = FFromMemory ? static_cast<intptr_t>(FSize) - off : off;
             const unsigned flag = FFromMemory ? 1 : 0;
             FOwner = p;
             FPictureInfoValid = p->GetPictureInfo(src, len, flag, &FPictureInfo) == 0;
@@ -451,12 +452,12 @@ void TSPIGraphic::Run(TInSPIAbleData& job) {
 }
 
 void TSPIGraphic::LoadFromStreamWithName(const uint8_t* data, size_t size, const std::string& fileName) {
-    TInSPIAbleData job(fileName, data, size, true);
+    TInSPIAbleFromStream job(data, size, fileName);
     Run(job);
 }
 
 void TSPIGraphic::LoadFromFileByName(const std::string& fileName) {
-    TInSPIAbleData job(fileName, nullptr, 0, false);
+    TInSPIAbleFromFile job(fileName);
     Run(job);
 }
 

@@ -147,6 +147,10 @@ using TSPISearchEvent = std::function<void(TSPIs& sender, TSPI& plugin, bool& ac
 // Before an import plug-in's extension is registered; clearing registerIt leaves it out.
 using TSPIPictureRegisterEvent = std::function<void(TSPIs& sender, TSPI& plugin, const std::string& ext,
                                                     const std::string& description, bool& registerIt)>;
+// A loader the host may hand the set (sender, file name, width, height, bitmap); the decoding
+// never calls it.
+using TSPISImageLoader =
+    std::function<void(TSPIs& sender, const std::string& fileName, int width, int height, TDibBitmap* bitmap)>;
 
 class TSPIs {
 public:
@@ -167,6 +171,7 @@ public:
     int PreViewHeight = 240;
     // Registry the import plug-ins' extensions go to (the program's by default).
     TPictureFormats* Formats = nullptr;
+    TSPISImageLoader ImageLoader;
 
     TSPISearchingEvent OnSearching;
     TSPISearchEvent OnSearch;
@@ -207,11 +212,11 @@ private:
 enum TProgressStage { psStarting, psRunning, psEnding };
 using TSPIProgressEvent = std::function<void(TProgressStage stage, int percent, const std::string& message)>;
 
-// One decoding through the plug-ins: from a file, or from memory with the name it came by.
+// One decoding through the plug-ins: from a file (TInSPIAbleFromFile), or from memory with the
+// name it came by (TInSPIAbleFromStream).
 class TInSPIAbleData {
 public:
-    TInSPIAbleData(std::string fileName, const uint8_t* data, size_t size, bool fromMemory);
-    ~TInSPIAbleData();
+    virtual ~TInSPIAbleData();
     TInSPIAbleData(const TInSPIAbleData&) = delete;
     TInSPIAbleData& operator=(const TInSPIAbleData&) = delete;
 
@@ -224,13 +229,18 @@ public:
     const TSpiPictureInfo& PictureInfo() const { return FPictureInfo; }
     bool PictureInfoValid() const { return FPictureInfoValid; }
 
+protected:
+    TInSPIAbleData(std::string fileName, const uint8_t* data, size_t size, bool fromMemory);
+
 private:
     static int Progress(int done, int total, intptr_t user);
     void Release();
     void Report(TProgressStage stage, int percent, const std::string& message);
 
     std::string FFileName;
-    std::vector<uint8_t> FData;
+    // A stream's bytes, used in place.
+    const uint8_t* FData = nullptr;
+    size_t FSize = 0;
     bool FFromMemory;
     const TSPI* FOwner = nullptr;  // plug-in that allocated the blocks
     void* FInfo = nullptr;
@@ -238,6 +248,18 @@ private:
     TSpiPictureInfo FPictureInfo{};
     bool FPictureInfoValid = false;
     bool FAborted = false;
+};
+
+class TInSPIAbleFromFile : public TInSPIAbleData {
+public:
+    explicit TInSPIAbleFromFile(std::string fileName) : TInSPIAbleData(std::move(fileName), nullptr, 0, false) {}
+};
+
+// The bytes are read where they lie: they outlive the job.
+class TInSPIAbleFromStream : public TInSPIAbleData {
+public:
+    TInSPIAbleFromStream(const uint8_t* data, size_t size, std::string fileName)
+        : TInSPIAbleData(std::move(fileName), data, size, true) {}
 };
 
 // A picture decoded by the plug-ins.
@@ -263,10 +285,18 @@ private:
 
 // The graphic class registered for the plug-ins' extensions: a bitmap read by the plug-ins, or by
 // the plain bitmap reader (first for ".bmp", else when the plug-ins fail).
+using TSPILoadFromStreamWithNameEvent =
+    std::function<void(const uint8_t* data, size_t size, const std::string& fileName)>;
+
 class TSPIBitmap : public TDibBitmap {
 public:
     TSPIProgressEvent OnProgress;
-    void LoadFromMemory(const uint8_t* data, size_t size) override { LoadFromStreamWithName(data, size, ""); }
+    // Loads a stream in place of LoadFromStreamWithName, when set.
+    TSPILoadFromStreamWithNameEvent OnLoadFromStreamWithName;
+    void LoadFromMemory(const uint8_t* data, size_t size) override {
+        if (OnLoadFromStreamWithName) OnLoadFromStreamWithName(data, size, "");
+        else LoadFromStreamWithName(data, size, "");
+    }
     void LoadFromStreamWithName(const uint8_t* data, size_t size, const std::string& fileName);
     void LoadFromFileByName(const std::string& fileName);
 };

@@ -261,6 +261,30 @@ TEST(SpiPlugins, BmpTriesPlainReaderFirst) {
     }
 }
 
+// A stream handed to the bitmap goes to its event when one is set, else to its own reading.
+TEST(SpiPlugins, TheBitmapsStreamEventTakesTheStreamInPlaceOfItsOwnReading) {
+    TPluginFolder dir;
+    TPluginSetFixture s;
+    s.Set.SetPlugInAbsolutePath(dir.Path);
+    const std::vector<uint8_t> data = TstFile(3, 2, 10, 20, 30);
+    TSPIBitmap own;
+    own.LoadFromMemory(data.data(), data.size());
+    ASSERT_EQ(own.Width(), 3);
+    EXPECT_EQ(own.PixelColor(2, 1), RGBToColor(30, 20, 10));
+
+    TSPIBitmap handed;
+    const uint8_t* seen = nullptr;
+    size_t seenSize = 0;
+    handed.OnLoadFromStreamWithName = [&](const uint8_t* d, size_t n, const std::string&) {
+        seen = d;
+        seenSize = n;
+    };
+    handed.LoadFromMemory(data.data(), data.size());
+    EXPECT_EQ(seen, data.data());
+    EXPECT_EQ(seenSize, data.size());
+    EXPECT_EQ(handed.Width(), 0);
+}
+
 TEST(SpiPlugins, ProgressPercentAndAbort) {
     TPluginFolder dir;
     TPluginSetFixture s;
