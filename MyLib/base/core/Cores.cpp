@@ -5,7 +5,6 @@
 
 #if defined(__linux__)
 #include <sched.h>
-
 #endif
 
 unsigned UsableCores() {

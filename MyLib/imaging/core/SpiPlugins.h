@@ -283,11 +283,11 @@ private:
     std::unique_ptr<TDibBitmap> FBitmap;
 };
 
-// The graphic class registered for the plug-ins' extensions: a bitmap read by the plug-ins, or by
-// the plain bitmap reader (first for ".bmp", else when the plug-ins fail).
 using TSPILoadFromStreamWithNameEvent =
     std::function<void(const uint8_t* data, size_t size, const std::string& fileName)>;
 
+// The graphic class registered for the plug-ins' extensions: a bitmap read by the plug-ins, or by
+// the plain bitmap reader (first for ".bmp", else when the plug-ins fail).
 class TSPIBitmap : public TDibBitmap {
 public:
     TSPIProgressEvent OnProgress;
